@@ -1,0 +1,27 @@
+#pragma once
+// String helpers. Strings are UTF-8 std::string throughout.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// printf formatting (%d, %02d, %s, %.2f, %%, ...). Pass std::string through .c_str().
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Shortest text that reads back as the same double; always holds a '.' or an exponent
+// ("3.0", "0.1", "1e+300", "-0.0"); "inf", "-inf" and "nan" for the non-finite values.
+std::string format_real(double value);
+
+std::vector<std::string> split(std::string_view text, std::string_view separator, bool allow_empty = true);
+std::string join(const std::vector<std::string>& parts, std::string_view separator);
+bool starts_with(std::string_view text, std::string_view prefix);
+bool ends_with(std::string_view text, std::string_view suffix);
+std::string to_upper(std::string_view text);  // ASCII letters only
+std::string to_lower(std::string_view text);  // ASCII letters only
+std::string strip_edges(std::string_view text);
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace engine
