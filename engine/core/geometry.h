@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <type_traits>
 
 namespace engine {
 
@@ -15,9 +16,9 @@ struct Vector2 {
     float y = 0.0F;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr Vector2(double x_, double y_) : x(static_cast<float>(x_)), y(static_cast<float>(y_)) {}
-    constexpr Vector2(int x_, int y_) : x(static_cast<float>(x_)), y(static_cast<float>(y_)) {}
+    template <typename X, typename Y>
+        requires std::is_arithmetic_v<X> && std::is_arithmetic_v<Y>
+    constexpr Vector2(X x_, Y y_) : x(static_cast<float>(x_)), y(static_cast<float>(y_)) {}
 
     // The vector that means "no point".
     static constexpr Vector2 inf() {

@@ -2,14 +2,170 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/core/log.h"
+
 namespace engine {
 namespace {
 
-TEST(Variant, IntEqualsRealOfSameValueButNotStrictly) {
-    EXPECT_EQ(Variant(3), Variant(3.0));
-    EXPECT_FALSE(strict_equals(Variant(3), Variant(3.0)));
-    EXPECT_NE(Variant(3), Variant(3.5));
-    EXPECT_NE(Variant(int64_t{9007199254740993}), Variant(9007199254740992.0));
+TEST(Variant, LooseAndStrictEquality) {
+    struct Case {
+        Variant a;
+        Variant b;
+        bool loose;
+        bool strict;
+    };
+    const Case cases[] = {
+        {3, 3.0, true, false},
+        {3, 3.5, false, false},
+        {int64_t{9007199254740993}, 9007199254740992.0, false, false},
+        {0, -0.0, true, false},
+        {"a", "a", true, true},
+        {"1", 1, false, false},
+        {Array{1, 2}, Array{1.0, 2}, true, false},
+        {Array{1, 2}, Array{2, 1}, false, false},
+        {Dictionary{{"a", 1}, {"b", 2}}, Dictionary{{"b", 2}, {"a", 1}}, true, true},
+        {Dictionary{{"a", 1}}, Dictionary{{"a", 1.0}}, true, false},
+        {Dictionary{{"a", Array{Dictionary{{"x", 1}}}}}, Dictionary{{"a", Array{Dictionary{{"x", 1}}}}}, true, true},
+        {Variant(), Variant(), true, true},
+        {Variant(), false, false, false},
+        {Vector2(1, 2), Vector2(1, 2), true, true},
+        {Vector2(1, 2), Vector2i(1, 2), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.to_string() + " vs " + c.b.to_string());
+        EXPECT_EQ(c.a == c.b, c.loose);
+        EXPECT_EQ(c.b == c.a, c.loose);
+        EXPECT_EQ(strict_equals(c.a, c.b), c.strict);
+        if (c.strict) {
+            EXPECT_EQ(c.a.hash(), c.b.hash());
+        }
+    }
+}
+
+TEST(Variant, TypedReadsAnswerFallbackOnOtherTypes) {
+    EXPECT_EQ(Variant(7).as_int(-1), 7);
+    EXPECT_EQ(Variant(7.0).as_int(-1), -1);
+    EXPECT_EQ(Variant("7").as_int(-1), -1);
+    EXPECT_DOUBLE_EQ(Variant(7).as_real(), 7.0);
+    EXPECT_TRUE(Variant(1).as_string().empty());
+    EXPECT_TRUE(Variant(1).as_array().empty());
+    EXPECT_FALSE(Variant(1).as_bool(false));
+    EXPECT_EQ(Variant(4.0).to_whole(), 4);
+    EXPECT_EQ(Variant(4.5).to_whole(), std::nullopt);
+    EXPECT_EQ(Variant(9.3e18).to_whole(), std::nullopt);
+    EXPECT_EQ(Variant(std::numeric_limits<double>::infinity()).to_whole(), std::nullopt);
+    EXPECT_TRUE(is_whole(Variant(2)));
+    EXPECT_TRUE(is_whole(Variant(-2.0)));
+    EXPECT_FALSE(is_whole(Variant(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_FALSE(is_whole(Variant("2")));
+}
+
+TEST(Dictionary, KeepsInsertionOrderThroughOverwriteAndErase) {
+    Dictionary d;
+    for (const char* key : {"c", "a", "b", "d"}) d.set(key, 1);
+    d.set("a", 2);
+    d.erase("b");
+    d.set("b", 3);
+    EXPECT_EQ(d.keys(), (Array{"c", "a", "d", "b"}));
+    EXPECT_EQ(d.get("a"), Variant(2));
+    EXPECT_FALSE(d.erase("zz"));
+}
+
+TEST(Dictionary, KeysAreStrictlyTyped) {
+    Dictionary d{{1, "int"}, {1.0, "real"}, {"1", "text"}};
+    EXPECT_EQ(d.size(), 3U);
+    EXPECT_EQ(d.get(1), Variant("int"));
+    EXPECT_EQ(d.get(1.0), Variant("real"));
+    EXPECT_EQ(d.get(2, "none"), Variant("none"));
+}
+
+// Past a dozen entries lookups go through a hash index; it must follow erases and copies.
+TEST(Dictionary, LargeDictionaryIndexFollowsEditsAndCopies) {
+    Dictionary d;
+    for (int i = 0; i < 100; ++i) d.set("k" + std::to_string(i), i);
+    for (int i = 0; i < 100; i += 3) d.erase("k" + std::to_string(i));
+    const Dictionary copy = d;
+    d["k1"] = -1;
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(copy.has(key), i % 3 != 0) << key;
+        if (i % 3 != 0) {
+            EXPECT_EQ(copy.get(key), Variant(i)) << key;
+        }
+    }
+    EXPECT_EQ(d.get("k1"), Variant(-1));
+    EXPECT_EQ(copy.get("k1"), Variant(1));
+    EXPECT_EQ(copy.keys()[0], Variant("k1"));
+}
+
+TEST(Dictionary, ValueSemanticsAndMerge) {
+    Dictionary inner{{"x", 1}};
+    Dictionary outer{{"inner", inner}};
+    Dictionary copy = outer;
+    (*copy.find("inner")->get_if<Dictionary>())["x"] = 2;
+    EXPECT_EQ(outer.get("inner").as_dictionary().get("x"), Variant(1));
+
+    Dictionary base{{"a", 1}, {"b", 2}};
+    base.merge(Dictionary{{"b", 20}, {"c", 30}});
+    EXPECT_EQ(base, (Dictionary{{"a", 1}, {"b", 2}, {"c", 30}}));
+    base.merge(Dictionary{{"b", 20}}, true);
+    EXPECT_EQ(base.get("b"), Variant(20));
+}
+
+TEST(Array, EditingAndSearching) {
+    Array a{1, "two", 3.0};
+    a.insert(1, "x");
+    a.insert(99, "end");
+    EXPECT_EQ(a, (Array{1, "x", "two", 3.0, "end"}));
+    EXPECT_EQ(a.find(3), 3);
+    EXPECT_EQ(a.find("missing"), -1);
+    EXPECT_TRUE(a.erase("x"));
+    a.remove_at(42);
+    EXPECT_EQ(a.slice(1, 100), (Array{"two", 3.0, "end"}));
+    EXPECT_TRUE(a.slice(3, 1).empty());
+    a.reverse();
+    EXPECT_EQ(a.front(), Variant("end"));
+}
+
+TEST(Array, OutOfRangeReadLogsAndAnswersNil) {
+    const LogCapture log;
+    const Array a{1};
+    EXPECT_TRUE(a[5].is_nil());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Array index 5 is out of range"));
+}
+
+TEST(Array, SortCustomIsStable) {
+    Array a;
+    for (int i = 0; i < 20; ++i) a.push_back(Array{i % 3, i});
+    a.sort_custom([](const Variant& x, const Variant& y) { return x.as_array()[0].as_int() < y.as_array()[0].as_int(); });
+    int64_t last_key = -1;
+    int64_t last_order = -1;
+    for (const Variant& item : a) {
+        const int64_t key = item.as_array()[0].as_int();
+        const int64_t order = item.as_array()[1].as_int();
+        if (key == last_key) {
+            EXPECT_GT(order, last_order);
+        }
+        EXPECT_GE(key, last_key);
+        last_key = key;
+        last_order = order;
+    }
+}
+
+TEST(Array, NaturalSortOrdersNumbersByValue) {
+    Array a{10, 2.5, -1, 3};
+    a.sort();
+    EXPECT_TRUE(strict_equals(Variant(a), Variant(Array{-1, 2.5, 3, 10})));
+}
+
+TEST(Variant, TextForms) {
+    EXPECT_EQ(Variant(3.0).to_string(), "3.0");
+    EXPECT_EQ(Variant(Vector2(1.5F, -2.0F)).to_string(), "(1.5, -2)");
+    EXPECT_EQ(Variant(Array{1, "a"}).to_string(), "[1, \"a\"]");
+    EXPECT_EQ(Variant(Dictionary{{"k", Array{}}}).to_string(), "{\"k\": []}");
+    EXPECT_EQ(Variant(Rect2i(1, 2, 3, 4)).to_string(), "[P: (1, 2), S: (3, 4)]");
 }
 
 }  // namespace
