@@ -7,6 +7,13 @@
 namespace engine {
 namespace {
 
+void expect_near(const Color& actual, const Color& expected) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-6);
+    EXPECT_NEAR(actual.g, expected.g, 1e-6);
+    EXPECT_NEAR(actual.b, expected.b, 1e-6);
+    EXPECT_NEAR(actual.a, expected.a, 1e-6);
+}
+
 TEST(Rect2, EdgesFollowHalfOpenRule) {
     const Rect2 r(0, 0, 10, 10);
     struct Case {
@@ -48,8 +55,8 @@ TEST(Color, HtmlParsingAndChannelRules) {
         }
     }
     const Color c(0.2F, 0.4F, 0.6F, 0.5F);
-    EXPECT_EQ(c.lightened(0.5F).to_rgba32(), Color(0.6F, 0.7F, 0.8F, 0.5F).to_rgba32());
-    EXPECT_EQ(c.darkened(0.5F).to_rgba32(), Color(0.1F, 0.2F, 0.3F, 0.5F).to_rgba32());
+    expect_near(c.lightened(0.5F), Color(0.6F, 0.7F, 0.8F, 0.5F));
+    expect_near(c.darkened(0.5F), Color(0.1F, 0.2F, 0.3F, 0.5F));
     EXPECT_EQ(Color(2.0F, -1.0F, 0.5F).to_rgba32(), 0xff0080ffU);
 }
 
