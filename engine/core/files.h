@@ -15,8 +15,9 @@ namespace engine {
 // $XDG_DATA_HOME/marrowkeep, else $HOME/.local/share/marrowkeep.
 void set_user_dir(std::string dir);
 const std::string& user_dir();
-// The path of `name` inside the user folder, creating the folder (with its parents) when it is missing. A name that
-// is empty, absolute or holds a ".." component is refused: logged as an error, and the result is empty.
+// The path of `name` inside the user folder, creating the folder (with its parents) when it is missing; when that
+// fails it is logged and the path still returned, so the file operation on it fails cleanly. A name that is empty,
+// absolute or holds a ".." component is refused: logged as an error, and the result is empty.
 std::string user_path(std::string_view name);
 
 // True for a relative path that cannot leave the folder it is joined to: not absolute, no ".." component, no NUL.

@@ -63,6 +63,17 @@ TEST_F(FilesTest, UserFolderIsCreatedWithItsParentsOnFirstUse) {
     EXPECT_EQ(write_file(path, "x"), Error::Ok);
 }
 
+TEST_F(FilesTest, UncreatableUserFolderFailsLaterWritesCleanly) {
+    put_file(folder / "plain.txt", "");
+    set_user_dir(folder / "plain.txt/marrowkeep");
+
+    const std::string path = user_path("save.cfg");
+    EXPECT_EQ(path, folder / "plain.txt/marrowkeep/save.cfg");
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "user folder"));
+    EXPECT_EQ(write_file(path, "x"), Error::FileCantOpen);
+    EXPECT_EQ(file_text(folder / "plain.txt"), "");
+}
+
 TEST_F(FilesTest, RelativeUserFolderIsMadeAbsolute) {
     set_user_dir("relative/data");
     EXPECT_EQ(user_dir(), std::filesystem::current_path().string() + "/relative/data");
