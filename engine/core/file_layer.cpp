@@ -21,11 +21,6 @@ auto retry_on_eintr(Call call) {
     }
 }
 
-PathKind kind_of(const struct stat& info) {
-    if (S_ISDIR(info.st_mode)) return PathKind::Folder;
-    return PathKind::File;
-}
-
 }  // namespace
 
 OpenResult PosixFileLayer::open_for_write(const std::string& path, unsigned mode) {
@@ -106,7 +101,7 @@ Error PosixFileLayer::fsync_folder(const std::string& path) {
 PathKind PosixFileLayer::path_kind(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
-    return kind_of(info);
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
 ListResult PosixFileLayer::list_folder(const std::string& path) {
