@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file replacement that a crash or a full disk cannot half-do: the data goes to a companion file next to the
+// target, is synced and renamed over the target, and the folder is synced so the rename itself lasts.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/error.h"
+
+namespace engine {
+
+inline constexpr unsigned kDefaultFileMode = 0644;
+inline constexpr unsigned kOwnerOnlyFileMode = 0600;
+
+// Writes `data` to `path + companion_suffix` (".pending", ".tmp"), syncs and closes it, renames it over `path` and
+// syncs the folder. A failure before the rename leaves the old file at `path` untouched and removes the companion;
+// a failed folder sync comes after the rename, so `path` then holds the new data whole but the rename may not
+// survive a crash. Every failure is logged and returned, never reported as Ok.
+Error write_file_atomic(const std::string& path, std::string_view data, std::string_view companion_suffix,
+                        unsigned mode = kDefaultFileMode);
+
+}  // namespace engine
