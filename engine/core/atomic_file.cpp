@@ -63,8 +63,10 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
         layer.remove(companion);
         return report(path, {"rename", error});
     }
+    // The rename has happened: the new data is what a reader sees, so answering a failure would make the caller
+    // promise that nothing changed. Only the rename's durability across a power loss is in doubt.
     if (const Error error = layer.fsync_folder(folder_of(path)); error != Error::Ok) {
-        return report(path, {"folder sync", error});
+        log_warning(format("Saved '%s', but its folder could not be synced: %s.", path.c_str(), error_text(error)));
     }
     return Error::Ok;
 }

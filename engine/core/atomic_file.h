@@ -13,9 +13,9 @@ inline constexpr unsigned kDefaultFileMode = 0644;
 inline constexpr unsigned kOwnerOnlyFileMode = 0600;
 
 // Writes `data` to `path + companion_suffix` (".pending", ".tmp"), syncs and closes it, renames it over `path` and
-// syncs the folder. A failure before the rename leaves the old file at `path` untouched and removes the companion;
-// a failed folder sync comes after the rename, so `path` then holds the new data whole but the rename may not
-// survive a crash. Every failure is logged and returned, never reported as Ok.
+// syncs the folder. A failure before the rename leaves the old file at `path` untouched, removes the companion and
+// is logged and returned. A failed folder sync comes after the rename, when `path` already holds the new data whole:
+// it is logged as a warning and the write answers Ok, since readers now see the new data.
 Error write_file_atomic(const std::string& path, std::string_view data, std::string_view companion_suffix,
                         unsigned mode = kDefaultFileMode);
 

@@ -84,11 +84,13 @@ TEST_F(AtomicFileTest, FailureOnAFreshFileLeavesNothingBehind) {
 
 // The folder sync comes after the rename: the target already holds the new data whole, but the caller must still
 // hear that the write may not last.
-TEST_F(AtomicFileTest, FailedFolderSyncIsReportedWithTheNewFileWhole) {
+TEST_F(AtomicFileTest, FailedFolderSyncKeepsTheNewFileAndIsOnlyWarned) {
+    const LogCapture log;
     put_file(target, kOldSave);
     faulty.fail_on(FileStep::FsyncFolder, folder.path());
 
-    EXPECT_EQ(write_file_atomic(target, kNewSave, ".pending"), Error::FileCantWrite);
+    EXPECT_EQ(write_file_atomic(target, kNewSave, ".pending"), Error::Ok);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "folder could not be synced"));
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_EQ(file_text(target), kNewSave);
     EXPECT_FALSE(exists(companion));
