@@ -41,6 +41,7 @@ struct Pcg32 {
 // whole generator: resume with set_seed(seed) and then set_state(state).
 class Rng {
 public:
+    // Seed 0 until set_seed or randomize.
     Rng() : Rng(0) {}
     explicit Rng(int64_t seed) { set_seed(seed); }
 
