@@ -173,6 +173,12 @@ int hex_digit(char c) {
     return -1;
 }
 
+// A character for an error message: 'c' when printable, else its byte value.
+std::string describe_char(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte >= 0x20 && byte < 0x7F ? format("'%c'", c) : format("byte 0x%02x", byte);
+}
+
 void append_utf8(std::string& out, uint32_t code_point) {
     if (code_point < 0x80) {
         out += static_cast<char>(code_point);
@@ -234,7 +240,7 @@ public:
         if (c == '-' || is_digit(c)) return read_number(out);
         if (is_word_start(c)) return read_word_value(out);
         if (at_end()) return fail("missing value");
-        return fail(format("unexpected character '%c'", c));
+        return fail("unexpected character " + describe_char(c));
     }
 
     bool read_string(std::string& out) {
@@ -277,11 +283,7 @@ private:
             case 't': out += '\t'; return true;
             case 'r': out += '\r'; return true;
             case 'u': break;
-            default:
-                if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) >= 0x7F) {
-                    return fail("invalid escape in string");
-                }
-                return fail(format("invalid escape '\\%c' in string", c));
+            default: return fail("invalid escape in string: \\ followed by " + describe_char(c));
         }
         uint32_t code_point = 0;
         for (int i = 0; i < 4; ++i) {

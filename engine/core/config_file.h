@@ -18,14 +18,16 @@
 //   dictionaries `{"k": 1, 2: "int key"}` whose keys are values of any kind; `Vector2(x, y)`, `Vector2i(x, y)`,
 //   `Rect2(x, y, w, h)`, `Rect2i(x, y, w, h)`, `Vector3(x, y, z)`, `Color(r, g, b, a)` (float components in
 //   their shortest form, int components in the int32 range). A value, however nested, takes one line.
+//   Byte arrays and resource references have no text form: they are written as null and an error is logged.
 // - A section name or key made only of letters, digits and `_ - / : .` is written bare; any other (empty,
 //   spaces, Unicode...) is written as a quoted string, `["my section"]`, `"a key"=1`. Both forms are read.
 // - Lines starting with ';' or '#' are comments: skipped on read, never written. CRLF line ends are read.
 //
 // The parser only reads data: it never builds objects or runs anything. It rejects, with a message and the
 // 1-based line: a key line before any section, a section or key given twice, a key repeated in a dictionary,
-// malformed values, bad escapes, malformed UTF-8 in strings, ints beyond int64, reals beyond double (or
-// rounding to zero), nesting deeper than kMaxTextNesting and trailing text. A failed parse leaves the file empty.
+// malformed values, bad escapes, malformed UTF-8 in strings, ints beyond int64, reals beyond the double range
+// or so small they would read as zero, nesting deeper than kMaxTextNesting and trailing text. A failed parse
+// leaves the file empty.
 //
 // Nil is not stored: setting a key to nil erases it, and a `key=null` line reads as an absent key. Erasing the
 // last key of a section keeps the (empty) section; erase_section removes it.
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/error.h"
+#include "engine/core/text_escape.h"
 #include "engine/core/variant.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/error.h"
+#include "engine/core/text_escape.h"
 #include "engine/core/variant.h"
 
 namespace engine {

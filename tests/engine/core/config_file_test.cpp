@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
@@ -228,7 +227,9 @@ TEST(ConfigFile, MalformedTextIsRejectedWithItsLineAndLeavesTheFileEmpty) {
         {"[s]\nk=\"abc\n", 2, "unterminated string"},
         {"[s]\nk=\"abc\\", 2, "unterminated string"},
         {"[s]\r\nk=\"abc\r\n", 2, "unterminated string"},
-        {"[s]\nk=\"a\\qb\"", 2, "invalid escape '\\q'"},
+        {"[s]\nk=\"a\\qb\"", 2, "invalid escape in string: \\ followed by 'q'"},
+        {"[s]\nk=\"a\\\x01\"", 2, "\\ followed by byte 0x01"},
+        {"[s]\nk=\xff", 2, "unexpected character byte 0xff"},
         {"[s]\nk=\"\\u12\"", 2, "four hex digits"},
         {"[s]\nk=\"\\ud800\"", 2, "surrogate"},
         {"[s]\nk=\"a\tb\"", 2, "control character"},

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/text_escape.h"
-
 namespace engine {
 namespace {
 
