@@ -38,7 +38,7 @@ public:
     Array(std::initializer_list<Variant> items);
     explicit Array(Items items);
 
-    size_t size() const { return items_.size(); }
+    size_t size() const;
     bool empty() const { return items_.empty(); }
     // Checked access: an index out of range logs an error and answers nil (const) or fails an assertion.
     const Variant& operator[](size_t index) const;
@@ -54,7 +54,7 @@ public:
     bool erase(const Variant& value);
     void pop_back();
     void pop_front();
-    void clear() { items_.clear(); }
+    void clear();
     void resize(size_t size);
 
     // Index of the first element equal to value at or after from, or -1.
@@ -95,8 +95,8 @@ public:
     Dictionary& operator=(Dictionary&& other) noexcept;
     ~Dictionary();
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    size_t size() const;
+    bool empty() const;
     bool has(const Variant& key) const;
     // The value for key, or null.
     const Variant* find(const Variant& key) const;
@@ -208,6 +208,12 @@ private:
 bool strict_equals(const Variant& a, const Variant& b);
 // True for an int, or a finite real with no fraction.
 bool is_whole(const Variant& value);
+
+// Defined once Variant is complete: clang instantiates these vector members eagerly.
+inline size_t Array::size() const { return items_.size(); }
+inline void Array::clear() { items_.clear(); }
+inline size_t Dictionary::size() const { return entries_.size(); }
+inline bool Dictionary::empty() const { return entries_.empty(); }
 
 template <typename Less>
 void Array::sort_custom(Less less) {
