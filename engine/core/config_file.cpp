@@ -1,16 +1,12 @@
 #include "engine/core/config_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/core/text_escape.h"
@@ -629,57 +625,6 @@ private:
     int line_number_ = 0;
 };
 
-// ---------------------------------------------------------------- files (to move onto the shared file layer)
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now, answering whether the close succeeded (it can report a failed write).
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
-Error read_file(const std::string& path, std::string& out) {
-    // O_NONBLOCK so that a FIFO at the path cannot stall the open; it is refused below.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return errno == ENOENT || errno == ENOTDIR ? Error::FileNotFound : Error::FileCantRead;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return Error::FileCantRead;
-    out.clear();
-    char buffer[64 * 1024];
-    while (true) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0) return Error::Ok;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return Error::FileCantRead;
-        }
-        out.append(buffer, static_cast<size_t>(count));
-    }
-}
-
-Error write_file(const std::string& path, std::string_view text) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.get() < 0) return Error::FileCantOpen;
-    while (!text.empty()) {
-        const ssize_t count = ::write(file.get(), text.data(), text.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return Error::FileCantWrite;
-        }
-        text.remove_prefix(static_cast<size_t>(count));
-    }
-    return file.close() ? Error::Ok : Error::FileCantWrite;
-}
-
 }  // namespace
 
 const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
@@ -778,10 +723,9 @@ std::string ConfigFile::encode_to_text() const {
 
 Error ConfigFile::load(const std::string& path) {
     clear();
-    std::string text;
-    const Error read = read_file(path, text);
-    if (read != Error::Ok) return read;
-    return parse(text);
+    const ReadResult read = read_file(path);
+    if (read.error != Error::Ok) return read.error;
+    return parse(read.data);
 }
 
 Error ConfigFile::save(const std::string& path) const { return write_file(path, encode_to_text()); }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/file_layer.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -354,12 +356,15 @@ TEST_F(ConfigFileOnDisk, LoadTellsMissingFromUnreadableFromDamaged) {
     EXPECT_EQ(file.save(path("missing_dir/save.cfg")), Error::FileCantOpen);
 }
 
-TEST_F(ConfigFileOnDisk, FileWithoutReadPermissionCannotBeRead) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+TEST_F(ConfigFileOnDisk, FailedReadIsUnreadableAndLeavesTheFileEmpty) {
     write("locked.cfg", "[s]\nk=1\n");
-    ASSERT_EQ(::chmod(path("locked.cfg").c_str(), 0), 0);
+    FaultyFileLayer faulty(file_layer());
+    const ScopedFileLayer scoped(faulty);
+    faulty.fail_on(FileStep::Read, "locked.cfg");
     ConfigFile file;
+    file.set_value("old", "k", 1);
     EXPECT_EQ(file.load(path("locked.cfg")), Error::FileCantRead);
+    EXPECT_TRUE(file.get_sections().empty());
 }
 
 }  // namespace
