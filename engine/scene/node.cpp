@@ -44,6 +44,8 @@ Node::~Node() {
         log_error(format("Node '%s' was destroyed inside the tree.", name_.c_str()));
         tree_->node_exited(*this);
     }
+    // Dropped without Node::destroy (a removed child let go): the children still leave the registry whole.
+    begin_destroy_subtree();
 }
 
 void Node::set_name(std::string name) {
@@ -353,6 +355,11 @@ void Node::queue_free() {
         log_error(format("Node '%s': queue_free on a node with no parent outside the tree; its owner frees it by "
                          "dropping its std::unique_ptr.",
                          name_.c_str()));
+        return;
+    }
+    if (leaving_) {
+        // Asked from its own tree_exited: its removal is still running, so it is freed once the frame's calls run.
+        engine::call_deferred(this, [this] { queue_free(); });
         return;
     }
     // This node is destroyed here: nothing may touch it after this line.

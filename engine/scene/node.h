@@ -6,10 +6,11 @@
 //   post-order (children first), once in a node's life: entering again later does not repeat it.
 // - Leaving: post-order with children in reverse, per node `tree_exiting`, `_exit_tree`, then `tree_exited` once
 //   it is out. `is_inside_tree()` is still true during `_exit_tree`.
-// - Freeing: `queue_free` frees at the end of the frame (the node stays in the tree until then). A node outside the
-//   tree that has a parent is detached and freed at once; a parentless node outside the tree belongs to whoever
-//   holds its std::unique_ptr and is freed by dropping that. Freeing never runs inside a signal emission of a
-//   node in the tree; freeing a detached node from its own handler is safe too (the emission just ends).
+// - Freeing: `queue_free` frees at the end of the frame (the node stays in the tree until then), so a node in the
+//   tree is never deleted inside one of its own emissions. A node outside the tree that has a parent is detached
+//   and freed at once (from its own handler too: that emission just ends). A parentless node outside the tree,
+//   or a queued one that was removed from its parent before the frame ended, belongs to whoever holds its
+//   std::unique_ptr and goes when that is dropped.
 //
 // Names are unique among siblings: a clashing name gets a number, the name's own trailing number plus one or else
 // 2 ("Enemy" → "Enemy2" → "Enemy3", "Slot7" → "Slot8"). The characters / : . @ % " become '_'; an empty name is

@@ -77,10 +77,11 @@ template <typename T>
 class Weak {
 public:
     Weak() = default;
-    Weak(T* object) : id_(object ? object->instance_id() : 0) {}  // NOLINT: implicit by design
+    // Implicit, like the pointers they stand for.
+    Weak(T* object) : id_(object ? object->instance_id() : 0) {}
     template <typename U>
         requires std::convertible_to<U*, T*>
-    Weak(const Weak<U>& other) : id_(other.id()) {}  // NOLINT
+    Weak(const Weak<U>& other) : id_(other.id()) {}
 
     // The id was taken from a T, and ids are never reused, so the object found is that T.
     T* get() const {

@@ -39,7 +39,8 @@ SceneTree::~SceneTree() {
         root_->propagate_exit();
     }
     Node::destroy(std::move(root_));
-    for (std::unique_ptr<Node>& node : detached_to_free_) {
+    std::vector<std::unique_ptr<Node>> detached = std::move(detached_to_free_);
+    for (std::unique_ptr<Node>& node : detached) {
         Node::destroy(std::move(node));
     }
     // Dropping a pending call may free what it holds, which may queue further calls: those die with the tree.
@@ -213,14 +214,12 @@ void SceneTree::group_remove(std::string_view group, Node& node) {
     }
 }
 
-namespace {
-void collect_preorder(Node& node, std::vector<Node*>& out) {
+void SceneTree::collect_preorder(Node& node, std::vector<Node*>& out) {
     out.push_back(&node);
-    for (Node* child : node.get_children()) {
+    for (const std::unique_ptr<Node>& child : node.children_) {
         collect_preorder(*child, out);
     }
 }
-}  // namespace
 
 std::vector<Node*> SceneTree::preorder() const {
     std::vector<Node*> nodes;

@@ -137,6 +137,7 @@ private:
     // Renumbers tree order and rebuilds the step lists when the tree changed since the last time.
     const StepLists& step_lists();
     Group* sorted_group(std::string_view group);
+    static void collect_preorder(Node& node, std::vector<Node*>& out);
     std::vector<Node*> preorder() const;
     void run_process(double delta);
     void run_physics_steps(double delta);

@@ -275,6 +275,22 @@ TEST(Node, QueueFreeOutsideTheTree) {
     EXPECT_FALSE(kept->is_queued_for_deletion());
 }
 
+TEST(Node, FreeingItselfAsItLeaves) {
+    LogCapture log;
+    SceneTree tree;
+    Node* from = tree.get_root()->add_child<Node>("From");
+    Node* to = tree.get_root()->add_child<Node>("To");
+    Node* moving = from->add_child<Node>("Moving");
+    const Weak<Node> weak(moving);
+    moving->tree_exited.connect(moving, [weak] { weak->queue_free(); });
+
+    moving->reparent(to);
+    EXPECT_EQ(moving->get_parent(), to);
+    tree.iterate(0.0);
+    EXPECT_FALSE(weak);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(Node, FreeChildrenExceptOne) {
     SceneTree tree;
     Node* list = tree.get_root()->add_child<Node>("List");
