@@ -157,10 +157,17 @@ Node* Node::adopt(std::unique_ptr<Node> child) {
     return added.get();
 }
 
-void Node::adopt_deferred(std::unique_ptr<Node> child) {
+bool Node::adopt_deferred(std::unique_ptr<Node> child) {
+    SceneTree* tree = SceneTree::current();
+    if (!tree) {
+        log_error(format("Node '%s': add_child_deferred with no scene tree running; the child is dropped.",
+                         name_.c_str()));
+        return false;
+    }
     // std::function needs a copyable callable, so the pending child is shared with the call.
     auto pending = std::make_shared<std::unique_ptr<Node>>(std::move(child));
-    call_deferred(this, [this, pending] { adopt(std::move(*pending)); });
+    tree->call_deferred(this, [this, pending] { adopt(std::move(*pending)); });
+    return true;
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {

@@ -76,12 +76,11 @@ public:
         return add_child(std::make_unique<T>(std::forward<CtorArgs>(args)...));
     }
     // Adds in the deferred stage of this frame. Until then the child belongs to the pending call: it is freed with
-    // it if this node is freed first.
+    // it if this node is freed first. Null (and the child freed) when no tree runs frames.
     template <std::derived_from<Node> T>
     T* add_child_deferred(std::unique_ptr<T> child) {
         T* raw = child.get();
-        adopt_deferred(std::move(child));
-        return raw;
+        return adopt_deferred(std::move(child)) ? raw : nullptr;
     }
     // The child leaves the tree (if inside) and is handed back; null with an error if it is not a child.
     std::unique_ptr<Node> remove_child(Node* child);
@@ -175,7 +174,7 @@ private:
     friend class SceneTree;
 
     Node* adopt(std::unique_ptr<Node> child);
-    void adopt_deferred(std::unique_ptr<Node> child);
+    bool adopt_deferred(std::unique_ptr<Node> child);
     Node* resolve_path(std::string_view path) const;
     Node* child_named(std::string_view name) const;
     std::string unique_child_name(const std::string& wanted, const Node* renamed) const;
