@@ -1,0 +1,229 @@
+#pragma once
+// Node: an element of the scene tree. A node owns its children (in order); the tree owns the root.
+//
+// Lifecycle (inside a SceneTree):
+// - Entering: pre-order, per node `_enter_tree`, `tree_entered`, then the tree's `node_added`. Then `_ready`
+//   post-order (children first), once in a node's life: entering again later does not repeat it.
+// - Leaving: post-order with children in reverse, per node `tree_exiting`, `_exit_tree`, then `tree_exited` once
+//   it is out. `is_inside_tree()` is still true during `_exit_tree`.
+// - Freeing: `queue_free` frees at the end of the frame (the node stays in the tree until then), so a node in the
+//   tree is never deleted inside one of its own emissions. A node outside the tree that has a parent is detached
+//   and freed at once (from its own handler too: that emission just ends). A parentless node outside the tree,
+//   or a queued one that was removed from its parent before the frame ended, belongs to whoever holds its
+//   std::unique_ptr and goes when that is dropped.
+//
+// Names are unique among siblings: a clashing name gets a number, the name's own trailing number plus one or else
+// 2 ("Enemy" → "Enemy2" → "Enemy3", "Slot7" → "Slot8"). The characters / : . @ % " become '_'; an empty name is
+// "Node".
+//
+// Navigation (parent, children, paths) is const and hands out non-const nodes: a node's constness covers its own
+// state, not its relatives. Pointers handed out are good for the current frame; keep a Weak<T> beyond it.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "engine/scene/signal.h"
+
+namespace engine {
+
+class InputEvent;
+class SceneTree;
+
+// Inherit: the parent's mode (the root counts as Pausable). Pausable: stops while the tree is paused. WhenPaused:
+// runs only while paused. Always: runs paused or not. Disabled: no frame step, fixed step or input at all.
+enum class ProcessMode { Inherit, Pausable, WhenPaused, Always, Disabled };
+
+class Node : public Object {
+public:
+    // Codes for `_notification`. Engine node kinds number their own from 100 on.
+    static constexpr int NotificationEnterTree = 10;
+    static constexpr int NotificationExitTree = 11;
+    static constexpr int NotificationReady = 12;
+    // Sent when a node stops (Paused) or starts (Unpaused) processing because of the tree's pause or a mode change.
+    static constexpr int NotificationPaused = 13;
+    static constexpr int NotificationUnpaused = 14;
+    // Application and window events, sent to every node in the tree (SceneTree::notify_app_event).
+    static constexpr int NotificationFocusIn = 20;
+    static constexpr int NotificationFocusOut = 21;
+    static constexpr int NotificationAppBackground = 22;
+    static constexpr int NotificationAppForeground = 23;
+    static constexpr int NotificationCloseRequest = 24;
+    static constexpr int NotificationSizeChanged = 25;
+
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    // Name and path.
+    const std::string& get_name() const { return name_; }
+    void set_name(std::string name);
+    // "/root/Main/HUD"; empty outside the tree.
+    std::string get_path() const;
+
+    // Children. Adding to a node inside the tree makes the child (and its subtree) enter it at once.
+    template <std::derived_from<Node> T>
+    T* add_child(std::unique_ptr<T> child) {
+        return static_cast<T*>(adopt(std::move(child)));
+    }
+    template <std::derived_from<Node> T, typename... CtorArgs>
+        requires std::constructible_from<T, CtorArgs...>
+    T* add_child(CtorArgs&&... args) {
+        return add_child(std::make_unique<T>(std::forward<CtorArgs>(args)...));
+    }
+    // Adds in the deferred stage of this frame. Until then the child belongs to the pending call: it is freed with
+    // it if this node is freed first. Null (and the child freed) when no tree runs frames.
+    template <std::derived_from<Node> T>
+    T* add_child_deferred(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        return adopt_deferred(std::move(child)) ? raw : nullptr;
+    }
+    // The child leaves the tree (if inside) and is handed back; null with an error if it is not a child.
+    std::unique_ptr<Node> remove_child(Node* child);
+    // To `index` among its siblings; −1 or an index past the end moves it last.
+    void move_child(Node* child, int index);
+    // Moves this node under `new_parent` (it leaves and re-enters the tree). With keep_global_transform a node
+    // kind with a transform keeps where it is on screen. Its own parent is a no-op.
+    void reparent(Node* new_parent, bool keep_global_transform = true);
+    // Every child but `keep` is detached now and freed at the end of the frame (at once outside the tree).
+    void free_children_except(const Node* keep);
+
+    Node* get_parent() const { return parent_; }
+    int get_child_count() const { return static_cast<int>(children_.size()); }
+    // A negative index counts from the end (−1 is the last child). Null with an error when out of range.
+    Node* get_child(int index) const;
+    // A snapshot: safe to iterate while changing the children.
+    std::vector<Node*> get_children() const;
+    // The position among its siblings; −1 without a parent.
+    int get_index() const { return index_; }
+    bool is_ancestor_of(const Node* node) const;
+
+    // Paths: "ItemHUD/ItemGrid", "..", "../Sibling", "." and absolute "/root/Main/HUD" (inside the tree).
+    // get_node logs an error when nothing (or nothing of type T) is there; get_node_or_null stays silent.
+    template <typename T = Node>
+    T* get_node(std::string_view path) const;
+    template <typename T = Node>
+    T* get_node_or_null(std::string_view path) const {
+        return dynamic_cast<T*>(resolve_path(path));
+    }
+    bool has_node(std::string_view path) const { return resolve_path(path) != nullptr; }
+    // The first node called `name` among the children, or (recursive) among all descendants in pre-order.
+    Node* find_child(std::string_view name, bool recursive = true) const;
+
+    SceneTree* get_tree() const { return tree_; }
+    bool is_inside_tree() const { return tree_ != nullptr; }
+
+    // Freeing.
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_for_deletion_; }
+
+    // Groups. Membership is kept outside the tree too; the tree answers members in tree order.
+    void add_to_group(const std::string& group);
+    void remove_from_group(std::string_view group);
+    bool is_in_group(std::string_view group) const;
+    const std::vector<std::string>& get_groups() const { return groups_; }
+
+    // Processing switches (all on by default) and per-step priorities (lower first, then tree order).
+    void set_process(bool enabled);
+    bool is_processing() const { return process_enabled_; }
+    void set_physics_process(bool enabled);
+    bool is_physics_processing() const { return physics_process_enabled_; }
+    // Both input stages: `_input` and `_unhandled_input`.
+    void set_process_input(bool enabled);
+    bool is_processing_input() const { return input_enabled_; }
+    void set_process_priority(int priority);
+    int get_process_priority() const { return process_priority_; }
+    void set_physics_process_priority(int priority);
+    int get_physics_process_priority() const { return physics_process_priority_; }
+
+    void set_process_mode(ProcessMode mode);
+    ProcessMode get_process_mode() const { return process_mode_; }
+    // Inside the tree and allowed by its (inherited) mode and the pause state. The switches are not part of it.
+    bool can_process() const;
+
+    // Tells the engine hook and then `_notification`.
+    void notification(int what);
+
+    Signal<> tree_entered;
+    Signal<> ready;
+    Signal<> tree_exiting;
+    Signal<> tree_exited;
+
+protected:
+    // Game-facing callbacks.
+    virtual void _enter_tree() {}
+    virtual void _ready() {}
+    virtual void _exit_tree() {}
+    virtual void _process(double /*delta*/) {}
+    virtual void _physics_process(double /*delta*/) {}
+    virtual void _input(InputEvent& /*event*/) {}
+    virtual void _unhandled_input(InputEvent& /*event*/) {}
+    virtual void _notification(int /*what*/) {}
+
+    // Hooks for engine node kinds (2D nodes, controls); overrides call their base class first.
+    // Every notification, before the game-facing callbacks (after them when leaving the tree).
+    virtual void engine_notification(int /*what*/) {}
+    // A kind with a transform returns what puts its global transform back after a move (reparent).
+    virtual std::function<void()> global_transform_restorer() { return {}; }
+
+private:
+    friend class SceneTree;
+
+    Node* adopt(std::unique_ptr<Node> child);
+    bool adopt_deferred(std::unique_ptr<Node> child);
+    Node* resolve_path(std::string_view path) const;
+    Node* child_named(std::string_view name) const;
+    std::string unique_child_name(const std::string& wanted, const Node* renamed) const;
+    void reindex_children(size_t from);
+
+    void propagate_enter(SceneTree& tree);
+    void propagate_ready();
+    void propagate_exit();
+    void exit_subtree();
+    void resolve_process_mode(std::vector<Weak<Node>>& changed);
+    void mark_order_changed() const;
+    // Takes every node of the subtree out of the registry, then deletes it.
+    static void destroy(std::unique_ptr<Node> node);
+    void begin_destroy_subtree();
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    int index_ = -1;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
+    SceneTree* tree_ = nullptr;
+    std::vector<std::string> groups_;
+
+    ProcessMode process_mode_ = ProcessMode::Inherit;
+    ProcessMode resolved_mode_ = ProcessMode::Pausable;  // never Inherit; valid inside the tree
+    int process_priority_ = 0;
+    int physics_process_priority_ = 0;
+    bool process_enabled_ = true;
+    bool physics_process_enabled_ = true;
+    bool input_enabled_ = true;
+
+    bool ready_done_ = false;
+    bool queued_for_deletion_ = false;
+    bool leaving_ = false;  // its exit from the tree is running
+    size_t tree_order_ = 0;  // pre-order position, kept by the tree
+};
+
+namespace detail {
+void log_missing_node(const Node& from, std::string_view path, bool wrong_type);
+}
+
+template <typename T>
+T* Node::get_node(std::string_view path) const {
+    Node* node = resolve_path(path);
+    T* typed = dynamic_cast<T*>(node);
+    if (!typed) {
+        detail::log_missing_node(*this, path, node != nullptr);
+    }
+    return typed;
+}
+
+}  // namespace engine

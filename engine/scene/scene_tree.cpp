@@ -1,0 +1,382 @@
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace engine {
+namespace {
+
+std::vector<SceneTree*>& live_trees() {
+    static std::vector<SceneTree*> trees;
+    return trees;
+}
+
+// A frame delta that is a whole number of steps up to rounding still runs them all.
+constexpr double kStepTolerance = 1e-6;
+
+}  // namespace
+
+void call_deferred(Object* target, std::function<void()> call) {
+    SceneTree* tree = SceneTree::current();
+    if (!tree) {
+        log_error("call_deferred: no scene tree is running; the call is dropped.");
+        return;
+    }
+    tree->call_deferred(target, std::move(call));
+}
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    live_trees().push_back(this);
+    root_->propagate_enter(*this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    if (root_->tree_) {
+        root_->propagate_exit();
+    }
+    Node::destroy(std::move(root_));
+    std::vector<std::unique_ptr<Node>> detached = std::move(detached_to_free_);
+    for (std::unique_ptr<Node>& node : detached) {
+        Node::destroy(std::move(node));
+    }
+    // Dropping a pending call may free what it holds, which may queue further calls: those die with the tree.
+    std::deque<DeferredCall> pending = std::move(deferred_);
+    deferred_.clear();
+    pending.clear();
+    std::erase(live_trees(), this);
+}
+
+SceneTree* SceneTree::current() {
+    const std::vector<SceneTree*>& trees = live_trees();
+    return trees.empty() ? nullptr : trees.back();
+}
+
+bool SceneTree::iterate(double frame_delta) {
+    if (iterating_) {
+        log_error("SceneTree::iterate was called from inside a frame; ignored.");
+        return !quit_requested_;
+    }
+    if (!std::isfinite(frame_delta) || frame_delta < 0) {
+        log_warning(format("SceneTree::iterate: a frame delta of %s counts as 0.", format_real(frame_delta).c_str()));
+        frame_delta = 0;
+    }
+    iterating_ = true;
+    flush_input();
+    process_frame.emit(frame_delta);
+    run_process(frame_delta);
+    run_physics_steps(frame_delta);
+    flush_deferred();
+    flush_frees();
+    draw();
+    iterating_ = false;
+    return !quit_requested_;
+}
+
+double SceneTree::physics_interpolation_fraction() const {
+    return std::clamp(physics_accumulator_ / kPhysicsStep, 0.0, 1.0);
+}
+
+void SceneTree::run_process(double delta) {
+    const std::vector<Weak<Node>> order = step_lists().process;
+    for (const Weak<Node>& weak : order) {
+        Node* node = weak.get();
+        if (node && node->tree_ == this && node->process_enabled_ && node->can_process()) {
+            node->_process(delta);
+        }
+    }
+}
+
+void SceneTree::run_physics_steps(double delta) {
+    physics_accumulator_ += delta;
+    const double due = std::floor(physics_accumulator_ / kPhysicsStep + kStepTolerance);
+    const int steps = static_cast<int>(std::min(due, static_cast<double>(kMaxPhysicsStepsPerFrame)));
+    // Subtracting every due step, not only those run, drops the backlog beyond the cap.
+    physics_accumulator_ = std::max(0.0, physics_accumulator_ - due * kPhysicsStep);
+    if (physics_accumulator_ >= kPhysicsStep) {
+        physics_accumulator_ = 0.0;  // only after a huge delta, where the subtraction loses precision
+    }
+    for (int step = 0; step < steps; ++step) {
+        physics_frame.emit(kPhysicsStep);
+        const std::vector<Weak<Node>> order = step_lists().physics;
+        for (const Weak<Node>& weak : order) {
+            Node* node = weak.get();
+            if (node && node->tree_ == this && node->physics_process_enabled_ && node->can_process()) {
+                node->_physics_process(kPhysicsStep);
+            }
+        }
+    }
+}
+
+void SceneTree::set_paused(bool paused) {
+    if (paused_ == paused) {
+        return;
+    }
+    paused_ = paused;
+    std::vector<Weak<Node>> affected;
+    for (Node* node : preorder()) {
+        if (node->resolved_mode_ == ProcessMode::Pausable || node->resolved_mode_ == ProcessMode::WhenPaused) {
+            affected.emplace_back(node);
+        }
+    }
+    for (const Weak<Node>& weak : affected) {
+        Node* node = weak.get();
+        if (node && node->tree_ == this) {
+            node->notification(node->can_process() ? Node::NotificationUnpaused : Node::NotificationPaused);
+        }
+    }
+}
+
+void SceneTree::call_deferred(Object* target, std::function<void()> call) {
+    if (!call) {
+        log_error("SceneTree::call_deferred was given an empty call.");
+        return;
+    }
+    deferred_.push_back({target ? target->instance_id() : 0, std::move(call)});
+}
+
+void SceneTree::flush_deferred() {
+    while (!deferred_.empty()) {
+        DeferredCall next = std::move(deferred_.front());
+        deferred_.pop_front();
+        if (next.target == 0 || is_instance_valid(next.target)) {
+            next.call();
+        }
+    }
+}
+
+void SceneTree::queue_delete(Node& node) { free_queue_.emplace_back(&node); }
+
+void SceneTree::free_at_end_of_frame(std::unique_ptr<Node> node) { detached_to_free_.push_back(std::move(node)); }
+
+void SceneTree::flush_frees() {
+    // Freeing runs exit callbacks, which may queue more frees: they go in this stage too.
+    while (!free_queue_.empty() || !detached_to_free_.empty()) {
+        std::vector<Weak<Node>> queued = std::move(free_queue_);
+        free_queue_.clear();
+        for (const Weak<Node>& weak : queued) {
+            Node* node = weak.get();
+            if (!node) {
+                continue;  // freed with an ancestor
+            }
+            if (!node->parent_) {
+                node->queued_for_deletion_ = false;  // removed meanwhile: it belongs to whoever holds it now
+                continue;
+            }
+            Node::destroy(node->parent_->remove_child(node));
+        }
+        std::vector<std::unique_ptr<Node>> detached = std::move(detached_to_free_);
+        detached_to_free_.clear();
+        for (std::unique_ptr<Node>& node : detached) {
+            Node::destroy(std::move(node));
+        }
+    }
+}
+
+void SceneTree::draw() {
+    if (draw_stage_) {
+        draw_stage_();
+    }
+    frame_drawn.emit();
+}
+
+void SceneTree::node_entered(Node& node) {
+    for (const std::string& group : node.groups_) {
+        group_add(group, node);
+    }
+    order_changed();
+}
+
+void SceneTree::node_exited(Node& node) {
+    for (const std::string& group : node.groups_) {
+        group_remove(group, node);
+    }
+    order_changed();
+}
+
+void SceneTree::group_add(const std::string& group, Node& node) {
+    Group& members = groups_[group];
+    members.members.push_back(&node);
+    members.sorted_version = 0;
+}
+
+void SceneTree::group_remove(std::string_view group, Node& node) {
+    const auto found = groups_.find(group);
+    if (found == groups_.end()) {
+        return;
+    }
+    std::erase(found->second.members, &node);
+    if (found->second.members.empty()) {
+        groups_.erase(found);
+    }
+}
+
+void SceneTree::collect_preorder(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (const std::unique_ptr<Node>& child : node.children_) {
+        collect_preorder(*child, out);
+    }
+}
+
+std::vector<Node*> SceneTree::preorder() const {
+    std::vector<Node*> nodes;
+    if (root_) {
+        collect_preorder(*root_, nodes);
+    }
+    return nodes;
+}
+
+const SceneTree::StepLists& SceneTree::step_lists() {
+    if (lists_version_ == order_version_) {
+        return lists_;
+    }
+    const std::vector<Node*> nodes = preorder();
+    std::vector<Node*> process;
+    std::vector<Node*> physics;
+    lists_.input.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Node* node = nodes[i];
+        node->tree_order_ = i;
+        if (node->process_enabled_) {
+            process.push_back(node);
+        }
+        if (node->physics_process_enabled_) {
+            physics.push_back(node);
+        }
+        if (node->input_enabled_) {
+            lists_.input.emplace_back(node);
+        }
+    }
+    std::stable_sort(process.begin(), process.end(),
+                     [](const Node* a, const Node* b) { return a->process_priority_ < b->process_priority_; });
+    std::stable_sort(physics.begin(), physics.end(), [](const Node* a, const Node* b) {
+        return a->physics_process_priority_ < b->physics_process_priority_;
+    });
+    lists_.process.assign(process.begin(), process.end());
+    lists_.physics.assign(physics.begin(), physics.end());
+    lists_version_ = order_version_;
+    return lists_;
+}
+
+SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
+    const auto found = groups_.find(group);
+    if (found == groups_.end()) {
+        return nullptr;
+    }
+    Group& members = found->second;
+    if (members.sorted_version != order_version_) {
+        step_lists();  // numbers the nodes in tree order
+        std::sort(members.members.begin(), members.members.end(),
+                  [](const Node* a, const Node* b) { return a->tree_order_ < b->tree_order_; });
+        members.sorted_version = order_version_;
+    }
+    return &members;
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
+    const Group* members = sorted_group(group);
+    return members ? members->members : std::vector<Node*>();
+}
+
+Node* SceneTree::get_first_node_in_group(std::string_view group) {
+    const Group* members = sorted_group(group);
+    return members ? members->members.front() : nullptr;
+}
+
+size_t SceneTree::get_node_count_in_group(std::string_view group) const {
+    const auto found = groups_.find(group);
+    return found == groups_.end() ? 0 : found->second.members.size();
+}
+
+void SceneTree::call_group(std::string_view group, const std::function<void(Node&)>& call) {
+    const std::vector<Node*> members = get_nodes_in_group(group);
+    const std::vector<Weak<Node>> snapshot(members.begin(), members.end());
+    for (const Weak<Node>& weak : snapshot) {
+        Node* node = weak.get();
+        if (node && node->tree_ == this && node->is_in_group(group)) {
+            call(*node);
+        }
+    }
+}
+
+void SceneTree::walk(const std::function<void(Node&)>& visit) {
+    const std::vector<Node*> nodes = preorder();
+    const std::vector<Weak<Node>> snapshot(nodes.begin(), nodes.end());
+    for (const Weak<Node>& weak : snapshot) {
+        Node* node = weak.get();
+        if (node && node->tree_ == this) {
+            visit(*node);
+        }
+    }
+}
+
+void SceneTree::dispatch_input(InputEvent& event) {
+    const std::vector<Weak<Node>> order = step_lists().input;
+    const auto deliver = [&](void (Node::*stage)(InputEvent&)) {
+        for (auto it = order.rbegin(); it != order.rend() && !event.is_handled(); ++it) {
+            Node* node = it->get();
+            if (node && node->tree_ == this && node->input_enabled_ && node->can_process()) {
+                (node->*stage)(event);
+            }
+        }
+    };
+    deliver(&Node::_input);
+    if (gui_input_handler_ && !event.is_handled()) {
+        gui_input_handler_(event);
+    }
+    deliver(&Node::_unhandled_input);
+}
+
+void SceneTree::push_input(std::unique_ptr<InputEvent> event) {
+    if (!event) {
+        log_error("SceneTree::push_input was given no event.");
+        return;
+    }
+    input_queue_.push_back(std::move(event));
+}
+
+void SceneTree::flush_input() {
+    // Events pushed by a handler (a synthesised gesture) are routed in this frame too.
+    while (!input_queue_.empty()) {
+        const std::unique_ptr<InputEvent> event = std::move(input_queue_.front());
+        input_queue_.pop_front();
+        dispatch_input(*event);
+    }
+}
+
+void SceneTree::notify_app_event(AppEvent event) {
+    struct Route {
+        int what;
+        Signal<> SceneTree::*signal;
+    };
+    const auto route = [](AppEvent e) -> Route {
+        switch (e) {
+            case AppEvent::FocusIn: return {Node::NotificationFocusIn, &SceneTree::focus_entered};
+            case AppEvent::FocusOut: return {Node::NotificationFocusOut, &SceneTree::focus_exited};
+            case AppEvent::Background: return {Node::NotificationAppBackground, &SceneTree::went_to_background};
+            case AppEvent::Foreground: return {Node::NotificationAppForeground, &SceneTree::came_to_foreground};
+            case AppEvent::CloseRequest: return {Node::NotificationCloseRequest, &SceneTree::close_requested};
+            case AppEvent::SizeChanged: return {Node::NotificationSizeChanged, &SceneTree::size_changed};
+        }
+        return {0, nullptr};
+    }(event);
+    if (!route.signal) {
+        log_error(format("SceneTree::notify_app_event: unknown event %d.", static_cast<int>(event)));
+        return;
+    }
+    walk([&route](Node& node) { node.notification(route.what); });
+    (this->*route.signal).emit();
+    if (event == AppEvent::CloseRequest && auto_accept_quit_) {
+        quit(0);
+    }
+}
+
+void SceneTree::quit(int exit_code) {
+    quit_requested_ = true;
+    exit_code_ = exit_code;
+}
+
+}  // namespace engine

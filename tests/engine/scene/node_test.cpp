@@ -1,0 +1,371 @@
+#include "engine/scene/node.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+#include "tests/engine/scene/probe_node.h"
+
+namespace engine {
+namespace {
+
+using testing::Journal;
+using testing::names_with;
+using testing::Probe;
+using Names = std::vector<std::string>;
+
+Names child_names(const Node& node) {
+    Names names;
+    for (const Node* child : node.get_children()) {
+        names.push_back(child->get_name());
+    }
+    return names;
+}
+
+TEST(Node, NamesAreMadeUniqueAmongSiblings) {
+    struct Case {
+        Names added;
+        Names expected;
+    };
+    const Case cases[] = {
+        {{"Enemy", "Enemy", "Enemy"}, {"Enemy", "Enemy2", "Enemy3"}},
+        {{"Slot7", "Slot7", "Slot7"}, {"Slot7", "Slot8", "Slot9"}},
+        {{"Item", "Item2", "Item"}, {"Item", "Item2", "Item3"}},
+        {{"7", "7"}, {"7", "72"}},
+        {{"a/b", "c.d:e", ""}, {"a_b", "c_d_e", "Node"}},
+    };
+    for (const Case& test : cases) {
+        Node parent;
+        for (const std::string& name : test.added) {
+            parent.add_child<Node>(name);
+        }
+        EXPECT_EQ(child_names(parent), test.expected);
+    }
+
+    Node parent;
+    Node* first = parent.add_child<Node>("Gem");
+    Node* second = parent.add_child<Node>("Ring");
+    second->set_name("Gem");
+    EXPECT_EQ(second->get_name(), "Gem2");
+    first->set_name("Stone");
+    second->set_name("Gem");
+    EXPECT_EQ(second->get_name(), "Gem");
+    EXPECT_EQ(parent.get_node_or_null("Gem"), second);
+    EXPECT_EQ(parent.get_node_or_null("Stone"), first);
+    EXPECT_EQ(parent.get_node_or_null("Gem2"), nullptr);
+}
+
+class Marker : public Node {
+public:
+    using Node::Node;
+};
+
+TEST(Node, FindsNodesByPath) {
+    SceneTree tree;
+    Node* main = tree.get_root()->add_child<Node>("Main");
+    Node* hud = main->add_child<Node>("ItemHUD");
+    Node* grid = hud->add_child<Marker>("ItemGrid");
+    Node* hero = main->add_child<Node>("Hero");
+    struct Case {
+        const char* path;
+        Node* expected;
+    };
+    const Case cases[] = {
+        {"ItemGrid", grid},          {"../Hero", hero},         {"..", main},
+        {".", hud},                  {"./ItemGrid/", grid},     {"/root/Main/Hero", hero},
+        {"/root", tree.get_root()},  {"../../..", nullptr},     {"/Main", nullptr},
+        {"Hero", nullptr},           {"", nullptr},             {"../Hero/Nope", nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        EXPECT_EQ(hud->get_node_or_null(test.path), test.expected);
+        EXPECT_EQ(hud->has_node(test.path), test.expected != nullptr);
+    }
+    EXPECT_EQ(grid->get_path(), "/root/Main/ItemHUD/ItemGrid");
+    EXPECT_EQ(tree.get_root()->get_path(), "/root");
+
+    LogCapture log;
+    EXPECT_EQ(hud->get_node<Marker>("ItemGrid"), grid);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(main->get_node<Marker>("Hero"), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "not of the asked kind"));
+    EXPECT_EQ(main->get_node("Ghost"), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "'Ghost'"));
+
+    // Detached subtrees resolve relative paths, not absolute ones.
+    std::unique_ptr<Node> removed = main->remove_child(hud);
+    EXPECT_EQ(removed->get_node_or_null("ItemGrid"), grid);
+    EXPECT_EQ(removed->get_node_or_null("/root/Main"), nullptr);
+    EXPECT_EQ(grid->get_path(), "");
+}
+
+TEST(Node, FindChildAndChildAccess) {
+    Node root("R");
+    Node* a = root.add_child<Node>("A");
+    Node* deep = a->add_child<Node>("Target");
+    Node* b = root.add_child<Node>("B");
+    Node* shallow = b->add_child<Node>("Target");
+
+    EXPECT_EQ(root.find_child("Target"), deep);  // pre-order: A's subtree before B
+    EXPECT_EQ(root.find_child("Target", false), nullptr);
+    EXPECT_EQ(b->find_child("Target", false), shallow);
+    EXPECT_EQ(root.get_child(-1), b);
+    EXPECT_EQ(root.get_child(0), a);
+    EXPECT_EQ(b->get_index(), 1);
+    EXPECT_EQ(root.get_index(), -1);
+
+    LogCapture log;
+    EXPECT_EQ(root.get_child(2), nullptr);
+    EXPECT_EQ(root.get_child(-3), nullptr);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);
+}
+
+TEST(Node, MoveChild) {
+    struct Case {
+        const char* child;
+        int index;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"A", 2, {"B", "C", "A", "D"}},  {"D", 0, {"D", "A", "B", "C"}}, {"B", -1, {"A", "C", "D", "B"}},
+        {"B", 99, {"A", "C", "D", "B"}}, {"C", 2, {"A", "B", "C", "D"}}, {"C", -2, {"A", "B", "C", "D"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.child) + " to " + std::to_string(test.index));
+        LogCapture log;
+        Node parent;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            parent.add_child<Node>(name);
+        }
+        parent.move_child(parent.get_node(test.child), test.index);
+        EXPECT_EQ(child_names(parent), test.expected);
+        for (int i = 0; i < parent.get_child_count(); ++i) {
+            EXPECT_EQ(parent.get_child(i)->get_index(), i);
+        }
+    }
+}
+
+TEST(Node, EnterReadyAndExitOrder) {
+    Journal journal;  // outlives the tree: its nodes write into it as they leave
+    SceneTree tree;
+    auto a = std::make_unique<Probe>("A", journal);
+    Probe* b = a->add_child<Probe>("B", journal);
+    b->add_child<Probe>("C", journal);
+    a->add_child<Probe>("D", journal);
+    Names added;
+    tree.node_added.connect(nullptr, [&](Node& node) { added.push_back(node.get_name()); });
+
+    Probe* raw_a = tree.get_root()->add_child(std::move(a));
+    EXPECT_EQ(names_with(journal, "enter"), (Names{"A", "B", "C", "D"}));
+    EXPECT_EQ(names_with(journal, "ready"), (Names{"C", "B", "D", "A"}));
+    EXPECT_EQ(added, (Names{"A", "B", "C", "D"}));
+
+    journal.clear();
+    std::unique_ptr<Node> removed = tree.get_root()->remove_child(raw_a);
+    EXPECT_EQ(names_with(journal, "exit"), (Names{"D", "C", "B", "A"}));
+    EXPECT_FALSE(b->is_inside_tree());
+
+    journal.clear();
+    tree.get_root()->add_child(std::move(removed));
+    EXPECT_EQ(names_with(journal, "enter"), (Names{"A", "B", "C", "D"}));
+    EXPECT_TRUE(names_with(journal, "ready").empty());
+
+    journal.clear();
+    {
+        SceneTree other;  // destroying a tree lets its nodes leave it
+        other.get_root()->add_child<Probe>("E", journal)->add_child<Probe>("F", journal);
+    }
+    EXPECT_EQ(names_with(journal, "exit"), (Names{"F", "E"}));
+}
+
+TEST(Node, CallbacksMayReshapeTheTreeWhileItPropagates) {
+    Journal journal;
+    SceneTree tree;
+    auto parent = std::make_unique<Probe>("P", journal);
+    Probe* first = parent->add_child<Probe>("First", journal);
+    Probe* second = parent->add_child<Probe>("Second", journal);
+    // Entering, the first child drops its next sibling and adds a new one; leaving, it adds yet another.
+    first->on_enter = [&](Probe& self) {
+        self.get_parent()->remove_child(second);
+        self.get_parent()->add_child<Probe>("Late", journal);
+    };
+    first->on_exit = [&](Probe& self) { self.get_parent()->add_child<Probe>("Latest", journal); };
+
+    Node* raw = tree.get_root()->add_child(std::move(parent));
+    EXPECT_EQ(names_with(journal, "enter"), (Names{"P", "First", "Late"}));
+    EXPECT_EQ(child_names(*raw), (Names{"First", "Late"}));
+
+    journal.clear();
+    std::unique_ptr<Node> removed = tree.get_root()->remove_child(raw);
+    EXPECT_EQ(names_with(journal, "exit"), (Names{"Late", "First", "Latest", "P"}));
+    for (const Node* child : removed->get_children()) {
+        EXPECT_FALSE(child->is_inside_tree());
+    }
+}
+
+TEST(Node, QueueFreeFreesAtTheEndOfTheFrame) {
+    SceneTree tree;
+    Node* enemy = tree.get_root()->add_child<Node>("Enemy");
+    const Weak<Node> weak_enemy(enemy);
+    const Weak<Node> weak_child(enemy->add_child<Node>("Shadow"));
+    Signal<> hit;
+    int calls = 0;
+    hit.connect(enemy, [&] { ++calls; });
+
+    enemy->queue_free();
+    enemy->queue_free();  // harmless
+    EXPECT_TRUE(enemy->is_queued_for_deletion());
+    EXPECT_TRUE(enemy->is_inside_tree());
+    hit.emit();
+    EXPECT_EQ(calls, 1);
+
+    tree.iterate(0.0);
+    EXPECT_FALSE(weak_enemy);
+    EXPECT_FALSE(weak_child);
+    EXPECT_EQ(tree.get_root()->get_child_count(), 0);
+    EXPECT_EQ(hit.connection_count(), 0u);
+    hit.emit();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Node, FreeingFromItsOwnSignalWaitsForTheEmissionToEnd) {
+    class Button : public Node {
+    public:
+        Signal<> pressed;
+    };
+    SceneTree tree;
+    Button* button = tree.get_root()->add_child<Button>();
+    const Weak<Button> weak(button);
+    Names calls;
+    button->pressed.connect(button, [&] {
+        calls.push_back("rebuild");
+        weak->queue_free();
+    });
+    button->pressed.connect(button, [&] { calls.push_back(weak ? "still here" : "gone"); });
+
+    button->pressed.emit();
+    EXPECT_EQ(calls, (Names{"rebuild", "still here"}));
+    tree.iterate(0.0);
+    EXPECT_FALSE(weak);
+}
+
+TEST(Node, QueueFreeOutsideTheTree) {
+    LogCapture log;
+    Node holder;
+    const Weak<Node> child(holder.add_child<Node>("Child"));
+    child->queue_free();  // detached: at once
+    EXPECT_FALSE(child);
+    EXPECT_EQ(holder.get_child_count(), 0);
+
+    holder.queue_free();  // parentless: its owner frees it
+    EXPECT_TRUE(log.contains(LogLevel::Error, "std::unique_ptr"));
+    EXPECT_FALSE(holder.is_queued_for_deletion());
+
+    // Taken out of the tree after queueing: it stays with whoever took it.
+    SceneTree tree;
+    Node* taken = tree.get_root()->add_child<Node>("Taken");
+    taken->queue_free();
+    std::unique_ptr<Node> kept = tree.get_root()->remove_child(taken);
+    tree.iterate(0.0);
+    EXPECT_TRUE(is_instance_valid(kept.get()));
+    EXPECT_FALSE(kept->is_queued_for_deletion());
+}
+
+TEST(Node, FreeingItselfAsItLeaves) {
+    LogCapture log;
+    SceneTree tree;
+    Node* from = tree.get_root()->add_child<Node>("From");
+    Node* to = tree.get_root()->add_child<Node>("To");
+    Node* moving = from->add_child<Node>("Moving");
+    const Weak<Node> weak(moving);
+    moving->tree_exited.connect(moving, [weak] { weak->queue_free(); });
+
+    moving->reparent(to);
+    EXPECT_EQ(moving->get_parent(), to);
+    tree.iterate(0.0);
+    EXPECT_FALSE(weak);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(Node, FreeChildrenExceptOne) {
+    SceneTree tree;
+    Node* list = tree.get_root()->add_child<Node>("List");
+    Node* header = list->add_child<Node>("Header");
+    const Weak<Node> row(list->add_child<Node>("Row"));
+    list->add_child<Node>("Row");
+
+    list->free_children_except(header);
+    EXPECT_EQ(child_names(*list), (Names{"Header"}));
+    EXPECT_TRUE(row);  // freed with the frame, so a handler still running on it is safe
+    EXPECT_FALSE(row->is_inside_tree());
+    list->add_child<Node>("Row");  // a rebuild in the same frame keeps its names
+    EXPECT_EQ(child_names(*list), (Names{"Header", "Row"}));
+
+    tree.iterate(0.0);
+    EXPECT_FALSE(row);
+    EXPECT_EQ(child_names(*list), (Names{"Header", "Row"}));
+}
+
+class Placed : public Node {
+public:
+    using Node::Node;
+    int global_x = 0;
+    int restored = 0;
+
+protected:
+    std::function<void()> global_transform_restorer() override {
+        return [this, x = global_x] {
+            global_x = x;
+            ++restored;
+        };
+    }
+};
+
+TEST(Node, Reparent) {
+    SceneTree tree;
+    Node* from = tree.get_root()->add_child<Node>("From");
+    Node* to = tree.get_root()->add_child<Node>("To");
+    Placed* placed = from->add_child<Placed>("Item");
+    placed->add_to_group("items");
+
+    placed->reparent(to, true);
+    EXPECT_EQ(placed->get_parent(), to);
+    EXPECT_EQ(placed->restored, 1);
+    EXPECT_EQ(tree.get_first_node_in_group("items"), placed);
+    placed->reparent(from, false);
+    EXPECT_EQ(placed->get_parent(), from);
+    EXPECT_EQ(placed->restored, 1);
+
+    LogCapture log;
+    Node* inner = placed->add_child<Node>("Inner");
+    placed->reparent(inner);
+    placed->reparent(nullptr);
+    EXPECT_EQ(placed->get_parent(), from);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2u);
+}
+
+TEST(Node, AddChildDeferred) {
+    SceneTree tree;
+    Node* parent = tree.get_root()->add_child<Node>("Parent");
+    Node* child = parent->add_child_deferred(std::make_unique<Node>("Child"));
+    const Weak<Node> weak(child);
+    EXPECT_EQ(parent->get_child_count(), 0);
+    tree.iterate(0.0);
+    EXPECT_EQ(parent->get_child(0), child);
+    EXPECT_TRUE(child->is_inside_tree());
+
+    // The parent goes first: the pending child goes with the skipped call.
+    Node* doomed = tree.get_root()->add_child<Node>("Doomed");
+    const Weak<Node> orphan(doomed->add_child_deferred(std::make_unique<Node>("Orphan")));
+    tree.get_root()->remove_child(doomed);
+    EXPECT_TRUE(orphan);
+    tree.iterate(0.0);
+    EXPECT_FALSE(orphan);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/scene/scene_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "tests/engine/scene/probe_node.h"
+
+namespace engine {
+namespace {
+
+using testing::Journal;
+using testing::names_with;
+using testing::Probe;
+using Names = std::vector<std::string>;
+
+constexpr double kStep = SceneTree::kPhysicsStep;
+
+const char* mode_name(ProcessMode mode) {
+    switch (mode) {
+        case ProcessMode::Inherit: return "inherit";
+        case ProcessMode::Pausable: return "pausable";
+        case ProcessMode::WhenPaused: return "when paused";
+        case ProcessMode::Always: return "always";
+        case ProcessMode::Disabled: return "disabled";
+    }
+    return "?";
+}
+
+TEST(SceneTree, ProcessModesUnderPause) {
+    using M = ProcessMode;
+    struct Case {
+        M parent;
+        M child;
+        bool paused;
+        bool runs;
+    };
+    const Case cases[] = {
+        {M::Inherit, M::Inherit, false, true},     {M::Inherit, M::Inherit, true, false},
+        {M::Pausable, M::Inherit, false, true},    {M::Pausable, M::Always, true, true},
+        {M::Always, M::Inherit, true, true},       {M::Always, M::Pausable, true, false},
+        {M::WhenPaused, M::Inherit, false, false}, {M::WhenPaused, M::Inherit, true, true},
+        {M::Inherit, M::WhenPaused, true, true},   {M::Inherit, M::WhenPaused, false, false},
+        {M::Disabled, M::Inherit, false, false},   {M::Disabled, M::Inherit, true, false},
+        {M::Disabled, M::Always, false, true},     {M::Always, M::Disabled, false, false},
+        {M::Always, M::Disabled, true, false},     {M::Disabled, M::Pausable, false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(mode_name(test.parent)) + " / " + mode_name(test.child) +
+                     (test.paused ? " paused" : " running"));
+        Journal journal;  // outlives the tree: its nodes write into it as they leave
+        SceneTree tree;
+        Node* parent = tree.get_root()->add_child<Node>("Parent");
+        parent->set_process_mode(test.parent);
+        Probe* child = parent->add_child<Probe>("Child", journal);
+        child->set_process_mode(test.child);
+        tree.set_paused(test.paused);
+
+        tree.iterate(kStep);
+        InputEvent event;
+        tree.dispatch_input(event);
+        EXPECT_EQ(child->can_process(), test.runs);
+        const Names expected = test.runs ? Names{"Child"} : Names{};
+        EXPECT_EQ(names_with(journal, "process"), expected);
+        EXPECT_EQ(names_with(journal, "physics"), expected);
+        EXPECT_EQ(names_with(journal, "input"), expected);
+        EXPECT_EQ(names_with(journal, "unhandled"), expected);
+    }
+}
+
+TEST(SceneTree, PauseNotifiesTheNodesItStopsOrStarts) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    root->add_child<Probe>("P", journal)->set_process_mode(ProcessMode::Pausable);
+    Probe* always = root->add_child<Probe>("A", journal);
+    always->set_process_mode(ProcessMode::Always);
+    always->add_child<Probe>("AC", journal);
+    root->add_child<Probe>("W", journal)->set_process_mode(ProcessMode::WhenPaused);
+    root->add_child<Probe>("D", journal)->set_process_mode(ProcessMode::Disabled);
+    journal.clear();
+
+    tree.set_paused(true);
+    tree.set_paused(true);
+    EXPECT_EQ(journal, (Journal{"P:paused", "W:unpaused"}));
+
+    journal.clear();
+    always->set_process_mode(ProcessMode::Inherit);  // now pausable, and the tree is paused
+    EXPECT_EQ(journal, (Journal{"A:paused", "AC:paused"}));
+
+    journal.clear();
+    tree.set_paused(false);
+    EXPECT_EQ(journal, (Journal{"P:unpaused", "A:unpaused", "AC:unpaused", "W:paused"}));
+}
+
+TEST(SceneTree, FixedStepsFromAnAccumulator) {
+    struct Case {
+        const char* name;
+        std::vector<double> deltas;
+        std::vector<int> steps;
+        double fraction;
+    };
+    const Case cases[] = {
+        {"two steps in a 30 Hz frame", {1.0 / 30}, {2}, 0.0},
+        {"half steps carry over", {1.0 / 120, 1.0 / 120, 1.0 / 120}, {0, 1, 0}, 0.5},
+        {"leftovers add up", {0.02, 0.02, 0.02, 0.02, 0.02}, {1, 1, 1, 1, 2}, 0.0},
+        {"a long frame is capped", {0.5, kStep}, {SceneTree::kMaxPhysicsStepsPerFrame, 1}, 0.0},
+        {"the cap keeps the part of a step", {0.51, 0.01}, {SceneTree::kMaxPhysicsStepsPerFrame, 1}, 0.2},
+        {"a negative delta is no time", {-1.0, kStep}, {0, 1}, 0.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LogCapture log;
+        Journal journal;
+        SceneTree tree;
+        tree.get_root()->add_child<Probe>("Body", journal);
+        int emitted = 0;
+        tree.physics_frame.connect(nullptr, [&](double step) {
+            EXPECT_EQ(step, kStep);
+            ++emitted;
+        });
+        std::vector<int> steps;
+        for (const double delta : test.deltas) {
+            journal.clear();
+            emitted = 0;
+            tree.iterate(delta);
+            EXPECT_EQ(static_cast<int>(names_with(journal, "physics").size()), emitted);
+            steps.push_back(emitted);
+        }
+        EXPECT_EQ(steps, test.steps);
+        EXPECT_NEAR(tree.physics_interpolation_fraction(), test.fraction, 1e-6);
+    }
+}
+
+TEST(SceneTree, FrameStagesRunInOrder) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    Probe* node = root->add_child<Probe>("N", journal);
+    Node* victim = root->add_child<Node>("V");
+    victim->set_process(false);
+    victim->tree_exiting.connect(nullptr, [&] { journal.push_back("V:freed"); });
+    node->on_process = [&](Probe&) {
+        victim->queue_free();
+        tree.call_deferred(nullptr, [&] { journal.push_back("deferred"); });
+    };
+    tree.process_frame.connect(nullptr, [&](double) { journal.push_back("process_frame"); });
+    tree.physics_frame.connect(nullptr, [&](double) { journal.push_back("physics_frame"); });
+    tree.set_draw_stage([&] { journal.push_back("draw"); });
+    tree.frame_drawn.connect(nullptr, [&] { journal.push_back("drawn"); });
+    journal.clear();
+    tree.push_input(std::make_unique<InputEvent>());
+    EXPECT_TRUE(journal.empty());
+
+    EXPECT_TRUE(tree.iterate(kStep));
+    EXPECT_EQ(journal, (Journal{"N:input", "N:unhandled", "process_frame", "N:process", "physics_frame",
+                                "N:physics", "deferred", "V:freed", "draw", "drawn"}));
+}
+
+TEST(SceneTree, DeferredCallsRunFirstInFirstOut) {
+    SceneTree tree;
+    Names calls;
+    auto freed = std::make_unique<Object>();
+    Node* leaving = tree.get_root()->add_child<Node>("Leaving");
+    tree.call_deferred(nullptr, [&] {
+        calls.push_back("1");
+        tree.call_deferred(nullptr, [&] { calls.push_back("queued during the flush"); });
+    });
+    tree.call_deferred(freed.get(), [&] { calls.push_back("target freed"); });
+    call_deferred(leaving, [&] { calls.push_back("target queued for freeing"); });
+    tree.call_deferred(nullptr, [&] { calls.push_back("3"); });
+    freed.reset();
+    leaving->queue_free();
+
+    tree.iterate(0.0);
+    EXPECT_EQ(calls, (Names{"1", "target queued for freeing", "3", "queued during the flush"}));
+    calls.clear();
+    tree.iterate(0.0);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST(SceneTree, DeferredCallWithoutATreeIsDropped) {
+    LogCapture log;
+    bool ran = false;
+    call_deferred(nullptr, [&] { ran = true; });
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no scene tree"));
+    SceneTree tree;
+    tree.iterate(0.0);
+    EXPECT_FALSE(ran);
+}
+
+Names names_of(const std::vector<Node*>& nodes) {
+    Names names;
+    for (const Node* node : nodes) {
+        names.push_back(node->get_name());
+    }
+    return names;
+}
+
+TEST(SceneTree, GroupMembersInTreeOrder) {
+    SceneTree tree;
+    Node* root = tree.get_root();
+    Node* a = root->add_child<Node>("A");
+    Node* b = root->add_child<Node>("B");
+    Node* c = root->add_child<Node>("C");
+    Node* a1 = a->add_child<Node>("A1");
+    for (Node* node : {c, a1, b, a}) {
+        node->add_to_group("loot");
+    }
+    Node outside("Outside");
+    outside.add_to_group("loot");
+    EXPECT_EQ(names_of(tree.get_nodes_in_group("loot")), (Names{"A", "A1", "B", "C"}));
+
+    root->move_child(c, 0);
+    EXPECT_EQ(names_of(tree.get_nodes_in_group("loot")), (Names{"C", "A", "A1", "B"}));
+    EXPECT_EQ(tree.get_first_node_in_group("loot"), c);
+    EXPECT_EQ(tree.get_node_count_in_group("loot"), 4u);
+
+    a1->remove_from_group("loot");
+    std::unique_ptr<Node> detached = root->remove_child(b);
+    EXPECT_TRUE(detached->is_in_group("loot"));
+    EXPECT_EQ(names_of(tree.get_nodes_in_group("loot")), (Names{"C", "A"}));
+    root->add_child(std::move(detached));
+    EXPECT_EQ(names_of(tree.get_nodes_in_group("loot")), (Names{"C", "A", "B"}));
+
+    Names called;
+    tree.call_group("loot", [&](Node& node) {
+        called.push_back(node.get_name());
+        if (&node == c) {
+            a->queue_free();  // still in the tree until the frame ends
+            b->remove_from_group("loot");
+        }
+    });
+    EXPECT_EQ(called, (Names{"C", "A"}));
+
+    EXPECT_TRUE(tree.get_nodes_in_group("none").empty());
+    EXPECT_EQ(tree.get_first_node_in_group("none"), nullptr);
+    EXPECT_EQ(tree.get_node_count_in_group("none"), 0u);
+}
+
+TEST(SceneTree, StepsRunByPriorityThenTreeOrder) {
+    Journal journal;
+    SceneTree tree;
+    struct Spec {
+        const char* name;
+        const char* parent;
+        int process_priority;
+        int physics_priority;
+    };
+    const Spec specs[] = {
+        {"A", nullptr, 0, 1}, {"E", "A", -10, 0}, {"B", nullptr, -10, 1}, {"C", nullptr, 5, -1}, {"D", nullptr, 0, 0},
+    };
+    for (const Spec& spec : specs) {
+        Node* parent = spec.parent ? tree.get_root()->get_node(spec.parent) : tree.get_root();
+        Probe* probe = parent->add_child<Probe>(spec.name, journal);
+        probe->set_process_priority(spec.process_priority);
+        probe->set_physics_process_priority(spec.physics_priority);
+    }
+    tree.iterate(kStep);
+    EXPECT_EQ(names_with(journal, "process"), (Names{"E", "B", "A", "D", "C"}));
+    EXPECT_EQ(names_with(journal, "physics"), (Names{"C", "E", "D", "A", "B"}));
+
+    journal.clear();
+    tree.get_root()->get_node("C")->set_process_priority(-20);
+    tree.get_root()->get_node("D")->set_process(false);
+    tree.get_root()->get_node("B")->set_physics_process(false);
+    tree.iterate(kStep);
+    EXPECT_EQ(names_with(journal, "process"), (Names{"C", "E", "B", "A"}));
+    EXPECT_EQ(names_with(journal, "physics"), (Names{"C", "E", "D", "A"}));
+}
+
+TEST(SceneTree, InputRoutingStopsWhereTheEventIsHandled) {
+    struct Case {
+        const char* handler;  // "A1 input", "gui", "A1 unhandled" or none
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"", {"B:input", "A1:input", "A:input", "gui", "B:unhandled", "A1:unhandled", "A:unhandled"}},
+        {"A1 input", {"B:input", "A1:input"}},
+        {"gui", {"B:input", "A1:input", "A:input", "gui"}},
+        {"A1 unhandled", {"B:input", "A1:input", "A:input", "gui", "B:unhandled", "A1:unhandled"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.handler);
+        Journal journal;
+        SceneTree tree;
+        const std::string handler = test.handler;
+        Probe* a = tree.get_root()->add_child<Probe>("A", journal);
+        Probe* a1 = a->add_child<Probe>("A1", journal);
+        tree.get_root()->add_child<Probe>("B", journal);
+        tree.get_root()->add_child<Probe>("Deaf", journal)->set_process_input(false);
+        a1->on_input = [&](Probe&) { return handler == "A1 input"; };
+        a1->on_unhandled_input = [&](Probe&) { return handler == "A1 unhandled"; };
+        tree.set_gui_input_handler([&](InputEvent& event) {
+            journal.push_back("gui");
+            event.set_handled(handler == "gui");
+        });
+        journal.clear();
+
+        InputEvent event;
+        tree.dispatch_input(event);
+        EXPECT_EQ(journal, test.expected);
+        EXPECT_EQ(event.is_handled(), !handler.empty());
+    }
+}
+
+TEST(SceneTree, AppEventsReachEveryNodeAndTheTreeSignal) {
+    using E = SceneTree::AppEvent;
+    struct Case {
+        E event;
+        int what;
+        Signal<> SceneTree::*signal;
+    };
+    const Case cases[] = {
+        {E::FocusIn, Node::NotificationFocusIn, &SceneTree::focus_entered},
+        {E::FocusOut, Node::NotificationFocusOut, &SceneTree::focus_exited},
+        {E::Background, Node::NotificationAppBackground, &SceneTree::went_to_background},
+        {E::Foreground, Node::NotificationAppForeground, &SceneTree::came_to_foreground},
+        {E::CloseRequest, Node::NotificationCloseRequest, &SceneTree::close_requested},
+        {E::SizeChanged, Node::NotificationSizeChanged, &SceneTree::size_changed},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Journal journal;
+        SceneTree tree;
+        tree.set_auto_accept_quit(false);
+        tree.get_root()->add_child<Probe>("A", journal)->add_child<Probe>("A1", journal);
+        tree.get_root()->add_child<Probe>("B", journal);
+        (tree.*test.signal).connect(nullptr, [&] { journal.push_back("tree"); });
+        journal.clear();
+
+        tree.notify_app_event(test.event);
+        const std::string code = ":n" + std::to_string(test.what);
+        EXPECT_EQ(journal, (Journal{"A" + code, "A1" + code, "B" + code, "tree"}));
+        EXPECT_FALSE(tree.should_quit());
+    }
+}
+
+TEST(SceneTree, CloseRequestAndQuit) {
+    SceneTree accepting;
+    accepting.notify_app_event(SceneTree::AppEvent::CloseRequest);
+    EXPECT_TRUE(accepting.should_quit());
+    EXPECT_FALSE(accepting.iterate(0.0));
+    EXPECT_EQ(accepting.exit_code(), 0);
+
+    SceneTree game_decides;
+    game_decides.set_auto_accept_quit(false);
+    game_decides.close_requested.connect(nullptr, [&] { game_decides.call_deferred(nullptr, [&] {
+        game_decides.quit(3);
+    }); });
+    game_decides.notify_app_event(SceneTree::AppEvent::CloseRequest);
+    EXPECT_FALSE(game_decides.should_quit());
+    EXPECT_FALSE(game_decides.iterate(0.0));
+    EXPECT_EQ(game_decides.exit_code(), 3);
+}
+
+TEST(SceneTree, CurrentTreeAndScene) {
+    EXPECT_EQ(SceneTree::current(), nullptr);
+    SceneTree tree;
+    EXPECT_EQ(SceneTree::current(), &tree);
+    EXPECT_EQ(tree.get_root()->get_name(), "root");
+    EXPECT_TRUE(tree.get_root()->is_inside_tree());
+
+    Node* scene = tree.get_root()->add_child<Node>("MainMenu");
+    tree.set_current_scene(scene);
+    EXPECT_EQ(tree.get_current_scene(), scene);
+    scene->queue_free();
+    tree.iterate(0.0);
+    EXPECT_EQ(tree.get_current_scene(), nullptr);
+
+    LogCapture log;
+    tree.get_root()->queue_free();
+    EXPECT_TRUE(log.contains(LogLevel::Error, "root"));
+    EXPECT_FALSE(tree.get_root()->is_queued_for_deletion());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/scene/signal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+
+namespace engine {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST(Signal, HandlersRunInConnectionOrderWithBoundArgumentsAfterEmittedOnes) {
+    Signal<int, int, int, int> picked;
+    Calls calls;
+    picked.connect(nullptr, [&](int a, int b, int c, int d) {
+        calls.push_back("plain " + std::to_string(a + b + c + d));
+    });
+    const auto on_pick = [&](int a, int b, int c, int d, const std::string& slot) {
+        calls.push_back(slot + " " + std::to_string(a) + std::to_string(b) + std::to_string(c) + std::to_string(d));
+    };
+    picked.connect(nullptr, bind_extra(on_pick, std::string("slot3")));
+    picked.connect(nullptr, [&](int, int, int, int) { calls.push_back("last"); });
+
+    picked.emit(1, 2, 3, 4);
+    EXPECT_EQ(calls, (Calls{"plain 10", "slot3 1234", "last"}));
+}
+
+// Handlers A, B, C (owned by a, b, c) are connected in that order; A acts during the first emission only.
+struct EmissionFixture {
+    std::unique_ptr<Signal<>> signal = std::make_unique<Signal<>>();
+    std::unique_ptr<Object> a = std::make_unique<Object>();
+    std::unique_ptr<Object> b = std::make_unique<Object>();
+    std::unique_ptr<Object> c = std::make_unique<Object>();
+    ConnectionId id_a = 0, id_b = 0, id_c = 0;
+    Calls calls;
+};
+
+struct EmissionCase {
+    const char* name;
+    std::function<void(EmissionFixture&)> action;
+    Calls first;
+    Calls second;  // empty when the signal is gone
+};
+
+TEST(Signal, SurvivesChangesDuringEmission) {
+    const EmissionCase cases[] = {
+        {"disconnect a later one", [](EmissionFixture& f) { f.signal->disconnect(f.id_c); }, {"A", "B"}, {"A", "B"}},
+        {"disconnect itself", [](EmissionFixture& f) { f.signal->disconnect(f.id_a); }, {"A", "B", "C"}, {"B", "C"}},
+        {"connect another",
+         [](EmissionFixture& f) { f.signal->connect(nullptr, [&f] { f.calls.push_back("D"); }); },
+         {"A", "B", "C"},
+         {"A", "B", "C", "D"}},
+        {"free the owner of a later one", [](EmissionFixture& f) { f.c.reset(); }, {"A", "B"}, {"A", "B"}},
+        {"free its own owner", [](EmissionFixture& f) { f.a.reset(); }, {"A", "B", "C"}, {"B", "C"}},
+        {"destroy the signal", [](EmissionFixture& f) { f.signal.reset(); }, {"A"}, {}},
+        {"emit again inside", [](EmissionFixture& f) { f.signal->emit(); }, {"A", "A", "B", "C", "B", "C"},
+         {"A", "B", "C"}},
+    };
+    for (const EmissionCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        EmissionFixture f;
+        bool acted = false;
+        f.id_a = f.signal->connect(f.a.get(), [&] {
+            f.calls.push_back("A");
+            if (!acted) {
+                acted = true;
+                test.action(f);
+            }
+        });
+        f.id_b = f.signal->connect(f.b.get(), [&] { f.calls.push_back("B"); });
+        f.id_c = f.signal->connect(f.c.get(), [&] { f.calls.push_back("C"); });
+
+        f.signal->emit();
+        EXPECT_EQ(f.calls, test.first);
+        f.calls.clear();
+        if (f.signal) {
+            f.signal->emit();
+        }
+        EXPECT_EQ(f.calls, test.second);
+    }
+}
+
+TEST(Signal, ConnectionsGoWithEitherSide) {
+    Signal<int> changed;
+    auto owner = std::make_unique<Object>();
+    const ConnectionId id = changed.connect(owner.get(), [](int) {});
+    changed.connect(nullptr, [](int) {});
+    EXPECT_TRUE(changed.is_connected(id));
+    EXPECT_EQ(changed.connection_count(), 2u);
+
+    owner.reset();
+    EXPECT_FALSE(changed.is_connected(id));
+    EXPECT_EQ(changed.connection_count(), 1u);
+    EXPECT_FALSE(changed.disconnect(id));
+
+    // The signal going first leaves its owners nothing to drop.
+    auto emitter = std::make_unique<Signal<>>();
+    auto late_owner = std::make_unique<Object>();
+    emitter->connect(late_owner.get(), [] {});
+    emitter.reset();
+    late_owner.reset();
+}
+
+TEST(Signal, OneShotIsDisconnectedBeforeItsCall) {
+    Signal<int> hit;
+    Calls calls;
+    ConnectionId once = 0;
+    once = hit.connect(
+        nullptr,
+        [&](int damage) {
+            calls.push_back("once " + std::to_string(damage) + (hit.is_connected(once) ? " connected" : ""));
+            hit.emit(damage + 1);  // not called again from inside
+        },
+        ConnectFlags::OneShot);
+    hit.connect(nullptr, [&](int damage) { calls.push_back("always " + std::to_string(damage)); });
+
+    hit.emit(1);
+    hit.emit(5);
+    EXPECT_EQ(calls, (Calls{"once 1", "always 2", "always 1", "always 5"}));
+    EXPECT_FALSE(hit.is_connected(once));
+}
+
+TEST(Signal, EmptyHandlerIsRefused) {
+    LogCapture log;
+    Signal<> signal;
+    EXPECT_EQ(signal.connect(nullptr, nullptr), 0u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "empty handler"));
+    EXPECT_EQ(signal.connection_count(), 0u);
+}
+
+TEST(Signal, DeferredCallsRunAtTheEndOfTheFrameInOrder) {
+    SceneTree tree;
+    Signal<std::string> said;
+    Calls calls;
+    auto listener = std::make_unique<Object>();
+    auto gone = std::make_unique<Object>();
+    said.connect(listener.get(), [&](const std::string& word) { calls.push_back("deferred " + word); },
+                 ConnectFlags::Deferred);
+    said.connect(gone.get(), [&](const std::string& word) { calls.push_back("gone " + word); },
+                 ConnectFlags::Deferred);
+    said.connect(nullptr, [&](const std::string& word) { calls.push_back("now " + word); });
+    said.connect(
+        nullptr, [&](const std::string& word) { calls.push_back("once " + word); },
+        ConnectFlags::Deferred | ConnectFlags::OneShot);
+
+    said.emit("a");
+    call_deferred(nullptr, [&] { calls.push_back("call"); });
+    std::string word = "b";
+    said.emit(word);
+    word = "changed";  // the deferred call holds its own copy
+    gone.reset();
+    EXPECT_EQ(calls, (Calls{"now a", "now b"}));
+
+    calls.clear();
+    tree.iterate(0.0);
+    EXPECT_EQ(calls, (Calls{"deferred a", "once a", "call", "deferred b"}));
+}
+
+TEST(Signal, DeferredNeedsCopyableArguments) {
+    LogCapture log;
+    Signal<Node&> added;
+    EXPECT_EQ(added.connect(nullptr, [](Node&) {}, ConnectFlags::Deferred), 0u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "copyable"));
+}
+
+}  // namespace
+}  // namespace engine
