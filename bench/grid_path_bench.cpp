@@ -1,0 +1,57 @@
+// One enemy path query on the game's navigation grid (385 × 385 cells): open ground, a serpentine that leads every
+// estimate astray, and an end that can't be reached, which floods every cell before giving up.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/nav/grid_path.h"
+
+namespace {
+
+using engine::GridPathFinder;
+using engine::Vector2i;
+
+constexpr int32_t reach = 192;
+constexpr Vector2i top_left{-reach, -reach};
+constexpr Vector2i bottom_right{reach, reach};
+
+GridPathFinder game_grid() { return GridPathFinder({-reach, -reach, 2 * reach + 1, 2 * reach + 1}, {16, 16}, {}); }
+
+void run_query(benchmark::State& state, GridPathFinder& finder) {
+    size_t cells = 0;
+    for (auto _ : state) {
+        const std::vector<Vector2i> path = finder.id_path(top_left, bottom_right);
+        cells = path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["path_cells"] = static_cast<double>(cells);
+}
+
+void BM_OpenCornerToCorner(benchmark::State& state) {
+    GridPathFinder finder = game_grid();
+    run_query(state, finder);
+}
+BENCHMARK(BM_OpenCornerToCorner)->Unit(benchmark::kMillisecond);
+
+// Every fourth row is a wall with its one gap at alternate ends.
+void BM_SerpentineCornerToCorner(benchmark::State& state) {
+    GridPathFinder finder = game_grid();
+    bool gap_on_the_right = true;
+    for (int32_t y = -reach + 2; y < reach; y += 4) {
+        for (int32_t x = -reach; x <= reach; ++x) {
+            if (x != (gap_on_the_right ? reach : -reach)) finder.set_solid({x, y});
+        }
+        gap_on_the_right = !gap_on_the_right;
+    }
+    run_query(state, finder);
+}
+BENCHMARK(BM_SerpentineCornerToCorner)->Unit(benchmark::kMillisecond);
+
+void BM_UnreachableEnd(benchmark::State& state) {
+    GridPathFinder finder = game_grid();
+    finder.set_solid(bottom_right + Vector2i{-1, 0});
+    finder.set_solid(bottom_right + Vector2i{0, -1});
+    run_query(state, finder);
+}
+BENCHMARK(BM_UnreachableEnd)->Unit(benchmark::kMillisecond);
+
+}  // namespace
