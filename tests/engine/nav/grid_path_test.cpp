@@ -125,9 +125,17 @@ TEST(GridPathFinder, UnusableEndsGiveEmptyPaths) {
         Vector2i to;
     };
     const Case cases[] = {
-        {{0, 0}, {2, 2}},   {{2, 2}, {0, 0}},         {{0, 0}, {0, 0}},         {{-3, 0}, {2, 2}},
-        {{2, 2}, {3, 0}},   {{0, -3}, {2, 2}},        {{2, 2}, {0, 3}},         {{INT32_MIN, 0}, {2, 2}},
-        {{3, 3}, {3, 3}},   {{INT32_MAX, INT32_MAX}, {-2, -2}},
+        {{0, 0}, {2, 2}},          // solid start
+        {{2, 2}, {0, 0}},          // solid end
+        {{0, 0}, {0, 0}},          // solid, both ends
+        {{-3, 0}, {2, 2}},         // start beyond each edge
+        {{0, -3}, {2, 2}},
+        {{3, 0}, {2, 2}},
+        {{0, 3}, {2, 2}},
+        {{2, 2}, {3, 0}},          // end beyond an edge
+        {{3, 3}, {3, 3}},          // out, both ends
+        {{INT32_MIN, 0}, {2, 2}},  // far out
+        {{2, 2}, {INT32_MAX, INT32_MAX}},
     };
     LogCapture log;
     for (const Case& c : cases) {
