@@ -1,0 +1,194 @@
+#include "engine/nav/grid_path.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace engine {
+
+namespace {
+
+bool usable_span(int32_t position, int32_t size) {
+    return size >= 1 && size <= GridPathFinder::max_side && int64_t{position} + size <= INT32_MAX;
+}
+
+// Open cells pop by estimate (cost + straight-line distance to the goal), then by row and column. A non-negative
+// float's bits order like its value, so one integer comparison does it all, and the same on every platform.
+uint64_t open_key(uint32_t cost, float distance, uint32_t column, uint32_t row) {
+    const auto estimate = std::bit_cast<uint32_t>(static_cast<float>(cost) + distance);
+    return (uint64_t{estimate} << 32) | (row << 16) | column;
+}
+
+uint32_t column_of(uint64_t key) { return static_cast<uint32_t>(key & 0xffff); }
+uint32_t row_of(uint64_t key) { return static_cast<uint32_t>((key >> 16) & 0xffff); }
+
+}  // namespace
+
+GridPathFinder::GridPathFinder(Rect2i region, Vector2 cell_size, Vector2 offset)
+    : cell_size_(cell_size), offset_(offset) {
+    if (!usable_span(region.position.x, region.size.x) || !usable_span(region.position.y, region.size.y)) {
+        log_error(format("Grid path finder region at (%d, %d) of size (%d, %d) is unusable: each side must be 1 to %d "
+                         "cells within the integer range; the grid has no cells.",
+                         region.position.x, region.position.y, region.size.x, region.size.y, max_side));
+        return;
+    }
+    region_ = region;
+    stride_ = static_cast<uint32_t>(region.size.x) + 2;
+    cells_.assign(size_t{stride_} * static_cast<size_t>(region.size.y + 2), CellState{solid_stamp, 0, 0});
+    for (int32_t row = 1; row <= region.size.y; ++row) {
+        const auto first = cells_.begin() + static_cast<ptrdiff_t>(row) * stride_ + 1;
+        std::fill(first, first + region.size.x, CellState{});
+    }
+}
+
+void GridPathFinder::set_solid(Vector2i cell, bool solid) {
+    if (!is_in_bounds(cell)) {
+        log_error(format("Cannot mark grid cell (%d, %d) outside the path finder's region.", cell.x, cell.y));
+        return;
+    }
+    cells_[index_of(cell)] = {solid ? solid_stamp : 0, 0, 0};
+}
+
+bool GridPathFinder::is_solid(Vector2i cell) const {
+    return is_in_bounds(cell) && cells_[index_of(cell)].stamp == solid_stamp;
+}
+
+std::vector<Vector2i> GridPathFinder::id_path(Vector2i from, Vector2i to) {
+    std::vector<Vector2i> path;
+    if (!search(from, to)) return path;
+    path.reserve(route_.size());
+    for (auto it = route_.rbegin(); it != route_.rend(); ++it) path.push_back(cell_of(*it));
+    return path;
+}
+
+std::vector<Vector2> GridPathFinder::point_path(Vector2i from, Vector2i to) {
+    std::vector<Vector2> path;
+    if (!search(from, to)) return path;
+    path.reserve(route_.size());
+    for (auto it = route_.rbegin(); it != route_.rend(); ++it) path.push_back(cell_position(cell_of(*it)));
+    return path;
+}
+
+uint32_t GridPathFinder::index_of(Vector2i cell) const {
+    const auto column = static_cast<uint32_t>(cell.x - region_.position.x + 1);
+    const auto row = static_cast<uint32_t>(cell.y - region_.position.y + 1);
+    return row * stride_ + column;
+}
+
+Vector2i GridPathFinder::cell_of(uint32_t index) const {
+    return {static_cast<int32_t>(index % stride_) - 1 + region_.position.x,
+            static_cast<int32_t>(index / stride_) - 1 + region_.position.y};
+}
+
+void GridPathFinder::begin_search() {
+    if (opened_ > solid_stamp - 4) {
+        // Stamps ran out: forget every old one, or it could pass for a current one.
+        for (CellState& cell : cells_) {
+            if (cell.stamp != solid_stamp) cell.stamp = 0;
+        }
+        opened_ = 0;
+    }
+    opened_ += 2;
+    open_.clear();
+}
+
+bool GridPathFinder::search(Vector2i from, Vector2i to) {
+    route_.clear();
+    if (!is_in_bounds(from) || !is_in_bounds(to)) return false;
+    const uint32_t start = index_of(from);
+    const uint32_t goal = index_of(to);
+    if (cells_[start].stamp == solid_stamp || cells_[goal].stamp == solid_stamp) return false;
+
+    const auto goal_column = static_cast<int32_t>(goal % stride_);
+    const auto goal_row = static_cast<int32_t>(goal / stride_);
+    // Exact below 2^24, which max_side guarantees, and sqrt rounds correctly: the same estimate everywhere.
+    const auto distance = [&](uint32_t column, uint32_t row) {
+        const int32_t dx = static_cast<int32_t>(column) - goal_column;
+        const int32_t dy = static_cast<int32_t>(row) - goal_row;
+        return std::sqrt(static_cast<float>(dx * dx + dy * dy));
+    };
+
+    begin_search();
+    const uint32_t opened = opened_;
+    const uint32_t expanded = opened_ + 1;
+    cells_[start] = {opened, 0, start};
+    push_open(open_key(0, distance(start % stride_, start / stride_), start % stride_, start / stride_));
+    while (!open_.empty()) {
+        const uint64_t key = pop_open();
+        const uint32_t column = column_of(key);
+        const uint32_t row = row_of(key);
+        const uint32_t index = row * stride_ + column;
+        CellState& here = cells_[index];
+        // The estimate is consistent, so a cell's first pop has its least cost; later ones are leftovers.
+        if (here.stamp == expanded) continue;
+        here.stamp = expanded;
+        if (index == goal) {
+            for (uint32_t at = goal; at != start; at = cells_[at].parent) route_.push_back(at);
+            route_.push_back(start);
+            return true;
+        }
+        const uint32_t cost = here.cost + 1;
+        const struct {
+            uint32_t index, column, row;
+        } neighbours[] = {
+            {index + 1, column + 1, row},
+            {index - 1, column - 1, row},
+            {index + stride_, column, row + 1},
+            {index - stride_, column, row - 1},
+        };
+        for (const auto& next : neighbours) {
+            CellState& cell = cells_[next.index];
+            if (cell.stamp >= opened && cell.cost <= cost) continue;
+            cell = {opened, cost, index};
+            push_open(open_key(cost, distance(next.column, next.row), next.column, next.row));
+        }
+    }
+    return false;
+}
+
+void GridPathFinder::push_open(uint64_t key) {
+    size_t hole = open_.size();
+    open_.push_back(key);
+    uint64_t* const heap = open_.data();
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (heap[parent] <= key) break;
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = key;
+}
+
+uint64_t GridPathFinder::pop_open() {
+    const uint64_t top = open_.front();
+    const uint64_t last = open_.back();
+    open_.pop_back();
+    const size_t size = open_.size();
+    if (size == 0) return top;
+    uint64_t* const heap = open_.data();
+    // Move the hole down to a leaf along the smaller children without comparing against `last` (it nearly always
+    // belongs near the bottom), then back up to where `last` fits.
+    size_t hole = 0;
+    for (size_t child = 1; child + 1 < size; child = 2 * hole + 1) {
+        child += heap[child + 1] < heap[child] ? 1 : 0;
+        heap[hole] = heap[child];
+        hole = child;
+    }
+    if (2 * hole + 2 == size) {
+        heap[hole] = heap[size - 1];
+        hole = size - 1;
+    }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (heap[parent] <= last) break;
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = last;
+    return top;
+}
+
+}  // namespace engine
