@@ -53,8 +53,8 @@ bool check_size(int64_t width, int64_t height, const char* operation) {
     if (width < 0 || height < 0 || width > Image::MAX_SIDE || height > Image::MAX_SIDE ||
         width * height > Image::MAX_PIXELS) {
         log_error(engine::format("%s: an image cannot be %lld x %lld pixels (at most %d on a side and %lld in all).",
-                         operation, static_cast<long long>(width), static_cast<long long>(height), Image::MAX_SIDE,
-                         static_cast<long long>(Image::MAX_PIXELS)));
+                                 operation, static_cast<long long>(width), static_cast<long long>(height),
+                                 Image::MAX_SIDE, static_cast<long long>(Image::MAX_PIXELS)));
         return false;
     }
     return true;
@@ -188,8 +188,8 @@ std::shared_ptr<Image> Image::create_from_data(int width, int height, Format for
     if (!check_size(width, height, "Image::create_from_data")) return nullptr;
     const size_t expected = byte_count(width, height, format);
     if (data.size() != expected) {
-        log_error(engine::format("Image::create_from_data: a %d x %d image needs %zu bytes, got %zu.", width, height, expected,
-                         data.size()));
+        log_error(engine::format("Image::create_from_data: a %d x %d image needs %zu bytes, got %zu.", width, height,
+                                 expected, data.size()));
         return nullptr;
     }
     return std::shared_ptr<Image>(new Image(width, height, format, std::move(data)));
@@ -213,7 +213,9 @@ void Image::convert(Format target) {
     const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     const size_t from_step = static_cast<size_t>(bytes_per_pixel(format_));
     const size_t to_step = static_cast<size_t>(bytes_per_pixel(target));
-    for (size_t i = 0; i < pixels; ++i) write_pixel(&out[i * to_step], target, read_pixel(&data_[i * from_step], format_));
+    for (size_t i = 0; i < pixels; ++i) {
+        write_pixel(&out[i * to_step], target, read_pixel(&data_[i * from_step], format_));
+    }
     format_ = target;
     data_ = std::move(out);
 }
@@ -253,12 +255,8 @@ void Image::blit_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
     const CopyArea area = clip_copy(src.size(), src_rect, size(), dst);
     if (area.empty()) return;
     if (&src == this) {
-        // Overlapping rows of one buffer: copy out first.
-        const Rect2i clipped{static_cast<int>(area.x.src), static_cast<int>(area.y.src),
-                             static_cast<int>(area.x.length), static_cast<int>(area.y.length)};
-        const std::shared_ptr<Image> part = get_region(clipped);
-        blit_rect(*part, {0, 0, clipped.size.x, clipped.size.y},
-                  {static_cast<int>(area.x.dst), static_cast<int>(area.y.dst)});
+        const Image snapshot(*this);  // the copy would overwrite pixels it has yet to read
+        blit_rect(snapshot, src_rect, dst);
         return;
     }
     for (int64_t row = 0; row < area.y.length; ++row) {
@@ -279,11 +277,8 @@ void Image::blend_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
     const CopyArea area = clip_copy(src.size(), src_rect, size(), dst);
     if (area.empty()) return;
     if (&src == this) {
-        const Rect2i clipped{static_cast<int>(area.x.src), static_cast<int>(area.y.src),
-                             static_cast<int>(area.x.length), static_cast<int>(area.y.length)};
-        const std::shared_ptr<Image> part = get_region(clipped);
-        blend_rect(*part, {0, 0, clipped.size.x, clipped.size.y},
-                   {static_cast<int>(area.x.dst), static_cast<int>(area.y.dst)});
+        const Image snapshot(*this);
+        blend_rect(snapshot, src_rect, dst);
         return;
     }
     const int from_step = bytes_per_pixel(src.format_);
@@ -293,7 +288,8 @@ void Image::blend_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
         uint8_t* to = &data_[offset(static_cast<int>(area.x.dst), static_cast<int>(area.y.dst + row))];
         for (int64_t x = 0; x < area.x.length; ++x) {
             uint8_t* pixel = to + x * to_step;
-            write_pixel(pixel, format_, blend_over(read_pixel(from + x * from_step, src.format_), read_pixel(pixel, format_)));
+            write_pixel(pixel, format_,
+                        blend_over(read_pixel(from + x * from_step, src.format_), read_pixel(pixel, format_)));
         }
     }
 }

@@ -104,7 +104,7 @@ public:
 
 private:
     Image(int width, int height, Format format, std::vector<uint8_t> data);
-    Image(const Image&) = default;  // for duplicate() only: images are shared, not copied
+    Image(const Image&) = default;  // images are shared, not copied: duplicate() and self-blits only
 
     size_t offset(int x, int y) const {
         return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) *

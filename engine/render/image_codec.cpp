@@ -45,10 +45,61 @@ bool is_jpeg(std::span<const uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
+// The packaged stb_image (2.27) writes past its Huffman tables when a DHT segment declares more than 256 codes
+// (fixed upstream in 2.28), so such JPEGs are refused before it reads them. The walk finds every DHT the decoder
+// would: segments are skipped by their length as the decoder does, entropy-coded data up to the first marker that
+// is not a restart, and tables are read exactly as the decoder reads them (zeros past the end, even beyond the
+// segment's own length). It is linear in the data.
+bool jpeg_huffman_tables_fit(std::span<const uint8_t> bytes) {
+    const auto byte = [&](size_t i) -> int { return i < bytes.size() ? bytes[i] : 0; };
+    // The DHT segment whose length field is at `at`, table after table.
+    const auto tables_fit = [&](size_t at) {
+        int remaining = (byte(at) << 8 | byte(at + 1)) - 2;
+        for (size_t i = at + 2; remaining > 0 && i < bytes.size();) {
+            const int kind = byte(i);
+            if ((kind >> 4) > 1 || (kind & 15) > 3) return true;  // the decoder gives up here
+            int codes = 0;
+            for (size_t k = 1; k <= 16; ++k) codes += byte(i + k);
+            if (codes > 256) return false;
+            i += 17 + static_cast<size_t>(codes);
+            remaining -= 17 + codes;
+        }
+        return true;
+    };
+    const auto is_restart = [](int marker) { return marker >= 0xD0 && marker <= 0xD7; };
+    size_t i = 2;  // past the start-of-image marker
+    while (i < bytes.size()) {
+        while (i < bytes.size() && bytes[i] != 0xFF) ++i;  // stray bytes between segments
+        while (i < bytes.size() && bytes[i] == 0xFF) ++i;
+        if (i >= bytes.size()) break;
+        const int marker = bytes[i++];
+        if (marker == 0xD9) break;                                                               // end of image
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || is_restart(marker)) continue;  // no length field
+        if (marker == 0xC4 && !tables_fit(i)) return false;
+        i += static_cast<size_t>(byte(i) << 8 | byte(i + 1));
+        if (marker != 0xDA) continue;
+        // Entropy-coded data: FF 00 is a data byte and restarts sit inside; any other marker ends it.
+        for (; i < bytes.size(); ++i) {
+            if (bytes[i] != 0xFF) continue;
+            size_t next = i + 1;
+            while (next < bytes.size() && bytes[next] == 0xFF) ++next;
+            if (next < bytes.size() && bytes[next] != 0x00 && !is_restart(bytes[next])) break;
+            i = next - 1;  // past the fill bytes
+        }
+    }
+    return true;
+}
+
 // Decodes PNG or JPEG bytes to RGBA8; `source` names the data in error lines.
 std::shared_ptr<Image> decode(std::span<const uint8_t> bytes, const std::string& source) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        log_error(engine::format("Image decode of %s failed: %zu bytes is too much data.", source.c_str(), bytes.size()));
+        log_error(
+            engine::format("Image decode of %s failed: %zu bytes is too much data.", source.c_str(), bytes.size()));
+        return nullptr;
+    }
+    if (is_jpeg(bytes) && !jpeg_huffman_tables_fit(bytes)) {
+        log_error(engine::format("Image decode of %s failed: a JPEG Huffman table declares more than 256 codes.",
+                                 source.c_str()));
         return nullptr;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

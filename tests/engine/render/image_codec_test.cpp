@@ -108,6 +108,20 @@ TEST(ImageCodec, DamagedDataFailsCleanly) {
         put_u32(bytes, 20, height);
         return bytes;
     };
+    // A Huffman table of 16 · 32 codes, more than any table holds: once among the headers, once after the pixels.
+    const auto huge_table = [](uint8_t kind) {
+        Bytes table = {0xFF, 0xC4, 0x00, 0x13, kind};
+        table.insert(table.end(), 16, 0x20);
+        return table;
+    };
+    Bytes table_first = {0xFF, 0xD8};
+    const Bytes first = huge_table(0x00);
+    table_first.insert(table_first.end(), first.begin(), first.end());
+    table_first.insert(table_first.end(), jpeg.begin() + 2, jpeg.end());
+    Bytes table_after_scan = jpeg;
+    const Bytes after = huge_table(0x10);
+    table_after_scan.insert(table_after_scan.end() - 2, after.begin(), after.end());
+
     Bytes bad_zlib = png;
     std::memset(&bad_zlib[41], 0xFF, 8);  // the zlib header and first bytes of the only IDAT chunk
 
@@ -130,6 +144,8 @@ TEST(ImageCodec, DamagedDataFailsCleanly) {
         {"zero width", png_header(0, 4), "failed"},
         {"JPEG signature only", cut(jpeg, 3), "failed"},
         {"cut JPEG", cut(jpeg, jpeg.size() / 3), "failed"},
+        {"oversized Huffman table", table_first, "Huffman table declares more than 256 codes"},
+        {"oversized Huffman table after the scan", table_after_scan, "Huffman table declares more than 256 codes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

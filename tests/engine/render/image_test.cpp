@@ -68,7 +68,8 @@ TEST(Image, PixelsRoundToEightBitsInRgbaByteOrder) {
         float value;
         int stored;
     };
-    const Case cases[] = {{0.0F, 0}, {1.0F, 255}, {0.5F, 128}, {0.25F, 64}, {100.4F / 255, 100}, {-0.3F, 0}, {1.7F, 255}};
+    const Case cases[] = {{0.0F, 0},           {1.0F, 255}, {0.5F, 128}, {0.25F, 64},
+                          {100.4F / 255, 100}, {-0.3F, 0},  {1.7F, 255}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const auto image = Image::create(1, 1, Format::RGBA8);
@@ -93,7 +94,8 @@ TEST(Image, OutsideCoordinatesAreLoggedAndHarmless) {
     const auto image = labelled(3, 2);
     const std::vector<uint8_t> before = image->get_data();
     LogCapture log;
-    for (const Vector2i p : {Vector2i{-1, 0}, Vector2i{0, -1}, Vector2i{3, 0}, Vector2i{0, 2}, Vector2i{INT_MIN, INT_MAX}}) {
+    for (const Vector2i p :
+         {Vector2i{-1, 0}, Vector2i{0, -1}, Vector2i{3, 0}, Vector2i{0, 2}, Vector2i{INT_MIN, INT_MAX}}) {
         EXPECT_EQ(image->get_pixel(p.x, p.y), Color(0, 0, 0, 0));
         image->set_pixel(p.x, p.y, Color(1, 1, 1));
     }
@@ -122,8 +124,8 @@ TEST(Image, ConvertBetweenL8AndRgba8) {
     grey->convert(Format::L8);
     EXPECT_EQ(grey->get_data(), (std::vector<uint8_t>{0, 128, 255}));
 
-    const auto colour = Image::create_from_data(
-        4, 1, Format::RGBA8, {255, 0, 0, 255, 0, 255, 0, 9, 0, 0, 255, 0, 10, 200, 30, 255});
+    const auto colour =
+        Image::create_from_data(4, 1, Format::RGBA8, {255, 0, 0, 255, 0, 255, 0, 9, 0, 0, 255, 0, 10, 200, 30, 255});
     colour->convert(Format::L8);
     EXPECT_EQ(colour->get_data(), (std::vector<uint8_t>{54, 182, 18, 147}));
 }
@@ -169,13 +171,13 @@ const CopyCase COPY_CASES[] = {
 };
 
 Rgba expected_copy(const CopyCase& c, const Image& src, const Image& dst_before, int x, int y) {
-    const int rx = x - c.dst.x;
-    const int ry = y - c.dst.y;
-    const int sx = c.src_rect.position.x + rx;
-    const int sy = c.src_rect.position.y + ry;
+    const int64_t rx = int64_t{x} - c.dst.x;
+    const int64_t ry = int64_t{y} - c.dst.y;
+    const int64_t sx = c.src_rect.position.x + rx;
+    const int64_t sy = c.src_rect.position.y + ry;
     const bool in_rect = rx >= 0 && ry >= 0 && rx < c.src_rect.size.x && ry < c.src_rect.size.y;
     const bool in_src = sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height();
-    return in_rect && in_src ? at(src, sx, sy) : at(dst_before, x, y);
+    return in_rect && in_src ? at(src, static_cast<int>(sx), static_cast<int>(sy)) : at(dst_before, x, y);
 }
 
 TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
@@ -192,7 +194,8 @@ TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
                 dst->blit_rect(*src, c.src_rect, c.dst);
             }
             for (int y = 0; y < 4; ++y) {
-                for (int x = 0; x < 4; ++x) EXPECT_EQ(at(*dst, x, y), expected_copy(c, *src, *before, x, y)) << x << "," << y;
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(at(*dst, x, y), expected_copy(c, *src, *before, x, y)) << x << "," << y;
             }
         }
     }
@@ -294,8 +297,8 @@ TEST(Image, ResizeToOnePixel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.interpolation));
-        const auto image =
-            Image::create_from_data(2, 2, Format::RGBA8, {40, 0, 0, 255, 200, 100, 0, 255, 100, 60, 20, 255, 0, 0, 200, 255});
+        const auto image = Image::create_from_data(2, 2, Format::RGBA8,
+                                                   {40, 0, 0, 255, 200, 100, 0, 255, 100, 60, 20, 255, 0, 0, 200, 255});
         image->resize(0, -4, c.interpolation);  // sizes below 1 count as 1
         ASSERT_EQ(image->size(), Vector2i(1, 1));
         EXPECT_EQ(at(*image, 0, 0), c.out);
