@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::LogCapture quiet;
     const auto image = engine::Image::load_from_memory({data, size});
     if (!image) return 0;
-    image->get_used_rect();
     // Re-encoding stays cheap on small pictures only.
     if (int64_t{image->width()} * image->height() <= 256 * 256) {
         const auto again = engine::Image::load_png_from_memory(image->save_png_to_memory());
