@@ -1,5 +1,5 @@
 #pragma once
-// The one loader of the save and the shared result builders.
+// The one loader of the save, the shared result builders and the reveal queue's acknowledgement.
 // (Set equipment itself comes with the inventory work.)
 
 #include <optional>
@@ -22,5 +22,9 @@ std::optional<engine::ConfigFile> read();
 engine::Dictionary fail(std::string_view message);
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
 engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
+
+// Removes the head of the reveal queue `rewards/pending` once it was shown; `entry` must equal the head. An earned
+// border (`overlay` with `auto_equip`) is equipped on the way; if it cannot be, the entry stays at the head.
+engine::Dictionary acknowledge(const engine::Dictionary& entry);
 
 }  // namespace equipment_progress

@@ -1,7 +1,11 @@
 #include "Scripts/progress/meta_progress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/save_values.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/error.h"
 #include "engine/core/files.h"
@@ -29,9 +33,7 @@ std::optional<engine::ConfigFile> _load() { return equipment_progress::read(); }
 
 bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp_percent,
                       std::string_view reward_result) {
-    (void)capture_rewards;
-    (void)exp_percent;
-    (void)reward_result;
+    if (capture_rewards) reward_notices::capture(_load(), copy, exp_percent, reward_result);
     const std::string text = copy.encode_to_text();
     const engine::Error error = engine::write_file_atomic(engine::user_path(SAVE_PATH), text, COMPANION_SUFFIX);
     if (error != engine::Error::Ok) {
@@ -42,5 +44,20 @@ bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp
     }
     return true;
 }
+
+void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) {
+    if (!(amount > 0)) return;
+    if (!std::isfinite(amount)) {
+        engine::log_error("Invalid run summary amount for " + std::string(key));
+        return;
+    }
+    engine::Dictionary summary = save_values::map(copy, "rewards", "run_summary");
+    summary.set(key, save_values::number_value(summary.get(key), 0.0) + amount);
+    copy.set_value("rewards", "run_summary", summary);
+}
+
+int64_t overlay_tier(int64_t run, int64_t /*area*/) { return std::clamp<int64_t>(run - 1, 0, 4); }
+
+int64_t exp_to_next(int64_t level) { return 70 + 30 * (level - 1); }
 
 }  // namespace meta_progress

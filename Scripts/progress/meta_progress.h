@@ -4,6 +4,7 @@
 // Every operation that changes the save loads a fresh copy (_load), validates what it relies on, changes the copy
 // in memory and commits it once with save_transaction; process-wide choices change only after that commit.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -30,5 +31,18 @@ std::optional<engine::ConfigFile> _load();
 // with the old save byte for byte and no companion left, when any step fails.
 bool save_transaction(engine::ConfigFile& copy, bool capture_rewards = true, double exp_percent = 0,
                       std::string_view reward_result = {});
+
+// Adds a run's gain to `rewards/run_summary` of a loaded copy (the caller commits); amounts not above 0 are ignored.
+void summary_add(engine::ConfigFile& copy, std::string_view key, double amount);
+
+// ---------------------------------------------------------------- campaign positions and modes
+
+// The border tier earned by reaching a run: clamp(run − 1, 0, 4). Callers pass the Normal frontier.
+int64_t overlay_tier(int64_t run, int64_t area);
+
+// ---------------------------------------------------------------- hero EXP
+
+// EXP from a level to the next: 70 + 30 × (level − 1).
+int64_t exp_to_next(int64_t level);
 
 }  // namespace meta_progress
