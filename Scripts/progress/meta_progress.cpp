@@ -1,6 +1,5 @@
 #include "Scripts/progress/meta_progress.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,9 +54,5 @@ void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) 
     summary.set(key, save_values::number_value(summary.get(key), 0.0) + amount);
     copy.set_value("rewards", "run_summary", summary);
 }
-
-int64_t overlay_tier(int64_t run, int64_t /*area*/) { return std::clamp<int64_t>(run - 1, 0, 4); }
-
-int64_t exp_to_next(int64_t level) { return 70 + 30 * (level - 1); }
 
 }  // namespace meta_progress

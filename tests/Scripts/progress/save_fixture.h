@@ -1,6 +1,6 @@
 #pragma once
-// A test's own user folder (so no test touches the real save) and a fixed wall clock, with raw file helpers that
-// bypass the game's loader and writer.
+// A test's own user folder (so no test touches the real save), a fixed wall clock and no run choices left from
+// another test, with raw file helpers that bypass the game's loader and writer.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "../../engine/core/temp_folder.h"
+#include "Scripts/progress/meta_progress.h"
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
@@ -18,7 +19,10 @@ inline constexpr double kNow = 1'700'000'000.0;
 
 class SaveTest : public ::testing::Test {
 protected:
-    SaveTest() { engine::set_user_dir(folder.path()); }
+    SaveTest() {
+        engine::set_user_dir(folder.path());
+        meta_progress::clear_run_choices();
+    }
 
     std::string save_path() const { return folder / "stage_progress.cfg"; }
     std::string companion_path() const { return folder / "stage_progress.cfg.pending"; }
