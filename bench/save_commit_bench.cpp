@@ -134,15 +134,17 @@ ConfigFile long_played_save() {
     save.set_value("fishing", "collection", collection);
     Dictionary catch_by_slot;
     for (int fish = 0; fish < 45; ++fish) {
-        catch_by_slot.set(engine::format("slot_%02d", fish),
-                          Dictionary{{"id", engine::format("fish_%02d", fish % 30)}, {"weight", 0.25 * fish}, {"coins", fish + 3}});
+        catch_by_slot.set(
+            engine::format("slot_%02d", fish),
+            Dictionary{{"id", engine::format("fish_%02d", fish % 30)}, {"weight", 0.25 * fish}, {"coins", fish + 3}});
     }
     save.set_value("fishing", "catch", catch_by_slot);
     for (const char* kind : {"darts", "fishing", "dig", "stack", "catch", "tower"}) {
         save.set_value("minigames", std::string(kind) + "_ready", 1718001000.0);
-        save.set_value("minigames", std::string(kind) + "_active",
-                       Dictionary{{"seed", 1234567890123LL}, {"tier", 2}, {"multiplier", 1.5}, {"plays", 5},
-                                  {"rules_version", 6}});
+        save.set_value(
+            "minigames", std::string(kind) + "_active",
+            Dictionary{
+                {"seed", 1234567890123LL}, {"tier", 2}, {"multiplier", 1.5}, {"plays", 5}, {"rules_version", 6}});
         save.set_value("play_tickets", kind, 2);
     }
     save.set_value("story", "stage_one_objective", true);

@@ -49,8 +49,8 @@ void add_earned_borders(engine::ConfigFile& copy, int64_t old_index) {
 void convert_key_claims(engine::ConfigFile& copy) {
     engine::Array converted;
     for (const engine::Variant& claim : save_values::list(copy, "chests", "campaign_key_stages")) {
-        const std::vector<std::string> parts = claim.is_string() ? engine::split(claim.as_string(), "-")
-                                                                 : std::vector<std::string>{};
+        const std::vector<std::string> parts =
+            claim.is_string() ? engine::split(claim.as_string(), "-") : std::vector<std::string>{};
         const std::optional<int64_t> run = parts.size() == 2 ? parse_stage_number(parts[0]) : std::nullopt;
         const std::optional<int64_t> stage = parts.size() == 2 ? parse_stage_number(parts[1]) : std::nullopt;
         if (!run || !stage) {

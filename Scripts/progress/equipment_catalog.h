@@ -9,8 +9,9 @@
 namespace equipment_catalog {
 
 inline constexpr std::array<std::string_view, 15> IDS = {
-    "storm_blade", "storm_mail", "storm_charm", "ember_blade", "ember_mail", "ember_charm", "frost_blade", "frost_mail",
-    "frost_charm", "briar_blade", "briar_mail", "briar_charm", "dawn_blade",  "dawn_mail",  "dawn_charm",
+    "storm_blade", "storm_mail",  "storm_charm", "ember_blade", "ember_mail",
+    "ember_charm", "frost_blade", "frost_mail",  "frost_charm", "briar_blade",
+    "briar_mail",  "briar_charm", "dawn_blade",  "dawn_mail",   "dawn_charm",
 };
 
 inline bool is_item(std::string_view id) { return std::find(IDS.begin(), IDS.end(), id) != IDS.end(); }

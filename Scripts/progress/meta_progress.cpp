@@ -15,7 +15,8 @@ namespace meta_progress {
 namespace {
 
 constexpr std::string_view COMPANION_SUFFIX = ".pending";
-static_assert(REWARD_WRITE_PATH.starts_with(SAVE_PATH) && REWARD_WRITE_PATH.substr(SAVE_PATH.size()) == COMPANION_SUFFIX);
+static_assert(REWARD_WRITE_PATH.starts_with(SAVE_PATH) &&
+              REWARD_WRITE_PATH.substr(SAVE_PATH.size()) == COMPANION_SUFFIX);
 
 // The atomic write removes its companion on failure; this only matters when that removal failed too.
 void remove_left_companion() {

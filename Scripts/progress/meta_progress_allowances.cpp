@@ -118,7 +118,8 @@ engine::Dictionary start_training(int64_t run, int64_t area, double now) {
     }
     if (state.get("remaining").as_int() == 0) {
         const auto minutes = static_cast<long long>(std::ceil(state.get("retry_in").as_real() / 60.0));
-        return equipment_progress::fail(engine::format("Five training starts per hour. Retry in %lld minutes.", minutes));
+        return equipment_progress::fail(
+            engine::format("Five training starts per hour. Retry in %lld minutes.", minutes));
     }
     engine::Array starts = state.get("starts").as_array();
     starts.push_back(*time);
@@ -148,7 +149,9 @@ engine::Dictionary cancel_training_start(double started_at) {
         }
     }
     chosen_training_stage = {};
-    if (!save_transaction(*copy, false)) return equipment_progress::fail("Could not restore training start. Please retry.");
+    if (!save_transaction(*copy, false)) {
+        return equipment_progress::fail("Could not restore training start. Please retry.");
+    }
     return result_record::success();
 }
 

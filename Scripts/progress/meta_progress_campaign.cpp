@@ -1,7 +1,6 @@
 // meta_progress: campaign positions and modes, stage goals and difficulty.
 
 #include <algorithm>
-#include <cmath>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -100,7 +99,9 @@ engine::Dictionary admin_skip_stages() {
     const StagePosition next = CAMPAIGN::position(stage_index(frontier.run, frontier.area) + 1);
     copy->set_value(section, "chapter", next.run);
     copy->set_value(section, "stage", next.area);
-    if (!save_transaction(*copy, false)) return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+    if (!save_transaction(*copy, false)) {
+        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+    }
     return result_record::success("Skipped 1 stage. No stage rewards granted.");
 #else
     return equipment_progress::fail("Admin tools are not part of this build.");

@@ -158,7 +158,9 @@ engine::Dictionary admin_level_up() {
     copy->set_value("hero", "level", level);
     copy->set_value("hero", "exp", 0);
     copy->set_value("hero", "exp_units", 0);
-    if (!save_transaction(*copy, false)) return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+    if (!save_transaction(*copy, false)) {
+        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+    }
     return result_record::success(
         engine::format("Hero level %lld. One new Skill point; no reward loot.", static_cast<long long>(level)));
 #else

@@ -12,8 +12,8 @@ namespace {
 
 void warn_damaged(std::string_view section, std::string_view key, const char* expected) {
     engine::log_warning(engine::format("Save value %.*s/%.*s is not %s; its default is used.",
-                                       static_cast<int>(section.size()), section.data(),
-                                       static_cast<int>(key.size()), key.data(), expected));
+                                       static_cast<int>(section.size()), section.data(), static_cast<int>(key.size()),
+                                       key.data(), expected));
 }
 
 int64_t bounded(int64_t value) { return std::clamp(value, -MAX_WHOLE, MAX_WHOLE); }
@@ -40,16 +40,15 @@ int64_t whole(const engine::ConfigFile& save, std::string_view section, std::str
     }
     const int64_t stored = value.as_int();
     if (stored != bounded(stored)) {
-        engine::log_warning(engine::format("Save value %.*s/%.*s is out of range; it is read as %lld.",
-                                           static_cast<int>(section.size()), section.data(),
-                                           static_cast<int>(key.size()), key.data(),
-                                           static_cast<long long>(bounded(stored))));
+        engine::log_warning(engine::format(
+            "Save value %.*s/%.*s is out of range; it is read as %lld.", static_cast<int>(section.size()),
+            section.data(), static_cast<int>(key.size()), key.data(), static_cast<long long>(bounded(stored))));
     }
     return bounded(stored);
 }
 
-int64_t whole_at_least(const engine::ConfigFile& save, std::string_view section, std::string_view key,
-                       int64_t minimum, int64_t fallback) {
+int64_t whole_at_least(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t minimum,
+                       int64_t fallback) {
     return std::max(minimum, whole(save, section, key, fallback));
 }
 

@@ -17,8 +17,8 @@ namespace save_values {
 inline constexpr int64_t MAX_WHOLE = 1'000'000'000'000;
 
 int64_t whole(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t fallback);
-int64_t whole_at_least(const engine::ConfigFile& save, std::string_view section, std::string_view key,
-                       int64_t minimum, int64_t fallback);
+int64_t whole_at_least(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t minimum,
+                       int64_t fallback);
 int64_t whole_clamped(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t low,
                       int64_t high, int64_t fallback);
 // An int or a finite real.

@@ -20,7 +20,8 @@ engine::ConfigFile state(int64_t kills) {
     engine::Dictionary inventory;
     int copies = 0;
     for (const std::string_view id : equipment_catalog::IDS) {
-        for (int tier = 0; tier < 5; ++tier) inventory.set(engine::format("%s:%d", std::string(id).c_str(), tier), ++copies % 4);
+        for (int tier = 0; tier < 5; ++tier)
+            inventory.set(engine::format("%s:%d", std::string(id).c_str(), tier), ++copies % 4);
     }
     engine::Array seen;
     for (int i = 0; i < 60; ++i) seen.push_back(engine::format("enemy_%02d", i));

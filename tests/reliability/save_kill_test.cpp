@@ -26,7 +26,7 @@ constexpr int kDefaultKills = 300;
 constexpr int64_t kMaxLifetimeUsec = 15'000;
 
 struct ChildRun {
-    bool killed = false;              // false: it ended on its own, which it never should
+    bool killed = false;             // false: it ended on its own, which it never should
     std::vector<int64_t> announced;  // the states it began to commit, in order
 };
 
@@ -60,7 +60,8 @@ std::optional<ChildRun> run_and_kill(const std::string& child, const std::string
 
     std::string output;
     char buffer[4096];
-    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(got));
     ::close(pipe_ends[0]);
     return ChildRun{WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, parse_lines(output)};
 }

@@ -89,7 +89,8 @@ const CaptureCase kCases[] = {
      Array{}},
     {"the run summary's equipment count covers each item it grew by",
      "",
-     "[equipment]\ninventory={\"frost_mail:2\": 1, \"dawn_charm:0\": 1}\n\n[rewards]\nrun_summary={\"equipment\": 1.0}\n",
+     "[equipment]\ninventory={\"frost_mail:2\": 1, \"dawn_charm:0\": 1}\n\n"
+     "[rewards]\nrun_summary={\"equipment\": 1.0}\n",
      Array{}},
     {"inventory keys that name no set item are not gear",
      "",

@@ -68,7 +68,8 @@ TEST(SurvivalChoices, ReachedAreasOfTheFrontierRunThenOfTheRunBefore) {
 TEST_F(AllowanceTest, TrainingUnlocksOnceNormalOneFiveIsWon) {
     put_current_save("chapter=1\nstage=5\n");
     EXPECT_FALSE(meta_progress::training_unlocked());
-    EXPECT_EQ(meta_progress::start_training(1, 1, kNow), equipment_progress::fail("Clear stage 1-5 to unlock Training."));
+    EXPECT_EQ(meta_progress::start_training(1, 1, kNow),
+              equipment_progress::fail("Clear stage 1-5 to unlock Training."));
     put_current_save("chapter=2\nstage=1\n");
     EXPECT_TRUE(meta_progress::training_unlocked());
 }

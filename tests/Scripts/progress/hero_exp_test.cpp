@@ -74,9 +74,9 @@ TEST(HeroExp, SeveralLevelsPayEachLevelReward) {
 TEST(HeroExp, RunEXPGoesToTheRunSummaryAndHardRunsPayNothing) {
     ConfigFile normal;
     meta_progress::apply_hero_exp(normal, 500, true);
-    EXPECT_TRUE(engine::strict_equals(
-        normal.get_value("rewards", "run_summary"),
-        Dictionary{{"crystals", 242.0}, {"rolls", 1.0}, {"levels", 4.0}, {"exp", 500.0}}));
+    EXPECT_TRUE(
+        engine::strict_equals(normal.get_value("rewards", "run_summary"),
+                              Dictionary{{"crystals", 242.0}, {"rolls", 1.0}, {"levels", 4.0}, {"exp", 500.0}}));
 
     const std::string hard_save = "[progress]\nmode=\"hard\"\n";
     ConfigFile hard = parsed(hard_save);
@@ -106,20 +106,24 @@ TEST(HeroExp, LevelRewardTable) {
         Array unlocks;
     };
     const Reward rewards[] = {
-        {2, 70, 56, 0, {}},          {3, 100, 59, 1, {}},  {4, 130, 62, 0, {}},  {5, 160, 65, 0, {"Expedition"}},
-        {6, 190, 68, 1, {}},         {9, 280, 77, 1, {}},  {10, 310, 130, 3, {"Survival"}},
-        {11, 340, 83, 0, {}},        {12, 370, 86, 1, {}}, {20, 610, 160, 3, {}}, {30, 910, 190, 4, {}},
+        {2, 70, 56, 0, {}},
+        {3, 100, 59, 1, {}},
+        {4, 130, 62, 0, {}},
+        {5, 160, 65, 0, {"Expedition"}},
+        {6, 190, 68, 1, {}},
+        {9, 280, 77, 1, {}},
+        {10, 310, 130, 3, {"Survival"}},
+        {11, 340, 83, 0, {}},
+        {12, 370, 86, 1, {}},
+        {20, 610, 160, 3, {}},
+        {30, 910, 190, 4, {}},
     };
     for (const Reward& reward : rewards) {
         SCOPED_TRACE(reward.level);
         EXPECT_EQ(meta_progress::exp_to_next(reward.level - 1), reward.exp_from_level_before);
-        EXPECT_TRUE(engine::strict_equals(meta_progress::level_rewards(reward.level),
-                                          Dictionary{{"kind", "hero_level"},
-                                                     {"level", reward.level},
-                                                     {"crystals", reward.crystals},
-                                                     {"rolls", reward.rolls},
-                                                     {"screen_kills", 0},
-                                                     {"unlocks", reward.unlocks}}));
+        const Dictionary expected{{"kind", "hero_level"},  {"level", reward.level}, {"crystals", reward.crystals},
+                                  {"rolls", reward.rolls}, {"screen_kills", 0},     {"unlocks", reward.unlocks}};
+        EXPECT_TRUE(engine::strict_equals(meta_progress::level_rewards(reward.level), expected));
     }
     int64_t to_eleven = 0;
     for (int64_t level = 1; level < 11; ++level) to_eleven += meta_progress::exp_to_next(level);
@@ -144,8 +148,8 @@ TEST(HeroExp, FormatExpShowsThousandsWithOneDecimal) {
         double amount;
         const char* text;
     };
-    const Shown cases[] = {{0.2, "1"},     {0.0, "0"},       {-0.5, "0"},    {999.2, "1k"},   {1000, "1k"},
-                           {1001, "1.1k"}, {1234.5, "1.3k"}, {2000, "2k"},   {12345, "12.4k"}, {999, "999"}};
+    const Shown cases[] = {{0.2, "1"},     {0.0, "0"},       {-0.5, "0"},  {999.2, "1k"},    {1000, "1k"},
+                           {1001, "1.1k"}, {1234.5, "1.3k"}, {2000, "2k"}, {12345, "12.4k"}, {999, "999"}};
     for (const Shown& shown : cases) {
         SCOPED_TRACE(shown.amount);
         EXPECT_EQ(meta_progress::format_exp(shown.amount), shown.text);

@@ -23,8 +23,7 @@ const Dictionary kBoughtBorder{{"kind", "overlay"}, {"tier", 3}};
 class RevealQueueTest : public SaveTest {
 protected:
     void queue(const Array& pending, std::string_view more = {}) const {
-        put_current_save("chapter=2\n\n[rewards]\npending=" + Variant(pending).to_string() + "\n" +
-                         std::string(more));
+        put_current_save("chapter=2\n\n[rewards]\npending=" + Variant(pending).to_string() + "\n" + std::string(more));
     }
     Variant pending() const { return stored().get_value("rewards", "pending"); }
     Variant equipped_border() const { return stored().get_value("overlays", "equipped"); }
@@ -89,7 +88,8 @@ TEST_F(RevealQueueTest, EarnedBorderIsEquippedOnlyWhenOwned) {
             EXPECT_EQ(pending(), Variant(Array{}));
         } else {
             EXPECT_EQ(answer, equipment_progress::fail("Border could not be equipped. Your reward has been kept."));
-            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Earned border reveal contains an invalid or unowned tier."));
+            EXPECT_TRUE(
+                log.contains(engine::LogLevel::Error, "Earned border reveal contains an invalid or unowned tier."));
             EXPECT_EQ(pending(), Variant(Array{earned}));
             EXPECT_TRUE(equipped_border().is_nil());
         }
@@ -115,8 +115,7 @@ TEST_F(SaveTest, CapturingCommitRecordsGainsOverTheStoredSave) {
     ASSERT_TRUE(copy);
     copy->set_value("currency", "crystals", 25);
     ASSERT_TRUE(meta_progress::save_transaction(*copy));
-    EXPECT_EQ(stored().get_value("rewards", "menu"),
-              Variant(Array{Dictionary{{"key", "crystals"}, {"amount", 15.0}}}));
+    EXPECT_EQ(stored().get_value("rewards", "menu"), Variant(Array{Dictionary{{"key", "crystals"}, {"amount", 15.0}}}));
     EXPECT_EQ(stored().get_value("notifications", "rewards"), Variant(Array{}));
 
     copy->set_value("currency", "crystals", 40);

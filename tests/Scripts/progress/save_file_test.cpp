@@ -20,8 +20,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using progress_testing::SaveTest;
 
-constexpr std::string_view kStoredSave =
-    "[progress]\nversion=3\nchapter=2\nstage=4\n\n[currency]\ncrystals=120\n";
+constexpr std::string_view kStoredSave = "[progress]\nversion=3\nchapter=2\nstage=4\n\n[currency]\ncrystals=120\n";
 
 TEST_F(SaveTest, MissingFileIsCreatedAsCurrentVersionAndAnswered) {
     const std::optional<ConfigFile> copy = equipment_progress::read();

@@ -35,9 +35,7 @@ protected:
         return file;
     }
     // A current-version save holding `text` after its [progress] version line.
-    void put_current_save(std::string_view text) const {
-        put_save("[progress]\nversion=3\n" + std::string(text));
-    }
+    void put_current_save(std::string_view text) const { put_save("[progress]\nversion=3\n" + std::string(text)); }
 
     engine::testing::TempFolder folder;
     engine::ScopedWallClock clock{kNow};
