@@ -99,6 +99,7 @@ TEST_F(CampaignTest, TrainingOrSurvivalIsNeverHard) {
     EXPECT_FALSE(meta_progress::is_hard());
 }
 
+#if MK_DEV_TOOLS
 TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
     struct Case {
         const char* stored;
@@ -123,6 +124,16 @@ TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
         EXPECT_FALSE(after.has_section("rewards"));
     }
 }
+#else
+TEST_F(CampaignTest, AdminToolsRefuseOutsideDevelopmentBuilds) {
+    put_current_save("chapter=2\nstage=5\n\n[hero]\nlevel=3\n");
+    const std::string before = save_bytes();
+    const engine::Dictionary refused = equipment_progress::fail("Admin tools are not part of this build.");
+    EXPECT_EQ(meta_progress::admin_skip_stages(), refused);
+    EXPECT_EQ(meta_progress::admin_level_up(), refused);
+    EXPECT_EQ(save_bytes(), before);
+}
+#endif
 
 TEST(CampaignRules, BorderTierAndStageNumbering) {
     const std::pair<int64_t, int64_t> tiers[] = {{1, 0}, {2, 1}, {3, 2}, {5, 4}, {9, 4}};

@@ -225,6 +225,7 @@ TEST_F(HeroExpTest, ExtraTimeCostsOneHundredCrystals) {
     EXPECT_EQ(meta_progress::buy_extra_time(), equipment_progress::fail("Could not load your crystals. Please retry."));
 }
 
+#if MK_DEV_TOOLS
 TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
     put_current_save("\n[hero]\nlevel=3\nexp=40\nexp_units=5\n");
     EXPECT_EQ(meta_progress::admin_level_up(),
@@ -235,6 +236,7 @@ TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
     EXPECT_EQ(after.get_value("hero", "exp_units"), Variant(0));
     EXPECT_FALSE(after.has_section("rewards"));
 }
+#endif
 
 TEST_F(HeroExpTest, ResetAllLeavesOnlyALevelOneHero) {
     put_current_save("chapter=4\nstage=2\nhighest_cleared=17\n\n[hero]\nlevel=12\n\n[currency]\ncrystals=900\n");
