@@ -192,19 +192,25 @@ VoiceId AudioMixer::start_voice(std::unique_ptr<AudioPlayback> playback, const V
     return voices_.back().id;
 }
 
+template <typename Voices>
+auto AudioMixer::find_voice_in(Voices& voices, VoiceId voice) {
+    return std::find_if(voices.begin(), voices.end(), [&](const Voice& v) { return v.id == voice; });
+}
+
 AudioMixer::Voice* AudioMixer::find_voice(VoiceId voice) {
-    const auto found = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+    const auto found = find_voice_in(voices_, voice);
     return found != voices_.end() ? &*found : nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::find_voice(VoiceId voice) const {
-    return const_cast<AudioMixer*>(this)->find_voice(voice);
+    const auto found = find_voice_in(voices_, voice);
+    return found != voices_.end() ? &*found : nullptr;
 }
 
 void AudioMixer::stop_voice(VoiceId voice) {
     std::unique_ptr<AudioPlayback> stopped;  // freed after the lock is released
     const std::lock_guard lock(mutex_);
-    const auto found = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+    const auto found = find_voice_in(voices_, voice);
     if (found != voices_.end()) {
         stopped = std::move(found->playback);
         voices_.erase(found);

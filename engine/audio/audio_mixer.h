@@ -98,6 +98,8 @@ private:
     bool valid_bus(int bus, const char* caller) const;
     static void refresh_gain(Bus& bus);
     void apply_settings(Voice& voice, const VoiceSettings& settings) const;
+    template <typename Voices>
+    static auto find_voice_in(Voices& voices, VoiceId voice);
     Voice* find_voice(VoiceId voice);
     const Voice* find_voice(VoiceId voice) const;
 

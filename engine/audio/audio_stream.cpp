@@ -150,7 +150,8 @@ std::shared_ptr<AudioStreamSample> AudioStreamSample::load_wav(std::string_view 
 
 std::shared_ptr<AudioStreamSample> AudioStreamSample::load_wav_from_memory(std::span<const uint8_t> bytes,
                                                                            std::string_view name) {
-    const WavChunks chunks = find_wav_chunks(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const WavChunks chunks =
+        find_wav_chunks(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     std::string error = chunks.error;
     if (error.empty()) {
         const WavFormat& wav = *chunks.format;

@@ -28,7 +28,9 @@ std::string as_text(const Bytes& bytes) {
 
 double rms(const std::vector<float>& interleaved, int channel) {
     double sum = 0.0;
-    for (size_t i = static_cast<size_t>(channel); i < interleaved.size(); i += 2) sum += interleaved[i] * interleaved[i];
+    for (size_t i = static_cast<size_t>(channel); i < interleaved.size(); i += 2) {
+        sum += interleaved[i] * interleaved[i];
+    }
     return std::sqrt(sum / (static_cast<double>(interleaved.size()) / 2));
 }
 
