@@ -30,9 +30,7 @@ std::string request_fault(const HttpRequest& request) {
 
 HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {}
 
-HttpClient::~HttpClient() {
-    for (const auto& [id, callback] : pending_) transport_->cancel(id);
-}
+HttpClient::~HttpClient() = default;
 
 HttpRequestId HttpClient::request(HttpRequest request, Callback on_done) {
     const HttpRequestId id = ++last_id_;
@@ -58,14 +56,17 @@ void HttpClient::cancel(HttpRequestId id) {
 void HttpClient::poll() {
     std::vector<HttpCompletion> done = std::exchange(refused_, {});
     for (HttpCompletion& answer : transport_->collect()) done.push_back(std::move(answer));
+    const Weak<HttpClient> self(this);
     for (const HttpCompletion& answer : done) {
+        // A callback may free the client; what it had in flight goes with it.
+        if (!self) return;
         // A callback earlier in this batch may have cancelled this one.
         const auto found = pending_.find(answer.id);
         if (found == pending_.end()) continue;
         const Callback callback = std::move(found->second);
         pending_.erase(found);
         if (callback) callback(answer.response);
-        completed.emit(answer.id, answer.response);
+        if (self) completed.emit(answer.id, answer.response);
     }
 }
 

@@ -10,7 +10,7 @@
 //   is emitted with its id. That holds for refusals too (a bad URL, plain http off loopback), which never reach
 //   the transport.
 // - Polling happens in the tree's process_frame, which runs while paused too, so answers arrive during pause.
-// - A cancelled request ends silently. Destroying the client cancels everything still in flight.
+// - A cancelled request ends silently. Destroying the client (even from a callback) drops everything in flight.
 // Main thread only. An awaitable wraps one request: start it with a callback that resumes, cancel in its
 // destructor.
 
@@ -33,6 +33,7 @@ public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     explicit HttpClient(std::unique_ptr<HttpTransport> transport);
+    // The transport goes with the client and stops its transfers.
     ~HttpClient() override;
 
     // Checks the request (URL policy, header lines, a positive finite timeout) and starts it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +11,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {

@@ -37,18 +37,19 @@ SecretStatus FakeSecretStore::remove(std::string_view name) {
     return MemorySecretStore::remove(name);
 }
 
-FallbackSecretStore::FallbackSecretStore(std::unique_ptr<SecretStore> system) : system_(std::move(system)) {}
+FallbackSecretStore::FallbackSecretStore(std::unique_ptr<SecretStore> system)
+    : system_(std::move(system)), system_answers_(system_ != nullptr) {}
 
 SecretStatus FallbackSecretStore::note(SecretStatus status) {
-    if (status == SecretStatus::Unavailable && system_) {
-        system_.reset();
+    if (status == SecretStatus::Unavailable && system_answers_) {
+        system_answers_ = false;
         log_warning("No secret store answers; sign-in data is kept in memory until the game closes.");
     }
     return status;
 }
 
 SecretLookup FallbackSecretStore::get(std::string_view name) {
-    if (system_) {
+    if (system_answers_) {
         SecretLookup lookup = system_->get(name);
         if (lookup.status == SecretStatus::Ok) memory_.set(name, lookup.secret);
         if (lookup.status == SecretStatus::Absent) memory_.remove(name);
@@ -59,13 +60,13 @@ SecretLookup FallbackSecretStore::get(std::string_view name) {
 
 SecretStatus FallbackSecretStore::set(std::string_view name, std::string_view secret) {
     memory_.set(name, secret);
-    if (system_) note(system_->set(name, secret));
+    if (system_answers_) note(system_->set(name, secret));
     return SecretStatus::Ok;
 }
 
 SecretStatus FallbackSecretStore::remove(std::string_view name) {
     memory_.remove(name);
-    if (system_) note(system_->remove(name));
+    if (system_answers_) note(system_->remove(name));
     return SecretStatus::Ok;
 }
 

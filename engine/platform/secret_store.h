@@ -56,6 +56,7 @@ public:
 // is mirrored in memory, so a secret known before it went away is still found. Never answers Unavailable.
 class FallbackSecretStore final : public SecretStore {
 public:
+    // A null system store means memory only from the start.
     explicit FallbackSecretStore(std::unique_ptr<SecretStore> system);
 
     SecretLookup get(std::string_view name) override;
@@ -63,13 +64,14 @@ public:
     SecretStatus remove(std::string_view name) override;
 
     // True while secrets still go to the system store (and so outlive the process).
-    bool is_persistent() const { return system_ != nullptr; }
+    bool is_persistent() const { return system_answers_; }
 
 private:
-    // Drops the system store once it answered Unavailable.
+    // Stops asking the system store once it answered Unavailable.
     SecretStatus note(SecretStatus status);
 
     std::unique_ptr<SecretStore> system_;
+    bool system_answers_;
     MemorySecretStore memory_;
 };
 

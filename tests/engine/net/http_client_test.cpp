@@ -152,6 +152,15 @@ TEST(HttpClient, CancelledRequestsEndSilently) {
     EXPECT_EQ(f.client->in_flight(), 0u);
 }
 
+TEST(HttpClient, CallbackMayFreeTheClient) {
+    ClientFixture f;
+    f.client->request({.url = kApi + "/a"}, [&](const HttpResponse&) { f.client.reset(); });
+    f.send("after the free", {.url = kApi + "/b"});
+    f.client->poll();
+    EXPECT_EQ(f.client, nullptr);
+    EXPECT_TRUE(f.calls.empty());
+}
+
 TEST(HttpClient, CallbackMaySendTheNextRequest) {
     ClientFixture f;
     f.fake->script(HttpMethod::Post, "/purchase", {.body = R"({"pending":false})"});
