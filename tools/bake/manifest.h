@@ -18,6 +18,8 @@ struct BakedResource {
 };
 
 inline constexpr BakedResource MANIFEST[] = {
+    {"Fonts/pixel_font.png", ResourceKind::Picture, 1024, 320},
+    {"Fonts/pixel_font.json", ResourceKind::Table},
     {"Fonts/Inter-SemiBold.otf", ResourceKind::Font},
     {"Fonts/OFL.txt", ResourceKind::Text},
 };
