@@ -30,7 +30,8 @@ function(mk_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures" MK_RES_DIR="${MK_RES_DIR}")
+  target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+                                             MK_RES_DIR="${MK_RES_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
@@ -48,7 +49,6 @@ function(mk_fuzz name source)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
-
 
 # mk_baker(NAME OUTPUTS path... [DEPENDS file...]): the program tools/bake/NAME.cpp, run as `bake_NAME <res dir>` in
 # the default build whenever the program or one of the DEPENDS files changes. OUTPUTS are the paths inside res/ it
