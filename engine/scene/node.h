@@ -34,6 +34,7 @@ namespace engine {
 
 class InputEvent;
 class SceneTree;
+class Tween;
 
 // Inherit: the parent's mode (the root counts as Pausable). Pausable: stops while the tree is paused. WhenPaused:
 // runs only while paused. Always: runs paused or not. Disabled: no frame step, fixed step or input at all.
@@ -147,6 +148,9 @@ public:
 
     // Tells the engine hook and then `_notification`.
     void notification(int what);
+
+    // A tween bound to this node (tween.h): it runs only while this node can process and dies with it.
+    std::shared_ptr<Tween> create_tween();
 
     Signal<> tree_entered;
     Signal<> ready;
