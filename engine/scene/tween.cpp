@@ -278,6 +278,9 @@ bool Tween::step(const SceneTree& tree, double delta) {
         left = *rest;
         if (++current_ < steps_.size()) {
             begin_step();
+            if (left <= kReachedTolerance) {
+                return true;
+            }
             continue;
         }
         ++loops_done_;
@@ -294,6 +297,9 @@ bool Tween::step(const SceneTree& tree, double delta) {
         loop_time_ = 0.0;
         current_ = 0;
         begin_step();
+        if (left <= kReachedTolerance) {
+            return true;
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 // - Tweens run in the frame step, at the tree's process_frame (before the nodes' _process), in the order they were
 //   made, starting with the frame step after the one they were made in.
 // - Steps run in sequence, the tweeners of one step side by side (set_parallel, parallel, chain). The time left over
-//   when a step ends goes on into the next step in the same frame, so a duration 0 applies at once.
+//   when a step ends runs the next step (or loop) in the same frame; a step that ends exactly with the frame's time
+//   shows its end value for that frame and the next one begins in the next frame. A duration 0 takes no time: it
+//   applies as soon as it is reached.
 // - A tweener whose target object is freed ends at once, without applying its value; the tween goes on.
 // - `finished` is emitted once, after the last loop; never for endless loops or a killed tween. Then, or when
 //   killed, the tween is dropped by the tree: keep the pointer only to query or control it. `co_await
