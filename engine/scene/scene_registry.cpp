@@ -53,7 +53,9 @@ SceneSwap change_scene_to_node(SceneTree& tree, std::unique_ptr<Node> scene) {
     const auto pending = std::make_shared<detail::SceneSwapState>();
     // The call holds the state and the scene: dropped unrun (the tree went), the scene goes and the waits end.
     auto held = std::make_shared<std::unique_ptr<Node>>(std::move(scene));
-    tree.call_deferred(nullptr, [&tree, pending, held] { pending->done.emit(swap_current_scene(tree, std::move(*held))); });
+    tree.call_deferred(nullptr, [&tree, pending, held] {
+        pending->done.emit(swap_current_scene(tree, std::move(*held)));
+    });
     return SceneSwap(pending);
 }
 

@@ -296,8 +296,9 @@ private:
 
 // A signal's argument as a wait yields it: a copy, except an object passed by non-const reference.
 template <typename A>
-using AwaitedArgument = std::conditional_t<std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>,
-                                           A, std::decay_t<A>>;
+constexpr bool kPassedAsObject = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+template <typename A>
+using AwaitedArgument = std::conditional_t<kPassedAsObject<A>, A, std::decay_t<A>>;
 
 template <typename... Args>
 struct AwaitedValue {
@@ -401,7 +402,9 @@ public:
     // An unstarted task is dropped unrun.
     ~Task() { reset(); }
 
-    detail::TaskAwaiter<T> operator co_await() && noexcept { return detail::TaskAwaiter<T>(std::exchange(handle_, {})); }
+    detail::TaskAwaiter<T> operator co_await() && noexcept {
+        return detail::TaskAwaiter<T>(std::exchange(handle_, {}));
+    }
 
 private:
     friend promise_type;

@@ -1,9 +1,10 @@
 #pragma once
 // Countdowns: SceneTreeTimer, a one-off made by SceneTree::create_timer, and Timer, a node.
 //
-// Both count in the frame step, when the tree emits `process_frame` (before the nodes' `_process`), in the order
-// they began counting. A timer made during a frame counts from the next frame step. A time within a nanosecond of
-// the end counts as reached, so that a sum of frame deltas that is a whole wait fires on time.
+// Both count in the frame step, when the tree emits `process_frame` (before the nodes' `_process`), in the order they
+// were made (a Timer node: in the order it entered the tree), together with tweens. One made during a frame counts
+// from the next frame step. A time within a nanosecond of the end counts as reached, so that frame deltas adding up
+// to the wait fire on time.
 
 #include <cstdint>
 #include <memory>

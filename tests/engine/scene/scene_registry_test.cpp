@@ -124,8 +124,8 @@ TEST(SceneRegistry, RefusedChangesSayWhyAndChangeNothing) {
     const Case cases[] = {
         {"an unknown path", [](Stage& s) { return s.registry.change_scene_to_file(s.tree, "Scenes/nowhere"); },
          Error::FileNotFound},
-        {"a factory that makes nothing", [](Stage& s) { return s.registry.change_scene_to_file(s.tree, "Scenes/empty"); },
-         Error::CantCreate},
+        {"a factory that makes nothing",
+         [](Stage& s) { return s.registry.change_scene_to_file(s.tree, "Scenes/empty"); }, Error::CantCreate},
         {"no scene", [](Stage& s) { return change_scene_to_node(s.tree, nullptr); }, Error::InvalidParameter},
         {"a reload without a current scene", [](Stage& s) { return s.registry.reload_current_scene(s.tree); },
          Error::FileNotFound},
@@ -192,7 +192,8 @@ Task<> covered_change(Node&, SceneRegistry& registry, SceneTree& tree, std::vect
     if (registry.request_load("Scenes/collection_screen") != Error::Ok) {
         co_return;
     }
-    co_await poll_until(tree, [&] { return registry.load_status("Scenes/collection_screen") != LoadStatus::InProgress; });
+    co_await poll_until(tree,
+                        [&] { return registry.load_status("Scenes/collection_screen") != LoadStatus::InProgress; });
     const std::shared_ptr<const PackedScene> loaded = registry.fetch_loaded("Scenes/collection_screen");
     std::unique_ptr<Node> instance = loaded ? loaded->instantiate() : nullptr;
     auto* progressive = dynamic_cast<ProgressiveScene*>(instance.get());

@@ -74,8 +74,8 @@ TEST(Services, FailuresAreNamed) {
     log.clear();
     EXPECT_EQ(services::get(tree, "Store"), nullptr);
     EXPECT_EQ(services::get<Timer>(tree, "Cloud"), nullptr);
-    EXPECT_EQ(log.texts(LogLevel::Error),
-              (std::vector<std::string>{"No service 'Store' is installed.", "Service 'Cloud' is not of the asked kind."}));
+    EXPECT_EQ(log.texts(LogLevel::Error), (std::vector<std::string>{"No service 'Store' is installed.",
+                                                                    "Service 'Cloud' is not of the asked kind."}));
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ public:
         world_.note("worker resumed");
     }
 
+    Signal<> own;
+
 private:
     World& world_;
 };
@@ -279,6 +281,26 @@ TEST(Task, MemberCoroutinesAreOwnedByTheirObject) {
     emitter.ping.emit();
     EXPECT_EQ(world.journal, Journal{});
     EXPECT_EQ(emitter.ping.connection_count(), 0U);
+
+    // Dropped outside the tree while it waits on a signal of its own: the signal goes before the object does.
+    auto loose = std::make_unique<Worker>(world);
+    EXPECT_TRUE(start(loose->wait_for(loose->own)));
+    loose.reset();
+    EXPECT_EQ(world.journal, Journal{});
+}
+
+TEST(Task, StartWithAnOwnerTiesAnOwnerlessCoroutineToIt) {
+    World world;
+    Emitter emitter;
+    const auto listen = [](World& w, Emitter& e, std::string name) -> Task<> {
+        co_await e.ping;
+        w.note(name);
+    };
+    EXPECT_TRUE(start(world.owner, listen(world, emitter, "owned")));
+    EXPECT_TRUE(start(listen(world, emitter, "free")));
+    free_now(*world.owner);
+    emitter.ping.emit();
+    EXPECT_EQ(world.journal, (Journal{"free@0"}));
 }
 
 TEST(Task, AStartWhoseOwnerIsAlreadyGoneRunsNothing) {
