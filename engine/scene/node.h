@@ -149,7 +149,8 @@ public:
     // Tells the engine hook and then `_notification`.
     void notification(int what);
 
-    // A tween bound to this node (tween.h): it runs only while this node can process and dies with it.
+    // A tween bound to this node (tween.h): it dies with it and, in its default pause mode, runs only while this
+    // node can process.
     std::shared_ptr<Tween> create_tween();
 
     Signal<> tree_entered;
