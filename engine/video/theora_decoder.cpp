@@ -1,56 +1,14 @@
 #include "engine/video/theora_decoder.h"
 
-#include <ogg/ogg.h>
 #include <theora/theoradec.h>
-#include <vorbis/codec.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/video/ogg_pages.h"
 
 namespace engine {
 
 namespace {
-
-constexpr size_t kFeedChunk = 64 * 1024;
-
-// The pages of a file in memory, in file order; bytes that belong to no valid page (garbage, a page whose
-// checksum fails) are skipped.
-class OggPages {
-public:
-    explicit OggPages(std::shared_ptr<const std::string> file) : file_(std::move(file)) { ogg_sync_init(&sync_); }
-    OggPages(const OggPages&) = delete;
-    OggPages& operator=(const OggPages&) = delete;
-    ~OggPages() { ogg_sync_clear(&sync_); }
-
-    bool next(ogg_page& page) {
-        for (;;) {
-            const int got = ogg_sync_pageout(&sync_, &page);
-            if (got == 1) {
-                found_any_ = true;
-                return true;
-            }
-            if (got < 0) continue;
-            if (position_ >= file_->size()) return false;
-            const size_t chunk = std::min(kFeedChunk, file_->size() - position_);
-            char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(chunk));
-            if (!buffer) return false;
-            std::memcpy(buffer, file_->data() + position_, chunk);
-            ogg_sync_wrote(&sync_, static_cast<long>(chunk));
-            position_ += chunk;
-        }
-    }
-
-    bool found_any() const { return found_any_; }
-
-private:
-    std::shared_ptr<const std::string> file_;
-    ogg_sync_state sync_{};
-    size_t position_ = 0;
-    bool found_any_ = false;
-};
 
 const char* header_error_text(int code) {
     return code == TH_EVERSION ? "its Theora version is not supported" : "its Theora headers are damaged";
@@ -92,31 +50,17 @@ struct TheoraDecoder::State {
                 return nullptr;
             }
             if (result != TH_ENOTFORMAT) return header_error_text(result);
-            has_vorbis = has_vorbis || vorbis_synthesis_idheader(&packet) == 1;
         }
         ogg_stream_clear(&stream);
         stream_open = false;
         return nullptr;
     }
 
-    // The next page of the Theora stream; the opening pages of other streams are looked at on the way.
     bool next_page(ogg_page& page) {
         while (pages.next(page)) {
-            const int serial = ogg_page_serialno(&page);
-            if (serial == stream.serialno) return true;
-            if (ogg_page_bos(&page)) note_other_stream(page);
+            if (ogg_page_serialno(&page) == stream.serialno) return true;
         }
         return false;
-    }
-
-    void note_other_stream(ogg_page& page) {
-        ogg_stream_state other;
-        ogg_stream_init(&other, ogg_page_serialno(&page));
-        ogg_packet packet;
-        if (ogg_stream_pagein(&other, &page) == 0 && ogg_stream_packetout(&other, &packet) == 1) {
-            has_vorbis = has_vorbis || vorbis_synthesis_idheader(&packet) == 1;
-        }
-        ogg_stream_clear(&other);
     }
 
     bool next_packet(ogg_packet& packet) {
@@ -165,7 +109,6 @@ struct TheoraDecoder::State {
     // before it is used.
     ogg_packet pending{};
     bool has_pending = false;
-    bool has_vorbis = false;
     bool reading_frames = false;
     bool warned = false;
 };
@@ -234,9 +177,6 @@ std::unique_ptr<TheoraDecoder> TheoraDecoder::open(std::shared_ptr<const std::st
 
     state->decoder = th_decode_alloc(&state->header, state->setup);
     if (!state->decoder) return fail("its Theora setup is damaged");
-    // Every stream's first page comes before the other pages, so all have been seen by now.
-    info.has_vorbis = state->has_vorbis;
-
     std::unique_ptr<TheoraDecoder> decoder(new TheoraDecoder(std::move(state)));
     decoder->info_ = info;
     return decoder;

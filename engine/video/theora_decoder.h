@@ -3,7 +3,7 @@
 // decoder is not shared between threads).
 //
 // - The first Theora stream among the file's opening pages is the one read; pages of every other logical stream
-//   (a Vorbis track, ...) are skipped, and a Vorbis stream among them is noted.
+//   (a Vorbis track, ...) are skipped.
 // - Frames are counted in packet order: packet k is frame k, due at k / fps. A damaged packet or a lost page costs
 //   its frame's picture (the one before stays) and is reported once per decoder with a warning.
 
@@ -23,7 +23,6 @@ struct TheoraInfo {
     ChromaLayout chroma = ChromaLayout::Yuv420;
     int fps_numerator = 0;
     int fps_denominator = 1;
-    bool has_vorbis = false;  // the file carries a Vorbis stream too
 
     double fps() const { return static_cast<double>(fps_numerator) / fps_denominator; }
 };

@@ -53,8 +53,12 @@ private:
 
 VideoStreamTheora::VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name,
                                      const TheoraInfo& info, int64_t frame_count,
-                                     std::shared_ptr<AudioStreamOggVorbis> audio)
-    : file_(std::move(file)), name_(std::move(name)), info_(info), frame_count_(frame_count), audio_(std::move(audio)) {}
+                                     std::shared_ptr<VideoSoundTrack> audio)
+    : file_(std::move(file)),
+      name_(std::move(name)),
+      info_(info),
+      frame_count_(frame_count),
+      audio_(std::move(audio)) {}
 
 std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load(std::string_view resource_path) {
     const ReadResult file = read_resource(resource_path);
@@ -82,8 +86,7 @@ std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load_from_memory(std::span
     const int64_t frame_count = probe->count_remaining_frames();
     if (frame_count == 0) return fail("it holds no video frames");
 
-    std::shared_ptr<AudioStreamOggVorbis> audio;
-    if (probe->info().has_vorbis) audio = AudioStreamOggVorbis::load_from_memory(bytes, name);
+    std::shared_ptr<VideoSoundTrack> audio = VideoSoundTrack::find(file, std::string(name));
     return std::shared_ptr<VideoStreamTheora>(
         new VideoStreamTheora(std::move(file), std::string(name), probe->info(), frame_count, std::move(audio)));
 }

@@ -5,8 +5,7 @@
 // the player's time moves on (a 432 × 768 frame takes a millisecond or two), and converts only the frames that are
 // shown. Frame k is shown from k / fps to (k + 1) / fps; the length is the frame count over the frame rate.
 //
-// The sound track is the file's first Vorbis stream, played as Ogg Vorbis music from the same bytes (the Vorbis
-// reader skips the video pages); it holds its own copy of the file.
+// The sound track is the file's first Vorbis stream (video_sound_track.h), played from the same bytes.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/audio_stream_ogg_vorbis.h"
 #include "engine/video/theora_decoder.h"
+#include "engine/video/video_sound_track.h"
 #include "engine/video/video_stream.h"
 
 namespace engine {
@@ -23,7 +22,8 @@ namespace engine {
 class VideoStreamTheora final : public VideoStream {
 public:
     // Null, with an error logged that names the file and says why, when it is missing, not Ogg, has no Theora
-    // stream, has damaged headers or holds no frames. A sound track that does not load leaves the video silent.
+    // stream, has damaged headers or holds no frames. A sound track that does not load leaves the video silent
+    // (with its own error logged).
     static std::shared_ptr<VideoStreamTheora> load(std::string_view resource_path);
     static std::shared_ptr<VideoStreamTheora> load_from_memory(std::span<const uint8_t> bytes,
                                                                 std::string_view name = "<memory>");
@@ -39,13 +39,13 @@ public:
 
 private:
     VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name, const TheoraInfo& info,
-                      int64_t frame_count, std::shared_ptr<AudioStreamOggVorbis> audio);
+                      int64_t frame_count, std::shared_ptr<VideoSoundTrack> audio);
 
     std::shared_ptr<const std::string> file_;
     std::string name_;  // for log lines
     TheoraInfo info_;
     int64_t frame_count_;
-    std::shared_ptr<AudioStreamOggVorbis> audio_;
+    std::shared_ptr<VideoSoundTrack> audio_;
 };
 
 }  // namespace engine

@@ -232,7 +232,7 @@ Bytes encode_ogv(const TestVideo& video) {
     if (!video.frames.empty()) streams.push_back(encode_theora(video));
     if (video.audio_seconds > 0.0) streams.push_back(encode_vorbis(video.audio_seconds));
 
-    // Every stream's first page, then the other headers, then the data in time order.
+    // Every stream's first page, then the other headers, then the data in time order (or stream by stream).
     std::vector<Page> data;
     Bytes out;
     const auto append = [&out](const Page& page) { out.insert(out.end(), page.bytes.begin(), page.bytes.end()); };
@@ -241,7 +241,9 @@ Bytes encode_ogv(const TestVideo& video) {
         for (const Page& page : stream.headers) append(page);
         data.insert(data.end(), stream.data.begin(), stream.data.end());
     }
-    std::stable_sort(data.begin(), data.end(), [](const Page& a, const Page& b) { return a.time < b.time; });
+    if (!video.sound_after_video) {
+        std::stable_sort(data.begin(), data.end(), [](const Page& a, const Page& b) { return a.time < b.time; });
+    }
     for (const Page& page : data) append(page);
     return out;
 }

@@ -22,8 +22,10 @@ struct TestVideo {
     // Where the picture lies in the coded frame (whose sides are rounded up to 16); the rest is `border`.
     Vector2i picture_offset;
     Color border{1, 0, 1, 1};
-    // A mono sine track of this many seconds at 22050 Hz (0: none).
+    // A mono sine track of this many seconds at 22050 Hz (0: none), its pages among the video's by time or, with
+    // sound_after_video, all after them.
     double audio_seconds = 0.0;
+    bool sound_after_video = false;
     // Damage: the setup header cut short (its pages still check out), or the headers with no frame after them.
     bool cut_setup_header = false;
     bool headers_only = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,8 @@ TestVideo ten_colours(TestChroma chroma = TestChroma::Yuv420) {
 }
 
 // Four quadrants of distinct colours: top-left, top-right, bottom-left, bottom-right.
-const Color kQuadrants[4] = {{0.9F, 0.1F, 0.1F, 1}, {0.1F, 0.8F, 0.1F, 1}, {0.1F, 0.2F, 0.9F, 1}, {0.9F, 0.9F, 0.2F, 1}};
+const Color kQuadrants[4] = {
+    {0.9F, 0.1F, 0.1F, 1}, {0.1F, 0.8F, 0.1F, 1}, {0.1F, 0.2F, 0.9F, 1}, {0.9F, 0.9F, 0.2F, 1}};
 
 std::shared_ptr<Image> quadrant_picture() {
     auto image = Image::create(kSize.x, kSize.y, Image::Format::RGBA8);
@@ -161,15 +164,43 @@ TEST(VideoStreamTheoraTest, ShowsOnlyThePictureRegionTheRightWayUp) {
     }
 }
 
-TEST(VideoStreamTheoraTest, CarriesItsVorbisTrackAsASound) {
-    TestVideo video = ten_colours();
-    video.audio_seconds = 1.0;
-    const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(video));
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(stream->get_frame_count(), 10);
-    ASSERT_NE(stream->get_audio(), nullptr);
-    EXPECT_EQ(stream->get_audio()->mix_rate(), 22050);
-    EXPECT_NEAR(stream->get_audio()->get_length(), 1.0, 0.01);
+std::vector<StereoFrame> read_all(AudioPlayback& playback) {
+    std::vector<StereoFrame> all;
+    std::vector<StereoFrame> chunk(1000);
+    while (const size_t got = playback.read(chunk)) all.insert(all.end(), chunk.begin(), chunk.begin() + got);
+    return all;
+}
+
+// The track is found and played wherever the muxer put its pages among the video's.
+TEST(VideoStreamTheoraTest, PlaysItsVorbisTrackFromAnyStart) {
+    for (const bool sound_after_video : {false, true}) {
+        SCOPED_TRACE(sound_after_video);
+        TestVideo video = ten_colours();
+        video.audio_seconds = 1.0;
+        video.sound_after_video = sound_after_video;
+        const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(video));
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->get_frame_count(), 10);
+        const std::shared_ptr<AudioStream> sound = stream->get_audio();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->mix_rate(), 22050);
+        EXPECT_EQ(sound->channel_count(), 1);
+        EXPECT_EQ(sound->length_frames(), 22050);
+
+        const std::vector<StereoFrame> whole = read_all(*sound->instantiate_playback(0.0));
+        ASSERT_EQ(whole.size(), 22050u);
+        const float peak = std::max_element(whole.begin(), whole.end(), [](StereoFrame a, StereoFrame b) {
+                               return std::abs(a.left) < std::abs(b.left);
+                           })->left;
+        EXPECT_NEAR(std::abs(peak), 0.5F, 0.1F);
+        EXPECT_EQ(whole[5000].left, whole[5000].right);  // mono on both sides
+
+        const auto from_middle = sound->instantiate_playback(0.5);
+        EXPECT_EQ(from_middle->start_frame(), 11025);
+        const std::vector<StereoFrame> rest = read_all(*from_middle);
+        ASSERT_EQ(rest.size(), 11025u);
+        for (const size_t i : {0u, 1u, 777u, 11024u}) EXPECT_EQ(rest[i].left, whole[11025 + i].left) << i;
+    }
 }
 
 // Noise codes into large frames, so that damage lands among them rather than in the headers.
@@ -190,7 +221,7 @@ std::vector<std::shared_ptr<Image>> noise_frames(int count) {
 }
 
 // Cut short or with bytes overwritten, a file loads with the frames left, warning about lost ones, or fails with
-// a reason; a playback of what loaded runs to its end.
+// a reason; a playback of what loaded runs to its end, and so does its sound.
 TEST(VideoStreamTheoraTest, DamagedFilesPlayWhatIsLeft) {
     TestVideo video;
     video.frames = noise_frames(10);
@@ -221,6 +252,9 @@ TEST(VideoStreamTheoraTest, DamagedFilesPlayWhatIsLeft) {
         ASSERT_NE(playback, nullptr);
         EXPECT_DOUBLE_EQ(playback->advance(2.0), stream->get_length());
         EXPECT_NE(playback->get_frame(), nullptr);
+        if (const auto sound = stream->get_audio()) {
+            EXPECT_LE(static_cast<int64_t>(read_all(*sound->instantiate_playback(0.0)).size()), sound->length_frames());
+        }
         some_warned = some_warned || log.contains(LogLevel::Warning, "The video \"broken.ogv\" is damaged");
     }
     EXPECT_TRUE(some_cut_short);
