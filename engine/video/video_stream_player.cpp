@@ -42,7 +42,7 @@ void VideoStreamPlayer::play() {
     stop();
     if (!start_playback(0.0)) return;
     const AudioServer* server = AudioServer::get();
-    if (voice_ && server->mixer().get_bus_index(bus_) < 0) {
+    if (server && voice_ && server->mixer().get_bus_index(bus_) < 0) {
         log_warning(format("VideoStreamPlayer \"%s\": there is no audio bus \"%s\"; its sound plays on Master.",
                            get_name().c_str(), bus_.c_str()));
     }

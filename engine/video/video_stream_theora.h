@@ -2,8 +2,9 @@
 // Ogg Theora videos (.ogv), with an optional Vorbis sound track.
 //
 // The stream keeps the encoded file in memory; every playback decodes it frame by frame on the main thread, as
-// the player's time moves on (a 432 × 768 frame takes a millisecond or two), and converts only the frames that are
-// shown. Frame k is shown from k / fps to (k + 1) / fps; the length is the frame count over the frame rate.
+// the player's time moves on, and converts only the frame due when the frame step ends (a 432 × 768 frame takes a
+// few milliseconds to decode and about two to convert). Frame k is shown from k / fps to (k + 1) / fps; the length
+// is the frame count over the frame rate.
 //
 // The sound track is the file's first Vorbis stream (video_sound_track.h), played from the same bytes.
 
