@@ -141,6 +141,14 @@ TEST_F(VideoStreamPlayerTest, FinishedComesOnceAtTheEndAndTheLastFrameStays) {
     player->play();  // a second play runs to a second end
     frames(1, 3.0);
     EXPECT_EQ(finished, 2);
+
+    // A handler may start it again.
+    player->finished.connect(nullptr, [this] { player->play(); }, ConnectFlags::OneShot);
+    player->play();
+    frames(1, 3.0);
+    EXPECT_EQ(finished, 3);
+    EXPECT_TRUE(player->is_playing());
+    EXPECT_TRUE(shows_frame(0));
 }
 
 TEST_F(VideoStreamPlayerTest, ALoopStartsOverWithoutFinishing) {
@@ -218,6 +226,7 @@ TEST_F(VideoStreamPlayerTest, StopAndLeavingTheTreeEndWithoutFinished) {
     const std::unique_ptr<Node> removed = render.root()->remove_child(player);
     EXPECT_FALSE(player->is_playing());
     EXPECT_EQ(player->get_stream_position(), 0.0);
+    frames(12);
     EXPECT_EQ(finished, 0);
 }
 

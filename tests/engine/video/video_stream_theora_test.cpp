@@ -154,12 +154,14 @@ TEST(VideoStreamTheoraTest, ShowsOnlyThePictureRegionTheRightWayUp) {
         const auto frame = frame_at(*stream->instantiate_playback(), 0.0);
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(frame->size(), kSize);
-        // The corners (where a border would show) and the middle of each quadrant.
+        // Each quadrant at its corner and two pixels from the middle lines, where an offset read wrong (or a
+        // picture upside down) would show a neighbour.
         const Vector2i corners[4] = {{0, 0}, {63, 0}, {0, 47}, {63, 47}};
-        const Vector2i middles[4] = {{16, 12}, {48, 12}, {16, 36}, {48, 36}};
+        const Vector2i near_middle[4] = {{29, 21}, {34, 21}, {29, 26}, {34, 26}};
         for (int q = 0; q < 4; ++q) {
             EXPECT_TRUE(testing::near_colour(frame->get_pixel(corners[q].x, corners[q].y), kQuadrants[q])) << q;
-            EXPECT_TRUE(testing::near_colour(frame->get_pixel(middles[q].x, middles[q].y), kQuadrants[q])) << q;
+            EXPECT_TRUE(testing::near_colour(frame->get_pixel(near_middle[q].x, near_middle[q].y), kQuadrants[q]))
+                << q;
         }
     }
 }
