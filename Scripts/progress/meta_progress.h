@@ -1,0 +1,158 @@
+#pragma once
+// The save's one writer and the campaign, hero and allowance rules built on it.
+//
+// Every operation that changes the save loads a fresh copy (_load), validates what it relies on, changes the copy
+// in memory and commits it once with save_transaction; process-wide choices change only after that commit.
+// Readers that answer a plain value never fail: when the save cannot load they answer the key's default, or the
+// position (0, 0). Clock-dependent rules take `now` in unix seconds; a negative value means the system clock.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Scripts/progress/campaign_rules.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "engine/core/config_file.h"
+#include "engine/core/variant.h"
+
+namespace meta_progress {
+
+namespace CAMPAIGN = ::campaign_rules;
+using StagePosition = campaign_rules::StagePosition;
+
+inline constexpr std::string_view SAVE_PATH = equipment_progress::SAVE_PATH;
+// The companion each commit writes in full and then renames over the save; never read.
+inline constexpr std::string_view REWARD_WRITE_PATH = "stage_progress.cfg.pending";
+
+// ---------------------------------------------------------------- loading and committing
+
+// The save loader, under the name the rules here use (equipment_progress::read).
+std::optional<engine::ConfigFile> _load();
+
+// Makes `copy` the save: with capture_rewards, reward_notices::capture first records in `copy` what it gained over
+// the stored save (exp_percent: the operation's hero-EXP prize in percent of a level; reward_result: a result line
+// shown with the gains). Then the text goes to the companion, which is synced and renamed over the save. False,
+// with the old save byte for byte and no companion left, when any step fails.
+bool save_transaction(engine::ConfigFile& copy, bool capture_rewards = true, double exp_percent = 0,
+                      std::string_view reward_result = {});
+
+// Adds a run's gain to `rewards/run_summary` of a loaded copy (the caller commits); amounts not above 0 are ignored.
+void summary_add(engine::ConfigFile& copy, std::string_view key, double amount);
+
+// ---------------------------------------------------------------- campaign positions and modes
+
+inline constexpr int64_t STAGES_PER_CHAPTER = CAMPAIGN::STAGES_PER_RUN;
+inline constexpr std::string_view REGULAR = "regular";
+inline constexpr std::string_view HARD = "hard";
+
+// (run − 1) × 5 + area.
+int64_t stage_index(int64_t run, int64_t area);
+// `progress/mode` as stored (default "regular"); the no-copy form answers "" when the save cannot load.
+std::string selected_mode();
+std::string selected_mode(const engine::ConfigFile& copy);
+// Hard is selected and no training stage or survival range is chosen.
+bool is_hard();
+bool is_hard(const engine::ConfigFile& copy);
+// Normal 1-5 was won.
+bool hard_unlocked();
+bool hard_unlocked(const engine::ConfigFile& copy);
+// Commits without reward capture, then clears the training and survival choices.
+engine::Dictionary select_mode(std::string_view mode);
+// "hard_progress" for "hard", "progress" for anything else.
+std::string_view progress_section(std::string_view mode);
+// The frontier of a mode (empty: the selected mode); (0, 0) when the save cannot load.
+StagePosition get_stage(std::string_view mode = {});
+StagePosition get_stage(const engine::ConfigFile& copy, std::string_view mode = {});
+// The border tier earned by reaching a run: clamp(run − 1, 0, 4). Callers pass the Normal frontier.
+int64_t overlay_tier(int64_t run, int64_t area);
+// The campaign has no last stage.
+bool is_final(int64_t run, int64_t area);
+// Moves the selected mode's frontier on by one stage, with no rewards. Development builds only.
+engine::Dictionary admin_skip_stages();
+
+// ---------------------------------------------------------------- stage goals and difficulty
+
+inline constexpr double HARD_HP_BASE = 5.0;
+inline constexpr double HARD_DAMAGE_BASE = 6.0;
+inline constexpr int64_t STAGE_WIN_ROLLS = 1;
+
+int64_t kill_goal(int64_t area);
+int64_t boss_goal(int64_t area);
+double hp_multiplier(int64_t run, int64_t area, bool hard = false);
+double damage_multiplier(int64_t run, int64_t area, bool hard = false);
+double enemy_defense(int64_t run, int64_t area, bool hard = false, bool boss = false);
+double enemy_speed_multiplier(int64_t run, int64_t area, bool hard = false);
+// Hero EXP of a Normal win.
+int64_t win_reward(int64_t run, int64_t area);
+int64_t crystal_win_reward(double elapsed_seconds);
+
+// ---------------------------------------------------------------- hero EXP, levels and consumables
+
+inline constexpr int64_t EXPEDITION_LEVEL = 5;
+inline constexpr int64_t ENDLESS_LEVEL = 10;
+
+struct HeroLevel {
+    int64_t level = 1;
+    int64_t exp = 0;
+};
+
+// EXP from a level to the next: 70 + 30 × (level − 1).
+int64_t exp_to_next(int64_t level);
+// The EXP of a share of the current level, rounded up.
+int64_t percentage_exp(int64_t level, double fraction);
+// Rounded up; from 1000 on in thousands with "k" and one decimal unless it is 0 ("1k", "1.1k", "12.4k").
+std::string format_exp(double amount);
+// The `hero_level` reveal entry of reaching `level`, with its crystals, cubes and unlocks.
+engine::Dictionary level_rewards(int64_t level);
+// Adds hero EXP (in hundredths) to a loaded copy and pays every level reached; from_run also adds to the run
+// summary, and pays nothing at all in a Hard run. The caller commits.
+void apply_hero_exp(engine::ConfigFile& copy, double amount, bool from_run = false);
+HeroLevel get_hero();
+// Whole EXP plus hundredths within the current level.
+double get_hero_exp_total();
+// `hp`, `damage` (fractions of the base) and `defense` (points) from the hero level.
+engine::Dictionary hero_bonuses();
+void reward_cubes(engine::ConfigFile& copy, int64_t amount);
+int64_t get_rolls();
+int64_t get_crystals();
+int64_t get_screen_kills();
+// Spend one reroll cube / one Soul Burst in a capturing commit; false when none is left or the save fails.
+bool use_roll();
+bool use_screen_kill();
+// 100 crystals for 10 more seconds of run time.
+engine::Dictionary buy_extra_time();
+// One level with no reward. Development builds only.
+engine::Dictionary admin_level_up();
+// Replaces the whole save with a level-1 hero and clears the training and survival choices.
+bool reset_all();
+
+// ---------------------------------------------------------------- training and survival allowances
+
+inline constexpr int64_t TRAINING_LIMIT = 5;
+inline constexpr double TRAINING_WINDOW = 3600.0;
+
+// The choices handed to the next run; process-wide, not saved, (0, 0) for none.
+StagePosition training_stage();
+StagePosition endless_range();
+StagePosition endless_stage();
+// Forgets all three (the hub's start button, the run's return to the hub).
+void clear_run_choices();
+
+// Normal 1-5 was won.
+bool training_unlocked();
+// Stage indices 1, max(1, last − 5) and last (the frontier), without repeats; none up to the frontier 1-5.
+std::vector<StagePosition> training_choices(StagePosition normal_frontier);
+// {ok, message, starts (the recent start times, ascending), remaining, retry_in (seconds)} or a failure.
+engine::Dictionary training_state(double now = -1);
+// Uses one start of the hourly allowance: {ok, message, started_at} or a failure.
+engine::Dictionary start_training(int64_t run, int64_t area, double now = -1);
+// Gives back a start whose run could not begin.
+engine::Dictionary cancel_training_start(double started_at);
+// For areas 1 to 5: the frontier's run where the area is reached, else the run before.
+std::vector<StagePosition> survival_choices(StagePosition normal_frontier);
+// Chooses a survival area (hero level 10 needed); saves nothing.
+engine::Dictionary start_endless(StagePosition choice);
+
+}  // namespace meta_progress

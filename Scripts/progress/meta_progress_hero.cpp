@@ -1,0 +1,179 @@
+// meta_progress: hero EXP, levels, consumables, the admin level-up and the full reset.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/pages/reward_keys.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/progress/save_values.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace meta_progress {
+
+namespace {
+
+namespace KEYS = reward_keys;
+
+constexpr int64_t EXTRA_TIME_PRICE = 100;
+
+int64_t stored_count(const engine::ConfigFile& copy, std::string_view section, std::string_view key) {
+    return save_values::whole_at_least(copy, section, key, 0, 0);
+}
+
+int64_t loaded_count(std::string_view section, std::string_view key) {
+    const std::optional<engine::ConfigFile> copy = _load();
+    return copy ? stored_count(*copy, section, key) : 0;
+}
+
+bool spend_one(std::string_view section, std::string_view key) {
+    std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return false;
+    const int64_t count = stored_count(*copy, section, key);
+    if (count == 0) return false;
+    copy->set_value(section, key, count - 1);
+    return save_transaction(*copy);
+}
+
+void add_crystals(engine::ConfigFile& copy, int64_t amount) {
+    copy.set_value("currency", "crystals", stored_count(copy, "currency", "crystals") + amount);
+}
+
+}  // namespace
+
+int64_t exp_to_next(int64_t level) { return 70 + 30 * (level - 1); }
+
+int64_t percentage_exp(int64_t level, double fraction) {
+    // 190 × 0.1 is 19.000000000000004 in binary reals; a share must not round up past its exact value.
+    const double share = static_cast<double>(exp_to_next(std::max<int64_t>(1, level))) * fraction;
+    return static_cast<int64_t>(std::ceil(share - 1e-9));
+}
+
+std::string format_exp(double amount) {
+    if (!std::isfinite(amount)) {
+        engine::log_error("Invalid hero EXP amount to show: " + engine::format_real(amount));
+        return "0";
+    }
+    const double whole = std::ceil(amount) + 0.0;  // + 0.0 turns -0 into 0
+    if (whole < 1000.0) return engine::format("%.0f", whole);
+    const double hundreds = std::ceil(amount / 100.0);
+    if (std::fmod(hundreds, 10.0) == 0.0) return engine::format("%.0fk", hundreds / 10.0);
+    return engine::format("%.1fk", hundreds / 10.0);
+}
+
+engine::Dictionary level_rewards(int64_t level) {
+    const bool tenth = level % 10 == 0;
+    engine::Array unlocks;
+    if (level == EXPEDITION_LEVEL) unlocks.push_back("Expedition");
+    if (level == ENDLESS_LEVEL) unlocks.push_back("Survival");
+    return {{"kind", "hero_level"},
+            {"level", level},
+            {"crystals", 3 * level + (tenth ? 100 : 50)},
+            {"rolls", (level % 3 == 0 ? 1 : 0) + (tenth ? 3 : 0)},
+            {"screen_kills", 0},
+            {"unlocks", unlocks}};
+}
+
+void apply_hero_exp(engine::ConfigFile& copy, double amount, bool from_run) {
+    if (!std::isfinite(amount) || amount < 0 || amount > static_cast<double>(save_values::MAX_WHOLE)) {
+        engine::log_error("Invalid hero EXP reward");
+        return;
+    }
+    if (from_run && is_hard(copy)) return;
+    int64_t level = save_values::whole_at_least(copy, "hero", "level", 1, 1);
+    int64_t units = save_values::whole_at_least(copy, "hero", "exp", 0, 0) * 100 +
+                    save_values::whole_clamped(copy, "hero", "exp_units", 0, 99, 0) +
+                    static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
+    engine::Array queue = save_values::list(copy, "rewards", "pending");
+    const size_t queued_before = queue.size();
+    while (units >= exp_to_next(level) * 100) {
+        units -= exp_to_next(level) * 100;
+        ++level;
+        const engine::Dictionary reward = level_rewards(level);
+        const int64_t crystals = reward.get("crystals").as_int();
+        const int64_t rolls = reward.get("rolls").as_int();
+        add_crystals(copy, crystals);
+        reward_cubes(copy, rolls);
+        queue.push_back(reward);
+        if (from_run) {
+            summary_add(copy, KEYS::CRYSTALS, static_cast<double>(crystals));
+            summary_add(copy, KEYS::ROLLS, static_cast<double>(rolls));
+            summary_add(copy, KEYS::LEVELS, 1);
+        }
+    }
+    if (queue.size() != queued_before) copy.set_value("rewards", "pending", queue);
+    copy.set_value("hero", "level", level);
+    copy.set_value("hero", "exp", units / 100);
+    copy.set_value("hero", "exp_units", units % 100);
+    if (from_run) summary_add(copy, KEYS::EXP, amount);
+}
+
+HeroLevel get_hero() {
+    const std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return {};
+    return {save_values::whole_at_least(*copy, "hero", "level", 1, 1), stored_count(*copy, "hero", "exp")};
+}
+
+double get_hero_exp_total() {
+    const std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return 0.0;
+    return static_cast<double>(stored_count(*copy, "hero", "exp")) +
+           static_cast<double>(save_values::whole_clamped(*copy, "hero", "exp_units", 0, 99, 0)) / 100.0;
+}
+
+engine::Dictionary hero_bonuses() {
+    const auto levels_gained = static_cast<double>(get_hero().level - 1);
+    return {{"hp", 0.12 * levels_gained}, {"damage", 0.05 * levels_gained}, {"defense", 1.0 * levels_gained}};
+}
+
+void reward_cubes(engine::ConfigFile& copy, int64_t amount) {
+    copy.set_value("dice", "rolls", stored_count(copy, "dice", "rolls") + amount);
+}
+
+int64_t get_rolls() { return loaded_count("dice", "rolls"); }
+int64_t get_crystals() { return loaded_count("currency", "crystals"); }
+int64_t get_screen_kills() { return loaded_count("consumables", "screen_kills"); }
+
+bool use_roll() { return spend_one("dice", "rolls"); }
+bool use_screen_kill() { return spend_one("consumables", "screen_kills"); }
+
+engine::Dictionary buy_extra_time() {
+    std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return equipment_progress::fail("Could not load your crystals. Please retry.");
+    if (stored_count(*copy, "currency", "crystals") < EXTRA_TIME_PRICE) {
+        return equipment_progress::fail("Need 100 crystals for 10 more seconds.");
+    }
+    add_crystals(*copy, -EXTRA_TIME_PRICE);
+    if (!save_transaction(*copy)) return equipment_progress::fail("Could not save. No crystals spent. Please retry.");
+    return result_record::success();
+}
+
+engine::Dictionary admin_level_up() {
+#if MK_DEV_TOOLS
+    std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return equipment_progress::fail("Could not load hero data. Nothing changed.");
+    const int64_t level = save_values::whole_at_least(*copy, "hero", "level", 1, 1) + 1;
+    copy->set_value("hero", "level", level);
+    copy->set_value("hero", "exp", 0);
+    copy->set_value("hero", "exp_units", 0);
+    if (!save_transaction(*copy, false)) {
+        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+    }
+    return result_record::success(
+        engine::format("Hero level %lld. One new Skill point; no reward loot.", static_cast<long long>(level)));
+#else
+    return equipment_progress::fail("Admin tools are not part of this build.");
+#endif
+}
+
+bool reset_all() {
+    engine::ConfigFile fresh;
+    fresh.set_value("hero", "level", 1);
+    if (!save_transaction(fresh, false)) return false;
+    clear_run_choices();
+    return true;
+}
+
+}  // namespace meta_progress
