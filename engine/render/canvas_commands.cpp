@@ -9,6 +9,15 @@ Vector2 texel_scale(const Texture& base) {
             size.y > 0 ? 1.0F / static_cast<float>(size.y) : 0.0F};
 }
 
+// A negative size mirrors the picture within the area of the rect with the absolute size: the rect then starts at
+// the far corner and runs back.
+Rect2 mirrored_in_place(const Rect2& rect) {
+    Rect2 out = rect;
+    if (out.size.x < 0) out.position.x -= out.size.x;
+    if (out.size.y < 0) out.position.y -= out.size.y;
+    return out;
+}
+
 }  // namespace
 
 void CanvasCommands::clear() {
@@ -53,7 +62,7 @@ void CanvasCommands::add_rect(const Rect2& rect, Color color) {
 
 void CanvasCommands::add_texture_rect(const Texture& texture, const Rect2& dest, const Rect2& src, Color modulate) {
     std::shared_ptr<const Texture> base = texture.get_base();
-    Rect2 d = dest;
+    Rect2 d = mirrored_in_place(dest);
     Rect2 s = src;
     if (!base || !texture.map_to_base(d, s)) {
         return;
@@ -75,9 +84,10 @@ void CanvasCommands::add_tiled_texture_rect(const Texture& texture, const Rect2&
     const Vector2 repeats = dest.size.abs() / size.to_vector2();
     const Vector2 uv0 = uv_in_base(texture, *base, {0, 0});
     const Vector2 uv1 = uv_in_base(texture, *base, repeats);
-    const Vector2 e = dest.end();
-    add_quad({dest.position, {e.x, dest.position.y}, e, {dest.position.x, e.y}},
-             {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}}, modulate, std::move(base));
+    const Rect2 d = mirrored_in_place(dest);
+    const Vector2 e = d.end();
+    add_quad({d.position, {e.x, d.position.y}, e, {d.position.x, e.y}}, {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}},
+             modulate, std::move(base));
 }
 
 Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv) {

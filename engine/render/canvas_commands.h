@@ -42,8 +42,8 @@ public:
                        std::shared_ptr<const Texture> texture);
     // A rect of one colour.
     void add_rect(const Rect2& rect, Color color);
-    // `src` (the texture's own pixels) stretched over `dest`; a negative dest size mirrors. Nothing for a texture
-    // with nothing to show.
+    // `src` (the texture's own pixels) stretched over `dest`. A negative dest size mirrors the picture within the
+    // area [position, position + |size|]. Nothing for a texture with nothing to show.
     void add_texture_rect(const Texture& texture, const Rect2& dest, const Rect2& src, Color modulate);
     // The texture repeated from dest's top-left corner at its own size (UVs beyond 1: the item needs repeat on).
     void add_tiled_texture_rect(const Texture& texture, const Rect2& dest, Color modulate);

@@ -150,8 +150,8 @@ public:
     void draw_colored_polygon(std::span<const Vector2> points, Color color, std::span<const Vector2> uvs = {},
                               const std::shared_ptr<Texture>& texture = nullptr);
     void draw_texture(const std::shared_ptr<Texture>& texture, Vector2 position, Color modulate = {1, 1, 1, 1});
-    // A negative size mirrors. `tile` repeats the texture at its own size instead of stretching it (the item's
-    // texture repeat must be on).
+    // A negative size mirrors the picture within [position, position + |size|]. `tile` repeats the texture at its
+    // own size instead of stretching it (the item's texture repeat must be on).
     void draw_texture_rect(const std::shared_ptr<Texture>& texture, const Rect2& rect, bool tile,
                            Color modulate = {1, 1, 1, 1});
     void draw_texture_rect_region(const std::shared_ptr<Texture>& texture, const Rect2& rect, const Rect2& src_rect,
