@@ -17,10 +17,8 @@ function(mk_library name dir)
   endif()
 endfunction()
 
-# mk_test(NAME DIR [DEPS ...] [PROPERTIES ...]): one GoogleTest binary from every .cpp in DIR, its cases
-# registered with CTest; PROPERTIES are extra test properties for every case.
+# mk_test(NAME DIR [DEPS ...]): one GoogleTest binary from every .cpp in DIR, its cases registered with CTest.
 function(mk_test name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PROPERTIES")
   find_package(GTest REQUIRED)
   include(GoogleTest)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -28,10 +26,10 @@ function(mk_test name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}" ${arg_PROPERTIES})
+                       PROPERTIES ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
 # mk_bench(NAME SOURCE [DEPS ...]): one Google Benchmark program.

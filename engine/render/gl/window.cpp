@@ -7,7 +7,35 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers keep one-time allocations in their own globals and leave them behind when SDL unloads them, where
+// a leak checker cannot even name the library. Sanitizer builds keep the loaded GL drivers mapped until exit, so
+// that those allocations stay reachable and the leak check sees only ours.
+void keep_gl_drivers_loaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (std::strstr(info->dlpi_name, "/dri/") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keep_gl_drivers_loaded() {}
+#endif
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     if (options.size.x <= 0 || options.size.y <= 0) {
@@ -47,6 +75,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
                          SDL_GetError()));
         return nullptr;
     }
+    keep_gl_drivers_loaded();
     if (!options.headless && SDL_GL_SetSwapInterval(1) != 0) {
         log_print("Window: vsync is not available; frames are paced by the clock only.");
     }
