@@ -47,7 +47,8 @@ void NullBackend::texture_update(TextureId id, const Image& image) {
 void NullBackend::texture_free(TextureId id) {
     resource_log_.push_back("free " + std::to_string(id));
     if (textures_.erase(id) == 0) {
-        log_error(format("NullBackend: texture %llu is freed but does not exist.", static_cast<unsigned long long>(id)));
+        log_error(
+            format("NullBackend: texture %llu is freed but does not exist.", static_cast<unsigned long long>(id)));
     }
     finished_.erase(id);
 }
@@ -98,7 +99,8 @@ void NullBackend::submit(const DrawList& list) {
         log_error("NullBackend: submit outside a frame.");
     }
     for (const Batch& batch : list.batches) {
-        const bool in_range = batch.index_count % 3 == 0 && batch.first_index + batch.index_count <= list.indices.size() &&
+        const bool in_range = batch.index_count % 3 == 0 &&
+                              batch.first_index + batch.index_count <= list.indices.size() &&
                               batch.first_item + batch.item_count <= list.items.size() &&
                               batch.material < static_cast<int32_t>(list.materials.size());
         if (!in_range || (batch.texture != 0 && !textures_.contains(batch.texture))) {

@@ -59,7 +59,7 @@ struct ShaderUniform {
     Variant default_value;
 };
 
-class Shader : public Resource {
+class Shader : public Resource, public std::enable_shared_from_this<Shader> {
 public:
     // `path` is the program's name, "Shaders/<name>"; it becomes the resource path. Parse errors are logged once,
     // each naming the path and line, and kept in get_parse_errors().
