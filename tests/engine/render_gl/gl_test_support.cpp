@@ -6,10 +6,16 @@
 
 namespace engine::gl_test {
 
+std::unique_ptr<Window> open_test_window(Vector2i size) {
+    std::unique_ptr<Window> window = Window::open({"render test", size, true});
+    EXPECT_TRUE(window) << "No OpenGL ES 3.0 context through SDL's offscreen driver: these tests need Mesa's "
+                           "software GL (libegl-mesa0, libgl1-mesa-dri).";
+    return window;
+}
+
 void HeadlessGl::SetUp() {
-    window_ = Window::open({"render test", kSize, true});
-    ASSERT_TRUE(window_) << "No OpenGL ES 3.0 context through SDL's offscreen driver: these tests need Mesa's "
-                            "software GL (libegl-mesa0, libgl1-mesa-dri).";
+    window_ = open_test_window(kSize);
+    ASSERT_TRUE(window_);
 }
 
 std::shared_ptr<Image> HeadlessGl::draw(DrawList list, Color clear) {

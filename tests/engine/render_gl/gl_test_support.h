@@ -13,7 +13,11 @@
 
 namespace engine::gl_test {
 
-// Every test makes its own context; a machine without one fails the test instead of skipping it, since CI has Mesa.
+// A hidden window with its context. Every test makes its own; a machine without one fails the test instead of
+// skipping it, since CI has Mesa.
+std::unique_ptr<Window> open_test_window(Vector2i size);
+
+// The backend on a small window, for draw lists built by hand.
 class HeadlessGl : public ::testing::Test {
 public:
     static constexpr Vector2i kSize{64, 48};
