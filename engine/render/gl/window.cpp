@@ -8,6 +8,14 @@
 #include "engine/core/strings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define MK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MK_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef MK_LEAK_CHECKED
 #include <dlfcn.h>
 #include <link.h>
 
@@ -17,7 +25,7 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef MK_LEAK_CHECKED
 // Mesa's drivers keep one-time allocations in their own globals and leave them behind when SDL unloads them, where
 // a leak checker cannot even name the library. Sanitizer builds keep the loaded GL drivers mapped until exit, so
 // that those allocations stay reachable and the leak check sees only ours.
