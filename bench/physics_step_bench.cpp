@@ -52,7 +52,8 @@ void add_wall(Node& parent, const Rect2& rect) {
 
 void BM_PhysicsStep(benchmark::State& state) {
     SceneTree tree;
-    Node& root = *tree.get_root();
+    // Under a 2D world node, as in the game's run scene.
+    Node& root = *tree.get_root()->add_child<Node2D>("World");
     Pcg32 rng = Pcg32::seeded(2024, 1);
     const auto uniform = [&rng](float range) { return static_cast<float>(rng.next() % 100000) * range / 100000.0F; };
 

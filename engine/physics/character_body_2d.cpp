@@ -31,9 +31,10 @@ bool CharacterBody2D::move_and_slide(double delta) {
                          get_name().c_str()));
         return false;
     }
-    const Vector2 start = get_global_position();
+    const Transform2D global = get_global_transform();
+    const Vector2 start = global.origin;
     PhysicsWorld2D* world = get_world_2d();
-    std::vector<RoundedBox> shapes = world ? shapes_at(get_global_transform()) : std::vector<RoundedBox>{};
+    std::vector<RoundedBox> shapes = world ? shapes_at(global) : std::vector<RoundedBox>{};
     if (shapes.empty()) {
         set_global_position(start + motion);
         return false;

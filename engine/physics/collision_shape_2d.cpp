@@ -15,8 +15,17 @@ PhysicsBody2D* CollisionShape2D::get_body() const { return dynamic_cast<PhysicsB
 
 void CollisionShape2D::engine_notification(int what) {
     Node2D::engine_notification(what);
-    if (what == NotificationEnterTree || what == NotificationExitTree) {
-        tell_body();
+    if (what != NotificationEnterTree && what != NotificationExitTree) {
+        return;
+    }
+    PhysicsBody2D* body = get_body();
+    if (!body) {
+        return;
+    }
+    if (what == NotificationEnterTree) {
+        body->collider_entered(*this);
+    } else {
+        body->collider_exited(*this);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// CollisionShape2D: gives the body it is a direct child of one shape, placed by this node's own transform
-// (the offset from the body). Anywhere else it does nothing.
+// CollisionShape2D: gives the body it is a direct child of one shape while inside the tree, placed by this node's
+// own transform (the offset from the body). Anywhere else it does nothing.
 
 #include <string>
 

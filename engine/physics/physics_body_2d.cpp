@@ -1,6 +1,7 @@
 #include "engine/physics/physics_body_2d.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -60,12 +61,21 @@ void PhysicsBody2D::shapes_changed() const {
     }
 }
 
+void PhysicsBody2D::collider_entered(const CollisionShape2D& collider) {
+    colliders_.push_back(&collider);
+    shapes_changed();
+}
+
+void PhysicsBody2D::collider_exited(const CollisionShape2D& collider) {
+    std::erase(colliders_, &collider);
+    shapes_changed();
+}
+
 std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) const {
     std::vector<RoundedBox> shapes;
-    const int count = get_child_count();
-    for (int i = 0; i < count; ++i) {
-        const auto* collider = dynamic_cast<const CollisionShape2D*>(get_child(i));
-        if (collider && collider->get_shape().get_type() != Shape2D::Type::None) {
+    shapes.reserve(colliders_.size());
+    for (const CollisionShape2D* collider : colliders_) {
+        if (collider->get_shape().get_type() != Shape2D::Type::None) {
             shapes.push_back(place_shape(collider->get_shape(), global * collider->get_transform()));
         }
     }

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class CollisionShape2D;
 class PhysicsWorld2D;
 class PhysicsBody2D;
 
@@ -61,15 +62,19 @@ protected:
     void engine_notification(int what) override;
     void transform_changing() override;
 
-    // The shapes of its colliders, in child order, for the body at global transform `global`.
+    // The shapes of its colliders for the body at global transform `global`.
     std::vector<RoundedBox> shapes_at(const Transform2D& global) const;
 
 private:
     friend class CollisionShape2D;
     friend class PhysicsWorld2D;
 
+    void collider_entered(const CollisionShape2D& collider);
+    void collider_exited(const CollisionShape2D& collider);
     void shapes_changed() const;
 
+    // Its colliders inside the tree, in the order they entered it.
+    std::vector<const CollisionShape2D*> colliders_;
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     PhysicsWorld2D* world_ = nullptr;

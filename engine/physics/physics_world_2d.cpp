@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
@@ -68,8 +69,8 @@ PhysicsWorld2D* PhysicsWorld2D::of(const Node& node) {
 }
 
 PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(tree) {
-    physics_connection_ = tree.physics_frame.connect(nullptr, [this](double) { mark_nested_dirty(); });
-    process_connection_ = tree.process_frame.connect(nullptr, [this](double) { mark_nested_dirty(); });
+    physics_connection_ = tree.physics_frame.connect(nullptr, [this](double) { mark_moved_with_parents(); });
+    process_connection_ = tree.process_frame.connect(nullptr, [this](double) { mark_moved_with_parents(); });
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
@@ -92,7 +93,7 @@ void PhysicsWorld2D::add_body(PhysicsBody2D& body) {
     Entry& entry = entries_[slot];
     entry.body = &body;
     entry.serial = next_serial_++;
-    entry.nested = body.get_parent_item() != nullptr;
+    entry.parent = body.get_parent_item();
     body.world_ = this;
     body.slot_ = slot;
     ++body_count_;
@@ -116,9 +117,19 @@ void PhysicsWorld2D::mark_dirty(uint32_t slot) {
     }
 }
 
-void PhysicsWorld2D::mark_nested_dirty() {
+void PhysicsWorld2D::mark_moved_with_parents() {
+    // Bodies mostly share a few parents (the world root, a props node): each parent's transform is taken once per
+    // run of neighbouring slots.
+    const CanvasItem* parent = nullptr;
+    Transform2D parent_transform;
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (entries_[slot].body && entries_[slot].nested) mark_dirty(slot);
+        const Entry& entry = entries_[slot];
+        if (!entry.body || !entry.parent || entry.dirty) continue;
+        if (entry.parent != parent) {
+            parent = entry.parent;
+            parent_transform = parent->get_global_transform();
+        }
+        if (parent_transform != entry.parent_transform) mark_dirty(slot);
     }
 }
 
@@ -127,7 +138,8 @@ void PhysicsWorld2D::refresh() {
         Entry& entry = entries_[slot];
         if (!entry.body || !entry.dirty) continue;  // gone, or a slot listed twice
         entry.dirty = false;
-        entry.shapes = entry.body->shapes_at(entry.body->get_global_transform());
+        entry.parent_transform = entry.parent ? entry.parent->get_global_transform() : Transform2D();
+        entry.shapes = entry.body->shapes_at(entry.parent_transform * entry.body->get_transform());
         if (entry.shapes.empty()) {
             entry.bounds = {};
             grid_.remove(slot);

@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class CanvasItem;
 class Node;
 class SceneTree;
 
@@ -60,9 +61,12 @@ private:
     struct Entry {
         PhysicsBody2D* body = nullptr;  // null: a free slot
         uint64_t serial = 0;            // order of joining
-        bool nested = false;            // under another canvas item, whose moves the world is not told of
+        // The canvas item it hangs under, whose moves the world is not told of (null: none), and that item's
+        // global transform when the body was last filed. It outlives the body's time in the world.
+        const CanvasItem* parent = nullptr;
+        Transform2D parent_transform;
         bool dirty = false;
-        uint64_t visit = 0;             // the last query that met it
+        uint64_t visit = 0;  // the last query that met it
         std::vector<RoundedBox> shapes;
         Rect2 bounds;
     };
@@ -72,7 +76,8 @@ private:
     void add_body(PhysicsBody2D& body);
     void remove_body(PhysicsBody2D& body);
     void mark_dirty(uint32_t slot);
-    void mark_nested_dirty();
+    // Marks the bodies that moved with their parent item.
+    void mark_moved_with_parents();
     void refresh();
     // The bodies filed near `area` on a layer of `mask`, none twice, skipping `self` and the excluded ids.
     const std::vector<uint32_t>& candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
