@@ -36,7 +36,7 @@ bool CharacterBody2D::move_and_slide(double delta) {
     PhysicsWorld2D* world = get_world_2d();
     std::vector<RoundedBox> shapes = world ? shapes_at(global) : std::vector<RoundedBox>{};
     if (shapes.empty()) {
-        set_global_position(start + motion);
+        if (motion != Vector2{}) set_global_position(start + motion);
         return false;
     }
 

@@ -29,7 +29,7 @@ public:
     // or without shapes, moves freely.
     bool move_and_slide(double delta = SceneTree::kPhysicsStep);
 
-    // The obstacles met by the last move_and_slide, in order.
+    // The obstacles met by the last move_and_slide, in order. The records stay until the next move_and_slide.
     int get_slide_collision_count() const { return static_cast<int>(collisions_.size()); }
     // Null with an error when out of range.
     const MotionResult* get_slide_collision(int index) const;

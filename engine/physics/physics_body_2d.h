@@ -1,6 +1,6 @@
 #pragma once
 // PhysicsBody2D: a 2D node that takes part in the physics world of its scene tree, with the shapes of its
-// CollisionShape2D children. StaticBody2D: one that stays where it is put.
+// CollisionShape2D children. StaticBody2D: one that never moves by itself (code may move it; the world follows).
 //
 // Layers and masks are bit values. A body moving with mask M is stopped by the bodies whose layer shares a bit
 // with M; a body's own layer says what it stops. Nothing else decides: visibility, pausing and process modes do

@@ -30,11 +30,11 @@ TEST(PhysicsWorld, BodiesJoinOnEntryAndLeaveOnExit) {
     EXPECT_EQ(body->get_world_2d(), &world);
     EXPECT_EQ(world.get_body_count(), 2U);
 
-    owned = std::unique_ptr<StaticBody2D>(static_cast<StaticBody2D*>(f.root()->remove_child(body).release()));
+    std::unique_ptr<Node> detached = f.root()->remove_child(body);
     EXPECT_EQ(body->get_world_2d(), nullptr);
     EXPECT_EQ(world.get_body_count(), 1U);
 
-    f.root()->add_child(std::move(owned));
+    f.root()->add_child(std::move(detached));
     body->queue_free();
     EXPECT_EQ(world.get_body_count(), 2U);
     f.frame();
@@ -109,6 +109,7 @@ TEST(PhysicsWorld, SeesABodyMovedWithItsParentFromTheNextStepOn) {
     EXPECT_TRUE(blocked_towards(kNewPlace));
 }
 
+// For the sanitizers: the bodies leave, then the world goes, while the tree is taken down.
 TEST(PhysicsWorld, ATreeGoesWithItsBodies) {
     auto tree = std::make_unique<SceneTree>();
     for (int i = 0; i < 10; ++i) {
@@ -119,16 +120,15 @@ TEST(PhysicsWorld, ATreeGoesWithItsBodies) {
     testing::with_collider(body, Shape2D::circle(3.0F));
     body->set_velocity({-600, 0});
     body->move_and_slide();
+    EXPECT_EQ(PhysicsWorld2D::of(*tree).get_body_count(), 11U);
     tree.reset();
-    // Its world went with it: a new tree starts with an empty one.
-    SceneTree fresh;
-    EXPECT_EQ(PhysicsWorld2D::of(fresh).get_body_count(), 0U);
 }
 
 // Movers that steer by a seeded script among walls built of adjacent boxes (so that contacts tie at the seams).
 class Walker : public CharacterBody2D {
 public:
-    Walker(int index, std::vector<std::string>& journal) : CharacterBody2D("Walker"), index_(index), journal_(journal) {}
+    Walker(int index, std::vector<std::string>& journal)
+        : CharacterBody2D("Walker"), index_(index), journal_(journal) {}
 
 protected:
     void _physics_process(double delta) override {
