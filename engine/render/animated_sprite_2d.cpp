@@ -47,6 +47,11 @@ void AnimatedSprite2D::set_animation(const std::string& name) {
     if (name == animation_) {
         return;
     }
+    if (frames_ && !frames_->has_animation(name)) {
+        log_error(format("AnimatedSprite2D '%s': its frames have no animation '%s'; it stays on '%s'.",
+                         get_name().c_str(), name.c_str(), animation_.c_str()));
+        return;
+    }
     animation_ = name;
     ++animation_serial_;
     progress_ = 0.0;

@@ -29,6 +29,7 @@ public:
     const std::shared_ptr<SpriteFrames>& get_sprite_frames() const { return frames_; }
 
     // Switches to the animation at frame 0, keeping whether it plays; animation_changed when the name changes.
+    // A name the frames do not have is refused with an error (any name is taken before frames are set).
     void set_animation(const std::string& name);
     const std::string& get_animation() const { return animation_; }
 
