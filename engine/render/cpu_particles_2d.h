@@ -52,10 +52,10 @@ public:
     // On by default.
     void set_emitting(bool emitting);
     bool is_emitting() const { return emitting_; }
-    // At least 1; a change starts the emitter over.
+    // At least 1 (8 by default); a change starts the emitter over.
     void set_amount(int amount);
     int get_amount() const { return static_cast<int>(particles_.size()); }
-    // Above 0; a change starts the emitter over.
+    // Above 0 (1 s by default); a change starts the emitter over.
     void set_lifetime(double seconds);
     double get_lifetime() const { return lifetime_; }
     void set_one_shot(bool one_shot) { one_shot_ = one_shot; }

@@ -3,8 +3,8 @@
 // ordered items (canvas_frame.h), batches them (batcher.h), brings textures and shader programs up to date on the
 // backend and hands the frame over (the call pattern is in rendering_backend.h).
 //
-// The backend must outlive the renderer. Destroying the renderer takes its stage off the tree and frees every
-// backend object it made. Main thread only.
+// The tree and the backend must outlive the renderer. Destroying the renderer takes its stage off the tree and
+// frees every backend object it made. Main thread only.
 
 #include <cstdint>
 #include <memory>

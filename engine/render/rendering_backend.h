@@ -6,8 +6,9 @@
 // Call pattern, per Renderer::draw_frame:
 //   - resource calls first, for whatever the frame needs and has not got yet: texture_create / texture_update for
 //     image textures whose pixels changed (version), render_target_create, shader_compile for programs not yet
-//     compiled; texture_free / shader_free for objects that were destroyed since;
-//   - then begin_frame(window target, clear colour) · submit(draw list) · end_frame.
+//     compiled;
+//   - then begin_frame(window target, clear colour) · submit(draw list) · end_frame;
+//   - then texture_free / shader_free for the objects that went since (and for all of them when the renderer goes).
 // An offscreen draw (Renderer::render_to_target) is the same with a render target as the frame target; it never
 // runs between another frame's begin_frame and end_frame. Resource calls never come inside a frame either.
 //

@@ -197,7 +197,9 @@ TEST(AnimatedSprite2D, PerFrameDurationsPausePlayAndStop) {
 
     LogCapture log;
     sprite->play("missing");
+    sprite->set_animation("missing");
     EXPECT_TRUE(log.contains(LogLevel::Error, "play of 'missing'"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no animation 'missing'; it stays on 'attack'"));
     EXPECT_EQ(sprite->get_animation(), "attack");
 }
 
