@@ -42,6 +42,13 @@ inline constexpr BakedResource MANIFEST[] = {
     {"UI/overlays/bloodmetal/slot.png", ResourceKind::Picture, 64, 64},
     {"UI/overlays/bloodmetal/tab.png", ResourceKind::Picture, 78, 110},
     {"UI/overlays/bloodmetal/hud.png", ResourceKind::Picture, 1024, 572},
+    {"Icons/exp.png", ResourceKind::Picture, 26, 32},
+    {"Icons/floor wipe.png", ResourceKind::Picture, 26, 26},
+    {"Icons/UI/crystal.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/die.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/boss_indicator_green.png", ResourceKind::Picture, 52, 43},
+    {"Icons/UI/boss_indicator_blue.png", ResourceKind::Picture, 52, 43},
+    {"Icons/UI/boss_indicator_red.png", ResourceKind::Picture, 52, 43},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,

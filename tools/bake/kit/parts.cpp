@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/bake/kit/outline.h"
+#include "tools/bake/kit/shapes.h"
 
 namespace bake {
 namespace {
@@ -113,6 +114,28 @@ void PartCanvas::lay_colour(const engine::Color& colour) {
             if (part.at(x, y)) art_->set_pixel(x, y, colour);
         }
     }
+}
+
+void PartCanvas::polygon(std::initializer_list<engine::Vector2> points, const Ramp& ramp, Lighting lighting,
+                         bool separate) {
+    fill_polygon(part(), std::span<const engine::Vector2>(points.begin(), points.size()), ramp.mid);
+    lay(ramp, lighting, separate);
+}
+
+void PartCanvas::ellipse(const engine::Rect2i& bounds, const Ramp& ramp, Lighting lighting, bool separate) {
+    fill_ellipse(part(), bounds, ramp.mid);
+    lay(ramp, lighting, separate);
+}
+
+void PartCanvas::line(engine::Vector2i from, engine::Vector2i to, int width, const Ramp& ramp, Lighting lighting,
+                      bool separate) {
+    draw_line(part(), from, to, ramp.mid, width);
+    lay(ramp, lighting, separate);
+}
+
+void PartCanvas::rect(const engine::Rect2i& rect, const Ramp& ramp, Lighting lighting, bool separate) {
+    part().fill_rect(rect, ramp.mid);
+    lay(ramp, lighting, separate);
 }
 
 std::shared_ptr<engine::Image> PartCanvas::outlined(const engine::Color& outline) const {

@@ -2,6 +2,7 @@
 // Icons and props built from parts: each part is a shape drawn on a scratch layer, shaded along one ramp with the
 // light from the upper left and laid over the parts before it; the finished art gets the dark outline.
 
+#include <initializer_list>
 #include <memory>
 
 #include "engine/core/geometry.h"
@@ -31,6 +32,15 @@ public:
     void lay(const Ramp& ramp, Lighting lighting = Lighting::Rim, bool separate = false);
     // The scratch's covered pixels in one colour, no shading.
     void lay_colour(const engine::Color& colour);
+
+    // One shape drawn on the scratch and laid at once.
+    void polygon(std::initializer_list<engine::Vector2> points, const Ramp& ramp, Lighting lighting = Lighting::Rim,
+                 bool separate = false);
+    void ellipse(const engine::Rect2i& bounds, const Ramp& ramp, Lighting lighting = Lighting::Round,
+                 bool separate = false);
+    void line(engine::Vector2i from, engine::Vector2i to, int width, const Ramp& ramp,
+              Lighting lighting = Lighting::Rim, bool separate = false);
+    void rect(const engine::Rect2i& rect, const Ramp& ramp, Lighting lighting = Lighting::Rim, bool separate = false);
 
     // For the pixel details of the art (eyes, pips, sparks) and for reading it back.
     engine::Image& art() { return *art_; }
