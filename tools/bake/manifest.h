@@ -49,6 +49,18 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/UI/boss_indicator_green.png", ResourceKind::Picture, 52, 43},
     {"Icons/UI/boss_indicator_blue.png", ResourceKind::Picture, 52, 43},
     {"Icons/UI/boss_indicator_red.png", ResourceKind::Picture, 52, 43},
+    {"Icons/UI/minigame_darts.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/minigame_fishing.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/minigame_dungeon.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/minigame_stack.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/minigame_snake.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/minigame_tower.png", ResourceKind::Picture, 40, 40},
+    {"Icons/UI/play_ticket_darts.png", ResourceKind::Picture, 60, 30},
+    {"Icons/UI/play_ticket_fishing.png", ResourceKind::Picture, 60, 30},
+    {"Icons/UI/play_ticket_dig.png", ResourceKind::Picture, 60, 30},
+    {"Icons/UI/play_ticket_stack.png", ResourceKind::Picture, 60, 30},
+    {"Icons/UI/play_ticket_snake.png", ResourceKind::Picture, 60, 30},
+    {"Icons/UI/play_ticket_tower.png", ResourceKind::Picture, 60, 30},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,
