@@ -90,6 +90,14 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/Talents/final_ranged.png", ResourceKind::Picture, 32, 32},
     {"Icons/Talents/final_mage.png", ResourceKind::Picture, 32, 32},
     {"Icons/Talents/final_utility.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/whirlwind_greatsword.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/ironhide_cleaver.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/shadow_daggers.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/runespark_wand.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/hexbound_skull.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/blightspill_staff.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/glacial_spear.png", ResourceKind::Picture, 32, 32},
+    {"Icons/InGame/weapons/wildfire_blade.png", ResourceKind::Picture, 32, 32},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,
