@@ -98,6 +98,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/InGame/weapons/blightspill_staff.png", ResourceKind::Picture, 32, 32},
     {"Icons/InGame/weapons/glacial_spear.png", ResourceKind::Picture, 32, 32},
     {"Icons/InGame/weapons/wildfire_blade.png", ResourceKind::Picture, 32, 32},
+    {"Icons/new chest, enhance and key icons.png", ResourceKind::Picture, 1536, 1024},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,
