@@ -1,6 +1,6 @@
 // The interface pictures against the rules the game reads them by: the nine-sliced frames stretch without
-// distortion at the game's corner cut, and the hud picture has clear wells and plates where the hero window puts its
-// slots, portrait, texts and bars.
+// distortion at the game's corner cut, the hud picture has clear wells and plates where the hero window puts its
+// slots, portrait, texts and bars, and the chest sheet's regions each clip one whole picture.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -130,6 +131,86 @@ TEST(HudFrame, HasTheWindowsShapeAndClearWellsUnderItsSlotsPortraitTextsAndBars)
         for (const WindowRect& area : TEXT_AREAS) {
             Color plate;
             EXPECT_TRUE(flat_inside(*hud, area, plate)) << path << ": the " << area.what << " area is not plain";
+        }
+    }
+}
+
+// The chest sheet's regions as the game cuts them.
+struct SheetRegion {
+    std::string what;
+    engine::Rect2i rect;
+};
+
+std::vector<SheetRegion> chest_sheet_regions() {
+    std::vector<SheetRegion> regions{
+        {"closed Wayfarer's Cache", {18, 35, 360, 365}}, {"closed Warden's Vault", {370, 30, 385, 370}},
+        {"Wayfarer's Key", {738, 40, 267, 342}},         {"Warden's Key", {1006, 25, 252, 360}},
+        {"Forge Stone", {1260, 30, 276, 370}},
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        const int width = frame == 4 ? 308 : 307;
+        regions.push_back({"Cache frame " + std::to_string(frame + 1), {307 * frame, 392, width, 288}});
+        regions.push_back({"Vault frame " + std::to_string(frame + 1), {307 * frame, 680, width, 344}});
+    }
+    return regions;
+}
+
+const char* const CHEST_SHEET = "Icons/new chest, enhance and key icons.png";
+
+bool clear_within(const Image& sheet, const engine::Rect2i& rect) {
+    for (int y = rect.position.y; y < rect.end().y; ++y) {
+        for (int x = rect.position.x; x < rect.end().x; ++x) {
+            if (sheet.get_pixel(x, y).a8() != 0) return false;
+        }
+    }
+    return true;
+}
+
+TEST(ChestSheet, EachRegionClipsOneWholePictureAndNothingOfItsNeighbours) {
+    const auto sheet = load(CHEST_SHEET);
+    ASSERT_TRUE(sheet);
+    const engine::Rect2i bounds{{0, 0}, sheet->size()};
+    const std::vector<SheetRegion> regions = chest_sheet_regions();
+    for (const SheetRegion& region : regions) {
+        const engine::Rect2i& r = region.rect;
+        ASSERT_EQ(bounds.intersection(r), r) << region.what << " reaches beyond the sheet";
+        const engine::Rect2i used = sheet->get_region(r)->get_used_rect();
+        EXPECT_GT(used.get_area(), r.get_area() / 4) << region.what << " holds no picture";
+        // Nothing on the region's edge, so the clip cuts nothing off.
+        EXPECT_TRUE(clear_within(*sheet, {r.position, {r.size.x, 1}}) && clear_within(*sheet, {r.position, {1, r.size.y}}) &&
+                    clear_within(*sheet, {r.position.x, r.end().y - 1, r.size.x, 1}) &&
+                    clear_within(*sheet, {r.end().x - 1, r.position.y, 1, r.size.y}))
+            << region.what << " is cut by its region's edge";
+        for (const SheetRegion& other : regions) {
+            if (&other == &region || !r.intersects(other.rect)) continue;
+            EXPECT_TRUE(clear_within(*sheet, r.intersection(other.rect)))
+                << region.what << " and " << other.what << " share pixels of a picture";
+        }
+    }
+}
+
+TEST(ChestSheet, OpeningFramesMoveTheLidWithTheChestStandingStill) {
+    const auto sheet = load(CHEST_SHEET);
+    ASSERT_TRUE(sheet);
+    for (const int row : {392, 680}) {
+        const int height = row == 392 ? 288 : 344;
+        std::shared_ptr<Image> previous;
+        engine::Rect2i first_used;
+        for (int frame = 0; frame < 5; ++frame) {
+            const auto picture = sheet->get_region({307 * frame, row, 307, height});
+            const engine::Rect2i used = picture->get_used_rect();
+            if (previous) {
+                EXPECT_NE(picture->get_data(), previous->get_data()) << "row " << row << ": frame " << frame + 1
+                                                                     << " repeats the frame before";
+                // The foot stays on its row, the middle within half an art pixel (7 px).
+                EXPECT_EQ(used.end().y, first_used.end().y) << "row " << row << ": the chest jumps in frame "
+                                                            << frame + 1;
+                EXPECT_NEAR(2 * used.position.x + used.size.x, 2 * first_used.position.x + first_used.size.x, 7)
+                    << "row " << row << ": the chest slides in frame " << frame + 1;
+            } else {
+                first_used = used;
+            }
+            previous = picture;
         }
     }
 }

@@ -82,6 +82,19 @@ Rect2i own_area(const Rect2i& region) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Where frame `frame` of a row is drawn: all frames of the row at the same place in their regions, within the
+// height that every one of them has to itself, so that the chest stands still while the frames play.
+Rect2i frame_area(int row_y, int height, int frame) {
+    int top = row_y;
+    int bottom = row_y + height;
+    for (int f = 0; f < FRAMES; ++f) {
+        const Rect2i own = own_area(frame_region(row_y, height, f));
+        top = std::max(top, own.position.y);
+        bottom = std::min(bottom, own.end().y);
+    }
+    return {FRAME_WIDTH * frame, top, FRAME_WIDTH, bottom - top};
+}
+
 // A canvas of art pixels as large as the area holds.
 engine::Vector2i art_size(const Rect2i& area) { return {area.size.x / SCALE, area.size.y / SCALE}; }
 
@@ -369,7 +382,7 @@ void bake_chest_sheet(bake::BakeOutput& output) {
         for (const auto& [look, row_y, height] : {std::tuple{&WAYFARER, WAYFARER_FRAMES_Y, WAYFARER_FRAME_HEIGHT},
                                                   std::tuple{&WARDEN, WARDEN_FRAMES_Y, WARDEN_FRAME_HEIGHT}}) {
             // The chest stands at the foot of its frames, leaving the room above for the lid and the light.
-            const Rect2i area = own_area(frame_region(row_y, height, frame));
+            const Rect2i area = frame_area(row_y, height, frame);
             const engine::Vector2i canvas = art_size(area);
             place(*sheet, *chest_picture(*look, OPENING[static_cast<size_t>(frame)], canvas, canvas.y - 3), area);
         }
