@@ -99,6 +99,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/InGame/weapons/glacial_spear.png", ResourceKind::Picture, 32, 32},
     {"Icons/InGame/weapons/wildfire_blade.png", ResourceKind::Picture, 32, 32},
     {"Icons/new chest, enhance and key icons.png", ResourceKind::Picture, 1536, 1024},
+    {"UI/menu/shop_background.png", ResourceKind::Picture, 432, 768},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,
