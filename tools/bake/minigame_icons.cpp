@@ -156,18 +156,17 @@ void snake(Design& d) {
     d.dot(38, 13, ramps::RED.mid);
 }
 
+// Tower Swing: a block swinging on its rope over the floors stacked so far.
 void tower(Design& d) {
-    d.rect(10, 27, 20, 11, ramps::SAND, Lighting::Rim, true);
-    d.rect(11, 18, 18, 9, ramps::SAND, Lighting::Rim, true);
-    for (const Vector2 window : {Vector2{14, 30}, Vector2{24, 30}, Vector2{15, 21}, Vector2{23, 21}}) {
+    d.rect(7, 30, 26, 8, ramps::SAND, Lighting::Rim, true);
+    d.rect(9, 22, 22, 8, ramps::SAND, Lighting::Rim, true);
+    for (const Vector2 window :
+         {Vector2{11, 32}, Vector2{18.5F, 32}, Vector2{26, 32}, Vector2{13, 24}, Vector2{24, 24}}) {
         d.rect_colour(window.x, window.y, 3, 4, ramps::BLUE.dark);
     }
-    d.line_colour(12, 0, 25, 5, ramps::WOOD.light);
-    d.polygon({{20, 6}, {31, 3.5F}, {33.5F, 12}, {22.5F, 14.5F}}, ramps::ORANGE, Lighting::Rim, true);
-    d.rect_colour(25, 8, 3, 3, ramps::BLUE.dark);
-    for (const Vector2 swish : {Vector2{16, 10}, Vector2{15, 13}, Vector2{35, 16}, Vector2{36, 13}}) {
-        d.dot(swish.x, swish.y, ramps::BONE.light);
-    }
+    d.line_colour(21, 0, 24, 6, ramps::WOOD.light);
+    d.polygon({{16, 8}, {31, 5.5F}, {32.5F, 14}, {17.5F, 16.5F}}, ramps::SAND, Lighting::Rim, true);
+    d.rect_colour(23, 9, 3, 4, ramps::BLUE.dark);
 }
 
 struct Minigame {
