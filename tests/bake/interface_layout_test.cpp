@@ -177,10 +177,11 @@ TEST(ChestSheet, EachRegionClipsOneWholePictureAndNothingOfItsNeighbours) {
         const engine::Rect2i used = sheet->get_region(r)->get_used_rect();
         EXPECT_GT(used.get_area(), r.get_area() / 4) << region.what << " holds no picture";
         // Nothing on the region's edge, so the clip cuts nothing off.
-        EXPECT_TRUE(clear_within(*sheet, {r.position, {r.size.x, 1}}) && clear_within(*sheet, {r.position, {1, r.size.y}}) &&
-                    clear_within(*sheet, {r.position.x, r.end().y - 1, r.size.x, 1}) &&
-                    clear_within(*sheet, {r.end().x - 1, r.position.y, 1, r.size.y}))
-            << region.what << " is cut by its region's edge";
+        const bool edges_clear = clear_within(*sheet, {r.position, {r.size.x, 1}}) &&
+                                 clear_within(*sheet, {r.position, {1, r.size.y}}) &&
+                                 clear_within(*sheet, {r.position.x, r.end().y - 1, r.size.x, 1}) &&
+                                 clear_within(*sheet, {r.end().x - 1, r.position.y, 1, r.size.y});
+        EXPECT_TRUE(edges_clear) << region.what << " is cut by its region's edge";
         for (const SheetRegion& other : regions) {
             if (&other == &region || !r.intersects(other.rect)) continue;
             EXPECT_TRUE(clear_within(*sheet, r.intersection(other.rect)))

@@ -28,6 +28,7 @@ constexpr int TICKET_WIDTH = 60;
 constexpr int TICKET_HEIGHT = 30;
 constexpr int EMBLEM_SIZE = 20;
 constexpr engine::Color WHITE(1, 1, 1, 1);
+constexpr engine::Color CLEAR(0, 0, 0, 0);
 
 // A design drawn in the coordinates of the 40 px icon, scaled onto a canvas of any size.
 class Design {
@@ -202,7 +203,7 @@ std::shared_ptr<engine::Image> ticket(const Minigame& game) {
     const bake::Ramp& band = *game.colour;
     engine::Image& shape = c.part();
     bake::fill_rounded_rect(shape, {1, 2, TICKET_WIDTH - 2, TICKET_HEIGHT - 4}, 3, band.mid);
-    for (const int x : {1, TICKET_WIDTH - 2}) bake::fill_circle(shape, {x, TICKET_HEIGHT / 2}, 4, engine::Color(0, 0, 0, 0));
+    for (const int x : {1, TICKET_WIDTH - 2}) bake::fill_circle(shape, {x, TICKET_HEIGHT / 2}, 4, CLEAR);
     c.lay(band, Lighting::Rim);
     engine::Image& art = c.art();
     bake::fill_rounded_rect(art, {6, 5, 36, TICKET_HEIGHT - 10}, 2, ramps::SAND.highlight);

@@ -121,7 +121,9 @@ void lantern(PartCanvas& c, int x) {
 void counter(PartCanvas& c) {
     c.rect({0, COUNTER_TOP + 6, WIDTH, HEIGHT - COUNTER_TOP - 6}, ramps::WOOD, Lighting::Rim);
     engine::Image& art = c.art();
-    for (int x = 9; x < WIDTH; x += 10) art.fill_rect({x, COUNTER_TOP + 7, 1, HEIGHT - COUNTER_TOP - 7}, ramps::WOOD.dark);
+    for (int x = 9; x < WIDTH; x += 10) {
+        art.fill_rect({x, COUNTER_TOP + 7, 1, HEIGHT - COUNTER_TOP - 7}, ramps::WOOD.dark);
+    }
     for (const int y : {COUNTER_TOP + 22, HEIGHT - 14}) c.rect({0, y, WIDTH, 3}, ramps::STONE, Lighting::Shiny);
     c.rect({-2, COUNTER_TOP, WIDTH + 4, 6}, ramps::SAND, Lighting::Rim);
     // On the counter: a pair of scales, a heap of coins, a crystal and a candle.

@@ -6,7 +6,9 @@
 // All are drawn at one art pixel per image pixel, light from the upper left, outlined.
 
 #include <array>
-#include <string>
+#include <initializer_list>
+#include <span>
+#include <string_view>
 
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
@@ -55,10 +57,10 @@ void shard(bake::PartCanvas& c, Vector2 root, Vector2 tip, float half_width, con
     const Vector2 shoulder = root + along * 0.72F;
     const Vector2 foot = root + along * 0.08F;
     c.polygon({tip, shoulder + side, foot + side, root, foot - side, shoulder - side}, ramp, Lighting::Flat, true);
-    // orthogonal() turns right: the minus side is towards the upper left for an upright shard.
-    bake::fill_polygon(c.part(), std::array<Vector2, 4>{tip, shoulder - side, foot - side, root}, ramp.light);
+    // For a shard pointing up, `side` points to the left, towards the light.
+    bake::fill_polygon(c.part(), std::array<Vector2, 4>{tip, shoulder + side, foot + side, root}, ramp.light);
     c.lay_colour(ramp.light);
-    bake::fill_polygon(c.part(), std::array<Vector2, 3>{tip, shoulder + side, shoulder + side * 0.4F}, ramp.dark);
+    bake::fill_polygon(c.part(), std::array<Vector2, 3>{tip, shoulder - side, shoulder - side * 0.4F}, ramp.dark);
     c.lay_colour(ramp.dark);
     bake::draw_line(c.art(), {static_cast<int>(root.x), static_cast<int>(root.y) - 2},
                     {static_cast<int>(tip.x), static_cast<int>(tip.y) + 2}, ramp.highlight);
