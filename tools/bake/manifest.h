@@ -31,6 +31,23 @@ inline constexpr BakedResource MANIFEST[] = {
     {.path = "sfx/reveal.wav", .kind = ResourceKind::Audio, .rate = 22050, .channels = 1, .length = 35280},
     {.path = "new map tileset/portal_transition_sound.wav", .kind = ResourceKind::Audio, .rate = 22050,
      .channels = 1, .length = 70560},
+    // The zones' dialogue stills; castle_1 is also the hub's first castle still and caverns its caverns poster.
+    {"UI/menu/castle_1.png", ResourceKind::Picture, 768, 1376},
+    {"UI/story/throne_arrival.png", ResourceKind::Picture, 768, 1376},
+    {"UI/menu/video/caverns.png", ResourceKind::Picture, 768, 1276},
+    {"UI/story/desert_arrival.png", ResourceKind::Picture, 768, 1376},
+    {"UI/story/snow_arrival.png", ResourceKind::Picture, 768, 1376},
+    // Journeys of 4 s, silent: the journey screen plays its own sound.
+    {.path = "UI/story/video/portal.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768, .rate = 24,
+     .length = 96},
+    {.path = "UI/story/video/castleground.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768, .rate = 24,
+     .length = 96},
+    {.path = "UI/story/video/cavern_arrival.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768,
+     .rate = 24, .length = 96},
+    {.path = "UI/story/video/cavern_to_desert.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768,
+     .rate = 24, .length = 96},
+    {.path = "UI/story/video/iceberg.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768, .rate = 24,
+     .length = 96},
     // Loops of 38.4 s.
     {.path = "Audio/lantern_light.ogg", .kind = ResourceKind::Audio, .rate = 44100, .channels = 1,
      .length = 1693440},

@@ -3,7 +3,6 @@
 #include <theora/theoraenc.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -28,9 +27,13 @@ YCbCr to_ycbcr(const uint8_t* rgba) {
             128.0F + 112.0F * r - 93.786F * g - 18.214F * b};
 }
 
-uint8_t to_byte(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+// Nearest, for values that the conversion keeps inside 0..255.
+uint8_t to_byte(float value) { return static_cast<uint8_t>(std::clamp(value + 0.5F, 0.0F, 255.0F)); }
 
 int padded(int side) { return (side + 15) / 16 * 16; }
+
+// The fastest speed level that still searches for motion: above it, scrolling scenery costs three times the bytes.
+constexpr int MOTION_SEARCHING_SPEED = 1;
 
 }  // namespace
 
@@ -44,6 +47,7 @@ struct TheoraEncoder::State {
     std::vector<uint8_t> blue;
     std::vector<uint8_t> red;
     std::vector<YCbCr> converted;  // the picture's pixels, before scaling
+    std::vector<int> columns;
 
     ~State() {
         if (encoder != nullptr) th_encode_free(encoder);
@@ -86,10 +90,8 @@ TheoraEncoder::TheoraEncoder(int width, int height, int fps, int quality, int se
         fail("libtheora refuses the video's layout");
         return;
     }
-    int speed = 0;
-    if (th_encode_ctl(s.encoder, TH_ENCCTL_GET_SPLEVEL_MAX, &speed, sizeof(speed)) == 0) {
-        th_encode_ctl(s.encoder, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof(speed));
-    }
+    int speed = MOTION_SEARCHING_SPEED;
+    th_encode_ctl(s.encoder, TH_ENCCTL_SET_SPLEVEL, &speed, sizeof(speed));
     ogg_stream_init(&s.stream, serial);
     s.stream_ready = true;
 
@@ -142,28 +144,27 @@ bool TheoraEncoder::add_picture(const engine::Image& picture, int scale) {
     const std::vector<uint8_t>& pixels = converted_copy ? converted_copy->get_data() : picture.get_data();
     s.converted.resize(pixels.size() / 4);
     for (size_t i = 0; i < s.converted.size(); ++i) s.converted[i] = to_ycbcr(&pixels[i * 4]);
-    // A pixel of the frame, edge pixels standing in for the padding.
-    const auto source = [&](int x, int y) -> const YCbCr& {
-        const int column = std::min(x, video_.width - 1) / scale;
-        const int row = std::min(y, video_.height - 1) / scale;
-        return s.converted[static_cast<size_t>(row) * static_cast<size_t>(picture.width()) +
-                           static_cast<size_t>(column)];
+    // The picture's pixel under each frame column and row, edge pixels standing in for the padding.
+    s.columns.resize(static_cast<size_t>(s.frame_width));
+    for (int x = 0; x < s.frame_width; ++x) s.columns[static_cast<size_t>(x)] = std::min(x, video_.width - 1) / scale;
+    const auto source_row = [&](int y) {
+        return &s.converted[static_cast<size_t>(std::min(y, video_.height - 1) / scale) *
+                            static_cast<size_t>(picture.width())];
     };
     for (int y = 0; y < s.frame_height; ++y) {
-        for (int x = 0; x < s.frame_width; ++x) {
-            s.luma[static_cast<size_t>(y * s.frame_width + x)] = to_byte(source(x, y).y);
-        }
+        const YCbCr* row = source_row(y);
+        uint8_t* out = &s.luma[static_cast<size_t>(y) * static_cast<size_t>(s.frame_width)];
+        for (int x = 0; x < s.frame_width; ++x) out[x] = to_byte(row[s.columns[static_cast<size_t>(x)]].y);
     }
     const int chroma_width = s.frame_width / 2;
     for (int y = 0; y < s.frame_height / 2; ++y) {
+        const YCbCr* upper = source_row(2 * y);
+        const YCbCr* lower = source_row(2 * y + 1);
         for (int x = 0; x < chroma_width; ++x) {
-            float cb = 0.0F;
-            float cr = 0.0F;
-            for (int k = 0; k < 4; ++k) {
-                const YCbCr& p = source(2 * x + k % 2, 2 * y + k / 2);
-                cb += p.cb;
-                cr += p.cr;
-            }
+            const int left = s.columns[static_cast<size_t>(2 * x)];
+            const int right = s.columns[static_cast<size_t>(2 * x + 1)];
+            const float cb = upper[left].cb + upper[right].cb + lower[left].cb + lower[right].cb;
+            const float cr = upper[left].cr + upper[right].cr + lower[left].cr + lower[right].cr;
             s.blue[static_cast<size_t>(y * chroma_width + x)] = to_byte(cb / 4.0F);
             s.red[static_cast<size_t>(y * chroma_width + x)] = to_byte(cr / 4.0F);
         }
