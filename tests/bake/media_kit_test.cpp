@@ -358,8 +358,7 @@ TEST(MediaWriter, WritesSoundsAndVideosOfTheListedShape) {
     const auto beep = engine::AudioStreamSample::load_wav_from_memory(bytes_of(file_bytes(folder / "Sfx/beep.wav")));
     ASSERT_TRUE(beep);
     EXPECT_EQ(beep->length_frames(), 80);
-    const auto loop =
-        engine::AudioStreamOggVorbis::load_from_memory(bytes_of(file_bytes(folder / "Music/loop.ogg")));
+    const auto loop = engine::AudioStreamOggVorbis::load_from_memory(bytes_of(file_bytes(folder / "Music/loop.ogg")));
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->length_frames(), 4410);
     EXPECT_EQ(loop->channel_count(), 2);

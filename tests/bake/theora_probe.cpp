@@ -103,8 +103,10 @@ public:
             }
             if (serial == theora_serial) probe_.ends_stream = ogg_page_eos(&page) != 0;
         }
-        if (!theora_found) probe_.error = "no Theora stream";
-        else if (headers < 3) probe_.error = "the Theora headers are incomplete";
+        if (!theora_found)
+            probe_.error = "no Theora stream";
+        else if (headers < 3)
+            probe_.error = "the Theora headers are incomplete";
         probe_.frame_width = static_cast<int>(info_.frame_width);
         probe_.frame_height = static_cast<int>(info_.frame_height);
         probe_.picture_width = static_cast<int>(info_.pic_width);

@@ -23,7 +23,7 @@ struct TheoraProbe {
     bool four_two_zero = false;
     int other_streams = 0;  // logical streams that are not Theora
     int64_t pictures = 0;
-    bool ends_stream = false;  // the last page carries the end-of-stream mark
+    bool ends_stream = false;                             // the last page carries the end-of-stream mark
     std::vector<std::shared_ptr<engine::Image>> decoded;  // the displayed pictures, when decoding was asked for
 };
 

@@ -39,6 +39,7 @@ using engine::Image;
 using engine::Vector2;
 using engine::Vector2i;
 namespace ramps = bake::ramps;
+namespace zone = bake::scenery_ramps;
 
 constexpr int SCALE = 4;
 constexpr int VIEW_WIDTH = 432 / SCALE;
@@ -47,12 +48,8 @@ constexpr int FPS = 24;
 constexpr int PICTURES = 96;  // 4 s
 // Theora's quality scale: flat pixel art keeps its edges well below the top.
 constexpr int QUALITY = 28;
-constexpr int GROUND = 152;      // where the traveller's feet fall in the view
-constexpr int WALKER_X = 36;     // the traveller's place while the view follows
-
-constexpr Ramp FAR_STONE{ramps::STONE.dark, ramps::STONE.dark, ramps::STONE.mid, ramps::STONE.light};
-constexpr Ramp DARK_WATER{ramps::STONE.dark, ramps::TEAL.dark, ramps::TEAL.mid, ramps::TEAL.highlight};
-constexpr Ramp COLD_SEA{ramps::BLUE.dark, ramps::BLUE.mid, ramps::ICE.mid, ramps::ICE.light};
+constexpr int GROUND = 152;   // where the traveller's feet fall in the view
+constexpr int WALKER_X = 36;  // the traveller's place while the view follows
 
 std::shared_ptr<Image> blank(int width, int height) { return Image::create(width, height, Image::Format::RGBA8); }
 
@@ -66,7 +63,8 @@ void overlay(Image& frame, const Image& layer, Vector2i at) {
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < layer.width();) {
             const auto alpha = [&](int column) {
-                return pixels[(static_cast<size_t>(y) * static_cast<size_t>(layer.width()) + static_cast<size_t>(column)) *
+                return pixels[(static_cast<size_t>(y) * static_cast<size_t>(layer.width()) +
+                               static_cast<size_t>(column)) *
                                   4 +
                               3];
             };
@@ -87,9 +85,8 @@ void overlay(Image& frame, const Image& layer, Vector2i at) {
 // A hooded traveller in a red cloak, a pack on the back and a staff in hand, facing right: four steps of a walk.
 // Drawn without its outline, which is grown around it. The third step is the passing one, a pixel higher.
 constexpr std::array<std::string_view, 13> TRAVELLER_BODY{
-    "...hhh.....", "..hHHhh....", ".hHHhhhh...", ".hHhhFFF...", ".hHhFFeF...", ".hhhhFFF..T",
-    "pphhhhhk..t", "ppkCCcckaat", "PpkCCccck.t", "ppcCCcccc.t", ".pcCcccck.t", "..ccccckk.t",
-    "..kcckkk..t",
+    "...hhh.....", "..hHHhh....", ".hHHhhhh...", ".hHhhFFF...", ".hHhFFeF...", ".hhhhFFF..T", "pphhhhhk..t",
+    "ppkCCcckaat", "PpkCCccck.t", "ppcCCcccc.t", ".pcCcccck.t", "..ccccckk.t", "..kcckkk..t",
 };
 constexpr std::array<std::array<std::string_view, 2>, 4> TRAVELLER_LEGS{{
     {"..b....b..t", ".bb....bb.t"},
@@ -103,18 +100,26 @@ constexpr int TRAVELLER_HEIGHT = 18;
 Color traveller_colour(char c) {
     switch (c) {
         case 'h':
-        case 'c': return ramps::RED.mid;
+        case 'c':
+            return ramps::RED.mid;
         case 'H':
-        case 'C': return ramps::RED.light;
-        case 'k': return ramps::RED.dark;
+        case 'C':
+            return ramps::RED.light;
+        case 'k':
+            return ramps::RED.dark;
         case 'F':
-        case 'a': return ramps::BONE.light;
-        case 'e': return bake::OUTLINE;
+        case 'a':
+            return ramps::BONE.light;
+        case 'e':
+            return bake::OUTLINE;
         case 'p':
-        case 't': return ramps::WOOD.mid;
+        case 't':
+            return ramps::WOOD.mid;
         case 'P':
-        case 'T': return ramps::WOOD.light;
-        default: return ramps::WOOD.dark;  // 'b', the boots
+        case 'T':
+            return ramps::WOOD.light;
+        default:
+            return ramps::WOOD.dark;  // 'b', the boots
     }
 }
 
@@ -158,9 +163,9 @@ struct Layer {
 
 // What one picture of a journey shows.
 struct Shot {
-    Vector2 camera;            // world pixels of the ground at the view's top-left
-    Vector2i feet;             // the traveller's feet in the view
-    int step = 0;              // of the walk, 0..3
+    Vector2 camera;  // world pixels of the ground at the view's top-left
+    Vector2i feet;   // the traveller's feet in the view
+    int step = 0;    // of the walk, 0..3
     bool visible = true;
     int hidden_from = VIEW_WIDTH;  // view columns from here on hide the traveller (a doorway)
 };
@@ -218,24 +223,10 @@ std::shared_ptr<Image> sky_layer(std::initializer_list<Color> bands, int bottom)
     return art;
 }
 
-void sun(Image& image, Vector2i centre, int radius) {
-    bake::paint_glow(image, point(static_cast<float>(centre.x), static_cast<float>(centre.y)), radius * 3.0F,
-                     ramps::GOLD.highlight, 0.5F);
-    bake::fill_circle(image, centre, radius, ramps::GOLD.highlight);
-    bake::fill_circle(image, {centre.x - 1, centre.y - 1}, radius - 2, ramps::BONE.highlight);
-}
-
 std::shared_ptr<Image> cloud_layer(int width, std::initializer_list<std::array<int, 3>> clouds) {
     auto art = blank(width, VIEW_HEIGHT);
     for (const auto& [x, y, w] : clouds) bake::paint_cloud(*art, {x, y}, w, ramps::BONE);
     return art;
-}
-
-void grass_tuft(Image& image, Vector2i at, const Ramp& grass) {
-    bake::plot(image, at.x, at.y, grass.dark);
-    bake::plot(image, at.x - 1, at.y - 1, grass.light);
-    bake::plot(image, at.x + 1, at.y - 1, grass.mid);
-    bake::plot(image, at.x, at.y - 2, grass.highlight);
 }
 
 // Tall grass along the bottom of the view, in front of the traveller.
@@ -246,7 +237,8 @@ std::shared_ptr<Image> grass_front(int width, int64_t seed) {
         const auto height = static_cast<int>(6 + rng.randi_range(0, 8) + 5 * std::sin(x / 7.0));
         for (int y = VIEW_HEIGHT - height; y < VIEW_HEIGHT; ++y) {
             const bool blade_tip = y == VIEW_HEIGHT - height;
-            bake::plot(*art, x, y, blade_tip ? ramps::MEADOW.light : (x % 3 == 0 ? ramps::MEADOW.dark : ramps::MEADOW.mid));
+            bake::plot(*art, x, y,
+                       blade_tip ? ramps::MEADOW.light : (x % 3 == 0 ? ramps::MEADOW.dark : ramps::MEADOW.mid));
         }
     }
     for (int i = 0; i < width / 12; ++i) {
@@ -258,8 +250,8 @@ std::shared_ptr<Image> grass_front(int width, int64_t seed) {
 
 // A small castle on a far hill: towers and a keep in the colours of distance.
 void far_castle(Image& image, int left, int base) {
-    bake::paint_stonework(image, {left + 6, base - 22, 22, 22}, FAR_STONE, {4, 3}, 61);
-    bake::paint_battlements(image, left + 6, left + 28, base - 22, 2, 2, 2, FAR_STONE);
+    bake::paint_stonework(image, {left + 6, base - 22, 22, 22}, zone::FAR_STONE, {4, 3}, 61);
+    bake::paint_battlements(image, left + 6, left + 28, base - 22, 2, 2, 2, zone::FAR_STONE);
     for (const int x : {left, left + 28}) {
         image.fill_rect({x, base - 28, 6, 28}, ramps::STONE.mid);
         image.fill_rect({x + 5, base - 28, 1, 28}, ramps::STONE.dark);
@@ -278,7 +270,7 @@ void far_castle(Image& image, int left, int base) {
 
 // Hills along a layer with trees standing on them.
 std::shared_ptr<Image> wooded_hills(int width, const bake::Ridge& ridge, const bake::ValueNoise& noise, int spacing,
-                                   int crown) {
+                                    int crown) {
     auto art = blank(width, VIEW_HEIGHT);
     bake::paint_ridge(*art, ridge, noise);
     for (int x = spacing / 2; x < width; x += spacing) {
@@ -310,25 +302,34 @@ Journey castle_grounds_portal() {
     Journey journey{.path = "UI/story/video/portal.ogv"};
 
     auto sky = sky_layer({ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight}, 130);
-    sun(*sky, {20, 22}, 6);
+    bake::paint_sun(*sky, {20, 22}, 6);
     journey.behind.push_back({.art = sky, .parallax = {0.0F, 0.0F}});
-    journey.behind.push_back(
-        {.art = cloud_layer(VIEW_WIDTH + 12, {{{52, 44, 26}}, {{98, 24, 34}}, {{24, 70, 18}}}), .parallax = {0.1F, 0.0F}});
+    journey.behind.push_back({.art = cloud_layer(VIEW_WIDTH + 12, {{{52, 44, 26}}, {{98, 24, 34}}, {{24, 70, 18}}}),
+                              .parallax = {0.1F, 0.0F}});
     journey.behind.push_back({.parallax = {0.0F, 0.0F}, .animate = birds});
 
     auto far = blank(VIEW_WIDTH + 24, VIEW_HEIGHT);
-    const bake::Ridge far_hills{.base = 124, .rise = 16, .wavelength = 30.0F, .fill = ramps::TEAL.mid,
-                                .crest = ramps::TEAL.light, .shade = ramps::TEAL.mid, .noise_row = 1.0F};
+    const bake::Ridge far_hills{.base = 124,
+                                .rise = 16,
+                                .wavelength = 30.0F,
+                                .fill = ramps::TEAL.mid,
+                                .crest = ramps::TEAL.light,
+                                .shade = ramps::TEAL.mid,
+                                .noise_row = 1.0F};
     bake::paint_ridge(*far, far_hills, noise);
     far_castle(*far, 74, bake::ridge_top(far_hills, noise, 90) + 3);
     journey.behind.push_back({.art = far, .parallax = {0.25F, 0.0F}});
 
-    journey.behind.push_back(
-        {.art = wooded_hills(VIEW_WIDTH + 48,
-                             {.base = 140, .rise = 12, .wavelength = 24.0F, .fill = ramps::MEADOW.mid,
-                              .crest = ramps::MEADOW.light, .shade = ramps::MEADOW.dark, .noise_row = 4.0F},
-                             noise, 17, 5),
-         .parallax = {0.55F, 0.0F}});
+    journey.behind.push_back({.art = wooded_hills(VIEW_WIDTH + 48,
+                                                  {.base = 140,
+                                                   .rise = 12,
+                                                   .wavelength = 24.0F,
+                                                   .fill = ramps::MEADOW.mid,
+                                                   .crest = ramps::MEADOW.light,
+                                                   .shade = ramps::MEADOW.dark,
+                                                   .noise_row = 4.0F},
+                                                  noise, 17, 5),
+                              .parallax = {0.55F, 0.0F}});
 
     auto ground = blank(VIEW_WIDTH + 90, VIEW_HEIGHT);
     const Color meadow[] = {ramps::MEADOW.light, ramps::MEADOW.mid, ramps::MEADOW.dark};
@@ -338,7 +339,8 @@ Journey castle_grounds_portal() {
     ground->fill_rect({0, 159, ground->width(), 1}, ramps::WOOD.mid);
     for (int x = 0; x < ground->width(); ++x) {
         if (x % 5 != 0) bake::plot(*ground, x, 152, ramps::SAND.mid);
-        if (engine::value_hash(x) % 7 == 0) bake::plot(*ground, x, 148 + static_cast<int>(engine::value_hash(x) % 10), ramps::SAND.light);
+        if (engine::value_hash(x) % 7 == 0)
+            bake::plot(*ground, x, 148 + static_cast<int>(engine::value_hash(x) % 10), ramps::SAND.light);
     }
     for (int x = 40; x < ground->width(); x += 16) {
         ground->fill_rect({x, 138, 2, 8}, ramps::WOOD.mid);
@@ -353,20 +355,19 @@ Journey castle_grounds_portal() {
         if (i % 3 == 0) {
             bake::plot(*ground, at.x, at.y, i % 2 == 0 ? ramps::RED.light : ramps::BONE.highlight);
         } else {
-            grass_tuft(*ground, at, ramps::MEADOW);
+            bake::paint_grass_tuft(*ground, at, ramps::MEADOW);
         }
     }
-    journey.behind.push_back({.art = ground, .animate = [](Image& frame, Vector2i at, int picture) {
-                                  // Open in a quarter second, held while the traveller leaves, closed by 2.5 s.
-                                  const float open = std::clamp(std::min(static_cast<float>(picture) / 6.0F,
-                                                                         static_cast<float>(60 - picture) / 12.0F),
-                                                                0.0F, 1.0F);
-                                  const int half_height = static_cast<int>(std::lround(14.0F * open));
-                                  if (half_height < 1) return;
-                                  bake::paint_portal(frame, {at.x + 24, at.y + 138},
-                                                     std::max(1, static_cast<int>(std::lround(8.0F * open))),
-                                                     half_height, static_cast<float>(picture) / 24.0F);
-                              }});
+    journey.behind.push_back(
+        {.art = ground, .animate = [](Image& frame, Vector2i at, int picture) {
+             // Open in a quarter second, held while the traveller leaves, closed by 2.5 s.
+             const float open = std::clamp(
+                 std::min(static_cast<float>(picture) / 6.0F, static_cast<float>(60 - picture) / 12.0F), 0.0F, 1.0F);
+             const int half_height = static_cast<int>(std::lround(14.0F * open));
+             if (half_height < 1) return;
+             bake::paint_portal(frame, {at.x + 24, at.y + 138}, std::max(1, static_cast<int>(std::lround(8.0F * open))),
+                                half_height, static_cast<float>(picture) / 24.0F);
+         }});
     journey.in_front.push_back({.art = grass_front(VIEW_WIDTH + 140, 73), .parallax = {1.4F, 0.0F}});
 
     journey.shot = [](int picture) {
@@ -400,8 +401,8 @@ std::shared_ptr<Image> castle_wall(int width, int door) {
         art->fill_rect({x + 27, 93, 2, 6}, ramps::GOLD.light);
     }
     // The hall: a taller face of darker stone with a great arched door, carpet running in.
-    bake::paint_stonework(*art, {door - 20, 40, 56, 106}, FAR_STONE, {8, 4}, 89);
-    bake::paint_battlements(*art, door - 20, door + 36, 40, 4, 3, 5, FAR_STONE);
+    bake::paint_stonework(*art, {door - 20, 40, 56, 106}, zone::FAR_STONE, {8, 4}, 89);
+    bake::paint_battlements(*art, door - 20, door + 36, 40, 4, 3, 5, zone::FAR_STONE);
     art->fill_rect({door - 22, 40, 2, 106}, ramps::GOLD.mid);
     art->fill_rect({door + 36, 40, 2, 106}, ramps::GOLD.mid);
     bake::fill_ellipse(*art, {door - 2, 92, 18, 18}, ramps::GOLD.mid);
@@ -416,19 +417,25 @@ std::shared_ptr<Image> castle_wall(int width, int door) {
 }
 
 Journey throne_halls_door() {
-    static constexpr int STOP = 70;    // the view halts with the door ahead and the traveller walks on into it
-    static constexpr int DOOR = 120;   // world x of the doorway's dark inside
+    static constexpr int STOP = 70;   // the view halts with the door ahead and the traveller walks on into it
+    static constexpr int DOOR = 120;  // world x of the doorway's dark inside
     const bake::ValueNoise noise(81);
     Journey journey{.path = "UI/story/video/castleground.ogv"};
     auto sky = sky_layer({ramps::BLUE.light, ramps::BLUE.highlight, ramps::ORANGE.highlight}, 120);
-    sun(*sky, {60, 18}, 6);
+    bake::paint_sun(*sky, {60, 18}, 6);
     journey.behind.push_back({.art = sky, .parallax = {0.0F, 0.0F}});
     journey.behind.push_back(
         {.art = cloud_layer(VIEW_WIDTH + 10, {{{20, 30, 30}}, {{90, 40, 22}}}), .parallax = {0.1F, 0.0F}});
     journey.behind.push_back({.parallax = {0.0F, 0.0F}, .animate = birds});
     auto hills = blank(VIEW_WIDTH + 20, VIEW_HEIGHT);
-    bake::paint_ridge(*hills, {.base = 100, .rise = 20, .wavelength = 26.0F, .fill = ramps::TEAL.mid,
-                               .crest = ramps::TEAL.light, .shade = ramps::TEAL.mid, .noise_row = 2.0F},
+    bake::paint_ridge(*hills,
+                      {.base = 100,
+                       .rise = 20,
+                       .wavelength = 26.0F,
+                       .fill = ramps::TEAL.mid,
+                       .crest = ramps::TEAL.light,
+                       .shade = ramps::TEAL.mid,
+                       .noise_row = 2.0F},
                       noise);
     journey.behind.push_back({.art = hills, .parallax = {0.2F, 0.0F}});
 
@@ -439,7 +446,8 @@ Journey throne_halls_door() {
     ground->fill_rect({0, 148, ground->width(), 12}, ramps::WOOD.light);
     ground->fill_rect({0, 160, ground->width(), 1}, ramps::WOOD.mid);
     for (int x = 0; x < ground->width(); x += 3) {
-        if (engine::value_hash(x) % 4 == 0) bake::plot(*ground, x, 150 + static_cast<int>(engine::value_hash(x + 1) % 9), ramps::SAND.light);
+        if (engine::value_hash(x) % 4 == 0)
+            bake::plot(*ground, x, 150 + static_cast<int>(engine::value_hash(x + 1) % 9), ramps::SAND.light);
     }
     ground->fill_rect({DOOR + 2, 146, 10, 2}, ramps::RED.mid);
     journey.behind.push_back({.art = ground, .animate = [](Image& frame, Vector2i at, int picture) {
@@ -478,25 +486,13 @@ int cave_path(int world_x) {
     return TOP + (world_x < STEPS_FROM ? 0 : step * STEP_DROP);
 }
 
-void cave_rock(Image& image, const bake::ValueNoise& noise, const engine::Rect2i& area, bool near) {
-    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
-        for (int x = area.position.x; x < area.position.x + area.size.x; ++x) {
-            const float n = noise.fractal(static_cast<float>(x) / 16.0F, static_cast<float>(y) / 10.0F, 3);
-            const float above = noise.fractal(static_cast<float>(x - 1) / 16.0F, static_cast<float>(y - 1) / 10.0F, 3);
-            Color rock = near ? (n < 0.5F ? bake::OUTLINE : ramps::STONE.dark) : (n < 0.45F ? ramps::STONE.dark : ramps::TEAL.dark);
-            if (n >= 0.45F && above < 0.45F) rock = near ? ramps::TEAL.dark : ramps::TEAL.mid;
-            bake::plot(image, x, y, rock);
-        }
-    }
-}
-
 Journey caverns_descent() {
     static constexpr int LIFT = 40;  // how far the layers reach above and below the view for the descent
     const bake::ValueNoise noise(91);
     Journey journey{.path = "UI/story/video/cavern_arrival.ogv"};
 
     auto back = blank(VIEW_WIDTH + 40, VIEW_HEIGHT + 2 * LIFT);
-    cave_rock(*back, noise, {0, 0, back->width(), back->height()}, false);
+    bake::paint_cave_rock(*back, noise, {0, 0, back->width(), back->height()}, false);
     // Daylight from the way in, behind the traveller.
     bake::paint_glow(*back, point(0.0F, 110.0F), 70.0F, ramps::TEAL.highlight, 0.45F);
     for (const Vector2i spot : {Vector2i{60, 80}, Vector2i{100, 130}, Vector2i{130, 70}}) {
@@ -521,7 +517,7 @@ Journey caverns_descent() {
                               .origin = {0, -LIFT},
                               .animate = [](Image& frame, Vector2i at, int picture) {
                                   const int top = at.y + LIFT + 168;
-                                  bake::paint_water(frame, {0, top, VIEW_WIDTH, VIEW_HEIGHT - top}, DARK_WATER,
+                                  bake::paint_water(frame, {0, top, VIEW_WIDTH, VIEW_HEIGHT - top}, zone::DARK_WATER,
                                                     static_cast<float>(picture) / PICTURES, 92, -at.x);
                               }});
 
@@ -530,7 +526,7 @@ Journey caverns_descent() {
     for (int x = 0; x < path->width(); ++x) {
         const int top = cave_path(x) + LIFT;
         const int bottom = top + 14 + static_cast<int>(6.0F * noise.at(static_cast<float>(x) / 5.0F, 30.0F));
-        cave_rock(*path, noise, {x, top, 1, bottom - top}, true);
+        bake::paint_cave_rock(*path, noise, {x, top, 1, bottom - top}, true);
         bake::plot(*path, x, top, ramps::TEAL.light);
         bake::plot(*path, x, top + 1, ramps::TEAL.mid);
         if (cave_path(x + 1) > cave_path(x)) path->fill_rect({x, top, 1, 4}, ramps::TEAL.mid);
@@ -556,7 +552,8 @@ Journey caverns_descent() {
                                          point(static_cast<float>(x) + half, 0.0F),
                                          point(static_cast<float>(x), length)};
         bake::fill_polygon(*roof, spike, bake::OUTLINE);
-        bake::draw_line(*roof, {x - static_cast<int>(half) + 1, 0}, {x, static_cast<int>(length) - 1}, ramps::STONE.dark);
+        bake::draw_line(*roof, {x - static_cast<int>(half) + 1, 0}, {x, static_cast<int>(length) - 1},
+                        ramps::STONE.dark);
     }
     roof->fill_rect({0, 0, roof->width(), 10}, bake::OUTLINE);
     journey.in_front.push_back({.art = roof, .parallax = {1.3F, 1.3F}, .origin = {0, -LIFT}});
@@ -581,12 +578,17 @@ Journey desert_crossing() {
     const bake::ValueNoise noise(101);
     Journey journey{.path = "UI/story/video/cavern_to_desert.ogv"};
     auto sky = sky_layer({ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight}, 126);
-    sun(*sky, {74, 28}, 9);
+    bake::paint_sun(*sky, {74, 28}, 9);
     journey.behind.push_back({.art = sky, .parallax = {0.0F, 0.0F}});
 
     auto far = blank(VIEW_WIDTH + 30, VIEW_HEIGHT);
-    const bake::Ridge far_dunes{.base = 124, .rise = 18, .wavelength = 30.0F, .fill = ramps::SAND.highlight,
-                                .crest = ramps::BONE.highlight, .shade = ramps::SAND.light, .shadow = 4.0F,
+    const bake::Ridge far_dunes{.base = 124,
+                                .rise = 18,
+                                .wavelength = 30.0F,
+                                .fill = ramps::SAND.highlight,
+                                .crest = ramps::BONE.highlight,
+                                .shade = ramps::SAND.light,
+                                .shadow = 4.0F,
                                 .noise_row = 1.0F};
     bake::paint_ridge(*far, far_dunes, noise);
     for (const int x : {80, 86, 100}) {
@@ -596,8 +598,13 @@ Journey desert_crossing() {
     journey.behind.push_back({.art = far, .parallax = {0.25F, 0.0F}});
 
     auto middle = blank(VIEW_WIDTH + 60, VIEW_HEIGHT);
-    const bake::Ridge dunes{.base = 140, .rise = 16, .wavelength = 26.0F, .fill = ramps::SAND.light,
-                            .crest = ramps::SAND.highlight, .shade = ramps::ORANGE.light, .shadow = 4.0F,
+    const bake::Ridge dunes{.base = 140,
+                            .rise = 16,
+                            .wavelength = 26.0F,
+                            .fill = ramps::SAND.light,
+                            .crest = ramps::SAND.highlight,
+                            .shade = ramps::ORANGE.light,
+                            .shadow = 4.0F,
                             .noise_row = 3.0F};
     bake::paint_ridge(*middle, dunes, noise);
     bake::fill_ellipse(*middle, {110, 138, 40, 8}, ramps::BLUE.mid);
@@ -607,8 +614,14 @@ Journey desert_crossing() {
     journey.behind.push_back({.art = middle, .parallax = {0.5F, 0.0F}});
 
     auto ground = blank(VIEW_WIDTH + 110, VIEW_HEIGHT);
-    bake::paint_ridge(*ground, {.base = 150, .rise = 4, .wavelength = 20.0F, .fill = ramps::SAND.highlight,
-                                .crest = ramps::BONE.highlight, .shade = ramps::SAND.light, .noise_row = 5.0F},
+    bake::paint_ridge(*ground,
+                      {.base = 150,
+                       .rise = 4,
+                       .wavelength = 20.0F,
+                       .fill = ramps::SAND.highlight,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::SAND.light,
+                       .noise_row = 5.0F},
                       noise);
     for (int y = 158; y < VIEW_HEIGHT; y += 5) {
         for (int x = 0; x < ground->width(); ++x) {
@@ -621,7 +634,7 @@ Journey desert_crossing() {
     constexpr int ROOF = 88;
     for (int x = 0; x < MOUTH; ++x) {
         const int roof = ROOF - static_cast<int>(std::lround(6.0F * noise.at(static_cast<float>(x) / 6.0F, 40.0F)));
-        cave_rock(*ground, noise, {x, 0, 1, roof}, true);
+        bake::paint_cave_rock(*ground, noise, {x, 0, 1, roof}, true);
         bake::plot(*ground, x, roof, ramps::STONE.dark);
         const float light = static_cast<float>(x) / MOUTH;
         for (int y = roof + 1; y < VIEW_HEIGHT; ++y) {
@@ -653,8 +666,8 @@ Journey desert_crossing() {
     journey.in_front.push_back({.animate = [](Image& frame, Vector2i, int picture) {
         for (int k = 0; k < 18; ++k) {
             const int x = static_cast<int>(engine::posmod(k * 37 + picture * (3 + k % 3), VIEW_WIDTH + 20)) - 10;
-            const int y = 110 + static_cast<int>(engine::posmod(k * 53, 80)) + static_cast<int>(
-                              std::lround(2.0 * std::sin(picture / 5.0 + k)));
+            const int y = 110 + static_cast<int>(engine::posmod(k * 53, 80)) +
+                          static_cast<int>(std::lround(2.0 * std::sin(picture / 5.0 + k)));
             if (x < MOUTH + 12 - picture) continue;  // no wind inside the cave
             frame.fill_rect({x, y, 2, 1}, k % 2 == 0 ? ramps::SAND.highlight : ramps::ORANGE.light);
         }
@@ -677,7 +690,7 @@ void northern_lights(Image& image, int picture) {
     for (int x = 0; x < image.width(); ++x) {
         const float fx = static_cast<float>(x);
         const int line = 58 + static_cast<int>(std::lround(9.0F * std::sin(fx / 19.0F + shift * 0.3F) +
-                                                            4.0F * std::sin(fx / 7.0F - shift)));
+                                                           4.0F * std::sin(fx / 7.0F - shift)));
         for (int up = 0; up < 22; ++up) {
             if (bake::dithered(x, line - up, (1.0F - static_cast<float>(up) / 22.0F) * 0.8F)) {
                 bake::plot(image, x, line - up, up < 3 ? ramps::TEAL.highlight : ramps::TEAL.light);
@@ -700,23 +713,36 @@ Journey frozen_shore() {
                               }});
 
     auto peaks = blank(VIEW_WIDTH + 16, VIEW_HEIGHT);
-    const bake::Ridge mountains{.base = 118, .rise = 40, .wavelength = 22.0F, .octaves = 4, .fill = ramps::BLUE.mid,
-                                .crest = ramps::BONE.highlight, .shade = ramps::BLUE.dark, .shadow = 3.0F,
+    const bake::Ridge mountains{.base = 118,
+                                .rise = 40,
+                                .wavelength = 22.0F,
+                                .octaves = 4,
+                                .fill = ramps::BLUE.mid,
+                                .crest = ramps::BONE.highlight,
+                                .shade = ramps::BLUE.dark,
+                                .shadow = 3.0F,
                                 .noise_row = 1.0F};
     bake::paint_ridge(*peaks, mountains, noise);
     for (int x = 0; x < peaks->width(); ++x) {
         const int top = bake::ridge_top(mountains, noise, x);
         for (int d = 1; d < 7; ++d) {
-            if (bake::dithered(x, top + d, 1.0F - static_cast<float>(d) / 7.0F)) bake::plot(*peaks, x, top + d, ramps::BONE.light);
+            if (bake::dithered(x, top + d, 1.0F - static_cast<float>(d) / 7.0F))
+                bake::plot(*peaks, x, top + d, ramps::BONE.light);
         }
     }
-    bake::paint_ridge(*peaks, {.base = 122, .rise = 6, .wavelength = 10.0F, .fill = ramps::BLUE.dark,
-                               .crest = ramps::ICE.mid, .shade = ramps::BLUE.dark, .noise_row = 6.0F},
+    bake::paint_ridge(*peaks,
+                      {.base = 122,
+                       .rise = 6,
+                       .wavelength = 10.0F,
+                       .fill = ramps::BLUE.dark,
+                       .crest = ramps::ICE.mid,
+                       .shade = ramps::BLUE.dark,
+                       .noise_row = 6.0F},
                       noise);
     journey.behind.push_back({.art = peaks, .parallax = {0.12F, 0.0F}});
 
     journey.behind.push_back({.parallax = {0.35F, 0.0F}, .animate = [](Image& frame, Vector2i at, int picture) {
-                                  bake::paint_water(frame, {0, 122, VIEW_WIDTH, 30}, COLD_SEA,
+                                  bake::paint_water(frame, {0, 122, VIEW_WIDTH, 30}, zone::COLD_SEA,
                                                     static_cast<float>(picture) / PICTURES, 113, -at.x);
                               }});
     auto ice = blank(VIEW_WIDTH + 40, VIEW_HEIGHT);
@@ -726,8 +752,14 @@ Journey frozen_shore() {
     journey.behind.push_back({.art = ice, .parallax = {0.35F, 0.0F}});
 
     auto shore = blank(VIEW_WIDTH + STOP + 10, VIEW_HEIGHT);
-    bake::paint_ridge(*shore, {.base = 146, .rise = 5, .wavelength = 18.0F, .fill = ramps::BONE.light,
-                               .crest = ramps::BONE.highlight, .shade = ramps::BONE.mid, .noise_row = 3.0F},
+    bake::paint_ridge(*shore,
+                      {.base = 146,
+                       .rise = 5,
+                       .wavelength = 18.0F,
+                       .fill = ramps::BONE.light,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::BONE.mid,
+                       .noise_row = 3.0F},
                       noise);
     for (int x = 0; x < shore->width(); ++x) {
         for (int y = 160; y < VIEW_HEIGHT; ++y) {
@@ -736,7 +768,8 @@ Journey frozen_shore() {
             }
         }
     }
-    for (const int x : {12, 58, 96}) bake::paint_pine(*shore, {x, 148}, 30 + static_cast<int>(engine::value_hash(x) % 10), ramps::TEAL, true);
+    for (const int x : {12, 58, 96})
+        bake::paint_pine(*shore, {x, 148}, 30 + static_cast<int>(engine::value_hash(x) % 10), ramps::TEAL, true);
     for (const int left : {PORTAL - 16, PORTAL + 10}) {
         shore->fill_rect({left, 110, 6, 40}, ramps::STONE.mid);
         shore->fill_rect({left, 110, 2, 40}, ramps::STONE.light);
@@ -744,14 +777,20 @@ Journey frozen_shore() {
     }
     shore->fill_rect({PORTAL - 19, 104, 38, 6}, ramps::STONE.mid);
     shore->fill_rect({PORTAL - 19, 104, 38, 2}, ramps::BONE.highlight);
-    journey.behind.push_back({.art = shore, .animate = [](Image& frame, Vector2i at, int picture) {
-                                  bake::paint_portal(frame, {at.x + PORTAL, at.y + 130}, 8, 18,
-                                                     static_cast<float>(picture) / 24.0F);
-                              }});
+    journey.behind.push_back(
+        {.art = shore, .animate = [](Image& frame, Vector2i at, int picture) {
+             bake::paint_portal(frame, {at.x + PORTAL, at.y + 130}, 8, 18, static_cast<float>(picture) / 24.0F);
+         }});
 
     auto drifts = blank(VIEW_WIDTH + 120, VIEW_HEIGHT);
-    bake::paint_ridge(*drifts, {.base = 186, .rise = 14, .wavelength = 16.0F, .fill = ramps::BONE.light,
-                                .crest = ramps::BONE.highlight, .shade = ramps::BONE.mid, .noise_row = 9.0F},
+    bake::paint_ridge(*drifts,
+                      {.base = 186,
+                       .rise = 14,
+                       .wavelength = 16.0F,
+                       .fill = ramps::BONE.light,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::BONE.mid,
+                       .noise_row = 9.0F},
                       noise);
     journey.in_front.push_back({.art = drifts, .parallax = {1.35F, 0.0F}});
     // Snow falling across the view.

@@ -129,8 +129,8 @@ public:
     }
 
     // Runs through root, third, fifth and octave of each bar's chord, `per_bar` steps a bar, in `order`.
-    void arpeggio(Sound& voice, const Instrument& instrument, float volume, std::span<const Chord> chords,
-                  int per_bar, std::span<const int> order, int octave) {
+    void arpeggio(Sound& voice, const Instrument& instrument, float volume, std::span<const Chord> chords, int per_bar,
+                  std::span<const int> order, int octave) {
         const double step = bar_seconds_ / per_bar;
         for (size_t bar = 0; bar < chords.size(); ++bar) {
             const int tones[] = {chords[bar].tone(1), chords[bar].tone(3), chords[bar].tone(5),
@@ -143,16 +143,18 @@ public:
     }
 
     // One drum: "x" a hit, "o" a softer one, "." nothing, the steps sharing the bar evenly.
-    void drum(Sound& voice, const Instrument& instrument, float volume, int bar, std::string_view pattern,
-              double pitch, float ring) {
+    void drum(Sound& voice, const Instrument& instrument, float volume, int bar, std::string_view pattern, double pitch,
+              float ring) {
         const std::vector<std::string> steps = steps_of(pattern);
         const double step = bar_seconds_ / static_cast<double>(steps.size());
         for (size_t s = 0; s < steps.size(); ++s) {
             if (steps[s] == ".") continue;
             const float weight = steps[s] == "x" ? 1.0F : 0.55F;
             bake::add_note(voice, instrument,
-                           {.start = bar * bar_seconds_ + static_cast<double>(s) * step, .held = ring,
-                            .pitch = pitch, .volume = volume * weight},
+                           {.start = bar * bar_seconds_ + static_cast<double>(s) * step,
+                            .held = ring,
+                            .pitch = pitch,
+                            .volume = volume * weight},
                            Placement::Wrap);
         }
     }
@@ -172,16 +174,16 @@ public:
 
 private:
     static std::string note_name(int pitch) {
-        static constexpr std::array<const char*, 12> NAMES{"C", "C#", "D", "D#", "E", "F",
-                                                           "F#", "G", "G#", "A", "A#", "B"};
+        static constexpr std::array<const char*, 12> NAMES{"C",  "C#", "D",  "D#", "E",  "F",
+                                                           "F#", "G",  "G#", "A",  "A#", "B"};
         return engine::format("%s%d", NAMES[static_cast<size_t>(pitch % 12)], pitch / 12 - 1);
     }
 
     void play(Sound& voice, const Instrument& instrument, double start, double held, int pitch, float volume) {
-        bake::add_note(voice, instrument,
-                       {.start = start, .held = static_cast<float>(held), .pitch = static_cast<double>(pitch),
-                        .volume = volume},
-                       Placement::Wrap);
+        bake::add_note(
+            voice, instrument,
+            {.start = start, .held = static_cast<float>(held), .pitch = static_cast<double>(pitch), .volume = volume},
+            Placement::Wrap);
     }
 
     std::string name_;
@@ -195,7 +197,8 @@ std::vector<Chord> chords_of(Arrangement& song, std::span<const std::string_view
     std::vector<Chord> chords;
     for (const std::string_view name : names) {
         const std::optional<Chord> chord = parse_chord(name);
-        if (!chord) song.complain(engine::format("there is no chord '%.*s'", static_cast<int>(name.size()), name.data()));
+        if (!chord)
+            song.complain(engine::format("there is no chord '%.*s'", static_cast<int>(name.size()), name.data()));
         chords.push_back(chord.value_or(Chord{}));
     }
     if (static_cast<int>(chords.size()) != song.bars()) song.complain("the chords do not fill the loop");
@@ -219,10 +222,10 @@ Sound lantern_light() {
     constexpr std::string_view CHORDS[] = {"F",  "Dm", "Bb", "C", "F",  "Am", "Bb", "F",
                                            "Dm", "Bb", "F",  "C", "Dm", "Bb", "Gm", "C"};
     constexpr std::string_view LEAD[] = {
-        "C5 - A4 - C5 - F5 -",  "E5 - D5 - A4 - - -",  "D5 - C5 - Bb4 - D5 -", "C5 - - - G4 - - -",
-        "C5 - A4 - C5 - F5 -",  "E5 - G5 - E5 - C5 -", "D5 - F5 - E5 - G5 -",  "F5 - - - - - . .",
-        "A5 - F5 - D5 - F5 -",  "G5 - F5 - D5 - Bb4 -", "C5 - F5 - A5 - G5 F5", "E5 - - - C5 - - -",
-        "D5 - F5 - A5 - F5 -",  "G5 - F5 - D5 - C5 -", "Bb4 - D5 - G5 - F5 -", "E5 - - - G4 - - -",
+        "C5 - A4 - C5 - F5 -", "E5 - D5 - A4 - - -",   "D5 - C5 - Bb4 - D5 -", "C5 - - - G4 - - -",
+        "C5 - A4 - C5 - F5 -", "E5 - G5 - E5 - C5 -",  "D5 - F5 - E5 - G5 -",  "F5 - - - - - . .",
+        "A5 - F5 - D5 - F5 -", "G5 - F5 - D5 - Bb4 -", "C5 - F5 - A5 - G5 F5", "E5 - - - C5 - - -",
+        "D5 - F5 - A5 - F5 -", "G5 - F5 - D5 - C5 -",  "Bb4 - D5 - G5 - F5 -", "E5 - - - G4 - - -",
     };
     const std::vector<Chord> chords = chords_of(song, CHORDS);
 
@@ -270,16 +273,15 @@ Sound lantern_light() {
 // with fills at the end of every fourth bar and a lifted bridge.
 Sound night_run() {
     Arrangement song("Audio/night_run.ogg", 150.0, 24);
-    constexpr std::string_view CHORDS[] = {"Am", "F", "C",  "G",  "Am", "F",  "G",  "E",
-                                           "F",  "G", "Am", "Am", "F",  "G",  "E",  "E",
-                                           "Dm", "Am", "Dm", "E", "Am", "F",  "G",  "E"};
+    constexpr std::string_view CHORDS[] = {"Am", "F", "C", "G", "Am", "F",  "G",  "E", "F",  "G", "Am", "Am",
+                                           "F",  "G", "E", "E", "Dm", "Am", "Dm", "E", "Am", "F", "G",  "E"};
     constexpr std::string_view LEAD[] = {
-        "E5 - A4 - C5 - E5 D5",  "C5 - A4 - F4 - A4 C5",  "G5 - E5 - C5 - E5 G5",  "D5 - - - B4 - G4 -",
-        "E5 - A4 - C5 - E5 D5",  "C5 - A4 - F5 - E5 D5",  "B4 - D5 - G5 - F5 D5",  "E5 - - - G#4 - B4 -",
-        "A5 - - G5 F5 - E5 F5",  "G5 - - F5 D5 - B4 D5",  "E5 - - D5 C5 - B4 C5",  "A4 - - - E5 - - -",
-        "A5 - - G5 F5 - A5 C6",  "B5 - - A5 G5 - D5 G5",  "G#5 - - - E5 - B4 -",   "E5 - D5 - C5 - B4 -",
-        "D5 - - - F5 - A5 -",    "E5 - - - C5 - A4 -",    "F5 - - - A5 - D6 -",    "B5 - - - G#5 - E5 -",
-        "A5 - E5 - C5 - E5 A5",  "C6 - A5 - F5 - A5 C6",  "B5 - G5 - D5 - G5 B5",  "G#5 - E5 - B4 - G#4 B4",
+        "E5 - A4 - C5 - E5 D5", "C5 - A4 - F4 - A4 C5", "G5 - E5 - C5 - E5 G5", "D5 - - - B4 - G4 -",
+        "E5 - A4 - C5 - E5 D5", "C5 - A4 - F5 - E5 D5", "B4 - D5 - G5 - F5 D5", "E5 - - - G#4 - B4 -",
+        "A5 - - G5 F5 - E5 F5", "G5 - - F5 D5 - B4 D5", "E5 - - D5 C5 - B4 C5", "A4 - - - E5 - - -",
+        "A5 - - G5 F5 - A5 C6", "B5 - - A5 G5 - D5 G5", "G#5 - - - E5 - B4 -",  "E5 - D5 - C5 - B4 -",
+        "D5 - - - F5 - A5 -",   "E5 - - - C5 - A4 -",   "F5 - - - A5 - D6 -",   "B5 - - - G#5 - E5 -",
+        "A5 - E5 - C5 - E5 A5", "C6 - A5 - F5 - A5 C6", "B5 - G5 - D5 - G5 B5", "G#5 - E5 - B4 - G#4 B4",
     };
     const std::vector<Chord> chords = chords_of(song, CHORDS);
 
@@ -312,12 +314,12 @@ Sound night_run() {
     for (int bar = 0; bar < song.bars(); ++bar) {
         const bool fill = bar % 4 == 3;
         const bool bridge = bar >= 16 && bar < 20;
-        song.drum(drums, KICK, 0.6F, bar, bridge ? "x . . . x . . . x . . . x . . ." : "x . . . . . x . x . . . . . . .",
-                  45.0, 0.2F);
+        song.drum(drums, KICK, 0.6F, bar,
+                  bridge ? "x . . . x . . . x . . . x . . ." : "x . . . . . x . x . . . . . . .", 45.0, 0.2F);
         song.drum(drums, SNARE, 0.3F, bar, fill ? ". . . . x . . . . . . . x o x x" : ". . . . x . . . . . . . x . . .",
                   112.0, 0.15F);
-        song.drum(drums, HAT, 0.12F, bar, bridge ? "x o x o x o x o x o x o x o x o" : "x . o . x . o . x . o . x . o .",
-                  126.0, 0.05F);
+        song.drum(drums, HAT, 0.12F, bar,
+                  bridge ? "x o x o x o x o x o x o x o x o" : "x . o . x . o . x . o . x . o .", 126.0, 0.05F);
     }
     song.mix(drums);
 

@@ -52,10 +52,13 @@ Sound drumroll() {
         const double swell = std::pow(at / length, 1.6);
         const float weight = static_cast<float>((0.22 + 0.78 * swell) * (stroke % 2 == 0 ? 1.0 : 0.82));
         const double start = at + rng.randf_range(-0.003, 0.003);
-        bake::add_note(sound, snare, {.start = std::max(start, 0.0), .held = 0.12F,
-                                      .pitch = 122.0 + rng.randf_range(-1.0, 1.0), .volume = weight});
-        bake::add_note(sound, snare_body, {.start = std::max(start, 0.0), .held = 0.08F, .pitch = 55.0,
-                                           .volume = 0.45F * weight});
+        bake::add_note(sound, snare,
+                       {.start = std::max(start, 0.0),
+                        .held = 0.12F,
+                        .pitch = 122.0 + rng.randf_range(-1.0, 1.0),
+                        .volume = weight});
+        bake::add_note(sound, snare_body,
+                       {.start = std::max(start, 0.0), .held = 0.08F, .pitch = 55.0, .volume = 0.45F * weight});
     }
     for (double at = 0.0; at < length - 0.2; at += 1.0 / 11.0) {
         const auto weight = static_cast<float>(0.3 + 0.5 * (at / length));
@@ -141,8 +144,8 @@ Sound portal_whoosh() {
                              .envelope = {.attack = 0.002F, .decay = 0.07F, .sustain = 0.0F, .release = 0.03F}};
     const double falling[] = {103, 100, 96, 93, 91, 88};  // G7 E7 C7 A6 G6 E6
     for (int i = 0; i < 6; ++i) {
-        bake::add_note(sound, sparkle, {.start = 1.5 + 0.13 * i, .held = 0.12F, .pitch = falling[i],
-                                        .volume = 0.16F - 0.015F * i});
+        bake::add_note(sound, sparkle,
+                       {.start = 1.5 + 0.13 * i, .held = 0.12F, .pitch = falling[i], .volume = 0.16F - 0.015F * i});
     }
     bake::add_echo(sound, 0.11F, 0.35F, 3, bake::Placement::Clip);
     return finished(std::move(sound));

@@ -31,18 +31,12 @@ using engine::Image;
 using engine::Vector2;
 using engine::Vector2i;
 namespace ramps = bake::ramps;
+namespace zone = bake::scenery_ramps;
 
 constexpr int SCALE = 4;
 constexpr int WIDTH = 192;
 constexpr int STORY_HEIGHT = 344;   // 1376 / 4: the castle still reaches below the hub's region
 constexpr int POSTER_HEIGHT = 319;  // 1276 / 4: a menu video poster is the region itself
-
-// Stone dark enough for a hall lit only by torches, or for walls further back, still on the palette.
-constexpr Ramp HALL_STONE{bake::OUTLINE, ramps::STONE.dark, ramps::STONE.mid, ramps::STONE.light};
-constexpr Ramp FAR_STONE{ramps::STONE.dark, ramps::STONE.dark, ramps::STONE.mid, ramps::STONE.light};
-constexpr Ramp DARK_WATER{ramps::STONE.dark, ramps::TEAL.dark, ramps::TEAL.mid, ramps::TEAL.highlight};
-constexpr Ramp COLD_SEA{ramps::BLUE.dark, ramps::BLUE.mid, ramps::ICE.mid, ramps::ICE.light};
-constexpr Ramp SNOW{ramps::BONE.mid, ramps::BONE.light, ramps::BONE.highlight, ramps::BONE.highlight};
 
 std::shared_ptr<Image> canvas(int height) { return Image::create(WIDTH, height, Image::Format::RGBA8); }
 
@@ -57,13 +51,6 @@ void sky(Image& image, int bottom, std::initializer_list<Color> steps) {
     bake::paint_bands(image, {0, 0, image.width(), bottom}, colours, 8);
 }
 
-void sun(Image& image, Vector2i centre, int radius) {
-    bake::paint_glow(image, {static_cast<float>(centre.x), static_cast<float>(centre.y)}, radius * 3.0F,
-                     ramps::GOLD.highlight, 0.5F);
-    bake::fill_circle(image, centre, radius, ramps::GOLD.highlight);
-    bake::fill_circle(image, {centre.x - 1, centre.y - 1}, radius - 2, ramps::BONE.highlight);
-}
-
 // Small marks scattered over an area: flowers, tufts, pebbles, drawn where a fixed hash says so.
 template <typename Mark>
 void scatter(const engine::Rect2i& area, int count, int64_t seed, Mark mark) {
@@ -73,13 +60,6 @@ void scatter(const engine::Rect2i& area, int count, int64_t seed, Mark mark) {
                           static_cast<int>(rng.randi_range(area.position.y, area.position.y + area.size.y - 1))};
         mark(at, rng);
     }
-}
-
-void grass_tuft(Image& image, Vector2i at, const Ramp& grass) {
-    bake::plot(image, at.x, at.y, grass.dark);
-    bake::plot(image, at.x - 1, at.y - 1, grass.light);
-    bake::plot(image, at.x + 1, at.y - 1, grass.mid);
-    bake::plot(image, at.x, at.y - 2, grass.highlight);
 }
 
 // A wall face of cut stone with its walk and merlons on top.
@@ -116,25 +96,37 @@ std::shared_ptr<Image> castle_grounds() {
     auto art = canvas(STORY_HEIGHT);
     Image& image = *art;
     sky(image, 140, {ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight});
-    sun(image, {61, 28}, 8);
+    bake::paint_sun(image, {61, 28}, 8);
     bake::paint_cloud(image, {146, 44}, 42, ramps::BONE);
     bake::paint_cloud(image, {74, 60}, 26, ramps::BONE);
     bake::paint_cloud(image, {176, 92}, 22, ramps::BONE);
     const bake::ValueNoise noise(1);
-    bake::paint_ridge(image, {.base = 132, .rise = 22, .wavelength = 36.0F, .fill = ramps::TEAL.mid,
-                              .crest = ramps::TEAL.light, .shade = ramps::TEAL.mid, .noise_row = 3.0F},
+    bake::paint_ridge(image,
+                      {.base = 132,
+                       .rise = 22,
+                       .wavelength = 36.0F,
+                       .fill = ramps::TEAL.mid,
+                       .crest = ramps::TEAL.light,
+                       .shade = ramps::TEAL.mid,
+                       .noise_row = 3.0F},
                       noise);
-    bake::paint_ridge(image, {.base = 150, .rise = 14, .wavelength = 28.0F, .fill = ramps::MEADOW.mid,
-                              .crest = ramps::MEADOW.light, .shade = ramps::MEADOW.dark, .noise_row = 9.0F},
+    bake::paint_ridge(image,
+                      {.base = 150,
+                       .rise = 14,
+                       .wavelength = 28.0F,
+                       .fill = ramps::MEADOW.mid,
+                       .crest = ramps::MEADOW.light,
+                       .shade = ramps::MEADOW.dark,
+                       .noise_row = 9.0F},
                       noise);
 
     // The castle: towers and keep behind the curtain wall (walk at row 79), the gatehouse in the front wall (122).
     tower(image, 26, 18, 40, 150, 11);
     tower(image, 148, 18, 40, 150, 12);
-    bake::paint_stonework(image, {78, 50, 36, 60}, FAR_STONE, {8, 4}, 13);
-    bake::paint_battlements(image, 78, 114, 50, 4, 3, 5, FAR_STONE);
+    bake::paint_stonework(image, {78, 50, 36, 60}, zone::FAR_STONE, {8, 4}, 13);
+    bake::paint_battlements(image, 78, 114, 50, 4, 3, 5, zone::FAR_STONE);
     tower(image, 90, 12, 30, 50, 14);
-    wall(image, {44, 79, 104, 72}, FAR_STONE, 15);
+    wall(image, {44, 79, 104, 72}, zone::FAR_STONE, 15);
     for (const int x : {56, 128}) {
         image.fill_rect({x, 84, 8, 18}, ramps::RED.mid);
         image.fill_rect({x, 84, 2, 18}, ramps::RED.light);
@@ -190,9 +182,9 @@ std::shared_ptr<Image> castle_grounds() {
         Vector2i foot;
         int crown;
     };
-    constexpr Tree TREES[] = {{{8, 176}, 9},   {{38, 182}, 8},   {{20, 200}, 12}, {{184, 178}, 9}, {{156, 186}, 8},
-                              {{174, 204}, 12}, {{44, 224}, 10}, {{150, 230}, 10}, {{10, 262}, 15}, {{182, 270}, 15},
-                              {{30, 322}, 18},  {{166, 330}, 18}};
+    constexpr Tree TREES[] = {{{8, 176}, 9},   {{38, 182}, 8},   {{20, 200}, 12}, {{184, 178}, 9},
+                              {{156, 186}, 8}, {{174, 204}, 12}, {{44, 224}, 10}, {{150, 230}, 10},
+                              {{10, 262}, 15}, {{182, 270}, 15}, {{30, 322}, 18}, {{166, 330}, 18}};
     for (const Tree& tree : TREES) bake::paint_tree(image, tree.foot, tree.crown, ramps::MEADOW, ramps::WOOD);
     scatter({0, 170, WIDTH, 174}, 140, 22, [&](Vector2i at, engine::Rng& rng) {
         const Color here = image.get_pixel(at.x, at.y);
@@ -202,7 +194,7 @@ std::shared_ptr<Image> castle_grounds() {
                                          ramps::VIOLET.highlight};
             bake::plot(image, at.x, at.y, FLOWERS[rng.randi_range(0, 3)]);
         } else {
-            grass_tuft(image, at, ramps::MEADOW);
+            bake::paint_grass_tuft(image, at, ramps::MEADOW);
         }
     });
     return art;
@@ -212,7 +204,7 @@ std::shared_ptr<Image> castle_grounds() {
 std::shared_ptr<Image> throne_halls() {
     auto art = canvas(STORY_HEIGHT);
     Image& image = *art;
-    bake::paint_stonework(image, {0, 0, WIDTH, 214}, HALL_STONE, {10, 5}, 31);
+    bake::paint_stonework(image, {0, 0, WIDTH, 214}, zone::HALL_STONE, {10, 5}, 31);
     // Vault ribs and two tall windows on the night.
     for (int x = 0; x < WIDTH; ++x) {
         const float t = static_cast<float>(x % 64) / 64.0F;
@@ -263,7 +255,7 @@ std::shared_ptr<Image> throne_halls() {
         const std::vector<Vector2> notch{{static_cast<float>(left) + 3.0F, 108.0F},
                                          {static_cast<float>(left) + 7.0F, 101.0F},
                                          {static_cast<float>(left) + 11.0F, 108.0F}};
-        bake::fill_polygon(image, notch, HALL_STONE.dark);
+        bake::fill_polygon(image, notch, zone::HALL_STONE.dark);
         // A crown in gold.
         image.fill_rect({left + 3, 50, 8, 4}, ramps::GOLD.light);
         for (const int x : {3, 6, 10}) image.fill_rect({left + x, 46, 1, 4}, ramps::GOLD.highlight);
@@ -330,37 +322,35 @@ std::shared_ptr<Image> throne_halls() {
     return art;
 }
 
-// Rock of a cave: slate and teal in patches of noise, lit along the edges that face up and left.
-void cave_rock(Image& image, const bake::ValueNoise& noise, const engine::Rect2i& area, bool near) {
-    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
-        for (int x = area.position.x; x < area.position.x + area.size.x; ++x) {
-            const float n = noise.fractal(static_cast<float>(x) / 16.0F, static_cast<float>(y) / 10.0F, 3);
-            const float above = noise.fractal(static_cast<float>(x - 1) / 16.0F, static_cast<float>(y - 1) / 10.0F, 3);
-            Color rock = n < 0.45F ? ramps::STONE.dark : ramps::TEAL.dark;
-            if (near) rock = n < 0.5F ? bake::OUTLINE : ramps::STONE.dark;
-            if (n >= 0.45F && above < 0.45F) rock = near ? ramps::TEAL.dark : ramps::TEAL.mid;
-            if (n >= 0.66F && !near) rock = ramps::TEAL.mid;
-            bake::plot(image, x, y, rock);
-        }
-    }
-}
-
 // Water caverns: teal and slate rock round a dark lake, a shelf of glowing mushrooms where the hub's hero stands,
 // lanterns on a boardwalk and a fall of water from the right.
 std::shared_ptr<Image> water_caverns() {
     auto art = canvas(POSTER_HEIGHT);
     Image& image = *art;
     const bake::ValueNoise noise(3);
-    cave_rock(image, noise, {0, 0, WIDTH, POSTER_HEIGHT}, false);
+    bake::paint_cave_rock(image, noise, {0, 0, WIDTH, POSTER_HEIGHT}, false);
     // The far opening, lit from beyond, with rock stacks inside it.
     bake::fill_ellipse(image, {60, 66, 74, 100}, ramps::TEAL.mid);
     bake::fill_ellipse(image, {68, 78, 58, 86}, ramps::TEAL.light);
     bake::fill_ellipse(image, {78, 92, 38, 66}, ramps::TEAL.highlight);
-    bake::paint_ridge(image, {.base = 142, .rise = 34, .wavelength = 9.0F, .octaves = 2, .fill = ramps::TEAL.light,
-                              .crest = ramps::TEAL.highlight, .shade = ramps::TEAL.mid, .noise_row = 5.0F},
+    bake::paint_ridge(image,
+                      {.base = 142,
+                       .rise = 34,
+                       .wavelength = 9.0F,
+                       .octaves = 2,
+                       .fill = ramps::TEAL.light,
+                       .crest = ramps::TEAL.highlight,
+                       .shade = ramps::TEAL.mid,
+                       .noise_row = 5.0F},
                       noise);
-    bake::paint_ridge(image, {.base = 152, .rise = 16, .wavelength = 14.0F, .fill = ramps::TEAL.mid,
-                              .crest = ramps::TEAL.light, .shade = ramps::TEAL.dark, .noise_row = 6.0F},
+    bake::paint_ridge(image,
+                      {.base = 152,
+                       .rise = 16,
+                       .wavelength = 14.0F,
+                       .fill = ramps::TEAL.mid,
+                       .crest = ramps::TEAL.light,
+                       .shade = ramps::TEAL.dark,
+                       .noise_row = 6.0F},
                       noise);
     bake::paint_glow(image, {97.0F, 118.0F}, 64.0F, ramps::TEAL.highlight, 0.3F);
     // Stalactites from the roof, lit on their left.
@@ -379,14 +369,15 @@ std::shared_ptr<Image> water_caverns() {
         bake::plot(image, x, static_cast<int>(length) - 1, ramps::TEAL.light);
     }
     // The lake.
-    bake::paint_water(image, {0, 150, WIDTH, POSTER_HEIGHT - 150}, DARK_WATER, 0.0F, 42);
+    bake::paint_water(image, {0, 150, WIDTH, POSTER_HEIGHT - 150}, zone::DARK_WATER, 0.0F, 42);
     // The waterfall on the right, out of a rock lip.
     bake::fill_ellipse(image, {146, 48, 40, 14}, ramps::STONE.dark);
     bake::fill_ellipse(image, {148, 48, 34, 8}, ramps::TEAL.mid);
     for (int y = 56; y < 152; ++y) {
         for (int x = 158; x < 168; ++x) {
             const int band = (x + y / 3) % 4;
-            bake::plot(image, x, y, band == 0 ? ramps::BONE.highlight : (band == 2 ? ramps::ICE.light : ramps::TEAL.highlight));
+            bake::plot(image, x, y,
+                       band == 0 ? ramps::BONE.highlight : (band == 2 ? ramps::ICE.light : ramps::TEAL.highlight));
         }
     }
     bake::fill_ellipse(image, {150, 145, 26, 9}, ramps::BONE.light);
@@ -395,8 +386,8 @@ std::shared_ptr<Image> water_caverns() {
     for (int y = 0; y < POSTER_HEIGHT; ++y) {
         const int left = 14 + static_cast<int>(18.0F * noise.fractal(1.0F, static_cast<float>(y) / 22.0F, 3));
         const int right = WIDTH - 12 - static_cast<int>(16.0F * noise.fractal(7.0F, static_cast<float>(y) / 22.0F, 3));
-        cave_rock(image, noise, {0, y, left, 1}, true);
-        cave_rock(image, noise, {right, y, WIDTH - right, 1}, true);
+        bake::paint_cave_rock(image, noise, {0, y, left, 1}, true);
+        bake::paint_cave_rock(image, noise, {right, y, WIDTH - right, 1}, true);
         bake::plot(image, left, y, ramps::TEAL.mid);
         bake::plot(image, right - 1, y, ramps::STONE.dark);
     }
@@ -404,9 +395,10 @@ std::shared_ptr<Image> water_caverns() {
     for (int x = 26; x < 166; ++x) {
         const float t = static_cast<float>(x - 26) / 140.0F;
         const float arch = std::sqrt(std::max(0.0F, 1.0F - (2.0F * t - 1.0F) * (2.0F * t - 1.0F)));
-        const int top = 200 - static_cast<int>(std::lround(8.0F * arch + 4.0F * noise.at(static_cast<float>(x) / 6.0F, 20.0F)));
+        const int top =
+            200 - static_cast<int>(std::lround(8.0F * arch + 4.0F * noise.at(static_cast<float>(x) / 6.0F, 20.0F)));
         const int bottom = 212 + static_cast<int>(std::lround(8.0F * arch));
-        cave_rock(image, noise, {x, top, 1, bottom - top}, false);
+        bake::paint_cave_rock(image, noise, {x, top, 1, bottom - top}, false);
         image.fill_rect({x, bottom - 2, 1, 2}, ramps::STONE.dark);
         bake::plot(image, x, top, ramps::TEAL.light);
         bake::plot(image, x, top + 1, ramps::TEAL.mid);
@@ -432,7 +424,7 @@ std::shared_ptr<Image> water_caverns() {
         bool violet;
     };
     constexpr Mushroom MUSHROOMS[] = {
-        {{44, 200}, 9, false}, {{54, 203}, 5, false}, {{36, 204}, 4, false}, {{146, 199}, 8, true},
+        {{44, 200}, 9, false}, {{54, 203}, 5, false},  {{36, 204}, 4, false}, {{146, 199}, 8, true},
         {{138, 203}, 5, true}, {{154, 203}, 4, false}, {{26, 158}, 6, false}, {{32, 160}, 4, false},
         {{172, 122}, 5, true}, {{18, 252}, 10, false}, {{28, 256}, 5, false}, {{176, 262}, 9, true},
         {{168, 266}, 5, true},
@@ -448,11 +440,17 @@ std::shared_ptr<Image> sunken_sands() {
     auto art = canvas(STORY_HEIGHT);
     Image& image = *art;
     sky(image, 170, {ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight});
-    sun(image, {40, 40}, 13);
+    bake::paint_sun(image, {40, 40}, 13);
     const bake::ValueNoise noise(4);
-    bake::paint_ridge(image, {.base = 160, .rise = 30, .wavelength = 44.0F, .fill = ramps::SAND.highlight,
-                              .crest = ramps::BONE.highlight, .shade = ramps::SAND.light, .shadow = 4.0F,
-                              .noise_row = 2.0F},
+    bake::paint_ridge(image,
+                      {.base = 160,
+                       .rise = 30,
+                       .wavelength = 44.0F,
+                       .fill = ramps::SAND.highlight,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::SAND.light,
+                       .shadow = 4.0F,
+                       .noise_row = 2.0F},
                       noise);
     // Ruins on the far crest.
     const bake::Ridge far{.base = 160, .rise = 30, .wavelength = 44.0F, .noise_row = 2.0F};
@@ -462,9 +460,15 @@ std::shared_ptr<Image> sunken_sands() {
     }
     image.fill_rect({126, bake::ridge_top(far, noise, 128) - 23, 28, 3}, ramps::SAND.light);
     image.fill_rect({126, bake::ridge_top(far, noise, 128) - 21, 28, 1}, ramps::SAND.mid);
-    bake::paint_ridge(image, {.base = 206, .rise = 28, .wavelength = 34.0F, .fill = ramps::SAND.light,
-                              .crest = ramps::SAND.highlight, .shade = ramps::ORANGE.light, .shadow = 4.0F,
-                              .noise_row = 6.0F},
+    bake::paint_ridge(image,
+                      {.base = 206,
+                       .rise = 28,
+                       .wavelength = 34.0F,
+                       .fill = ramps::SAND.light,
+                       .crest = ramps::SAND.highlight,
+                       .shade = ramps::ORANGE.light,
+                       .shadow = 4.0F,
+                       .noise_row = 6.0F},
                       noise);
     // The oasis, its palms, the dock and the ship.
     bake::fill_ellipse(image, {14, 212, 168, 30}, ramps::SAND.mid);
@@ -490,11 +494,18 @@ std::shared_ptr<Image> sunken_sands() {
         int lean;
     };
     constexpr Palm PALMS[] = {{{26, 224}, 40, -6}, {{58, 216}, 30, 5}, {{12, 236}, 26, 3}, {{104, 214}, 24, -4}};
-    for (const Palm& palm : PALMS) bake::paint_palm(image, palm.foot, palm.height, palm.lean, ramps::MEADOW, ramps::WOOD);
+    for (const Palm& palm : PALMS)
+        bake::paint_palm(image, palm.foot, palm.height, palm.lean, ramps::MEADOW, ramps::WOOD);
     // Near dunes with ripples, a few blocks of ruin in the sand.
-    bake::paint_ridge(image, {.base = 270, .rise = 26, .wavelength = 40.0F, .fill = ramps::SAND.highlight,
-                              .crest = ramps::BONE.highlight, .shade = ramps::ORANGE.light, .shadow = 4.0F,
-                              .noise_row = 11.0F},
+    bake::paint_ridge(image,
+                      {.base = 270,
+                       .rise = 26,
+                       .wavelength = 40.0F,
+                       .fill = ramps::SAND.highlight,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::ORANGE.light,
+                       .shadow = 4.0F,
+                       .noise_row = 11.0F},
                       noise);
     for (int y = 262; y < STORY_HEIGHT; y += 5) {
         for (int x = 0; x < WIDTH; ++x) {
@@ -539,8 +550,14 @@ std::shared_ptr<Image> frostmarch() {
     bake::fill_circle(image, {35, 28}, 6, ramps::BLUE.dark);
     // Peaks with snow on their crests.
     const bake::ValueNoise noise(5);
-    const bake::Ridge peaks{.base = 186, .rise = 70, .wavelength = 30.0F, .octaves = 4, .fill = ramps::BLUE.mid,
-                            .crest = ramps::BONE.highlight, .shade = ramps::BLUE.dark, .shadow = 3.0F,
+    const bake::Ridge peaks{.base = 186,
+                            .rise = 70,
+                            .wavelength = 30.0F,
+                            .octaves = 4,
+                            .fill = ramps::BLUE.mid,
+                            .crest = ramps::BONE.highlight,
+                            .shade = ramps::BLUE.dark,
+                            .shadow = 3.0F,
                             .noise_row = 1.0F};
     bake::paint_ridge(image, peaks, noise);
     for (int x = 0; x < WIDTH; ++x) {
@@ -552,20 +569,38 @@ std::shared_ptr<Image> frostmarch() {
             }
         }
     }
-    bake::paint_ridge(image, {.base = 190, .rise = 10, .wavelength = 12.0F, .fill = ramps::BLUE.dark,
-                              .crest = ramps::ICE.mid, .shade = ramps::BLUE.dark, .noise_row = 4.0F},
+    bake::paint_ridge(image,
+                      {.base = 190,
+                       .rise = 10,
+                       .wavelength = 12.0F,
+                       .fill = ramps::BLUE.dark,
+                       .crest = ramps::ICE.mid,
+                       .shade = ramps::BLUE.dark,
+                       .noise_row = 4.0F},
                       noise);
     // The sea and its ice.
-    bake::paint_water(image, {0, 186, WIDTH, 56}, COLD_SEA, 0.0F, 52);
+    bake::paint_water(image, {0, 186, WIDTH, 56}, zone::COLD_SEA, 0.0F, 52);
     bake::paint_iceberg(image, {44, 212}, 38, 24, 53);
     bake::paint_iceberg(image, {154, 200}, 26, 14, 54);
     bake::paint_iceberg(image, {112, 228}, 18, 9, 55);
     // The shore of snow.
-    bake::paint_ridge(image, {.base = 246, .rise = 10, .wavelength = 26.0F, .fill = ramps::BONE.light,
-                              .crest = ramps::BONE.highlight, .shade = ramps::BONE.mid, .noise_row = 8.0F},
+    bake::paint_ridge(image,
+                      {.base = 246,
+                       .rise = 10,
+                       .wavelength = 26.0F,
+                       .fill = ramps::BONE.light,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::BONE.mid,
+                       .noise_row = 8.0F},
                       noise);
-    bake::paint_ridge(image, {.base = 300, .rise = 18, .wavelength = 30.0F, .fill = ramps::BONE.light,
-                              .crest = ramps::BONE.highlight, .shade = ramps::BONE.mid, .noise_row = 12.0F},
+    bake::paint_ridge(image,
+                      {.base = 300,
+                       .rise = 18,
+                       .wavelength = 30.0F,
+                       .fill = ramps::BONE.light,
+                       .crest = ramps::BONE.highlight,
+                       .shade = ramps::BONE.mid,
+                       .noise_row = 12.0F},
                       noise);
     // The portal between two standing stones under a lintel.
     bake::paint_portal(image, {129, 247}, 13, 21, 0.3F);
@@ -584,7 +619,7 @@ std::shared_ptr<Image> frostmarch() {
         Vector2i foot;
         int height;
     };
-    constexpr Pine PINES[] = {{{12, 272}, 40}, {{32, 262}, 28}, {{4, 310}, 52},   {{180, 282}, 44},
+    constexpr Pine PINES[] = {{{12, 272}, 40},  {{32, 262}, 28},  {{4, 310}, 52}, {{180, 282}, 44},
                               {{164, 264}, 26}, {{188, 330}, 54}, {{70, 258}, 18}};
     for (const Pine& pine : PINES) bake::paint_pine(image, pine.foot, pine.height, ramps::TEAL, true);
     // Falling snow over everything.

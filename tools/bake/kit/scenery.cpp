@@ -107,8 +107,8 @@ void paint_glow(Image& image, Vector2 centre, float radius, const Color& colour,
     const int bottom = static_cast<int>(std::ceil(centre.y + radius));
     for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
         for (int x = std::max(left, 0); x < std::min(right, image.width()); ++x) {
-            const float d = std::hypot(static_cast<float>(x) + 0.5F - centre.x, static_cast<float>(y) + 0.5F - centre.y) /
-                            radius;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5F - centre.x, static_cast<float>(y) + 0.5F - centre.y) / radius;
             if (d >= 1.0F) continue;
             // Rings of an even dither rather than a scatter of dots fading out.
             const float density = strength * (1.0F - d) * (1.0F - d);
@@ -118,6 +118,13 @@ void paint_glow(Image& image, Vector2 centre, float radius, const Color& colour,
             }
         }
     }
+}
+
+void paint_sun(Image& image, Vector2i centre, int radius) {
+    paint_glow(image, {static_cast<float>(centre.x), static_cast<float>(centre.y)}, static_cast<float>(radius) * 3.0F,
+               ramps::GOLD.highlight, 0.5F);
+    fill_circle(image, centre, radius, ramps::GOLD.highlight);
+    fill_circle(image, {centre.x - 1, centre.y - 1}, radius - 2, ramps::BONE.highlight);
 }
 
 void scatter_stars(Image& image, const engine::Rect2i& area, int count, int64_t seed, const Color& dim,
@@ -182,6 +189,13 @@ void paint_cloud(Image& image, Vector2i base, int width, const Ramp& ramp) {
     const Ramp cloud{ramp.mid, ramp.mid, ramp.light, ramp.highlight};
     shade_body(image, *mask, {base.x - width / 2, base.y - height}, cloud,
                {static_cast<float>(width) * 0.35F, static_cast<float>(height) * 0.3F}, static_cast<float>(height));
+}
+
+void paint_grass_tuft(Image& image, Vector2i at, const Ramp& grass) {
+    plot(image, at.x, at.y, grass.dark);
+    plot(image, at.x - 1, at.y - 1, grass.light);
+    plot(image, at.x + 1, at.y - 1, grass.mid);
+    plot(image, at.x, at.y - 2, grass.highlight);
 }
 
 void paint_tree(Image& image, Vector2i foot, int crown, const Ramp& leaves, const Ramp& bark) {
@@ -274,6 +288,20 @@ void paint_column(Image& image, Vector2i foot, int width, int height, bool broke
     }
 }
 
+void paint_cave_rock(Image& image, const ValueNoise& noise, const engine::Rect2i& area, bool near) {
+    for (int y = area.position.y; y < area.position.y + area.size.y; ++y) {
+        for (int x = area.position.x; x < area.position.x + area.size.x; ++x) {
+            const float n = noise.fractal(static_cast<float>(x) / 16.0F, static_cast<float>(y) / 10.0F, 3);
+            const float above = noise.fractal(static_cast<float>(x - 1) / 16.0F, static_cast<float>(y - 1) / 10.0F, 3);
+            Color rock =
+                near ? (n < 0.5F ? OUTLINE : ramps::STONE.dark) : (n < 0.45F ? ramps::STONE.dark : ramps::TEAL.dark);
+            if (n >= 0.45F && above < 0.45F) rock = near ? ramps::TEAL.dark : ramps::TEAL.mid;
+            if (n >= 0.66F && !near) rock = ramps::TEAL.mid;
+            plot(image, x, y, rock);
+        }
+    }
+}
+
 void paint_stonework(Image& image, const engine::Rect2i& area, const Ramp& stone, Vector2i block, int64_t seed,
                      int scroll) {
     const engine::Rect2i inside = area.intersection({0, 0, image.width(), image.height()});
@@ -299,8 +327,7 @@ void paint_stonework(Image& image, const engine::Rect2i& area, const Ramp& stone
     }
 }
 
-void paint_battlements(Image& image, int left, int right, int top, int tooth, int gap, int height,
-                       const Ramp& stone) {
+void paint_battlements(Image& image, int left, int right, int top, int tooth, int gap, int height, const Ramp& stone) {
     for (int x = left; x < right; x += tooth + gap) {
         const int w = std::min(tooth, right - x);
         image.fill_rect({x, top - height, w, height}, stone.mid);
@@ -329,7 +356,8 @@ void paint_torch(Image& image, Vector2i at, int flicker) {
         for (size_t column = 0; column < 3; ++column) {
             const char c = flame[row][column];
             if (c == '.') continue;
-            const Color colour = c == 'o' ? ramps::ORANGE.mid : (c == 'O' ? ramps::ORANGE.light : ramps::GOLD.highlight);
+            const Color colour =
+                c == 'o' ? ramps::ORANGE.mid : (c == 'O' ? ramps::ORANGE.light : ramps::GOLD.highlight);
             plot(image, at.x - 1 + static_cast<int>(column), at.y - 8 + static_cast<int>(row), colour);
         }
     }
@@ -346,7 +374,8 @@ void paint_mushroom(Image& image, Vector2i foot, int size, const Ramp& cap, floa
     const int left = foot.x - size / 2;
     for (int y = 0; y < cap_height; ++y) {
         const float t = static_cast<float>(cap_height - y) / static_cast<float>(cap_height);
-        const int half = static_cast<int>(std::lround(static_cast<float>(size) * 0.5F * std::sqrt(1.0F - t * t * 0.8F)));
+        const int half =
+            static_cast<int>(std::lround(static_cast<float>(size) * 0.5F * std::sqrt(1.0F - t * t * 0.8F)));
         for (int x = foot.x - half; x <= foot.x + half; ++x) {
             Color colour = x < foot.x ? cap.light : cap.mid;
             if (y == cap_height - 1) colour = cap.dark;
@@ -381,8 +410,8 @@ void paint_portal(Image& image, Vector2i centre, int half_width, int half_height
             const float rho = std::sqrt(nx * nx + ny * ny);
             if (rho > 1.0F) continue;
             const float swirl = 0.5F + 0.5F * std::sin(3.0F * std::atan2(ny, nx) + 7.0F * rho - turn);
-            const float brightness = 0.75F * (1.0F - rho) + 0.45F * swirl +
-                                     (bayer_threshold(centre.x + x, centre.y + y) - 0.5F) * 0.2F;
+            const float brightness =
+                0.75F * (1.0F - rho) + 0.45F * swirl + (bayer_threshold(centre.x + x, centre.y + y) - 0.5F) * 0.2F;
             Color colour = ramps::VIOLET.dark;
             if (rho > 0.86F) {
                 colour = ramps::VIOLET.mid;
@@ -406,8 +435,7 @@ void paint_portal(Image& image, Vector2i centre, int half_width, int half_height
     }
 }
 
-void paint_water(Image& image, const engine::Rect2i& area, const Ramp& water, float phase, int64_t seed,
-                 int scroll) {
+void paint_water(Image& image, const engine::Rect2i& area, const Ramp& water, float phase, int64_t seed, int scroll) {
     constexpr int CELL = 24;
     const engine::Rect2i inside = area.intersection({0, 0, image.width(), image.height()});
     for (int y = inside.position.y; y < inside.position.y + inside.size.y; ++y) {
@@ -442,7 +470,8 @@ void paint_iceberg(Image& image, Vector2i base, int width, int height, int64_t s
     for (int i = 0; i <= steps; ++i) {
         const float t = static_cast<float>(i) / steps;
         const float profile = t < peak_at ? t / peak_at : (1.0F - t) / (1.0F - peak_at);
-        const float lift = std::pow(std::clamp(profile, 0.0F, 1.0F), 0.6F) * static_cast<float>(rng.randf_range(0.75, 1.0));
+        const float lift =
+            std::pow(std::clamp(profile, 0.0F, 1.0F), 0.6F) * static_cast<float>(rng.randf_range(0.75, 1.0));
         outline.push_back({t * static_cast<float>(width), static_cast<float>(height) * (1.0F - lift) + 1.0F});
     }
     outline.push_back({static_cast<float>(width), static_cast<float>(height) + 1.0F});

@@ -15,6 +15,15 @@
 
 namespace bake {
 
+// Ramps of the zones' scenery, made of palette steps: stone further back, stone of a hall lit by torches alone, the
+// caverns' dark water and the frostmarch's cold sea.
+namespace scenery_ramps {
+inline constexpr Ramp FAR_STONE{ramps::STONE.dark, ramps::STONE.dark, ramps::STONE.mid, ramps::STONE.light};
+inline constexpr Ramp HALL_STONE{OUTLINE, ramps::STONE.dark, ramps::STONE.mid, ramps::STONE.light};
+inline constexpr Ramp DARK_WATER{ramps::STONE.dark, ramps::TEAL.dark, ramps::TEAL.mid, ramps::TEAL.highlight};
+inline constexpr Ramp COLD_SEA{ramps::BLUE.dark, ramps::BLUE.mid, ramps::ICE.mid, ramps::ICE.light};
+}  // namespace scenery_ramps
+
 // A pixel inside the picture; nothing outside it.
 void plot(engine::Image& image, int x, int y, const engine::Color& colour);
 
@@ -33,9 +42,11 @@ void paint_bands(engine::Image& image, const engine::Rect2i& area, std::span<con
 void paint_glow(engine::Image& image, engine::Vector2 centre, float radius, const engine::Color& colour,
                 float strength);
 
+// The sun in its glow.
+void paint_sun(engine::Image& image, engine::Vector2i centre, int radius);
 // `count` single stars in the area and every eighth a brighter cross.
-void scatter_stars(engine::Image& image, const engine::Rect2i& area, int count, int64_t seed,
-                   const engine::Color& dim, const engine::Color& bright);
+void scatter_stars(engine::Image& image, const engine::Rect2i& area, int count, int64_t seed, const engine::Color& dim,
+                   const engine::Color& bright);
 
 struct Ridge {
     int base = 0;              // the row the ridge rises from
@@ -43,9 +54,9 @@ struct Ridge {
     float wavelength = 32.0F;  // art pixels to one unit of noise
     int octaves = 3;
     engine::Color fill{};
-    engine::Color crest{};  // the top pixel of every column
-    engine::Color shade{};  // under the crest of a flank that falls away to the right, turned from the light
-    float shadow = 2.0F;    // rows of shade under such a crest for each row it has fallen from its peak
+    engine::Color crest{};   // the top pixel of every column
+    engine::Color shade{};   // under the crest of a flank that falls away to the right, turned from the light
+    float shadow = 2.0F;     // rows of shade under such a crest for each row it has fallen from its peak
     float noise_row = 0.0F;  // a row of its own in the noise field, so ridges of one field differ
 };
 // The ridge's top at a world column.
@@ -55,6 +66,8 @@ void paint_ridge(engine::Image& image, const Ridge& ridge, const ValueNoise& noi
 
 // A heaped cloud `width` across resting on a flat base at `base`, in the mid, light and highlight steps.
 void paint_cloud(engine::Image& image, engine::Vector2i base, int width, const Ramp& ramp);
+// A tuft of grass whose root is `at`.
+void paint_grass_tuft(engine::Image& image, engine::Vector2i at, const Ramp& grass);
 // A round leafy tree whose trunk stands on `foot`, its crown `crown` pixels in radius.
 void paint_tree(engine::Image& image, engine::Vector2i foot, int crown, const Ramp& leaves, const Ramp& bark);
 // A fir of stacked tiers, snow on their upper edges when `snowy`.
@@ -63,9 +76,11 @@ void paint_pine(engine::Image& image, engine::Vector2i foot, int height, const R
 void paint_palm(engine::Image& image, engine::Vector2i foot, int height, int lean, const Ramp& fronds,
                 const Ramp& bark);
 // A broken-off column or a whole one with its capital, `width` across.
-void paint_column(engine::Image& image, engine::Vector2i foot, int width, int height, bool broken,
-                  const Ramp& stone);
+void paint_column(engine::Image& image, engine::Vector2i foot, int width, int height, bool broken, const Ramp& stone);
 
+// Cave rock over the area: slate and teal in patches of noise, lit along the edges that face up and left; `near`
+// rock, in front of the light, is darker.
+void paint_cave_rock(engine::Image& image, const ValueNoise& noise, const engine::Rect2i& area, bool near);
 // Courses of cut stone: blocks of `block` pixels, every other course shifted by half a block, faces in steps of the
 // ramp drawn from the seed, lit along their top and left, with dark joints. `scroll` as for paint_ridge.
 void paint_stonework(engine::Image& image, const engine::Rect2i& area, const Ramp& stone, engine::Vector2i block,

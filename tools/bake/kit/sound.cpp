@@ -43,8 +43,8 @@ void normalize_peak(Sound& sound, float level) {
 
 void fade_edges(Sound& sound, float seconds) {
     const int64_t frames = sound.frames();
-    const int64_t ramp = std::min(static_cast<int64_t>(std::lround(seconds * static_cast<float>(sound.rate))),
-                                  frames / 2);
+    const int64_t ramp =
+        std::min(static_cast<int64_t>(std::lround(seconds * static_cast<float>(sound.rate))), frames / 2);
     if (ramp <= 0) return;
     for (int64_t i = 0; i < ramp; ++i) {
         // Frame 0 and the last frame land exactly on 0.

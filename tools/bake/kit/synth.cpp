@@ -98,8 +98,8 @@ void add_note(Sound& sound, const Instrument& instrument, const Note& note, Plac
         if (bends) {
             double pitch = note.pitch + instrument.sweep * std::exp(-time / instrument.sweep_time);
             if (time > instrument.vibrato_delay) {
-                pitch += instrument.vibrato_depth * std::sin(engine::TAU * instrument.vibrato_rate *
-                                                             (time - instrument.vibrato_delay));
+                pitch += instrument.vibrato_depth *
+                         std::sin(engine::TAU * instrument.vibrato_rate * (time - instrument.vibrato_delay));
             }
             frequency = note_frequency(pitch);
         }

@@ -19,10 +19,10 @@ struct EncodedVideo {
 };
 
 // One Theora stream with the given serial number, in 4:2:0 Y'CbCr (ITU-R BT.601, studio range), square pixels, at
-// a constant quality (0 smallest .. 63 best) and the fastest speed that still follows motion. Pictures are taken in order, each
-// drawn at a whole fraction of the size and scaled up by nearest neighbour on the way in; a side that is no multiple
-// of 16 is padded with its edge. The comment header holds the vendor string alone, so the same pictures always give
-// the same bytes.
+// a constant quality (0 smallest .. 63 best) and the fastest speed that still follows motion. Pictures are taken in
+// order, each drawn at a whole fraction of the size and scaled up by nearest neighbour on the way in; a side that is no
+// multiple of 16 is padded with its edge. The comment header holds the vendor string alone, so the same pictures always
+// give the same bytes.
 class TheoraEncoder {
 public:
     TheoraEncoder(int width, int height, int fps, int quality, int serial);
