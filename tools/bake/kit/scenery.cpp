@@ -110,12 +110,11 @@ void paint_glow(Image& image, Vector2 centre, float radius, const Color& colour,
             const float d =
                 std::hypot(static_cast<float>(x) + 0.5F - centre.x, static_cast<float>(y) + 0.5F - centre.y) / radius;
             if (d >= 1.0F) continue;
-            // Rings of an even dither rather than a scatter of dots fading out.
-            const float density = strength * (1.0F - d) * (1.0F - d);
-            const float level = density > 0.375F ? 0.5F : (density > 0.19F ? 0.25F : (density > 0.09F ? 0.125F : 0.0F));
-            if (dithered(x, y, level)) {
-                image.set_pixel(x, y, image.get_pixel(x, y).lerp(colour, 0.55F));
-            }
+            // A wash in quarter steps, ordered dither passing from one step to the next: rings of light rather
+            // than a scatter of dots.
+            const float amount = strength * (1.0F - d) * (1.0F - d);
+            const float step = std::floor(amount * 4.0F + bayer_threshold(x, y)) / 4.0F;
+            if (step > 0.0F) image.set_pixel(x, y, image.get_pixel(x, y).lerp(colour, std::min(step, 1.0F) * 0.8F));
         }
     }
 }

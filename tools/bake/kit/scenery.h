@@ -37,8 +37,8 @@ void shade_body(engine::Image& image, const engine::Image& mask, engine::Vector2
 // `seam` rows tall: a sky of flat steps rather than one long dither.
 void paint_bands(engine::Image& image, const engine::Rect2i& area, std::span<const engine::Color> steps, int seam);
 
-// A soft light: the colour laid over a disc in rings of ordered dither, densest at the centre, where about
-// `strength` of the pixels take it.
+// A soft light: the colour washed over a disc in rings of quarter steps joined by ordered dither, strongest at the
+// centre, where `strength` (0..1) of the colour shows.
 void paint_glow(engine::Image& image, engine::Vector2 centre, float radius, const engine::Color& colour,
                 float strength);
 
