@@ -33,7 +33,6 @@
 
 namespace {
 
-using bake::Ramp;
 using engine::Color;
 using engine::Image;
 using engine::Vector2;

@@ -3,6 +3,7 @@
 // the whoosh of the violet portal into the castle grounds. Chiptune voices at 22050 Hz mono, each peaking at −3 dBFS
 // and starting and ending at rest.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/math.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-using bake::Envelope;
 using bake::Instrument;
-using bake::Note;
 using bake::Sound;
 using bake::Wave;
 
@@ -22,7 +21,7 @@ constexpr int RATE = 22050;
 const float PEAK = bake::decibels(-3.0F);
 constexpr float EDGE_FADE = 0.004F;
 
-// Whole seconds and fractions as the manifest lists them, in frames.
+// Lengths in frames, as the manifest lists them.
 constexpr int64_t DRUMROLL_FRAMES = 66150;  // 3 s
 constexpr int64_t REVEAL_FRAMES = 35280;    // 1.6 s
 constexpr int64_t PORTAL_FRAMES = 70560;    // 3.2 s
