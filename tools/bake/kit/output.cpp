@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/core/strings.h"
+#include "tools/bake/kit/vorbis.h"
 
 namespace bake {
 namespace {
@@ -89,10 +91,51 @@ bool BakeOutput::write_picture(std::string_view path, const engine::Image& image
     return false;
 }
 
+bool BakeOutput::write_sound(std::string_view path, const Sound& sound) {
+    const BakedResource* entry = find_baked(path, manifest_);
+    if (entry == nullptr) return refuse(path, "the manifest does not list it");
+    if (entry->kind != ResourceKind::Audio) return refuse(path, "the manifest does not list it as a sound");
+    if (sound.rate != entry->rate || sound.channels != entry->channels || sound.frames() != entry->length) {
+        return refuse(path, engine::format("it has %lld frames of %d channels at %d Hz, the manifest says %lld of "
+                                           "%d at %d Hz",
+                                           static_cast<long long>(sound.frames()), sound.channels, sound.rate,
+                                           static_cast<long long>(entry->length), entry->channels, entry->rate));
+    }
+    if (engine::ends_with(path, ".wav")) return store(path, encode_wav(sound));
+    if (!engine::ends_with(path, ".ogg")) return refuse(path, "a sound is a .wav or an .ogg file");
+    const auto serial = static_cast<int>(engine::value_hash(path) & 0x7FFFFFFF);
+    const std::string file = encode_ogg_vorbis(sound, MUSIC_QUALITY, serial);
+    if (file.empty()) return refuse(path, "the encoder gave nothing");
+    return store(path, file);
+}
+
+bool BakeOutput::write_video(std::string_view path, const EncodedVideo& video) {
+    const BakedResource* entry = find_baked(path, manifest_);
+    if (entry == nullptr) return refuse(path, "the manifest does not list it");
+    if (entry->kind != ResourceKind::Video) return refuse(path, "the manifest does not list it as a video");
+    if (video.file.empty()) return refuse(path, "its encode failed");
+    if (video.width != entry->width || video.height != entry->height || video.fps != entry->rate ||
+        video.pictures != entry->length) {
+        return refuse(path, engine::format("it has %lld pictures of %d x %d at %d a second, the manifest says %lld "
+                                           "of %d x %d at %d",
+                                           static_cast<long long>(video.pictures), video.width, video.height,
+                                           video.fps, static_cast<long long>(entry->length), entry->width,
+                                           entry->height, entry->rate));
+    }
+    return store(path, video.file);
+}
+
 bool BakeOutput::write_file(std::string_view path, std::string_view bytes) {
     const BakedResource* entry = find_baked(path, manifest_);
     if (entry == nullptr) return refuse(path, "the manifest does not list it");
-    if (entry->kind == ResourceKind::Picture) return refuse(path, "the manifest lists it as a picture");
+    switch (entry->kind) {
+        case ResourceKind::Picture: return refuse(path, "the manifest lists it as a picture");
+        case ResourceKind::Audio: return refuse(path, "the manifest lists it as a sound");
+        case ResourceKind::Video: return refuse(path, "the manifest lists it as a video");
+        case ResourceKind::Table:
+        case ResourceKind::Font:
+        case ResourceKind::Text: break;
+    }
     return store(path, bytes);
 }
 

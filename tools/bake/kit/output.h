@@ -9,6 +9,8 @@
 
 #include "engine/core/error.h"
 #include "engine/render/image.h"
+#include "tools/bake/kit/sound.h"
+#include "tools/bake/kit/theora.h"
 #include "tools/bake/manifest.h"
 
 namespace bake {
@@ -18,10 +20,13 @@ namespace bake {
 engine::Error write_png_file(const std::string& path, const engine::Image& image);
 
 // The baked files under one root folder, by the paths the game loads them by. A path the manifest does not list, a
-// picture of another size than listed, or a file of the wrong kind is refused: nothing is written, the reason is
-// logged and the bake counts as failed, so a baker cannot drift from what the game expects.
+// picture, sound or video of another shape than listed, or a file of the wrong kind is refused: nothing is written,
+// the reason is logged and the bake counts as failed, so a baker cannot drift from what the game expects.
 class BakeOutput {
 public:
+    // libvorbisenc's quality scale: small files that keep a chiptune clean.
+    static constexpr float MUSIC_QUALITY = 0.3F;
+
     explicit BakeOutput(std::string root, std::span<const BakedResource> manifest = MANIFEST)
         : root_(std::move(root)), manifest_(manifest) {}
 
@@ -29,7 +34,11 @@ public:
     bool failed() const { return failed_; }
 
     bool write_picture(std::string_view path, const engine::Image& image);
-    // Any listed kind but a picture: tables, texts, fonts.
+    // As its path's ending says: ".wav" 16-bit PCM; ".ogg" Ogg Vorbis at MUSIC_QUALITY, its serial number drawn
+    // from the path so that every file keeps its own.
+    bool write_sound(std::string_view path, const Sound& sound);
+    bool write_video(std::string_view path, const EncodedVideo& video);
+    // Tables, texts, fonts: the kinds that have no shape to check.
     bool write_file(std::string_view path, std::string_view bytes);
     bool copy_file(std::string_view path, const std::string& source);
     // For a file the baker cannot make: logs the reason, marks the bake failed and answers false.
