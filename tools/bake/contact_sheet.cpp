@@ -1,9 +1,11 @@
 // `bake_contact_sheet RES_DIR SHEET_PNG`: every picture of the manifest, read back from RES_DIR, scaled into a
-// labelled cell of one sheet, so that a person can look over all baked art at once. Small pictures grow by a whole
+// labelled cell, so that a person can look over all baked art at once. The cells fill pages of at most
+// ROWS_PER_PAGE rows (an image has a size limit): SHEET_PNG, then SHEET-2.png, SHEET-3.png ... beside it. Small pictures grow by a whole
 // factor (nearest), large ones shrink to fit. A picture that cannot be read gets a crossed-out cell and the exit
 // status 1.
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ constexpr int CELL_WIDTH = BOX + MARGIN;
 constexpr int CELL_HEIGHT = BOX + 6 + LABEL_LINES * LINE_PITCH + MARGIN;
 constexpr int COLUMNS = 5;
 constexpr int TITLE_HEIGHT = 32;
+constexpr int ROWS_PER_PAGE = 40;
+constexpr int PAGE_CELLS = ROWS_PER_PAGE * COLUMNS;
 
 constexpr engine::Color BACKGROUND = bake::border_tiers::WOOD.background;
 constexpr engine::Color CHECKER_DARK = bake::rgb(0x2b2b33);
@@ -113,28 +117,54 @@ bool draw_cell(engine::Image& sheet, engine::Vector2i origin, const std::string&
     return picture != nullptr;
 }
 
-int make_sheet(const std::string& res_dir, const std::string& sheet_path) {
-    std::vector<const bake::BakedResource*> pictures;
-    for (const bake::BakedResource& entry : bake::MANIFEST) {
-        if (entry.kind == bake::ResourceKind::Picture) pictures.push_back(&entry);
-    }
-    const int count = static_cast<int>(pictures.size());
+// SHEET_PNG for page 1, "<stem>-<page>.png" beside it for the others.
+std::string page_path(const std::string& sheet_path, int page) {
+    if (page == 1) return sheet_path;
+    const size_t dot = sheet_path.rfind('.');
+    const std::string stem = dot == std::string::npos ? sheet_path : sheet_path.substr(0, dot);
+    return engine::format("%s-%d.png", stem.c_str(), page);
+}
+
+// Answers false when a picture could not be read or the page could not be written.
+bool make_page(const std::string& res_dir, const std::string& path, const std::vector<const bake::BakedResource*>& cells,
+               size_t total, int page, int pages) {
+    const int count = static_cast<int>(cells.size());
     const int columns = std::clamp(count, 1, COLUMNS);
     const int rows = std::max(1, (count + columns - 1) / columns);
     auto sheet = engine::Image::create(MARGIN + columns * CELL_WIDTH, TITLE_HEIGHT + rows * CELL_HEIGHT,
                                        engine::Image::Format::RGBA8);
     sheet->fill(BACKGROUND);
-    bake::stamp_text(*sheet, {MARGIN, MARGIN}, engine::format("Baked pictures: %zu", pictures.size()),
-                     {2, bake::LIGHT_TEXT});
+    const std::string title = pages == 1 ? engine::format("Baked pictures: %zu", total)
+                                         : engine::format("Baked pictures: %zu (page %d of %d)", total, page, pages);
+    bake::stamp_text(*sheet, {MARGIN, MARGIN}, title, {2, bake::LIGHT_TEXT});
     bool all_read = true;
-    for (size_t i = 0; i < pictures.size(); ++i) {
+    for (size_t i = 0; i < cells.size(); ++i) {
         const int column = static_cast<int>(i) % columns;
         const int row = static_cast<int>(i) / columns;
         const engine::Vector2i origin{MARGIN + column * CELL_WIDTH, TITLE_HEIGHT + row * CELL_HEIGHT};
-        all_read = draw_cell(*sheet, origin, res_dir, *pictures[i]) && all_read;
+        all_read = draw_cell(*sheet, origin, res_dir, *cells[i]) && all_read;
     }
-    if (bake::write_png_file(sheet_path, *sheet) != engine::Error::Ok) return 1;
-    return all_read ? 0 : 1;
+    return bake::write_png_file(path, *sheet) == engine::Error::Ok && all_read;
+}
+
+int make_sheet(const std::string& res_dir, const std::string& sheet_path) {
+    std::vector<const bake::BakedResource*> pictures;
+    for (const bake::BakedResource& entry : bake::MANIFEST) {
+        if (entry.kind == bake::ResourceKind::Picture) pictures.push_back(&entry);
+    }
+    const int pages = std::max(1, static_cast<int>((pictures.size() + PAGE_CELLS - 1) / PAGE_CELLS));
+    bool ok = true;
+    for (int page = 1; page <= pages; ++page) {
+        const size_t first = static_cast<size_t>(page - 1) * PAGE_CELLS;
+        const size_t last = std::min(pictures.size(), first + PAGE_CELLS);
+        const std::vector<const bake::BakedResource*> cells(pictures.begin() + static_cast<std::ptrdiff_t>(first),
+                                                            pictures.begin() + static_cast<std::ptrdiff_t>(last));
+        ok = make_page(res_dir, page_path(sheet_path, page), cells, pictures.size(), page, pages) && ok;
+    }
+    // Pages left by an earlier bake with more pictures would show art that no longer exists.
+    for (int page = pages + 1; std::remove(page_path(sheet_path, page).c_str()) == 0; ++page) {
+    }
+    return ok ? 0 : 1;
 }
 
 }  // namespace
