@@ -53,8 +53,8 @@ constexpr std::array<TwoPieceBonus, 5> TWO_PIECE_BONUSES = {{{"storm", "speed", 
 // Worn pieces per set: a slot counts when its key is valid and still owned.
 std::map<std::string_view, int64_t> worn_pieces(const Dictionary& equipment_state, Dictionary* bonuses = nullptr) {
     std::map<std::string_view, int64_t> pieces;
-    const Dictionary& inventory = equipment_state.get("inventory").as_dictionary();
-    const Dictionary& equipped = equipment_state.get("equipped").as_dictionary();
+    const Dictionary inventory = equipment_state.get("inventory").as_dictionary();
+    const Dictionary equipped = equipment_state.get("equipped").as_dictionary();
     for (const std::string_view slot : SLOTS) {
         const Variant key = equipped.get(slot);
         const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key.as_string());
@@ -69,7 +69,7 @@ std::map<std::string_view, int64_t> worn_pieces(const Dictionary& equipment_stat
 
 // Distinct catalogue items in the state's collection.
 int64_t discovered_items(const Dictionary& equipment_state) {
-    const engine::Array& discovered = equipment_state.get("discovered").as_array();
+    const engine::Array discovered = equipment_state.get("discovered").as_array();
     return std::count_if(CATALOG::IDS.begin(), CATALOG::IDS.end(),
                          [&discovered](std::string_view id) { return discovered.has(id); });
 }
@@ -126,7 +126,7 @@ Dictionary bonuses(const Dictionary& equipment_state) {
 }
 
 int64_t completed_collection_sets(const Dictionary& equipment_state) {
-    const engine::Array& discovered = equipment_state.get("discovered").as_array();
+    const engine::Array discovered = equipment_state.get("discovered").as_array();
     int64_t complete = 0;
     for (const auto& [set_id, name] : SET_NAMES) {
         const auto owned = std::count_if(

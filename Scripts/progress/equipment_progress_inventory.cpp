@@ -149,7 +149,8 @@ bool valid_key(std::string_view key) { return CATALOG::parse_key(key).has_value(
 std::vector<std::string> mergeable_keys(const Dictionary& equipment_state) {
     std::vector<std::string> keys;
     if (!result_record::is_ok(equipment_state)) return keys;
-    for (const auto& [key, copies] : equipment_state.get("inventory").as_dictionary()) {
+    const Dictionary inventory = equipment_state.get("inventory").as_dictionary();
+    for (const auto& [key, copies] : inventory) {
         if (!key.is_string()) continue;
         const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key.as_string());
         if (parts && parts->tier < CATALOG::MAX_TIER && save_values::whole_value(copies, 0) >= 3) {

@@ -317,7 +317,8 @@ Dictionary claim_all_objectives(const Dictionary& expected_periods, double now) 
             return fail("Objectives reset. Refresh before claiming all.");
         }
         if (!ready(quest)) continue;
-        for (const auto& [key, amount] : quest.get("rewards").as_dictionary()) {
+        const Dictionary rewards = quest.get("rewards").as_dictionary();
+        for (const auto& [key, amount] : rewards) {
             summed.set(key, summed.get(key, 0).as_int() + amount.as_int());
         }
         mark_claimed(*copy, quest);
