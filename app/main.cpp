@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/audio/audio_server.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     if (!options.user_dir.empty()) engine::set_user_dir(options.user_dir);
     if (!options.headless) engine::log_warning("No window yet: running without one.");
 
+    // Made before the tree so that it outlives every player in it.
+    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     engine::SceneTree tree;
+    tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
     return run_main_loop(tree, options);
 }

@@ -19,11 +19,11 @@ static_assert(REWARD_WRITE_PATH.starts_with(SAVE_PATH) &&
               REWARD_WRITE_PATH.substr(SAVE_PATH.size()) == COMPANION_SUFFIX);
 
 // The atomic write removes its companion on failure; this only matters when that removal failed too.
-void remove_left_companion() {
+void remove_left_companion(std::string_view failure_line) {
     const std::string companion = engine::user_path(REWARD_WRITE_PATH);
     if (!engine::file_exists(companion)) return;
     if (const engine::Error error = engine::remove_file(companion); error != engine::Error::Ok) {
-        engine::log_error(std::string("Cannot remove partial reward save: ") + engine::error_text(error));
+        engine::log_error(std::string(failure_line) + engine::error_text(error));
     }
 }
 
@@ -35,14 +35,18 @@ bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp
                       std::string_view reward_result) {
     if (capture_rewards) reward_notices::capture(_load(), copy, exp_percent, reward_result);
     const std::string text = copy.encode_to_text();
-    const engine::Error error = engine::write_file_atomic(engine::user_path(SAVE_PATH), text, COMPANION_SUFFIX);
-    if (error != engine::Error::Ok) {
-        // The engine's warning before this line names the step that failed (companion write, sync or rename).
+    engine::AtomicWriteStep failed_step = engine::AtomicWriteStep::None;
+    const engine::Error error = engine::write_file_atomic(engine::user_path(SAVE_PATH), text, COMPANION_SUFFIX,
+                                                          engine::kDefaultFileMode, &failed_step);
+    if (error == engine::Error::Ok) return true;
+    if (failed_step == engine::AtomicWriteStep::Rename) {
+        engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(error));
+        remove_left_companion("Cannot remove uncommitted reward save: ");
+    } else {
         engine::log_error(std::string("Cannot save stage rewards: ") + engine::error_text(error));
-        remove_left_companion();
-        return false;
+        remove_left_companion("Cannot remove partial reward save: ");
     }
-    return true;
+    return false;
 }
 
 void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) {

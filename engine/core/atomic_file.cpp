@@ -46,7 +46,10 @@ Error report(const std::string& path, const StepFailure& failure) {
 }  // namespace
 
 Error write_file_atomic(const std::string& path, std::string_view data, std::string_view companion_suffix,
-                        unsigned mode) {
+                        unsigned mode, AtomicWriteStep* failed_step) {
+    AtomicWriteStep ignored = AtomicWriteStep::None;
+    AtomicWriteStep& step = failed_step != nullptr ? *failed_step : ignored;
+    step = AtomicWriteStep::Companion;
     if (companion_suffix.empty()) {
         log_error(format("Atomic write of '%s' needs a companion suffix.", path.c_str()));
         return Error::InvalidParameter;
@@ -59,6 +62,7 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
         layer.remove(companion);
         return report(path, *failure);
     }
+    step = AtomicWriteStep::Rename;
     if (const Error error = layer.rename_replace(companion, path); error != Error::Ok) {
         layer.remove(companion);
         return report(path, {"rename", error});
@@ -68,6 +72,7 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
     if (const Error error = layer.fsync_folder(folder_of(path)); error != Error::Ok) {
         log_warning(format("Saved '%s', but its folder could not be synced: %s.", path.c_str(), error_text(error)));
     }
+    step = AtomicWriteStep::None;
     return Error::Ok;
 }
 

@@ -34,6 +34,7 @@ namespace engine {
 
 class InputEvent;
 class SceneTree;
+class Tween;
 
 // Inherit: the parent's mode (the root counts as Pausable). Pausable: stops while the tree is paused. WhenPaused:
 // runs only while paused. Always: runs paused or not. Disabled: no frame step, fixed step or input at all.
@@ -147,6 +148,10 @@ public:
 
     // Tells the engine hook and then `_notification`.
     void notification(int what);
+
+    // A tween bound to this node (tween.h): it dies with it and, in its default pause mode, runs only while this
+    // node can process.
+    std::shared_ptr<Tween> create_tween();
 
     Signal<> tree_entered;
     Signal<> ready;

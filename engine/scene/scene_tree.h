@@ -29,6 +29,9 @@
 
 namespace engine {
 
+class SceneTreeTimer;
+class Tween;
+
 class SceneTree {
 public:
     static constexpr double kPhysicsStep = 1.0 / 60.0;
@@ -91,6 +94,11 @@ public:
     void quit(int exit_code = 0);
     bool should_quit() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
+
+    // A countdown run in the frame step (timer.h); unless `process_always`, it stands still while paused.
+    std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_always);
+    // A tween owned by the tree rather than a node (tween.h).
+    std::shared_ptr<Tween> create_tween();
 
     // The renderer draws in stage 6; without one the frame still counts as drawn.
     void set_draw_stage(std::function<void()> draw) { draw_stage_ = std::move(draw); }

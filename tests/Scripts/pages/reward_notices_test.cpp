@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/config_file.h"
+#include "tests/Scripts/support/config_text.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -12,12 +13,6 @@ namespace {
 using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 Dictionary entry(const char* key, double amount) { return {{"key", key}, {"amount", amount}}; }
 

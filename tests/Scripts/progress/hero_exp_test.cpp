@@ -10,6 +10,7 @@
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
 #include "save_fixture.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ using engine::Variant;
 using progress_testing::SaveTest;
 
 using HeroExpTest = SaveTest;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 struct Hero {
     int64_t level;

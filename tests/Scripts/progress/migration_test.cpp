@@ -6,6 +6,7 @@
 #include "Scripts/progress/campaign_rules.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ struct MigrationCase {
     std::vector<ExpectedValue> expected;
     std::vector<std::string> errors;  // fragments of the error lines it must log
 };
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 const MigrationCase kCases[] = {
     {"new install",

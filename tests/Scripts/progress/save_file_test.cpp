@@ -84,16 +84,23 @@ TEST_F(SaveTest, FailedConversionCommitKeepsTheOldFile) {
 struct CommitFault {
     const char* name;
     std::function<void(FaultyFileLayer&)> inject;
+    const char* log_line;
 };
 
 TEST_F(SaveTest, FailedCommitLeavesTheOldSaveByteForByteAndNoCompanion) {
     const CommitFault faults[] = {
-        {"companion cannot be opened", [](FaultyFileLayer& f) { f.fail_on(FileStep::Open, ".pending"); }},
-        {"companion write fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Write, ".pending"); }},
-        {"disk fills mid-write", [](FaultyFileLayer& f) { f.short_write_on(".pending", 9); }},
-        {"companion sync fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Fsync, ".pending"); }},
-        {"companion close fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Close, ".pending"); }},
-        {"rename fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Rename, "stage_progress.cfg"); }},
+        {"companion cannot be opened", [](FaultyFileLayer& f) { f.fail_on(FileStep::Open, ".pending"); },
+         "Cannot save stage rewards: "},
+        {"companion write fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Write, ".pending"); },
+         "Cannot save stage rewards: "},
+        {"disk fills mid-write", [](FaultyFileLayer& f) { f.short_write_on(".pending", 9); },
+         "Cannot save stage rewards: "},
+        {"companion sync fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Fsync, ".pending"); },
+         "Cannot save stage rewards: "},
+        {"companion close fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Close, ".pending"); },
+         "Cannot save stage rewards: "},
+        {"rename fails", [](FaultyFileLayer& f) { f.fail_on(FileStep::Rename, "stage_progress.cfg"); },
+         "Cannot replace stage reward save: "},
     };
     for (const CommitFault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -108,7 +115,7 @@ TEST_F(SaveTest, FailedCommitLeavesTheOldSaveByteForByteAndNoCompanion) {
         LogCapture log;
         EXPECT_FALSE(meta_progress::save_transaction(*copy, false));
         EXPECT_EQ(faulty.injected(), 1);
-        EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot save stage rewards: "));
+        EXPECT_TRUE(log.contains(LogLevel::Error, fault.log_line));
         EXPECT_EQ(save_bytes(), kStoredSave);
         EXPECT_FALSE(engine::testing::exists(companion_path()));
     }

@@ -5,6 +5,7 @@
 #include "Scripts/progress/campaign_transitions.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "engine/core/config_file.h"
+#include "tests/Scripts/support/config_text.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -12,12 +13,6 @@ namespace {
 using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 Dictionary journey(int64_t zone, const char* key) { return {{"transition", zone}, {"transition_stage", key}}; }
 

@@ -1,0 +1,71 @@
+#pragma once
+// Values of one HTTP exchange: the request a caller makes and the answer it gets back.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/variant.h"
+
+namespace engine {
+
+// Unique within one client; 0 is "no request".
+using HttpRequestId = uint64_t;
+
+enum class HttpMethod { Get, Put, Post, Delete };
+
+// How far the exchange got. Only Ok carries an HTTP status; a 404 is Ok at this level.
+enum class HttpResult {
+    Ok,
+    CantResolve,     // the host name did not resolve
+    CantConnect,     // no connection to the resolved address
+    TlsError,        // handshake failed or the certificate did not verify
+    Timeout,         // the call's time limit ran out
+    TransferFailed,  // the connection broke, or the answer was malformed or too large
+    Refused,         // the address is not allowed (plain http off loopback: nothing sent), or a redirect led there
+    NotStarted,      // a malformed request or URL, or a client that is shutting down; nothing sent
+};
+
+const char* http_method_name(HttpMethod method);
+const char* http_result_name(HttpResult result);
+
+struct HttpRequest {
+    static constexpr double kDefaultTimeoutSeconds = 20.0;
+
+    HttpMethod method = HttpMethod::Get;
+    // The whole address, query included: "https://api.example.org/rankings?mode=hard".
+    std::string url;
+    // Whole header lines, "Authorization: Bearer ...". Only these are sent besides what HTTP itself needs.
+    std::vector<std::string> headers{};
+    // Sent as it is. POST and PUT always send a body (maybe empty); GET and DELETE only a non-empty one.
+    std::string body{};
+    // From the start of the call to the last byte of the answer, connection and name lookup included.
+    double timeout_seconds = kDefaultTimeoutSeconds;
+};
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+    bool operator==(const HttpHeader&) const = default;
+};
+
+struct HttpResponse {
+    HttpResult result = HttpResult::NotStarted;
+    // Status, headers and body of the final answer (after redirects); 0 and empty unless result is Ok.
+    int status = 0;
+    std::vector<HttpHeader> headers;
+    PackedByteArray body;
+    // A readable reason when result is not Ok; empty otherwise. Holds no part of the URL past the host.
+    std::string error;
+
+    bool ok() const { return result == HttpResult::Ok; }
+    // The first header of that name, compared without regard to ASCII case.
+    std::optional<std::string_view> header(std::string_view name) const;
+    std::string body_text() const { return std::string(body.begin(), body.end()); }
+
+    static HttpResponse failure(HttpResult result, std::string error);
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/render/canvas_commands.h"
+
+namespace engine {
+namespace {
+
+Vector2 texel_scale(const Texture& base) {
+    const Vector2i size = base.get_size();
+    return {size.x > 0 ? 1.0F / static_cast<float>(size.x) : 0.0F,
+            size.y > 0 ? 1.0F / static_cast<float>(size.y) : 0.0F};
+}
+
+// A negative size mirrors the picture within the area of the rect with the absolute size: the rect then starts at
+// the far corner and runs back.
+Rect2 mirrored_in_place(const Rect2& rect) {
+    Rect2 out = rect;
+    if (out.size.x < 0) out.position.x -= out.size.x;
+    if (out.size.y < 0) out.position.y -= out.size.y;
+    return out;
+}
+
+}  // namespace
+
+void CanvasCommands::clear() {
+    transform_ = {};
+    vertices_.clear();
+    indices_.clear();
+    runs_.clear();
+}
+
+void CanvasCommands::add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
+                                   std::shared_ptr<const Texture> texture) {
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    for (const CanvasVertex& v : vertices) {
+        vertices_.push_back({transform_.xform(v.position), v.uv, v.color});
+    }
+    if (runs_.empty() || runs_.back().texture != texture) {
+        runs_.push_back({std::move(texture), static_cast<uint32_t>(indices_.size()), 0});
+    }
+    for (const uint32_t index : indices) {
+        indices_.push_back(base + index);
+    }
+    runs_.back().index_count += static_cast<uint32_t>(indices.size());
+}
+
+void CanvasCommands::add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
+                              std::shared_ptr<const Texture> texture) {
+    const CanvasVertex vertices[] = {
+        {corners[0], uvs[0], color}, {corners[1], uvs[1], color},
+        {corners[2], uvs[2], color}, {corners[3], uvs[3], color},
+    };
+    static constexpr uint32_t kQuad[] = {0, 1, 2, 0, 2, 3};
+    add_triangles(vertices, kQuad, std::move(texture));
+}
+
+void CanvasCommands::add_rect(const Rect2& rect, Color color) {
+    const Vector2 e = rect.end();
+    add_quad({rect.position, {e.x, rect.position.y}, e, {rect.position.x, e.y}}, {{}, {}, {}, {}}, color, nullptr);
+}
+
+void CanvasCommands::add_texture_rect(const Texture& texture, const Rect2& dest, const Rect2& src, Color modulate) {
+    std::shared_ptr<const Texture> base = texture.get_base();
+    Rect2 d = mirrored_in_place(dest);
+    Rect2 s = src;
+    if (!base || !texture.map_to_base(d, s)) {
+        return;
+    }
+    const Vector2 texel = texel_scale(*base);
+    const Vector2 uv0 = s.position * texel;
+    const Vector2 uv1 = s.end() * texel;
+    const Vector2 e = d.end();
+    add_quad({d.position, {e.x, d.position.y}, e, {d.position.x, e.y}}, {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}},
+             modulate, std::move(base));
+}
+
+void CanvasCommands::add_tiled_texture_rect(const Texture& texture, const Rect2& dest, Color modulate) {
+    std::shared_ptr<const Texture> base = texture.get_base();
+    const Vector2i size = texture.get_size();
+    if (!base || size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    const Vector2 repeats = dest.size.abs() / size.to_vector2();
+    const Vector2 uv0 = uv_in_base(texture, *base, {0, 0});
+    const Vector2 uv1 = uv_in_base(texture, *base, repeats);
+    const Rect2 d = mirrored_in_place(dest);
+    const Vector2 e = d.end();
+    add_quad({d.position, {e.x, d.position.y}, e, {d.position.x, e.y}}, {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}},
+             modulate, std::move(base));
+}
+
+Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv) {
+    const Vector2 size = texture.get_size().to_vector2();
+    Rect2 dest(Vector2{}, size);
+    Rect2 src(Vector2{}, size);
+    if (&texture == &base || !texture.map_to_base(dest, src) || dest.size.x == 0 || dest.size.y == 0) {
+        return uv;
+    }
+    // dest (own pixels) shows src (base pixels): carry the point across that map.
+    const Vector2 own = uv * size;
+    const Vector2 in_base = src.position + (own - dest.position) * (src.size / dest.size);
+    return in_base * texel_scale(base);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// CanvasCommands: what one canvas item's draw step recorded, already cut into triangles in the item's local
+// coordinates, in runs that share a texture. The renderer reuses it every frame until the item redraws.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/texture.h"
+#include "engine/render/transform_2d.h"
+
+namespace engine {
+
+struct CanvasVertex {
+    Vector2 position;  // local, after the draw transform
+    Vector2 uv;        // in the run's (base) texture
+    Color color;
+};
+
+// Triangles [first_index, first_index + index_count) of the item's index list, all drawn from `texture` (a base
+// texture: an atlas region is recorded as its atlas), or untextured when it is null.
+struct CanvasRun {
+    std::shared_ptr<const Texture> texture;
+    uint32_t first_index = 0;
+    uint32_t index_count = 0;
+};
+
+class CanvasCommands {
+public:
+    void clear();
+    bool empty() const { return runs_.empty(); }
+
+    // Applies to what is added afterwards (draw_set_transform); clear() resets it to the identity.
+    void set_transform(const Transform2D& transform) { transform_ = transform; }
+    const Transform2D& get_transform() const { return transform_; }
+
+    // Triangles from `texture` (null: untextured); positions go through the draw transform, `indices` count from
+    // the first of `vertices`.
+    void add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
+                       std::shared_ptr<const Texture> texture);
+    // A rect of one colour.
+    void add_rect(const Rect2& rect, Color color);
+    // `src` (the texture's own pixels) stretched over `dest`. A negative dest size mirrors the picture within the
+    // area [position, position + |size|]. Nothing for a texture with nothing to show.
+    void add_texture_rect(const Texture& texture, const Rect2& dest, const Rect2& src, Color modulate);
+    // The texture repeated from dest's top-left corner at its own size (UVs beyond 1: the item needs repeat on).
+    void add_tiled_texture_rect(const Texture& texture, const Rect2& dest, Color modulate);
+
+    const std::vector<CanvasVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<CanvasRun>& runs() const { return runs_; }
+
+private:
+    void add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
+                  std::shared_ptr<const Texture> texture);
+
+    Transform2D transform_;
+    std::vector<CanvasVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<CanvasRun> runs_;
+};
+
+// Maps a UV of `texture` (0..1 over its own pixels) to a UV of its base texture.
+Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv);
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/canvas_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math.h"
+#include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/viewport.h"
+
+namespace engine {
+namespace {
+
+// What an item hands down to its children.
+struct Inherited {
+    int z = 0;
+    Transform2D world;
+    Color modulate;
+    TextureFilter filter = TextureFilter::Nearest;
+    TextureRepeat repeat = TextureRepeat::Disabled;
+    const ShaderMaterial* material = nullptr;
+    int32_t scissor = -1;
+};
+
+Rect2i enclosing_pixels(const Rect2& rect) {
+    const auto x0 = static_cast<int32_t>(std::floor(rect.position.x));
+    const auto y0 = static_cast<int32_t>(std::floor(rect.position.y));
+    const auto x1 = static_cast<int32_t>(std::ceil(rect.end().x));
+    const auto y1 = static_cast<int32_t>(std::ceil(rect.end().y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+class Walker {
+public:
+    Walker(CanvasFrame& out, const Viewport* viewport, const Transform2D& to_target, Vector2i target_size)
+        : out_(out), viewport_(viewport), to_target_(to_target), target_rect_({0, 0}, target_size) {}
+
+    void walk_tree(Node& root) {
+        walk_node(root, new_pass(0, viewport_ ? viewport_->get_canvas_transform() : Transform2D()));
+    }
+
+    void walk_subtree(CanvasItem& root) { visit_item(root, nullptr, new_pass(0, Transform2D())); }
+
+    void finish() {
+        // Stable: the world (made first) stays before layers of its own number, equal layers in tree order.
+        std::stable_sort(out_.passes.begin(), out_.passes.end(),
+                         [](const CanvasPass& a, const CanvasPass& b) { return a.layer < b.layer; });
+        for (CanvasPass& pass : out_.passes) {
+            std::stable_sort(pass.entries.begin(), pass.entries.end(),
+                             [](const DrawEntry& a, const DrawEntry& b) { return a.z < b.z; });
+        }
+    }
+
+private:
+    size_t new_pass(int layer, const Transform2D& canvas_transform) {
+        out_.passes.push_back({layer, canvas_transform, {}});
+        return out_.passes.size() - 1;
+    }
+
+    // A node whose canvas items, if any, are top-level items of the pass.
+    void walk_node(Node& node, size_t pass) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(&node)) {
+            if (!layer->is_visible()) {
+                walk_layers_only(node);
+                return;
+            }
+            const size_t own = new_pass(layer->get_layer(), layer->get_final_transform());
+            for (int i = 0; i < node.get_child_count(); ++i) walk_node(*node.get_child(i), own);
+            return;
+        }
+        if (auto* item = dynamic_cast<CanvasItem*>(&node)) {
+            visit_child(*item, nullptr, pass);
+            return;
+        }
+        for (int i = 0; i < node.get_child_count(); ++i) walk_node(*node.get_child(i), pass);
+    }
+
+    // Below a hidden canvas layer only other layers may still draw.
+    void walk_layers_only(Node& node) {
+        for (int i = 0; i < node.get_child_count(); ++i) {
+            Node& child = *node.get_child(i);
+            if (dynamic_cast<CanvasLayer*>(&child)) {
+                walk_node(child, 0);
+            } else {
+                walk_layers_only(child);
+            }
+        }
+    }
+
+    // Below a hidden item: its items are hidden too, but canvas layers and items under plain nodes are not.
+    void walk_hidden(Node& node, size_t pass) {
+        for (int i = 0; i < node.get_child_count(); ++i) {
+            Node& child = *node.get_child(i);
+            if (dynamic_cast<CanvasItem*>(&child)) {
+                walk_hidden(child, pass);
+            } else {
+                walk_node(child, pass);
+            }
+        }
+    }
+
+    void visit_child(CanvasItem& item, const Inherited* parent, size_t pass) {
+        if (item.is_visible()) {
+            visit_item(item, parent, pass);
+        } else {
+            walk_hidden(item, pass);
+        }
+    }
+
+    void visit_item(CanvasItem& item, const Inherited* parent, size_t pass) {
+        Inherited mine;
+        mine.z = item.is_z_relative() && parent
+                     ? clamp(parent->z + item.get_z_index(), CanvasItem::kZMin, CanvasItem::kZMax)
+                     : item.get_z_index();
+        const Transform2D local = item.get_interpolated_transform();
+        mine.world = parent ? parent->world * local : local;
+        mine.modulate = parent ? parent->modulate * item.get_modulate() : item.get_modulate();
+        mine.filter = item.get_texture_filter() != TextureFilter::Inherit ? item.get_texture_filter()
+                      : parent                                          ? parent->filter
+                                                                        : TextureFilter::Nearest;
+        mine.repeat = item.get_texture_repeat() != TextureRepeat::Inherit ? item.get_texture_repeat()
+                      : parent                                          ? parent->repeat
+                                                                        : TextureRepeat::Disabled;
+        mine.material = item.get_use_parent_material() && parent ? parent->material : item.get_material().get();
+        mine.scissor = parent ? parent->scissor : -1;
+        if (item.is_clipping_children() && item.get_clip_rect().has_area()) {
+            mine.scissor = add_scissor(item.get_clip_rect(), mine.world, pass, mine.scissor);
+        }
+
+        const bool additive = item.get_blend_mode() == BlendMode::Add ||
+                              (mine.material && mine.material->get_blend_mode() == BlendMode::Add);
+        const DrawEntry entry{&item,        mine.z,       mine.world, mine.modulate * item.get_self_modulate(),
+                              mine.filter, mine.repeat, additive ? BlendMode::Add : BlendMode::Mix,
+                              mine.material, mine.scissor};
+
+        if (item.is_y_sort_enabled()) {
+            visit_y_sorted(item, entry, mine, pass);
+            return;
+        }
+        for (int i = 0; i < item.get_child_count(); ++i) {
+            auto* child = dynamic_cast<CanvasItem*>(item.get_child(i));
+            if (child && child->is_show_behind_parent()) visit_child(*child, &mine, pass);
+        }
+        emit(entry, pass);
+        for (int i = 0; i < item.get_child_count(); ++i) {
+            Node& node = *item.get_child(i);
+            auto* child = dynamic_cast<CanvasItem*>(&node);
+            if (!child) {
+                walk_node(node, pass);
+            } else if (!child->is_show_behind_parent()) {
+                visit_child(*child, &mine, pass);
+            }
+        }
+    }
+
+    void visit_y_sorted(CanvasItem& item, const DrawEntry& entry, const Inherited& mine, size_t pass) {
+        struct Sorted {
+            float y;
+            CanvasItem* item;
+        };
+        std::vector<Sorted> children;
+        std::vector<Node*> others;
+        for (int i = 0; i < item.get_child_count(); ++i) {
+            Node* node = item.get_child(i);
+            if (auto* child = dynamic_cast<CanvasItem*>(node)) {
+                children.push_back({(mine.world * child->get_interpolated_transform()).origin.y, child});
+            } else {
+                others.push_back(node);
+            }
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Sorted& a, const Sorted& b) { return a.y < b.y; });
+        for (const Sorted& child : children) {
+            if (child.item->is_show_behind_parent()) visit_child(*child.item, &mine, pass);
+        }
+        emit(entry, pass);
+        for (const Sorted& child : children) {
+            if (!child.item->is_show_behind_parent()) visit_child(*child.item, &mine, pass);
+        }
+        for (Node* node : others) walk_node(*node, pass);
+    }
+
+    void emit(const DrawEntry& entry, size_t pass) {
+        if (!entry.item->get_draw_commands().empty()) {
+            out_.passes[pass].entries.push_back(entry);
+        }
+    }
+
+    int32_t add_scissor(const Rect2& local_rect, const Transform2D& world, size_t pass, int32_t parent) {
+        const Transform2D to_target = to_target_ * out_.passes[pass].canvas_transform * world;
+        Rect2i rect = enclosing_pixels(to_target.xform(local_rect)).intersection(target_rect_);
+        if (parent >= 0) {
+            rect = rect.intersection(out_.scissors[static_cast<size_t>(parent)]);
+        }
+        out_.scissors.push_back(rect);
+        return static_cast<int32_t>(out_.scissors.size() - 1);
+    }
+
+    CanvasFrame& out_;
+    const Viewport* viewport_;
+    Transform2D to_target_;
+    Rect2i target_rect_;
+};
+
+}  // namespace
+
+void CanvasFrame::clear() {
+    passes.clear();
+    scissors.clear();
+}
+
+void collect_canvas_frame(Node& root, const Viewport& viewport, const Transform2D& to_target, Vector2i target_size,
+                          CanvasFrame& out) {
+    Walker walker(out, &viewport, to_target, target_size);
+    walker.walk_tree(root);
+    walker.finish();
+}
+
+void collect_canvas_subtree(CanvasItem& root, Vector2i target_size, CanvasFrame& out) {
+    Walker walker(out, nullptr, Transform2D(), target_size);
+    walker.walk_subtree(root);
+    walker.finish();
+}
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+#include "engine/render/canvas_item.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/strings.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/canvas_shapes.h"
+#include "engine/render/font.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/texture.h"
+#include "engine/render/viewport.h"
+
+namespace engine {
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+
+CanvasItem::~CanvasItem() = default;
+
+void CanvasItem::engine_notification(int what) {
+    Node::engine_notification(what);
+    if (what == NotificationEnterTree) {
+        // Entering draws afresh: what an item draws may depend on where it is.
+        viewport_ = Viewport::of(*this);
+        redraw_pending_ = true;
+        viewport_->queue_redraw(*this);
+    } else if (what == NotificationExitTree) {
+        viewport_ = nullptr;
+    }
+}
+
+void CanvasItem::set_visible(bool visible) {
+    if (visible_ == visible) {
+        return;
+    }
+    visible_ = visible;
+    if (!is_inside_tree()) {
+        return;
+    }
+    // Only this item's own flag changed, so the subtree's visibility flipped exactly when the parent is visible.
+    const CanvasItem* parent = get_parent_item();
+    const CanvasLayer* layer = parent ? nullptr : get_canvas_layer();
+    if ((parent && !parent->is_visible_in_tree()) || (layer && !layer->is_visible())) {
+        return;
+    }
+    visibility_changed_in_tree();
+}
+
+void CanvasItem::visibility_changed_in_tree() {
+    const Weak<CanvasItem> self(this);
+    if (visible_ && redraw_pending_ && viewport_) {
+        viewport_->queue_redraw(*this);
+    }
+    notification(NotificationVisibilityChanged);
+    if (self) {
+        visibility_changed.emit();
+    }
+    if (!self) {
+        return;
+    }
+    for (Node* child : get_children()) {
+        auto* item = dynamic_cast<CanvasItem*>(child);
+        if (item && item->visible_ && item->get_parent() == this) {
+            item->visibility_changed_in_tree();
+        }
+        if (!self) {
+            return;
+        }
+    }
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    if (!is_inside_tree()) {
+        return false;
+    }
+    const CanvasItem* item = this;
+    for (;;) {
+        if (!item->visible_) {
+            return false;
+        }
+        const CanvasItem* parent = item->get_parent_item();
+        if (!parent) {
+            const CanvasLayer* layer = item->get_canvas_layer();
+            return !layer || layer->is_visible();
+        }
+        item = parent;
+    }
+}
+
+void CanvasItem::set_z_index(int z) { z_index_ = clamp(z, kZMin, kZMax); }
+
+int CanvasItem::get_effective_z_index() const {
+    const CanvasItem* parent = get_parent_item();
+    return z_relative_ && parent ? clamp(parent->get_effective_z_index() + z_index_, kZMin, kZMax) : z_index_;
+}
+
+void CanvasItem::set_material(std::shared_ptr<ShaderMaterial> material) { material_ = std::move(material); }
+
+Transform2D CanvasItem::get_global_transform() const {
+    const CanvasItem* parent = get_parent_item();
+    return parent ? parent->get_global_transform() * get_transform() : get_transform();
+}
+
+Transform2D CanvasItem::get_global_transform_interpolated() const {
+    const CanvasItem* parent = get_parent_item();
+    return parent ? parent->get_global_transform_interpolated() * get_interpolated_transform()
+                  : get_interpolated_transform();
+}
+
+Transform2D CanvasItem::get_canvas_transform() const {
+    if (const CanvasLayer* layer = get_canvas_layer()) {
+        return layer->get_final_transform();
+    }
+    return viewport_ ? viewport_->get_canvas_transform() : Transform2D();
+}
+
+CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+
+CanvasLayer* CanvasItem::get_canvas_layer() const {
+    for (Node* up = get_parent(); up; up = up->get_parent()) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(up)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+Rect2 CanvasItem::get_viewport_rect() const {
+    return viewport_ ? viewport_->get_visible_rect() : Rect2(Vector2{}, kReferenceCanvasSize.to_vector2());
+}
+
+void CanvasItem::queue_redraw() {
+    if (redraw_pending_) {
+        return;
+    }
+    redraw_pending_ = true;
+    if (viewport_ && is_visible_in_tree()) {
+        viewport_->queue_redraw(*this);
+    }
+}
+
+void CanvasItem::redraw() {
+    const Weak<CanvasItem> self(this);
+    redraw_pending_ = false;
+    commands_.clear();
+    drawing_ = true;
+    notification(NotificationDraw);
+    if (self) {
+        _draw();
+    }
+    if (self) {
+        drawing_ = false;
+    }
+}
+
+bool CanvasItem::drawing(const char* operation) const {
+    if (drawing_) {
+        return true;
+    }
+    log_error(format("CanvasItem '%s': %s outside its draw step is ignored; draw in _draw() after queue_redraw().",
+                     get_name().c_str(), operation));
+    return false;
+}
+
+void CanvasItem::draw_line(Vector2 from, Vector2 to, Color color, float width, bool antialiased) {
+    if (drawing("draw_line")) {
+        const Vector2 points[] = {from, to};
+        add_polyline(commands_, points, color, width, antialiased);
+    }
+}
+
+void CanvasItem::draw_polyline(std::span<const Vector2> points, Color color, float width, bool antialiased) {
+    if (drawing("draw_polyline")) {
+        add_polyline(commands_, points, color, width, antialiased);
+    }
+}
+
+void CanvasItem::draw_rect(const Rect2& rect, Color color, bool filled, float width) {
+    if (!drawing("draw_rect")) {
+        return;
+    }
+    if (filled) {
+        commands_.add_rect(rect, color);
+    } else {
+        add_rect_outline(commands_, rect, color, width);
+    }
+}
+
+void CanvasItem::draw_circle(Vector2 center, float radius, Color color) {
+    if (drawing("draw_circle")) {
+        add_circle(commands_, center, radius, color);
+    }
+}
+
+void CanvasItem::draw_arc(Vector2 center, float radius, float start_angle, float end_angle, int point_count,
+                          Color color, float width, bool antialiased) {
+    if (drawing("draw_arc")) {
+        add_polyline(commands_, arc_points(center, radius, start_angle, end_angle, point_count), color, width,
+                     antialiased);
+    }
+}
+
+void CanvasItem::draw_polygon(std::span<const Vector2> points, std::span<const Color> colors,
+                              std::span<const Vector2> uvs, const std::shared_ptr<Texture>& texture) {
+    if (drawing("draw_polygon") && !add_polygon(commands_, points, colors, uvs, texture.get())) {
+        log_error(format("CanvasItem '%s': draw_polygon of %zu points with %zu colours and %zu uvs cannot be "
+                         "drawn (it needs 3 points or more that do not cross, one colour or one per point, no uvs "
+                         "or one per point).",
+                         get_name().c_str(), points.size(), colors.size(), uvs.size()));
+    }
+}
+
+void CanvasItem::draw_colored_polygon(std::span<const Vector2> points, Color color, std::span<const Vector2> uvs,
+                                      const std::shared_ptr<Texture>& texture) {
+    draw_polygon(points, std::span<const Color>(&color, 1), uvs, texture);
+}
+
+void CanvasItem::draw_texture(const std::shared_ptr<Texture>& texture, Vector2 position, Color modulate) {
+    if (!drawing("draw_texture")) {
+        return;
+    }
+    if (!texture) {
+        log_error(format("CanvasItem '%s': draw_texture without a texture.", get_name().c_str()));
+        return;
+    }
+    const Vector2 size = texture->get_size().to_vector2();
+    commands_.add_texture_rect(*texture, Rect2(position, size), Rect2(Vector2{}, size), modulate);
+}
+
+void CanvasItem::draw_texture_rect(const std::shared_ptr<Texture>& texture, const Rect2& rect, bool tile,
+                                   Color modulate) {
+    if (!drawing("draw_texture_rect")) {
+        return;
+    }
+    if (!texture) {
+        log_error(format("CanvasItem '%s': draw_texture_rect without a texture.", get_name().c_str()));
+        return;
+    }
+    if (tile) {
+        commands_.add_tiled_texture_rect(*texture, rect, modulate);
+    } else {
+        commands_.add_texture_rect(*texture, rect, Rect2(Vector2{}, texture->get_size().to_vector2()), modulate);
+    }
+}
+
+void CanvasItem::draw_texture_rect_region(const std::shared_ptr<Texture>& texture, const Rect2& rect,
+                                          const Rect2& src_rect, Color modulate) {
+    if (!drawing("draw_texture_rect_region")) {
+        return;
+    }
+    if (!texture) {
+        log_error(format("CanvasItem '%s': draw_texture_rect_region without a texture.", get_name().c_str()));
+        return;
+    }
+    commands_.add_texture_rect(*texture, rect, src_rect, modulate);
+}
+
+void CanvasItem::draw_text(const Font& font, Vector2 position, std::string_view text, HorizontalAlignment alignment,
+                           float width, float font_size, Color color) {
+    if (width > 0.0F && alignment != HorizontalAlignment::Left) {
+        const float slack = width - font.get_string_width(text, font_size);
+        position.x += alignment == HorizontalAlignment::Center ? slack * 0.5F : slack;
+    }
+    Glyph glyph;
+    for (const char32_t codepoint : utf8_to_codepoints(text)) {
+        if (!font.get_glyph(codepoint, font_size, glyph)) {
+            continue;
+        }
+        if (glyph.texture) {
+            commands_.add_texture_rect(*glyph.texture, Rect2(position + glyph.offset, glyph.size), glyph.source, color);
+        }
+        position.x += glyph.advance;
+    }
+}
+
+void CanvasItem::draw_string(const Font& font, Vector2 position, std::string_view text, HorizontalAlignment alignment,
+                             float width, float font_size, Color color) {
+    if (drawing("draw_string")) {
+        draw_text(font, position, text, alignment, width, font_size, color);
+    }
+}
+
+void CanvasItem::draw_string_outline(const Font& font, Vector2 position, std::string_view text,
+                                     HorizontalAlignment alignment, float width, float font_size, int outline_size,
+                                     Color color) {
+    if (!drawing("draw_string_outline")) {
+        return;
+    }
+    for (int dy = -outline_size; dy <= outline_size; ++dy) {
+        for (int dx = -outline_size; dx <= outline_size; ++dx) {
+            if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= outline_size * outline_size) {
+                draw_text(font, position + Vector2{dx, dy}, text, alignment, width, font_size, color);
+            }
+        }
+    }
+}
+
+void CanvasItem::draw_set_transform(Vector2 position, float rotation, Vector2 scale) {
+    if (drawing("draw_set_transform")) {
+        commands_.set_transform(Transform2D(rotation, scale, position));
+    }
+}
+
+void CanvasItem::draw_set_transform_matrix(const Transform2D& transform) {
+    if (drawing("draw_set_transform_matrix")) {
+        commands_.set_transform(transform);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Sprite2D: a 2D node that draws a texture (an image or an atlas region), or a region of it, or one frame of a
+// grid of frames in it.
+//
+// The part shown is region_rect when region_enabled, else the whole texture, cut into hframes × vframes equal
+// frames of which `frame` (row by row) is drawn. It is drawn at `offset`, centred on the node's origin when
+// `centered`, else with its top-left corner there; flips mirror it in place.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/node_2d.h"
+
+namespace engine {
+
+class Texture;
+
+class Sprite2D : public Node2D {
+public:
+    explicit Sprite2D(std::string name = "Sprite2D");
+
+    void set_texture(std::shared_ptr<Texture> texture);
+    const std::shared_ptr<Texture>& get_texture() const { return texture_; }
+    void set_centered(bool centered);
+    bool is_centered() const { return centered_; }
+    void set_offset(Vector2 offset);
+    Vector2 get_offset() const { return offset_; }
+    void set_flip_h(bool flip);
+    bool is_flipped_h() const { return flip_h_; }
+    void set_flip_v(bool flip);
+    bool is_flipped_v() const { return flip_v_; }
+    void set_region_enabled(bool enabled);
+    bool is_region_enabled() const { return region_enabled_; }
+    void set_region_rect(const Rect2& rect);
+    Rect2 get_region_rect() const { return region_rect_; }
+
+    // At least 1 each; the frame index runs over hframes · vframes (an index outside is refused with an error).
+    void set_hframes(int count);
+    int get_hframes() const { return hframes_; }
+    void set_vframes(int count);
+    int get_vframes() const { return vframes_; }
+    void set_frame(int frame);
+    int get_frame() const { return frame_; }
+
+    // The local rect the sprite covers (before flips); empty without a texture.
+    Rect2 get_rect() const;
+
+protected:
+    void engine_notification(int what) override;
+
+private:
+    Rect2 source_rect() const;
+
+    std::shared_ptr<Texture> texture_;
+    bool centered_ = true;
+    Vector2 offset_;
+    bool flip_h_ = false;
+    bool flip_v_ = false;
+    bool region_enabled_ = false;
+    Rect2 region_rect_;
+    int hframes_ = 1;
+    int vframes_ = 1;
+    int frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace engine {
+namespace {
+
+std::atomic<TextureId> last_texture_id{0};
+
+// Static initialisation runs on the thread that starts the program.
+const std::thread::id main_thread_id = std::this_thread::get_id();
+
+bool on_main_thread(const char* operation) {
+    if (std::this_thread::get_id() == main_thread_id) {
+        return true;
+    }
+    log_error(format("%s: textures are made and changed on the main thread only; refused.", operation));
+    return false;
+}
+
+std::shared_ptr<Image> rgba8_copy(const Image& image) {
+    std::shared_ptr<Image> copy = image.duplicate();
+    copy->convert(Image::Format::RGBA8);
+    return copy;
+}
+
+}  // namespace
+
+Texture::Texture() : id_(++last_texture_id) {}
+
+std::string Texture::get_cache_key() const {
+    return resource_path().empty() ? "texture:" + std::to_string(id_) : "path:" + resource_path();
+}
+
+bool Texture::map_to_base(Rect2& /*dest*/, Rect2& /*src*/) const { return true; }
+
+std::shared_ptr<ImageTexture> ImageTexture::create_from_image(const Image& image) {
+    if (!on_main_thread("ImageTexture::create_from_image")) {
+        return nullptr;
+    }
+    if (image.is_empty()) {
+        log_error("ImageTexture::create_from_image: the image is empty; no texture is made.");
+        return nullptr;
+    }
+    return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image)));
+}
+
+bool ImageTexture::update(const Image& image) {
+    if (!on_main_thread("ImageTexture::update")) {
+        return false;
+    }
+    if (image.size() != image_->size()) {
+        log_error(format("ImageTexture::update needs a %d x %d image, got %d x %d; use set_image to resize.",
+                         image_->width(), image_->height(), image.width(), image.height()));
+        return false;
+    }
+    image_ = rgba8_copy(image);
+    bump_version();
+    return true;
+}
+
+bool ImageTexture::set_image(const Image& image) {
+    if (!on_main_thread("ImageTexture::set_image")) {
+        return false;
+    }
+    if (image.is_empty()) {
+        log_error("ImageTexture::set_image: the image is empty; the texture keeps its pixels.");
+        return false;
+    }
+    image_ = rgba8_copy(image);
+    bump_version();
+    return true;
+}
+
+std::shared_ptr<AtlasTexture> AtlasTexture::create(std::shared_ptr<Texture> atlas, Rect2 region, Rect2 margin) {
+    return std::shared_ptr<AtlasTexture>(new AtlasTexture(std::move(atlas), region, margin));
+}
+
+void AtlasTexture::set_atlas(std::shared_ptr<Texture> atlas) {
+    if (atlas.get() == this) {
+        log_error("AtlasTexture::set_atlas: a texture cannot be its own atlas; unchanged.");
+        return;
+    }
+    atlas_ = std::move(atlas);
+}
+
+Vector2i AtlasTexture::get_size() const {
+    const Vector2 size = region_.size + margin_.size;
+    return {static_cast<int32_t>(std::lround(size.x)), static_cast<int32_t>(std::lround(size.y))};
+}
+
+std::shared_ptr<Image> AtlasTexture::get_image() const {
+    const std::shared_ptr<Image> atlas = atlas_ ? atlas_->get_image() : nullptr;
+    if (!atlas) {
+        return nullptr;
+    }
+    const Vector2i size = get_size();
+    std::shared_ptr<Image> image = Image::create(std::max(size.x, 0), std::max(size.y, 0), Image::Format::RGBA8);
+    if (!image) {
+        return nullptr;
+    }
+    const Rect2i region{static_cast<int32_t>(std::lround(region_.position.x)),
+                        static_cast<int32_t>(std::lround(region_.position.y)),
+                        static_cast<int32_t>(std::lround(region_.size.x)),
+                        static_cast<int32_t>(std::lround(region_.size.y))};
+    image->blit_rect(*atlas, region,
+                     {static_cast<int32_t>(std::lround(margin_.position.x)),
+                      static_cast<int32_t>(std::lround(margin_.position.y))});
+    return image;
+}
+
+std::shared_ptr<const Texture> AtlasTexture::get_base() const { return atlas_ ? atlas_->get_base() : nullptr; }
+
+bool AtlasTexture::map_to_base(Rect2& dest, Rect2& src) const {
+    if (!atlas_ || src.size.x == 0.0F || src.size.y == 0.0F) {
+        return false;
+    }
+    // Where the region lies in this texture's own pixels; the rest is margin and shows nothing.
+    const Rect2 shown(margin_.position, region_.size);
+    const Rect2 wanted = src.abs();
+    const Rect2 kept = wanted.intersection(shown);
+    if (!kept.has_area()) {
+        return false;
+    }
+    // The same affine map from src to dest applies to the kept part; flipped sources keep their orientation.
+    const Vector2 scale = dest.size / src.size;
+    const Vector2 kept_start{src.size.x < 0 ? kept.end().x : kept.position.x,
+                             src.size.y < 0 ? kept.end().y : kept.position.y};
+    const Vector2 kept_size{src.size.x < 0 ? -kept.size.x : kept.size.x, src.size.y < 0 ? -kept.size.y : kept.size.y};
+    dest = Rect2(dest.position + (kept_start - src.position) * scale, kept_size * scale);
+    src = Rect2(kept_start - margin_.position + region_.position, kept_size);
+    return atlas_->map_to_base(dest, src);
+}
+
+std::shared_ptr<RenderTargetTexture> RenderTargetTexture::create(Vector2i size) {
+    if (size.x < 1 || size.y < 1 || size.x > Image::MAX_SIDE || size.y > Image::MAX_SIDE) {
+        log_error(format("RenderTargetTexture::create: a render target cannot be %d x %d pixels.", size.x, size.y));
+        return nullptr;
+    }
+    return std::shared_ptr<RenderTargetTexture>(new RenderTargetTexture(size));
+}
+
+}  // namespace engine

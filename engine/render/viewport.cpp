@@ -1,0 +1,133 @@
+#include "engine/render/viewport.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas_item.h"
+#include "engine/scene/scene_tree.h"
+
+namespace engine {
+
+// Viewports by the id of their tree's root; one goes when its root is destroyed (in the tree's destructor, while
+// the tree and its signals still exist).
+class Viewport::Registry final : public ObjectWatcher {
+public:
+    std::unordered_map<ObjectId, std::unique_ptr<Viewport>> viewports;
+
+    void watched_object_destroyed(ObjectId id, uint64_t /*token*/) override {
+        const auto found = viewports.find(id);
+        if (found == viewports.end()) {
+            return;
+        }
+        const std::unique_ptr<Viewport> gone = std::move(found->second);
+        viewports.erase(found);
+    }
+};
+
+Viewport& Viewport::of(SceneTree& tree) {
+    static const auto registry = std::make_shared<Registry>();
+    Node* root = tree.get_root();
+    const auto found = registry->viewports.find(root->instance_id());
+    if (found != registry->viewports.end()) {
+        return *found->second;
+    }
+    Viewport* viewport = new Viewport(tree);
+    registry->viewports.emplace(root->instance_id(), std::unique_ptr<Viewport>(viewport));
+    root->add_watcher(registry, 0);
+    return *viewport;
+}
+
+Viewport* Viewport::of(const Node& node) {
+    SceneTree* tree = node.get_tree();
+    return tree ? &of(*tree) : nullptr;
+}
+
+Viewport::Viewport(SceneTree& tree) : tree_(tree), stretch_(compute_canvas_stretch(window_size_)) {
+    physics_connection_ = tree.physics_frame.connect(nullptr, [this](double) {
+        ++physics_tick_;
+        in_physics_step_ = true;
+    });
+    drawn_connection_ = tree.frame_drawn.connect(nullptr, [this] { in_physics_step_ = false; });
+}
+
+Viewport::~Viewport() {
+    tree_.physics_frame.disconnect(physics_connection_);
+    tree_.frame_drawn.disconnect(drawn_connection_);
+}
+
+void Viewport::set_window_size(Vector2i size) {
+    window_size_ = size;
+    stretch_ = compute_canvas_stretch(size);
+}
+
+Transform2D Viewport::get_canvas_transform() const {
+    Camera2D* camera = current_camera_.get();
+    return camera ? camera->view_transform() : canvas_transform_;
+}
+
+Camera2D* Viewport::get_camera() const { return current_camera_.get(); }
+
+double Viewport::get_physics_fraction() const { return tree_.physics_interpolation_fraction(); }
+
+void Viewport::run_redraws() {
+    std::vector<Weak<CanvasItem>> queue;
+    queue.swap(redraw_queue_);
+    compact_at_ = 64;
+    for (const Weak<CanvasItem>& weak : queue) {
+        CanvasItem* item = weak.get();
+        if (item && item->viewport_ == this && item->redraw_pending_ && item->is_visible_in_tree()) {
+            item->redraw();
+        }
+    }
+}
+
+void Viewport::queue_redraw(CanvasItem& item) {
+    redraw_queue_.emplace_back(&item);
+    if (redraw_queue_.size() >= compact_at_) {
+        // Items freed, or hidden, while waiting would pile up in a tree that never draws.
+        std::erase_if(redraw_queue_, [this](const Weak<CanvasItem>& weak) {
+            const CanvasItem* queued = weak.get();
+            return !queued || queued->viewport_ != this || !queued->redraw_pending_;
+        });
+        compact_at_ = std::max<size_t>(64, redraw_queue_.size() * 2);
+    }
+}
+
+void Viewport::camera_entered(Camera2D& camera) {
+    cameras_.emplace_back(&camera);
+    if (camera.is_enabled() && (!current_camera_ || camera.current_requested_)) {
+        current_camera_ = &camera;
+    }
+}
+
+void Viewport::camera_exited(Camera2D& camera) {
+    std::erase(cameras_, Weak<Camera2D>(&camera));
+    if (current_camera_.get() == &camera) {
+        pick_camera();
+    }
+}
+
+void Viewport::camera_changed(Camera2D& camera) {
+    if (camera.is_enabled() && !current_camera_) {
+        current_camera_ = &camera;
+    } else if (!camera.is_enabled() && current_camera_.get() == &camera) {
+        pick_camera();
+    }
+}
+
+void Viewport::make_current(Camera2D& camera) { current_camera_ = &camera; }
+
+void Viewport::pick_camera() {
+    current_camera_.reset();
+    for (const Weak<Camera2D>& weak : cameras_) {
+        Camera2D* camera = weak.get();
+        if (camera && camera->is_enabled()) {
+            current_camera_ = camera;
+            return;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Viewport: the drawing state of one scene tree — the window size and the canvas it shows (stretch.h), the world
+// canvas transform (the current Camera2D, else one set here), the queue of items waiting to redraw, and the clock of
+// fixed steps that 2D nodes use to smooth their motion. Made on first use for a tree and gone with the tree's root.
+//
+// Spaces: an item's global transform maps into its canvas ("world" for the world canvas); the canvas transform maps
+// a canvas into viewport canvas pixels (the 390 × 844-based canvas); the screen transform maps those into window
+// pixels. Input positions are in viewport canvas pixels.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/stretch.h"
+#include "engine/render/transform_2d.h"
+#include "engine/scene/object.h"
+#include "engine/scene/signal.h"
+
+namespace engine {
+
+class Camera2D;
+class CanvasItem;
+class Node;
+class SceneTree;
+
+class Viewport {
+public:
+    // The tree's viewport, made when first asked for.
+    static Viewport& of(SceneTree& tree);
+    // The viewport of the node's tree; null outside a tree.
+    static Viewport* of(const Node& node);
+
+    ~Viewport();
+    Viewport(const Viewport&) = delete;
+    Viewport& operator=(const Viewport&) = delete;
+
+    SceneTree& get_tree() const { return tree_; }
+
+    // Window pixels; the reference canvas size until told otherwise.
+    void set_window_size(Vector2i size);
+    Vector2i get_window_size() const { return window_size_; }
+    const CanvasStretch& get_stretch() const { return stretch_; }
+    Vector2 get_canvas_size() const { return stretch_.canvas_size.to_vector2(); }
+    Rect2 get_visible_rect() const { return {Vector2{}, get_canvas_size()}; }
+    // Viewport canvas pixels → window pixels.
+    const Transform2D& get_screen_transform() const { return stretch_.canvas_to_screen; }
+
+    // World → viewport canvas pixels: the current camera's view, else the transform set here (the identity by
+    // default).
+    Transform2D get_canvas_transform() const;
+    void set_canvas_transform(const Transform2D& transform) { canvas_transform_ = transform; }
+    // The enabled camera inside the tree that was made current last (or entered first); null when none.
+    Camera2D* get_camera() const;
+
+    // Fixed steps: the count so far (a fixed step is "running" from its start until the frame's draw ends) and how
+    // far the frame is between the last step and the next one (0..1).
+    uint64_t get_physics_tick() const { return physics_tick_; }
+    bool is_in_physics_step() const { return in_physics_step_; }
+    double get_physics_fraction() const;
+
+    // Runs the draw step of every item whose redraw is due and that is visible in the tree, in the order of their
+    // queue_redraw calls. Redraws asked for during this run wait for the next one. The renderer calls it each frame.
+    void run_redraws();
+
+private:
+    friend class Camera2D;
+    friend class CanvasItem;
+    class Registry;
+
+    explicit Viewport(SceneTree& tree);
+
+    void queue_redraw(CanvasItem& item);
+    void camera_entered(Camera2D& camera);
+    void camera_exited(Camera2D& camera);
+    void camera_changed(Camera2D& camera);
+    void make_current(Camera2D& camera);
+    void pick_camera();
+
+    SceneTree& tree_;
+    Vector2i window_size_ = kReferenceCanvasSize;
+    CanvasStretch stretch_;
+    Transform2D canvas_transform_;
+    std::vector<Weak<Camera2D>> cameras_;  // in the tree, in the order they entered
+    Weak<Camera2D> current_camera_;
+    std::vector<Weak<CanvasItem>> redraw_queue_;
+    size_t compact_at_ = 64;
+    uint64_t physics_tick_ = 0;
+    bool in_physics_step_ = false;
+    ConnectionId physics_connection_ = 0;
+    ConnectionId drawn_connection_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/core/resource_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "temp_folder.h"
+
+namespace engine {
+namespace {
+
+struct TextResource : Resource {
+    std::string text;
+};
+
+class ResourceCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_dir = resource_dir();
+        set_resource_dir(folder.path());
+        testing::put_file(folder.path() + "/a.txt", "alpha");
+        testing::put_file(folder.path() + "/bad.txt", "");
+        ResourceCache::register_loader<TextResource>([this](const std::string& path) -> std::shared_ptr<TextResource> {
+            ++loads;
+            const ReadResult read = read_resource(path);
+            if (!read.ok() || read.data.empty()) return nullptr;
+            auto resource = std::make_shared<TextResource>();
+            resource->text = read.data;
+            return resource;
+        });
+    }
+    void TearDown() override {
+        ResourceCache::reset();
+        set_resource_dir(previous_dir);
+    }
+
+    testing::TempFolder folder;
+    std::string previous_dir;
+    std::atomic<int> loads{0};
+};
+
+TEST_F(ResourceCacheTest, SamePathGivesTheSameObjectAndRemembersItsPath) {
+    const auto first = ResourceCache::load<TextResource>("a.txt");
+    const auto second = ResourceCache::load<TextResource>("res://a.txt");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "alpha");
+    EXPECT_EQ(first->resource_path(), "a.txt");
+    EXPECT_EQ(ResourceCache::load<TextResource>("a.txt"), first);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(loads.load(), 1);
+}
+
+TEST_F(ResourceCacheTest, FailuresAreLoggedAndNotCached) {
+    const LogCapture log;
+    EXPECT_FALSE(ResourceCache::load<TextResource>("missing.txt"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Resource is missing: \"missing.txt\""));
+    EXPECT_FALSE(ResourceCache::load<TextResource>("bad.txt"));
+    EXPECT_FALSE(ResourceCache::load<TextResource>("bad.txt"));
+    EXPECT_EQ(loads.load(), 2);
+    EXPECT_FALSE(ResourceCache::load<Resource>("a.txt"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "No resource loader is registered"));
+}
+
+TEST_F(ResourceCacheTest, ThreadedRequestLoadsOnceAndJoinsTheCache) {
+    EXPECT_EQ(ResourceCache::threaded_status<TextResource>("a.txt"), LoadStatus::InvalidResource);
+    EXPECT_EQ(ResourceCache::request_threaded<TextResource>("a.txt"), Error::Ok);
+    EXPECT_EQ(ResourceCache::request_threaded<TextResource>("a.txt"), Error::Ok);
+    EXPECT_EQ(ResourceCache::request_threaded<TextResource>("missing.txt"), Error::FileNotFound);
+    EXPECT_EQ(ResourceCache::request_threaded<Resource>("a.txt"), Error::Unavailable);
+    const auto fetched = ResourceCache::fetch_threaded<TextResource>("a.txt");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(ResourceCache::threaded_status<TextResource>("a.txt"), LoadStatus::Loaded);
+    EXPECT_EQ(ResourceCache::load<TextResource>("a.txt"), fetched);
+    EXPECT_EQ(loads.load(), 1);
+}
+
+TEST_F(ResourceCacheTest, FailedThreadedRequestReportsFailed) {
+    const LogCapture log;
+    ASSERT_EQ(ResourceCache::request_threaded<TextResource>("bad.txt"), Error::Ok);
+    while (ResourceCache::threaded_status<TextResource>("bad.txt") == LoadStatus::InProgress) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(ResourceCache::threaded_status<TextResource>("bad.txt"), LoadStatus::Failed);
+    EXPECT_FALSE(ResourceCache::fetch_threaded<TextResource>("bad.txt"));
+}
+
+}  // namespace
+}  // namespace engine

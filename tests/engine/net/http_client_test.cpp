@@ -1,0 +1,208 @@
+// The client's own rules, on the fake transport: when answers arrive, what never reaches the transport, scripts.
+#include "engine/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/net/fake_transport.h"
+#include "engine/scene/scene_tree.h"
+
+namespace engine {
+namespace {
+
+const std::string kApi = "https://api.example.org";
+
+struct ClientFixture {
+    ClientFixture() {
+        auto owned = std::make_unique<FakeTransport>();
+        fake = owned.get();
+        client = std::make_unique<HttpClient>(std::move(owned));
+    }
+
+    // Starts the request and records its answer under `name` once it ends.
+    HttpRequestId send(const std::string& name, HttpRequest request) {
+        return client->request(std::move(request), [this, name](const HttpResponse& answer) {
+            calls.push_back(name);
+            answers.push_back(answer);
+        });
+    }
+
+    FakeTransport* fake = nullptr;
+    std::unique_ptr<HttpClient> client;
+    std::vector<std::string> calls;
+    std::vector<HttpResponse> answers;
+};
+
+TEST(HttpClient, ScriptsAnswerInOrderAndTheLastOneStays) {
+    ClientFixture f;
+    f.fake->script(HttpMethod::Get, "/grants", {.status = 401, .body = R"({"error":"expired"})"});
+    f.fake->script(HttpMethod::Get, "/grants", {.status = 200, .body = R"({"grants":[]})", .headers = {{"X-Rev", "7"}}});
+    f.fake->fail(HttpMethod::Put, "/save", HttpResult::Timeout);
+
+    for (int i = 0; i < 3; ++i) f.send("grants", {.url = kApi + "/grants?page=" + std::to_string(i)});
+    f.send("save", {.method = HttpMethod::Put, .url = kApi + "/save", .body = "{}"});
+    f.send("unscripted", {.url = kApi + "/nothing"});
+    f.send("wrong method", {.method = HttpMethod::Post, .url = kApi + "/grants"});
+    f.client->poll();
+
+    ASSERT_EQ(f.answers.size(), 6u);
+    const int statuses[] = {401, 200, 200};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(f.answers[i].ok());
+        EXPECT_EQ(f.answers[i].status, statuses[i]);
+    }
+    EXPECT_EQ(f.answers[1].body_text(), R"({"grants":[]})");
+    EXPECT_EQ(f.answers[1].header("x-rev"), "7");
+    EXPECT_EQ(f.answers[3].result, HttpResult::Timeout);
+    EXPECT_EQ(f.answers[3].status, 0);
+    EXPECT_FALSE(f.answers[3].error.empty());
+    EXPECT_EQ(f.answers[4].status, 404);
+    EXPECT_EQ(f.answers[5].status, 404);
+
+    ASSERT_EQ(f.fake->requests().size(), 6u);
+    EXPECT_EQ(f.fake->requests()[2].url, kApi + "/grants?page=2");
+    EXPECT_EQ(f.fake->requests()[3].body, "{}");
+    EXPECT_EQ(f.client->in_flight(), 0u);
+}
+
+TEST(HttpClient, AnswersArriveOnlyInPollCallbackFirstThenSignal) {
+    ClientFixture f;
+    f.fake->script(HttpMethod::Get, "/a", {.body = "A"});
+    std::vector<std::string> order;
+    f.client->completed.connect(nullptr, [&](HttpRequestId id, const HttpResponse& answer) {
+        order.push_back("signal " + std::to_string(id) + " " + answer.body_text());
+    });
+    const HttpRequestId id = f.client->request({.url = kApi + "/a"}, [&](const HttpResponse& answer) {
+        order.push_back("callback " + answer.body_text());
+    });
+    const HttpRequestId refused = f.client->request({.url = "http://example.com/a"});
+
+    EXPECT_NE(id, refused);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(f.client->in_flight(), 2u);
+    f.client->poll();
+    EXPECT_EQ(order, (std::vector<std::string>{"signal " + std::to_string(refused) + " ", "callback A",
+                                               "signal " + std::to_string(id) + " A"}));
+    f.client->poll();
+    EXPECT_EQ(order.size(), 3u);
+}
+
+TEST(HttpClient, BadRequestsEndWithoutReachingTheTransport) {
+    struct Case {
+        const char* name;
+        HttpRequest request;
+        HttpResult result;
+    };
+    const Case cases[] = {
+        {"plain http elsewhere", {.url = "http://example.com"}, HttpResult::Refused},
+        {"other scheme", {.url = "ftp://127.0.0.1/x"}, HttpResult::Refused},
+        {"malformed URL", {.url = "example.org/save"}, HttpResult::NotStarted},
+        {"zero timeout", {.url = kApi, .timeout_seconds = 0.0}, HttpResult::NotStarted},
+        {"negative timeout", {.url = kApi, .timeout_seconds = -1.0}, HttpResult::NotStarted},
+        {"infinite timeout", {.url = kApi, .timeout_seconds = std::numeric_limits<double>::infinity()},
+         HttpResult::NotStarted},
+        {"header injection", {.url = kApi, .headers = {"X-A: 1\r\nX-B: 2"}}, HttpResult::NotStarted},
+        {"header without colon", {.url = kApi, .headers = {"Bearer abc"}}, HttpResult::NotStarted},
+        {"header without name", {.url = kApi, .headers = {": abc"}}, HttpResult::NotStarted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientFixture f;
+        f.send(c.name, c.request);
+        f.client->poll();
+        ASSERT_EQ(f.answers.size(), 1u);
+        EXPECT_EQ(f.answers[0].result, c.result);
+        EXPECT_EQ(f.answers[0].status, 0);
+        EXPECT_FALSE(f.answers[0].error.empty());
+        EXPECT_TRUE(f.fake->requests().empty());
+    }
+}
+
+TEST(HttpClient, ErrorTextNeverQuotesHeadersOrQuery) {
+    ClientFixture f;
+    f.send("header", {.url = kApi, .headers = {"Authorization: Bearer SECRET\n"}});
+    f.send("url", {.url = "http://example.com/?key=SECRET"});
+    f.client->poll();
+    ASSERT_EQ(f.answers.size(), 2u);
+    for (const HttpResponse& answer : f.answers) {
+        EXPECT_EQ(answer.error.find("SECRET"), std::string::npos) << answer.error;
+    }
+}
+
+TEST(HttpClient, CancelledRequestsEndSilently) {
+    ClientFixture f;
+    const HttpRequestId before_poll = f.send("before poll", {.url = kApi + "/a"});
+    const HttpRequestId refused = f.send("refused", {.url = "http://example.com"});
+    f.send("canceller", {.url = kApi + "/b"});
+    const HttpRequestId later_in_batch = f.send("later in batch", {.url = kApi + "/c"});
+    f.send("kept", {.url = kApi + "/d"});
+    f.client->completed.connect(nullptr, [&](HttpRequestId, const HttpResponse&) {
+        f.client->cancel(later_in_batch);
+    });
+
+    f.client->cancel(before_poll);
+    f.client->cancel(refused);
+    f.client->cancel(12345);
+    f.client->poll();
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"canceller", "kept"}));
+    EXPECT_EQ(f.client->in_flight(), 0u);
+}
+
+TEST(HttpClient, CallbackMayFreeTheClient) {
+    ClientFixture f;
+    f.client->request({.url = kApi + "/a"}, [&](const HttpResponse&) { f.client.reset(); });
+    f.send("after the free", {.url = kApi + "/b"});
+    f.client->poll();
+    EXPECT_EQ(f.client, nullptr);
+    EXPECT_TRUE(f.calls.empty());
+}
+
+TEST(HttpClient, CallbackMaySendTheNextRequest) {
+    ClientFixture f;
+    f.fake->script(HttpMethod::Post, "/purchase", {.body = R"({"pending":false})"});
+    f.client->request({.method = HttpMethod::Post, .url = kApi + "/purchase"}, [&](const HttpResponse&) {
+        f.send("grants", {.url = kApi + "/grants"});
+    });
+    f.client->poll();
+    EXPECT_TRUE(f.calls.empty());
+    EXPECT_EQ(f.client->in_flight(), 1u);
+    f.client->poll();
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"grants"}));
+}
+
+TEST(HttpClient, AttachedClientIsPolledByTheTreeEvenWhilePausedAndMayGoFirst) {
+    SceneTree tree;
+    ClientFixture f;
+    f.client->attach(tree);
+    tree.set_paused(true);
+    f.send("a", {.url = kApi + "/a"});
+    tree.iterate(1.0 / 60.0);
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"a"}));
+
+    f.send("b", {.url = kApi + "/b"});
+    f.client.reset();
+    tree.iterate(1.0 / 60.0);
+    EXPECT_EQ(f.calls.size(), 1u);
+}
+
+TEST(FakeTransport, PathIgnoresHostQueryAndFragment) {
+    struct Case {
+        const char* url;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"https://api.example.org/rankings?mode=hard&after=x", "/rankings"},
+        {"https://api.example.org:8443/save/reset#top", "/save/reset"},
+        {"https://api.example.org", "/"},
+        {"https://api.example.org?x=/y", "/"},
+        {"http://127.0.0.1:5000/", "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(url_path(c.url), c.path) << c.url;
+}
+
+}  // namespace
+}  // namespace engine

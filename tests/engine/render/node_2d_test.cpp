@@ -1,0 +1,201 @@
+#include "engine/render/node_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+#include "engine/render/canvas_layer.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::RenderFixture;
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kStep = SceneTree::kPhysicsStep;
+
+void expect_near(Vector2 actual, Vector2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3F);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3F);
+}
+
+// Runs `step` in every fixed step.
+class Mover : public Node2D {
+public:
+    using Node2D::Node2D;
+    std::function<void(Mover&)> step;
+
+protected:
+    void _physics_process(double) override {
+        if (step) step(*this);
+    }
+};
+
+TEST(Node2D, GlobalSettersLookAtAndLocalConversion) {
+    SceneTree tree;
+    auto* parent = tree.get_root()->add_child<Node2D>("Parent");
+    parent->set_position({100, 0});
+    parent->set_rotation(kPi / 2);
+    parent->set_scale({2, 2});
+    auto* child = parent->add_child<Node2D>("Child");
+
+    child->set_global_position({100, 50});
+    expect_near(child->get_position(), {25, 0});  // the parent's x axis points down, 2 px per unit
+    expect_near(child->get_global_position(), {100, 50});
+
+    child->set_global_rotation(0.0F);
+    EXPECT_NEAR(child->get_rotation(), -kPi / 2, 1e-5F);
+    child->set_global_scale({1, 1});
+    expect_near(child->get_scale(), {0.5F, 0.5F});
+    expect_near(child->get_global_position(), {100, 50});
+
+    child->look_at({100, 150});  // straight down from (100, 50)
+    EXPECT_NEAR(child->get_global_rotation(), kPi / 2, 1e-4F);
+
+    expect_near(child->to_global({10, 0}), {100, 60});
+    expect_near(child->to_local({100, 60}), {10, 0});
+
+    // A mirrored node maps points to the other side.
+    auto* mirrored = tree.get_root()->add_child<Node2D>("Mirrored");
+    mirrored->set_position({50, 0});
+    mirrored->set_scale({-1, 1});
+    expect_near(mirrored->to_global({10, 5}), {40, 5});
+}
+
+TEST(Node2D, ReparentKeepsTheGlobalTransformWhenAsked) {
+    SceneTree tree;
+    auto* a = tree.get_root()->add_child<Node2D>("A");
+    a->set_position({10, 10});
+    auto* b = tree.get_root()->add_child<Node2D>("B");
+    b->set_position({-50, 0});
+    b->set_scale({2, 2});
+    auto* node = a->add_child<Node2D>("Node");
+    node->set_position({5, 0});
+    node->set_rotation(0.5F);
+
+    node->reparent(b);
+    expect_near(node->get_global_position(), {15, 10});
+    EXPECT_NEAR(node->get_global_rotation(), 0.5F, 1e-5F);
+    expect_near(node->get_global_scale(), {1, 1});
+
+    node->reparent(a, false);
+    expect_near(node->get_position(), {32.5F, 5});
+    expect_near(node->get_global_position(), {42.5F, 15});
+}
+
+TEST(Node2D, MotionInFixedStepsIsDrawnInterpolated) {
+    RenderFixture f;
+    auto* parent = f.root()->add_child<Mover>("Parent");
+    auto* child = parent->add_child<Node2D>("Child");
+    child->set_position({0, 10});
+    parent->step = [](Mover& self) {
+        self.translate({60, 0});
+        self.rotate(0.2F);
+    };
+
+    // 1.5 steps: one fixed step ran (0 → 60) and the frame is halfway to the next one.
+    f.frame(kStep * 1.5);
+    EXPECT_EQ(parent->get_position(), Vector2(60, 0));
+    expect_near(parent->get_interpolated_transform().origin, {30, 0});
+    EXPECT_NEAR(parent->get_interpolated_transform().get_rotation(), 0.1F, 1e-5F);
+    // Children follow the parent's drawn transform; the real global transform is not smoothed.
+    expect_near(child->get_global_transform_interpolated().origin,
+                Vector2(30, 0) + Vector2(0, 10).rotated(0.1F));
+    expect_near(child->get_global_position(), Vector2(60, 0) + Vector2(0, 10).rotated(0.2F));
+
+    // Half a step later the next fixed step runs (60 → 120) and the frame sits right on it.
+    f.frame(kStep * 0.5);
+    expect_near(parent->get_interpolated_transform().origin, {60, 0});
+    f.frame(kStep * 0.25);  // no step: a quarter of the way from 60 to 120
+    expect_near(parent->get_interpolated_transform().origin, {75, 0});
+
+    // A step in which the node does not move: drawn where it is.
+    parent->step = nullptr;
+    f.frame(kStep);
+    expect_near(parent->get_interpolated_transform().origin, {120, 0});
+}
+
+TEST(Node2D, JumpsAreNotSmoothed) {
+    struct Case {
+        const char* name;
+        std::function<void(RenderFixture&, Mover&)> act;
+        Vector2 drawn;
+    };
+    const Case cases[] = {
+        {"reset after the jump in the step",
+         [](RenderFixture& f, Mover& node) {
+             node.step = [](Mover& self) {
+                 self.set_position({1000, 0});
+                 self.reset_physics_interpolation();
+             };
+             f.frame(kStep * 1.5);
+         },
+         {1000, 0}},
+        {"reset in the deferred stage after the step",
+         [](RenderFixture& f, Mover& node) {
+             node.step = [](Mover& self) {
+                 self.set_position({1000, 0});
+                 call_deferred(&self, [&self] { self.reset_physics_interpolation(); });
+             };
+             f.frame(kStep * 1.5);
+         },
+         {1000, 0}},
+        {"moved in the frame step",
+         [](RenderFixture& f, Mover& node) {
+             f.tree.process_frame.connect(&node, [&node](double) { node.set_position({1000, 0}); });
+             f.frame(kStep * 1.5);
+         },
+         {1000, 0}},
+        {"interpolation off",
+         [](RenderFixture& f, Mover& node) {
+             node.set_physics_interpolated(false);
+             node.step = [](Mover& self) { self.set_position({1000, 0}); };
+             f.frame(kStep * 1.5);
+         },
+         {1000, 0}},
+        {"smoothed otherwise",
+         [](RenderFixture& f, Mover& node) {
+             node.step = [](Mover& self) { self.set_position({1000, 0}); };
+             f.frame(kStep * 1.5);
+         },
+         {500, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        auto* node = f.root()->add_child<Mover>("Node");
+        c.act(f, *node);
+        expect_near(node->get_interpolated_transform().origin, c.drawn);
+    }
+}
+
+TEST(Node2D, EnteringTheTreeJumps) {
+    RenderFixture f;
+    auto* from = f.root()->add_child<Node2D>("From");
+    auto* to = f.root()->add_child<Node2D>("To");
+    to->set_position({200, 0});
+    auto* node = from->add_child<Mover>("Node");
+    node->step = [to](Mover& self) {
+        if (self.get_parent() == to) return;
+        self.set_position({10, 0});
+        self.reparent(to, false);
+    };
+    f.frame(kStep * 1.5);
+    expect_near(node->get_global_transform_interpolated().origin, {210, 0});
+}
+
+TEST(Node2D, DrawnVerticesUseTheInterpolatedTransform) {
+    RenderFixture f;
+    auto* node = f.root()->add_child<testing::Box>("Box");
+    f.tree.physics_frame.connect(node, [node](double) { node->translate({40, 0}); });
+    f.frame(kStep * 1.25);
+    const std::vector<Vertex> v = f.vertices_of("Box");
+    ASSERT_FALSE(v.empty());
+    expect_near(v[0].position, {10, 0});  // a quarter of the way from 0 to 40
+    expect_near(v[0].world, {10, 0});
+}
+
+}  // namespace
+}  // namespace engine

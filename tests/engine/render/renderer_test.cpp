@@ -1,0 +1,279 @@
+// Batching, redraws, texture and program lifetimes on the backend, clipping and offscreen drawing.
+
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/shader_material.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Box;
+using testing::RenderFixture;
+using testing::solid_texture;
+
+// A canvas item with a fixed rect of its own, as controls will have.
+class Panel : public Box {
+public:
+    using Box::Box;
+    Rect2 get_clip_rect() const override { return rect; }
+};
+
+TEST(Batching, MergesCompatibleDrawsAndSplitsOnEveryStateChange) {
+    const auto texture_a = solid_texture(4, 4);
+    const auto texture_b = solid_texture(4, 4);
+    const auto material = ShaderMaterial::create(Shader::create("Shaders/enemy_burn", "void main() {}"));
+    struct Step {
+        const char* what;
+        std::function<void(Box&)> setup;
+        bool new_batch;
+    };
+    const Step steps[] = {
+        {"same texture", [&](Box& b) { b.texture = texture_a; }, false},
+        {"same again", [&](Box& b) { b.texture = texture_a; }, false},
+        {"another texture", [&](Box& b) { b.texture = texture_b; }, true},
+        {"back to the first: no reordering", [&](Box& b) { b.texture = texture_a; }, true},
+        {"additive",
+         [&](Box& b) {
+             b.texture = texture_a;
+             b.set_blend_mode(BlendMode::Add);
+         },
+         true},
+        {"mix again", [&](Box& b) { b.texture = texture_a; }, true},
+        {"a material",
+         [&](Box& b) {
+             b.texture = texture_a;
+             b.set_material(material);
+         },
+         true},
+        {"the same material",
+         [&](Box& b) {
+             b.texture = texture_a;
+             b.set_material(material);
+         },
+         false},
+        {"linear filter",
+         [&](Box& b) {
+             b.texture = texture_a;
+             b.set_texture_filter(TextureFilter::Linear);
+         },
+         true},
+        {"repeat",
+         [&](Box& b) {
+             b.texture = texture_a;
+             b.set_texture_repeat(TextureRepeat::Enabled);
+         },
+         true},
+        {"untextured", [&](Box&) {}, true},
+        {"untextured again", [&](Box&) {}, false},
+    };
+    RenderFixture f;
+    for (const Step& step : steps) {
+        Box* b = f.root()->add_child<Box>(step.what);
+        step.setup(*b);
+    }
+    f.frame();
+    size_t expected = 0;
+    for (const Step& step : steps) expected += step.new_batch || expected == 0 ? 1 : 0;
+    ASSERT_EQ(f.list().batches.size(), expected);
+    EXPECT_EQ(f.backend.last_batch_count(), expected);
+    // Every item is in exactly one batch, in draw order; every batch holds whole rects.
+    EXPECT_EQ(f.list().items.size(), std::size(steps));
+    for (const Batch& batch : f.list().batches) EXPECT_EQ(batch.index_count % 6, 0U);
+}
+
+TEST(Batching, ClipChildrenScissorsTheSubtreeInTargetPixels) {
+    RenderFixture f;
+    f.renderer.set_window_size({780, 1688});  // twice the reference: scissors in window pixels
+    auto* panel = f.root()->add_child<Panel>("Panel");
+    panel->set_position({10, 20});
+    panel->rect = {0, 0, 100, 50};
+    panel->set_clip_children(true);
+    auto* inner = panel->add_child<Panel>("Inner");
+    inner->rect = {50, 25, 100, 100};  // reaches beyond the panel
+    inner->set_clip_children(true);
+    inner->add_child<Box>("Deep");
+    f.root()->add_child<Box>("Outside");
+    f.frame();
+    const std::vector<std::string>& dump = f.backend.last_frame_dump();
+    ASSERT_EQ(dump.size(), 3U);
+    EXPECT_EQ(dump[0], "0: tex 0 nearest off mix default clip (20, 40, 200, 100) tris 2 items Panel");
+    EXPECT_EQ(dump[1], "1: tex 0 nearest off mix default clip (120, 90, 100, 50) tris 4 items Inner,Deep");
+    EXPECT_EQ(dump[2], "2: tex 0 nearest off mix default tris 2 items Outside");
+}
+
+TEST(Renderer, DrawStepsRunOnlyAfterQueueRedraw) {
+    RenderFixture f;
+    Box* b = f.root()->add_child<Box>("B");
+    EXPECT_EQ(b->draws, 0);
+    f.frame();
+    EXPECT_EQ(b->draws, 1);
+    for (int i = 0; i < 3; ++i) f.frame();
+    EXPECT_EQ(b->draws, 1);
+    EXPECT_EQ(f.order(), "B");  // the recorded drawing is drawn every frame
+
+    b->queue_redraw();
+    b->queue_redraw();
+    f.frame();
+    EXPECT_EQ(b->draws, 2);
+
+    // A redraw asked for inside the draw step comes in the next frame.
+    b->on_draw = [](Box& self) { self.queue_redraw(); };
+    b->queue_redraw();
+    f.frame();
+    f.frame();
+    EXPECT_EQ(b->draws, 4);
+    b->on_draw = nullptr;
+    f.frame();
+    f.frame();
+    EXPECT_EQ(b->draws, 5);
+
+    // Outside the draw step, drawing is refused and the recording stays as it was.
+    LogCapture log;
+    b->draw_rect(Rect2(0, 0, 99, 99), Color(1, 0, 0));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "CanvasItem 'B': draw_rect outside its draw step"));
+    EXPECT_EQ(b->get_draw_commands().vertices().size(), 4U);
+}
+
+TEST(Renderer, FramesCountAsDrawnAndTheStageLeavesWithTheRenderer) {
+    SceneTree tree;
+    NullBackend backend;
+    int drawn = 0;
+    tree.frame_drawn.connect(nullptr, [&] { ++drawn; });
+    {
+        Renderer renderer(tree, backend);
+        tree.iterate(0.016);
+        tree.iterate(0.016);
+        EXPECT_EQ(renderer.get_frames_drawn(), 2);
+        EXPECT_EQ(backend.frames_drawn(), 2);
+    }
+    tree.iterate(0.016);
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(backend.frames_drawn(), 2);
+}
+
+TEST(Renderer, UploadsTexturesLazilyAndFreesThemWithTheirTexture) {
+    RenderFixture f;
+    Box* b = f.root()->add_child<Box>("B");
+    auto texture = solid_texture(4, 2);
+    b->texture = texture;
+    const std::string id = std::to_string(texture->get_id());
+    EXPECT_TRUE(f.backend.resource_log().empty());  // nothing until a frame uses it
+    f.frame();
+    f.frame();
+    EXPECT_EQ(f.backend.resource_log(), std::vector<std::string>{"create " + id + " 4x2"});
+
+    auto changed = Image::create(4, 2, Image::Format::RGBA8);
+    texture->update(*changed);
+    f.frame();
+    texture->set_image(*Image::create(8, 8, Image::Format::RGBA8));
+    f.frame();
+    EXPECT_EQ(f.backend.resource_log(),
+              (std::vector<std::string>{"create " + id + " 4x2", "update " + id, "free " + id,
+                                        "create " + id + " 8x8"}));
+
+    // Once nothing holds the texture (the item drew something else), its backend copy goes.
+    f.backend.clear_resource_log();
+    b->texture = nullptr;
+    texture.reset();
+    b->queue_redraw();
+    f.frame();
+    EXPECT_EQ(f.backend.resource_log(), std::vector<std::string>{"free " + id});
+    EXPECT_TRUE(f.backend.live_textures().empty());
+}
+
+TEST(Renderer, ABrokenProgramDrawsWithTheDefaultOneAndIsReportedOnce) {
+    RenderFixture f;
+    f.backend.refuse_shader("Shaders/broken");
+    const auto material = ShaderMaterial::create(Shader::create("Shaders/broken", "void main() { oops }"));
+    f.root()->add_child<Box>("A")->set_material(material);
+    f.root()->add_child<Box>("B")->set_material(material->duplicate());
+    LogCapture log;
+    f.frame();
+    f.frame();
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 1U);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Shader 'Shaders/broken' does not compile"));
+    ASSERT_EQ(f.list().batches.size(), 1U);
+    EXPECT_EQ(f.list().batches[0].material, -1);
+}
+
+TEST(Renderer, MaterialTexturesAreUploadedAndBound) {
+    RenderFixture f;
+    const auto shader = Shader::create("Shaders/forest_preview_water",
+                                       "uniform sampler2D water_mask;\nuniform bool cold_sea;\nvoid main() {}");
+    const auto material = ShaderMaterial::create(shader);
+    const auto mask = solid_texture(16, 16);
+    const auto region = AtlasTexture::create(mask, Rect2(0, 0, 8, 8));
+    material->set_shader_parameter("water_mask", region);  // a region binds its atlas
+    material->set_shader_parameter("cold_sea", true);
+    f.root()->add_child<Box>("Floor")->set_material(material);
+    f.frame();
+    ASSERT_EQ(f.list().materials.size(), 1U);
+    const MaterialState& state = f.list().materials[0];
+    EXPECT_EQ(state.shader, shader->get_id());
+    ASSERT_EQ(state.uniforms.size(), 2U);
+    EXPECT_EQ(state.uniforms[0].texture, mask->get_id());
+    EXPECT_EQ(state.uniforms[1].value[0], 1.0F);
+    EXPECT_TRUE(f.backend.live_textures().contains(mask->get_id()));
+}
+
+TEST(Renderer, VerticesCarryTargetLocalAndWorldPositions) {
+    RenderFixture f;
+    f.renderer.set_window_size({780, 1688});
+    auto* parent = f.root()->add_child<Node2D>("Parent");
+    parent->set_position({100, 0});
+    Box* b = parent->add_child<Box>("B");
+    b->set_position({0, 50});
+    b->set_scale({2, 2});
+    b->on_draw = [](Box& self) {
+        self.draw_set_transform({5, 0});
+        self.draw_rect(Rect2(0, 0, 1, 1), Color(1, 1, 1));
+    };
+    f.frame();
+    const std::vector<Vertex> v = f.vertices_of("B");
+    ASSERT_EQ(v.size(), 12U);
+    // The second rect's first corner: local (5, 0) after draw_set_transform, world (110, 50), window pixels twice
+    // the canvas.
+    EXPECT_EQ(v[6].local, Vector2(5, 0));
+    EXPECT_EQ(v[6].world, Vector2(110, 50));
+    EXPECT_EQ(v[6].position, Vector2(220, 100));
+    EXPECT_EQ(f.list().target_size, Vector2i(780, 1688));
+}
+
+TEST(Renderer, RenderToTargetDrawsASubtreeOffscreen) {
+    RenderFixture f;
+    auto target = RenderTargetTexture::create({64, 32});
+    auto* picture = f.root()->add_child<Box>("Picture");
+    picture->hide();  // drawn offscreen only
+    picture->set_position({4, 4});
+    picture->add_child<Box>("Part");
+    f.frame();
+    EXPECT_EQ(f.order(), "");
+
+    f.renderer.render_to_target(*picture, *target, Color(0, 0, 1, 1));
+    EXPECT_EQ(f.order(), "Picture Part");
+    EXPECT_EQ(f.list().target_size, Vector2i(64, 32));
+    EXPECT_EQ(f.list().vertices[0].position, Vector2(4, 4));
+    EXPECT_EQ(f.backend.offscreen_frames_drawn(), 1);
+    const auto pixels = f.renderer.capture(target.get());
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->size(), Vector2i(64, 32));
+    EXPECT_EQ(pixels->get_pixel(0, 0), Color(0, 0, 1, 1));
+
+    // Drawn in the next frame like any texture.
+    auto* user = f.root()->add_child<Box>("User");
+    user->texture = target;
+    f.frame();
+    ASSERT_EQ(f.list().batches.size(), 1U);
+    EXPECT_EQ(f.list().batches[0].texture, target->get_id());
+}
+
+}  // namespace
+}  // namespace engine

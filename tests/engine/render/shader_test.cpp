@@ -1,0 +1,115 @@
+#include "engine/render/shader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace engine {
+namespace {
+
+using Type = ShaderUniformType;
+
+TEST(Shader, ReadsDeclaredUniformsWithDefaults) {
+    struct Case {
+        const char* line;
+        const char* name;
+        Type type;
+        Variant value;
+    };
+    const Case cases[] = {
+        {"uniform float strength = 1.0;", "strength", Type::Float, 1.0},
+        {"uniform float elapsed;", "elapsed", Type::Float, 0.0},
+        {"uniform float phase = -2;", "phase", Type::Float, -2.0},
+        {"  uniform highp float t = 1e-1; // comment", "t", Type::Float, static_cast<double>(0.1F)},
+        {"uniform bool cold_sea = true;", "cold_sea", Type::Bool, true},
+        {"uniform bool flag;", "flag", Type::Bool, false},
+        {"uniform vec2 image_size = vec2(1105.0, 990.0);", "image_size", Type::Vec2, Vector2{1105, 990}},
+        {"uniform vec2 area=vec2(3.0);", "area", Type::Vec2, Vector2{3, 3}},
+        {"uniform vec4 magic_color = vec4(0.25, 0.5, 1.0, 1.0);", "magic_color", Type::Vec4, Color(0.25F, 0.5F, 1, 1)},
+        {"uniform vec4 tint;", "tint", Type::Vec4, Color(0, 0, 0, 0)},
+        {"uniform sampler2D water_mask;", "water_mask", Type::Sampler2D, Variant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto shader = Shader::create("Shaders/test", std::string(c.line) + "\nvoid main() {}\n");
+        ASSERT_EQ(shader->get_uniforms().size(), 1U);
+        const ShaderUniform* uniform = shader->find_uniform(c.name);
+        ASSERT_NE(uniform, nullptr);
+        EXPECT_EQ(uniform->type, c.type);
+        EXPECT_TRUE(strict_equals(uniform->default_value, c.value)) << uniform->default_value.to_string();
+        EXPECT_TRUE(shader->get_parse_errors().empty());
+    }
+}
+
+TEST(Shader, CompileSourceDropsDefaultsAndKeepsLines) {
+    const std::string source =
+        "uniform float strength = 0.5; // how much\n"
+        "/* uniform float hidden = 1.0;\n"
+        "   still a comment */\n"
+        "uniform mediump vec4 glow_color = vec4(1.0, 0.7, 0.25, 0.24);\n"
+        "void main() { FRAG_COLOR = COLOR * strength; }";
+    const auto shader = Shader::create("Shaders/torch_glow", source);
+    EXPECT_EQ(shader->get_path(), "Shaders/torch_glow");
+    EXPECT_EQ(shader->resource_path(), "Shaders/torch_glow");
+    ASSERT_EQ(shader->get_uniforms().size(), 2U);
+    EXPECT_EQ(shader->get_uniforms()[0].name, "strength");
+    EXPECT_EQ(shader->get_uniforms()[1].name, "glow_color");
+    const std::vector<std::string> lines = split(shader->get_compile_source(), "\n");
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines[0], "uniform float strength;");
+    EXPECT_EQ(lines[1], "/* uniform float hidden = 1.0;");
+    EXPECT_EQ(lines[3], "uniform mediump vec4 glow_color;");
+    EXPECT_EQ(lines[4], "void main() { FRAG_COLOR = COLOR * strength; }");
+}
+
+TEST(Shader, ReportsWhatItCannotRead) {
+    struct Case {
+        const char* line;
+        const char* error;
+        size_t uniforms;
+    };
+    const Case cases[] = {
+        {"uniform int count = 3;", "Shaders/bad:2: uniform type 'int' is not supported", 0},
+        {"uniform float a, b;", "Shaders/bad:2: expected one uniform", 0},
+        {"uniform float speed = fast;", "Shaders/bad:2: the default 'fast' of 'speed' is not a float", 1},
+        {"uniform vec2 size = vec2(1.0, 2.0, 3.0);", "the default 'vec2(1.0, 2.0, 3.0)' of 'size' is not a vec2", 1},
+        {"uniform sampler2D mask = 1.0;", "the default '1.0' of 'mask' is not a sampler2D", 1},
+        {"uniform float x;\nuniform float x;", "Shaders/bad:3: 'x' is declared twice", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        LogCapture log;
+        const auto shader = Shader::create("Shaders/bad", std::string("void main() {}\n") + c.line);
+        ASSERT_EQ(shader->get_parse_errors().size(), 1U);
+        EXPECT_NE(shader->get_parse_errors()[0].find(c.error), std::string::npos) << shader->get_parse_errors()[0];
+        EXPECT_TRUE(log.contains(LogLevel::Error, c.error));
+        EXPECT_EQ(shader->get_uniforms().size(), c.uniforms);
+    }
+}
+
+TEST(Shader, IdsAreUniqueAndTheInterfaceMatchesBothStages) {
+    const auto a = Shader::create("Shaders/a", "");
+    const auto b = Shader::create("Shaders/a", "");
+    EXPECT_NE(a->get_id(), 0U);
+    EXPECT_NE(a->get_id(), b->get_id());
+
+    // Every varying the vertex stage writes is read by the fragment prelude.
+    for (const char* varying : {"vec2 UV;", "vec4 COLOR;", "vec2 LOCAL_VERTEX;", "vec2 WORLD_VERTEX;"}) {
+        EXPECT_NE(canvas_vertex_source().find(std::string("out ") + varying), std::string::npos) << varying;
+        EXPECT_NE(canvas_fragment_prelude().find(std::string("in ") + varying), std::string::npos) << varying;
+    }
+    EXPECT_TRUE(canvas_fragment_prelude().ends_with("#line 1\n"));
+}
+
+TEST(Shader, LoadOfAMissingProgramIsNull) {
+    LogCapture log;
+    EXPECT_EQ(Shader::load("Shaders/does_not_exist"), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Shaders/does_not_exist.glsl"));
+}
+
+}  // namespace
+}  // namespace engine

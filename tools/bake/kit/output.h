@@ -1,0 +1,50 @@
+#pragma once
+// How bakers write into res/: only what the manifest lists, PNGs encoded the same way every time, and files
+// replaced whole so an interrupted bake never leaves half a file behind.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/error.h"
+#include "engine/render/image.h"
+#include "tools/bake/manifest.h"
+
+namespace bake {
+
+// Writes the picture as PNG, making the parent folders. Fully transparent pixels are stored as transparent black,
+// so pictures that look the same give the same bytes.
+engine::Error write_png_file(const std::string& path, const engine::Image& image);
+
+// The baked files under one root folder, by the paths the game loads them by. A path the manifest does not list, a
+// picture of another size than listed, or a file of the wrong kind is refused: nothing is written, the reason is
+// logged and the bake counts as failed, so a baker cannot drift from what the game expects.
+class BakeOutput {
+public:
+    explicit BakeOutput(std::string root, std::span<const BakedResource> manifest = MANIFEST)
+        : root_(std::move(root)), manifest_(manifest) {}
+
+    const std::string& root() const { return root_; }
+    bool failed() const { return failed_; }
+
+    bool write_picture(std::string_view path, const engine::Image& image);
+    // Any listed kind but a picture: tables, texts, fonts.
+    bool write_file(std::string_view path, std::string_view bytes);
+    bool copy_file(std::string_view path, const std::string& source);
+    // For a file the baker cannot make: logs the reason, marks the bake failed and answers false.
+    bool refuse(std::string_view path, std::string_view reason);
+
+private:
+    bool store(std::string_view path, std::string_view bytes);
+
+    std::string root_;
+    std::span<const BakedResource> manifest_;
+    bool failed_ = false;
+};
+
+// The main of every baker: `<baker> RES_DIR` runs the bake into RES_DIR; the exit status is 0 when every write
+// succeeded, 1 when one failed and 2 for a wrong command line.
+int run_baker(int argc, char** argv, const std::function<void(BakeOutput&)>& bake);
+
+}  // namespace bake
