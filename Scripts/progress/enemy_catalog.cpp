@@ -6,8 +6,9 @@
 #include <span>
 #include <utility>
 
-#include "Scripts/progress/packaged_image.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
 #include "engine/core/strings.h"
 
 namespace enemy_catalog {
@@ -346,42 +347,49 @@ const ArchetypeStats* stats(std::string_view archetype) {
     return found == STATS.end() ? nullptr : &*found;
 }
 
-std::shared_ptr<const IdleAnimation> frames(std::string_view id, bool boss) {
-    static std::map<std::string, std::shared_ptr<const IdleAnimation>, std::less<>> cache;
+std::shared_ptr<engine::SpriteFrames> frames(std::string_view id, bool boss) {
+    static std::map<std::string, std::shared_ptr<engine::SpriteFrames>, std::less<>> cache;
     if (find(id) == nullptr) {
         engine::log_error("Unknown monster: " + std::string(id));
         return nullptr;
     }
     const std::string art = artwork_id(id, boss);
     if (const auto cached = cache.find(art); cached != cache.end()) return cached->second;
-    auto animation = std::make_shared<IdleAnimation>();
+    std::shared_ptr<engine::SpriteFrames> animation = engine::SpriteFrames::create();
+    animation->rename_animation("default", std::string(IDLE_ANIMATION));
+    animation->set_animation_speed(IDLE_ANIMATION, IDLE_FPS);
     for (int pose = 1; pose <= 2; ++pose) {
-        std::shared_ptr<engine::Image> image = packaged_image::load(pose_path(art, pose));
-        if (!image) {
+        const std::string path = pose_path(art, pose);
+        std::shared_ptr<engine::Texture> picture =
+            engine::resource_exists(path) ? engine::ResourceCache::load<engine::Texture>(path) : nullptr;
+        if (!picture) {
             engine::log_error("Missing monster pose: " + art);
             return nullptr;
         }
-        animation->frames[static_cast<size_t>(pose - 1)] = std::move(image);
+        animation->add_frame(IDLE_ANIMATION, std::move(picture));
     }
     return cache.emplace(art, std::move(animation)).first->second;
 }
 
-std::shared_ptr<engine::Image> portrait(std::string_view id, int64_t pose) {
-    static std::map<std::pair<std::string, int64_t>, std::shared_ptr<engine::Image>> cache;
+std::shared_ptr<engine::Texture> portrait(std::string_view id, int64_t pose) {
+    static std::map<std::pair<std::string, int64_t>, std::shared_ptr<engine::Texture>> cache;
     if (pose < 0 || pose > 1) {
         engine::log_error(engine::format("Invalid monster portrait pose: %lld", static_cast<long long>(pose)));
         return nullptr;
     }
     const std::pair<std::string, int64_t> key{std::string(id), pose};
     if (const auto cached = cache.find(key); cached != cache.end()) return cached->second;
-    const std::shared_ptr<const IdleAnimation> animation = frames(id);
+    const std::shared_ptr<engine::SpriteFrames> animation = frames(id);
     if (!animation) return nullptr;
-    const engine::Image& picture = *animation->frames[static_cast<size_t>(pose)];
-    std::shared_ptr<engine::Image> cropped = picture.get_region(picture.get_used_rect());
-    return cache.emplace(key, std::move(cropped)).first->second;
+    const std::shared_ptr<engine::Image> picture =
+        animation->get_frame_texture(IDLE_ANIMATION, static_cast<int>(pose))->get_image();
+    const std::shared_ptr<engine::Image> cropped = picture->get_region(picture->get_used_rect());
+    std::shared_ptr<engine::Texture> texture = engine::ImageTexture::create_from_image(*cropped);
+    if (!texture) return nullptr;
+    return cache.emplace(key, std::move(texture)).first->second;
 }
 
-std::shared_ptr<engine::Image> dialogue_portrait(std::string_view id) {
+std::shared_ptr<engine::Texture> dialogue_portrait(std::string_view id) {
     return portrait(id, contains(DIALOGUE_IDLE, id) ? 0 : 1);
 }
 

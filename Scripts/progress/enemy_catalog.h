@@ -4,7 +4,7 @@
 // the kind each boss of a stage is spawned as, which kinds shoot, and the two-pose art ("enemies/processed/%s_%d.png"
 // with the id and 1 or 2: idle, then attack or wind-up) as idle animations and cropped portraits.
 //
-// Entries, animations and portraits are built on first use and kept for the process; main thread only.
+// Entries, animations and portraits are built on first use and kept for the process; main thread only (textures).
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/render/texture.h"
 
 namespace enemy_catalog {
 
@@ -48,13 +49,8 @@ inline constexpr std::array<ArchetypeStats, 8> STATS = {{{"skelrat", 18, 110, 8}
                                                          {"mushman", 28, 40, 8},
                                                          {"skelfighter", 34, 94, 10}}};
 
-// Two frames, the two poses in order, played at 2 frames per second in a loop.
-struct IdleAnimation {
-    std::string name = "idle";
-    double fps = 2.0;
-    bool loop = true;
-    std::array<std::shared_ptr<engine::Image>, 2> frames;
-};
+inline constexpr std::string_view IDLE_ANIMATION = "idle";
+inline constexpr double IDLE_FPS = 2.0;
 
 // In catalogue order: for each row group the mob and then its boss entry, goblins without one, the five goblin
 // bosses last. This order is the order of rosters and collection grids.
@@ -69,13 +65,13 @@ std::string artwork_id(std::string_view id, bool boss = false);
 // Null for an archetype outside STATS.
 const ArchetypeStats* stats(std::string_view archetype);
 
-// The idle animation of the art of (id, boss); null when a pose picture is missing ("Missing monster pose: <art>"),
-// and then a later call tries again.
-std::shared_ptr<const IdleAnimation> frames(std::string_view id, bool boss = false);
+// The art of (id, boss) as one looping animation IDLE_ANIMATION of its two poses at IDLE_FPS; null when a pose
+// picture is missing ("Missing monster pose: <art>"), and then a later call tries again.
+std::shared_ptr<engine::SpriteFrames> frames(std::string_view id, bool boss = false);
 // Pose 0 or 1 of the id's own art, cropped to its drawn pixels; null when the art is missing.
-std::shared_ptr<engine::Image> portrait(std::string_view id, int64_t pose = 0);
+std::shared_ptr<engine::Texture> portrait(std::string_view id, int64_t pose = 0);
 // The portrait shown by an enemy's name: the idle pose for a few upright kinds, else the attack pose.
-std::shared_ptr<engine::Image> dialogue_portrait(std::string_view id);
+std::shared_ptr<engine::Texture> dialogue_portrait(std::string_view id);
 
 // The mob kinds stage (run, area) spawns once `bosses_spawned` bosses have come, at most six: the newest unlocked
 // kinds of the area's zone. Runs past 20 spawn as run 20. Empty, with an error, for an area outside 1..5.

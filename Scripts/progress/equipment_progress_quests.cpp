@@ -1,19 +1,19 @@
 // equipment_progress: the daily and weekly quests.
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 #include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
-#include "Scripts/progress/packaged_image.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
 
@@ -47,23 +47,19 @@ struct Quest {
     int64_t reward_slot = 0;
     bool hardcore = false;
     bool rotating = false;
-    std::shared_ptr<engine::Image> icon;
+    std::shared_ptr<engine::Texture> icon;
 };
 
 std::string_view section_of(bool weekly) { return weekly ? "weekly" : "daily"; }
 
 int64_t non_negative_mod(int64_t value, int64_t divisor) { return ((value % divisor) + divisor) % divisor; }
 
-// Weapon and crystal icons, loaded once; enemy portraits are cached by the catalogue.
-std::shared_ptr<engine::Image> icon_at(std::string_view path) {
-    static std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> cache;
-    if (const auto cached = cache.find(path); cached != cache.end()) return cached->second;
-    std::shared_ptr<engine::Image> image = packaged_image::load(path);
-    if (!image) {
+std::shared_ptr<engine::Texture> icon_at(std::string_view path) {
+    if (!engine::resource_exists(path)) {
         engine::log_error("Missing quest icon: " + std::string(path));
         return nullptr;
     }
-    return cache.emplace(std::string(path), std::move(image)).first->second;
+    return engine::ResourceCache::load<engine::Texture>(path);
 }
 
 std::vector<Quest> base_and_grand_quests() {

@@ -6,10 +6,11 @@
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
-#include "Scripts/progress/packaged_image.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
 
 namespace play_tickets {
 
@@ -25,9 +26,11 @@ std::optional<size_t> index_of(std::string_view kind) {
 }
 
 std::shared_ptr<engine::Image> load_logged(const std::string& path) {
-    std::shared_ptr<engine::Image> image = packaged_image::load(path);
-    if (!image) engine::log_error("Missing play ticket picture: " + path);
-    return image;
+    if (!engine::resource_exists(path)) {
+        engine::log_error("Missing play ticket picture: " + path);
+        return nullptr;
+    }
+    return engine::ResourceCache::load<engine::Image>(path);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ engine::Dictionary state(const engine::ConfigFile& copy);
 bool add(engine::ConfigFile& copy, std::string_view kind, int64_t amount);
 // BUNDLE_SIZE tickets of a kind for PRICE crystals, committed.
 engine::Dictionary buy(std::string_view kind);
-// The ticket art "Icons/UI/play_ticket_%s.png" (the kind, "snake" for `catch`) and the minigame icon; null, with an
-// error logged, for an unknown kind or a missing picture.
+// The ticket art "Icons/UI/play_ticket_%s.png" (the kind, "snake" for `catch`) and the minigame icon, through the
+// resource cache; null, with an error logged, for an unknown kind or a missing picture.
 std::shared_ptr<engine::Image> texture(std::string_view kind);
 std::shared_ptr<engine::Image> icon(std::string_view kind);
 

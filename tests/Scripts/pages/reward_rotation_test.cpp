@@ -8,6 +8,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 TEST(RewardRotation, BonusByVariant) {
     struct Case {

@@ -221,14 +221,16 @@ TEST_F(EnemyArtTest, AMissingPoseGivesNothingAndIsTriedAgain) {
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Missing monster pose: wolf"));
     }
     put_pose("wolf", 2, {10, 20, 30, 6});
-    const std::shared_ptr<const enemy_catalog::IdleAnimation> animation = enemy_catalog::frames("wolf");
+    const std::shared_ptr<engine::SpriteFrames> animation = enemy_catalog::frames("wolf");
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->name, "idle");
-    EXPECT_EQ(animation->fps, 2.0);
-    EXPECT_EQ(animation->frames[1]->size(), engine::Vector2i(48, 48));
+    EXPECT_EQ(animation->get_animation_names(), std::vector<std::string>{"idle"});
+    EXPECT_EQ(animation->get_animation_speed("idle"), 2.0);
+    EXPECT_TRUE(animation->get_animation_loop("idle"));
+    ASSERT_EQ(animation->get_frame_count("idle"), 2);
+    EXPECT_EQ(animation->get_frame_texture("idle", 1)->resource_path(), "enemies/processed/wolf_2.png");
     EXPECT_EQ(enemy_catalog::frames("wolf"), animation) << "built once";
-    EXPECT_EQ(enemy_catalog::portrait("wolf", 1)->size(), engine::Vector2i(30, 6)) << "cropped to the drawn pixels";
-    EXPECT_EQ(enemy_catalog::portrait("wolf", 0)->size(), engine::Vector2i(10, 10));
+    EXPECT_EQ(enemy_catalog::portrait("wolf", 1)->get_size(), engine::Vector2i(30, 6)) << "cropped to the drawn pixels";
+    EXPECT_EQ(enemy_catalog::portrait("wolf", 0)->get_size(), engine::Vector2i(10, 10));
 }
 
 TEST_F(EnemyArtTest, BossesDrawTheirOwnArtAndPortraitsPickTheirPose) {
@@ -238,11 +240,11 @@ TEST_F(EnemyArtTest, BossesDrawTheirOwnArtAndPortraitsPickTheirPose) {
     put_pose("skelfighter", 2, {0, 0, 6, 8});
     put_pose("eyeclops", 1, {0, 0, 9, 9});
     put_pose("eyeclops", 2, {0, 0, 11, 12});
-    const std::shared_ptr<const enemy_catalog::IdleAnimation> boss = enemy_catalog::frames("goblin_brute", true);
+    const std::shared_ptr<engine::SpriteFrames> boss = enemy_catalog::frames("goblin_brute", true);
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->frames[0]->resource_path(), "enemies/processed/goblin_bloodchief_1.png");
-    EXPECT_EQ(enemy_catalog::dialogue_portrait("skelfighter")->size(), engine::Vector2i(5, 7)) << "idle pose";
-    EXPECT_EQ(enemy_catalog::dialogue_portrait("eyeclops")->size(), engine::Vector2i(11, 12)) << "attack pose";
+    EXPECT_EQ(boss->get_frame_texture("idle", 0)->resource_path(), "enemies/processed/goblin_bloodchief_1.png");
+    EXPECT_EQ(enemy_catalog::dialogue_portrait("skelfighter")->get_size(), engine::Vector2i(5, 7)) << "idle pose";
+    EXPECT_EQ(enemy_catalog::dialogue_portrait("eyeclops")->get_size(), engine::Vector2i(11, 12)) << "attack pose";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "resource_fixture.h"
 #include "save_fixture.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ using equipment_progress::fail;
 using progress_testing::SaveTest;
 
 using PlayTicketTest = SaveTest;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 const Dictionary kUnreadable = fail("Play tickets could not be read. Your tickets were kept.");
 

@@ -1,5 +1,6 @@
 #pragma once
-// A test's own resource folder, in use while the object lives, with a helper that packages a small picture.
+// A test's own resource folder, in use while the object lives, with a fresh resource cache that loads pictures, and a
+// helper that packages a small picture.
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,24 @@
 #include <string_view>
 
 #include "../../engine/core/temp_folder.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/render/image.h"
+#include "engine/render/resource_loaders.h"
 
 namespace progress_testing {
 
 class ScopedResourceFolder {
 public:
-    ScopedResourceFolder() : previous_(engine::resource_dir()) { engine::set_resource_dir(folder_.path()); }
-    ~ScopedResourceFolder() { engine::set_resource_dir(previous_); }
+    ScopedResourceFolder() : previous_(engine::resource_dir()) {
+        engine::set_resource_dir(folder_.path());
+        engine::ResourceCache::reset();
+        engine::register_render_loaders();
+    }
+    ~ScopedResourceFolder() {
+        engine::ResourceCache::reset();
+        engine::set_resource_dir(previous_);
+    }
     ScopedResourceFolder(const ScopedResourceFolder&) = delete;
     ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
 

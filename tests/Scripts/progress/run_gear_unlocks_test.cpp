@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "save_fixture.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ using engine::Variant;
 using equipment_progress::fail;
 using meta_progress::StagePosition;
 using Ids = std::vector<std::string>;
-
-ConfigFile parsed(const std::string& text) {
-    ConfigFile file;
-    EXPECT_EQ(file.parse(text), engine::Error::Ok) << file.parse_error_message();
-    return file;
-}
 
 // A Normal frontier (run, area) with `more` lines after it.
 ConfigFile at_frontier(int64_t run, int64_t area, const std::string& more = {}) {
