@@ -247,4 +247,21 @@ TEST_F(EnemyArtTest, BossesDrawTheirOwnArtAndPortraitsPickTheirPose) {
     EXPECT_EQ(enemy_catalog::dialogue_portrait("eyeclops")->get_size(), engine::Vector2i(11, 12)) << "attack pose";
 }
 
+// The baked art itself, read straight from the build's resources (the catalogue's own loading is tested above).
+TEST(EnemyArt, EveryEntryIsBakedInBothPosesAtItsSize) {
+    for (const enemy_catalog::EnemyEntry& entry : enemy_catalog::entries()) {
+        SCOPED_TRACE(entry.id);
+        const int side = entry.boss ? 96 : 48;
+        std::shared_ptr<engine::Image> poses[2];
+        for (int pose = 0; pose < 2; ++pose) {
+            poses[pose] = engine::Image::load_from_file(
+                engine::format("%s/enemies/processed/%s_%d.png", MK_RES_DIR, entry.id.c_str(), pose + 1));
+            ASSERT_NE(poses[pose], nullptr);
+            EXPECT_EQ(poses[pose]->size(), engine::Vector2i(side, side));
+            EXPECT_GT(poses[pose]->get_used_rect().size.x, side / 3) << "pose " << pose + 1;
+        }
+        EXPECT_NE(poses[0]->get_data(), poses[1]->get_data()) << "the attack pose differs from the idle one";
+    }
+}
+
 }  // namespace

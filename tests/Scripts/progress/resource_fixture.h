@@ -1,6 +1,6 @@
 #pragma once
-// A test's own resource folder, in use while the object lives, with a fresh resource cache that loads pictures, and a
-// helper that packages a small picture.
+// Resource folders for tests: one in use while the object lives, with a fresh resource cache that loads pictures,
+// and a test's own empty folder with a helper that packages a small picture.
 
 #include <gtest/gtest.h>
 
@@ -16,20 +16,26 @@
 
 namespace progress_testing {
 
-class ScopedResourceFolder {
+class ScopedResourceDir {
 public:
-    ScopedResourceFolder() : previous_(engine::resource_dir()) {
-        engine::set_resource_dir(folder_.path());
+    explicit ScopedResourceDir(std::string dir) : previous_(engine::resource_dir()) {
+        engine::set_resource_dir(std::move(dir));
         engine::ResourceCache::reset();
         engine::register_render_loaders();
     }
-    ~ScopedResourceFolder() {
+    ~ScopedResourceDir() {
         engine::ResourceCache::reset();
         engine::set_resource_dir(previous_);
     }
-    ScopedResourceFolder(const ScopedResourceFolder&) = delete;
-    ScopedResourceFolder& operator=(const ScopedResourceFolder&) = delete;
+    ScopedResourceDir(const ScopedResourceDir&) = delete;
+    ScopedResourceDir& operator=(const ScopedResourceDir&) = delete;
 
+private:
+    std::string previous_;
+};
+
+class ScopedResourceFolder {
+public:
     // A transparent width × height PNG at the resource path with one opaque block.
     void put_picture(std::string_view path, int width, int height, engine::Rect2i block = {}) const {
         const std::shared_ptr<engine::Image> image = engine::Image::create(width, height, engine::Image::Format::RGBA8);
@@ -41,7 +47,7 @@ public:
 
 private:
     engine::testing::TempFolder folder_;
-    std::string previous_;
+    ScopedResourceDir in_use_{folder_.path()};
 };
 
 }  // namespace progress_testing
