@@ -1280,9 +1280,10 @@ void goblin_weapon(Art& a, const Look& l, bool attack, Weapon weapon, Vector2 ha
         case Weapon::Shield:
             a.line(hand.x + 1, hand.y, attack ? hand.x + 8 : hand.x + 4, attack ? hand.y - 10 : hand.y - 7, 1.2F)
                 .shade(R::STONE, true);
-            a.rect(hand.x - 4, hand.y - 5, 7, 12).shade(R::WOOD);
-            a.rect(hand.x - 4, hand.y - 5, 7, 1.5F).over(R::STONE.light);
-            a.circle(hand.x - 0.5F, hand.y + 1, 1).fill(R::STONE.light);
+            a.rect(hand.x - 5, hand.y - 6, 9, 14).shade(R::WOOD);
+            a.rect(hand.x - 5, hand.y - 6, 9, 1.5F).over(R::STONE.light);
+            a.rect(hand.x - 5, hand.y + 6.5F, 9, 1.5F).over(R::STONE.light);
+            a.circle(hand.x - 0.5F, hand.y + 1, 1.2F).fill(R::STONE.light);
             break;
         case Weapon::Flail: {
             const Vector2 ball = attack ? Vector2{hand.x - 4, hand.y - 17} : Vector2{hand.x + 7, hand.y + 6};
@@ -1603,15 +1604,15 @@ const Kind KINDS[] = {
     {"shield_skeleton", shield_skeleton, {R::BONE, R::RED, R::GOLD}, Mark::Crown},
     {"cave_bat", cave_bat, {R::STONE, R::WOOD, R::RED}, Mark::Horns},
     {"goblin_spear", goblin_kind<Weapon::Spear, Hat::Helm>, {R::OLIVE, R::RED, R::STONE}, Mark::Crown, false},
-    {"goblin_guard", goblin_kind<Weapon::Shield, Hat::Helm>, {R::OLIVE, R::RED, R::STONE}, Mark::Crown, false},
-    {"goblin_flail", goblin_kind<Weapon::Flail>, {R::OLIVE, R::RED, R::STONE}, Mark::Crown, false},
+    {"goblin_guard", goblin_kind<Weapon::Shield, Hat::Helm>, {R::OLIVE, R::GOLD, R::STONE}, Mark::Crown, false},
+    {"goblin_flail", goblin_kind<Weapon::Flail>, {R::OLIVE, R::WOOD, R::STONE}, Mark::Crown, false},
     {"goblin_raider", goblin_kind<Weapon::Axe, Hat::SpikeHelm>, {R::OLIVE, R::STONE, R::STONE}, Mark::Crown, false},
     {"goblin_brute",
      goblin_kind<Weapon::Log, Hat::None, false, true>,
      {R::OLIVE, R::WOOD, R::WOOD},
      Mark::Crown,
      false},
-    {"goblin_mace", goblin_kind<Weapon::Mace, Hat::Bandana>, {R::OLIVE, R::RED, R::STONE}, Mark::Crown, false},
+    {"goblin_mace", goblin_kind<Weapon::Mace, Hat::Bandana>, {R::OLIVE, R::VIOLET, R::STONE}, Mark::Crown, false},
     {"red_knight", knight, {R::RED, R::GOLD, R::GOLD}, Mark::Crown},
     {"void_eye", void_eye, {R::VIOLET, R::VIOLET, R::GOLD}, Mark::Halo},
     {"bone_raven", bone_raven, {R::STONE, R::STONE, R::BONE}, Mark::Crown},
@@ -1649,7 +1650,7 @@ const Kind KINDS[] = {
     {"squid", squid, {R::RED, R::ORANGE, R::RED}, Mark::Crown},
     {"goblin_red", goblin_kind<Weapon::Knife, Hat::Bandana>, {R::RED, R::SAND, R::STONE}, Mark::Crown, false},
     {"goblin_bomber", goblin_kind<Weapon::Bomb, Hat::Goggles>, {R::OLIVE, R::ORANGE, R::STONE}, Mark::Crown, false},
-    {"goblin_fire", goblin_kind<Weapon::Torch>, {R::OLIVE, R::RED, R::ORANGE}, Mark::Crown, false},
+    {"goblin_fire", goblin_kind<Weapon::Torch>, {R::OLIVE, R::STONE, R::ORANGE}, Mark::Crown, false},
     {"goblin_crossbow", goblin_kind<Weapon::Crossbow, Hat::Helm>, {R::OLIVE, R::SAND, R::STONE}, Mark::Crown, false},
     {"lava_golem", lava_golem, {R::STONE, R::STONE, R::ORANGE}, Mark::Horns},
     {"gold_armadillo", armadillo, {R::GOLD, R::SAND, R::GOLD}, Mark::Crown},
