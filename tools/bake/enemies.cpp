@@ -227,7 +227,7 @@ Anchors croc_body(Art& a, const Look& l, bool attack, bool mossy) {
         a.poly({{31, 31}, {46, 25}, {47, 28}, {34, 35}}).shade(l.body);  // upper jaw up
         a.poly({{31, 36}, {46, 38}, {46, 40.5F}, {31, 39}}).shade(l.body);
         a.poly({{34, 34.5F}, {45, 29}, {45, 37.5F}}).fill(MOUTH);
-        teeth(a, 37, 44, 29.5F - 0.0F);
+        teeth(a, 37, 44, 29.5F);
         teeth(a, 36, 43, 37.5F, false);
     } else {
         a.poly({{31, 31}, {46, 33}, {46, 37}, {31, 38}}).shade(l.body);  // closed snout
