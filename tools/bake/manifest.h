@@ -18,10 +18,6 @@ struct BakedResource {
 };
 
 inline constexpr BakedResource MANIFEST[] = {
-    {"Fonts/pixel_font.png", ResourceKind::Picture, 1024, 320},
-    {"Fonts/pixel_font.json", ResourceKind::Table},
-    {"Fonts/Inter-SemiBold.otf", ResourceKind::Font},
-    {"Fonts/OFL.txt", ResourceKind::Text},
     // Enemy poses, idle then attack, for every catalogue entry: mobs 48 x 48, bosses 96 x 96.
     {"enemies/processed/croc_1.png", ResourceKind::Picture, 48, 48},
     {"enemies/processed/croc_2.png", ResourceKind::Picture, 48, 48},
@@ -341,6 +337,10 @@ inline constexpr BakedResource MANIFEST[] = {
     {"enemies/processed/goblin_firelord_2.png", ResourceKind::Picture, 96, 96},
     {"enemies/processed/goblin_hexking_1.png", ResourceKind::Picture, 96, 96},
     {"enemies/processed/goblin_hexking_2.png", ResourceKind::Picture, 96, 96},
+    {"Fonts/pixel_font.png", ResourceKind::Picture, 1024, 320},
+    {"Fonts/pixel_font.json", ResourceKind::Table},
+    {"Fonts/Inter-SemiBold.otf", ResourceKind::Font},
+    {"Fonts/OFL.txt", ResourceKind::Text},
 };
 
 constexpr const BakedResource* find_baked(std::string_view path,
