@@ -84,6 +84,9 @@ double hp_multiplier(int64_t run, int64_t area, bool hard = false);
 double damage_multiplier(int64_t run, int64_t area, bool hard = false);
 double enemy_defense(int64_t run, int64_t area, bool hard = false, bool boss = false);
 double enemy_speed_multiplier(int64_t run, int64_t area, bool hard = false);
+// The enemy catalogue's roster of a stage and the kind its boss number `boss_index` (0 first) is spawned as.
+std::vector<std::string> enemy_roster(int64_t run, int64_t area, int64_t bosses_spawned);
+std::string boss_kind(int64_t run, int64_t area, int64_t boss_index);
 // Hero EXP of a Normal win.
 int64_t win_reward(int64_t run, int64_t area);
 int64_t crystal_win_reward(double elapsed_seconds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -137,6 +138,14 @@ double enemy_speed_multiplier(int64_t run, int64_t area, bool hard) {
     if (p == 0) return 0.65;
     if (p <= 4) return 0.5 + 0.05 * static_cast<double>(p);
     return std::min(0.85, 0.7 + 0.015 * static_cast<double>(p - 4));
+}
+
+std::vector<std::string> enemy_roster(int64_t run, int64_t area, int64_t bosses_spawned) {
+    return enemy_catalog::roster(run, area, bosses_spawned);
+}
+
+std::string boss_kind(int64_t run, int64_t area, int64_t boss_index) {
+    return enemy_catalog::boss_kind(run, area, boss_index);
 }
 
 int64_t win_reward(int64_t run, int64_t area) {

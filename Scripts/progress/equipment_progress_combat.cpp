@@ -1,0 +1,98 @@
+// equipment_progress: the combat record of a run and the gear drop rolls.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/pages/reward_keys.h"
+#include "Scripts/pages/reward_rotation.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/monster_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/progress/save_values.h"
+#include "engine/core/log.h"
+
+namespace equipment_progress {
+
+namespace {
+
+using engine::ConfigFile;
+using engine::Dictionary;
+
+constexpr double MOB_EXP = 0.01;
+constexpr double BOSS_EXP = 0.1;
+constexpr int64_t HIGHEST_DROP_TIER = 2;
+constexpr int64_t CHAPTERS_PER_DROP_TIER = 3;
+
+// Amounts beyond what any run can gather would overflow the save's counters; they are refused like negatives.
+bool valid_amount(int64_t amount) { return amount >= 0 && amount <= save_values::MAX_WHOLE; }
+
+bool valid_counts(const std::map<std::string, int64_t>& counts) {
+    return std::all_of(counts.begin(), counts.end(), [](const auto& entry) { return valid_amount(entry.second); });
+}
+
+bool valid_progress(int64_t kills, int64_t bosses, const std::vector<GearDrop>& drops, double pickup_exp,
+                    const std::map<std::string, int64_t>& kills_by_enemy,
+                    const std::map<std::string, int64_t>& weapon_damage) {
+    const bool drops_valid = std::all_of(drops.begin(), drops.end(), [](const GearDrop& drop) {
+        return drop.tier >= 0 && drop.tier <= CATALOG::MAX_TIER && CATALOG::is_item(drop.id);
+    });
+    return valid_amount(kills) && valid_amount(bosses) && bosses <= kills && std::isfinite(pickup_exp) &&
+           pickup_exp >= 0 && pickup_exp <= static_cast<double>(save_values::MAX_WHOLE) && drops_valid &&
+           valid_counts(kills_by_enemy) && valid_counts(weapon_damage);
+}
+
+std::optional<GearDrop> roll_drop(double chance, int64_t drop_chapter, double roll, int64_t item_index) {
+    if (!std::isfinite(roll) || roll < 0.0 || roll > 1.0) {
+        engine::log_error("Invalid equipment drop roll");
+        return std::nullopt;
+    }
+    if (roll >= chance) return std::nullopt;
+    int64_t tier = std::min(HIGHEST_DROP_TIER, std::max<int64_t>(0, drop_chapter - 1) / CHAPTERS_PER_DROP_TIER);
+    // A fifth of the drops past the first tier band stay Common.
+    if (tier > 0 && roll < chance / 5.0) tier = 0;
+    const auto count = static_cast<int64_t>(CATALOG::IDS.size());
+    return GearDrop{std::string(CATALOG::IDS[static_cast<size_t>(((item_index % count) + count) % count)]), tier};
+}
+
+}  // namespace
+
+Dictionary record_combat(int64_t kills, int64_t bosses, const std::vector<GearDrop>& drops, double pickup_exp,
+                         const Dictionary& bonus_rewards, const std::vector<std::string>& encounters,
+                         const std::map<std::string, int64_t>& kills_by_enemy,
+                         const std::map<std::string, int64_t>& weapon_damage) {
+    if (!valid_progress(kills, bosses, drops, pickup_exp, kills_by_enemy, weapon_damage)) {
+        return fail("Invalid combat progress. Rewards were not changed.");
+    }
+    std::optional<ConfigFile> copy = read();
+    if (!copy) return fail("Combat rewards could not be loaded.");
+    if (const Dictionary met = monster_progress::discover(*copy, encounters); !result_record::is_ok(met)) return met;
+    if (const Dictionary paid = reward_rotation::apply(*copy, bonus_rewards, true); !result_record::is_ok(paid)) {
+        return paid;
+    }
+
+    event(*copy, "kills", kills);
+    event(*copy, "bosses", bosses);
+    for (const auto& [kind, count] : kills_by_enemy) event(*copy, "kill_" + kind, count);
+    for (const auto& [weapon, damage] : weapon_damage) event(*copy, "damage_" + weapon, damage);
+
+    const double exp =
+        static_cast<double>(kills - bosses) * MOB_EXP + static_cast<double>(bosses) * BOSS_EXP + pickup_exp;
+    if (exp > 0) meta_progress::apply_hero_exp(*copy, exp, true);
+
+    for (const GearDrop& drop : drops) {
+        if (!grant(*copy, drop.id, drop.tier)) return fail("Combat rewards could not be loaded.");
+        meta_progress::summary_add(*copy, reward_keys::EQUIPMENT, 1);
+    }
+    return save(*copy, "Combat progress saved.");
+}
+
+std::optional<GearDrop> boss_drop(int64_t drop_chapter, double roll, int64_t item_index) {
+    return roll_drop(BOSS_EQUIPMENT_CHANCE, drop_chapter, roll, item_index);
+}
+
+std::optional<GearDrop> chest_drop(int64_t drop_chapter, double roll, int64_t item_index) {
+    return roll_drop(CHEST_EQUIPMENT_CHANCE, drop_chapter, roll, item_index);
+}
+
+}  // namespace equipment_progress

@@ -1,0 +1,54 @@
+#include "Scripts/progress/monster_progress.h"
+
+#include <optional>
+
+#include "Scripts/progress/enemy_catalog.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/log.h"
+
+namespace monster_progress {
+
+namespace {
+
+constexpr std::string_view UNREADABLE = "Monster discoveries could not be read. Your collection was kept.";
+
+}  // namespace
+
+engine::Dictionary state(const engine::ConfigFile& copy) {
+    const engine::Variant stored = copy.get_value("monsters", "seen", engine::Array{});
+    if (!stored.is_array()) {
+        engine::log_error("Invalid monster discovery list");
+        return equipment_progress::fail(UNREADABLE);
+    }
+    for (const engine::Variant& id : stored.as_array()) {
+        if (!id.is_string() || enemy_catalog::find(id.as_string()) == nullptr) {
+            engine::log_error("Invalid monster discovery: " + id.to_string());
+            return equipment_progress::fail(UNREADABLE);
+        }
+    }
+    return {{"ok", true}, {"seen", stored}};
+}
+
+engine::Dictionary state() {
+    const std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    if (!copy) return equipment_progress::fail("Monsters could not be loaded. Please retry.");
+    return state(*copy);
+}
+
+engine::Dictionary discover(engine::ConfigFile& copy, const std::vector<std::string>& ids) {
+    engine::Dictionary current = state(copy);
+    if (!result_record::is_ok(current)) return current;
+    engine::Array seen = current.get("seen").as_array();
+    for (const std::string& id : ids) {
+        if (enemy_catalog::find(id) == nullptr) {
+            engine::log_error("Unknown encountered monster: " + id);
+            return equipment_progress::fail("Monster encounter could not save. Please retry.");
+        }
+        if (!seen.has(id)) seen.push_back(id);
+    }
+    copy.set_value("monsters", "seen", seen);
+    return {{"ok", true}};
+}
+
+}  // namespace monster_progress

@@ -1,0 +1,20 @@
+#pragma once
+// The monster collection: every enemy entry met in a run other than survival, kept in `monsters/seen` in the
+// order first met, without repeats. A damaged list is never rewritten: reading and discovering refuse it.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/config_file.h"
+#include "engine/core/variant.h"
+
+namespace monster_progress {
+
+// {ok: true, seen: a copy of the stored list} or a failure. The no-copy form loads the save.
+engine::Dictionary state();
+engine::Dictionary state(const engine::ConfigFile& copy);
+// Appends the ids not yet seen to a loaded copy (the caller commits); {ok: true} or a failure, and then the copy is
+// unchanged. One id outside the catalogue refuses them all.
+engine::Dictionary discover(engine::ConfigFile& copy, const std::vector<std::string>& ids);
+
+}  // namespace monster_progress

@@ -1,0 +1,77 @@
+#include "Scripts/progress/monster_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "engine/core/log.h"
+#include "save_fixture.h"
+
+namespace {
+
+using engine::Array;
+using engine::ConfigFile;
+using engine::Dictionary;
+using engine::Variant;
+using equipment_progress::fail;
+
+ConfigFile seen(const std::string& list) {
+    ConfigFile copy;
+    EXPECT_EQ(copy.parse("[monsters]\nseen=" + list + "\n"), engine::Error::Ok);
+    return copy;
+}
+
+TEST(MonsterDiscoveries, NewIdsAreAppendedOnceInOrder) {
+    ConfigFile copy = seen("[\"bat\"]");
+    EXPECT_EQ(monster_progress::discover(copy, {"croc", "bat", "croc_boss", "croc"}), (Dictionary{{"ok", true}}));
+    EXPECT_EQ(copy.get_value("monsters", "seen"), Variant(Array{"bat", "croc", "croc_boss"}));
+    EXPECT_EQ(monster_progress::state(copy), (Dictionary{{"ok", true}, {"seen", Array{"bat", "croc", "croc_boss"}}}));
+
+    ConfigFile fresh;
+    EXPECT_EQ(monster_progress::state(fresh), (Dictionary{{"ok", true}, {"seen", Array{}}}));
+}
+
+TEST(MonsterDiscoveries, OneUnknownIdChangesNothing) {
+    ConfigFile copy = seen("[\"bat\"]");
+    engine::LogCapture log;
+    EXPECT_EQ(monster_progress::discover(copy, {"croc", "dragon_king"}),
+              fail("Monster encounter could not save. Please retry."));
+    EXPECT_EQ(copy.get_value("monsters", "seen"), Variant(Array{"bat"}));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown encountered monster: dragon_king"));
+}
+
+TEST(MonsterDiscoveries, ADamagedListIsRefusedAndKept) {
+    struct Case {
+        const char* stored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"7", "Invalid monster discovery list"},
+        {"[\"croc\", 3]", "Invalid monster discovery: 3"},
+        {"[\"croc\", \"dragon_king\"]", "Invalid monster discovery: dragon_king"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stored);
+        ConfigFile copy = seen(test.stored);
+        const std::string before = copy.encode_to_text();
+        engine::LogCapture log;
+        const Dictionary unreadable = fail("Monster discoveries could not be read. Your collection was kept.");
+        EXPECT_EQ(monster_progress::state(copy), unreadable);
+        EXPECT_EQ(monster_progress::discover(copy, {"bat"}), unreadable);
+        EXPECT_EQ(copy.encode_to_text(), before);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged));
+    }
+}
+
+using MonsterStateTest = progress_testing::SaveTest;
+
+TEST_F(MonsterStateTest, ReadsTheSaveOrSaysItCannot) {
+    put_current_save("\n[monsters]\nseen=[\"wisp_boss\"]\n");
+    EXPECT_EQ(monster_progress::state().get("seen"), Variant(Array{"wisp_boss"}));
+    put_save("[monsters\n");
+    engine::LogCapture log;
+    EXPECT_EQ(monster_progress::state(), fail("Monsters could not be loaded. Please retry."));
+}
+
+}  // namespace
