@@ -1,0 +1,70 @@
+#pragma once
+// BitmapFont: glyphs cut from one or more textures, authored at a base size and drawn at any size, fractional ones
+// included, with every metric scaled by size / base size. The glyph pictures are stretched as they are, with no
+// smoothing of the font's own; they sample with the drawing item's texture filter, Nearest unless changed, so pixel
+// art stays sharp. Built in code: create, add textures, set glyphs, then any advance overrides.
+//
+// Missing glyphs: a codepoint with neither a glyph nor an advance override draws nothing and takes no room
+// (get_glyph answers false). Callers that want a stand-in ask has_glyph first.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/font.h"
+
+namespace engine {
+
+// One glyph at the font's base size.
+struct BitmapGlyph {
+    int texture = 0;  // index into the font's textures
+    Rect2 source;     // in that texture's pixels
+    Vector2 size;     // drawn size; may differ from the source's (small capitals drawn at 0.9 of a capital)
+    Vector2 offset;   // from the pen on the baseline to the drawn top-left corner
+    float advance = 0.0F;
+};
+
+class BitmapFont final : public Font {
+public:
+    // Null, with an error, unless the base size is positive and the ascent and descent are not negative (all
+    // finite).
+    static std::shared_ptr<BitmapFont> create(float base_size, float ascent, float descent);
+
+    // The new texture's index; -1, with an error, for a null texture.
+    int add_texture(std::shared_ptr<Texture> texture);
+    int get_texture_count() const { return static_cast<int>(textures_.size()); }
+    const std::shared_ptr<Texture>& get_texture(int index) const { return textures_.at(static_cast<size_t>(index)); }
+
+    // Adds or replaces a glyph; false, with an error and nothing changed, when its texture index is not one of the
+    // font's or its sizes are negative.
+    bool set_glyph(char32_t codepoint, const BitmapGlyph& glyph);
+    // The glyph as set (without any advance override); null when there is none.
+    const BitmapGlyph* find_glyph(char32_t codepoint) const;
+    // Overrides the codepoint's advance whatever its glyph says, now and after later set_glyph calls. A codepoint
+    // without a glyph becomes one that only advances (a space).
+    void set_advance_override(char32_t codepoint, float advance);
+    bool has_glyph(char32_t codepoint) const;
+
+    float get_base_size() const { return base_size_; }
+
+    // A size that is not positive gives glyphs and metrics of size 0.
+    bool get_glyph(char32_t codepoint, float size, Glyph& glyph) const override;
+    float get_ascent(float size) const override { return ascent_ * scale_for(size); }
+    float get_descent(float size) const override { return descent_ * scale_for(size); }
+
+private:
+    BitmapFont(float base_size, float ascent, float descent)
+        : base_size_(base_size), ascent_(ascent), descent_(descent) {}
+
+    float scale_for(float size) const { return size > 0.0F ? size / base_size_ : 0.0F; }
+
+    float base_size_;
+    float ascent_;
+    float descent_;
+    std::vector<std::shared_ptr<Texture>> textures_;
+    std::unordered_map<char32_t, BitmapGlyph> glyphs_;
+    std::unordered_map<char32_t, float> advance_overrides_;
+};
+
+}  // namespace engine

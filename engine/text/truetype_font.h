@@ -1,0 +1,57 @@
+#pragma once
+// TrueTypeFont: an outline font (TrueType, or OpenType with CFF outlines) read by FreeType. Glyphs are rasterised
+// on first use at each size, with light hinting and grey antialiasing, into shared atlas pages: white pixels whose
+// alpha is the coverage, so the draw colour tints them. Pages never change size once made, so draws recorded
+// earlier stay valid while new glyphs arrive. Ascent, descent and line height come from the face at each size.
+//
+// Sizes are pixels, fractional allowed, above 0 and up to kMaxSize; at any other size the font has no glyphs and
+// zero metrics.
+//
+// Missing glyphs: a codepoint the face has no glyph for draws nothing and takes no room (get_glyph answers false).
+//
+// Threads: loading may run on any thread (a threaded resource request). Glyph queries and measuring are locked and
+// may too, but page textures are made and updated on the main thread only: off it, glyphs come without a texture.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/render/font.h"
+
+namespace engine {
+
+class TrueTypeFont final : public Font {
+public:
+    static constexpr float kMaxSize = 512.0F;
+
+    // The face in the bytes (copied). Null, with an error naming `name`, when FreeType cannot read them or the face
+    // is not a scalable one with a Unicode character map.
+    static std::shared_ptr<TrueTypeFont> load_from_memory(std::span<const uint8_t> bytes,
+                                                          std::string_view name = "font data");
+    // A packaged resource ("Fonts/Inter-SemiBold.otf"), with its resource path set.
+    static std::shared_ptr<TrueTypeFont> load(std::string_view path);
+
+    ~TrueTypeFont() override;
+    TrueTypeFont(const TrueTypeFont&) = delete;
+    TrueTypeFont& operator=(const TrueTypeFont&) = delete;
+
+    bool get_glyph(char32_t codepoint, float size, Glyph& glyph) const override;
+    float get_ascent(float size) const override;
+    float get_descent(float size) const override;
+    // The face's own line spacing, which may exceed ascent + descent.
+    float get_height(float size) const override;
+
+private:
+    struct Face;
+    explicit TrueTypeFont(std::unique_ptr<Face> face);
+
+    std::unique_ptr<Face> face_;
+};
+
+// Lets ResourceCache::load<TrueTypeFont>(path) read packaged fonts; call once at start-up. The loader is
+// thread-safe, so the fonts may be requested threaded.
+void register_truetype_font_loader();
+
+}  // namespace engine
