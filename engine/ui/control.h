@@ -200,6 +200,8 @@ protected:
     virtual void _gui_input(InputEvent& /*event*/) {}
     // Engine kinds' own handling, after _gui_input when the event was not accepted.
     virtual void engine_gui_input(InputEvent& /*event*/) {}
+    // Engine kinds that asked Gui::observe_pointer see every pointer event here first, before routing.
+    virtual void engine_observe_input(InputEvent& /*event*/) {}
     // The content's minimum size; call update_minimum_size() when it changes.
     virtual Vector2 compute_minimum_size() const { return {}; }
     // The kinds this control is looked up as in themes, most specific first.

@@ -273,6 +273,7 @@ void Gui::control_left(Control& control) {
     if (hovered_.get() == &control) hovered_.reset();
     std::erase_if(captures_, [&](const auto& entry) { return entry.second.get() == &control; });
     close_popup(control);
+    stop_observing(control);
 }
 
 void Gui::control_hidden(Control& control) {
@@ -346,11 +347,30 @@ void Gui::track_pointers(const InputEvent& event) {
     }
 }
 
+void Gui::observe_pointer(Control& control) {
+    stop_observing(control);
+    observers_.emplace_back(&control);
+}
+
+void Gui::stop_observing(const Control& control) {
+    std::erase_if(observers_, [&](const Weak<Control>& weak) { return weak.get() == &control || !weak; });
+}
+
 void Gui::route(InputEvent& event) {
     check_layouts();
     if (!is_pointer_event(event)) {
         route_key(event);
         return;
+    }
+    const std::vector<Weak<Control>> observers = observers_;
+    for (const Weak<Control>& weak : observers) {
+        if (Control* observer = weak.get(); observer && observer->is_inside_tree()) {
+            observer->engine_observe_input(event);
+            if (event.is_handled()) {
+                track_pointers(event);
+                return;
+            }
+        }
     }
     const auto& positioned = static_cast<const InputEventPositioned&>(event);
     const Vector2 at = positioned.position;

@@ -65,6 +65,11 @@ public:
     void close_popup(const Control& popup);
     Control* get_top_popup() const;
 
+    // The control sees every pointer event before routing (engine_observe_input) until it stops observing or
+    // goes; an event it handles there goes no further.
+    void observe_pointer(Control& control);
+    void stop_observing(const Control& control);
+
     // Emitted with the new owner, or null when the focus went away.
     Signal<Control*> focus_changed;
 
@@ -109,6 +114,7 @@ private:
     uint32_t mouse_buttons_down_ = 0;
     std::map<int, bool> fingers_down_;
     std::vector<Weak<Control>> containers_;
+    std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;
     ConnectionId frame_connection_ = 0;
 };
