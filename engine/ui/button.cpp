@@ -102,7 +102,7 @@ std::vector<TextLine> Button::caption_lines(float width) const {
     const std::shared_ptr<Font> font = get_theme_font("font");
     if (!font || text_.empty()) return {};
     const auto size = static_cast<float>(get_theme_font_size("font_size"));
-    return wrap_lines(*font, text_, size, wrap_ == WrapMode::Off ? -1.0F : std::max(width, 1.0F), wrap_);
+    return wrap_lines(*font, text_, size, wrap_ == WrapMode::Off ? -1.0F : width, wrap_);
 }
 
 Vector2 Button::compute_minimum_size() const {

@@ -167,16 +167,15 @@ void Control::set_position(Vector2 position) {
     update_rect_from_anchors();
 }
 
+// The offsets keep the size asked for; the minimum applies on top of it, so a minimum that shrinks later lets
+// the control return to that size.
 void Control::set_size(Vector2 size) {
-    const Vector2 minimum = get_combined_minimum_size();
-    size = {std::max(size.x, minimum.x), std::max(size.y, minimum.y)};
     offsets_from_rect(position_, size);
     update_rect_from_anchors();
 }
 
 void Control::set_rect(const Rect2& rect) {
-    const Vector2 minimum = get_combined_minimum_size();
-    offsets_from_rect(rect.position, {std::max(rect.size.x, minimum.x), std::max(rect.size.y, minimum.y)});
+    offsets_from_rect(rect.position, rect.size);
     update_rect_from_anchors();
 }
 

@@ -83,7 +83,7 @@ const Label::Layout& Label::layout_at(float width) const {
     if (wrap_ == WrapMode::Off && ellipsis) {
         if (!text.empty()) lines.push_back(single_line_with_ellipsis(*font, text, size, width > 0 ? width : -1));
     } else {
-        lines = wrap_lines(*font, text, size, wrap_ == WrapMode::Off ? -1.0F : std::max(width, 1.0F), wrap_);
+        lines = wrap_lines(*font, text, size, wrap_ == WrapMode::Off ? -1.0F : width, wrap_);
     }
     layout_.total_lines = static_cast<int>(lines.size());
     const bool cut = max_lines_ >= 0 && static_cast<int>(lines.size()) > max_lines_;
