@@ -398,10 +398,10 @@ void Gui::route(InputEvent& event) {
         const Weak<Control> target = pick(at, get_top_popup());
         if (target) captures_[pointer] = target;
         if (button && button->button == MouseButton::Left) {
-            if (target && target->get_focus_mode() != Control::FocusMode::None) {
-                target->grab_focus();
-            } else {
+            if (!target) {
                 set_focus(nullptr);
+            } else if (target->get_focus_mode() != Control::FocusMode::None) {
+                target->grab_focus();
             }
         }
         if (target) deliver(target.get(), event, false);

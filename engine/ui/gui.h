@@ -11,8 +11,8 @@
 // - From the target, the event goes up the parent controls while their filter is Pass (Ignore ones are skipped);
 //   a Stop filter, or a control that accepts the event, ends it as handled. Wheel and gesture events pass Stop
 //   filters too and end only when accepted.
-// - A left press on a control that takes focus on click gives it the focus; one on anything else takes the focus
-//   away.
+// - A left press on a control that takes focus on click gives it the focus; one that no control takes takes the
+//   focus away; one on any other control leaves it where it is (scrolling past a text field keeps it editing).
 // - Key and text events go to the focus owner, then up its parents, until one accepts them.
 // - Popups (dialogs, the option list) open on top: while one is open, pointer events reach only the controls
 //   inside it. A press outside an exclusive popup is swallowed; outside a non-exclusive one it closes the popup as
