@@ -17,7 +17,7 @@ std::vector<Control*> Container::sortable_children() const {
     std::vector<Control*> out;
     for (int i = 0; i < get_child_count(); ++i) {
         auto* control = dynamic_cast<Control*>(get_child(i));
-        if (control && control->is_visible() && !control->exiting_) out.push_back(control);
+        if (control && control->is_visible() && !control->exiting_ && !control->floating_) out.push_back(control);
     }
     return out;
 }

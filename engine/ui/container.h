@@ -2,7 +2,7 @@
 // Container: a control that places its children. A container lays its children out whenever its size, a child's
 // minimum size, size flags or visibility, or the set or order of its children changes (the order and children
 // added outside the tree are noticed at the latest before the frame is drawn). Only visible control children take
-// part; their anchors and offsets are overwritten by the layout.
+// part, floating ones (popups) excepted; their anchors and offsets are overwritten by the layout.
 
 #include <string>
 #include <vector>
@@ -27,7 +27,7 @@ public:
 protected:
     // Places the sortable children in the current size.
     virtual void sort() = 0;
-    // Visible control children that are not leaving the tree, in order.
+    // Visible control children that are not floating or leaving the tree, in order.
     std::vector<Control*> sortable_children() const;
     void engine_notification(int what) override;
 

@@ -210,6 +210,9 @@ protected:
 
     // Places the rect from the anchors and offsets (the parent's rect may have changed).
     void update_rect_from_anchors();
+    // A floating control (a popup) is left out of its parent container's layout: it places itself.
+    void set_floating(bool floating) { floating_ = floating; }
+    bool is_floating() const { return floating_; }
     static size_t index(Side side) { return static_cast<size_t>(side); }
 
 private:
@@ -253,6 +256,7 @@ private:
     std::unordered_map<std::string, int> constant_overrides_;
     std::unordered_map<std::string, std::shared_ptr<StyleBox>> stylebox_overrides_;
     bool exiting_ = false;
+    bool floating_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ constexpr std::array<std::string_view, 2> kConfirmKinds{"ConfirmationDialog", "A
 }  // namespace
 
 AcceptDialog::AcceptDialog(std::string name) : Container(std::move(name)) {
+    set_floating(true);
     set_mouse_filter(MouseFilter::Stop);
     set_process_mode(ProcessMode::Always);
     set_z_as_relative(false);

@@ -19,6 +19,7 @@ constexpr std::array<std::string_view, 2> kOptionKinds{"OptionButton", "Button"}
 // ---- PopupList ----
 
 PopupList::PopupList(std::string name) : Container(std::move(name)) {
+    set_floating(true);
     set_mouse_filter(MouseFilter::Stop);
     set_z_as_relative(false);
     set_z_index(AcceptDialog::kZIndex);

@@ -137,8 +137,9 @@ TEST(GuiRouting, PausedControlsGetNoInputUnlessTheyAlwaysProcess) {
     EXPECT_EQ(log, expected);
 }
 
-TEST(GuiRouting, ClickFocusAndLosingItByPressingElsewhere) {
+TEST(GuiRouting, ClickFocusKeptOverOtherControlsLostOverNothing) {
     UiFixture ui;
+    ui.screen->set_mouse_filter(Control::MouseFilter::Ignore);
     std::vector<std::string> log;
     auto* field = ui.screen->add_child<Probe>("Field", log);
     field->set_rect({0, 0, 100, 40});
@@ -149,6 +150,8 @@ TEST(GuiRouting, ClickFocusAndLosingItByPressingElsewhere) {
     EXPECT_TRUE(field->has_focus());
     EXPECT_EQ(backdrop->get_focus_owner(), field);
     ui.tap({10, 150});
+    EXPECT_TRUE(field->has_focus());
+    ui.tap({300, 500});
     EXPECT_FALSE(field->has_focus());
     field->grab_focus();
     field->hide();

@@ -8,6 +8,7 @@
 #include "engine/platform/virtual_keyboard.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dialogs.h"
 #include "engine/ui/label.h"
@@ -40,7 +41,8 @@ struct WidgetFixture : UiFixture {
 
 TEST(AcceptDialog, WorksWhilePausedAndIsCentred) {
     WidgetFixture ui;
-    auto* dialog = ui.screen->add_child<AcceptDialog>();
+    auto* column = ui.screen->add_child<VBoxContainer>();  // a container does not place a dialog
+    auto* dialog = column->add_child<AcceptDialog>();
     dialog->set_title("Saved");
     dialog->set_text("Your zoom could not be saved.");
     std::vector<std::string> log;
