@@ -78,13 +78,17 @@ public:
         while (pos < end) {
             size_t word_start = pos;
             float space_width = 0.0F;
-            while (word_start < end && is_space(text_.codepoints[word_start])) space_width += text_.advances[word_start++];
+            while (word_start < end && is_space(text_.codepoints[word_start])) {
+                space_width += text_.advances[word_start++];
+            }
             if (word_start == end) {
                 break;
             }
             size_t word_end = word_start;
             float word_width = 0.0F;
-            while (word_end < end && !is_space(text_.codepoints[word_end])) word_width += text_.advances[word_end++];
+            while (word_end < end && !is_space(text_.codepoints[word_end])) {
+                word_width += text_.advances[word_end++];
+            }
 
             if (line_has_word && !fits(line_width + space_width + word_width, width_)) {
                 emit(line_start, pos);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
 #include "engine/render/image.h"
@@ -326,10 +325,6 @@ float TrueTypeFont::get_height(float size) const {
     const std::lock_guard lock(face_->mutex);
     const SizedFace* sized = face_->at_size(size);
     return sized ? sized->height : 0.0F;
-}
-
-void register_truetype_font_loader() {
-    ResourceCache::register_loader<TrueTypeFont>([](const std::string& path) { return TrueTypeFont::load(path); });
 }
 
 }  // namespace engine

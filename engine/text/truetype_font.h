@@ -50,8 +50,4 @@ private:
     std::unique_ptr<Face> face_;
 };
 
-// Lets ResourceCache::load<TrueTypeFont>(path) read packaged fonts; call once at start-up. The loader is
-// thread-safe, so the fonts may be requested threaded.
-void register_truetype_font_loader();
-
 }  // namespace engine

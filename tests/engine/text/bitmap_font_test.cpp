@@ -75,8 +75,8 @@ TEST_F(PixelFont, GlyphsScaleWithTheSizeAndKeepTheirSource) {
         EXPECT_NEAR(glyph.offset.x, c.offset.x, 1e-4F);
         EXPECT_NEAR(glyph.offset.y, c.offset.y, 1e-4F);
         EXPECT_NEAR(glyph.advance, c.advance, 1e-4F);
-        const Rect2 source = c.codepoint == U'a' ? font->find_glyph(U'A')->source : font->find_glyph(c.codepoint)->source;
-        EXPECT_EQ(glyph.source, source);
+        const char32_t picture = c.codepoint == U'a' ? U'A' : c.codepoint;  // a small capital shows its capital
+        EXPECT_EQ(glyph.source, font->find_glyph(picture)->source);
     }
 }
 

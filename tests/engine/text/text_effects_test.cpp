@@ -62,7 +62,8 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
         SCOPED_TRACE(::testing::Message() << "outline " << c.outline_size << (c.shadow ? " with shadow" : ""));
         TextStyle style{kInk, c.outline_size, kOutline, std::nullopt};
         if (c.shadow) style.shadow = TextShadow{kShadow, Vector2(3, 4)};
-        const auto stamps = record([&](CanvasItem& item) { draw_styled_string(item, *font, {20, 30}, "a", 10, style); });
+        const auto stamps =
+            record([&](CanvasItem& item) { draw_styled_string(item, *font, {20, 30}, "a", 10, style); });
         ASSERT_EQ(stamps.size(), c.shadow_stamps + c.outline_stamps + 1);
 
         std::set<std::pair<float, float>> shadow_offsets;

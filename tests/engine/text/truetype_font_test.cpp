@@ -13,6 +13,7 @@
 #include "engine/core/resources.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/text/resource_loaders.h"
 #include "engine/text/text_layout.h"
 
 namespace engine {
@@ -153,9 +154,11 @@ TEST_F(BodyFont, WorkerThreadsMeasureButMakeNoTextures) {
 }
 
 TEST_F(BodyFont, LoadsThroughTheResourceCache) {
-    register_truetype_font_loader();
-    const auto cached = ResourceCache::load<TrueTypeFont>(kBodyFont);
+    register_text_loaders();
+    ASSERT_EQ(ResourceCache::request_threaded<TrueTypeFont>(kBodyFont), Error::Ok);  // loading needs no main thread
+    const auto cached = ResourceCache::fetch_threaded<TrueTypeFont>(kBodyFont);
     ASSERT_TRUE(cached);
+    EXPECT_EQ(ResourceCache::load<TrueTypeFont>(kBodyFont), cached);
     EXPECT_EQ(ResourceCache::load<TrueTypeFont>(std::string("res://") + kBodyFont), cached);
     EXPECT_GT(cached->get_string_width("Hello", 16), 0.0F);
     const LogCapture log;
