@@ -13,6 +13,32 @@ std::optional<long> parse_count(const std::string& text) {
     return value;
 }
 
+// "WxH", each side 1 .. 16384.
+std::optional<WindowSize> parse_window_size(const std::string& text) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const std::optional<long> width = parse_count(text.substr(0, x));
+    const std::optional<long> height = parse_count(text.substr(x + 1));
+    constexpr long kMaxSide = 16384;
+    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide) return std::nullopt;
+    return WindowSize{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+// "FILE" or "FILE@FRAME"; an '@' not followed by digits only belongs to the file name.
+bool parse_screenshot(const std::string& text, Options& options) {
+    const size_t at = text.rfind('@');
+    std::optional<long> frame;
+    if (at != std::string::npos) frame = parse_count(text.substr(at + 1));
+    if (frame) {
+        if (*frame < 1) return false;
+        options.screenshot_frame = frame;
+        options.screenshot_path = text.substr(0, at);
+    } else {
+        options.screenshot_path = text;
+    }
+    return !options.screenshot_path.empty();
+}
+
 }  // namespace
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {
@@ -21,7 +47,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
-        const bool takes_value = arg == "--res" || arg == "--user-dir" || arg == "--frames";
+        const bool takes_value = arg == "--res" || arg == "--user-dir" || arg == "--frames" || arg == "--window" ||
+                                 arg == "--screenshot";
         if (takes_value && i + 1 >= args.size()) {
             result.error = arg + " needs a value.";
             return result;
@@ -40,6 +67,18 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 result.error = "--frames needs a whole number of at least 0, not \"" + args[i] + "\".";
                 return result;
             }
+        } else if (arg == "--window") {
+            options.window_size = parse_window_size(args[++i]);
+            if (!options.window_size) {
+                result.error = "--window needs WIDTHxHEIGHT, each 1 to 16384, not \"" + args[i] + "\".";
+                return result;
+            }
+        } else if (arg == "--screenshot") {
+            if (!parse_screenshot(args[++i], options)) {
+                result.error = "--screenshot needs FILE or FILE@FRAME with a frame of at least 1, not \"" + args[i] +
+                               "\".";
+                return result;
+            }
         } else {
             result.error = "Unknown option \"" + arg + "\".";
             return result;
@@ -54,6 +93,9 @@ const char* usage_text() {
            "  --res DIR        packaged resources folder (default: the build's res/)\n"
            "  --user-dir DIR   per-user data folder (default: $XDG_DATA_HOME/marrowkeep)\n"
            "  --frames N       run N frames, then exit\n"
+           "  --window WxH     window size (default 390x844)\n"
+           "  --screenshot FILE[@FRAME]\n"
+           "                   save frame FRAME (1 is the first; default: the last) as PNG\n"
            "  --help           this text\n";
 }
 

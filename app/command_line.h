@@ -7,12 +7,21 @@
 
 namespace app {
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
     std::string res_dir;
     std::string user_dir;
     std::optional<long> frames;  // run this many frames, then exit
+    std::optional<WindowSize> window_size;
+    std::string screenshot_path;            // empty: no screenshot
+    std::optional<long> screenshot_frame;   // 1 is the first frame drawn; none: the last one
 };
 
 struct ParseResult {

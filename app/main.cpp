@@ -1,9 +1,13 @@
-// The game's entry: command line, global settings, the scene tree and the main loop.
+// The game's entry: command line, global settings, the window, the scene tree and the main loop.
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -14,31 +18,123 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/resources.h"
+#include "engine/core/strings.h"
+#include "engine/render/gl/window.h"
+#include "engine/render/node_2d.h"
+#include "engine/render/renderer.h"
+#include "engine/render/resource_loaders.h"
+#include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/resource_loaders.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+const engine::Color kBootBackground = engine::Color::from_rgba8(0x17, 0x1b, 0x1c);
+
+// What shows until the hub exists: the game's name in blocks, centred on the canvas.
+class BootScreen final : public engine::Node2D {
+public:
+    BootScreen() : Node2D("BootScreen") {}
+
+protected:
+    void _notification(int what) override {
+        if (what == NotificationSizeChanged) queue_redraw();
+    }
+
+    void _draw() override {
+        struct Glyph {
+            char letter;
+            std::array<const char*, 7> rows;  // 5 cells each, '#' filled
+        };
+        static constexpr Glyph kGlyphs[] = {
+            {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+            {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+            {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+            {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+            {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+            {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+            {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+            {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+        };
+        constexpr std::string_view kName = "MARROWKEEP";
+        constexpr float kCell = 6.0F;
+        constexpr float kAdvance = 6.0F * kCell;
+        const engine::Color ink = engine::Color::from_rgba8(0xd8, 0xcf, 0xbc);
+        const engine::Vector2 canvas = get_viewport_rect().size;
+        const float width = kAdvance * static_cast<float>(kName.size()) - kCell;
+        const engine::Vector2 origin{(canvas.x - width) / 2.0F, (canvas.y - 7.0F * kCell) / 2.0F};
+        for (size_t i = 0; i < kName.size(); ++i) {
+            const Glyph* glyph = std::find_if(std::begin(kGlyphs), std::end(kGlyphs),
+                                              [&](const Glyph& g) { return g.letter == kName[i]; });
+            for (size_t row = 0; row < glyph->rows.size(); ++row) {
+                for (size_t column = 0; column < 5; ++column) {
+                    if (glyph->rows[row][column] != '#') continue;
+                    draw_rect({origin.x + kAdvance * static_cast<float>(i) + kCell * static_cast<float>(column),
+                               origin.y + kCell * static_cast<float>(row), kCell, kCell},
+                              ink);
+                }
+            }
+        }
+    }
+};
+
+bool save_screenshot(engine::Renderer& renderer, const std::string& path) {
+    const std::shared_ptr<engine::Image> frame = renderer.capture();
+    if (!frame) {
+        engine::log_error("Screenshot: no frame was drawn, so there is nothing to save to '" + path + "'.");
+        return false;
+    }
+    if (frame->save_png(path) != engine::Error::Ok) {
+        engine::log_error("Screenshot: the frame could not be saved to '" + path + "'.");
+        return false;
+    }
+    return true;
+}
+
+// Window events become the tree's application events; a new size reaches the renderer first.
+void pump_window_events(engine::Window& window, engine::Renderer& renderer, engine::SceneTree& tree) {
+    for (const engine::SceneTree::AppEvent event : window.poll_events()) {
+        if (event == engine::SceneTree::AppEvent::SizeChanged) renderer.set_window_size(window.pixel_size());
+        tree.notify_app_event(event);
+    }
+}
 
 // Headless runs use a fixed frame time so that scripted runs are the same every time; otherwise frames follow the
-// monotonic clock and sleep away what is left of their time slot.
-int run_main_loop(engine::SceneTree& tree, const app::Options& options) {
+// monotonic clock and sleep away what is left of their time slot. Answers the exit code.
+int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Renderer& renderer,
+                  const app::Options& options) {
     const bool fixed_frames = options.headless && options.frames.has_value();
     const auto slot_usec = static_cast<int64_t>(kFrameSeconds * 1e6);
     long frames_left = options.frames.value_or(-1);
+    bool screenshot_ok = true;
     int64_t frame_start = engine::monotonic_usec();
     while (frames_left != 0) {
         const int64_t now = engine::monotonic_usec();
         const double delta = fixed_frames ? kFrameSeconds : static_cast<double>(now - frame_start) / 1e6;
         frame_start = now;
-        if (!tree.iterate(delta)) break;
+        pump_window_events(window, renderer, tree);
+        if (tree.should_quit() || !tree.iterate(delta)) break;
         if (frames_left > 0) --frames_left;
+        if (!options.screenshot_path.empty() && options.screenshot_frame == renderer.get_frames_drawn()) {
+            screenshot_ok = save_screenshot(renderer, options.screenshot_path);
+        }
         if (!fixed_frames) {
             const int64_t spent = engine::monotonic_usec() - frame_start;
             if (spent < slot_usec) std::this_thread::sleep_for(std::chrono::microseconds(slot_usec - spent));
         }
     }
-    return tree.exit_code();
+    if (!options.screenshot_path.empty()) {
+        if (!options.screenshot_frame) {
+            screenshot_ok = save_screenshot(renderer, options.screenshot_path);
+        } else if (*options.screenshot_frame > renderer.get_frames_drawn()) {
+            engine::log_error(engine::format("Screenshot: the run ended after %lld frames, before frame %ld.",
+                                             static_cast<long long>(renderer.get_frames_drawn()),
+                                             *options.screenshot_frame));
+            screenshot_ok = false;
+        }
+    }
+    return tree.exit_code() != 0 ? tree.exit_code() : (screenshot_ok ? 0 : 1);
 }
 
 }  // namespace
@@ -59,11 +155,26 @@ int main(int argc, char** argv) {
     engine::set_command_line(std::move(args));
     engine::set_resource_dir(options.res_dir.empty() ? std::string(MK_DEFAULT_RES_DIR) : options.res_dir);
     if (!options.user_dir.empty()) engine::set_user_dir(options.user_dir);
-    if (!options.headless) engine::log_warning("No window yet: running without one.");
+    engine::register_render_loaders();
+    engine::register_text_loaders();
+
+    engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
+    if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
+    const std::unique_ptr<engine::Window> window = engine::Window::open(window_options);
+    if (!window) {
+        std::fputs(options.headless ? "No OpenGL ES context for the headless run.\n"
+                                    : "No window could be opened (use --headless where there is no display).\n",
+                   stderr);
+        return 1;
+    }
 
     // Made before the tree so that it outlives every player in it.
     const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     engine::SceneTree tree;
     tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    return run_main_loop(tree, options);
+    engine::Renderer renderer(tree, window->backend());
+    renderer.set_window_size(window->pixel_size());
+    renderer.set_clear_color(kBootBackground);
+    tree.set_current_scene(tree.get_root()->add_child<BootScreen>());
+    return run_main_loop(tree, *window, renderer, options);
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-AnimatedSprite2D::AnimatedSprite2D(std::string name) : Node2D(std::move(name)) {}
+AnimatedSprite2D::AnimatedSprite2D(std::string name) : SpritePlacement(std::move(name)) {}
 
 void AnimatedSprite2D::engine_notification(int what) {
     Node2D::engine_notification(what);
@@ -24,11 +24,7 @@ void AnimatedSprite2D::engine_notification(int what) {
         if (!texture) {
             return;
         }
-        const Vector2 size = texture->get_size().to_vector2();
-        Rect2 dest(offset_ - (centered_ ? size * 0.5F : Vector2{}), size);
-        if (flip_h_) dest.size.x = -dest.size.x;
-        if (flip_v_) dest.size.y = -dest.size.y;
-        draw_texture_rect(texture, dest, false);
+        draw_texture_rect(texture, drawn_rect(texture->get_size().to_vector2()), false);
     }
 }
 
@@ -102,26 +98,6 @@ void AnimatedSprite2D::show_frame(int frame) {
     frame_ = frame;
     queue_redraw();
     frame_changed.emit();
-}
-
-void AnimatedSprite2D::set_centered(bool centered) {
-    centered_ = centered;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_offset(Vector2 offset) {
-    offset_ = offset;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_flip_h(bool flip) {
-    flip_h_ = flip;
-    queue_redraw();
-}
-
-void AnimatedSprite2D::set_flip_v(bool flip) {
-    flip_v_ = flip;
-    queue_redraw();
 }
 
 std::shared_ptr<Texture> AnimatedSprite2D::get_current_texture() const {

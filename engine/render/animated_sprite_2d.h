@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/render/sprite_placement.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ namespace engine {
 class SpriteFrames;
 class Texture;
 
-class AnimatedSprite2D : public Node2D {
+class AnimatedSprite2D : public SpritePlacement {
 public:
     explicit AnimatedSprite2D(std::string name = "AnimatedSprite2D");
 
@@ -50,14 +50,6 @@ public:
     void set_speed_scale(double scale) { speed_scale_ = scale; }
     double get_speed_scale() const { return speed_scale_; }
 
-    void set_centered(bool centered);
-    bool is_centered() const { return centered_; }
-    void set_offset(Vector2 offset);
-    Vector2 get_offset() const { return offset_; }
-    void set_flip_h(bool flip);
-    bool is_flipped_h() const { return flip_h_; }
-    void set_flip_v(bool flip);
-    bool is_flipped_v() const { return flip_v_; }
 
     // The texture of the frame shown; null when there is none.
     std::shared_ptr<Texture> get_current_texture() const;
@@ -83,10 +75,6 @@ private:
     double progress_ = 0.0;
     double speed_scale_ = 1.0;
     bool playing_ = false;
-    bool centered_ = true;
-    Vector2 offset_;
-    bool flip_h_ = false;
-    bool flip_v_ = false;
     ConnectionId process_connection_ = 0;
 };
 

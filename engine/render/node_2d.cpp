@@ -18,6 +18,7 @@ float angle_difference(float from, float to) {
 Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {}
 
 void Node2D::before_move() {
+    transform_changing();
     const Viewport* viewport = get_viewport();
     if (!interpolated_ || !viewport || !viewport->is_in_physics_step()) {
         moved_tick_ = 0;

@@ -66,6 +66,8 @@ public:
 protected:
     void engine_notification(int what) override;
     std::function<void()> global_transform_restorer() override;
+    // Runs before the local transform changes, for kinds that keep state derived from it.
+    virtual void transform_changing() {}
 
 private:
     // Call before changing position, rotation or scale.

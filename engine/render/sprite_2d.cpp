@@ -8,30 +8,10 @@
 
 namespace engine {
 
-Sprite2D::Sprite2D(std::string name) : Node2D(std::move(name)) {}
+Sprite2D::Sprite2D(std::string name) : SpritePlacement(std::move(name)) {}
 
 void Sprite2D::set_texture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
-    queue_redraw();
-}
-
-void Sprite2D::set_centered(bool centered) {
-    centered_ = centered;
-    queue_redraw();
-}
-
-void Sprite2D::set_offset(Vector2 offset) {
-    offset_ = offset;
-    queue_redraw();
-}
-
-void Sprite2D::set_flip_h(bool flip) {
-    flip_h_ = flip;
-    queue_redraw();
-}
-
-void Sprite2D::set_flip_v(bool flip) {
-    flip_v_ = flip;
     queue_redraw();
 }
 
@@ -77,8 +57,7 @@ Rect2 Sprite2D::get_rect() const {
     if (!texture_) {
         return {};
     }
-    const Vector2 size = source_rect().size;
-    return {offset_ - (centered_ ? size * 0.5F : Vector2{}), size};
+    return placed_rect(source_rect().size);
 }
 
 void Sprite2D::engine_notification(int what) {
@@ -86,10 +65,7 @@ void Sprite2D::engine_notification(int what) {
     if (what != NotificationDraw || !texture_) {
         return;
     }
-    Rect2 dest = get_rect();
-    if (flip_h_) dest.size.x = -dest.size.x;
-    if (flip_v_) dest.size.y = -dest.size.y;
-    draw_texture_rect_region(texture_, dest, source_rect());
+    draw_texture_rect_region(texture_, drawn_rect(source_rect().size), source_rect());
 }
 
 }  // namespace engine

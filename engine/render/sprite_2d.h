@@ -9,26 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/render/sprite_placement.h"
 
 namespace engine {
 
 class Texture;
 
-class Sprite2D : public Node2D {
+class Sprite2D : public SpritePlacement {
 public:
     explicit Sprite2D(std::string name = "Sprite2D");
 
     void set_texture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
-    void set_centered(bool centered);
-    bool is_centered() const { return centered_; }
-    void set_offset(Vector2 offset);
-    Vector2 get_offset() const { return offset_; }
-    void set_flip_h(bool flip);
-    bool is_flipped_h() const { return flip_h_; }
-    void set_flip_v(bool flip);
-    bool is_flipped_v() const { return flip_v_; }
     void set_region_enabled(bool enabled);
     bool is_region_enabled() const { return region_enabled_; }
     void set_region_rect(const Rect2& rect);
@@ -52,10 +44,6 @@ private:
     Rect2 source_rect() const;
 
     std::shared_ptr<Texture> texture_;
-    bool centered_ = true;
-    Vector2 offset_;
-    bool flip_h_ = false;
-    bool flip_v_ = false;
     bool region_enabled_ = false;
     Rect2 region_rect_;
     int hframes_ = 1;

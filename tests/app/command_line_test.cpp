@@ -19,6 +19,14 @@ TEST(CommandLine, OptionsAndErrors) {
         {{"--res"}, "--res needs a value"},
         {{"--bogus"}, "Unknown option \"--bogus\""},
         {{"--headless", "--", "--script", "x"}, ""},
+        {{"--window", "390"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "0x844"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "390x-844"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "20000x10"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window"}, "--window needs a value"},
+        {{"--screenshot", "shot.png@0"}, "--screenshot needs FILE or FILE@FRAME"},
+        {{"--screenshot", "@12"}, "--screenshot needs FILE or FILE@FRAME"},
+        {{"--screenshot"}, "--screenshot needs a value"},
     };
     for (const Case& c : cases) {
         const ParseResult result = parse_command_line(c.args);
@@ -33,6 +41,31 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(full.frames, 10);
     EXPECT_EQ(full.res_dir, "r");
     EXPECT_EQ(full.user_dir, "u");
+}
+
+TEST(CommandLine, WindowSizeAndScreenshot) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<WindowSize> window_size;
+        std::string screenshot_path;
+        std::optional<long> screenshot_frame;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, "", std::nullopt},
+        {{"--window", "780x844"}, WindowSize{780, 844}, "", std::nullopt},
+        {{"--screenshot", "out/boot.png"}, std::nullopt, "out/boot.png", std::nullopt},
+        {{"--screenshot", "out/boot.png@30"}, std::nullopt, "out/boot.png", 30},
+        // An '@' without a frame number after it is part of the name.
+        {{"--screenshot", "me@home.png"}, std::nullopt, "me@home.png", std::nullopt},
+        {{"--screenshot", "a@b@7"}, std::nullopt, "a@b", 7},
+    };
+    for (const Case& c : cases) {
+        const ParseResult result = parse_command_line(c.args);
+        ASSERT_TRUE(result.error.empty()) << result.error;
+        EXPECT_EQ(result.options.window_size, c.window_size);
+        EXPECT_EQ(result.options.screenshot_path, c.screenshot_path);
+        EXPECT_EQ(result.options.screenshot_frame, c.screenshot_frame);
+    }
 }
 
 }  // namespace

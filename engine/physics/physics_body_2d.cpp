@@ -1,0 +1,85 @@
+#include "engine/physics/physics_body_2d.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_world_2d.h"
+
+namespace engine {
+namespace {
+
+RoundedBox place_shape(const Shape2D& shape, const Transform2D& transform) {
+    if (shape.get_type() == Shape2D::Type::Circle) {
+        const float scale = std::fmax(transform.x.length(), transform.y.length());
+        return {transform.origin, {}, shape.get_radius() * scale};
+    }
+    const Rect2 box = transform.xform(shape.get_rect());
+    return {box.get_center(), box.size * 0.5F, 0.0F};
+}
+
+}  // namespace
+
+PhysicsBody2D::PhysicsBody2D(std::string name) : Node2D(std::move(name)) {}
+
+PhysicsBody2D::~PhysicsBody2D() {
+    if (world_) {
+        world_->remove_body(*this);
+    }
+}
+
+MotionResult PhysicsBody2D::test_move(const Transform2D& from, Vector2 motion) const {
+    if (!motion.is_finite() || !from.origin.is_finite()) {
+        log_error(format("PhysicsBody2D '%s': test_move with a transform or motion that is not finite.",
+                         get_name().c_str()));
+        return {};
+    }
+    if (!world_) {
+        MotionResult free;
+        free.travel = motion;
+        return free;
+    }
+    return world_->cast_motion(shapes_at(from), motion, mask_, *this);
+}
+
+void PhysicsBody2D::engine_notification(int what) {
+    Node2D::engine_notification(what);
+    if (what == NotificationEnterTree) {
+        PhysicsWorld2D::of(*get_tree()).add_body(*this);
+    } else if (what == NotificationExitTree && world_) {
+        world_->remove_body(*this);
+    }
+}
+
+void PhysicsBody2D::transform_changing() { shapes_changed(); }
+
+void PhysicsBody2D::shapes_changed() const {
+    if (world_) {
+        world_->mark_dirty(slot_);
+    }
+}
+
+void PhysicsBody2D::collider_entered(const CollisionShape2D& collider) {
+    colliders_.push_back(&collider);
+    shapes_changed();
+}
+
+void PhysicsBody2D::collider_exited(const CollisionShape2D& collider) {
+    std::erase(colliders_, &collider);
+    shapes_changed();
+}
+
+std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) const {
+    std::vector<RoundedBox> shapes;
+    shapes.reserve(colliders_.size());
+    for (const CollisionShape2D* collider : colliders_) {
+        if (collider->get_shape().get_type() != Shape2D::Type::None) {
+            shapes.push_back(place_shape(collider->get_shape(), global * collider->get_transform()));
+        }
+    }
+    return shapes;
+}
+
+}  // namespace engine

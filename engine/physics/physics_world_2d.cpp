@@ -1,0 +1,273 @@
+#include "engine/physics/physics_world_2d.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_item.h"
+#include "engine/scene/scene_tree.h"
+
+namespace engine {
+namespace {
+
+// How far short of a contact a motion stops, so that the next one starts clear of the obstacle.
+constexpr float kContactGap = 0.01F;
+// A mover that already overlaps an obstacle is stopped by it only when heading in by more than this, so that it
+// can always slide along or leave.
+constexpr float kInwardTolerance = 1e-4F;
+
+// Contacts are ordered by distance, then by the order the bodies joined, then by shape.
+struct ContactKey {
+    float fraction;
+    uint64_t serial;
+    size_t obstacle_shape;
+    size_t mover_shape;
+    auto operator<=>(const ContactKey&) const = default;
+};
+
+Rect2 bounds_of(std::span<const RoundedBox> shapes) {
+    Rect2 bounds = shapes.front().bounds();
+    for (const RoundedBox& shape : shapes.subspan(1)) bounds = bounds.merge(shape.bounds());
+    return bounds;
+}
+
+}  // namespace
+
+// Worlds by the id of their tree's root; one goes when its root is destroyed (in the tree's destructor, after the
+// bodies have left, while the tree and its signals still exist).
+class PhysicsWorld2D::Registry final : public ObjectWatcher {
+public:
+    std::unordered_map<ObjectId, std::unique_ptr<PhysicsWorld2D>> worlds;
+
+    void watched_object_destroyed(ObjectId id, uint64_t /*token*/) override {
+        const auto found = worlds.find(id);
+        if (found == worlds.end()) {
+            return;
+        }
+        const std::unique_ptr<PhysicsWorld2D> gone = std::move(found->second);
+        worlds.erase(found);
+    }
+};
+
+PhysicsWorld2D& PhysicsWorld2D::of(SceneTree& tree) {
+    static const auto registry = std::make_shared<Registry>();
+    Node* root = tree.get_root();
+    const auto found = registry->worlds.find(root->instance_id());
+    if (found != registry->worlds.end()) {
+        return *found->second;
+    }
+    auto* world = new PhysicsWorld2D(tree);
+    registry->worlds.emplace(root->instance_id(), std::unique_ptr<PhysicsWorld2D>(world));
+    root->add_watcher(registry, 0);
+    return *world;
+}
+
+PhysicsWorld2D* PhysicsWorld2D::of(const Node& node) {
+    SceneTree* tree = node.get_tree();
+    return tree ? &of(*tree) : nullptr;
+}
+
+PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(tree) {
+    physics_connection_ = tree.physics_frame.connect(nullptr, [this](double) { mark_moved_with_parents(); });
+    process_connection_ = tree.process_frame.connect(nullptr, [this](double) { mark_moved_with_parents(); });
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+    tree_.physics_frame.disconnect(physics_connection_);
+    tree_.process_frame.disconnect(process_connection_);
+    for (const Entry& entry : entries_) {
+        if (entry.body) entry.body->world_ = nullptr;
+    }
+}
+
+void PhysicsWorld2D::add_body(PhysicsBody2D& body) {
+    uint32_t slot = 0;
+    if (free_slots_.empty()) {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    } else {
+        slot = free_slots_.back();
+        free_slots_.pop_back();
+    }
+    Entry& entry = entries_[slot];
+    entry.body = &body;
+    entry.serial = next_serial_++;
+    entry.parent = body.get_parent_item();
+    body.world_ = this;
+    body.slot_ = slot;
+    ++body_count_;
+    mark_dirty(slot);
+}
+
+void PhysicsWorld2D::remove_body(PhysicsBody2D& body) {
+    const uint32_t slot = body.slot_;
+    grid_.remove(slot);
+    entries_[slot] = Entry{};
+    free_slots_.push_back(slot);
+    body.world_ = nullptr;
+    --body_count_;
+}
+
+void PhysicsWorld2D::mark_dirty(uint32_t slot) {
+    Entry& entry = entries_[slot];
+    if (!entry.dirty) {
+        entry.dirty = true;
+        dirty_.push_back(slot);
+    }
+}
+
+void PhysicsWorld2D::mark_moved_with_parents() {
+    // Bodies mostly share a few parents (the world root, a props node): each parent's transform is taken once per
+    // run of neighbouring slots.
+    const CanvasItem* parent = nullptr;
+    Transform2D parent_transform;
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        const Entry& entry = entries_[slot];
+        if (!entry.body || !entry.parent || entry.dirty) continue;
+        if (entry.parent != parent) {
+            parent = entry.parent;
+            parent_transform = parent->get_global_transform();
+        }
+        if (parent_transform != entry.parent_transform) mark_dirty(slot);
+    }
+}
+
+void PhysicsWorld2D::refresh() {
+    for (const uint32_t slot : dirty_) {
+        Entry& entry = entries_[slot];
+        if (!entry.body || !entry.dirty) continue;  // gone, or a slot listed twice
+        entry.dirty = false;
+        entry.parent_transform = entry.parent ? entry.parent->get_global_transform() : Transform2D();
+        entry.shapes = entry.body->shapes_at(entry.parent_transform * entry.body->get_transform());
+        if (entry.shapes.empty()) {
+            entry.bounds = {};
+            grid_.remove(slot);
+        } else {
+            entry.bounds = bounds_of(entry.shapes);
+            grid_.place(slot, entry.bounds);
+        }
+    }
+    dirty_.clear();
+}
+
+const std::vector<uint32_t>& PhysicsWorld2D::candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
+                                                        const std::vector<ObjectId>& exclude) {
+    candidates_.clear();
+    const uint64_t visit = ++visit_;
+    grid_.query(area, [&](uint32_t slot) {
+        Entry& entry = entries_[slot];
+        if (entry.visit == visit) return;
+        entry.visit = visit;
+        const PhysicsBody2D* body = entry.body;
+        if (body == self || (body->layer_ & mask) == 0 || !entry.bounds.intersects(area)) return;
+        if (std::find(exclude.begin(), exclude.end(), body->instance_id()) != exclude.end()) return;
+        candidates_.push_back(slot);
+    });
+    return candidates_;
+}
+
+MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vector2 motion, uint32_t mask,
+                                         const PhysicsBody2D& self) {
+    MotionResult result;
+    result.travel = motion;
+    if (shapes.empty() || motion == Vector2{}) {
+        return result;
+    }
+    refresh();
+    const Rect2 start = bounds_of(shapes);
+    const Rect2 area = start.merge({start.position + motion, start.size}).grow(1.0F);
+
+    bool found = false;
+    ContactKey best{};
+    SegmentHit best_hit;
+    uint32_t best_slot = 0;
+    for (const uint32_t slot : candidates(area, mask, &self, {})) {
+        const Entry& entry = entries_[slot];
+        for (size_t o = 0; o < entry.shapes.size(); ++o) {
+            for (size_t m = 0; m < shapes.size(); ++m) {
+                const std::optional<SegmentHit> hit =
+                    cast_segment(shapes[m].center, motion, minkowski_sum(entry.shapes[o], shapes[m]));
+                if (!hit || (hit->from_inside && hit->normal.dot(motion) >= -kInwardTolerance)) continue;
+                const ContactKey key{hit->fraction, entry.serial, o, m};
+                if (!found || key < best) {
+                    found = true;
+                    best = key;
+                    best_hit = *hit;
+                    best_slot = slot;
+                }
+            }
+        }
+    }
+    if (!found) {
+        return result;
+    }
+    const Entry& entry = entries_[best_slot];
+    const float clear = std::fmax(0.0F, best.fraction - kContactGap / motion.length());
+    result.collides = true;
+    result.travel = motion * clear;
+    result.remainder = motion - result.travel;
+    result.normal = best_hit.normal;
+    result.point = contact_point(entry.shapes[best.obstacle_shape],
+                                 shapes[best.mover_shape].translated(motion * best.fraction), best_hit.normal);
+    result.collider = entry.body;
+    return result;
+}
+
+RayHit PhysicsWorld2D::intersect_ray(Vector2 from, Vector2 to, uint32_t mask, const std::vector<ObjectId>& exclude) {
+    RayHit result;
+    if (!from.is_finite() || !to.is_finite()) {
+        log_error("PhysicsWorld2D: intersect_ray between points that are not finite.");
+        return result;
+    }
+    refresh();
+    const Vector2 motion = to - from;
+    ContactKey best{};
+    SegmentHit best_hit;
+    uint32_t best_slot = 0;
+    for (const uint32_t slot : candidates(Rect2(from, {}).expand(to).grow(1.0F), mask, nullptr, exclude)) {
+        const Entry& entry = entries_[slot];
+        for (size_t o = 0; o < entry.shapes.size(); ++o) {
+            const std::optional<SegmentHit> hit = cast_segment(from, motion, entry.shapes[o]);
+            if (!hit) continue;
+            const ContactKey key{hit->fraction, entry.serial, o, 0};
+            if (!result.hit || key < best) {
+                result.hit = true;
+                best = key;
+                best_hit = *hit;
+                best_slot = slot;
+            }
+        }
+    }
+    if (result.hit) {
+        result.point = best_hit.from_inside ? from : from + motion * best_hit.fraction;
+        result.normal = best_hit.from_inside ? Vector2{} : best_hit.normal;
+        result.collider = entries_[best_slot].body;
+    }
+    return result;
+}
+
+std::vector<PhysicsBody2D*> PhysicsWorld2D::intersect_point(Vector2 point, uint32_t mask,
+                                                            const std::vector<ObjectId>& exclude) {
+    std::vector<PhysicsBody2D*> bodies;
+    if (!point.is_finite()) {
+        log_error("PhysicsWorld2D: intersect_point at a point that is not finite.");
+        return bodies;
+    }
+    refresh();
+    std::vector<uint32_t> holding;
+    for (const uint32_t slot : candidates(Rect2(point, {}).grow(1.0F), mask, nullptr, exclude)) {
+        const Entry& entry = entries_[slot];
+        if (std::any_of(entry.shapes.begin(), entry.shapes.end(),
+                        [point](const RoundedBox& shape) { return shape.contains(point); })) {
+            holding.push_back(slot);
+        }
+    }
+    std::sort(holding.begin(), holding.end(),
+              [this](uint32_t a, uint32_t b) { return entries_[a].serial < entries_[b].serial; });
+    bodies.reserve(holding.size());
+    for (const uint32_t slot : holding) bodies.push_back(entries_[slot].body);
+    return bodies;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// PhysicsWorld2D: the bodies of one scene tree and the queries on them. Made on first use for a tree (a body
+// entering it, or a query) and gone with the tree's root.
+//
+// Results are deterministic: the same bodies, added in the same order, give bit-identical answers. Of contacts at
+// the same distance the body that joined the world first wins.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/physics/rounded_box.h"
+#include "engine/physics/spatial_grid.h"
+#include "engine/scene/object.h"
+#include "engine/scene/signal.h"
+
+namespace engine {
+
+class CanvasItem;
+class Node;
+class SceneTree;
+
+inline constexpr uint32_t kAllLayers = 0xFFFFFFFFU;
+
+struct RayHit {
+    bool hit = false;
+    Vector2 point;
+    // The surface normal at the point; zero for a ray that starts inside the shape (it hits at its start).
+    Vector2 normal;
+    Weak<PhysicsBody2D> collider;
+};
+
+class PhysicsWorld2D {
+public:
+    static PhysicsWorld2D& of(SceneTree& tree);
+    // The world of the node's tree; null outside a tree.
+    static PhysicsWorld2D* of(const Node& node);
+
+    ~PhysicsWorld2D();
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    // The nearest body on a layer of `mask` that the segment from → to meets, skipping the bodies whose instance
+    // ids are in `exclude`.
+    RayHit intersect_ray(Vector2 from, Vector2 to, uint32_t mask = kAllLayers,
+                         const std::vector<ObjectId>& exclude = {});
+    // The bodies on a layer of `mask` with a shape that holds the point (outlines included), in the order they
+    // joined the world.
+    std::vector<PhysicsBody2D*> intersect_point(Vector2 point, uint32_t mask = kAllLayers,
+                                                const std::vector<ObjectId>& exclude = {});
+
+    size_t get_body_count() const { return body_count_; }
+
+private:
+    friend class PhysicsBody2D;
+    friend class CharacterBody2D;
+    class Registry;
+
+    struct Entry {
+        PhysicsBody2D* body = nullptr;  // null: a free slot
+        uint64_t serial = 0;            // order of joining
+        // The canvas item it hangs under, whose moves the world is not told of (null: none), and that item's
+        // global transform when the body was last filed. It outlives the body's time in the world.
+        const CanvasItem* parent = nullptr;
+        Transform2D parent_transform;
+        bool dirty = false;
+        uint64_t visit = 0;  // the last query that met it
+        std::vector<RoundedBox> shapes;
+        Rect2 bounds;
+    };
+
+    explicit PhysicsWorld2D(SceneTree& tree);
+
+    void add_body(PhysicsBody2D& body);
+    void remove_body(PhysicsBody2D& body);
+    void mark_dirty(uint32_t slot);
+    // Marks the bodies that moved with their parent item.
+    void mark_moved_with_parents();
+    void refresh();
+    // The bodies filed near `area` on a layer of `mask`, none twice, skipping `self` and the excluded ids.
+    const std::vector<uint32_t>& candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
+                                            const std::vector<ObjectId>& exclude);
+    // The first contact of `shapes` moving along `motion` with the bodies in `mask`.
+    MotionResult cast_motion(std::span<const RoundedBox> shapes, Vector2 motion, uint32_t mask,
+                             const PhysicsBody2D& self);
+
+    SceneTree& tree_;
+    std::vector<Entry> entries_;  // by slot
+    std::vector<uint32_t> free_slots_;
+    std::vector<uint32_t> dirty_;
+    std::vector<uint32_t> candidates_;
+    SpatialGrid grid_;
+    uint64_t next_serial_ = 1;
+    uint64_t visit_ = 0;
+    size_t body_count_ = 0;
+    ConnectionId physics_connection_ = 0;
+    ConnectionId process_connection_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+// The whole path on the GPU: a tree of canvas items, the renderer front end and the GLES backend, probed in the
+// captured window frame.
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/stretch.h"
+#include "engine/scene/scene_tree.h"
+#include "gl_test_support.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::gl_test {
+namespace {
+
+using engine::testing::Box;
+using engine::testing::solid_texture;
+
+constexpr Rgba kRedPixel{255, 0, 0, 255};
+constexpr Rgba kGreenPixel{0, 255, 0, 255};
+constexpr Rgba kBluePixel{0, 0, 255, 255};
+constexpr Rgba kWhitePixel{255, 255, 255, 255};
+constexpr Rgba kBlackPixel{0, 0, 0, 255};
+
+struct Probe {
+    int x, y;
+    Rgba expected;
+};
+
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = open_test_window(kReferenceCanvasSize);
+        ASSERT_TRUE(window_);
+        renderer_ = std::make_unique<Renderer>(tree_, window_->backend());
+        renderer_->set_window_size(window_->pixel_size());
+    }
+
+    Node* root() { return tree_.get_root(); }
+    std::shared_ptr<Image> frame() {
+        tree_.iterate(SceneTree::kPhysicsStep);
+        return renderer_->capture();
+    }
+    Box* box(Node* parent, const char* name, Rect2 rect, Color color, Vector2 position = {}) {
+        Box* b = parent->add_child<Box>(name, color);
+        b->rect = rect;
+        b->set_position(position);
+        return b;
+    }
+    static void expect_probes(const Image& image, std::initializer_list<Probe> probes, int tolerance = 1) {
+        for (const Probe& p : probes) EXPECT_TRUE(near(pixel(image, p.x, p.y), p.expected, tolerance)) << p.x << ", " << p.y;
+    }
+
+    SceneTree tree_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;  // goes before the window's backend
+};
+
+// Texels: red top-left, green top-right, blue bottom-left, white bottom-right.
+std::shared_ptr<ImageTexture> quadrants() {
+    auto image = Image::create(2, 2, Image::Format::RGBA8);
+    image->set_pixel(0, 0, Color(1, 0, 0, 1));
+    image->set_pixel(1, 0, Color(0, 1, 0, 1));
+    image->set_pixel(0, 1, Color(0, 0, 1, 1));
+    image->set_pixel(1, 1, Color(1, 1, 1, 1));
+    return ImageTexture::create_from_image(*image);
+}
+
+TEST_F(SceneRender, SpriteLandsWhereItsTransformSaysWithNearestFiltering) {
+    struct Case {
+        const char* what;
+        Vector2 position;
+        float rotation;
+        Vector2 scale;
+        std::vector<Probe> probes;  // texel centres, then a pixel just outside
+    };
+    const Case cases[] = {
+        {"moved and scaled", {100, 200}, 0.0F, {8, 8},
+         {{103, 203, kRedPixel}, {108, 200, kGreenPixel}, {100, 215, kBluePixel}, {115, 215, kWhitePixel},
+          {116, 208, kBlackPixel}, {104, 199, kBlackPixel}}},
+        // +x turns towards +y: the texture's top row runs down the screen, its left column on the right.
+        {"quarter turn", {200, 300}, std::numbers::pi_v<float> / 2, {8, 8},
+         {{196, 304, kRedPixel}, {196, 312, kGreenPixel}, {188, 304, kBluePixel}, {188, 312, kWhitePixel},
+          {201, 304, kBlackPixel}}},
+        {"mirrored", {300, 100}, 0.0F, {-8, 8},
+         {{296, 104, kRedPixel}, {288, 104, kGreenPixel}, {296, 112, kBluePixel}, {301, 104, kBlackPixel}}},
+    };
+    const auto texture = quadrants();
+    for (const Case& c : cases) {
+        auto* sprite = root()->add_child<Sprite2D>();
+        sprite->set_texture(texture);
+        sprite->set_centered(false);
+        sprite->set_position(c.position);
+        sprite->set_rotation(c.rotation);
+        sprite->set_scale(c.scale);
+        sprite->reset_physics_interpolation();
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        for (const Probe& p : c.probes) {
+            EXPECT_TRUE(near(pixel(*image, p.x, p.y), p.expected)) << c.what << " at " << p.x << ", " << p.y;
+        }
+        sprite->queue_free();
+    }
+}
+
+TEST_F(SceneRender, ZIndexOrdersAcrossYSortAndYSortOrdersByY) {
+    auto* world = root()->add_child<Node2D>("World");
+    world->set_y_sort_enabled(true);
+    // In tree order Low comes before High, but High stands further up, so Low draws over it.
+    box(world, "Low", Rect2(0, 0, 40, 40), Color(1, 0, 0, 1), {50, 120});
+    box(world, "High", Rect2(0, 0, 40, 40), Color(0, 1, 0, 1), {70, 100});
+    // Highest of all, but z 1 draws it over both.
+    box(world, "Raised", Rect2(0, 0, 20, 60), Color(0, 0, 1, 1), {60, 90})->set_z_index(1);
+    // Last in tree order, lowest in z: under everything.
+    box(world, "Floor", Rect2(0, 0, 200, 200), Color(1, 1, 1, 1), {0, 0})->set_z_index(-1);
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {
+                              {85, 125, kRedPixel},     // Low over High
+                              {100, 105, kGreenPixel},  // High alone
+                              {65, 130, kBluePixel},    // Raised over Low
+                              {65, 95, kBluePixel},     // Raised over the floor
+                              {150, 20, kWhitePixel},   // the floor alone
+                              {250, 20, kBlackPixel},
+                          });
+}
+
+TEST_F(SceneRender, CanvasLayersDrawByNumberThenTreeOrder) {
+    auto layer = [&](const char* name, int number) {
+        auto* l = root()->add_child<CanvasLayer>(name);
+        l->set_layer(number);
+        return l;
+    };
+    box(layer("Back", -1), "BackBox", Rect2(0, 0, 200, 200), Color(0, 0, 1, 1));
+    box(root(), "WorldBox", Rect2(50, 50, 100, 100), Color(1, 0, 0, 1))->set_z_index(100);
+    box(layer("A", 5), "ABox", Rect2(100, 100, 60, 60), Color(1, 1, 0, 1));
+    box(layer("B", 5), "BBox", Rect2(120, 120, 60, 60), Color(0, 1, 1, 1));
+    box(layer("C", 2), "CBox", Rect2(95, 95, 10, 10), Color(1, 1, 1, 1));
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {
+                              {20, 20, kBluePixel},             // the layer below the world
+                              {60, 60, kRedPixel},              // the world over it, whatever its z
+                              {97, 97, kWhitePixel},            // layer 2 over the world
+                              {102, 102, {255, 255, 0, 255}},   // layer 5 over layer 2 made after it
+                              {150, 150, {0, 255, 255, 255}},   // the second layer 5 over the first
+                          });
+}
+
+TEST_F(SceneRender, ModulateAboveOneAndAdditiveBlendingThroughTheTree) {
+    const auto grey = solid_texture(4, 4, Color::from_rgba8(64, 64, 64));
+    Box* bright = box(root(), "Bright", Rect2(0, 0, 40, 40), Color(1, 1, 1, 1), {10, 10});
+    bright->texture = grey;
+    bright->set_modulate(Color(2, 2, 2, 1));
+    Box* under = box(root(), "Under", Rect2(0, 0, 40, 40), Color(0.2F, 0.2F, 0.2F, 1), {100, 10});
+    Box* glow = box(under, "Glow", Rect2(0, 0, 40, 40), Color(0.4F, 0.2F, 0, 1));
+    glow->set_blend_mode(BlendMode::Add);
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {{20, 20, {128, 128, 128, 255}}, {120, 20, {153, 102, 51, 255}}});
+}
+
+TEST_F(SceneRender, TexturesUploadWhenUsedAndAgainWhenUpdated) {
+    const auto texture = solid_texture(2, 2, Color(1, 0, 0, 1));
+    box(root(), "Pic", Rect2(0, 0, 20, 20), Color(1, 1, 1, 1), {10, 10})->texture = texture;
+    expect_probes(*frame(), {{15, 15, kRedPixel}});
+    auto green = Image::create(2, 2, Image::Format::RGBA8);
+    green->fill(Color(0, 1, 0, 1));
+    ASSERT_TRUE(texture->update(*green));
+    expect_probes(*frame(), {{15, 15, kGreenPixel}});
+    auto blue = Image::create(3, 1, Image::Format::RGBA8);
+    blue->fill(Color(0, 0, 1, 1));
+    ASSERT_TRUE(texture->set_image(*blue));  // a new size: the backend texture is made again
+    expect_probes(*frame(), {{15, 15, kBluePixel}});
+}
+
+TEST_F(SceneRender, ShaderParameterChangesThePictureAndBrokenProgramsFallBack) {
+    const auto material = ShaderMaterial::create(fixture_shader("uniform_channels"));
+    Box* tinted = box(root(), "Tinted", Rect2(0, 0, 40, 40), Color(1, 1, 1, 1), {10, 10});
+    tinted->set_material(material);
+    Box* broken = box(root(), "Broken", Rect2(0, 0, 40, 40), Color(0, 1, 0, 1), {100, 10});
+    broken->set_material(ShaderMaterial::create(fixture_shader("broken")));
+
+    LogCapture log;
+    material->set_shader_parameter("red", 1.0);
+    auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {{20, 20, kRedPixel}, {110, 20, kGreenPixel}});
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Shaders/broken:4: ")) << (log.lines().empty() ? "" : log.lines()[0].text);
+
+    material->set_shader_parameter("red", 0.5);
+    material->set_shader_parameter("green_on", true);
+    expect_probes(*frame(), {{20, 20, {128, 255, 0, 255}}}, 2);
+}
+
+TEST_F(SceneRender, RenderTargetIsDrawnThenSampledBySprites) {
+    const auto target = RenderTargetTexture::create({32, 32});
+    ASSERT_TRUE(target);
+    Node2D offscreen("Offscreen");
+    box(&offscreen, "TopLeft", Rect2(0, 0, 16, 16), Color(1, 0, 0, 1));
+    box(&offscreen, "BottomRight", Rect2(16, 16, 16, 16), Color(0, 0, 1, 1));
+    // Not in the tree: drawn only into the target.
+    renderer_->render_to_target(offscreen, *target);
+
+    auto* sprite = root()->add_child<Sprite2D>();
+    sprite->set_texture(target);
+    sprite->set_centered(false);
+    sprite->set_position({100, 100});
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {{104, 104, kRedPixel}, {124, 124, kBluePixel}, {124, 104, kBlackPixel},
+                           {104, 124, kBlackPixel}});
+    const auto offscreen_pixels = renderer_->capture(target.get());
+    ASSERT_TRUE(offscreen_pixels);
+    EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 2), kRedPixel));
+    EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 30), {0, 0, 0, 0}));
+}
+
+TEST_F(SceneRender, CanvasStretchesIntoTheWindow) {
+    box(root(), "Corner", Rect2(0, 0, 10, 10), Color(1, 0, 0, 1), {10, 10});
+    box(root(), "FarRight", Rect2(0, 0, 10, 10), Color(0, 1, 0, 1), {700, 10});
+    struct Case {
+        Vector2i window;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        // Half size: the canvas scales by 0.5.
+        {{195, 422}, {{7, 7, kRedPixel}, {4, 7, kBlackPixel}, {10, 7, kBlackPixel}}},
+        // Twice as wide: the height fits at scale 1 and the canvas grows to the right, where FarRight shows.
+        {{780, 844}, {{15, 15, kRedPixel}, {705, 15, kGreenPixel}}},
+    };
+    for (const Case& c : cases) {
+        renderer_->set_window_size(c.window);
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->size(), c.window);
+        for (const Probe& p : c.probes) {
+            EXPECT_TRUE(near(pixel(*image, p.x, p.y), p.expected)) << c.window.x << " at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::gl_test
