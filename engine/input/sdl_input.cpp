@@ -48,24 +48,22 @@ Key key_from_scancode(SDL_Scancode code) {
 
 }  // namespace
 
-SdlInputAdapter::SdlInputAdapter(SceneTree& tree, SDL_Window* window) : tree_(tree), window_(window) {
-    SDL_StopTextInput();
-}
+SdlInputAdapter::SdlInputAdapter(SceneTree& tree) : tree_(tree) { SDL_StopTextInput(); }
 
-Vector2 SdlInputAdapter::to_canvas(Vector2 window_point) const {
+Vector2 SdlInputAdapter::to_canvas(Uint32 window_id, Vector2 window_point) const {
     const Viewport& viewport = Viewport::of(tree_);
     Vector2 pixels = window_point;
-    if (window_) {
+    if (SDL_Window* window = SDL_GetWindowFromID(window_id)) {
         int w = 0;
         int h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         if (w > 0 && h > 0) pixels = window_point * viewport.get_window_size().to_vector2() / Vector2(w, h);
     }
     return viewport.get_screen_transform().xform_inv(pixels);
 }
 
-Vector2 SdlInputAdapter::to_canvas_motion(Vector2 window_motion) const {
-    return to_canvas(window_motion) - to_canvas({0, 0});
+Vector2 SdlInputAdapter::to_canvas_motion(Uint32 window_id, Vector2 window_motion) const {
+    return to_canvas(window_id, window_motion) - to_canvas(window_id, {0, 0});
 }
 
 Vector2 SdlInputAdapter::finger_to_canvas(float x, float y) const {
@@ -115,15 +113,15 @@ bool SdlInputAdapter::handle(const SDL_Event& event) {
             auto mouse = std::make_unique<InputEventMouseButton>();
             mouse->button = button;
             mouse->pressed = event.type == SDL_MOUSEBUTTONDOWN;
-            mouse->position = to_canvas(Vector2(event.button.x, event.button.y));
+            mouse->position = to_canvas(event.button.windowID, Vector2(event.button.x, event.button.y));
             input.parse_input_event(tree_, std::move(mouse));
             return true;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
             auto motion = std::make_unique<InputEventMouseMotion>();
-            motion->position = to_canvas(Vector2(event.motion.x, event.motion.y));
-            motion->relative = to_canvas_motion(Vector2(event.motion.xrel, event.motion.yrel));
+            motion->position = to_canvas(event.motion.windowID, Vector2(event.motion.x, event.motion.y));
+            motion->relative = to_canvas_motion(event.motion.windowID, Vector2(event.motion.xrel, event.motion.yrel));
             motion->button_mask = input.get_mouse_button_mask();
             input.parse_input_event(tree_, std::move(motion));
             return true;
@@ -177,7 +175,7 @@ bool SdlInputAdapter::handle_finger(const SDL_TouchFingerEvent& finger, Uint32 t
 bool SdlInputAdapter::handle_wheel(const SDL_MouseWheelEvent& wheel) {
     const int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
     if (steps == 0) return false;
-    const Vector2 at = to_canvas(Vector2(wheel.mouseX, wheel.mouseY));
+    const Vector2 at = to_canvas(wheel.windowID, Vector2(wheel.mouseX, wheel.mouseY));
     for (int i = 0; i < std::abs(steps); ++i) {
         for (const bool pressed : {true, false}) {
             auto mouse = std::make_unique<InputEventMouseButton>();

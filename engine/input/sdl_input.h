@@ -19,17 +19,18 @@ class SceneTree;
 
 class SdlInputAdapter {
 public:
-    // `window` may be null: window coordinates are then taken as the viewport's window pixels. Text input starts
-    // stopped (SDL starts it on); a text field's focus turns it on through SdlTextInputKeyboard.
-    SdlInputAdapter(SceneTree& tree, SDL_Window* window);
+    // Mouse positions come in the window's own units and are scaled to its pixels (the viewport's window size) by
+    // the size of the window the event names. Text input starts stopped (SDL starts it on); a text field's focus
+    // turns it on through SdlTextInputKeyboard.
+    explicit SdlInputAdapter(SceneTree& tree);
 
     // True when the event was input and went to the tree; false for anything else (window events are the
     // caller's, though losing focus also releases held input here).
     bool handle(const SDL_Event& event);
 
 private:
-    Vector2 to_canvas(Vector2 window_point) const;
-    Vector2 to_canvas_motion(Vector2 window_motion) const;
+    Vector2 to_canvas(Uint32 window_id, Vector2 window_point) const;
+    Vector2 to_canvas_motion(Uint32 window_id, Vector2 window_motion) const;
     Vector2 finger_to_canvas(float x, float y) const;
     int finger_index(SDL_FingerID finger, bool landing);
     bool handle_key(const SDL_KeyboardEvent& key);
@@ -37,7 +38,6 @@ private:
     bool handle_wheel(const SDL_MouseWheelEvent& wheel);
 
     SceneTree& tree_;
-    SDL_Window* window_;
     std::map<SDL_FingerID, int> fingers_;
 };
 

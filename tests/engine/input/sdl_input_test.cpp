@@ -54,7 +54,7 @@ protected:
     void TearDown() override { Input::get().reset(); }
 
     SceneTree tree;
-    SdlInputAdapter adapter{tree, nullptr};
+    SdlInputAdapter adapter{tree};
     Recorder* recorder = nullptr;
 };
 
