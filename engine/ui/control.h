@@ -21,7 +21,6 @@
 // Notifications (besides CanvasItem's): resized, mouse enter / exit, focus enter / exit, theme changed, and
 // scroll began / ended (sent by a ScrollContainer to every control inside it when a drag starts scrolling).
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
@@ -59,22 +61,23 @@ void AcceptDialog::update_title_row() {
 }
 
 void AcceptDialog::popup_centered(Vector2 size) {
-    show();
-    const Vector2 minimum = get_combined_minimum_size();
-    size = {std::max(size.x, minimum.x), std::max(size.y, minimum.y)};
-    set_size(size);
-    if (is_inside_tree()) {
-        const Vector2 screen = get_viewport_rect().size;
-        set_global_position(((screen - get_size()) * 0.5F).round());
-        Gui::of(*get_tree()).open_popup(*this, exclusive_, [weak = Weak<AcceptDialog>(this)] {
-            if (AcceptDialog* dialog = weak.get()) {
-                dialog->hide();
-                const Weak<AcceptDialog> alive(dialog);
-                dialog->close_requested.emit();
-                if (alive) dialog->canceled.emit();
-            }
-        });
+    if (!is_inside_tree()) {
+        log_error(format("AcceptDialog '%s': popup_centered needs the dialog in the tree; it stays hidden.",
+                         get_name().c_str()));
+        return;
     }
+    show();
+    set_size(size);
+    const Vector2 screen = get_viewport_rect().size;
+    set_global_position(((screen - get_size()) * 0.5F).round());
+    Gui::of(*get_tree()).open_popup(*this, exclusive_, [weak = Weak<AcceptDialog>(this)] {
+        if (AcceptDialog* dialog = weak.get()) {
+            dialog->hide();
+            const Weak<AcceptDialog> alive(dialog);
+            dialog->close_requested.emit();
+            if (alive) dialog->canceled.emit();
+        }
+    });
 }
 
 void AcceptDialog::answer(Signal<>& signal) {

@@ -47,7 +47,7 @@ public:
     Label* get_title_label() const { return title_; }
     HBoxContainer* get_button_row() const { return buttons_; }
 
-    // Shows it centred on the screen; a size below the minimum counts as the minimum.
+    // Shows it centred on the screen; a size below the minimum counts as the minimum. Only inside the tree.
     void popup_centered(Vector2 size = {});
 
     Signal<> confirmed;
