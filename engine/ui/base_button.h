@@ -1,0 +1,62 @@
+#pragma once
+// BaseButton: the press logic every button kind shares.
+//
+// A left press inside (the mouse, or a finger through touch-to-mouse emulation) holds the button down
+// (button_down); the release lets it go (button_up) and fires it (pressed; in toggle mode the state flips first
+// and toggled reports it) only when the release is inside the button and not cancelled. A release outside gives
+// button_up and nothing else. The held state also ends without firing (button_up) when a scroll begins in a
+// ScrollContainer around it, when it is hidden, leaves the tree or is disabled. A disabled button takes presses
+// (they stop there) but does nothing with them.
+//
+// Focus mode All by default: a press gives it the focus.
+
+#include <string>
+
+#include "engine/ui/control.h"
+
+namespace engine {
+
+class BaseButton : public Control {
+public:
+    enum class DrawMode { Normal, Pressed, Hover, Disabled, HoverPressed };
+
+    explicit BaseButton(std::string name = "BaseButton");
+
+    void set_disabled(bool disabled);
+    bool is_disabled() const { return disabled_; }
+    void set_toggle_mode(bool toggle);
+    bool is_toggle_mode() const { return toggle_mode_; }
+    // The toggle state; setting it (in toggle mode) emits toggled when it changes.
+    void set_pressed(bool pressed);
+    // Sets the state quietly: no signal.
+    void set_pressed_no_signal(bool pressed);
+    bool is_pressed() const { return toggle_mode_ ? toggled_on_ : false; }
+    // Held down by a pointer now.
+    bool is_held() const { return held_; }
+    bool is_hovered() const { return hovered_; }
+    DrawMode get_draw_mode() const;
+
+    Signal<> pressed;
+    Signal<> button_down;
+    Signal<> button_up;
+    Signal<bool> toggled;
+
+protected:
+    void engine_gui_input(InputEvent& event) override;
+    void engine_notification(int what) override;
+    // The state changed in a way that shows.
+    virtual void state_changed() { queue_redraw(); }
+
+private:
+    void let_go();
+    void fire();
+
+    bool disabled_ = false;
+    bool toggle_mode_ = false;
+    bool toggled_on_ = false;
+    bool held_ = false;
+    bool held_inside_ = false;
+    bool hovered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// Gui: the interface state of one scene tree and its input routing, installed as the tree's GUI handler
+// (SceneTree::set_gui_input_handler) when the first control enters the tree; it goes with the tree's root.
+//
+// Routing (stage 2 of SceneTree::dispatch_input, after `_input`, before `_unhandled_input`):
+// - A press (touch, or a mouse button other than the wheel) goes to the topmost control under the point by draw
+//   order (canvas layers by number, then z, then tree order) that is visible, can process (paused controls get no
+//   input) and whose mouse filter is not Ignore, and not clipped away by a clipping ancestor. That control
+//   captures the pointer: the finger's drags and release (the mouse's motion and releases, until no button is
+//   held) go to it wherever they happen.
+// - From the target, the event goes up the parent controls while their filter is Pass (Ignore ones are skipped);
+//   a Stop filter, or a control that accepts the event, ends it as handled. Wheel and gesture events pass Stop
+//   filters too and end only when accepted.
+// - A left press on a control that takes focus on click gives it the focus; one that no control takes takes the
+//   focus away; one on any other control leaves it where it is (scrolling past a text field keeps it editing).
+// - Key and text events go to the focus owner, then up its parents, until one accepts them.
+// - Popups (dialogs, the option list) open on top: while one is open, pointer events reach only the controls
+//   inside it. A press outside an exclusive popup is swallowed; outside a non-exclusive one it closes the popup as
+//   a cancel and is swallowed too, with the rest of that touch. The cancel action closes the top popup as a cancel.
+// Main thread only.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/scene/object.h"
+#include "engine/scene/signal.h"
+
+namespace engine {
+
+class Control;
+class InputEvent;
+class Node;
+class SceneTree;
+class VirtualKeyboard;
+
+class Gui {
+public:
+    // The tree's GUI, made (and installed) on first use.
+    static Gui& of(SceneTree& tree);
+    // The GUI of the node's tree; null outside a tree.
+    static Gui* of(const Node& node);
+
+    ~Gui();
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+
+    Control* get_focus_owner() const { return focus_.get(); }
+    // The control that a pointer's press went to, while the pointer is held: −1 is the mouse, 0 and up fingers.
+    Control* get_pointer_capture(int pointer) const;
+    Control* get_hovered() const { return hovered_.get(); }
+
+    // The topmost control that would take a press at this canvas point; null when none.
+    Control* find_control_at(Vector2 canvas_point) const;
+
+    // The on-screen keyboard that text fields ask for on focus; null for none. Not owned.
+    void set_virtual_keyboard(VirtualKeyboard* keyboard) { keyboard_ = keyboard; }
+    VirtualKeyboard* get_virtual_keyboard() const { return keyboard_; }
+
+    // Popups. `on_dismiss` runs when the GUI closes the popup (a press outside a non-exclusive one, the cancel
+    // action); the popup hides itself there.
+    void open_popup(Control& popup, bool exclusive, std::function<void()> on_dismiss);
+    void close_popup(const Control& popup);
+    Control* get_top_popup() const;
+
+    // The control sees every pointer event before routing (engine_observe_input) until it stops observing or
+    // goes; an event it handles there goes no further.
+    void observe_pointer(Control& control);
+    void stop_observing(const Control& control);
+
+    // Emitted with the new owner, or null when the focus went away.
+    Signal<Control*> focus_changed;
+
+private:
+    friend class Control;
+    friend class Container;
+    class Registry;
+    struct Popup {
+        Weak<Control> control;
+        bool exclusive = false;
+        std::function<void()> on_dismiss;
+    };
+
+    explicit Gui(SceneTree& tree);
+
+    void route(InputEvent& event);
+    bool route_popup_press(InputEvent& event, Vector2 at);
+    void route_key(InputEvent& event);
+    void deliver(Control* target, InputEvent& event, bool passes_stop);
+    void set_hovered(Control* control);
+    Control* pick(Vector2 canvas_point, const Control* within) const;
+    bool popup_contains(const Popup& popup, Vector2 canvas_point) const;
+    void prune_popups();
+    void track_pointers(const InputEvent& event);
+
+    // Called by controls.
+    void set_focus(Control* control);
+    void control_left(Control& control);
+    void control_hidden(Control& control);
+    void container_entered(Control& container);
+    void check_layouts();
+
+    SceneTree& tree_;
+    Weak<Control> focus_;
+    Weak<Control> hovered_;
+    std::map<int, Weak<Control>> captures_;  // by pointer: −1 mouse, 0.. fingers
+    std::vector<Popup> popups_;
+    VirtualKeyboard* keyboard_ = nullptr;
+    InputEvent* current_event_ = nullptr;
+    // After a press that dismissed or hit outside a popup: pointer events are swallowed until every pointer is up.
+    bool swallowing_ = false;
+    uint32_t mouse_buttons_down_ = 0;
+    std::map<int, bool> fingers_down_;
+    std::vector<Weak<Control>> containers_;
+    std::vector<Weak<Control>> observers_;
+    bool layout_check_queued_ = false;
+    ConnectionId frame_connection_ = 0;
+};
+
+}  // namespace engine

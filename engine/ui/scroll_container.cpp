@@ -1,0 +1,326 @@
+#include "engine/ui/scroll_container.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/input/input_events.h"
+#include "engine/ui/gui.h"
+
+namespace engine {
+namespace {
+constexpr std::array<std::string_view, 1> kScrollKinds{"ScrollContainer"};
+constexpr std::array<std::string_view, 1> kVBarKinds{"VScrollBar"};
+constexpr std::array<std::string_view, 1> kHBarKinds{"HScrollBar"};
+constexpr float kDragThreshold = 10.0F;
+
+void notify_inside(Node& node, int what) {
+    for (Node* child : node.get_children()) {
+        if (!is_instance_valid(child) || child->get_parent() != &node) continue;
+        if (auto* control = dynamic_cast<Control*>(child)) control->notification(what);
+        if (is_instance_valid(child)) notify_inside(*child, what);
+    }
+}
+
+bool shows_bar(ScrollContainer::ScrollMode mode, float content, float visible) {
+    using M = ScrollContainer::ScrollMode;
+    return mode == M::AlwaysShow || (mode == M::Auto && content > visible);
+}
+}  // namespace
+
+ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) {
+    set_clip_contents(true);
+    set_mouse_filter(MouseFilter::Stop);
+    v_bar_ = add_child<ScrollBar>("_v_scroll", true, *this);
+    h_bar_ = add_child<ScrollBar>("_h_scroll", false, *this);
+}
+
+std::span<const std::string_view> ScrollContainer::theme_kinds() const { return kScrollKinds; }
+
+Control* ScrollContainer::get_content() const {
+    for (Control* child : sortable_children()) {
+        if (child != v_bar_ && child != h_bar_) return child;
+    }
+    return nullptr;
+}
+
+void ScrollContainer::set_vertical_scroll_mode(ScrollMode mode) {
+    v_mode_ = mode;
+    update_minimum_size();
+    queue_sort();
+}
+
+void ScrollContainer::set_horizontal_scroll_mode(ScrollMode mode) {
+    h_mode_ = mode;
+    update_minimum_size();
+    queue_sort();
+}
+
+Vector2 ScrollContainer::content_size() const {
+    const Control* content = get_content();
+    return content ? content->get_size() : Vector2{};
+}
+
+Vector2 ScrollContainer::visible_size() const {
+    Vector2 size = get_theme_stylebox("panel")->content_rect(Rect2(Vector2{}, get_size())).size;
+    if (v_bar_->is_visible()) size.x -= v_bar_->get_size().x;
+    if (h_bar_->is_visible()) size.y -= h_bar_->get_size().y;
+    return size;
+}
+
+int ScrollContainer::get_v_scroll_max() const {
+    return std::max(0, static_cast<int>(std::ceil(content_size().y - visible_size().y)));
+}
+
+int ScrollContainer::get_h_scroll_max() const {
+    return std::max(0, static_cast<int>(std::ceil(content_size().x - visible_size().x)));
+}
+
+void ScrollContainer::set_v_scroll(int offset) {
+    const int clamped = scrolls_vertically() ? std::clamp(offset, 0, get_v_scroll_max()) : 0;
+    if (clamped == v_scroll_) return;
+    v_scroll_ = clamped;
+    place_content();
+}
+
+void ScrollContainer::set_h_scroll(int offset) {
+    const int clamped = scrolls_horizontally() ? std::clamp(offset, 0, get_h_scroll_max()) : 0;
+    if (clamped == h_scroll_) return;
+    h_scroll_ = clamped;
+    place_content();
+}
+
+Vector2 ScrollContainer::compute_minimum_size() const {
+    Vector2 minimum;
+    if (const Control* content = get_content()) {
+        const Vector2 inner = content->get_combined_minimum_size();
+        if (!scrolls_horizontally()) minimum.x = inner.x;
+        if (!scrolls_vertically()) minimum.y = inner.y;
+    }
+    return minimum + get_theme_stylebox("panel")->get_minimum_size();
+}
+
+void ScrollContainer::sort() {
+    // The bars stay last, so the content keeps index 0 whatever was added after them.
+    if (v_bar_->get_index() != get_child_count() - 2 || h_bar_->get_index() != get_child_count() - 1) {
+        move_child(v_bar_, -1);
+        move_child(h_bar_, -1);
+    }
+    const Rect2 area = get_theme_stylebox("panel")->content_rect(Rect2(Vector2{}, get_size()));
+    Control* content = get_content();
+    const Vector2 minimum = content ? content->get_combined_minimum_size() : Vector2{};
+    const auto thickness = [this](const ScrollBar& bar) {
+        return static_cast<float>(bar.get_theme_constant("thickness"));
+    };
+    const bool show_v = scrolls_vertically() && shows_bar(v_mode_, minimum.y, area.size.y);
+    const bool show_h = scrolls_horizontally() && shows_bar(h_mode_, minimum.x, area.size.x);
+    v_bar_->set_visible(show_v);
+    h_bar_->set_visible(show_h);
+    const float v_width = show_v ? thickness(*v_bar_) : 0.0F;
+    const float h_height = show_h ? thickness(*h_bar_) : 0.0F;
+    v_bar_->set_rect({area.end().x - v_width, area.position.y, v_width, area.size.y - h_height});
+    h_bar_->set_rect({area.position.x, area.end().y - h_height, area.size.x - v_width, h_height});
+    if (content) {
+        const Vector2 visible(area.size.x - v_width, area.size.y - h_height);
+        const Vector2 size(scrolls_horizontally() ? std::max(minimum.x, visible.x) : visible.x,
+                           scrolls_vertically() ? std::max(minimum.y, visible.y) : visible.y);
+        content->set_rect({content->get_position(), size});
+    }
+    v_scroll_ = std::clamp(v_scroll_, 0, get_v_scroll_max());
+    h_scroll_ = std::clamp(h_scroll_, 0, get_h_scroll_max());
+    place_content();
+}
+
+void ScrollContainer::place_content() {
+    if (Control* content = get_content()) {
+        const Vector2 origin = get_theme_stylebox("panel")->get_offset();
+        content->set_position(origin - Vector2(static_cast<float>(h_scroll_), static_cast<float>(v_scroll_)));
+    }
+    v_bar_->queue_redraw();
+    h_bar_->queue_redraw();
+}
+
+void ScrollContainer::ensure_control_visible(const Control& control) {
+    const Control* content = get_content();
+    if (!content || (&control != content && !content->is_ancestor_of(&control))) return;
+    const Transform2D to_here = get_global_transform().inverse() * control.get_global_transform();
+    const Rect2 rect = to_here.xform(Rect2(Vector2{}, control.get_size()));
+    const Vector2 origin = get_theme_stylebox("panel")->get_offset();
+    const Vector2 visible = visible_size();
+    const auto shift = [](float start, float end, float view_start, float view_end) {
+        if (start < view_start) return start - view_start;
+        if (end > view_end) return std::min(end - view_end, start - view_start);
+        return 0.0F;
+    };
+    const float dy = shift(rect.position.y, rect.end().y, origin.y, origin.y + visible.y);
+    const float dx = shift(rect.position.x, rect.end().x, origin.x, origin.x + visible.x);
+    set_v_scroll(v_scroll_ + static_cast<int>(std::lround(dy)));
+    set_h_scroll(h_scroll_ + static_cast<int>(std::lround(dx)));
+}
+
+void ScrollContainer::notify_scroll_began() {
+    const Weak<ScrollContainer> self(this);
+    notify_inside(*this, NotificationScrollBegin);
+    if (self) scroll_started.emit();
+}
+
+void ScrollContainer::notify_scroll_ended() {
+    const Weak<ScrollContainer> self(this);
+    notify_inside(*this, NotificationScrollEnd);
+    if (self) scroll_ended.emit();
+}
+
+void ScrollContainer::engine_gui_input(InputEvent& event) {
+    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event)) {
+        const bool up = button->button == MouseButton::WheelUp;
+        if (!button->pressed || (!up && button->button != MouseButton::WheelDown)) return;
+        const int step = static_cast<int>(std::lround(visible_size().y / 8.0F));
+        const int before_v = v_scroll_;
+        const int before_h = h_scroll_;
+        if (scrolls_vertically()) {
+            set_v_scroll(v_scroll_ + (up ? -step : step));
+        } else {
+            set_h_scroll(h_scroll_ + (up ? -step : step));
+        }
+        if (v_scroll_ != before_v || h_scroll_ != before_h) accept_event();
+        return;
+    }
+    if (auto* pan = dynamic_cast<InputEventPanGesture*>(&event)) {
+        set_v_scroll(v_scroll_ + static_cast<int>(std::lround(pan->delta.y)));
+        set_h_scroll(h_scroll_ + static_cast<int>(std::lround(pan->delta.x)));
+        accept_event();
+        return;
+    }
+    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
+        if (!drag_scroll_ || !touch->pressed || finger_ >= 0) return;
+        finger_ = touch->index;
+        finger_origin_ = get_global_transform_with_canvas().xform(touch->position);
+        scroll_origin_ = {h_scroll_, v_scroll_};
+        dragging_ = false;
+        if (Gui* gui = Gui::of(*this)) gui->observe_pointer(*this);
+    }
+}
+
+void ScrollContainer::forget_finger() {
+    finger_ = -1;
+    dragging_ = false;
+    if (Gui* gui = Gui::of(*this)) gui->stop_observing(*this);
+}
+
+void ScrollContainer::engine_observe_input(InputEvent& event) {
+    if (finger_ < 0) return;
+    if (!is_visible_in_tree()) {
+        forget_finger();
+        return;
+    }
+    if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event); drag && drag->index == finger_) {
+        const Vector2 d = drag->position - finger_origin_;
+        if (!dragging_) {
+            const bool vertical = scrolls_vertically();
+            const float along = std::fabs(vertical ? d.y : d.x);
+            const float across = std::fabs(vertical ? d.x : d.y);
+            if (along <= std::max(kDragThreshold, across)) return;
+            dragging_ = true;
+            const Weak<ScrollContainer> self(this);
+            notify_scroll_began();
+            if (!self) return;
+        }
+        set_v_scroll(scroll_origin_.y - static_cast<int>(std::lround(d.y)));
+        set_h_scroll(scroll_origin_.x - static_cast<int>(std::lround(d.x)));
+        event.set_handled();
+        return;
+    }
+    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event); touch && !touch->pressed && touch->index == finger_) {
+        const bool was_dragging = dragging_;
+        forget_finger();
+        if (was_dragging) {
+            event.set_handled();
+            notify_scroll_ended();
+        }
+    }
+}
+
+void ScrollContainer::engine_notification(int what) {
+    Container::engine_notification(what);
+    if (what == NotificationEnterTree) {
+        Gui* gui = Gui::of(*this);
+        focus_connection_ = gui->focus_changed.connect(this, [this](Control* focused) {
+            if (follow_focus_ && focused) ensure_control_visible(*focused);
+        });
+    } else if (what == NotificationExitTree) {
+        if (Gui* gui = Gui::of(*this)) gui->focus_changed.disconnect(focus_connection_);
+        finger_ = -1;
+        dragging_ = false;
+    } else if (what == NotificationVisibilityChanged && !is_visible_in_tree() && finger_ >= 0) {
+        forget_finger();
+    }
+}
+
+// ---- ScrollBar ----
+
+ScrollBar::ScrollBar(std::string name, bool vertical, ScrollContainer& owner)
+    : Control(std::move(name)), vertical_(vertical), owner_(owner) {}
+
+std::span<const std::string_view> ScrollBar::theme_kinds() const {
+    return vertical_ ? std::span<const std::string_view>(kVBarKinds) : std::span<const std::string_view>(kHBarKinds);
+}
+
+Rect2 ScrollBar::grabber_rect() const {
+    const Vector2 size = get_size();
+    const float track = vertical_ ? size.y : size.x;
+    const float content = vertical_ ? owner_.content_size().y : owner_.content_size().x;
+    const float visible = vertical_ ? owner_.visible_size().y : owner_.visible_size().x;
+    const int max = vertical_ ? owner_.get_v_scroll_max() : owner_.get_h_scroll_max();
+    const int value = vertical_ ? owner_.get_v_scroll() : owner_.get_h_scroll();
+    const float length = content > 0.0F ? std::clamp(track * visible / content, std::min(track, 12.0F), track) : track;
+    const float start = max > 0 ? (track - length) * static_cast<float>(value) / static_cast<float>(max) : 0.0F;
+    return vertical_ ? Rect2(0, start, size.x, length) : Rect2(start, 0, length, size.y);
+}
+
+void ScrollBar::engine_gui_input(InputEvent& event) {
+    const auto scroll_to = [this](int value) {
+        if (vertical_) {
+            owner_.set_v_scroll(value);
+        } else {
+            owner_.set_h_scroll(value);
+        }
+    };
+    const int value = vertical_ ? owner_.get_v_scroll() : owner_.get_h_scroll();
+    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event); button && button->button == MouseButton::Left) {
+        accept_event();
+        if (!button->pressed) {
+            grabbing_ = false;
+            queue_redraw();
+            return;
+        }
+        const Rect2 grabber = grabber_rect();
+        if (grabber.has_point(button->position)) {
+            grabbing_ = true;
+            grab_from_ = along(button->position);
+            scroll_from_ = value;
+        } else {
+            const float page = vertical_ ? owner_.visible_size().y : owner_.visible_size().x;
+            const bool before = along(button->position) < along(grabber.position);
+            scroll_to(value + static_cast<int>(std::lround(before ? -page : page)));
+        }
+        queue_redraw();
+        return;
+    }
+    if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && grabbing_) {
+        const float track = vertical_ ? get_size().y : get_size().x;
+        const float room = track - (vertical_ ? grabber_rect().size.y : grabber_rect().size.x);
+        const int max = vertical_ ? owner_.get_v_scroll_max() : owner_.get_h_scroll_max();
+        if (room > 0.0F) {
+            const float moved = along(motion->position) - grab_from_;
+            scroll_to(scroll_from_ + static_cast<int>(std::lround(moved / room * static_cast<float>(max))));
+        }
+        accept_event();
+    }
+}
+
+void ScrollBar::_draw() {
+    get_theme_stylebox("scroll")->draw(*this, Rect2(Vector2{}, get_size()));
+    get_theme_stylebox(grabbing_ ? "grabber_pressed" : "grabber")->draw(*this, grabber_rect());
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/ui/scroll_container.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "ui_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::Sized;
+using testing::UiFixture;
+
+// A 200 × 300 scroller over a column of ten 100 px rows, the rows 10 px apart.
+struct ScrollFixture : UiFixture {
+    ScrollContainer* scroll = nullptr;
+    VBoxContainer* column = nullptr;
+    std::vector<Sized*> rows;
+
+    ScrollFixture() {
+        scroll = screen->add_child<ScrollContainer>();
+        scroll->set_horizontal_scroll_mode(ScrollContainer::ScrollMode::Disabled);
+        scroll->set_rect({0, 100, 200, 300});
+        column = scroll->add_child<VBoxContainer>("Column");
+        column->add_theme_constant_override("separation", 10);
+        for (int i = 0; i < 10; ++i) rows.push_back(column->add_child<Sized>("Row", Vector2(50, 100)));
+    }
+};
+
+TEST(ScrollContainer, ContentFitsTheWidthAndScrollsInWholePixels) {
+    ScrollFixture ui;
+    EXPECT_EQ(ui.scroll->get_content(), ui.column);
+    EXPECT_EQ(ui.scroll->get_child(0), ui.column);
+    const float bar = ui.scroll->get_v_scroll_bar()->get_size().x;
+    EXPECT_GT(bar, 0.0F);
+    EXPECT_EQ(ui.column->get_size(), Vector2(200 - bar, 1090));
+    EXPECT_EQ(ui.scroll->get_v_scroll_max(), 790);
+    struct Case {
+        int set;
+        int got;
+    };
+    for (const Case c : {Case{120, 120}, Case{-5, 0}, Case{5000, 790}}) {
+        ui.scroll->set_v_scroll(c.set);
+        EXPECT_EQ(ui.scroll->get_v_scroll(), c.got);
+        EXPECT_EQ(ui.column->get_position().y, -static_cast<float>(c.got));
+    }
+    ui.scroll->scroll_to_top();
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 0);
+    EXPECT_EQ(ui.scroll->get_combined_minimum_size().y, 0.0F);
+    EXPECT_EQ(ui.scroll->get_combined_minimum_size().x, 50.0F);  // not scrolled across: the content's width
+}
+
+TEST(ScrollContainer, EnsureVisibleScrollsTheLeastNeeded) {
+    ScrollFixture ui;
+    ui.scroll->ensure_control_visible(*ui.rows[4]);  // 440..540 in a 300 px view
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 240);
+    ui.scroll->ensure_control_visible(*ui.rows[3]);  // 330..430: already in view
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 240);
+    ui.scroll->ensure_control_visible(*ui.rows[1]);  // 110..210: above the view
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 110);
+}
+
+TEST(ScrollContainer, FollowsTheFocusIntoView) {
+    ScrollFixture ui;
+    ui.scroll->set_follow_focus(true);
+    ui.rows[9]->set_focus_mode(Control::FocusMode::All);
+    ui.rows[9]->grab_focus();
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 790);
+}
+
+TEST(ScrollContainer, WheelScrollsAnEighthOfTheView) {
+    ScrollFixture ui;
+    ui.wheel({100, 200}, MouseButton::WheelDown);
+    ui.wheel({100, 200}, MouseButton::WheelDown);
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 76);  // 2 × round(300 / 8)
+    ui.wheel({100, 200}, MouseButton::WheelUp);
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 38);
+}
+
+TEST(ScrollContainer, AFingerDragOnAPassingButtonScrollsAndTheButtonDoesNotFire) {
+    struct Case {
+        const char* name;
+        Vector2 to;  // from (50, 150)
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"9 px down is a tap", {50, 159}, false},
+        {"11 px down and 3 across scrolls", {53, 161}, true},
+        {"11 px down and 12 across does not", {62, 161}, false},
+    };
+    for (const Case& c : cases) {
+        UiFixture ui;
+        auto* scroll = ui.screen->add_child<ScrollContainer>();
+        scroll->set_rect({0, 100, 200, 300});
+        auto* column = scroll->add_child<VBoxContainer>();
+        auto* button = column->add_child<Button>("Button", "Row");
+        button->set_custom_minimum_size({100, 1000});
+        button->set_mouse_filter(Control::MouseFilter::Pass);
+        scroll->set_v_scroll(100);
+        std::vector<std::string> log;
+        button->pressed.connect(nullptr, [&] { log.push_back("pressed"); });
+        button->button_up.connect(nullptr, [&] { log.push_back("up"); });
+        scroll->scroll_started.connect(nullptr, [&] { log.push_back("began"); });
+        scroll->scroll_ended.connect(nullptr, [&] { log.push_back("ended"); });
+
+        ui.touch({50, 150}, true);
+        EXPECT_TRUE(button->is_held()) << c.name;
+        ui.drag({50, 150}, c.to);
+        ui.touch(c.to, false);
+        const std::vector<std::string> expected =
+            c.scrolls ? std::vector<std::string>{"up", "began", "ended"} : std::vector<std::string>{"up", "pressed"};
+        EXPECT_EQ(log, expected) << c.name;
+        EXPECT_EQ(scroll->get_v_scroll(), c.scrolls ? 100 - static_cast<int>(c.to.y - 150) : 100) << c.name;
+    }
+}
+
+TEST(ScrollContainer, HidingItDuringADragForgetsTheFinger) {
+    ScrollFixture ui;
+    for (Sized* row : ui.rows) row->set_mouse_filter(Control::MouseFilter::Pass);
+    ui.scroll->set_v_scroll(200);
+    ui.touch({50, 150}, true);
+    ui.drag({50, 150}, {50, 180});
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 170);
+    ui.scroll->hide();
+    ui.drag({50, 180}, {50, 250});
+    ui.touch({50, 250}, false);
+    ui.scroll->show();
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 170);
+    ui.touch({50, 150}, true);
+    ui.drag({50, 150}, {50, 100});
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 220);
+}
+
+}  // namespace
+}  // namespace engine

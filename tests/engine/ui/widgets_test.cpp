@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../text/test_fonts.h"
+#include "engine/platform/virtual_keyboard.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dialogs.h"
+#include "engine/ui/label.h"
+#include "engine/ui/line_edit.h"
+#include "engine/ui/option_button.h"
+#include "engine/ui/range.h"
+#include "engine/ui/theme.h"
+#include "ui_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::UiFixture;
+
+struct WidgetFixture : UiFixture {
+    WidgetFixture() {
+        auto theme = std::make_shared<Theme>();
+        theme->set_default_font(testing::make_block_font());
+        theme->set_default_font_size(10);
+        screen->set_theme(theme);
+    }
+
+    void type(const std::string& text) {
+        auto event = std::make_unique<InputEventText>();
+        event->text = text;
+        Input::get().parse_input_event(tree, std::move(event));
+        frame();
+    }
+};
+
+TEST(AcceptDialog, WorksWhilePausedAndIsCentred) {
+    WidgetFixture ui;
+    auto* column = ui.screen->add_child<VBoxContainer>();  // a container does not place a dialog
+    auto* dialog = column->add_child<AcceptDialog>();
+    dialog->set_title("Saved");
+    dialog->set_text("Your zoom could not be saved.");
+    std::vector<std::string> log;
+    dialog->confirmed.connect(nullptr, [&] { log.push_back("confirmed"); });
+    dialog->canceled.connect(nullptr, [&] { log.push_back("canceled"); });
+    ui.tree.set_paused(true);
+    dialog->popup_centered({300, 180});
+    EXPECT_TRUE(dialog->is_visible());
+    EXPECT_EQ(dialog->get_rect(), Rect2(45, 332, 300, 180));
+
+    ui.tap({10, 10});  // outside an exclusive dialog: swallowed, nothing happens
+    EXPECT_TRUE(dialog->is_visible());
+    const Rect2 ok = dialog->get_ok_button()->get_global_rect();
+    ui.tap(ok.get_center());
+    EXPECT_FALSE(dialog->is_visible());
+    EXPECT_EQ(log, std::vector<std::string>{"confirmed"});
+}
+
+TEST(ConfirmationDialog, ATapOutsideANonExclusiveOneCancelsAndReachesNothingBelow) {
+    WidgetFixture ui;
+    auto* below = ui.screen->add_child<Button>("Below", "Below");
+    below->set_rect({0, 0, 100, 100});
+    int below_presses = 0;
+    below->pressed.connect(nullptr, [&] { ++below_presses; });
+    auto* dialog = ui.screen->add_child<ConfirmationDialog>();
+    dialog->set_exclusive(false);
+    dialog->set_borderless(true);
+    dialog->set_text("Use them now?");
+    std::vector<std::string> log;
+    dialog->confirmed.connect(nullptr, [&] { log.push_back("confirmed"); });
+    dialog->canceled.connect(nullptr, [&] { log.push_back("canceled"); });
+    dialog->close_requested.connect(nullptr, [&] { log.push_back("close"); });
+    dialog->popup_centered({330, 220});
+    EXPECT_FALSE(dialog->get_title_label()->is_visible());
+
+    ui.tap({50, 50});
+    EXPECT_FALSE(dialog->is_visible());
+    EXPECT_EQ(log, (std::vector<std::string>{"close", "canceled"}));
+    EXPECT_EQ(below_presses, 0);
+    ui.tap({50, 50});
+    EXPECT_EQ(below_presses, 1);
+
+    log.clear();
+    dialog->popup_centered();
+    ui.tap(dialog->get_cancel_button()->get_global_rect().get_center());
+    EXPECT_EQ(log, std::vector<std::string>{"canceled"});
+    dialog->popup_centered();
+    ui.key(Key::Escape);
+    EXPECT_FALSE(dialog->is_visible());
+}
+
+class RecordingKeyboard final : public VirtualKeyboard {
+public:
+    std::vector<std::string> calls;
+    int height() const override { return 0; }
+    void show(KeyboardType type) override { calls.push_back(type == KeyboardType::Email ? "show email" : "show"); }
+    void hide() override { calls.push_back("hide"); }
+};
+
+TEST(LineEdit, MaxLengthSecretAndEditing) {
+    WidgetFixture ui;
+    RecordingKeyboard keyboard;
+    ui.gui().set_virtual_keyboard(&keyboard);
+    auto* field = ui.screen->add_child<LineEdit>();
+    field->set_rect({0, 0, 120, 30});
+    field->set_max_length(5);
+    field->set_virtual_keyboard_type(KeyboardType::Email);
+    std::vector<std::string> changes;
+    field->text_changed.connect(nullptr, [&](const std::string& text) { changes.push_back(text); });
+    std::string submitted;
+    field->text_submitted.connect(nullptr, [&](const std::string& text) { submitted = text; });
+
+    ui.tap({10, 10});
+    EXPECT_TRUE(field->has_focus());
+    ui.type("abc");
+    ui.type("défg");
+    EXPECT_EQ(field->get_text(), "abcdé");
+    ui.key(Key::Left);
+    ui.key(Key::Backspace);
+    ui.key(Key::Enter);
+    EXPECT_EQ(field->get_text(), "abcé");
+    EXPECT_EQ(submitted, "abcé");
+    EXPECT_EQ(changes, (std::vector<std::string>{"abc", "abcdé", "abcé"}));
+
+    field->set_secret(true);
+    EXPECT_EQ(field->get_displayed_text(), "****");  // the test font has no bullet
+    field->set_text("much too long");
+    EXPECT_EQ(field->get_text(), "much ");
+    EXPECT_EQ(changes.size(), 3U);
+
+    field->set_editable(false);
+    ui.type("x");
+    EXPECT_EQ(field->get_text(), "much ");
+    field->release_focus();
+    EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"show email", "hide"}));
+    EXPECT_EQ(field->get_combined_minimum_size().x, 12.0F);  // its box's margins only
+}
+
+TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
+    WidgetFixture ui;
+    auto* slider = ui.screen->add_child<HSlider>();
+    slider->set_rect({0, 0, 216, 20});  // 200 px of travel with the 16 px grabber
+    std::vector<double> values;
+    slider->value_changed.connect(nullptr, [&](double value) { values.push_back(value); });
+    struct Case {
+        double set;
+        double got;
+    };
+    for (const Case c : {Case{0.33, 0.35}, Case{0.32, 0.3}, Case{1.7, 1.0}, Case{-1, 0.0}}) {
+        slider->set_value(c.set);
+        EXPECT_NEAR(slider->get_value(), c.got, 1e-9) << c.set;
+    }
+    ui.touch({8 + 100, 10}, true);
+    EXPECT_NEAR(slider->get_value(), 0.5, 1e-9);
+    ui.drag({108, 10}, {8 + 151, 10});
+    EXPECT_NEAR(slider->get_value(), 0.75, 1e-9);
+    ui.touch({159, 10}, false);
+    EXPECT_EQ(values.size(), 6U);
+    slider->set_value_no_signal(0.2);
+    EXPECT_EQ(values.size(), 6U);
+}
+
+TEST(ProgressBar, FillsByTheRatio) {
+    WidgetFixture ui;
+    auto* bar = ui.screen->add_child<ProgressBar>();
+    bar->set_min(10);
+    bar->set_max(20);
+    bar->set_step(0);
+    bar->set_value(12.5);
+    EXPECT_DOUBLE_EQ(bar->get_as_ratio(), 0.25);
+    bar->set_max(5);  // below the minimum: an empty range
+    EXPECT_EQ(bar->get_max(), 10.0);
+    EXPECT_DOUBLE_EQ(bar->get_as_ratio(), 0.0);
+}
+
+TEST(OptionButton, ChoosingFromItsListSelectsById) {
+    WidgetFixture ui;
+    auto* option = ui.screen->add_child<OptionButton>();
+    option->set_rect({0, 0, 150, 30});
+    option->add_item("Easy", 3);
+    option->add_item("Normal", 9);
+    option->add_item("Hard", 27);
+    EXPECT_EQ(option->get_selected_id(), 3);
+    std::vector<int> chosen;
+    option->item_selected.connect(nullptr, [&](int index) { chosen.push_back(index); });
+    ui.tap({10, 10});
+    ASSERT_TRUE(option->get_popup()->is_visible());
+    const std::vector<Button*> items = option->get_popup()->get_item_buttons();
+    ASSERT_EQ(items.size(), 3U);
+    ui.tap(items[2]->get_global_rect().get_center());
+    EXPECT_FALSE(option->get_popup()->is_visible());
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_EQ(option->get_selected_id(), 27);
+    EXPECT_EQ(option->get_text(), "Hard");
+
+    ui.tap({10, 10});
+    ui.tap({300, 600});  // outside the list: closes it, selects nothing
+    EXPECT_FALSE(option->get_popup()->is_visible());
+    EXPECT_EQ(chosen.size(), 1U);
+    option->select(option->get_item_index(9));
+    EXPECT_EQ(option->get_selected_id(), 9);
+    EXPECT_EQ(chosen.size(), 1U);
+}
+
+TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
+    WidgetFixture ui;
+    auto* button = ui.screen->add_child<Button>("Button", "aa bb");
+    const Vector2 plain = button->get_combined_minimum_size();
+    EXPECT_EQ(plain, Vector2(12 + 45, 12 + 10));
+    auto image = Image::create(40, 20, Image::Format::RGBA8);
+    button->set_icon(ImageTexture::create_from_image(*image));
+    button->add_theme_constant_override("icon_max_width", 20);
+    EXPECT_EQ(button->get_combined_minimum_size(), Vector2(12 + 20 + 4 + 45, 12 + 10));
+    button->set_autowrap_mode(WrapMode::Word);
+    button->set_size({12 + 20 + 4 + 25, 0});
+    EXPECT_EQ(button->get_size().y, 12.0F + 20.0F);  // two caption lines
+}
+
+}  // namespace
+}  // namespace engine
