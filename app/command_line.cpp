@@ -48,7 +48,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
         const bool takes_value = arg == "--res" || arg == "--user-dir" || arg == "--frames" || arg == "--window" ||
-                                 arg == "--screenshot";
+                                 arg == "--screenshot" || arg == "--input-script";
         if (takes_value && i + 1 >= args.size()) {
             result.error = arg + " needs a value.";
             return result;
@@ -73,6 +73,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 result.error = "--window needs WIDTHxHEIGHT, each 1 to 16384, not \"" + args[i] + "\".";
                 return result;
             }
+        } else if (arg == "--input-script") {
+            options.input_script = args[++i];
         } else if (arg == "--screenshot") {
             if (!parse_screenshot(args[++i], options)) {
                 result.error = "--screenshot needs FILE or FILE@FRAME with a frame of at least 1, not \"" + args[i] +
@@ -96,6 +98,8 @@ const char* usage_text() {
            "  --window WxH     window size (default 390x844)\n"
            "  --screenshot FILE[@FRAME]\n"
            "                   save frame FRAME (1 is the first; default: the last) as PNG\n"
+           "  --input-script FILE\n"
+           "                   play taps, drags, keys, waits and screenshots from FILE, then exit\n"
            "  --help           this text\n";
 }
 

@@ -22,6 +22,7 @@ struct Options {
     std::optional<WindowSize> window_size;
     std::string screenshot_path;            // empty: no screenshot
     std::optional<long> screenshot_frame;   // 1 is the first frame drawn; none: the last one
+    std::string input_script;               // empty: none
 };
 
 struct ParseResult {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,9 @@
 #include "engine/core/os.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
+#include "engine/core/resource_cache.h"
+#include "engine/input/input_script.h"
+#include "engine/input/sdl_input.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/node_2d.h"
 #include "engine/render/renderer.h"
@@ -26,6 +30,11 @@
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/resource_loaders.h"
+#include "engine/text/truetype_font.h"
+#include "engine/ui/control.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/theme.h"
+#include "Scripts/ui/ui_theme.h"
 
 namespace {
 
@@ -92,9 +101,12 @@ bool save_screenshot(engine::Renderer& renderer, const std::string& path) {
     return true;
 }
 
-// Window events become the tree's application events; a new size reaches the renderer first.
-void pump_window_events(engine::Window& window, engine::Renderer& renderer, engine::SceneTree& tree) {
-    for (const engine::SceneTree::AppEvent event : window.poll_events()) {
+// Window events become the tree's application events (a new size reaches the renderer first); input goes through
+// the adapter to the tree.
+void pump_window_events(engine::Window& window, engine::Renderer& renderer, engine::SceneTree& tree,
+                        engine::SdlInputAdapter& input) {
+    const auto to_input = [&input](const SDL_Event& event) { input.handle(event); };
+    for (const engine::SceneTree::AppEvent event : window.poll_events(to_input)) {
         if (event == engine::SceneTree::AppEvent::SizeChanged) renderer.set_window_size(window.pixel_size());
         tree.notify_app_event(event);
     }
@@ -103,8 +115,8 @@ void pump_window_events(engine::Window& window, engine::Renderer& renderer, engi
 // Headless runs use a fixed frame time so that scripted runs are the same every time; otherwise frames follow the
 // monotonic clock and sleep away what is left of their time slot. Answers the exit code.
 int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Renderer& renderer,
-                  const app::Options& options) {
-    const bool fixed_frames = options.headless && options.frames.has_value();
+                  engine::SdlInputAdapter& input, engine::InputScriptPlayer* script, const app::Options& options) {
+    const bool fixed_frames = options.headless && (options.frames.has_value() || script != nullptr);
     const auto slot_usec = static_cast<int64_t>(kFrameSeconds * 1e6);
     long frames_left = options.frames.value_or(-1);
     bool screenshot_ok = true;
@@ -113,8 +125,13 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
         const int64_t now = engine::monotonic_usec();
         const double delta = fixed_frames ? kFrameSeconds : static_cast<double>(now - frame_start) / 1e6;
         frame_start = now;
-        pump_window_events(window, renderer, tree);
+        pump_window_events(window, renderer, tree, input);
+        if (script != nullptr) script->begin_frame(tree);
         if (tree.should_quit() || !tree.iterate(delta)) break;
+        if (script != nullptr) {
+            script->end_frame();
+            if (script->finished() && !options.frames) break;
+        }
         if (frames_left > 0) --frames_left;
         if (!options.screenshot_path.empty() && options.screenshot_frame == renderer.get_frames_drawn()) {
             screenshot_ok = save_screenshot(renderer, options.screenshot_path);
@@ -158,6 +175,16 @@ int main(int argc, char** argv) {
     engine::register_render_loaders();
     engine::register_text_loaders();
 
+    // Read before anything opens, so that a mistyped script costs no window.
+    engine::InputScriptParse parsed_script;
+    if (!options.input_script.empty()) {
+        parsed_script = engine::load_input_script(options.input_script);
+        if (!parsed_script.ok()) {
+            std::fprintf(stderr, "%s: %s\n", options.input_script.c_str(), parsed_script.error.c_str());
+            return 2;
+        }
+    }
+
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
     const std::unique_ptr<engine::Window> window = engine::Window::open(window_options);
@@ -175,6 +202,17 @@ int main(int argc, char** argv) {
     engine::Renderer renderer(tree, window->backend());
     renderer.set_window_size(window->pixel_size());
     renderer.set_clear_color(kBootBackground);
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.input_script.empty()) {
+        script.emplace(std::move(parsed_script.script),
+                       [&renderer](const std::string& path) { save_screenshot(renderer, path); });
+    }
+    engine::SdlInputAdapter input(tree);
+    engine::SdlTextInputKeyboard keyboard;
+    engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
+    if (const auto body_font = engine::ResourceCache::load<engine::TrueTypeFont>(ui_theme::BODY_FONT)) {
+        engine::Theme::get_default()->set_default_font(body_font);
+    }
     tree.set_current_scene(tree.get_root()->add_child<BootScreen>());
-    return run_main_loop(tree, *window, renderer, options);
+    return run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
 }

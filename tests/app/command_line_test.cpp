@@ -17,6 +17,8 @@ TEST(CommandLine, OptionsAndErrors) {
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--frames"}, "--frames needs a value"},
         {{"--res"}, "--res needs a value"},
+        {{"--input-script"}, "--input-script needs a value"},
+        {{"--headless", "--input-script", "run.script"}, ""},
         {{"--bogus"}, "Unknown option \"--bogus\""},
         {{"--headless", "--", "--script", "x"}, ""},
         {{"--window", "390"}, "--window needs WIDTHxHEIGHT"},

@@ -1,8 +1,12 @@
 # Runs the game headless with a screenshot and checks that a PNG of the expected size came out.
-# -DAPP=<marrowkeep> -DOUT=<png> -DUSER_DIR=<dir> -DWIDTH=<px> -DHEIGHT=<px>
+# -DAPP=<marrowkeep> -DOUT=<png> -DUSER_DIR=<dir> -DWIDTH=<px> -DHEIGHT=<px> [-DSCRIPT=<input script saving OUT>]
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${APP}" --headless --frames 30 --screenshot "${OUT}" --user-dir "${USER_DIR}"
-                RESULT_VARIABLE status)
+if(SCRIPT)
+  set(run --input-script "${SCRIPT}")
+else()
+  set(run --frames 30 --screenshot "${OUT}")
+endif()
+execute_process(COMMAND "${APP}" --headless ${run} --user-dir "${USER_DIR}" RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "marrowkeep exited with ${status}")
 endif()

@@ -109,7 +109,7 @@ Vector2i Window::pixel_size() const {
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
-std::vector<SceneTree::AppEvent> Window::poll_events() {
+std::vector<SceneTree::AppEvent> Window::poll_events(const std::function<void(const SDL_Event&)>& other) {
     using AppEvent = SceneTree::AppEvent;
     std::vector<AppEvent> events;
     const Uint32 own_id = SDL_GetWindowID(window_);
@@ -120,7 +120,11 @@ std::vector<SceneTree::AppEvent> Window::poll_events() {
             events.push_back(AppEvent::CloseRequest);
             continue;
         }
-        if (event.type != SDL_WINDOWEVENT || event.window.windowID != own_id) continue;
+        if (event.type != SDL_WINDOWEVENT) {
+            if (other) other(event);
+            continue;
+        }
+        if (event.window.windowID != own_id) continue;
         switch (event.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: events.push_back(AppEvent::SizeChanged); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: events.push_back(AppEvent::FocusIn); break;

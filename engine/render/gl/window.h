@@ -5,6 +5,7 @@
 // with Mesa's software GL gives the same context with no display; frames then stay in the backend's offscreen
 // framebuffer, to be captured. Main thread only; one window at a time.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/scene/scene_tree.h"
 
 struct SDL_Window;
+
+union SDL_Event;
 
 namespace engine {
 
@@ -39,8 +42,8 @@ public:
 
     // Takes every pending SDL event and answers the window's own, in order, as application events: a close request
     // (also the quit that SDL reports for a signal), a size change, focus lost or gained, minimised (to the
-    // background) and restored from it (to the foreground). Other events are dropped for now.
-    std::vector<SceneTree::AppEvent> poll_events();
+    // background) and restored from it (to the foreground). Every other event (input) goes to `other`, in order.
+    std::vector<SceneTree::AppEvent> poll_events(const std::function<void(const SDL_Event&)>& other = {});
 
     // FramePresenter.
     Vector2i drawable_size() const override { return pixel_size(); }
