@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/resource_loaders.h"
 
 namespace {
 
@@ -81,6 +86,83 @@ TEST(BodyAnchor, CentresOnWhatIsDrawnInTheHeadBand) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(CATALOG::body_anchor(*test.image), test.anchor);
     }
+}
+
+// The baked frames, read the way the game reads them.
+class ChampionFrames : public ::testing::Test {
+protected:
+    ChampionFrames() : previous_dir(engine::resource_dir()) {
+        engine::set_resource_dir(MK_RES_DIR);
+        engine::register_render_loaders();
+    }
+    ~ChampionFrames() override { engine::set_resource_dir(previous_dir); }
+
+    static std::vector<std::string> keys(const std::vector<std::shared_ptr<engine::Texture>>& frames) {
+        std::vector<std::string> found;
+        for (const auto& frame : frames) found.push_back(frame ? frame->get_cache_key() : "missing");
+        return found;
+    }
+
+    std::string previous_dir;
+};
+
+TEST_F(ChampionFrames, RunAndIdleFramesByPath) {
+    struct Case {
+        const char* id;
+        bool running;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"rat", false,
+         {"path:Hero/Scamp/idle_1.png", "path:Hero/Scamp/idle_2.png", "path:Hero/Scamp/idle_3.png",
+          "path:Hero/Scamp/idle_4.png"}},
+        {"rat", true,
+         {"path:Hero/Scamp/run_1.png", "path:Hero/Scamp/run_2.png", "path:Hero/Scamp/run_3.png",
+          "path:Hero/Scamp/run_4.png"}},
+        {"hedgey", false, {"path:Hero/Hedgey/processed/idle_1.png", "path:Hero/Hedgey/processed/idle_2.png"}},
+        {"bruno", true,
+         {"path:Hero/Bruno/processed/run_1.png", "path:Hero/Bruno/processed/run_2.png",
+          "path:Hero/Bruno/processed/run_3.png", "path:Hero/Bruno/processed/run_4.png"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.id);
+        const auto frames = CATALOG::frames(test.id, test.running);
+        EXPECT_EQ(keys(frames), test.keys);
+        EXPECT_EQ(CATALOG::frames(test.id, test.running), frames) << "each path is loaded once";
+    }
+
+    const engine::LogCapture log;
+    EXPECT_TRUE(CATALOG::frames("dragon", true).empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown champion animation: dragon"));
+}
+
+// The hero art lines idle frames up on the run frames' ground and scales them by the run frames' height.
+TEST_F(ChampionFrames, EveryCycleStandsOnOneGroundLine) {
+    for (const std::string_view id : CATALOG::IDS) {
+        for (const bool running : {true, false}) {
+            SCOPED_TRACE(std::string(id) + (running ? " run" : " idle"));
+            const auto frames = CATALOG::frames(id, running);
+            ASSERT_FALSE(frames.empty());
+            int ground = -1;
+            for (const auto& frame : frames) {
+                ASSERT_TRUE(frame);
+                EXPECT_EQ(frame->get_size(), engine::Vector2i(400, 400));
+                const engine::Rect2i used = frame->get_image()->get_used_rect();
+                EXPECT_GT(used.size.y, 200) << "a body about 256 pixels tall";
+                if (ground < 0) ground = used.end().y;
+                EXPECT_EQ(used.end().y, ground);
+            }
+        }
+    }
+}
+
+TEST_F(ChampionFrames, AMissingPictureIsKeptAsMissing) {
+    engine::LogCapture log;
+    EXPECT_EQ(CATALOG::_texture("Hero/Nobody/run_1.png"), nullptr);
+    EXPECT_FALSE(log.lines().empty());
+    log.clear();
+    EXPECT_EQ(CATALOG::_texture("Hero/Nobody/run_1.png"), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << "not tried again";
 }
 
 }  // namespace
