@@ -74,8 +74,7 @@ int body_anchor(const engine::Image& image) {
     const engine::Rect2i used = image.get_used_rect();
     const int band_top = used.position.y + whole_share(used.size.y, HEAD_BAND_START);
     const int band_height = std::max(1, whole_share(used.size.y, HEAD_BAND_HEIGHT));
-    const std::shared_ptr<engine::Image> band =
-        image.get_region({used.position.x, band_top, used.size.x, band_height});
+    const std::shared_ptr<engine::Image> band = image.get_region({used.position.x, band_top, used.size.x, band_height});
     const engine::Rect2i head = band && !band->is_empty() ? band->get_used_rect() : engine::Rect2i{};
     return used.position.x + head.position.x + head.size.x / 2;
 }

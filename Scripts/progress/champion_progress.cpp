@@ -47,13 +47,11 @@ engine::Dictionary invalid(std::string_view text) {
     return equipment_progress::fail(std::string(text) + std::string(DATA_KEPT));
 }
 
-bool repeated(const engine::Array& list, size_t index) {
-    return list.find(list[index]) != static_cast<int64_t>(index);
-}
+bool repeated(const engine::Array& list, size_t index) { return list.find(list[index]) != static_cast<int64_t>(index); }
 
 bool is_milestone(const engine::Variant& value) {
-    return value.is_int() &&
-           std::find(CATALOG::MILESTONES.begin(), CATALOG::MILESTONES.end(), value.as_int()) != CATALOG::MILESTONES.end();
+    return value.is_int() && std::find(CATALOG::MILESTONES.begin(), CATALOG::MILESTONES.end(), value.as_int()) !=
+                                 CATALOG::MILESTONES.end();
 }
 
 std::variant<Champions, engine::Dictionary> validated(const engine::ConfigFile& copy) {

@@ -36,7 +36,7 @@ constexpr std::array<Ring, 5> RING_ROWS = {{
 }};
 constexpr int OUTER_START = 14;
 constexpr int OUTER_NODES = 14;
-constexpr int PAIR_PARENTS = 7;
+constexpr int PAIR_DEPTH = 3;  // each of its nodes carries two outer nodes
 constexpr int PAIRS_FOR_FINAL = 4;
 constexpr double OUTER_RING_SHARE = 0.6;
 constexpr double BRANCH_ORIGIN_RADIUS = 235.0;
@@ -60,20 +60,20 @@ constexpr std::array<std::array<Effect, 5>, 7> EFFECTS = {{
 using NameRow = std::array<std::string_view, 14>;
 
 constexpr std::array<NameRow, 7> NAMES = {{
-    {"Spark", "Kindling", "Warmth", "Ember heart", "Fire mastery", "Scorch", "Cinder", "Blazing soul",
-     "Phoenix blood", "Inferno", "Wildfire", "Searing edge", "Ashen vigor", "Flame lord"},
-    {"Snowfall", "Cold touch", "Ice guard", "Winter heart", "Ice mastery", "Frostbite", "Deep freeze",
-     "Glacial shell", "Polar vigor", "Winter dance", "Blizzard", "Frozen grasp", "Crystal armor", "Ice lord"},
+    {"Spark", "Kindling", "Warmth", "Ember heart", "Fire mastery", "Scorch", "Cinder", "Blazing soul", "Phoenix blood",
+     "Inferno", "Wildfire", "Searing edge", "Ashen vigor", "Flame lord"},
+    {"Snowfall", "Cold touch", "Ice guard", "Winter heart", "Ice mastery", "Frostbite", "Deep freeze", "Glacial shell",
+     "Polar vigor", "Winter dance", "Blizzard", "Frozen grasp", "Crystal armor", "Ice lord"},
     {"Charge", "Static touch", "Sharp focus", "Quick casting", "Fleet foot", "Thunder", "Arc touch", "Storm eye",
      "Overcharge", "Tempest stride", "Lightning mastery", "Stormborn", "Perfect focus", "Storm lord"},
     {"Strong arm", "Wide swing", "Blood drinker", "Iron heart", "Stalwart", "Heavy hand", "Sweeping edge",
      "Battle thirst", "Unbroken", "Steel guard", "Executioner", "Grand cleave", "Vampire edge", "Blade lord"},
     {"Steady aim", "Long sight", "Eagle eye", "Quick draw", "Light foot", "Piercing aim", "Far shot", "Keen eye",
      "Rapid volley", "Side step", "Deadeye", "Horizon shot", "Perfect aim", "Arrow lord"},
-    {"Arcane spark", "Spell bloom", "Fast weave", "Scholar", "Arcane mastery", "Rune power", "Wide spell",
-     "Time weave", "Insight", "Mystic force", "Archmage", "Spell horizon", "Timeless", "Rune lord"},
-    {"Vigor", "Traveler", "Study", "Recovery", "Guard", "Endurance", "Trailblazer", "Wisdom", "Renewal",
-     "Fortitude", "Vitality", "Pathfinder", "Enlightened", "Survivor"},
+    {"Arcane spark", "Spell bloom", "Fast weave", "Scholar", "Arcane mastery", "Rune power", "Wide spell", "Time weave",
+     "Insight", "Mystic force", "Archmage", "Spell horizon", "Timeless", "Rune lord"},
+    {"Vigor", "Traveler", "Study", "Recovery", "Guard", "Endurance", "Trailblazer", "Wisdom", "Renewal", "Fortitude",
+     "Vitality", "Pathfinder", "Enlightened", "Survivor"},
 }};
 
 constexpr std::array<NameRow, 7> MASTERY_NAMES = {{
@@ -84,14 +84,12 @@ constexpr std::array<NameRow, 7> MASTERY_NAMES = {{
      "Frozen citadel", "Aurora guard", "Snow dancer", "Blizzard heart", "Crystal grasp", "Permafrost",
      "Winter ascendant"},
     {"Volt keeper", "Storm pact", "Thunder sight", "Storm weave", "Tempest foot", "Arc storm", "Static crown",
-     "Thunder eye", "Surge heart", "Lightning step", "Skybreaker", "Storm conduit", "True focus",
-     "Thunder ascendant"},
-    {"Steel oath", "Blade horizon", "Scarlet pact", "Titan heart", "Stone stance", "Colossal hand",
-     "Razor horizon", "Battle feast", "Iron resolve", "Bastion guard", "King slayer", "Reaper's reach",
-     "Crimson edge", "Blade ascendant"},
+     "Thunder eye", "Surge heart", "Lightning step", "Skybreaker", "Storm conduit", "True focus", "Thunder ascendant"},
+    {"Steel oath", "Blade horizon", "Scarlet pact", "Titan heart", "Stone stance", "Colossal hand", "Razor horizon",
+     "Battle feast", "Iron resolve", "Bastion guard", "King slayer", "Reaper's reach", "Crimson edge",
+     "Blade ascendant"},
     {"Hunter's oath", "Far horizon", "Falcon eye", "Swift string", "Silent tread", "Needle storm", "Sky shot",
-     "True sight", "Arrow rain", "Ghost step", "Star hunter", "Endless horizon", "Unerring aim",
-     "Arrow ascendant"},
+     "True sight", "Arrow rain", "Ghost step", "Star hunter", "Endless horizon", "Unerring aim", "Arrow ascendant"},
     {"Rune keeper", "Spell garden", "Quick rune", "Sage's oath", "Mystic mastery", "Glyph power", "Spell ocean",
      "Time glyph", "Ancient insight", "Astral force", "Rune sovereign", "Spell universe", "Eternal weave",
      "Arcane ascendant"},
@@ -128,8 +126,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> STAT_NAM
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> FINAL_TEXT = {{
     {"final_fire", "Every weapon hit applies burn."},
     {"final_ice", "Every weapon hit applies chill."},
-    {"final_lightning",
-     "Every weapon hit shocks. Chain to one enemy within 120px for 20% damage (0.25s recovery)."},
+    {"final_lightning", "Every weapon hit shocks. Chain to one enemy within 120px for 20% damage (0.25s recovery)."},
     {"final_melee",
      "Melee kills release a 90px shockwave for 60% hit damage and restore 1% max health. Shockwaves cannot "
      "trigger more shockwaves."},
@@ -153,7 +150,7 @@ std::string branch_node_id(std::string_view branch, int index) {
 std::string parent_of(std::string_view branch, int index) {
     if (index == 0) return "resolve";
     if (index < OUTER_START) return branch_node_id(branch, (index - 1) / 2);
-    return branch_node_id(branch, RING_ROWS[3].start + (index - OUTER_START) / 2);
+    return branch_node_id(branch, RING_ROWS[PAIR_DEPTH].start + (index - OUTER_START) / 2);
 }
 
 engine::Vector2 on_circle(double degrees, double radius) {
@@ -171,14 +168,15 @@ SkillNode branch_node(int branch, int index) {
     const double angle = PETAL_START + PETAL_SPAN * (branch + (slot + 0.5) / ring.width);
     const Effect& effect = EFFECTS[branch][index % EFFECTS[branch].size()];
     const double share = index < OUTER_START ? 1.0 : OUTER_RING_SHARE;
-    return {.id = branch_node_id(branch_id, index),
-            .name = std::string(index < OUTER_START ? NAMES[branch][index] : MASTERY_NAMES[branch][index - OUTER_START]),
-            .branch = std::string(branch_id),
-            .parent = parent_of(branch_id, index),
-            .position = on_circle(angle, radius),
-            .bonus = {{effect.stat, effect.value * share}},
-            .icon = "Icons/Talents/" + std::string(effect.stat) + ".png",
-            .color = engine::Color::hex(COLORS[branch])};
+    return {
+        .id = branch_node_id(branch_id, index),
+        .name = std::string(index < OUTER_START ? NAMES[branch][index] : MASTERY_NAMES[branch][index - OUTER_START]),
+        .branch = std::string(branch_id),
+        .parent = parent_of(branch_id, index),
+        .position = on_circle(angle, radius),
+        .bonus = {{effect.stat, effect.value * share}},
+        .icon = "Icons/Talents/" + std::string(effect.stat) + ".png",
+        .color = engine::Color::hex(COLORS[branch])};
 }
 
 SkillNode final_node(int branch) {
@@ -197,10 +195,22 @@ SkillNode final_node(int branch) {
 std::vector<SkillNode> build_tree() {
     std::vector<SkillNode> tree;
     const engine::Color core_color = engine::Color::hex(CORE_COLOR);
-    tree.push_back({.id = "vitality", .name = "Vitality", .branch = "core", .parent = {}, .position = TRUNK_ROOT,
-                    .bonus = {{"hp", 0.15}}, .icon = "Icons/Talents/hp.png", .color = core_color});
-    tree.push_back({.id = "resolve", .name = "Resolve", .branch = "core", .parent = "vitality", .position = CENTER,
-                    .bonus = {{"defense", 2.0}}, .icon = "Icons/Talents/defense.png", .color = core_color});
+    tree.push_back({.id = "vitality",
+                    .name = "Vitality",
+                    .branch = "core",
+                    .parent = {},
+                    .position = TRUNK_ROOT,
+                    .bonus = {{"hp", 0.15}},
+                    .icon = "Icons/Talents/hp.png",
+                    .color = core_color});
+    tree.push_back({.id = "resolve",
+                    .name = "Resolve",
+                    .branch = "core",
+                    .parent = "vitality",
+                    .position = CENTER,
+                    .bonus = {{"defense", 2.0}},
+                    .icon = "Icons/Talents/defense.png",
+                    .color = core_color});
     for (int branch = 0; branch < static_cast<int>(BRANCHES.size()); ++branch) {
         for (int index = 0; index < NODES_PER_BRANCH; ++index) tree.push_back(branch_node(branch, index));
     }
@@ -263,8 +273,7 @@ double clearance(const std::vector<engine::Vector2>& curve, const std::vector<en
     for (const engine::Vector2 obstacle : obstacles) {
         for (size_t i = 0; i + 1 < curve.size(); ++i) {
             const engine::Vector2 near = closest_on_segment(curve[i], curve[i + 1], obstacle);
-            const double gap =
-                std::max(std::abs(near.x - obstacle.x), std::abs(near.y - obstacle.y)) - NODE_CLEARANCE;
+            const double gap = std::max(std::abs(near.x - obstacle.x), std::abs(near.y - obstacle.y)) - NODE_CLEARANCE;
             smallest = std::min(smallest, gap);
         }
     }
@@ -288,7 +297,8 @@ std::vector<engine::Vector2> route(const SkillNode& node) {
     std::vector<engine::Vector2> best;
     double best_score = -std::numeric_limits<double>::infinity();
     for (const double bend : BENDS) {
-        std::vector<engine::Vector2> curve = bezier(from, middle + normal * static_cast<float>(bend), to, ROUTE_SEGMENTS);
+        std::vector<engine::Vector2> curve =
+            bezier(from, middle + normal * static_cast<float>(bend), to, ROUTE_SEGMENTS);
         const double score = std::min(clearance(curve, obstacles), ENOUGH_CLEARANCE) - std::abs(bend) * BEND_COST;
         if (score > best_score) {
             best_score = score;

@@ -34,9 +34,8 @@ inline constexpr double PETAL_SPAN = 300.0 / 7.0;
 
 inline constexpr std::array<std::string_view, 7> BRANCHES = {"fire",   "ice",  "lightning", "melee",
                                                              "ranged", "mage", "utility"};
-inline constexpr std::array<std::string_view, 7> FINAL_NAMES = {"Everburn",    "Eternal Winter", "Living Storm",
-                                                                "Warlord",     "Arrow Storm",    "Arcane Echo",
-                                                                "Undying"};
+inline constexpr std::array<std::string_view, 7> FINAL_NAMES = {
+    "Everburn", "Eternal Winter", "Living Storm", "Warlord", "Arrow Storm", "Arcane Echo", "Undying"};
 
 // Every node in building order: "vitality", "resolve", the branch nodes branch by branch, then the finals. Built on
 // first use and kept for the process.

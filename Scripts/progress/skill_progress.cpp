@@ -41,13 +41,15 @@ std::variant<Allocation, engine::Dictionary> validated(const engine::ConfigFile&
     const engine::Array& unlocked = stored.as_array();
     for (size_t i = 0; i < unlocked.size(); ++i) {
         const engine::Variant& entry = unlocked[i];
-        if (!entry.is_string() || CATALOG::find(entry.as_string()) == nullptr || unlocked.find(entry) != static_cast<int64_t>(i)) {
+        if (!entry.is_string() || CATALOG::find(entry.as_string()) == nullptr ||
+            unlocked.find(entry) != static_cast<int64_t>(i)) {
             return rejected("Invalid saved Skill node", INVALID_DATA);
         }
     }
     for (const engine::Variant& entry : unlocked) {
         if (!CATALOG::requirements_met(entry.as_string(), unlocked)) {
-            return rejected("Saved Skill prerequisites are missing", "Skill prerequisites are invalid. Nothing changed.");
+            return rejected("Saved Skill prerequisites are missing",
+                            "Skill prerequisites are invalid. Nothing changed.");
         }
     }
     Allocation allocation{save_values::whole_at_least(copy, "hero", "level", 1, 1), unlocked,
@@ -125,14 +127,14 @@ engine::Dictionary reset(int64_t expected_spent) {
     if (spent != expected_spent) return equipment_progress::fail("Your Skills changed. Review the reset cost again.");
     if (spent == 0) return equipment_progress::fail("No spent Skill points to reset.");
     if (allocation.cubes < spent) {
-        return equipment_progress::fail(engine::format("Need %lld reroll cubes: one per spent point.",
-                                                       static_cast<long long>(spent)));
+        return equipment_progress::fail(
+            engine::format("Need %lld reroll cubes: one per spent point.", static_cast<long long>(spent)));
     }
     copy->set_value("skills", "unlocked", engine::Array{});
     copy->set_value("dice", "rolls", allocation.cubes - spent);
-    return equipment_progress::save(
-        *copy, engine::format("%lld points refunded for %lld reroll cubes. Applies next run.",
-                              static_cast<long long>(spent), static_cast<long long>(spent)));
+    return equipment_progress::save(*copy,
+                                    engine::format("%lld points refunded for %lld reroll cubes. Applies next run.",
+                                                   static_cast<long long>(spent), static_cast<long long>(spent)));
 }
 
 engine::Dictionary bonuses(const engine::Dictionary& skill_state) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ constexpr Ramp CROC{bake::rgb(0x243c1c), bake::rgb(0x4a7a30), bake::rgb(0x74a040
 // Kept off the hedgehog's tan, which the hero art reads as his face.
 constexpr Ramp HEDGEHOG_SPINES{bake::rgb(0x2e1d13), bake::ramps::WOOD.mid, bake::rgb(0x84573a), bake::rgb(0x99704c)};
 constexpr Ramp BADGER_GREY{bake::ramps::STONE.mid, bake::ramps::STONE.light, bake::ramps::STONE.highlight,
-                            bake::ramps::BONE.highlight};
+                           bake::ramps::BONE.highlight};
 constexpr Ramp BADGER_BLACK{bake::rgb(0x201e25), bake::rgb(0x37343f), bake::ramps::STONE.dark, bake::ramps::STONE.mid};
 constexpr Ramp FROG_BELLY{bake::ramps::OLIVE.light, bake::ramps::OLIVE.highlight, bake::ramps::SAND.highlight,
                           bake::ramps::BONE.highlight};
@@ -112,15 +113,15 @@ Shape circle(Vector2i centre, int radius) {
 }
 
 Shape polygon(std::vector<Vector2> points) {
-    return [points = std::move(points)](Image& image, const Color& colour) {
-        bake::fill_polygon(image, points, colour);
-    };
+    return
+        [points = std::move(points)](Image& image, const Color& colour) { bake::fill_polygon(image, points, colour); };
 }
 
 // A limb or tail through the points, `widths[i]` pixels thick on the stretch from point i.
 Shape stroke(std::vector<Vector2i> points, std::vector<int> widths) {
     return [points = std::move(points), widths = std::move(widths)](Image& image, const Color& colour) {
-        for (size_t i = 0; i + 1 < points.size(); ++i) bake::draw_line(image, points[i], points[i + 1], colour, widths[i]);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            bake::draw_line(image, points[i], points[i + 1], colour, widths[i]);
     };
 }
 
@@ -173,9 +174,9 @@ constexpr std::array<Pose, 4> IDLE = {{
     {-1, 1, -1, 0, 0, 0, 1},
 }};
 
-// Where a hero stands in the frame: `ground` is the row just under its feet.
+// Where a hero stands in the frame and how it moves.
 struct Stance {
-    Vector2i origin;  // (body column, ground)
+    Vector2i origin;  // (the body's column, the row just under the feet)
     Pose pose;
 
     Vector2i at(int dx, int dy) const { return {origin.x + dx, origin.y + dy}; }
@@ -263,39 +264,35 @@ void draw_hedgey(Image& frame, const Stance& s) {
     part(frame, tan,
          both(ellipse(s.box(-9, -27, 18, 21)),
               polygon({s.body_f(5, -22), s.body_f(11.5F, -16), s.body_f(11.5F, -15), s.body_f(5, -12)})));
-    // The spines: a cap over the back and crown, with points fanning out from the body's middle.
+    // The spines: a cap over the back and crown, with points fanning out from the body's middle, every other one
+    // marked by a dark quill line.
     const Vector2 middle = s.body_f(-1.5F, -16);
-    std::vector<Vector2> cap;
-    std::vector<std::vector<Vector2>> points;
     constexpr float FIRST = 115.0F;  // degrees, y down: from low on the back over the crown to the forehead
     constexpr float LAST = 300.0F;
     constexpr int SPINES = 9;
-    for (int i = 0; i <= SPINES; ++i) {
-        const float degrees = FIRST + (LAST - FIRST) * static_cast<float>(i) / SPINES;
-        const float radians = degrees * 3.14159265F / 180.0F;
-        const Vector2 out{std::cos(radians), std::sin(radians)};
-        cap.push_back(middle + Vector2(out.x * 10.5F, out.y * 12.0F));
-        if (i < SPINES) {
-            const float tip_radians = (degrees + (LAST - FIRST) / SPINES * 0.5F) * 3.14159265F / 180.0F;
-            const Vector2 tip{std::cos(tip_radians), std::sin(tip_radians)};
-            const float next = (FIRST + (LAST - FIRST) * static_cast<float>(i + 1) / SPINES) * 3.14159265F / 180.0F;
-            points.push_back({middle + Vector2(out.x * 9.0F, out.y * 10.5F),
-                              middle + Vector2(tip.x * 14.0F, tip.y * 15.0F),
-                              middle + Vector2(std::cos(next) * 9.0F, std::sin(next) * 10.5F)});
-        }
-    }
+    const auto around = [&](float step, float rx, float ry) {
+        const float radians = (FIRST + (LAST - FIRST) * step / SPINES) * std::numbers::pi_v<float> / 180.0F;
+        return middle + Vector2(std::cos(radians) * rx, std::sin(radians) * ry);
+    };
+    std::vector<Vector2> cap;
+    for (int i = 0; i <= SPINES; ++i) cap.push_back(around(static_cast<float>(i), 10.5F, 12.0F));
     cap.push_back(middle + Vector2(0.5F, -5.0F));
     cap.push_back(middle + Vector2(-3.5F, 2.0F));
     part(frame, HEDGEHOG_SPINES, [&](Image& image, const Color& colour) {
         bake::fill_polygon(image, cap, colour);
-        for (const std::vector<Vector2>& spine : points) bake::fill_polygon(image, spine, colour);
+        for (int i = 0; i < SPINES; ++i) {
+            const auto step = static_cast<float>(i);
+            const std::array<Vector2, 3> spine = {around(step, 9.0F, 10.5F), around(step + 0.5F, 14.0F, 15.0F),
+                                                  around(step + 1.0F, 9.0F, 10.5F)};
+            bake::fill_polygon(image, spine, colour);
+        }
     });
-    for (size_t i = 1; i < points.size(); i += 2) {
-        const Vector2 tip = points[i][1];
-        const Vector2 from = middle + (tip - middle) * 0.45F;
-        const Vector2 to = middle + (tip - middle) * 0.75F;
-        bake::draw_line(frame, {static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y))},
-                        {static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y))},
+    const auto pixel = [](Vector2 point) {
+        return Vector2i(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y)));
+    };
+    for (int i = 1; i < SPINES; i += 2) {
+        const auto step = static_cast<float>(i) + 0.5F;
+        bake::draw_line(frame, pixel(around(step, 6.3F, 6.75F)), pixel(around(step, 10.5F, 11.25F)),
                         HEDGEHOG_SPINES.dark);
     }
     dot(frame, s.body(11, -16), EYE);
@@ -333,8 +330,8 @@ void draw_tuck(Image& frame, const Stance& s) {
     const Pose& p = s.pose;
     const Ramp& grey = BADGER_GREY;
     const Ramp& white = bake::ramps::BONE;
-    leg(frame, s.body(-4, -9), s.foot(-4, p.far_step, p.far_lift), 4, far_side(BADGER_BLACK),
-        far_side(BADGER_BLACK), 4, false);
+    leg(frame, s.body(-4, -9), s.foot(-4, p.far_step, p.far_lift), 4, far_side(BADGER_BLACK), far_side(BADGER_BLACK), 4,
+        false);
     part(frame, far_side(BADGER_BLACK), arm(s.body(0, -20), s.body(5 - p.swing, -14), 3));
     part(frame, grey, ellipse(s.box(-9, -24, 18, 16)));
     part(frame, BADGER_BLACK, ellipse(s.box(-4, -15, 11, 7)));
@@ -357,19 +354,21 @@ void draw_bruno(Image& frame, const Stance& s) {
     const Pose& p = s.pose;
     const Ramp& belly = bake::ramps::SAND;
     const Ramp far_croc = far_side(CROC);
-    part(frame, CROC, stroke({s.body(-5, -13), s.at(-10, -6), s.at(-15, -3 - p.tail / 2), s.at(-19, -2 - p.tail)},
-                             {5, 4, 2}));
+    part(frame, CROC,
+         stroke({s.body(-5, -13), s.at(-10, -6), s.at(-15, -3 - p.tail / 2), s.at(-19, -2 - p.tail)}, {5, 4, 2}));
     for (int x = -17; x <= -7; x += 3) {
         const int top = x < -12 ? -5 - p.tail / 2 : -9;
-        part(frame, far_croc, polygon({{static_cast<float>(s.origin.x + x - 1), static_cast<float>(s.origin.y + top)},
-                                       {static_cast<float>(s.origin.x + x), static_cast<float>(s.origin.y + top - 2)},
-                                       {static_cast<float>(s.origin.x + x + 1.5F), static_cast<float>(s.origin.y + top)}}));
+        part(frame, far_croc,
+             polygon({{static_cast<float>(s.origin.x + x - 1), static_cast<float>(s.origin.y + top)},
+                      {static_cast<float>(s.origin.x + x), static_cast<float>(s.origin.y + top - 2)},
+                      {static_cast<float>(s.origin.x + x + 1.5F), static_cast<float>(s.origin.y + top)}}));
     }
     leg(frame, s.body(-3, -11), s.foot(-3, p.far_step, p.far_lift), 4, far_croc, far_croc, 5, false);
     part(frame, far_croc, arm(s.body(0, -24), s.body(5 - p.swing, -17), 3));
     for (int y = -30; y <= -14; y += 4) {
-        part(frame, far_croc, polygon({s.body_f(-6, static_cast<float>(y)), s.body_f(-9, static_cast<float>(y) + 1.5F),
-                                       s.body_f(-6, static_cast<float>(y) + 3)}));
+        part(frame, far_croc,
+             polygon({s.body_f(-6, static_cast<float>(y)), s.body_f(-9, static_cast<float>(y) + 1.5F),
+                      s.body_f(-6, static_cast<float>(y) + 3)}));
     }
     part(frame, CROC, ellipse(s.box(-7, -30, 14, 22)));
     part(frame, belly, ellipse(s.box(-1, -27, 7, 16)));
@@ -423,7 +422,8 @@ std::shared_ptr<Image> frame(const Hero& hero, Vector2i origin, Pose pose) {
 void bake_champions(bake::BakeOutput& out) {
     for (const Hero& hero : HEROES) {
         for (size_t i = 0; i < RUN.size(); ++i) {
-            out.write_picture(engine::format("%s/run_%zu.png", hero.folder, i + 1), *frame(hero, hero.run_origin, RUN[i]));
+            out.write_picture(engine::format("%s/run_%zu.png", hero.folder, i + 1),
+                              *frame(hero, hero.run_origin, RUN[i]));
         }
         for (int i = 0; i < hero.idle_frames; ++i) {
             out.write_picture(engine::format("%s/idle_%d.png", hero.folder, i + 1),

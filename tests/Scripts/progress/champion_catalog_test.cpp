@@ -35,14 +35,18 @@ TEST(ChampionTable, PassivesAsBonusMaps) {
         Dictionary bonuses;
     };
     const Passive passives[] = {
-        {"rat", {{"exp", 0.1}}},        {"otto", {{"crit", 0.1}}},    {"hedgey", {{"thorns", 0.08}}},
-        {"brog", {{"speed", 0.12}}},    {"tuck", {{"hp", 0.2}}},      {"bruno", {{"defense", 5.0}, {"thorns", 0.04}}},
+        {"rat", {{"exp", 0.1}}},
+        {"otto", {{"crit", 0.1}}},
+        {"hedgey", {{"thorns", 0.08}}},
+        {"brog", {{"speed", 0.12}}},
+        {"tuck", {{"hp", 0.2}}},
+        {"bruno", {{"defense", 5.0}, {"thorns", 0.04}}},
         {"dragon", {}},
     };
     for (const Passive& passive : passives) {
         SCOPED_TRACE(passive.id);
-        EXPECT_TRUE(engine::strict_equals(engine::Variant(CATALOG::bonuses(passive.id)),
-                                          engine::Variant(passive.bonuses)));
+        EXPECT_TRUE(
+            engine::strict_equals(engine::Variant(CATALOG::bonuses(passive.id)), engine::Variant(passive.bonuses)));
     }
 }
 
@@ -55,8 +59,8 @@ TEST(ChampionTable, MenuFrameRatesAndMilestoneLabels) {
         int64_t index;
         const char* text;
     };
-    const Label labels[] = {{40, "8-5"}, {90, "18-5"}, {140, "28-5"}, {190, "38-5"}, {200, "40-5"},
-                            {1, "1-1"},  {6, "2-1"}};
+    const Label labels[] = {{40, "8-5"},   {90, "18-5"}, {140, "28-5"}, {190, "38-5"},
+                            {200, "40-5"}, {1, "1-1"},   {6, "2-1"}};
     for (const Label& label : labels) EXPECT_EQ(CATALOG::milestone_label(label.index), label.text);
 }
 
@@ -113,14 +117,17 @@ TEST_F(ChampionFrames, RunAndIdleFramesByPath) {
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        {"rat", false,
+        {"rat",
+         false,
          {"path:Hero/Scamp/idle_1.png", "path:Hero/Scamp/idle_2.png", "path:Hero/Scamp/idle_3.png",
           "path:Hero/Scamp/idle_4.png"}},
-        {"rat", true,
+        {"rat",
+         true,
          {"path:Hero/Scamp/run_1.png", "path:Hero/Scamp/run_2.png", "path:Hero/Scamp/run_3.png",
           "path:Hero/Scamp/run_4.png"}},
         {"hedgey", false, {"path:Hero/Hedgey/processed/idle_1.png", "path:Hero/Hedgey/processed/idle_2.png"}},
-        {"bruno", true,
+        {"bruno",
+         true,
          {"path:Hero/Bruno/processed/run_1.png", "path:Hero/Bruno/processed/run_2.png",
           "path:Hero/Bruno/processed/run_3.png", "path:Hero/Bruno/processed/run_4.png"}},
     };

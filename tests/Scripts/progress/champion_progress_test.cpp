@@ -57,13 +57,25 @@ TEST_F(ChampionTest, NextMilestoneIsTheFirstUnpaidAtOrAfterTheStage) {
         Dictionary offer;
     };
     const Case cases[] = {
-        {"at the milestone itself", "", 8, 5,
+        {"at the milestone itself",
+         "",
+         8,
+         5,
          {{"id", "brog"}, {"index", 40}, {"remaining", 0}, {"owned", false}, {"stage_label", "8-5"}}},
-        {"paid moves on", "milestones=[40]\n", 8, 5,
+        {"paid moves on",
+         "milestones=[40]\n",
+         8,
+         5,
          {{"id", "hedgey"}, {"index", 90}, {"remaining", 50}, {"owned", false}, {"stage_label", "18-5"}}},
-        {"bought before it is reached", "owned=[\"rat\", \"otto\"]\nmilestones=[40, 90]\n", 20, 1,
+        {"bought before it is reached",
+         "owned=[\"rat\", \"otto\"]\nmilestones=[40, 90]\n",
+         20,
+         1,
          {{"id", "otto"}, {"index", 140}, {"remaining", 44}, {"owned", true}, {"stage_label", "28-5"}}},
-        {"the last one", "milestones=[40, 90, 140, 190]\n", 39, 1,
+        {"the last one",
+         "milestones=[40, 90, 140, 190]\n",
+         39,
+         1,
          {{"id", "bruno"}, {"index", 200}, {"remaining", 9}, {"owned", false}, {"stage_label", "40-5"}}},
         {"all paid", "milestones=[40, 90, 140, 190, 200]\n", 1, 1, {}},
         {"past the last", "", 41, 1, {}},
@@ -206,9 +218,10 @@ TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
 #if MK_DEV_TOOLS
 TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
     put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\n");
-    EXPECT_EQ(champion_progress::select("tuck", true),
-              (Dictionary{{"ok", true},
-                          {"message", "Testing Tuck until you change characters. Ownership and rewards are unchanged."}}));
+    EXPECT_EQ(
+        champion_progress::select("tuck", true),
+        (Dictionary{{"ok", true},
+                    {"message", "Testing Tuck until you change characters. Ownership and rewards are unchanged."}}));
     EXPECT_EQ(champion_progress::active_id(), "tuck");
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(champions("selected"), Variant("brog"));

@@ -74,10 +74,10 @@ TEST(SkillTree, RingRadiiAlternateAroundTheWholeCircle) {
         double radius;
     };
     const Placed placed[] = {
-        {"fire_0", 235},     {"ice_0", 235},      {"fire_1", 430},      {"fire_2", 430},  {"fire_3", 680},
-        {"fire_4", 720},     {"fire_6", 720},     {"ice_3", 680},       {"fire_7", 960},  {"fire_8", 1010},
-        {"fire_13", 960},    {"ice_7", 1010},     {"ice_8", 960},       {"fire_14", 1290}, {"fire_15", 1340},
-        {"ice_14", 1290},    {"utility_27", 1340}, {"melee_final", 1570},
+        {"fire_0", 235},  {"ice_0", 235},       {"fire_1", 430},       {"fire_2", 430},   {"fire_3", 680},
+        {"fire_4", 720},  {"fire_6", 720},      {"ice_3", 680},        {"fire_7", 960},   {"fire_8", 1010},
+        {"fire_13", 960}, {"ice_7", 1010},      {"ice_8", 960},        {"fire_14", 1290}, {"fire_15", 1340},
+        {"ice_14", 1290}, {"utility_27", 1340}, {"melee_final", 1570},
     };
     for (const Placed& each : placed) {
         SCOPED_TRACE(each.id);
@@ -128,10 +128,10 @@ TEST(SkillTree, ParentsFormTheTrunkThePetalsAndTheOuterPairs) {
         const char* parent;
     };
     const Link links[] = {
-        {"vitality", ""},  {"resolve", "vitality"}, {"fire_0", "resolve"},  {"fire_1", "fire_0"},
-        {"fire_2", "fire_0"}, {"fire_3", "fire_1"}, {"fire_6", "fire_2"},   {"fire_7", "fire_3"},
-        {"fire_12", "fire_5"}, {"fire_13", "fire_6"}, {"fire_14", "fire_7"}, {"fire_15", "fire_7"},
-        {"fire_26", "fire_13"}, {"fire_27", "fire_13"}, {"mage_16", "mage_8"}, {"fire_final", ""},
+        {"vitality", ""},       {"resolve", "vitality"}, {"fire_0", "resolve"}, {"fire_1", "fire_0"},
+        {"fire_2", "fire_0"},   {"fire_3", "fire_1"},    {"fire_6", "fire_2"},  {"fire_7", "fire_3"},
+        {"fire_12", "fire_5"},  {"fire_13", "fire_6"},   {"fire_14", "fire_7"}, {"fire_15", "fire_7"},
+        {"fire_26", "fire_13"}, {"fire_27", "fire_13"},  {"mage_16", "mage_8"}, {"fire_final", ""},
     };
     for (const Link& link : links) {
         SCOPED_TRACE(link.id);
@@ -264,8 +264,7 @@ TEST(SkillTree, BonusTextsInPercentOrPoints) {
         {{{"defense", 0.9}}, "+1.8% damage reduction"},
         {{{"zap_chance", 0.1}}, "+10% lightning strike chance (15% damage, 0.75s cooldown)"},
         {{{"hp", 0.27}, {"defense", 2.0}}, "+27% max health\n+4% damage reduction"},
-        {{{"final_mage", 1.0}},
-         "Magic weapon hits echo after 0.35s for 50% damage. Echoes cannot echo again."},
+        {{{"final_mage", 1.0}}, "Magic weapon hits echo after 0.35s for 50% damage. Echoes cannot echo again."},
         {{}, ""},
     };
     for (const Text& each : texts) {

@@ -78,7 +78,11 @@ TEST_F(SkillTest, LearningNeedsAPointAndTheParent) {
     const Refusal refusals[] = {
         {"unknown node", 5, {}, "fire_99", "Unknown Skill."},
         {"already learned", 5, {"vitality"}, "vitality", "This Skill is already learned."},
-        {"no point before the parent check", 1, {"vitality"}, "fire_0", "No Skill points available. Gain hero levels to earn more."},
+        {"no point before the parent check",
+         1,
+         {"vitality"},
+         "fire_0",
+         "No Skill points available. Gain hero levels to earn more."},
         {"parent missing", 3, {"vitality"}, "fire_0", "Learn Resolve first."},
         {"final with three pairs", 60, with_ancestors({"fire_14", "fire_16", "fire_18"}), "fire_final",
          "Learn final leaves from four distinct parent pairs first (3/4)."},
@@ -188,7 +192,8 @@ TEST_F(SkillTest, AFailedCommitLearnsNothing) {
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     const LogCapture log;
-    EXPECT_EQ(result_record::message(skill_progress::unlock("resolve")), "Could not save. Nothing changed. Please retry.");
+    EXPECT_EQ(result_record::message(skill_progress::unlock("resolve")),
+              "Could not save. Nothing changed. Please retry.");
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     EXPECT_EQ(result_record::message(skill_progress::reset(1)), "Could not save. Nothing changed. Please retry.");
     EXPECT_EQ(faulty.injected(), 2);
@@ -209,8 +214,8 @@ TEST_F(SkillTest, BonusesSumByStatKeyInTheOrderFirstMet) {
 }
 
 TEST(WeaponBonus, ClassAndEffectPickTheDamageStats) {
-    const Dictionary stats{{"melee_damage", 0.1},    {"ranged_damage", 0.2}, {"magic_damage", 0.4},
-                           {"fire_damage", 0.8},     {"ice_damage", 1.6},    {"lightning_damage", 3.2}};
+    const Dictionary stats{{"melee_damage", 0.1}, {"ranged_damage", 0.2}, {"magic_damage", 0.4},
+                           {"fire_damage", 0.8},  {"ice_damage", 1.6},    {"lightning_damage", 3.2}};
     struct Case {
         const char* name;
         Dictionary weapon;
