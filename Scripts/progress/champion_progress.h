@@ -1,0 +1,46 @@
+#pragma once
+// Champion ownership and selection: milestone payouts, purchases and the test selection that lets a champion be
+// tried without owning it. Ownership only grows; each milestone pays once (its champion, or 500 crystals when that
+// champion is owned already). Every failure writes nothing; a stored section that breaks a rule fails every
+// operation here with "... Your champion data was kept." until the save changes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/config_file.h"
+#include "engine/core/variant.h"
+
+namespace champion_progress {
+
+inline constexpr int64_t PRICE = 3000;
+// For every champion not yet owned, however many that is.
+inline constexpr int64_t ALL_PRICE = 12000;
+inline constexpr int64_t DUPLICATE_GEMS = 500;
+
+// {ok: true, owned, selected, testing (the stored test selection, "" for none), milestones, purchase_week}, or a
+// failure result record.
+engine::Dictionary state();
+// The same for a copy the caller holds (the stage win, the minigame prizes).
+engine::Dictionary _state(const engine::ConfigFile& copy);
+// The champion of the next run: the test selection when one is set, else the selection; "rat" when the save
+// cannot be read.
+std::string active_id();
+// The first unpaid milestone at or after the stage: {id, index, remaining, owned, stage_label}; empty when all
+// are paid or the save cannot be read.
+engine::Dictionary next_milestone(int64_t run, int64_t area);
+// Selecting for real ends a test. Testing a champion (development builds only) needs no ownership.
+engine::Dictionary select(std::string_view id, bool testing = false);
+// Adds a champion not owned yet to a loaded copy with its `champion` reveal (the caller commits). False, with an
+// error logged and nothing changed, for an unknown or an already owned id.
+bool grant(engine::ConfigFile& copy, std::string_view id);
+// Pays the milestone of a won Normal stage into a loaded copy (the caller commits): {ok, id ("" when the stage is
+// no milestone or was paid), duplicate}, or the validation failure.
+engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
+// {ok, offers: one {id, price, owned} per champion in shop order}, or a failure.
+engine::Dictionary shop_offers();
+engine::Dictionary buy(std::string_view id);
+// Every champion not owned yet, for ALL_PRICE.
+engine::Dictionary buy_all();
+
+}  // namespace champion_progress

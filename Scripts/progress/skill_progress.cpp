@@ -1,0 +1,170 @@
+#include "Scripts/progress/skill_progress.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/progress/save_values.h"
+#include "Scripts/progress/skill_catalog.h"
+#include "engine/core/config_file.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace skill_progress {
+
+namespace {
+
+namespace CATALOG = skill_catalog;
+
+constexpr std::string_view INVALID_DATA = "Skill data is invalid. Nothing changed.";
+
+struct Allocation {
+    int64_t level;
+    engine::Array unlocked;
+    int64_t cubes;
+
+    int64_t spent() const { return static_cast<int64_t>(unlocked.size()); }
+};
+
+engine::Dictionary rejected(std::string_view log_line, std::string_view message) {
+    engine::log_error(std::string(log_line));
+    return equipment_progress::fail(message);
+}
+
+// The stored allocation, or the failure that every operation answers while it is broken.
+std::variant<Allocation, engine::Dictionary> validated(const engine::ConfigFile& copy) {
+    const engine::Variant stored = copy.get_value("skills", "unlocked", engine::Array{});
+    if (!stored.is_array()) return rejected("Invalid saved Skill allocation", INVALID_DATA);
+    const engine::Array& unlocked = stored.as_array();
+    for (size_t i = 0; i < unlocked.size(); ++i) {
+        const engine::Variant& entry = unlocked[i];
+        if (!entry.is_string() || CATALOG::find(entry.as_string()) == nullptr ||
+            unlocked.find(entry) != static_cast<int64_t>(i)) {
+            return rejected("Invalid saved Skill node", INVALID_DATA);
+        }
+    }
+    for (const engine::Variant& entry : unlocked) {
+        if (!CATALOG::requirements_met(entry.as_string(), unlocked)) {
+            return rejected("Saved Skill prerequisites are missing",
+                            "Skill prerequisites are invalid. Nothing changed.");
+        }
+    }
+    Allocation allocation{save_values::whole_at_least(copy, "hero", "level", 1, 1), unlocked,
+                          save_values::whole_at_least(copy, "dice", "rolls", 0, 0)};
+    if (allocation.spent() > allocation.level) {
+        return rejected("Saved Skills exceed earned points", "Skill points exceed your hero level. Nothing changed.");
+    }
+    return allocation;
+}
+
+double stat(const engine::Dictionary& stats, std::string_view key) {
+    return save_values::number_value(stats.get(key), 0.0);
+}
+
+constexpr std::array<std::string_view, 3> MAGIC_WEAPONS = {"wep_04", "wep_07", "wep_09"};
+
+std::string weapon_class(const engine::Dictionary& weapon, std::string_view weapon_id) {
+    if (const engine::Variant* stated = weapon.find("class")) return stated->as_string();
+    for (const std::string_view magic : MAGIC_WEAPONS) {
+        if (weapon_id == magic) return "magic";
+    }
+    if (weapon.get("magic").as_bool()) return "magic";
+    return weapon.get("mode") == engine::Variant("shot") ? "ranged" : "melee";
+}
+
+}  // namespace
+
+engine::Dictionary state() {
+    const std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    if (!copy) return equipment_progress::fail("Skills could not be loaded. Please retry.");
+    auto checked = validated(*copy);
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    const Allocation& allocation = std::get<Allocation>(checked);
+    engine::Dictionary answer = result_record::success();
+    answer.set("level", allocation.level);
+    answer.set("unlocked", allocation.unlocked);
+    answer.set("spent", allocation.spent());
+    answer.set("available", allocation.level - allocation.spent());
+    answer.set("cubes", allocation.cubes);
+    return answer;
+}
+
+engine::Dictionary unlock(std::string_view id) {
+    const CATALOG::SkillNode* node = CATALOG::find(id);
+    if (node == nullptr) return equipment_progress::fail("Unknown Skill.");
+    std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    if (!copy) return equipment_progress::fail("Skills could not be loaded.");
+    auto checked = validated(*copy);
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    Allocation& allocation = std::get<Allocation>(checked);
+    if (allocation.unlocked.has(engine::Variant(id))) return equipment_progress::fail("This Skill is already learned.");
+    if (allocation.spent() >= allocation.level) {
+        return equipment_progress::fail("No Skill points available. Gain hero levels to earn more.");
+    }
+    if (!CATALOG::requirements_met(id, allocation.unlocked)) {
+        if (node->final) {
+            return equipment_progress::fail(
+                engine::format("Learn final leaves from four distinct parent pairs first (%d/4).",
+                               CATALOG::final_pairs(id, allocation.unlocked)));
+        }
+        return equipment_progress::fail("Learn " + CATALOG::find(node->parent)->name + " first.");
+    }
+    allocation.unlocked.push_back(std::string(id));
+    copy->set_value("skills", "unlocked", allocation.unlocked);
+    return equipment_progress::save(*copy, node->name + " learned. Applies next run.");
+}
+
+engine::Dictionary reset(int64_t expected_spent) {
+    std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    if (!copy) return equipment_progress::fail("Skills could not be loaded.");
+    auto checked = validated(*copy);
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    const Allocation& allocation = std::get<Allocation>(checked);
+    const int64_t spent = allocation.spent();
+    if (spent != expected_spent) return equipment_progress::fail("Your Skills changed. Review the reset cost again.");
+    if (spent == 0) return equipment_progress::fail("No spent Skill points to reset.");
+    if (allocation.cubes < spent) {
+        return equipment_progress::fail(
+            engine::format("Need %lld reroll cubes: one per spent point.", static_cast<long long>(spent)));
+    }
+    copy->set_value("skills", "unlocked", engine::Array{});
+    copy->set_value("dice", "rolls", allocation.cubes - spent);
+    return equipment_progress::save(*copy,
+                                    engine::format("%lld points refunded for %lld reroll cubes. Applies next run.",
+                                                   static_cast<long long>(spent), static_cast<long long>(spent)));
+}
+
+engine::Dictionary bonuses(const engine::Dictionary& skill_state) {
+    engine::Dictionary totals;
+    if (!result_record::is_ok(skill_state)) return totals;
+    const engine::Variant unlocked = skill_state.get("unlocked");
+    for (const engine::Variant& id : unlocked.as_array()) {
+        const CATALOG::SkillNode* node = CATALOG::find(id.as_string());
+        if (node == nullptr) continue;
+        for (const auto& [key, value] : node->bonus) {
+            totals.set(key, save_values::number_value(totals.get(key), 0.0) + value.as_real());
+        }
+    }
+    return totals;
+}
+
+double weapon_bonus(const engine::Dictionary& damage_stats, const engine::Dictionary& weapon,
+                    std::string_view weapon_id) {
+    const std::string kind = weapon_class(weapon, weapon_id);
+    double share = 0.0;
+    if (kind == "melee") share += stat(damage_stats, "melee_damage");
+    if (kind == "ranged" || kind == "magic") share += stat(damage_stats, "ranged_damage");
+    const engine::Variant effect = weapon.get("effect");
+    if (effect == engine::Variant("burn")) share += stat(damage_stats, "fire_damage");
+    if (effect == engine::Variant("freeze") || effect == engine::Variant("chill")) {
+        share += stat(damage_stats, "ice_damage");
+    }
+    if (effect == engine::Variant("zap")) share += stat(damage_stats, "lightning_damage");
+    if (kind == "magic") share += stat(damage_stats, "magic_damage");
+    return share;
+}
+
+}  // namespace skill_progress

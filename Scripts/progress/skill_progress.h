@@ -1,0 +1,27 @@
+#pragma once
+// The learned skill nodes: one point per hero level, spent one node at a time and refunded all at once for reroll
+// cubes. Every operation validates the stored list first; a list that breaks a rule fails them all (nothing is
+// written) until the save changes. Learned skills apply from the next run.
+
+#include <string_view>
+
+#include "engine/core/variant.h"
+
+namespace skill_progress {
+
+// {ok: true, level, unlocked (the learned ids in learning order), spent, available (level − spent), cubes}, or a
+// failure result record.
+engine::Dictionary state();
+// Learns one node: result record.
+engine::Dictionary unlock(std::string_view id);
+// Unlearns every node for one reroll cube per spent point; `expected_spent` is the count the player was shown, so
+// a cost that changed in between is not charged.
+engine::Dictionary reset(int64_t expected_spent);
+// Stat key → the sum over the learned nodes, keys in the order first met; empty for a failed state.
+engine::Dictionary bonuses(const engine::Dictionary& skill_state);
+// The extra damage share of one run weapon (combat multiplies its damage by 1 + share), from the summed damage
+// stats (`melee_damage`, `ranged_damage`, `magic_damage`, `fire_damage`, `ice_damage`, `lightning_damage`).
+double weapon_bonus(const engine::Dictionary& damage_stats, const engine::Dictionary& weapon,
+                    std::string_view weapon_id);
+
+}  // namespace skill_progress
