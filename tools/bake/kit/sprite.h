@@ -27,7 +27,7 @@ struct SpriteSpec {
 };
 
 // Draws the cells of the left half (and centre column) in rows from the top, then the markings the same way, so the
-// sprite depends only on the spec and the generator's state. The picture is the art with one pixel of outline
+// sprite depends only on its SpriteSpec and the generator's state. The picture is the art with one pixel of outline
 // around it, (width + 2) × (height + 2); the body is one piece, joined to its core.
 std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, engine::Rng& rng);
 
