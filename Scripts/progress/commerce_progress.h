@@ -1,6 +1,6 @@
 #pragma once
 // The crystal economy: the balance, the two daily set-gear offers, interface borders, reroll cubes and floor
-// wipes, store deliveries and (with development tools) a test grant.
+// wipes, store deliveries, (with development tools) a test grant, and the expeditions.
 //
 // No state of its own: each operation loads the save, checks, changes its copy and commits it once. Refusals and
 // failures answer a failure record and write nothing. `now` is unix seconds; a negative value means the clock.
@@ -41,6 +41,29 @@ engine::Dictionary buy_floor_wipe();
 engine::Dictionary buy_crystals(int64_t amount = 100);
 // Credits a store grant once per id: a known id answers {ok, added: 0, message: ""} and commits nothing.
 engine::Dictionary deliver_purchase(std::string_view grant_id, int64_t amount);
+
+// ---------------------------------------------------------------- expeditions
+// One two-hour trip at a time from hero level 5; the day's offer sets tier and bonus variant, the outcome is rolled
+// at the start and every claim pays EXP of the level at claim time.
+
+inline constexpr double EXPEDITION_SECONDS = 7200.0;
+inline constexpr double EXPEDITION_EXP_FRACTION = 0.1;
+inline constexpr std::array<int64_t, 5> EXPEDITION_GEMS = {100, 200, 300, 400, 500};
+inline constexpr std::array<int64_t, 5> EXPEDITION_CUBES = {1, 2, 4, 6, 10};
+inline constexpr std::array<int64_t, 5> EXPEDITION_SUCCESS = {100, 90, 80, 70, 60};
+// The bonus of a trip saved before trips had tiers.
+inline constexpr int64_t EXPEDITION_ROLLS = 3;
+
+// {ok, active, ready, remaining, exp, level, unlocked, unlock_level, endless_unlocked} and the offer fields.
+engine::Dictionary expedition(double now = -1);
+engine::Dictionary start_expedition(double now = -1);
+// On success also {succeeded, exp, gems, cubes, rewards}; a failed trip pays the EXP alone.
+engine::Dictionary claim_expedition(double now = -1);
+int64_t expedition_exp(int64_t level);
+// roll 0..99 below the tier's chance; an impossible request logs an error and fails.
+bool expedition_succeeds(int64_t tier, int64_t roll);
+// {tier, reward_variant, rewards, gems, cubes, screen_kills, success_chance, reset_in, legacy}, or a failure.
+engine::Dictionary _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
 
 // Earned by the Normal frontier or listed in `overlays/owned`.
 bool _owned(const engine::ConfigFile& copy, int64_t tier);
