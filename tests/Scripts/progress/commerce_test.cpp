@@ -6,6 +6,7 @@
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
 #include "save_fixture.h"
 
@@ -154,6 +155,22 @@ TEST_F(CommerceTest, ADeliveryIsCreditedOncePerGrant) {
               (Dictionary{{"ok", true}, {"message", ""}, {"added", 0}}));
     EXPECT_EQ(save_bytes(), after_first);
     EXPECT_EQ(commerce_progress::crystals(), 100);
+}
+
+TEST_F(CommerceTest, AFailedDeliveryCommitCreditsNothing) {
+    put_current_save("\n[currency]\ncrystals=5\n");
+    const std::string before = save_bytes();
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_always(engine::FileStep::Fsync, ".pending");
+        engine::LogCapture log;
+        Dictionary answer = commerce_progress::deliver_purchase(kGrant, 100);
+        EXPECT_EQ(answer.get("added"), Variant(0));
+        EXPECT_EQ(result_record::message(answer), "Could not save. Nothing was charged or claimed. Please retry.");
+        EXPECT_EQ(save_bytes(), before);
+    }
+    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100).get("added"), Variant(100)) << "the retry credits it";
 }
 
 TEST_F(CommerceTest, MalformedGrantsAreRefusedWithoutLoading) {
