@@ -1,11 +1,152 @@
 #include "Scripts/progress/chest_progress.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "Scripts/progress/equipment_catalog.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_values.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
+#include "engine/core/strings.h"
 
 namespace chest_progress {
 
-bool grant_keys(engine::ConfigFile& copy, int64_t wayfarer, int64_t warden) {
+namespace {
+
+using engine::Array;
+using engine::ConfigFile;
+using engine::Dictionary;
+using engine::Variant;
+using equipment_progress::fail;
+
+constexpr std::array<std::string_view, 3> COUNT_KEYS = {"wayfarer_keys", "warden_keys", "enhancement_stones"};
+constexpr std::array<std::string_view, 3> TIME_KEYS = {"wayfarer_free_ready", "warden_free_ready",
+                                                       "warden_ad_free_ready"};
+constexpr double CACHE_COMMON_CHANCE = 0.7;
+constexpr double VAULT_EPIC_CHANCE = 0.15;
+constexpr int64_t UNCOMMON_TIER = 1;
+constexpr int64_t RARE_TIER = 2;
+constexpr int64_t EPIC_TIER = 3;
+
+std::optional<size_t> kind_index(std::string_view kind) {
+    const auto found = std::find(KINDS.begin(), KINDS.end(), kind);
+    if (found == KINDS.end()) return std::nullopt;
+    return static_cast<size_t>(found - KINDS.begin());
+}
+
+std::string text(std::string_view value) { return std::string(value); }
+
+engine::Rng generator(int64_t seed_value) {
+    engine::Rng rng;
+    if (seed_value >= 0) {
+        rng.set_seed(seed_value);
+    } else {
+        rng.randomize();
+    }
+    return rng;
+}
+
+std::string tier_title(size_t chest, int64_t tier) {
+    if (KINDS[chest] == CACHE && tier == UNCOMMON_TIER) return "Great";
+    return text(equipment_catalog::TIER_TITLES[static_cast<size_t>(tier)]);
+}
+
+void queue(ConfigFile& copy, Dictionary entry) {
+    Array pending = save_values::list(copy, "rewards", "pending");
+    pending.push_back(std::move(entry));
+    copy.set_value("rewards", "pending", pending);
+}
+
+// Rolls one reward into a validated copy: stones, pity, the granted copy and its reveal entry. The draws are taken
+// in this order on every build: stone chance (unless an Epic is due), then the amount, or the tier chance (unless
+// an Epic is due) and the item index. Nothing when the equipment values cannot take the grant.
+std::optional<Dictionary> roll(ConfigFile& copy, const Dictionary& chests, size_t chest, engine::Rng& rng) {
+    const bool vault = KINDS[chest] == VAULT;
+    const int64_t pity = chests.get("warden_pity").as_int();
+    const bool epic_due = vault && pity <= 1;
+    const double stone_chance = vault ? VAULT_STONE_DROP_CHANCE : CACHE_STONE_DROP_CHANCE;
+
+    if (!epic_due && rng.randf() < stone_chance) {
+        const int64_t amount = rng.randi_range(STONE_DROP_MIN, STONE_DROP_MAX);
+        copy.set_value("chests", "enhancement_stones", chests.get("enhancement_stones").as_int() + amount);
+        queue(copy, Dictionary{{"kind", "chest_stones"}, {"amount", amount}});
+        if (vault) copy.set_value("chests", "warden_pity", pity - 1);
+        return Dictionary{{"kind", "enhancement_stones"}, {"amount", amount}, {"name", "Forge Stones"}};
+    }
+
+    int64_t tier = 0;
+    if (vault) {
+        tier = epic_due || rng.randf() < VAULT_EPIC_CHANCE ? EPIC_TIER : RARE_TIER;
+    } else {
+        tier = rng.randf() < CACHE_COMMON_CHANCE ? 0 : UNCOMMON_TIER;
+    }
+    const auto last = static_cast<int64_t>(equipment_catalog::IDS.size()) - 1;
+    const std::string_view id = equipment_catalog::IDS[static_cast<size_t>(rng.randi_range(0, last))];
+    if (!equipment_progress::grant(copy, id, tier)) return std::nullopt;
+    if (vault) copy.set_value("chests", "warden_pity", tier == EPIC_TIER ? VAULT_PITY_MAX : pity - 1);
+    return Dictionary{{"kind", "equipment"}, {"id", id}, {"tier", tier}, {"name", equipment_catalog::item(id)->name}};
+}
+
+Dictionary pull_result(size_t chest, std::string_view payment, const Dictionary& reward) {
+    const std::string chest_name = text(NAMES[chest]);
+    const std::string message =
+        reward.get("kind") == Variant("equipment")
+            ? chest_name + ": " + tier_title(chest, reward.get("tier").as_int()) + " " +
+                  reward.get("name").as_string() + "!"
+            : engine::format("%s: +%lld Forge Stones!", chest_name.c_str(),
+                             static_cast<long long>(reward.get("amount").as_int()));
+    return {{"ok", true}, {"kind", KINDS[chest]}, {"payment", payment}, {"reward", reward}, {"message", message}};
+}
+
+}  // namespace
+
+Dictionary _state(const ConfigFile& copy, double now) {
+    Dictionary chests{{"ok", true}};
+    for (const std::string_view key : COUNT_KEYS) {
+        const Variant stored = copy.get_value("chests", key, 0);
+        if (!stored.is_int() || stored.as_int() < 0 || stored.as_int() > save_values::MAX_WHOLE) {
+            engine::log_error("Invalid chest inventory value: " + text(key));
+            return fail("Chest inventory could not be read. Nothing was changed.");
+        }
+        chests.set(key, stored);
+    }
+    const Variant pity = copy.get_value("chests", "warden_pity", VAULT_PITY_MAX);
+    if (!pity.is_int() || pity.as_int() < 0) {
+        engine::log_error("Invalid chest inventory value: warden_pity");
+        return fail("Chest inventory could not be read. Nothing was changed.");
+    }
+    if (pity.as_int() < 1 || pity.as_int() > VAULT_PITY_MAX) {
+        engine::log_error("Invalid Warden's Vault pity counter");
+        return fail("Warden's Vault pity could not be read. Nothing was changed.");
+    }
+    chests.set("warden_pity", pity);
+    const double time = engine::resolve_now(now);
+    for (const std::string_view key : TIME_KEYS) {
+        const double ready = save_values::number_value(copy.get_value("chests", key, 0.0), -1.0);
+        if (!(ready >= 0.0)) {
+            engine::log_error("Invalid chest cooldown value: " + text(key));
+            return fail("Chest cooldown could not be read. Nothing was changed.");
+        }
+        chests.set(key, ready);
+        chests.set(text(key.substr(0, key.size() - std::string_view("_ready").size())) + "_in",
+                   std::max(0.0, ready - time));
+    }
+    return chests;
+}
+
+Dictionary state(double now) {
+    const std::optional<ConfigFile> copy = equipment_progress::read();
+    if (!copy) return fail("Chests could not be loaded. Please retry.");
+    return _state(*copy, now);
+}
+
+bool grant_keys(ConfigFile& copy, int64_t wayfarer, int64_t warden) {
     if (wayfarer < 0 || warden < 0) {
         engine::log_error("Invalid chest key reward");
         return false;
@@ -14,6 +155,88 @@ bool grant_keys(engine::ConfigFile& copy, int64_t wayfarer, int64_t warden) {
                    save_values::whole_at_least(copy, "chests", "wayfarer_keys", 0, 0) + wayfarer);
     copy.set_value("chests", "warden_keys", save_values::whole_at_least(copy, "chests", "warden_keys", 0, 0) + warden);
     return true;
+}
+
+Dictionary pull(std::string_view kind, std::string_view payment, double now, int64_t seed_value) {
+    if (payment == "rewarded_ad") return fail("Rewarded ads are not configured in this build.");
+    const std::optional<size_t> chest = kind_index(kind);
+    if (!chest || (payment != "free" && payment != "key" && payment != "crystals")) {
+        engine::log_error("Invalid chest pull request");
+        return fail("Invalid chest pull.");
+    }
+    if (kind == VAULT && payment == "crystals") {
+        return fail(text(NAMES[1]) + " requires a " + text(KEY_NAMES[1]) + " or a free pull.");
+    }
+    std::optional<ConfigFile> copy = equipment_progress::read();
+    if (!copy) return fail("Chest could not be loaded. Nothing was spent.");
+    const double time = engine::resolve_now(now);
+    const Dictionary chests = _state(*copy, time);
+    if (!result_record::is_ok(chests)) return chests;
+
+    if (payment == "free") {
+        if (chests.get(text(kind) + "_free_in").as_real() > 0) {
+            return fail(text(NAMES[*chest]) + " free pull is still cooling down.");
+        }
+        copy->set_value("chests", text(kind) + "_free_ready",
+                        time + (kind == VAULT ? VAULT_FREE_COOLDOWN : CACHE_FREE_COOLDOWN));
+    } else if (payment == "key") {
+        const std::string key = text(kind) + "_keys";
+        const int64_t keys = chests.get(key).as_int();
+        if (keys < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
+        copy->set_value("chests", key, keys - 1);
+    } else {
+        const int64_t balance = save_values::whole_at_least(*copy, "currency", "crystals", 0, 0);
+        if (balance < CACHE_GEM_PRICE) {
+            return fail(engine::format("Need %lld crystals for a %s.", static_cast<long long>(CACHE_GEM_PRICE),
+                                       text(NAMES[0]).c_str()));
+        }
+        copy->set_value("currency", "crystals", balance - CACHE_GEM_PRICE);
+    }
+
+    engine::Rng rng = generator(seed_value);
+    const std::optional<Dictionary> reward = roll(*copy, chests, *chest, rng);
+    if (!reward || !meta_progress::save_transaction(*copy)) {
+        return fail("Chest reward could not be saved. Nothing was spent.");
+    }
+    return pull_result(*chest, payment, *reward);
+}
+
+Dictionary pull_all_keys(std::string_view kind, int64_t seed_value) {
+    const std::optional<size_t> chest = kind_index(kind);
+    if (!chest) {
+        engine::log_error("Invalid chest kind for key batch");
+        return fail("Invalid chest kind.");
+    }
+    std::optional<ConfigFile> copy = equipment_progress::read();
+    if (!copy) return fail("Chests could not be loaded. Nothing was spent.");
+    const double now = engine::resolve_now(-1);
+    Dictionary chests = _state(*copy, now);
+    if (!result_record::is_ok(chests)) return chests;
+    const std::string key = text(kind) + "_keys";
+    const int64_t total = chests.get(key).as_int();
+    if (total < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
+
+    const Array kept_queue = save_values::list(*copy, "rewards", "pending");
+    engine::Rng rng = generator(seed_value);
+    Array results;
+    Array rewards;
+    for (int64_t opened = 0; opened < total; ++opened) {
+        const std::optional<Dictionary> reward = roll(*copy, chests, *chest, rng);
+        if (!reward) return fail("Chest rewards could not be saved. All keys were kept.");
+        results.push_back(pull_result(*chest, "key", *reward));
+        rewards.push_back(*reward);
+        chests = _state(*copy, now);
+        if (!result_record::is_ok(chests)) return chests;
+    }
+    copy->set_value("chests", key, 0);
+    Array pending = kept_queue;
+    pending.push_back(Dictionary{{"kind", "chest_batch"}, {"chest", kind}, {"count", total}, {"rewards", rewards}});
+    copy->set_value("rewards", "pending", pending);
+    if (!meta_progress::save_transaction(*copy)) return fail("Chest rewards could not be saved. All keys were kept.");
+    return {{"ok", true},
+            {"results", results},
+            {"message", engine::format("Opened all %lld %s keys.", static_cast<long long>(total),
+                                       text(NAMES[*chest]).c_str())}};
 }
 
 }  // namespace chest_progress

@@ -1,15 +1,48 @@
 #pragma once
-// Chests, keys and Forge Stones. So far only the key grant that rewards use; the chests themselves come with their
-// own work.
+// Chests, keys and Forge Stones. The Wayfarer's Cache gives Common or Uncommon gear or stones and opens with its key,
+// crystals or a daily free pull; the Warden's Vault gives Rare or Epic gear or stones, opens with its key or a free
+// pull every three days, and forces an Epic at least every tenth pull.
+//
+// A pull's reward is drawn from one seeded generator in a fixed order, so a seed gives the same reward on every
+// build. Every operation validates section `chests` first and writes nothing when any value is damaged.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/config_file.h"
+#include "engine/core/variant.h"
 
 namespace chest_progress {
+
+inline constexpr std::string_view CACHE = "wayfarer";
+inline constexpr std::string_view VAULT = "warden";
+inline constexpr std::array<std::string_view, 2> KINDS = {CACHE, VAULT};
+inline constexpr std::array<std::string_view, 2> NAMES = {"Wayfarer's Cache", "Warden's Vault"};
+inline constexpr std::array<std::string_view, 2> KEY_NAMES = {"Wayfarer's Key", "Warden's Key"};
+
+inline constexpr int64_t CACHE_GEM_PRICE = 80;
+inline constexpr double CACHE_FREE_COOLDOWN = 86400.0;
+inline constexpr double VAULT_FREE_COOLDOWN = 3 * 86400.0;
+inline constexpr int64_t VAULT_PITY_MAX = 10;
+inline constexpr int64_t STONE_DROP_MIN = 3;
+inline constexpr int64_t STONE_DROP_MAX = 6;
+inline constexpr double CACHE_STONE_DROP_CHANCE = 0.25;
+inline constexpr double VAULT_STONE_DROP_CHANCE = 0.5;
+
+// {ok, wayfarer_keys, warden_keys, enhancement_stones, warden_pity, the three free-pull and advert times under their
+// save keys, and wayfarer_free_in, warden_free_in, warden_ad_free_in (seconds, at least 0)}, or a failure.
+engine::Dictionary state(double now = -1);
+engine::Dictionary _state(const engine::ConfigFile& copy, double now);
 
 // Adds Wayfarer's and Warden's Keys to a loaded copy (the caller commits). A negative count logs an error and adds
 // neither; a negative stored count counts as 0.
 bool grant_keys(engine::ConfigFile& copy, int64_t wayfarer, int64_t warden);
+
+// One pull paid "free", "key" or "crystals" (Cache only): {ok, kind, payment, reward, message}. A negative seed
+// draws a random one.
+engine::Dictionary pull(std::string_view kind, std::string_view payment, double now = -1, int64_t seed_value = -1);
+// Opens every key of a chest from one generator and queues one `chest_batch` reveal: {ok, results, message}.
+engine::Dictionary pull_all_keys(std::string_view kind, int64_t seed_value = -1);
 
 }  // namespace chest_progress

@@ -131,6 +131,20 @@ engine::Dictionary admin_level_up();
 // Replaces the whole save with a level-1 hero and clears the training and survival choices.
 bool reset_all();
 
+// ---------------------------------------------------------------- stage wins and training claims
+
+inline constexpr int64_t STAGE_WIN_CRYSTALS = 50;
+inline constexpr int64_t TRAINING_MAX_REWARD = 30;
+
+// Pays a won Normal or Hard stage, moves the frontier on and records first clears, in one capturing commit:
+// {exp, crystals, rolls, wayfarer_keys, warden_keys, level, overlay (the newest border earned, or −1)}. Empty, with
+// nothing saved, when the request is invalid or any step fails; the caller may claim again.
+engine::Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds);
+// {ok, exp: 0, crystals, rolls: 0} for a won training stage at or below the Normal frontier, or a failure.
+engine::Dictionary claim_training(int64_t run, int64_t area);
+// clamp(round(30 × stage index ÷ frontier index), 1, 30), halves rounded up.
+int64_t training_reward(int64_t run, int64_t area, StagePosition frontier);
+
 // ---------------------------------------------------------------- training and survival allowances
 
 inline constexpr int64_t TRAINING_LIMIT = 5;

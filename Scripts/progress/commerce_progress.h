@@ -1,0 +1,76 @@
+#pragma once
+// The crystal economy: the balance, the two daily set-gear offers, interface borders, reroll cubes and floor
+// wipes, store deliveries, (with development tools) a test grant, and the expeditions.
+//
+// No state of its own: each operation loads the save, checks, changes its copy and commits it once. Refusals and
+// failures answer a failure record and write nothing. `now` is unix seconds; a negative value means the clock.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/config_file.h"
+#include "engine/core/variant.h"
+
+namespace commerce_progress {
+
+inline constexpr int64_t RARE_PRICE = 1500;
+inline constexpr int64_t EPIC_PRICE = 3750;
+inline constexpr std::array<int64_t, 5> BORDER_PRICES = {0, 3000, 6000, 9000, 12000};
+// Whatever number of tiers is still missing.
+inline constexpr int64_t ALL_BORDERS_PRICE = 20000;
+inline constexpr int64_t CUBE_PRICE = 100;
+inline constexpr int64_t FLOOR_WIPE_PRICE = 250;
+inline constexpr size_t GRANT_ID_LENGTH = 64;
+
+// The balance; 0 when the save cannot load.
+int64_t crystals();
+// The border tier in use, 0..4; −1 when the save cannot load.
+int64_t equipped_border();
+// {ok, day, rotation_version, reset_in, offers: [{id, tier, price, sold}] ×2, owned: 5 booleans, selected}.
+engine::Dictionary daily_shop(double now = -1);
+// `expected_day` is the day the shop showed; a purchase across midnight is refused.
+engine::Dictionary buy_daily(int64_t index, int64_t expected_day, double now = -1);
+engine::Dictionary buy_border(int64_t tier);
+engine::Dictionary buy_all_borders();
+// −1 chooses the border earned at this moment and stores it as that number.
+engine::Dictionary equip_border(int64_t tier);
+engine::Dictionary buy_cube();
+engine::Dictionary buy_floor_wipe();
+// Test grant of 100, 1000 or 10000 crystals. Development builds only.
+engine::Dictionary buy_crystals(int64_t amount = 100);
+// Credits a store grant once per id: a known id answers {ok, added: 0, message: ""} and commits nothing.
+engine::Dictionary deliver_purchase(std::string_view grant_id, int64_t amount);
+
+// ---------------------------------------------------------------- expeditions
+// One two-hour trip at a time from hero level 5; the day's offer sets tier and bonus variant, the outcome is rolled
+// at the start and every claim pays EXP of the level at claim time.
+
+inline constexpr double EXPEDITION_SECONDS = 7200.0;
+inline constexpr double EXPEDITION_EXP_FRACTION = 0.1;
+inline constexpr std::array<int64_t, 5> EXPEDITION_GEMS = {100, 200, 300, 400, 500};
+inline constexpr std::array<int64_t, 5> EXPEDITION_CUBES = {1, 2, 4, 6, 10};
+inline constexpr std::array<int64_t, 5> EXPEDITION_SUCCESS = {100, 90, 80, 70, 60};
+// The bonus of a trip saved before trips had tiers.
+inline constexpr int64_t EXPEDITION_ROLLS = 3;
+
+// {ok, active, ready, remaining, exp, level, unlocked, unlock_level, endless_unlocked} and the offer fields.
+engine::Dictionary expedition(double now = -1);
+engine::Dictionary start_expedition(double now = -1);
+// On success also {succeeded, exp, gems, cubes, rewards}; a failed trip pays the EXP alone.
+engine::Dictionary claim_expedition(double now = -1);
+int64_t expedition_exp(int64_t level);
+// roll 0..99 below the tier's chance; an impossible request logs an error and fails.
+bool expedition_succeeds(int64_t tier, int64_t roll);
+// {tier, reward_variant, rewards, gems, cubes, screen_kills, success_chance, reset_in, legacy}, or a failure.
+engine::Dictionary _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
+
+// Earned by the Normal frontier or listed in `overlays/owned`.
+bool _owned(const engine::ConfigFile& copy, int64_t tier);
+double _now(double now);
+engine::Dictionary _failure(std::string_view message);
+// Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing was charged or
+// claimed. Please retry.".
+engine::Dictionary _save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
+
+}  // namespace commerce_progress

@@ -1,0 +1,177 @@
+#include "Scripts/progress/chest_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/log.h"
+#include "save_fixture.h"
+#include "tests/Scripts/support/config_text.h"
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Variant;
+using equipment_progress::fail;
+using progress_testing::kNow;
+using progress_testing::SaveTest;
+
+using ChestTest = SaveTest;
+
+Dictionary reward_of(const Dictionary& result) { return result.get("reward").as_dictionary(); }
+
+TEST_F(ChestTest, ANewSaveHasNoKeysFullPityAndBothFreePulls) {
+    const Dictionary chests = chest_progress::state(kNow);
+    ASSERT_TRUE(result_record::is_ok(chests));
+    for (const char* key : {"wayfarer_keys", "warden_keys", "enhancement_stones"}) EXPECT_EQ(chests.get(key), Variant(0));
+    EXPECT_EQ(chests.get("warden_pity"), Variant(10));
+    EXPECT_EQ(chests.get("wayfarer_free_in"), Variant(0.0));
+    EXPECT_EQ(chests.get("warden_free_in"), Variant(0.0));
+}
+
+TEST_F(ChestTest, AFreeVaultPullCoolsDownForThreeDays) {
+    ASSERT_TRUE(result_record::is_ok(chest_progress::pull("warden", "free", kNow, 1)));
+    EXPECT_EQ(chest_progress::state(kNow).get("warden_free_in"), Variant(259200.0));
+    EXPECT_EQ(chest_progress::pull("warden", "free", kNow + 259199, 1),
+              fail("Warden's Vault free pull is still cooling down."));
+    EXPECT_EQ(chest_progress::state(kNow + 259200).get("warden_free_in"), Variant(0.0));
+    EXPECT_TRUE(result_record::is_ok(chest_progress::pull("warden", "free", kNow + 259200, 1)));
+}
+
+TEST_F(ChestTest, PaymentRefusalsSpendNothing) {
+    struct Case {
+        const char* save;
+        const char* kind;
+        const char* payment;
+        Dictionary answer;
+    };
+    const Case cases[] = {
+        {"[currency]\ncrystals=79\n", "wayfarer", "crystals", fail("Need 80 crystals for a Wayfarer's Cache.")},
+        {"[currency]\ncrystals=900\n", "warden", "crystals",
+         fail("Warden's Vault requires a Warden's Key or a free pull.")},
+        {"[chests]\nwayfarer_keys=3\n", "warden", "key", fail("You need a Warden's Key.")},
+        {"", "warden", "rewarded_ad", fail("Rewarded ads are not configured in this build.")},
+        {"", "chest", "key", fail("Invalid chest pull.")},
+        {"[chests]\nwarden_pity=0\n", "warden", "free",
+         fail("Warden's Vault pity could not be read. Nothing was changed.")},
+        {"[chests]\nwarden_pity=11\n", "warden", "free",
+         fail("Warden's Vault pity could not be read. Nothing was changed.")},
+        {"[chests]\nwarden_keys=-1\n", "wayfarer", "free",
+         fail("Chest inventory could not be read. Nothing was changed.")},
+        {"[chests]\nwayfarer_free_ready=-5.0\n", "wayfarer", "free",
+         fail("Chest cooldown could not be read. Nothing was changed.")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.save);
+        put_current_save(std::string("\n") + test.save);
+        const std::string before = save_bytes();
+        engine::LogCapture log;
+        EXPECT_EQ(chest_progress::pull(test.kind, test.payment, kNow, 3), test.answer);
+        EXPECT_EQ(save_bytes(), before);
+    }
+}
+
+TEST_F(ChestTest, ACrystalPullSpendsEightyAndQueuesItsReward) {
+    put_current_save("\n[currency]\ncrystals=80\n");
+    const Dictionary result = chest_progress::pull("wayfarer", "crystals", kNow, 5);
+    ASSERT_TRUE(result_record::is_ok(result));
+    EXPECT_EQ(result.get("payment"), Variant("crystals"));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
+    const Array pending = stored().get_value("rewards", "pending").as_array();
+    ASSERT_EQ(pending.size(), 1u);
+    const std::string queued = pending[0].as_dictionary().get("kind").as_string();
+    EXPECT_TRUE(queued == "equipment" || queued == "chest_stones") << queued;
+}
+
+TEST_F(ChestTest, TheSameSeedGivesTheSameRewardOnIdenticalSaves) {
+    for (const int64_t seed : {0, 1, 42, 123456789}) {
+        for (const char* kind : {"wayfarer", "warden"}) {
+            SCOPED_TRACE(seed);
+            put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+            const Dictionary first = chest_progress::pull(kind, "key", kNow, seed);
+            const std::string first_save = save_bytes();
+            put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+            EXPECT_EQ(chest_progress::pull(kind, "key", kNow, seed), first);
+            EXPECT_EQ(save_bytes(), first_save);
+        }
+    }
+}
+
+TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
+    put_current_save("\n[chests]\nwarden_keys=40\n");
+    int64_t since_epic = 0;
+    int64_t forced = 0;
+    for (int64_t seed = 0; seed < 40; ++seed) {
+        const int64_t pity = chest_progress::state(kNow).get("warden_pity").as_int();
+        const Dictionary reward = reward_of(chest_progress::pull("warden", "key", kNow, seed));
+        ++since_epic;
+        const bool epic = reward.get("tier") == Variant(3);
+        if (pity == 1) {
+            EXPECT_TRUE(epic) << "pull " << seed;
+            ++forced;
+        }
+        EXPECT_LE(since_epic, 10);
+        EXPECT_EQ(chest_progress::state(kNow).get("warden_pity"), Variant(epic ? 10 : pity - 1));
+        if (epic) since_epic = 0;
+    }
+    EXPECT_GT(forced, 0) << "the seeds reach the forced Epic";
+}
+
+TEST_F(ChestTest, ACacheUncommonIsAnnouncedAsGreat) {
+    put_current_save("\n[chests]\nwayfarer_keys=60\n");
+    bool seen = false;
+    for (int64_t seed = 0; seed < 60 && !seen; ++seed) {
+        const Dictionary result = chest_progress::pull("wayfarer", "key", kNow, seed);
+        const Dictionary reward = reward_of(result);
+        if (reward.get("tier") != Variant(1)) continue;
+        seen = true;
+        EXPECT_EQ(result_record::message(result), "Wayfarer's Cache: Great " + reward.get("name").as_string() + "!");
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ChestTest, OpeningAllKeysQueuesOneBatch) {
+    put_current_save("\n[chests]\nwayfarer_keys=3\n\n[rewards]\npending=[{\"kind\": \"overlay\", \"tier\": 1}]\n");
+    const Dictionary answer = chest_progress::pull_all_keys("wayfarer", 9);
+    ASSERT_TRUE(result_record::is_ok(answer)) << result_record::message(answer);
+    EXPECT_EQ(result_record::message(answer), "Opened all 3 Wayfarer's Cache keys.");
+    const Array results = answer.get("results").as_array();
+    ASSERT_EQ(results.size(), 3u);
+    Array rewards;
+    for (const Variant& result : results) rewards.push_back(result.as_dictionary().get("reward"));
+    EXPECT_EQ(stored().get_value("chests", "wayfarer_keys"), Variant(0));
+    EXPECT_EQ(stored().get_value("rewards", "pending"),
+              Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 1}},
+                            Dictionary{{"kind", "chest_batch"}, {"chest", "wayfarer"}, {"count", 3}, {"rewards", rewards}}}));
+    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 9), fail("You need a Wayfarer's Key."));
+}
+
+TEST_F(ChestTest, AFailedCommitKeepsKeysAndCrystals) {
+    put_current_save("\n[chests]\nwayfarer_keys=2\n\n[currency]\ncrystals=100\n");
+    const std::string before = save_bytes();
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Fsync, ".pending");
+    engine::LogCapture log;
+    EXPECT_EQ(chest_progress::pull("wayfarer", "crystals", kNow, 1),
+              fail("Chest reward could not be saved. Nothing was spent."));
+    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 1), fail("Chest rewards could not be saved. All keys were kept."));
+    EXPECT_EQ(save_bytes(), before);
+}
+
+TEST(ChestKeys, GrantingKeys) {
+    engine::ConfigFile copy = parsed("[chests]\nwayfarer_keys=-4\nwarden_keys=1\n");
+    engine::LogCapture log;
+    EXPECT_FALSE(chest_progress::grant_keys(copy, 2, -1));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid chest key reward"));
+    EXPECT_EQ(copy.get_value("chests", "wayfarer_keys"), Variant(-4));
+    EXPECT_TRUE(chest_progress::grant_keys(copy, 2, 1));
+    EXPECT_EQ(copy.get_value("chests", "wayfarer_keys"), Variant(2));
+    EXPECT_EQ(copy.get_value("chests", "warden_keys"), Variant(2));
+}
+
+}  // namespace

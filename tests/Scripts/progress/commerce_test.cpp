@@ -1,0 +1,211 @@
+#include "Scripts/progress/commerce_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/log.h"
+#include "save_fixture.h"
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Variant;
+using equipment_progress::fail;
+using progress_testing::SaveTest;
+
+using CommerceTest = SaveTest;
+
+constexpr double kDay = 86400.0;
+const std::string kGrant(64, 'g');
+
+Array offer_field(const Dictionary& shop, const char* field) {
+    const Array offers = shop.get("offers").as_array();
+    Array values;
+    for (const Variant& offer : offers) values.push_back(offer.as_dictionary().get(field));
+    return values;
+}
+
+TEST_F(CommerceTest, DailyOffersOnConsecutiveDaysUnderBothRotations) {
+    struct Case {
+        const char* shop;
+        double now;
+        int64_t rotation;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"", 10, 2, "storm_blade", "ember_mail"},
+        {"", kDay + 10, 2, "frost_mail", "briar_charm"},
+        {"\n[shop]\nday=1\n", kDay + 10, 1, "ember_charm", "storm_blade"},
+        {"\n[shop]\nday=1\nrotation_version=1\n", 2 * kDay + 10, 2, "dawn_charm", "ember_blade"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.now);
+        put_current_save(test.shop);
+        const Dictionary shop = commerce_progress::daily_shop(test.now);
+        ASSERT_TRUE(result_record::is_ok(shop));
+        EXPECT_EQ(shop.get("rotation_version"), Variant(test.rotation));
+        EXPECT_EQ(offer_field(shop, "id"), (Array{test.first, test.second}));
+        EXPECT_EQ(shop.get("reset_in").as_real(), kDay - 10);
+        EXPECT_EQ(offer_field(shop, "tier"), (Array{2, 3}));
+        EXPECT_EQ(offer_field(shop, "price"), (Array{1500, 3750}));
+    }
+}
+
+TEST_F(CommerceTest, ABoughtOfferIsSoldUntilMidnightAndTheRotationStays) {
+    put_current_save("\n[shop]\nday=1\n\n[currency]\ncrystals=2000\n");
+    const double now = kDay + 100;
+    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now), result_record::success("Rare Flameheart acquired. Equip in Stats."));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(500));
+    EXPECT_EQ(stored().get_value("shop", "rotation_version"), Variant(1));
+    EXPECT_EQ(stored().get_value("rewards", "pending"),
+              Variant(Array{Dictionary{{"kind", "equipment"}, {"id", "ember_charm"}, {"tier", 2}}}));
+
+    EXPECT_EQ(offer_field(commerce_progress::daily_shop(now + 60), "sold"), (Array{true, false}));
+    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now + 60), fail("This offer was already purchased today."));
+
+    EXPECT_EQ(offer_field(commerce_progress::daily_shop(2 * kDay), "sold"), (Array{false, false}));
+    EXPECT_EQ(commerce_progress::buy_daily(1, 1, 2 * kDay), fail("Daily offers changed. Refresh the Shop before buying."));
+}
+
+TEST_F(CommerceTest, DailyPurchaseRefusals) {
+    put_current_save("\n[currency]\ncrystals=3749\n");
+    engine::LogCapture log;
+    EXPECT_EQ(commerce_progress::buy_daily(2, 0, 10), fail("Invalid offer."));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid daily offer index"));
+    EXPECT_EQ(commerce_progress::buy_daily(1, 0, 10), fail("Not enough crystals. Need 3750."));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(3749));
+}
+
+TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
+    put_current_save("chapter=3\n\n[currency]\ncrystals=50000\n");
+    const Dictionary shop = commerce_progress::daily_shop(10);
+    EXPECT_EQ(shop.get("owned"), Variant(Array{true, true, true, false, false}));
+    EXPECT_EQ(shop.get("selected"), Variant(2));
+    engine::LogCapture log;
+    EXPECT_EQ(commerce_progress::buy_border(2), fail("You already own this border."));
+    EXPECT_EQ(commerce_progress::buy_border(0), fail("Invalid border."));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid border purchase tier"));
+
+    EXPECT_EQ(commerce_progress::buy_border(4),
+              result_record::success("Border unlocked, not equipped. Choose it in Hero > Borders or Shop > Borders."));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(38000));
+    EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(2)) << "the chosen border is pinned, not replaced";
+    EXPECT_EQ(stored().get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 4}}}));
+    EXPECT_EQ(commerce_progress::equipped_border(), 2);
+}
+
+TEST_F(CommerceTest, BuyingAllBordersCostsTheFixedPriceForWhatIsMissing) {
+    put_current_save("chapter=2\n\n[currency]\ncrystals=19999\n\n[overlays]\nowned=[4]\n");
+    EXPECT_EQ(commerce_progress::buy_all_borders(), fail("Not enough crystals. Need 20000."));
+    put_current_save("chapter=4\n\n[currency]\ncrystals=20000\n");
+    EXPECT_EQ(commerce_progress::buy_all_borders(), result_record::success("All borders unlocked. Choose one in Hero > Borders."));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
+    EXPECT_EQ(stored().get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 4}}}));
+    EXPECT_EQ(stored().get_value("overlays", "owned"), Variant(Array{4}));
+    EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(3));
+    EXPECT_EQ(commerce_progress::buy_all_borders(), fail("You already own every border."));
+}
+
+TEST_F(CommerceTest, EquippingABorder) {
+    put_current_save("chapter=2\n\n[overlays]\nowned=[3]\n");
+    struct Case {
+        int64_t tier;
+        bool ok;
+        Variant stored;
+    };
+    const Case cases[] = {{3, true, 3}, {2, false, 3}, {5, false, 3}, {-2, false, 3}, {-1, true, 1}, {0, true, 0}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tier);
+        const Dictionary answer = commerce_progress::equip_border(test.tier);
+        EXPECT_EQ(answer, test.ok ? result_record::success("Border selection saved.")
+                                  : fail("Unlock this border before equipping it."));
+        EXPECT_EQ(stored().get_value("overlays", "equipped"), test.stored);
+    }
+    put_current_save("chapter=5\n\n[overlays]\nequipped=1\n");
+    EXPECT_EQ(commerce_progress::equipped_border(), 1) << "campaign progress leaves a stored choice alone";
+    put_current_save("chapter=2\n\n[overlays]\nequipped=3\n");
+    EXPECT_EQ(commerce_progress::equipped_border(), 1) << "a border no longer owned is never shown";
+}
+
+TEST_F(CommerceTest, CubesAndFloorWipes) {
+    put_current_save("\n[currency]\ncrystals=350\n\n[dice]\nrolls=-4\n");
+    EXPECT_EQ(commerce_progress::buy_cube(), result_record::success("One reroll cube purchased for 100 crystals."));
+    EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
+    EXPECT_EQ(commerce_progress::buy_floor_wipe(),
+              result_record::success("One floor wipe purchased for 250 crystals. One use per stage attempt."));
+    EXPECT_EQ(stored().get_value("consumables", "screen_kills"), Variant(1));
+    EXPECT_EQ(commerce_progress::buy_cube(), fail("Not enough crystals. Need 100 for one reroll cube."));
+    EXPECT_EQ(commerce_progress::buy_floor_wipe(), fail("Not enough crystals. Need 250 for one floor wipe."));
+    EXPECT_EQ(commerce_progress::crystals(), 0);
+}
+
+TEST_F(CommerceTest, ADeliveryIsCreditedOncePerGrant) {
+    put_current_save("\n[currency]\ncrystals=-30\n");
+    Dictionary first = commerce_progress::deliver_purchase(kGrant, 100);
+    EXPECT_EQ(first.get("added"), Variant(100));
+    EXPECT_EQ(result_record::message(first), "+100 crystals. Thank you for your support!");
+    const std::string after_first = save_bytes();
+    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100),
+              (Dictionary{{"ok", true}, {"message", ""}, {"added", 0}}));
+    EXPECT_EQ(save_bytes(), after_first);
+    EXPECT_EQ(commerce_progress::crystals(), 100);
+}
+
+TEST_F(CommerceTest, AFailedDeliveryCommitCreditsNothing) {
+    put_current_save("\n[currency]\ncrystals=5\n");
+    const std::string before = save_bytes();
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_always(engine::FileStep::Fsync, ".pending");
+        engine::LogCapture log;
+        Dictionary answer = commerce_progress::deliver_purchase(kGrant, 100);
+        EXPECT_EQ(answer.get("added"), Variant(0));
+        EXPECT_EQ(result_record::message(answer), "Could not save. Nothing was charged or claimed. Please retry.");
+        EXPECT_EQ(save_bytes(), before);
+    }
+    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100).get("added"), Variant(100)) << "the retry credits it";
+}
+
+TEST_F(CommerceTest, MalformedGrantsAreRefusedWithoutLoading) {
+    put_save("[broken");
+    for (const auto& [id, amount] : {std::pair{std::string(63, 'a'), int64_t{5}}, {std::string(65, 'a'), 5},
+                                      {kGrant, 0}}) {
+        engine::LogCapture log;
+        EXPECT_EQ(commerce_progress::deliver_purchase(id, amount), fail("Invalid purchase. Nothing changed."));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid purchase grant"));
+        EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Cannot load"));
+    }
+}
+
+TEST_F(CommerceTest, TestGrantsOnlyInDevelopmentBuilds) {
+    put_current_save("");
+#if MK_DEV_TOOLS
+    EXPECT_EQ(commerce_progress::buy_crystals(1000),
+              result_record::success("+1000 crystals. Test grant only; no real payment."));
+    EXPECT_EQ(commerce_progress::crystals(), 1000);
+    engine::LogCapture log;
+    EXPECT_EQ(commerce_progress::buy_crystals(50), fail("Invalid test grant. Nothing changed."));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid test crystal grant"));
+#else
+    EXPECT_FALSE(result_record::is_ok(commerce_progress::buy_crystals(1000)));
+    EXPECT_EQ(commerce_progress::crystals(), 0);
+#endif
+}
+
+TEST_F(CommerceTest, AnUnreadableSaveAnswersDefaults) {
+    put_save("[broken");
+    engine::LogCapture log;
+    EXPECT_EQ(commerce_progress::crystals(), 0);
+    EXPECT_EQ(commerce_progress::equipped_border(), -1);
+    EXPECT_EQ(commerce_progress::daily_shop(10), fail("Shop data could not be loaded. Please retry."));
+    EXPECT_EQ(commerce_progress::buy_cube(), fail("Save could not be loaded."));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/log.h"
+#include "save_fixture.h"
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Variant;
+using progress_testing::SaveTest;
+
+using StageWinTest = SaveTest;
+
+Array pending_of_kind(const engine::ConfigFile& save, const char* kind) {
+    const Array pending = save.get_value("rewards", "pending").as_array();
+    Array matching;
+    for (const Variant& entry : pending) {
+        if (entry.as_dictionary().get("kind") == Variant(kind)) matching.push_back(entry);
+    }
+    return matching;
+}
+
+TEST_F(StageWinTest, AFirstWinOfOneOnePaysKeysOnce) {
+    const Dictionary reward = meta_progress::claim_stage_win(1, 1, 42.0);
+    EXPECT_EQ(reward, (Dictionary{{"exp", 45},
+                                  {"crystals", 50},
+                                  {"rolls", 1},
+                                  {"wayfarer_keys", 1},
+                                  {"warden_keys", 0},
+                                  {"level", 1},
+                                  {"overlay", -1}}));
+    const engine::ConfigFile save = stored();
+    EXPECT_EQ(save.get_value("progress", "chapter"), Variant(1));
+    EXPECT_EQ(save.get_value("progress", "stage"), Variant(2));
+    EXPECT_EQ(save.get_value("progress", "highest_cleared"), Variant(1));
+    EXPECT_EQ(save.get_value("chests", "campaign_key_stages"), Variant(Array{"1-1"}));
+    EXPECT_EQ(save.get_value("chests", "wayfarer_keys"), Variant(1));
+    EXPECT_EQ(save.get_value("currency", "crystals"), Variant(50));
+    EXPECT_EQ(save.get_value("daily", "stages"), Variant(1));
+    EXPECT_TRUE(pending_of_kind(save, "overlay").empty());
+
+    const Dictionary replay = meta_progress::claim_stage_win(1, 1, 42.0);
+    EXPECT_EQ(replay.get("wayfarer_keys"), Variant(0)) << "a stage behind the frontier pays no keys";
+    EXPECT_EQ(stored().get_value("progress", "stage"), Variant(2));
+    EXPECT_EQ(stored().get_value("chests", "wayfarer_keys"), Variant(1));
+}
+
+TEST_F(StageWinTest, WinningOneFiveRevealsAndPinsTheBorderAndTheFirstRelease) {
+    put_current_save("chapter=1\nstage=5\n");
+    const Dictionary reward = meta_progress::claim_stage_win(1, 5, 10.0);
+    EXPECT_EQ(reward.get("wayfarer_keys"), Variant(3));
+    EXPECT_EQ(reward.get("warden_keys"), Variant(1));
+    EXPECT_EQ(reward.get("overlay"), Variant(1));
+    const engine::ConfigFile save = stored();
+    EXPECT_EQ(save.get_value("progress", "chapter"), Variant(2));
+    EXPECT_EQ(save.get_value("progress", "stage"), Variant(1));
+    EXPECT_EQ(save.get_value("overlays", "equipped"), Variant(0));
+    EXPECT_EQ(pending_of_kind(save, "overlay"),
+              (Array{Dictionary{{"kind", "overlay"}, {"tier", 1}, {"auto_equip", true}}}));
+    const Array pending = save.get_value("rewards", "pending").as_array();
+    EXPECT_GT(pending.size(), 1u) << "the first run-gear release is queued beside the border";
+}
+
+TEST_F(StageWinTest, ABoughtBorderIsNotRevealedAgain) {
+    put_current_save("chapter=1\nstage=5\n\n[overlays]\nowned=[1]\nequipped=1\n");
+    EXPECT_EQ(meta_progress::claim_stage_win(1, 5, 10.0).get("overlay"), Variant(-1));
+    EXPECT_TRUE(pending_of_kind(stored(), "overlay").empty());
+    EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(1));
+}
+
+TEST_F(StageWinTest, EveryTenthNormalStageGrantsTheNextSetItem) {
+    struct Case {
+        int64_t run;
+        const char* id;
+        int64_t tier;
+    };
+    const Case cases[] = {{2, "storm_blade", 0}, {8, "ember_blade", 1}, {14, "frost_blade", 2}, {32, "storm_blade", 2}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.run);
+        put_current_save("chapter=" + std::to_string(test.run) + "\nstage=5\n");
+        ASSERT_FALSE(meta_progress::claim_stage_win(test.run, 5, 1.0).empty());
+        EXPECT_EQ(pending_of_kind(stored(), "equipment"),
+                  (Array{Dictionary{{"kind", "equipment"}, {"id", test.id}, {"tier", test.tier}}}));
+    }
+}
+
+TEST_F(StageWinTest, AHardWinPaysNoEXPBorderReleaseOrItem) {
+    put_current_save("chapter=3\nstage=1\nhighest_cleared=10\nmode=\"hard\"\n\n[hard_progress]\nchapter=2\nstage=5\n");
+    const Dictionary reward = meta_progress::claim_stage_win(2, 5, 5.0);
+    EXPECT_EQ(reward.get("exp"), Variant(0));
+    EXPECT_EQ(reward.get("wayfarer_keys"), Variant(3));
+    EXPECT_EQ(reward.get("overlay"), Variant(-1));
+    const engine::ConfigFile save = stored();
+    EXPECT_EQ(save.get_value("hard_progress", "chapter"), Variant(3));
+    EXPECT_EQ(save.get_value("progress", "chapter"), Variant(3));
+    EXPECT_EQ(save.get_value("chests", "hard_key_stages"), Variant(Array{"2-5"}));
+    EXPECT_FALSE(save.has_section_key("chests", "campaign_key_stages"));
+    EXPECT_EQ(save.get_value("rewards", "pending").as_array().size(), 0u);
+}
+
+TEST_F(StageWinTest, InvalidOrFailedClaimsSaveNothing) {
+    put_current_save("chapter=1\nstage=3\n");
+    const std::string before = save_bytes();
+    for (const auto& [run, area, elapsed] :
+         {std::tuple{1, 3, -1.0}, {1, 3, INFINITY}, {0, 1, 1.0}, {1, 6, 1.0}}) {
+        engine::LogCapture log;
+        EXPECT_TRUE(meta_progress::claim_stage_win(run, area, elapsed).empty());
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid stage-win reward request"));
+    }
+    put_current_save("chapter=1\nstage=3\nmode=\"hard\"\n");
+    engine::LogCapture log;
+    EXPECT_TRUE(meta_progress::claim_stage_win(1, 1, 1.0).empty());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot claim a locked Hard stage."));
+
+    put_current_save("chapter=1\nstage=3\n");
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Fsync, ".pending");
+    EXPECT_TRUE(meta_progress::claim_stage_win(1, 3, 1.0).empty());
+    EXPECT_EQ(save_bytes(), before);
+}
+
+TEST(TrainingReward, ScalesWithTheStageAgainstTheFrontier) {
+    const meta_progress::StagePosition frontier{3, 2};  // index 12
+    EXPECT_EQ(meta_progress::training_reward(1, 1, frontier), 3);
+    EXPECT_EQ(meta_progress::training_reward(2, 2, frontier), 18);
+    EXPECT_EQ(meta_progress::training_reward(3, 2, frontier), 30);
+    EXPECT_EQ(meta_progress::training_reward(1, 1, {200, 1}), 1);
+}
+
+TEST_F(StageWinTest, TrainingClaimsPayCrystalsUpToTheFrontier) {
+    put_current_save("chapter=3\nstage=2\n\n[currency]\ncrystals=-5\n");
+    EXPECT_EQ(meta_progress::claim_training(2, 2),
+              (Dictionary{{"ok", true}, {"exp", 0}, {"crystals", 18}, {"rolls", 0}}));
+    EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(18));
+    engine::LogCapture log;
+    EXPECT_EQ(meta_progress::claim_training(3, 3), equipment_progress::fail("This training stage is not unlocked."));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid training stage"));
+}
+
+}  // namespace
