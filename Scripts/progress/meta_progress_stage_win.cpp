@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/pages/reward_keys.h"
+#include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -92,6 +93,8 @@ Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
     }
     const std::string_view mode = hard ? HARD : REGULAR;
     const std::string section(progress_section(mode));
+
+    if (!hard && !champion_progress::claim_milestone(*copy, run, area).get("ok").as_bool()) return {};
 
     const int64_t exp = hard ? 0 : win_reward(run, area);
     apply_hero_exp(*copy, static_cast<double>(exp), true);

@@ -106,6 +106,20 @@ TEST_F(StageWinTest, AHardWinPaysNoEXPBorderReleaseOrItem) {
     EXPECT_EQ(save.get_value("rewards", "pending").as_array().size(), 0u);
 }
 
+TEST_F(StageWinTest, ANormalWinAtAMilestonePaysItsChampionOnce) {
+    put_current_save("chapter=8\nstage=5\n");  // stage index 40
+    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    EXPECT_EQ(pending_of_kind(stored(), "champion"), (Array{Dictionary{{"kind", "champion"}, {"id", "brog"}}}));
+    EXPECT_TRUE(stored().get_value("champions", "owned").as_array().has("brog"));
+
+    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    EXPECT_EQ(pending_of_kind(stored(), "champion").size(), 1u) << "a milestone is paid once";
+
+    put_current_save("chapter=9\nstage=1\nhighest_cleared=40\nmode=\"hard\"\n\n[hard_progress]\nchapter=8\nstage=5\n");
+    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    EXPECT_TRUE(pending_of_kind(stored(), "champion").empty()) << "Hard pays no champion milestone";
+}
+
 TEST_F(StageWinTest, InvalidOrFailedClaimsSaveNothing) {
     put_current_save("chapter=1\nstage=3\n");
     const std::string before = save_bytes();
