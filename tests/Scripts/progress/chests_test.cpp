@@ -101,6 +101,30 @@ TEST_F(ChestTest, TheSameSeedGivesTheSameRewardOnIdenticalSaves) {
     }
 }
 
+// Seeds travel in saves, so a seed must keep its reward on every build.
+TEST_F(ChestTest, PinnedSeedsKeepTheirRewards) {
+    struct Case {
+        const char* kind;
+        int64_t seed;
+        const char* id;
+        int64_t tier;
+    };
+    const Case cases[] = {
+        {"wayfarer", 0, "ember_charm", 0},
+        {"warden", 0, "ember_charm", 2},
+        {"wayfarer", 42, "briar_mail", 1},
+        {"warden", 42, "briar_mail", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.seed));
+        put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+        const Dictionary reward = chest_progress::pull(c.kind, "key", kNow, c.seed).get("reward").as_dictionary();
+        EXPECT_EQ(reward.get("kind"), Variant("equipment"));
+        EXPECT_EQ(reward.get("id"), Variant(c.id));
+        EXPECT_EQ(reward.get("tier"), Variant(c.tier));
+    }
+}
+
 TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
     put_current_save("\n[chests]\nwarden_keys=40\n");
     int64_t since_epic = 0;
