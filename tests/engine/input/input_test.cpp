@@ -8,6 +8,7 @@
 #include "engine/input/input_events.h"
 #include "engine/render/transform_2d.h"
 #include "engine/scene/scene_tree.h"
+#include "event_recorder.h"
 
 namespace engine {
 namespace {
@@ -20,24 +21,6 @@ std::unique_ptr<InputEventKey> key_event(Key key, bool pressed, bool echo = fals
     event->echo = echo;
     return event;
 }
-
-class Collector : public Node {
-public:
-    std::vector<std::unique_ptr<InputEvent>> events;
-
-protected:
-    void _input(InputEvent& event) override {
-        if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
-            events.push_back(std::make_unique<InputEventScreenTouch>(*touch));
-        } else if (auto* mouse = dynamic_cast<InputEventMouseButton*>(&event)) {
-            events.push_back(std::make_unique<InputEventMouseButton>(*mouse));
-        } else if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event)) {
-            events.push_back(std::make_unique<InputEventMouseMotion>(*motion));
-        } else if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event)) {
-            events.push_back(std::make_unique<InputEventScreenDrag>(*drag));
-        }
-    }
-};
 
 class InputTest : public ::testing::Test {
 protected:
@@ -86,7 +69,7 @@ TEST_F(InputTest, CancelActionTakesEscapeAndBackButNotEchoes) {
 }
 
 TEST_F(InputTest, FirstFingerEmulatesTheLeftButtonOthersOnlyTouch) {
-    auto* collector = tree.get_root()->add_child<Collector>();
+    auto* collector = tree.get_root()->add_child<testing::EventRecorder>();
     for (const int index : {0, 1}) {
         auto touch = std::make_unique<InputEventScreenTouch>();
         touch->index = index;
@@ -116,7 +99,7 @@ TEST_F(InputTest, FirstFingerEmulatesTheLeftButtonOthersOnlyTouch) {
 }
 
 TEST_F(InputTest, EmulationOffLeavesTouchesAlone) {
-    auto* collector = tree.get_root()->add_child<Collector>();
+    auto* collector = tree.get_root()->add_child<testing::EventRecorder>();
     Input::get().set_emulate_mouse_from_touch(false);
     auto touch = std::make_unique<InputEventScreenTouch>();
     touch->pressed = true;

@@ -9,27 +9,10 @@
 #include "engine/input/input_events.h"
 #include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
+#include "event_recorder.h"
 
 namespace engine {
 namespace {
-
-class Recorder : public Node {
-public:
-    std::vector<std::unique_ptr<InputEvent>> events;
-
-protected:
-    void _input(InputEvent& event) override {
-        if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
-            events.push_back(std::make_unique<InputEventScreenTouch>(*touch));
-        } else if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event)) {
-            events.push_back(std::make_unique<InputEventScreenDrag>(*drag));
-        } else if (auto* key = dynamic_cast<InputEventKey*>(&event)) {
-            events.push_back(std::make_unique<InputEventKey>(*key));
-        } else if (auto* button = dynamic_cast<InputEventMouseButton*>(&event)) {
-            events.push_back(std::make_unique<InputEventMouseButton>(*button));
-        }
-    }
-};
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, float dx = 0, float dy = 0) {
     SDL_Event event{};
@@ -47,7 +30,7 @@ protected:
     void SetUp() override {
         Input::get().reset();
         Input::get().set_emulate_mouse_from_touch(false);
-        recorder = tree.get_root()->add_child<Recorder>();
+        recorder = tree.get_root()->add_child<testing::EventRecorder>();
         // Twice the reference canvas: window pixels halve into canvas pixels.
         Viewport::of(tree).set_window_size({780, 1688});
     }
@@ -55,7 +38,7 @@ protected:
 
     SceneTree tree;
     SdlInputAdapter adapter{tree};
-    Recorder* recorder = nullptr;
+    testing::EventRecorder* recorder = nullptr;
 };
 
 TEST_F(SdlInputTest, FingersGetSmallIndicesAndCanvasPositions) {
