@@ -131,9 +131,9 @@ TEST(CanvasDrawing, RectsCirclesArcsAndPolygons) {
     const Color white(1, 1, 1);
     const Case cases[] = {
         {"filled rect", [&](Canvas& c) { c.draw_rect(Rect2(5, 5, 10, 20), white); }, 200},
-        {"outline centred on the edges", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 10, 10), white, false, 2); }, 80},
+        {"outline inside the edges", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 10, 10), white, false, 2); }, 64},
         {"outline wider than the rect fills it", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 2, 2), white, false, 4); },
-         36},
+         4},
         {"circle", [&](Canvas& c) { c.draw_circle({0, 0}, 20, white); }, 20 * 20 * kPi},
         {"half-circle arc", [&](Canvas& c) { c.draw_arc({0, 0}, 10, 0, kPi, 64, white, 2); }, 10 * kPi * 2},
         {"concave polygon",

@@ -150,16 +150,16 @@ TEST(CPUParticles2D, LocalCoordinatesMoveWithTheNode) {
         emitter->set_use_local_coordinates(local);
         emitter->set_gravity({0, 0});
         emitter->set_amount(1);
-        emitter->set_position({100, 0});
+        emitter->set_position({100.5F, 0});
         emitter->restart();
         f.frame(0.01);
         ASSERT_EQ(emitter->get_active_count(), 1);
-        emitter->set_position({500, 0});
+        emitter->set_position({300.5F, 0});
         f.frame(0.01);
         // A square of side 1 around the particle, drawn where the particle is on the canvas.
         const std::vector<Vertex> v = f.vertices_of("Emitter");
         ASSERT_EQ(v.size(), 6U);
-        EXPECT_NEAR(v[0].position.x, local ? 499.5F : 99.5F, 1e-3F);
+        EXPECT_NEAR(v[0].position.x, local ? 300.0F : 100.0F, 1e-3F);
     }
 }
 

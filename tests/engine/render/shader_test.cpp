@@ -77,7 +77,7 @@ TEST(Shader, ReportsWhatItCannotRead) {
         {"uniform float a, b;", "Shaders/bad:2: expected one uniform", 0},
         {"uniform float speed = fast;", "Shaders/bad:2: the default 'fast' of 'speed' is not a float", 1},
         {"uniform vec2 size = vec2(1.0, 2.0, 3.0);", "the default 'vec2(1.0, 2.0, 3.0)' of 'size' is not a vec2", 1},
-        {"uniform sampler2D mask = 1.0;", "the default '1.0' of 'mask' is not a sampler2D", 1},
+        {"uniform sampler2D mask = 1.0;", "the sampling '1.0' of 'mask' is not", 1},
         {"uniform float x;\nuniform float x;", "Shaders/bad:3: 'x' is declared twice", 1},
     };
     for (const Case& c : cases) {

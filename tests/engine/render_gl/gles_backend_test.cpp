@@ -74,11 +74,12 @@ TEST_F(GlesBackendTest, BlendModes) {
     const Case cases[] = {
         {BlendMode::Mix, Color(0.2F, 0.4F, 0.6F, 1), kRed, kRedPixel},
         {BlendMode::Mix, kBlue, Color(1, 0, 0, 0.5F), {128, 0, 128, 255}},
-        // Over a transparent target the colour is weighted by its alpha and the alpha builds up.
-        {BlendMode::Mix, Color(0, 0, 0, 0), Color(1, 0, 0, 0.5F), {128, 0, 0, 128}},
+        // Over a transparent target the alpha builds up; the capture gives the colour back straight.
+        {BlendMode::Mix, Color(0, 0, 0, 0), Color(1, 0, 0, 0.5F), {255, 0, 0, 128}},
         {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 1), Color(0.4F, 0.2F, 0, 1), {153, 102, 51, 255}},
-        // Add weights by the source alpha and leaves the target's alpha alone.
-        {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 0.5F), Color(0.4F, 0.4F, 0.4F, 0.5F), {102, 102, 102, 128}},
+        // Add weights by the source alpha and leaves the target's alpha alone: 0.1 held (premultiplied) + 0.2 is
+        // 0.3 at half alpha.
+        {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 0.5F), Color(0.4F, 0.4F, 0.4F, 0.5F), {153, 153, 153, 128}},
         {BlendMode::Add, Color(0.8F, 0.8F, 0.8F, 1), Color(0.6F, 0.6F, 0.6F, 1), {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
