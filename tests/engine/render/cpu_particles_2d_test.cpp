@@ -108,6 +108,46 @@ TEST(CPUParticles2D, AmountAndLifetimePaceTheEmission) {
     }
 }
 
+TEST(CPUParticles2D, AmountAndLifetimeChangeWhileEmittingKeepingLiveParticles) {
+    struct Case {
+        const char* name;
+        int amount;
+        double lifetime;
+        int active_after;  // 0.01 s after the change
+    };
+    // At 0.55 s slots 0..5 of 10 are alive, aged 0.55 down to 0.05.
+    const Case cases[] = {
+        {"more", 20, 1.0, 6},
+        {"fewer: the slots that went keep their particles to the end", 4, 1.0, 6},
+        {"longer life", 10, 2.0, 6},
+        {"shorter life: only what outlived it goes", 10, 0.5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        auto* sparks = f.root()->add_child<CPUParticles2D>("ChestSparks");
+        sparks->set_amount(10);
+        sparks->set_lifetime(1.0);
+        sparks->set_seed(3);
+        for (int i = 0; i < 55; ++i) f.frame(0.01);
+        ASSERT_EQ(sparks->get_active_count(), 6);
+        sparks->set_amount(c.amount);
+        sparks->set_lifetime(c.lifetime);
+        f.frame(0.01);
+        EXPECT_EQ(sparks->get_active_count(), c.active_after);
+        double oldest = 0.0;
+        for (const auto& p : sparks->get_particles()) {
+            if (p.active) oldest = std::max(oldest, p.age);
+        }
+        EXPECT_NEAR(oldest, c.lifetime < 0.55 ? 0.46 : 0.56, 1e-6);
+        // The drawing follows: one quad per live particle.
+        EXPECT_EQ(f.vertices_of("ChestSparks").size(), 6U * static_cast<size_t>(c.active_after));
+        for (int i = 0; i < 300; ++i) f.frame(0.01);
+        EXPECT_GT(sparks->get_active_count(), 0);
+        EXPECT_LE(sparks->get_active_count(), c.amount);
+    }
+}
+
 TEST(CPUParticles2D, OneShotBurstsFinishAndStartAgain) {
     RenderFixture f;
     auto* sparks = f.root()->add_child<CPUParticles2D>("ChestSparks");
