@@ -45,6 +45,29 @@ void add_quad_indices(std::vector<uint32_t>& indices, uint32_t a, uint32_t b, ui
     indices.insert(indices.end(), {a, b, c, a, c, d});
 }
 
+// One colour for all points or one per point; no uvs or one per point.
+bool arrays_fit(size_t points, std::span<const Color> colors, std::span<const Vector2> uvs) {
+    return (colors.size() == 1 || colors.size() == points) && (uvs.empty() || uvs.size() == points);
+}
+
+// Triangles of the points in their colours, from the texture (its own 0..1 uvs) when there is one.
+void add_painted_triangles(CanvasCommands& commands, std::span<const Vector2> points, std::span<const Color> colors,
+                           std::span<const Vector2> uvs, const Texture* texture, std::span<const uint32_t> indices) {
+    std::shared_ptr<const Texture> base = texture ? texture->get_base() : nullptr;
+    if (texture && !base) {
+        return;  // an atlas region without an atlas shows nothing
+    }
+    std::vector<CanvasVertex> vertices;
+    vertices.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector2 uv = uvs.empty() ? Vector2{} : uvs[i];
+        vertices.push_back({points[i], base ? uv_in_base(*texture, *base, uv) : uv,
+                            colors.size() == 1 ? colors[0] : colors[i], {}});
+    }
+    const RunSampling sampling = base ? sampling_in_base(*texture, *base) : RunSampling{};
+    commands.add_triangles(vertices, indices, std::move(base), sampling);
+}
+
 std::vector<Vector2> without_repeats(std::span<const Vector2> points) {
     std::vector<Vector2> p;
     for (const Vector2& point : points) {
@@ -251,22 +274,12 @@ bool add_convex_polygon(CanvasCommands& commands, std::span<const Vector2> point
 
 bool add_triangle_strip(CanvasCommands& commands, std::span<const Vector2> points, std::span<const Color> colors,
                         std::span<const Vector2> uvs, const Texture* texture) {
-    if (points.size() < 3 || (colors.size() != 1 && colors.size() != points.size()) ||
-        (!uvs.empty() && uvs.size() != points.size())) {
+    if (points.size() < 3 || !arrays_fit(points.size(), colors, uvs)) {
         return false;
-    }
-    std::shared_ptr<const Texture> base = texture ? texture->get_base() : nullptr;
-    if (texture && !base) return true;  // an atlas region without an atlas shows nothing
-    std::vector<CanvasVertex> vertices;
-    vertices.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Vector2 uv = uvs.empty() ? Vector2{} : uvs[i];
-        vertices.push_back({points[i], base ? uv_in_base(*texture, *base, uv) : uv,
-                            colors.size() == 1 ? colors[0] : colors[i], {}});
     }
     std::vector<uint32_t> indices;
     for (uint32_t i = 0; i + 2 < points.size(); ++i) indices.insert(indices.end(), {i, i + 1, i + 2});
-    commands.add_triangles(vertices, indices, base, base ? sampling_in_base(*texture, *base) : RunSampling{});
+    add_painted_triangles(commands, points, colors, uvs, texture, indices);
     return true;
 }
 
@@ -305,26 +318,14 @@ std::vector<Vector2> arc_points(Vector2 center, float radius, float start, float
 
 bool add_polygon(CanvasCommands& commands, std::span<const Vector2> points, std::span<const Color> colors,
                  std::span<const Vector2> uvs, const Texture* texture) {
-    if ((colors.size() != 1 && colors.size() != points.size()) || (!uvs.empty() && uvs.size() != points.size())) {
+    if (!arrays_fit(points.size(), colors, uvs)) {
         return false;
     }
     const std::vector<uint32_t> indices = triangulate_polygon(points);
     if (indices.empty()) {
         return false;
     }
-    std::shared_ptr<const Texture> base = texture ? texture->get_base() : nullptr;
-    if (texture && !base) {
-        return true;  // an atlas region without an atlas shows nothing
-    }
-    std::vector<CanvasVertex> vertices;
-    vertices.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Vector2 uv = uvs.empty() ? Vector2{} : uvs[i];
-        vertices.push_back({points[i], base ? uv_in_base(*texture, *base, uv) : uv,
-                            colors.size() == 1 ? colors[0] : colors[i], {}});
-    }
-    const RunSampling sampling = base ? sampling_in_base(*texture, *base) : RunSampling{};
-    commands.add_triangles(vertices, indices, std::move(base), sampling);
+    add_painted_triangles(commands, points, colors, uvs, texture, indices);
     return true;
 }
 

@@ -15,21 +15,11 @@
 namespace engine {
 namespace {
 
+using testing::Canvas;
 using testing::RenderFixture;
 using testing::solid_texture;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-class Canvas : public Node2D {
-public:
-    using Node2D::Node2D;
-    std::function<void(Canvas&)> paint;
-
-protected:
-    void _draw() override {
-        if (paint) paint(*this);
-    }
-};
 
 // Draws with `paint` in one frame and answers what was recorded.
 const CanvasCommands& record(RenderFixture& f, std::function<void(Canvas&)> paint) {

@@ -33,6 +33,15 @@ void configure_snow(CPUParticles2D& snow) {
     snow.set_use_local_coordinates(true);
 }
 
+// Ten slots over one second.
+CPUParticles2D* ten_sparks(RenderFixture& f, int64_t seed) {
+    auto* sparks = f.root()->add_child<CPUParticles2D>("Sparks");
+    sparks->set_amount(10);
+    sparks->set_lifetime(1.0);
+    sparks->set_seed(seed);
+    return sparks;
+}
+
 std::vector<Vector2> positions(const CPUParticles2D& particles) {
     std::vector<Vector2> out;
     for (const auto& p : particles.get_particles()) out.push_back(p.active ? p.position : Vector2::inf());
@@ -97,11 +106,8 @@ TEST(CPUParticles2D, AmountAndLifetimePaceTheEmission) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderFixture f;
-        auto* sparks = f.root()->add_child<CPUParticles2D>("Sparks");
-        sparks->set_amount(10);
-        sparks->set_lifetime(1.0);
+        CPUParticles2D* sparks = ten_sparks(f, 1);
         sparks->set_explosiveness(c.explosiveness);
-        sparks->set_seed(1);
         for (double t = 0; t < c.elapsed - 1e-9; t += 0.01) f.frame(std::min(0.01, c.elapsed - t));
         EXPECT_EQ(sparks->get_active_count(), c.active);
         for (const auto& p : sparks->get_particles()) EXPECT_LE(p.age, 1.0);
@@ -125,10 +131,7 @@ TEST(CPUParticles2D, AmountAndLifetimeChangeWhileEmittingKeepingLiveParticles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderFixture f;
-        auto* sparks = f.root()->add_child<CPUParticles2D>("ChestSparks");
-        sparks->set_amount(10);
-        sparks->set_lifetime(1.0);
-        sparks->set_seed(3);
+        CPUParticles2D* sparks = ten_sparks(f, 3);
         for (int i = 0; i < 55; ++i) f.frame(0.01);
         ASSERT_EQ(sparks->get_active_count(), 6);
         sparks->set_amount(c.amount);
@@ -141,7 +144,7 @@ TEST(CPUParticles2D, AmountAndLifetimeChangeWhileEmittingKeepingLiveParticles) {
         }
         EXPECT_NEAR(oldest, c.lifetime < 0.55 ? 0.46 : 0.56, 1e-6);
         // The drawing follows: one quad per live particle.
-        EXPECT_EQ(f.vertices_of("ChestSparks").size(), 6U * static_cast<size_t>(c.active_after));
+        EXPECT_EQ(f.vertices_of("Sparks").size(), 6U * static_cast<size_t>(c.active_after));
         for (int i = 0; i < 300; ++i) f.frame(0.01);
         EXPECT_GT(sparks->get_active_count(), 0);
         EXPECT_LE(sparks->get_active_count(), c.amount);

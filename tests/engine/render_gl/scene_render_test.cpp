@@ -22,6 +22,7 @@ namespace engine::gl_test {
 namespace {
 
 using engine::testing::Box;
+using engine::testing::Canvas;
 using engine::testing::solid_texture;
 
 constexpr Rgba kRedPixel{255, 0, 0, 255};
@@ -224,20 +225,8 @@ TEST_F(SceneRender, RenderTargetIsDrawnThenSampledBySprites) {
     EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 30), {0, 0, 0, 0}));
 }
 
-// Paints with `paint` in its draw step.
-class Painter : public Node2D {
-public:
-    using Node2D::Node2D;
-    std::function<void(Painter&)> paint;
-
-protected:
-    void _draw() override {
-        if (paint) paint(*this);
-    }
-};
-
-Painter* painter(Node* parent, std::function<void(Painter&)> paint, Vector2 position = {}, Vector2 scale = {1, 1}) {
-    auto* p = parent->add_child<Painter>("Painter");
+Canvas* painter(Node* parent, std::function<void(Canvas&)> paint, Vector2 position = {}, Vector2 scale = {1, 1}) {
+    auto* p = parent->add_child<Canvas>("Painter");
     p->paint = std::move(paint);
     p->set_position(position);
     p->set_scale(scale);
@@ -324,7 +313,7 @@ TEST_F(SceneRender, VerticesSnapToWholePixelsSoTexelsKeepTheirWidth) {
 }
 
 TEST_F(SceneRender, AOnePixelOutlineLiesOnItsFilledRect) {
-    painter(root(), [](Painter& p) { p.draw_rect(Rect2(10, 10, 20, 10), Color(1, 0, 0, 1), false, 1); });
+    painter(root(), [](Canvas& p) { p.draw_rect(Rect2(10, 10, 20, 10), Color(1, 0, 0, 1), false, 1); });
     const auto image = frame();
     ASSERT_TRUE(image);
     expect_probes(*image, {{10, 10, kRedPixel}, {29, 10, kRedPixel}, {10, 19, kRedPixel}, {29, 19, kRedPixel},
@@ -339,13 +328,13 @@ TEST_F(SceneRender, AntialiasedEdgesFadeOverOnePixelAtAnyScale) {
         SCOPED_TRACE(scale);
         root()->free_children_except(nullptr);
         painter(root(),
-                [scale](Painter& p) {
+                [scale](Canvas& p) {
                     const float e = 10.25F / scale;
                     const Vector2 square[] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
                     p.draw_convex_polygon(square, Color(1, 0, 0, 1), true);
                 },
                 {10, 30}, {scale, scale});
-        painter(root(), [scale](Painter& p) { p.draw_circle({0, 0}, 10.25F / scale, Color(1, 0, 0, 1), true, -1, true); },
+        painter(root(), [scale](Canvas& p) { p.draw_circle({0, 0}, 10.25F / scale, Color(1, 0, 0, 1), true, -1, true); },
                 {60, 30.5F}, {scale, scale});
         const auto image = frame();
         ASSERT_TRUE(image);
@@ -371,9 +360,9 @@ TEST_F(SceneRender, AStripDrawsTheSamePixelsFromEitherEnd) {
     for (int i = 0; i < 2; ++i) {
         root()->free_children_except(nullptr);
         const std::vector<Vector2>& points = i == 0 ? path : reversed;
-        Painter* body = painter(root(), [&points, &scales](Painter& p) { p.draw_textured_polyline(points, scales, 12); });
+        Canvas* body = painter(root(), [&points, &scales](Canvas& p) { p.draw_textured_polyline(points, scales, 12); });
         body->set_texture_repeat(TextureRepeat::Enabled);
-        painter(root(), [&points, &colors](Painter& p) {
+        painter(root(), [&points, &colors](Canvas& p) {
             std::vector<Vector2> shifted;
             for (const Vector2& q : points) shifted.push_back(q + Vector2{150, 0});
             p.draw_triangle_strip(shifted, colors);
