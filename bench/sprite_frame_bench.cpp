@@ -1,15 +1,20 @@
 // One whole frame of 2000 animated, moving sprites on the 390 × 844 canvas, headless on Mesa's software GL: the
 // tree's frame step (the animations advance), the renderer's walk and batching, and the GPU work, finished.
+// Then the same sprites under a dissolve program with a value per sprite, against one shared material.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader_material.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/stretch.h"
 #include "engine/render/texture.h"
@@ -75,5 +80,87 @@ void BM_FrameOfAnimatedSprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_FrameOfAnimatedSprites)->Unit(benchmark::kMillisecond);
+
+// How the sprites get their dissolve progress.
+enum class Progress { SharedMaterial, ItemValues, MaterialPerSprite };
+
+// A tree of its own (with its own atlas and program, so scenes can share one backend), drawing every sprite with
+// the dissolve program.
+class DissolveScene {
+public:
+    DissolveScene(RenderingBackend& backend, Vector2i window, Progress progress)
+        : progress_(progress), renderer_(tree_, backend) {
+        renderer_.set_window_size(window);
+        const auto frames = walk_cycle();
+        const auto material = ShaderMaterial::create(Shader::create(
+            "Shaders/enemy_pixel_dissolve",
+            "item uniform float progress = 0.0;\n"
+            "void main() { FRAG_COLOR = texture(TEXTURE, UV) * COLOR * (1.0 - progress); }"));
+        for (int i = 0; i < kSprites; ++i) {
+            auto* sprite = tree_.get_root()->add_child<AnimatedSprite2D>();
+            sprite->set_sprite_frames(frames);
+            sprite->play("walk");
+            sprite->set_frame(i % kFrames);
+            sprite->set_position({static_cast<float>(20 + (i * 37) % 350), static_cast<float>(20 + (i * 53) % 800)});
+            sprite->set_material(progress == Progress::MaterialPerSprite ? material->duplicate() : material);
+            sprites_.push_back(sprite);
+        }
+    }
+
+    // One frame, finished on the GPU; its seconds.
+    double frame(double time) {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < sprites_.size(); ++i) {
+            const double value = 0.5 + 0.5 * std::sin(time + static_cast<double>(i));
+            if (progress_ == Progress::ItemValues) {
+                sprites_[i]->set_item_shader_parameter("progress", value);
+            } else if (progress_ == Progress::MaterialPerSprite) {
+                sprites_[i]->get_material()->set_shader_parameter("progress", value);
+            }
+        }
+        tree_.iterate(SceneTree::kPhysicsStep);
+        glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    size_t batches() const { return renderer_.get_last_draw_list().batches.size(); }
+
+private:
+    Progress progress_;
+    SceneTree tree_;
+    Renderer renderer_;
+    std::vector<AnimatedSprite2D*> sprites_;
+};
+
+// Argument: how each sprite gets its progress. Each iteration draws a frame of the shared-material scene (the
+// reference) and one of the measured scene; `ratio` is measured / reference.
+void BM_DissolvePerSprite(benchmark::State& state) {
+    const auto window = Window::open({"bench", kReferenceCanvasSize, true});
+    if (!window) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    const auto progress = static_cast<Progress>(state.range(0));
+    DissolveScene reference(window->backend(), window->pixel_size(), Progress::SharedMaterial);
+    DissolveScene measured(window->backend(), window->pixel_size(), progress);
+    double reference_seconds = 0.0;
+    double measured_seconds = 0.0;
+    double time = 0.0;
+    for (auto _ : state) {
+        time += SceneTree::kPhysicsStep;
+        reference_seconds += reference.frame(time);
+        measured_seconds += measured.frame(time);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["ms"] = measured_seconds / frames * 1e3;
+    state.counters["shared_ms"] = reference_seconds / frames * 1e3;
+    state.counters["ratio"] = measured_seconds / reference_seconds;
+    state.counters["batches"] = static_cast<double>(measured.batches());
+}
+BENCHMARK(BM_DissolvePerSprite)
+    ->ArgName("progress")
+    ->Arg(static_cast<int>(Progress::ItemValues))
+    ->Arg(static_cast<int>(Progress::MaterialPerSprite))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/animated_sprite_2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -69,9 +70,9 @@ void AnimatedSprite2D::play(const std::string& name) {
     const Weak<AnimatedSprite2D> self(this);
     if (wanted != animation_) {
         set_animation(wanted);
-    } else if (!playing_ && progress_ >= 1.0 && frame_ >= frame_count() - 1) {
+    } else if (!playing_ && progress_ >= 1.0 && frame_ == end_frame()) {
         progress_ = 0.0;  // a finished one-shot animation starts over
-        show_frame(0);
+        show_frame(first_frame());
     }
     if (self) {
         playing_ = true;
@@ -100,6 +101,14 @@ void AnimatedSprite2D::show_frame(int frame) {
     frame_changed.emit();
 }
 
+bool AnimatedSprite2D::plays_backwards() const {
+    return frames_ && frames_->has_animation(animation_) && frames_->get_animation_speed(animation_) * speed_scale_ < 0.0;
+}
+
+int AnimatedSprite2D::first_frame() const { return plays_backwards() ? std::max(frame_count() - 1, 0) : 0; }
+
+int AnimatedSprite2D::end_frame() const { return plays_backwards() ? 0 : frame_count() - 1; }
+
 std::shared_ptr<Texture> AnimatedSprite2D::get_current_texture() const {
     return frame_ < frame_count() ? frames_->get_frame_texture(animation_, frame_) : nullptr;
 }
@@ -126,10 +135,12 @@ void AnimatedSprite2D::advance(double delta) {
         if (count == 0) {
             return;
         }
-        const double fps = frames_->get_animation_speed(animation_) * speed_scale_;
-        if (!(fps > 0.0)) {
+        const double rate = frames_->get_animation_speed(animation_) * speed_scale_;
+        if (!(rate != 0.0) || !std::isfinite(rate)) {
             return;
         }
+        const double fps = std::abs(rate);
+        const bool backwards = rate < 0.0;
         const double length = frames_->get_frame_duration(animation_, frame_) / fps;
         const double left = (1.0 - progress_) * length;
         if (remaining < left - 1e-9) {
@@ -142,12 +153,12 @@ void AnimatedSprite2D::advance(double delta) {
             return;  // a looping animation of frames that take no time
         }
         progress_ = 0.0;
-        if (frame_ + 1 < count) {
-            show_frame(frame_ + 1);
+        if (backwards ? frame_ > 0 : frame_ + 1 < count) {
+            show_frame(backwards ? frame_ - 1 : frame_ + 1);
         } else if (frames_->get_animation_loop(animation_)) {
             animation_looped.emit();
             if (!self || serial != animation_serial_) return;
-            show_frame(0);
+            show_frame(backwards ? count - 1 : 0);
         } else {
             progress_ = 1.0;
             playing_ = false;

@@ -5,7 +5,9 @@
 // Timing: the current frame lasts frame duration / (animation fps × speed_scale) seconds; leftover time carries
 // into the next frames, so a long step may pass several. At the end of a looping animation it goes back to frame 0
 // (animation_looped); a one-shot animation stays on its last frame, stops playing and emits animation_finished.
-// frame_changed comes with every new frame, by time or by set_frame. A speed of 0 holds the frame.
+// frame_changed comes with every new frame, by time or by set_frame. A speed of 0 holds the frame; a negative
+// speed (speed_scale or the animation's) plays it backwards: from each frame to the one before, from frame 0 back
+// to the last when looping, and a one-shot animation ends on frame 0.
 // Drawing: like Sprite2D (centred on the origin by default, offset, flips), the frame texture at its own size.
 
 #include <cstdint>
@@ -50,7 +52,6 @@ public:
     void set_speed_scale(double scale) { speed_scale_ = scale; }
     double get_speed_scale() const { return speed_scale_; }
 
-
     // The texture of the frame shown; null when there is none.
     std::shared_ptr<Texture> get_current_texture() const;
 
@@ -64,6 +65,10 @@ protected:
 
 private:
     int frame_count() const;
+    bool plays_backwards() const;
+    // Where playing starts over, and where a one-shot animation ends, in the direction it plays.
+    int first_frame() const;
+    int end_frame() const;
     void advance(double delta);
     void show_frame(int frame);
 

@@ -1,5 +1,7 @@
 #include "engine/render/canvas_commands.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -22,22 +24,32 @@ Rect2 mirrored_in_place(const Rect2& rect) {
 
 void CanvasCommands::clear() {
     transform_ = {};
+    bounds_ = {};
     vertices_.clear();
     indices_.clear();
     runs_.clear();
 }
 
 void CanvasCommands::add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
-                                   std::shared_ptr<const Texture> texture) {
+                                   std::shared_ptr<const Texture> texture, const RunSampling& sampling) {
     if (vertices.empty() || indices.empty()) {
         return;
     }
     const auto base = static_cast<uint32_t>(vertices_.size());
+    // Feathers are in target pixels: the draw transform turns them but does not scale them.
+    const float scale = std::sqrt(std::abs(transform_.determinant()));
+    const float unscale = scale > 0.0F ? 1.0F / scale : 0.0F;
     for (const CanvasVertex& v : vertices) {
-        vertices_.push_back({transform_.xform(v.position), v.uv, v.color});
+        const Vector2 position = transform_.xform(v.position);
+        if (vertices_.empty()) {
+            bounds_ = Rect2(position, {});
+        } else {
+            bounds_ = bounds_.expand(position);
+        }
+        vertices_.push_back({position, v.uv, v.color, transform_.basis_xform(v.feather) * unscale});
     }
-    if (runs_.empty() || runs_.back().texture != texture) {
-        runs_.push_back({std::move(texture), static_cast<uint32_t>(indices_.size()), 0});
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().sampling != sampling) {
+        runs_.push_back({std::move(texture), sampling, static_cast<uint32_t>(indices_.size()), 0});
     }
     for (const uint32_t index : indices) {
         indices_.push_back(base + index);
@@ -46,18 +58,21 @@ void CanvasCommands::add_triangles(std::span<const CanvasVertex> vertices, std::
 }
 
 void CanvasCommands::add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
-                              std::shared_ptr<const Texture> texture) {
+                              std::shared_ptr<const Texture> texture, const RunSampling& sampling) {
     const CanvasVertex vertices[] = {
-        {corners[0], uvs[0], color}, {corners[1], uvs[1], color},
-        {corners[2], uvs[2], color}, {corners[3], uvs[3], color},
+        {corners[0], uvs[0], color, {}}, {corners[1], uvs[1], color, {}},
+        {corners[2], uvs[2], color, {}}, {corners[3], uvs[3], color, {}},
     };
     static constexpr uint32_t kQuad[] = {0, 1, 2, 0, 2, 3};
-    add_triangles(vertices, kQuad, std::move(texture));
+    add_triangles(vertices, kQuad, std::move(texture), sampling);
 }
 
 void CanvasCommands::add_rect(const Rect2& rect, Color color) {
     const Vector2 e = rect.end();
-    add_quad({rect.position, {e.x, rect.position.y}, e, {rect.position.x, e.y}}, {{}, {}, {}, {}}, color, nullptr);
+    RunSampling sampling;
+    sampling.snap = true;
+    add_quad({rect.position, {e.x, rect.position.y}, e, {rect.position.x, e.y}}, {{}, {}, {}, {}}, color, nullptr,
+             sampling);
 }
 
 void CanvasCommands::add_texture_rect(const Texture& texture, const Rect2& dest, const Rect2& src, Color modulate) {
@@ -71,8 +86,10 @@ void CanvasCommands::add_texture_rect(const Texture& texture, const Rect2& dest,
     const Vector2 uv0 = s.position * texel;
     const Vector2 uv1 = s.end() * texel;
     const Vector2 e = d.end();
+    RunSampling sampling = sampling_in_base(texture, *base);
+    sampling.snap = true;
     add_quad({d.position, {e.x, d.position.y}, e, {d.position.x, e.y}}, {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}},
-             modulate, std::move(base));
+             modulate, std::move(base), sampling);
 }
 
 void CanvasCommands::add_tiled_texture_rect(const Texture& texture, const Rect2& dest, Color modulate) {
@@ -86,8 +103,10 @@ void CanvasCommands::add_tiled_texture_rect(const Texture& texture, const Rect2&
     const Vector2 uv1 = uv_in_base(texture, *base, repeats);
     const Rect2 d = mirrored_in_place(dest);
     const Vector2 e = d.end();
+    RunSampling sampling = sampling_in_base(texture, *base);
+    sampling.snap = true;
     add_quad({d.position, {e.x, d.position.y}, e, {d.position.x, e.y}}, {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}},
-             modulate, std::move(base));
+             modulate, std::move(base), sampling);
 }
 
 Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv) {
@@ -101,6 +120,21 @@ Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv) {
     const Vector2 own = uv * size;
     const Vector2 in_base = src.position + (own - dest.position) * (src.size / dest.size);
     return in_base * texel_scale(base);
+}
+
+RunSampling sampling_in_base(const Texture& texture, const Texture& base) {
+    RunSampling sampling;
+    if (&texture == &base) return sampling;
+    const Vector2 from = uv_in_base(texture, base, {0, 0});
+    sampling.region = Rect2(from, uv_in_base(texture, base, {1, 1}) - from);
+    const Vector2 size = texture.get_size().to_vector2();
+    Rect2 dest(Vector2{}, size);
+    Rect2 src(Vector2{}, size);
+    if (texture.map_to_base(dest, src)) {
+        const Vector2 texel = texel_scale(base);
+        sampling.texels = Rect2(src.position * texel, src.size * texel);
+    }
+    return sampling;
 }
 
 }  // namespace engine

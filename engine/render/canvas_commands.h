@@ -17,12 +17,27 @@ struct CanvasVertex {
     Vector2 position;  // local, after the draw transform
     Vector2 uv;        // in the run's (base) texture
     Color color;
+    // Antialiased edges: the vertex moves this far, in target pixels, once the item's transform is known, so that
+    // an edge fades over one target pixel at any scale.
+    Vector2 feather;
+};
+
+// The whole of a base texture, in UV.
+inline constexpr Rect2 kWholeTexture{0, 0, 1, 1};
+
+// How a run of triangles samples its texture.
+struct RunSampling {
+    Rect2 region = kWholeTexture;  // the drawn texture (margins included) in the base texture, UV
+    Rect2 texels = kWholeTexture;  // the base texels it may show, UV (an atlas region's own pixels)
+    bool snap = false;             // rects and sprites: corners go to whole target pixels
+    bool operator==(const RunSampling&) const = default;
 };
 
 // Triangles [first_index, first_index + index_count) of the item's index list, all drawn from `texture` (a base
 // texture: an atlas region is recorded as its atlas), or untextured when it is null.
 struct CanvasRun {
     std::shared_ptr<const Texture> texture;
+    RunSampling sampling;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
 };
@@ -39,7 +54,7 @@ public:
     // Triangles from `texture` (null: untextured); positions go through the draw transform, `indices` count from
     // the first of `vertices`.
     void add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
-                       std::shared_ptr<const Texture> texture);
+                       std::shared_ptr<const Texture> texture, const RunSampling& sampling = {});
     // A rect of one colour.
     void add_rect(const Rect2& rect, Color color);
     // `src` (the texture's own pixels) stretched over `dest`. A negative dest size mirrors the picture within the
@@ -51,12 +66,15 @@ public:
     const std::vector<CanvasVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<CanvasRun>& runs() const { return runs_; }
+    // Of every vertex, before feathering; no area when empty.
+    const Rect2& bounds() const { return bounds_; }
 
 private:
     void add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
-                  std::shared_ptr<const Texture> texture);
+                  std::shared_ptr<const Texture> texture, const RunSampling& sampling);
 
     Transform2D transform_;
+    Rect2 bounds_;
     std::vector<CanvasVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<CanvasRun> runs_;
@@ -64,5 +82,7 @@ private:
 
 // Maps a UV of `texture` (0..1 over its own pixels) to a UV of its base texture.
 Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv);
+// Where `texture` lies in its base texture, for runs drawn from it (not snapped).
+RunSampling sampling_in_base(const Texture& texture, const Texture& base);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_shapes.h"
 #include "engine/render/font.h"
+#include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 #include "engine/render/viewport.h"
@@ -97,6 +98,26 @@ int CanvasItem::get_effective_z_index() const {
 }
 
 void CanvasItem::set_material(std::shared_ptr<ShaderMaterial> material) { material_ = std::move(material); }
+
+void CanvasItem::set_item_shader_parameter(const std::string& name, const Variant& value) {
+    if (value.is_nil()) {
+        item_parameters_.erase(name);
+        return;
+    }
+    const std::shared_ptr<Shader>& shader = material_ ? material_->get_shader() : nullptr;
+    const ShaderUniform* uniform = shader ? shader->find_uniform(name) : nullptr;
+    if (shader && (!uniform || !uniform->is_item_uniform() || !fits_uniform(uniform->type, value))) {
+        log_error(format("CanvasItem '%s': '%s' has no item uniform '%s' that takes %s; unchanged.",
+                         get_name().c_str(), shader->get_path().c_str(), name.c_str(), value.to_string().c_str()));
+        return;
+    }
+    item_parameters_[name] = value.is_int() ? Variant(value.as_real()) : value;
+}
+
+Variant CanvasItem::get_item_shader_parameter(const std::string& name) const {
+    const auto found = item_parameters_.find(name);
+    return found != item_parameters_.end() ? found->second : Variant();
+}
 
 Transform2D CanvasItem::get_global_transform() const {
     const CanvasItem* parent = get_parent_item();
@@ -188,10 +209,44 @@ void CanvasItem::draw_rect(const Rect2& rect, Color color, bool filled, float wi
     }
 }
 
-void CanvasItem::draw_circle(Vector2 center, float radius, Color color) {
-    if (drawing("draw_circle")) {
-        add_circle(commands_, center, radius, color);
+void CanvasItem::draw_circle(Vector2 center, float radius, Color color, bool filled, float width, bool antialiased) {
+    if (!drawing("draw_circle")) {
+        return;
     }
+    if (filled) {
+        add_circle(commands_, center, radius, color, antialiased);
+    } else {
+        add_ring(commands_, center, radius, width, color, antialiased);
+    }
+}
+
+void CanvasItem::draw_convex_polygon(std::span<const Vector2> points, Color color, bool antialiased) {
+    if (drawing("draw_convex_polygon") && !add_convex_polygon(commands_, points, color, antialiased)) {
+        log_error(format("CanvasItem '%s': draw_convex_polygon of %zu points that are not a convex shape with an "
+                         "area.",
+                         get_name().c_str(), points.size()));
+    }
+}
+
+void CanvasItem::draw_triangle_strip(std::span<const Vector2> points, std::span<const Color> colors,
+                                     std::span<const Vector2> uvs, const std::shared_ptr<Texture>& texture) {
+    if (drawing("draw_triangle_strip") && !add_triangle_strip(commands_, points, colors, uvs, texture.get())) {
+        log_error(format("CanvasItem '%s': draw_triangle_strip of %zu points with %zu colours and %zu uvs cannot be "
+                         "drawn (it needs 3 points or more, one colour or one per point, no uvs or one per point).",
+                         get_name().c_str(), points.size(), colors.size(), uvs.size()));
+    }
+}
+
+void CanvasItem::draw_textured_polyline(std::span<const Vector2> points, const std::shared_ptr<Texture>& texture,
+                                        float width, Color modulate) {
+    if (!drawing("draw_textured_polyline")) {
+        return;
+    }
+    if (!texture) {
+        log_error(format("CanvasItem '%s': draw_textured_polyline without a texture.", get_name().c_str()));
+        return;
+    }
+    add_textured_polyline(commands_, points, *texture, width, modulate);
 }
 
 void CanvasItem::draw_arc(Vector2 center, float radius, float start_angle, float end_angle, int point_count,

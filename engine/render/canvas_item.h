@@ -24,12 +24,15 @@
 // Colours: modulate multiplies down the item tree, self_modulate applies to the item itself only, and both multiply
 // the colours of its draws; they stay floats, so factors above 1 brighten (the target clamps at output).
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/core/geometry.h"
+#include "engine/core/variant.h"
 #include "engine/render/canvas_commands.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/transform_2d.h"
@@ -99,6 +102,12 @@ public:
     bool get_use_parent_material() const { return use_parent_material_; }
     void set_blend_mode(BlendMode mode) { blend_mode_ = mode; }
     BlendMode get_blend_mode() const { return blend_mode_; }
+    // This item's own value of an item uniform of the material it draws with (see shader.h); nil takes it away.
+    // A name or type the item's own material does not declare that way is refused with an error; an item without
+    // a material of its own keeps any value and uses those that fit.
+    void set_item_shader_parameter(const std::string& name, const Variant& value);
+    Variant get_item_shader_parameter(const std::string& name) const;
+    const std::map<std::string, Variant, std::less<>>& get_item_shader_parameters() const { return item_parameters_; }
 
     // Clips this item and everything below it to get_clip_rect() (taken to the screen as its bounding box, within
     // any clip of the parents). Items without a rect of their own (anything but controls) do not clip.
@@ -141,7 +150,16 @@ public:
     void draw_line(Vector2 from, Vector2 to, Color color, float width = -1.0F, bool antialiased = false);
     void draw_polyline(std::span<const Vector2> points, Color color, float width = -1.0F, bool antialiased = false);
     void draw_rect(const Rect2& rect, Color color, bool filled = true, float width = -1.0F);
-    void draw_circle(Vector2 center, float radius, Color color);
+    // Filled, or a ring `width` wide centred on the radius; antialiased edges fade over one pixel at any scale.
+    void draw_circle(Vector2 center, float radius, Color color, bool filled = true, float width = -1.0F,
+                     bool antialiased = false);
+    void draw_convex_polygon(std::span<const Vector2> points, Color color, bool antialiased = false);
+    // Triangles (0, 1, 2), (1, 2, 3), ... of the points, which may cross themselves.
+    void draw_triangle_strip(std::span<const Vector2> points, std::span<const Color> colors,
+                             std::span<const Vector2> uvs = {}, const std::shared_ptr<Texture>& texture = nullptr);
+    // A ribbon `width` wide along the points with the texture across it, repeating along it (texture repeat on).
+    void draw_textured_polyline(std::span<const Vector2> points, const std::shared_ptr<Texture>& texture, float width,
+                                Color modulate = {1, 1, 1, 1});
     void draw_arc(Vector2 center, float radius, float start_angle, float end_angle, int point_count, Color color,
                   float width = -1.0F, bool antialiased = false);
     // `colors`: one for all points or one per point; `uvs`: none or one per point in the texture's 0..1.
@@ -196,6 +214,7 @@ private:
     TextureFilter texture_filter_ = TextureFilter::Inherit;
     TextureRepeat texture_repeat_ = TextureRepeat::Inherit;
     std::shared_ptr<ShaderMaterial> material_;
+    std::map<std::string, Variant, std::less<>> item_parameters_;
     bool use_parent_material_ = false;
     BlendMode blend_mode_ = BlendMode::Mix;
     bool clip_children_ = false;

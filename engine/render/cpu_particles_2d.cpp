@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr double kMaxStep = 1.0 / 30.0;
+// Slot times and ages are sums of different steps: closer than this they are the same moment.
+constexpr double kSameMoment = 1e-6;
 
 }  // namespace
 
@@ -50,8 +52,11 @@ void CPUParticles2D::set_amount(int amount) {
                          get_amount()));
         return;
     }
-    particles_.assign(static_cast<size_t>(amount), Particle{});
-    if (started_) restart();
+    const auto count = static_cast<size_t>(amount);
+    for (size_t i = count; i < particles_.size(); ++i) {
+        if (particles_[i].active) retiring_.push_back(particles_[i]);
+    }
+    particles_.resize(count);
 }
 
 void CPUParticles2D::set_lifetime(double seconds) {
@@ -60,8 +65,9 @@ void CPUParticles2D::set_lifetime(double seconds) {
                          format_real(seconds).c_str()));
         return;
     }
+    // The cycle goes on at the same phase; particles keep their age and live to the new lifetime.
+    cycle_time_ *= seconds / lifetime_;
     lifetime_ = seconds;
-    if (started_) restart();
 }
 
 void CPUParticles2D::set_explosiveness(float ratio) { explosiveness_ = std::clamp(ratio, 0.0F, 1.0F); }
@@ -74,6 +80,7 @@ void CPUParticles2D::set_seed(int64_t seed) {
 void CPUParticles2D::restart() {
     started_ = true;
     std::fill(particles_.begin(), particles_.end(), Particle{});
+    retiring_.clear();
     cycle_time_ = 0.0;
     burst_done_ = false;
     emitting_ = true;
@@ -82,8 +89,9 @@ void CPUParticles2D::restart() {
 }
 
 int CPUParticles2D::get_active_count() const {
-    return static_cast<int>(
-        std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.active; }));
+    return static_cast<int>(std::count_if(particles_.begin(), particles_.end(),
+                                          [](const Particle& p) { return p.active; }) +
+                            retiring_.size());
 }
 
 Color CPUParticles2D::color_at(double age) const {
@@ -123,12 +131,18 @@ void CPUParticles2D::step(double delta) {
             born_ago = end - lifetime_ - slot;
         }
         if (born_ago >= 0.0) {
+            // A schedule changed by a new amount or lifetime may fire a slot before its particle is done.
+            if (particle.active && particle.age + (delta - born_ago) < lifetime_ - kSameMoment) {
+                retiring_.push_back(particle);
+            }
             spawn(particle);
             move(particle, born_ago);
         } else if (particle.active) {
             move(particle, delta);
         }
     }
+    for (Particle& particle : retiring_) move(particle, delta);
+    std::erase_if(retiring_, [](const Particle& p) { return !p.active; });
     cycle_time_ = end;
     if (cycle_time_ >= lifetime_) {
         cycle_time_ = std::fmod(cycle_time_, lifetime_);
@@ -183,8 +197,7 @@ void CPUParticles2D::draw_particles() {
         draw_set_transform_matrix(get_global_transform_interpolated().inverse());
     }
     const Vector2 size = texture_ ? texture_->get_size().to_vector2() : Vector2{1, 1};
-    for (const Particle& particle : particles_) {
-        if (!particle.active) continue;
+    const auto draw_one = [&](const Particle& particle) {
         const Vector2 drawn = size * particle.scale;
         const Rect2 rect(particle.position - drawn * 0.5F, drawn);
         if (texture_) {
@@ -192,7 +205,11 @@ void CPUParticles2D::draw_particles() {
         } else {
             draw_rect(rect, color_at(particle.age));
         }
+    };
+    for (const Particle& particle : particles_) {
+        if (particle.active) draw_one(particle);
     }
+    for (const Particle& particle : retiring_) draw_one(particle);
 }
 
 }  // namespace engine

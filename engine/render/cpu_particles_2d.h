@@ -52,10 +52,12 @@ public:
     // On by default.
     void set_emitting(bool emitting);
     bool is_emitting() const { return emitting_; }
-    // At least 1 (8 by default); a change starts the emitter over.
+    // At least 1 (8 by default). A change while emitting keeps every live particle to the end of its life; the
+    // slots fire at the new pace from then on.
     void set_amount(int amount);
     int get_amount() const { return static_cast<int>(particles_.size()); }
-    // Above 0 (1 s by default); a change starts the emitter over.
+    // Above 0 (1 s by default). A change keeps the particles and their ages (they live to the new lifetime) and the
+    // point reached in the cycle.
     void set_lifetime(double seconds);
     double get_lifetime() const { return lifetime_; }
     void set_one_shot(bool one_shot) { one_shot_ = one_shot; }
@@ -105,6 +107,8 @@ public:
     // it is (set_seed starts it over too).
     void restart();
 
+    // One per slot; particles still alive after their slot went (a smaller amount) are drawn and counted as active
+    // but not listed.
     const std::vector<Particle>& get_particles() const { return particles_; }
     int get_active_count() const;
     // The colour a particle of this age is drawn in.
@@ -124,6 +128,7 @@ private:
 
     Rng rng_;
     std::vector<Particle> particles_;
+    std::vector<Particle> retiring_;  // alive, with no slot of their own any more
     bool emitting_ = true;
     double lifetime_ = 1.0;
     bool one_shot_ = false;

@@ -12,29 +12,6 @@
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
-namespace {
-
-UniformValue uniform_value(const ShaderUniform& uniform, const Variant& value) {
-    UniformValue out{uniform.name, uniform.type, {}, 0};
-    switch (uniform.type) {
-        case ShaderUniformType::Float: out.value[0] = static_cast<float>(value.as_real()); break;
-        case ShaderUniformType::Bool: out.value[0] = value.as_bool() ? 1.0F : 0.0F; break;
-        case ShaderUniformType::Vec2: {
-            const Vector2 v = value.as_vector2();
-            out.value = {v.x, v.y, 0.0F, 0.0F};
-            break;
-        }
-        case ShaderUniformType::Vec4: {
-            const Color c = value.as_color();
-            out.value = {c.r, c.g, c.b, c.a};
-            break;
-        }
-        case ShaderUniformType::Sampler2D: break;
-    }
-    return out;
-}
-
-}  // namespace
 
 Renderer::Renderer(SceneTree& tree, RenderingBackend& backend) : tree_(tree), backend_(backend) {
     Viewport::of(tree);  // its fixed-step clock starts now, before anything else listens to the steps
@@ -158,8 +135,10 @@ int32_t Renderer::prepare_material(const ShaderMaterial& material, DrawList& lis
     }
     MaterialState state{shader->get_id(), shader->get_path(), {}};
     for (const ShaderUniform& uniform : shader->get_uniforms()) {
+        if (uniform.is_item_uniform()) continue;  // they travel in the vertices
         const Variant value = material.get_shader_parameter(uniform.name);
-        UniformValue out = uniform_value(uniform, value);
+        UniformValue out{uniform.name, uniform.type, uniform_floats(uniform.type, value), 0, uniform.filter,
+                         uniform.repeat};
         if (uniform.type == ShaderUniformType::Sampler2D) {
             const auto texture = std::dynamic_pointer_cast<Texture>(value.as_resource());
             const std::shared_ptr<const Texture> base = texture ? texture->get_base() : nullptr;

@@ -70,8 +70,8 @@ public:
     virtual void submit(const DrawList& list) = 0;
     virtual void end_frame() = 0;
 
-    // The pixels of the last frame finished on `render_target` (0: the window) as an RGBA8 image, rows from the
-    // top; null when no frame was drawn there yet.
+    // The pixels of the last frame finished on `render_target` (0: the window) as an RGBA8 image of straight alpha,
+    // rows from the top; null when no frame was drawn there yet.
     virtual std::shared_ptr<Image> capture(TextureId render_target = 0) = 0;
 };
 

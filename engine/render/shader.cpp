@@ -104,6 +104,38 @@ std::optional<Variant> parse_default(ShaderUniformType type, std::string_view te
     return std::nullopt;
 }
 
+// "sampling(linear, repeat)": a sampler's own filter and repeat, each optional.
+bool parse_sampling(std::string_view text, ShaderUniform& uniform) {
+    text = trim(text);
+    if (!starts_with(text, "sampling")) return false;
+    text = trim(text.substr(8));
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')') return false;
+    for (const std::string& part : split(text.substr(1, text.size() - 2), ",")) {
+        const std::string_view word = trim(part);
+        if (word == "nearest" && uniform.filter == TextureFilter::Inherit) {
+            uniform.filter = TextureFilter::Nearest;
+        } else if (word == "linear" && uniform.filter == TextureFilter::Inherit) {
+            uniform.filter = TextureFilter::Linear;
+        } else if (word == "clamp" && uniform.repeat == TextureRepeat::Inherit) {
+            uniform.repeat = TextureRepeat::Disabled;
+        } else if (word == "repeat" && uniform.repeat == TextureRepeat::Inherit) {
+            uniform.repeat = TextureRepeat::Enabled;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What stands for an item uniform in the program: its floats of ITEM_PARAMS.
+std::string item_param_expression(ShaderUniformType type, int offset) {
+    static constexpr std::string_view kComponents = "xyzw";
+    const std::string swizzle(kComponents.substr(static_cast<size_t>(offset),
+                                                 static_cast<size_t>(item_param_floats(type))));
+    if (type == ShaderUniformType::Bool) return "(ITEM_PARAMS." + swizzle + " > 0.5)";
+    return "(ITEM_PARAMS." + swizzle + ")";
+}
+
 // Cuts block and line comments out of one line; `in_block` carries an open /* */ to the next line.
 std::string strip_comments(std::string_view line, bool& in_block) {
     std::string code;
@@ -135,7 +167,10 @@ public:
     std::string read_line(std::string_view line, int number, bool& in_block) {
         const std::string code = strip_comments(line, in_block);
         std::string_view rest = code;
-        if (take_word(rest) != "uniform") return std::string(line);
+        std::string_view keyword = take_word(rest);
+        const bool per_item = keyword == "item";
+        if (per_item) keyword = take_word(rest);
+        if (keyword != "uniform") return std::string(line);
 
         std::string_view type_word = take_word(rest);
         std::string_view precision;
@@ -156,9 +191,26 @@ public:
             return std::string(line);
         }
         ShaderUniform uniform{std::string(name), *type, zero_of(*type)};
+        if (per_item) {
+            const int floats = item_param_floats(*type);
+            if (floats == 0 || item_floats_ + floats > kItemParamFloats) {
+                fail(number, format("item uniform '%s' does not fit: item uniforms are floats, bools, vec2s or vec4s "
+                                    "of at most %d floats in all",
+                                    uniform.name.c_str(), kItemParamFloats));
+                return std::string(line);
+            }
+            uniform.item_offset = item_floats_;
+            item_floats_ += floats;
+        }
         if (rest.front() == '=') {
             const std::string_view text = rest.substr(1, rest.size() - 2);
-            if (const std::optional<Variant> value = parse_default(*type, text)) {
+            if (*type == ShaderUniformType::Sampler2D) {
+                if (!parse_sampling(text, uniform)) {
+                    fail(number, format("the sampling '%s' of '%s' is not 'sampling(<nearest|linear>, "
+                                        "<repeat|clamp>)'",
+                                        std::string(trim(text)).c_str(), uniform.name.c_str()));
+                }
+            } else if (const std::optional<Variant> value = parse_default(*type, text)) {
                 uniform.default_value = *value;
             } else {
                 fail(number, format("the default '%s' of '%s' is not a %s", std::string(trim(text)).c_str(),
@@ -168,6 +220,11 @@ public:
         if (find(uniform.name)) {
             fail(number, format("'%s' is declared twice", uniform.name.c_str()));
             return std::string(line);
+        }
+        if (per_item) {
+            std::string definition = "#define " + uniform.name + " " + item_param_expression(*type, uniform.item_offset);
+            uniforms_.push_back(std::move(uniform));
+            return definition;
         }
         uniforms_.push_back(std::move(uniform));
         std::string declaration = "uniform ";
@@ -191,6 +248,7 @@ private:
     const std::string& path_;
     std::vector<ShaderUniform>& uniforms_;
     std::vector<std::string>& errors_;
+    int item_floats_ = 0;  // of ITEM_PARAMS, taken by the item uniforms so far
 };
 
 }  // namespace
@@ -204,6 +262,17 @@ const char* shader_uniform_type_name(ShaderUniformType type) {
         case ShaderUniformType::Sampler2D: return "sampler2D";
     }
     return "?";
+}
+
+int item_param_floats(ShaderUniformType type) {
+    switch (type) {
+        case ShaderUniformType::Float:
+        case ShaderUniformType::Bool: return 1;
+        case ShaderUniformType::Vec2: return 2;
+        case ShaderUniformType::Vec4: return 4;
+        case ShaderUniformType::Sampler2D: return 0;
+    }
+    return 0;
 }
 
 std::shared_ptr<Shader> Shader::create(std::string path, std::string source) {
@@ -247,17 +316,26 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_local;
 layout(location = 4) in vec2 a_world;
+layout(location = 5) in vec4 a_region;
+layout(location = 6) in vec4 a_item_params;
 uniform vec2 u_target_size;
 uniform float u_flip_y;
 out vec2 UV;
 out vec4 COLOR;
 out vec2 LOCAL_VERTEX;
 out vec2 WORLD_VERTEX;
+out vec4 REGION_RECT;
+out vec2 REGION_UV;
+out vec4 ITEM_PARAMS;
 void main() {
     UV = a_uv;
-    COLOR = a_color;
+    COLOR = vec4(a_color.rgb * a_color.a, a_color.a);
     LOCAL_VERTEX = a_local;
     WORLD_VERTEX = a_world;
+    REGION_RECT = a_region;
+    vec2 region_size = vec2(a_region.z != 0.0 ? a_region.z : 1.0, a_region.w != 0.0 ? a_region.w : 1.0);
+    REGION_UV = (a_uv - a_region.xy) / region_size;
+    ITEM_PARAMS = a_item_params;
     vec2 clip = a_position / u_target_size * 2.0 - 1.0;
     gl_Position = vec4(clip.x, u_flip_y > 0.5 ? clip.y : -clip.y, 0.0, 1.0);
 }
@@ -275,6 +353,9 @@ in vec2 UV;
 in vec4 COLOR;
 in vec2 LOCAL_VERTEX;
 in vec2 WORLD_VERTEX;
+in vec4 REGION_RECT;
+in vec2 REGION_UV;
+in vec4 ITEM_PARAMS;
 out vec4 FRAG_COLOR;
 #line 1
 )";

@@ -18,6 +18,23 @@ bool fits_uniform(ShaderUniformType type, const Variant& value) {
     return false;
 }
 
+std::array<float, 4> uniform_floats(ShaderUniformType type, const Variant& value) {
+    switch (type) {
+        case ShaderUniformType::Float: return {static_cast<float>(value.as_real()), 0.0F, 0.0F, 0.0F};
+        case ShaderUniformType::Bool: return {value.as_bool() ? 1.0F : 0.0F, 0.0F, 0.0F, 0.0F};
+        case ShaderUniformType::Vec2: {
+            const Vector2 v = value.as_vector2();
+            return {v.x, v.y, 0.0F, 0.0F};
+        }
+        case ShaderUniformType::Vec4: {
+            const Color c = value.as_color();
+            return {c.r, c.g, c.b, c.a};
+        }
+        case ShaderUniformType::Sampler2D: break;
+    }
+    return {};
+}
+
 std::shared_ptr<ShaderMaterial> ShaderMaterial::create(std::shared_ptr<Shader> shader) {
     return std::shared_ptr<ShaderMaterial>(new ShaderMaterial(std::move(shader)));
 }

@@ -3,8 +3,10 @@
 // parameter set on it shows on all of them); duplicate() makes a private copy.
 //
 // A parameter takes a Variant of its declared type: float a number (int or real), bool a bool, vec2 a Vector2,
-// vec4 a Color, sampler2D a Texture resource or nil. Parameters not set read as the declared defaults.
+// vec4 a Color, sampler2D a Texture resource or nil. Parameters not set read as the declared defaults. For an item
+// uniform the material's value applies to the items that have none of their own.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,5 +52,8 @@ private:
 
 // True when `value` may be stored in a uniform of `type` (see ShaderMaterial).
 bool fits_uniform(ShaderUniformType type, const Variant& value);
+// A value that fits a uniform of `type` as the program gets it: Float [0]; Bool [0] 0 or 1; Vec2 [0], [1]; Vec4 r,
+// g, b, a; zeros for a sampler.
+std::array<float, 4> uniform_floats(ShaderUniformType type, const Variant& value);
 
 }  // namespace engine

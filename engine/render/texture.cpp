@@ -77,6 +77,29 @@ bool ImageTexture::set_image(const Image& image) {
     return true;
 }
 
+bool ImageTexture::set_white_texel(Vector2i texel) {
+    const Rect2i block(texel.x - 1, texel.y - 1, 3, 3);
+    const Rect2i whole(Vector2i{}, image_->size());
+    bool white = whole.has_point(block.position) && whole.has_point(block.end() - Vector2i{1, 1});
+    for (int y = block.position.y; white && y < block.end().y; ++y) {
+        for (int x = block.position.x; white && x < block.end().x; ++x) {
+            white = image_->get_pixel(x, y).to_rgba32() == 0xFFFFFFFFU;
+        }
+    }
+    if (!white) {
+        log_error(format("ImageTexture::set_white_texel: the texels around (%d, %d) are not all opaque white.",
+                         texel.x, texel.y));
+        return false;
+    }
+    white_texel_ = texel;
+    return true;
+}
+
+std::optional<Vector2> ImageTexture::get_white_uv() const {
+    if (!white_texel_) return std::nullopt;
+    return (white_texel_->to_vector2() + Vector2{0.5F, 0.5F}) / image_->size().to_vector2();
+}
+
 std::shared_ptr<AtlasTexture> AtlasTexture::create(std::shared_ptr<Texture> atlas, Rect2 region, Rect2 margin) {
     return std::shared_ptr<AtlasTexture>(new AtlasTexture(std::move(atlas), region, margin));
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/geometry.h"
@@ -43,6 +44,10 @@ public:
     // pixels and `dest` shrinks to the part that shows (atlas margins are empty). False when nothing shows.
     virtual bool map_to_base(Rect2& dest, Rect2& src) const;
 
+    // The UV of a texel that is opaque white with opaque white around it, when the texture has one: untextured
+    // shapes may draw from it, so that they share batches with the texture's own draws.
+    virtual std::optional<Vector2> get_white_uv() const { return std::nullopt; }
+
     // For the renderer, on base textures: the RGBA8 pixels to upload (null for a render target) and their version.
     virtual const Image* get_upload_image() const { return nullptr; }
     virtual bool is_render_target() const { return false; }
@@ -69,6 +74,11 @@ public:
     // Replaces the pixels with any non-empty image; the size follows it.
     bool set_image(const Image& image);
 
+    // Declares that `texel` and the eight around it are opaque white for the texture's life, whatever updates
+    // come (see get_white_uv); false, with an error, when they are not inside the texture or not white now.
+    bool set_white_texel(Vector2i texel);
+    std::optional<Vector2> get_white_uv() const override;
+
     Vector2i get_size() const override { return image_->size(); }
     std::shared_ptr<Image> get_image() const override { return image_->duplicate(); }
     const Image* get_upload_image() const override { return image_.get(); }
@@ -77,6 +87,7 @@ private:
     explicit ImageTexture(std::shared_ptr<Image> image) : image_(std::move(image)) {}
 
     std::shared_ptr<Image> image_;
+    std::optional<Vector2i> white_texel_;
 };
 
 // A region of another texture (the atlas), usable wherever a texture is. Its size is the region's plus the

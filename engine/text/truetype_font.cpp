@@ -194,9 +194,12 @@ bool TrueTypeFont::Face::store_picture(const FT_Bitmap& bitmap, CachedGlyph& gly
         while (side < std::max(size.x, size.y) + kGlyphGap) side *= 2;
         AtlasPage page;
         page.image = Image::create(side, side, Image::Format::RGBA8);
-        if (!page.image || !page.place(size, at)) {
+        // A white block first: boxes drawn from its middle texel share the text's batches.
+        Vector2i white;
+        if (!page.image || !page.place({3, 3}, white) || !page.place(size, at)) {
             return false;
         }
+        page.image->fill_rect({white, {3, 3}}, Color(1, 1, 1, 1));
         pages.push_back(std::move(page));
     }
     // White with the coverage as alpha; rows run downwards whatever the sign of the pitch.
@@ -228,6 +231,7 @@ std::shared_ptr<Texture> TrueTypeFont::Face::page_texture(int index) {
     if (page.texture_stale && std::this_thread::get_id() == main_thread_id) {
         if (!page.texture) {
             page.texture = ImageTexture::create_from_image(*page.image);
+            if (page.texture) page.texture->set_white_texel({1, 1});
         } else {
             page.texture->update(*page.image);
         }

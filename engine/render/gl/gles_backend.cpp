@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr GLuint kVertexAttributeCount = 5;
+constexpr GLuint kVertexAttributeCount = 7;
 
 const char* gl_error_name(GLenum error) {
     switch (error) {
@@ -30,7 +30,7 @@ const char* gl_error_name(GLenum error) {
 
 unsigned long long id_number(uint64_t id) { return static_cast<unsigned long long>(id); }
 
-// Attribute pointers for engine::Vertex, in field order (locations 0..4 of the vertex stage).
+// Attribute pointers for engine::Vertex, in field order (locations 0..6 of the vertex stage).
 void describe_vertex_layout() {
     struct Attribute {
         GLint components;
@@ -38,7 +38,8 @@ void describe_vertex_layout() {
     };
     const Attribute attributes[kVertexAttributeCount] = {
         {2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)},     {4, offsetof(Vertex, color)},
-        {2, offsetof(Vertex, local)},    {2, offsetof(Vertex, world)},
+        {2, offsetof(Vertex, local)},    {2, offsetof(Vertex, world)},  {4, offsetof(Vertex, region)},
+        {4, offsetof(Vertex, item_params)},
     };
     for (GLuint i = 0; i < kVertexAttributeCount; ++i) {
         glEnableVertexAttribArray(i);
@@ -67,10 +68,34 @@ GLuint make_texture(Vector2i size) {
     return texture;
 }
 
+uint8_t scaled_by_alpha(uint8_t channel, uint8_t alpha) {
+    return static_cast<uint8_t>((unsigned{channel} * alpha + 127U) / 255U);
+}
+
+// Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels.
 void upload_pixels(GLuint texture, const Image& image) {
+    const std::vector<uint8_t>& straight = image.get_data();
+    std::vector<uint8_t> premultiplied;
+    for (size_t i = 3; i < straight.size(); i += 4) {
+        if (straight[i] == 255) continue;
+        if (premultiplied.empty()) premultiplied = straight;
+        const uint8_t alpha = straight[i];
+        for (size_t c = i - 3; c < i; ++c) premultiplied[c] = scaled_by_alpha(straight[c], alpha);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    image.get_data().data());
+                    premultiplied.empty() ? straight.data() : premultiplied.data());
+}
+
+// Targets hold premultiplied pixels; images are straight.
+void unpremultiply(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const unsigned alpha = pixels[i + 3];
+        if (alpha == 255 || alpha == 0) continue;
+        for (size_t c = 0; c < 3; ++c) {
+            pixels[i + c] = static_cast<uint8_t>(std::min(255U, (pixels[i + c] * 255U + alpha / 2) / alpha));
+        }
+    }
 }
 
 }  // namespace
@@ -275,7 +300,7 @@ void GlesBackend::begin_frame(const FrameTarget& target, Color clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame_target_->framebuffer);
     glViewport(0, 0, frame_target_->size.x, frame_target_->size.y);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
     bound_program_ = nullptr;
     bound_blend_ = -1;
@@ -347,14 +372,15 @@ void GlesBackend::apply_blend(BlendMode mode) {
     if (static_cast<int>(mode) == bound_blend_) return;
     bound_blend_ = static_cast<int>(mode);
     glBlendEquation(GL_FUNC_ADD);
+    // Fragments are premultiplied (see shader.h).
     if (mode == BlendMode::Add) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     } else {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 }
 
-void GlesBackend::set_uniforms(const CanvasProgram& program, const MaterialState& material, unsigned sampler) {
+void GlesBackend::set_uniforms(const CanvasProgram& program, const MaterialState& material, const Batch& batch) {
     for (const UniformValue& value : material.uniforms) {
         const ProgramUniform* slot = program.find(value.name);
         if (slot == nullptr || slot->type != value.type) continue;
@@ -369,7 +395,8 @@ void GlesBackend::set_uniforms(const CanvasProgram& program, const MaterialState
                 const auto unit = static_cast<GLuint>(slot->texture_unit);
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->texture : white_.texture);
-                glBindSampler(unit, sampler);
+                glBindSampler(unit, sampler_for(value.filter != TextureFilter::Inherit ? value.filter : batch.filter,
+                                                value.repeat != TextureRepeat::Inherit ? value.repeat : batch.repeat));
                 glActiveTexture(GL_TEXTURE0);
                 break;
             }
@@ -401,12 +428,10 @@ void GlesBackend::draw_batch(const DrawList& list, const Batch& batch, size_t in
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    const GLuint sampler = samplers_[batch.filter == TextureFilter::Linear ? 1 : 0]
-                                    [batch.repeat == TextureRepeat::Enabled ? 1 : 0];
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture->texture);
-    glBindSampler(0, sampler);
-    if (batch.material >= 0) set_uniforms(program, list.materials[static_cast<size_t>(batch.material)], sampler);
+    glBindSampler(0, sampler_for(batch.filter, batch.repeat));
+    if (batch.material >= 0) set_uniforms(program, list.materials[static_cast<size_t>(batch.material)], batch);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(uintptr_t{batch.first_index} * sizeof(uint32_t)));
 }
@@ -454,7 +479,12 @@ std::shared_ptr<Image> GlesBackend::capture(TextureId render_target) {
     // Rows come from framebuffer row 0 up, which holds the top of the picture (see the header).
     glReadPixels(0, 0, target->size.x, target->size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     check_gl("capture");
+    unpremultiply(pixels);
     return Image::create_from_data(target->size.x, target->size.y, Image::Format::RGBA8, std::move(pixels));
+}
+
+unsigned GlesBackend::sampler_for(TextureFilter filter, TextureRepeat repeat) const {
+    return samplers_[filter == TextureFilter::Linear ? 1 : 0][repeat == TextureRepeat::Enabled ? 1 : 0];
 }
 
 void GlesBackend::error_once(const std::string& text) {

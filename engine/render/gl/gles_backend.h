@@ -7,7 +7,9 @@
 // copies window frames the right way up onto the screen.
 //
 // Vertices and indices stream through one buffer pair per frame. Filtering and repeat are sampler objects, bound
-// per batch to TEXTURE and to every texture uniform of the batch's material.
+// per batch to TEXTURE and to every texture uniform of the batch's material (with the uniform's own sampling where
+// it has one). Textures are uploaded premultiplied and every target holds premultiplied pixels; captures turn
+// them back into straight alpha.
 //
 // Needs a current OpenGL ES 3.0 (or later) context for its whole life, on the thread that makes it.
 
@@ -77,7 +79,8 @@ private:
     CanvasProgram* program_for(const DrawList& list, const Batch& batch);
     void bind_program(CanvasProgram& program, const DrawList& list);
     void apply_blend(BlendMode mode);
-    void set_uniforms(const CanvasProgram& program, const MaterialState& material, unsigned sampler);
+    void set_uniforms(const CanvasProgram& program, const MaterialState& material, const Batch& batch);
+    unsigned sampler_for(TextureFilter filter, TextureRepeat repeat) const;
     void draw_batch(const DrawList& list, const Batch& batch, size_t index);
     void present_window_frame();
     // Logs `text` the first time it comes; GPU faults tend to repeat every frame.

@@ -15,21 +15,11 @@
 namespace engine {
 namespace {
 
+using testing::Canvas;
 using testing::RenderFixture;
 using testing::solid_texture;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-class Canvas : public Node2D {
-public:
-    using Node2D::Node2D;
-    std::function<void(Canvas&)> paint;
-
-protected:
-    void _draw() override {
-        if (paint) paint(*this);
-    }
-};
 
 // Draws with `paint` in one frame and answers what was recorded.
 const CanvasCommands& record(RenderFixture& f, std::function<void(Canvas&)> paint) {
@@ -131,10 +121,27 @@ TEST(CanvasDrawing, RectsCirclesArcsAndPolygons) {
     const Color white(1, 1, 1);
     const Case cases[] = {
         {"filled rect", [&](Canvas& c) { c.draw_rect(Rect2(5, 5, 10, 20), white); }, 200},
-        {"outline centred on the edges", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 10, 10), white, false, 2); }, 80},
+        {"outline inside the edges", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 10, 10), white, false, 2); }, 64},
         {"outline wider than the rect fills it", [&](Canvas& c) { c.draw_rect(Rect2(0, 0, 2, 2), white, false, 4); },
-         36},
+         4},
         {"circle", [&](Canvas& c) { c.draw_circle({0, 0}, 20, white); }, 20 * 20 * kPi},
+        {"ring centred on its radius", [&](Canvas& c) { c.draw_circle({0, 0}, 20, white, false, 4); },
+         (22 * 22 - 18 * 18) * kPi},
+        {"ring as wide as its radius is a disc", [&](Canvas& c) { c.draw_circle({0, 0}, 10, white, false, 20); },
+         20 * 20 * kPi},
+        {"convex polygon of either winding",
+         [&](Canvas& c) {
+             const Vector2 quad[] = {{0, 0}, {0, 10}, {20, 10}, {20, 0}};
+             c.draw_convex_polygon(quad, white);
+         },
+         200},
+        {"a strip: every point after the second adds a triangle",
+         [&](Canvas& c) {
+             const Vector2 square[] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+             const Color one[] = {white};
+             c.draw_triangle_strip(square, one);
+         },
+         100},
         {"half-circle arc", [&](Canvas& c) { c.draw_arc({0, 0}, 10, 0, kPi, 64, white, 2); }, 10 * kPi * 2},
         {"concave polygon",
          [&](Canvas& c) {
@@ -171,6 +178,10 @@ TEST(CanvasDrawing, PolygonColoursUvsAndBadInput) {
         c.draw_polygon(triangle, std::span<const Color>(colours, 2));  // neither one nor one per point
         const Vector2 line[] = {{0, 0}, {1, 1}};
         c.draw_colored_polygon(line, Color(1, 1, 1));
+        const Vector2 arrow[] = {{0, 0}, {10, 5}, {0, 10}, {3, 5}};  // concave
+        c.draw_convex_polygon(arrow, Color(1, 1, 1), true);
+        c.draw_triangle_strip(line, std::span<const Color>(colours, 1));
+        c.draw_triangle_strip(triangle, std::span<const Color>(colours, 2));
     });
     ASSERT_EQ(recorded.vertices().size(), 3U);
     EXPECT_EQ(recorded.vertices()[1].color, Color(0, 1, 0));
@@ -178,8 +189,11 @@ TEST(CanvasDrawing, PolygonColoursUvsAndBadInput) {
     EXPECT_EQ(recorded.vertices()[1].uv, Vector2(1, 0));
     EXPECT_EQ(recorded.vertices()[2].uv, Vector2(0.5F, 0.5F));
     EXPECT_EQ(recorded.runs()[0].texture.get(), atlas.get());
-    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2U);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 5U);
     EXPECT_TRUE(log.contains(LogLevel::Error, "draw_polygon of 3 points with 2 colours"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "draw_convex_polygon of 4 points that are not a convex shape"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "draw_triangle_strip of 2 points"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "draw_triangle_strip of 3 points with 2 colours"));
 }
 
 TEST(CanvasDrawing, TexturesTilesTransformsAndMirrors) {

@@ -33,6 +33,15 @@ void configure_snow(CPUParticles2D& snow) {
     snow.set_use_local_coordinates(true);
 }
 
+// Ten slots over one second.
+CPUParticles2D* ten_sparks(RenderFixture& f, int64_t seed) {
+    auto* sparks = f.root()->add_child<CPUParticles2D>("Sparks");
+    sparks->set_amount(10);
+    sparks->set_lifetime(1.0);
+    sparks->set_seed(seed);
+    return sparks;
+}
+
 std::vector<Vector2> positions(const CPUParticles2D& particles) {
     std::vector<Vector2> out;
     for (const auto& p : particles.get_particles()) out.push_back(p.active ? p.position : Vector2::inf());
@@ -97,14 +106,48 @@ TEST(CPUParticles2D, AmountAndLifetimePaceTheEmission) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RenderFixture f;
-        auto* sparks = f.root()->add_child<CPUParticles2D>("Sparks");
-        sparks->set_amount(10);
-        sparks->set_lifetime(1.0);
+        CPUParticles2D* sparks = ten_sparks(f, 1);
         sparks->set_explosiveness(c.explosiveness);
-        sparks->set_seed(1);
         for (double t = 0; t < c.elapsed - 1e-9; t += 0.01) f.frame(std::min(0.01, c.elapsed - t));
         EXPECT_EQ(sparks->get_active_count(), c.active);
         for (const auto& p : sparks->get_particles()) EXPECT_LE(p.age, 1.0);
+    }
+}
+
+TEST(CPUParticles2D, AmountAndLifetimeChangeWhileEmittingKeepingLiveParticles) {
+    struct Case {
+        const char* name;
+        int amount;
+        double lifetime;
+        int active_after;  // 0.01 s after the change
+    };
+    // At 0.55 s slots 0..5 of 10 are alive, aged 0.55 down to 0.05.
+    const Case cases[] = {
+        {"more", 20, 1.0, 6},
+        {"fewer: the slots that went keep their particles to the end", 4, 1.0, 6},
+        {"longer life", 10, 2.0, 6},
+        {"shorter life: only what outlived it goes", 10, 0.5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        CPUParticles2D* sparks = ten_sparks(f, 3);
+        for (int i = 0; i < 55; ++i) f.frame(0.01);
+        ASSERT_EQ(sparks->get_active_count(), 6);
+        sparks->set_amount(c.amount);
+        sparks->set_lifetime(c.lifetime);
+        f.frame(0.01);
+        EXPECT_EQ(sparks->get_active_count(), c.active_after);
+        double oldest = 0.0;
+        for (const auto& p : sparks->get_particles()) {
+            if (p.active) oldest = std::max(oldest, p.age);
+        }
+        EXPECT_NEAR(oldest, c.lifetime < 0.55 ? 0.46 : 0.56, 1e-6);
+        // The drawing follows: one quad per live particle.
+        EXPECT_EQ(f.vertices_of("Sparks").size(), 6U * static_cast<size_t>(c.active_after));
+        for (int i = 0; i < 300; ++i) f.frame(0.01);
+        EXPECT_GT(sparks->get_active_count(), 0);
+        EXPECT_LE(sparks->get_active_count(), c.amount);
     }
 }
 
@@ -150,16 +193,16 @@ TEST(CPUParticles2D, LocalCoordinatesMoveWithTheNode) {
         emitter->set_use_local_coordinates(local);
         emitter->set_gravity({0, 0});
         emitter->set_amount(1);
-        emitter->set_position({100, 0});
+        emitter->set_position({100.5F, 0});
         emitter->restart();
         f.frame(0.01);
         ASSERT_EQ(emitter->get_active_count(), 1);
-        emitter->set_position({500, 0});
+        emitter->set_position({300.5F, 0});
         f.frame(0.01);
         // A square of side 1 around the particle, drawn where the particle is on the canvas.
         const std::vector<Vertex> v = f.vertices_of("Emitter");
         ASSERT_EQ(v.size(), 6U);
-        EXPECT_NEAR(v[0].position.x, local ? 499.5F : 99.5F, 1e-3F);
+        EXPECT_NEAR(v[0].position.x, local ? 300.0F : 100.0F, 1e-3F);
     }
 }
 

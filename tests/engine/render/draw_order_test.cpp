@@ -119,7 +119,7 @@ TEST(DrawOrder, ZTreeOrderBehindParentAndLayers) {
 TEST(DrawOrder, YSortOrdersSubtreesByGlobalYWithTiesInTreeOrder) {
     RenderFixture f;
     auto* world = f.root()->add_child<Node2D>("World");
-    world->set_position({0, 1000});  // y is taken globally
+    world->set_position({0, 300});  // y is taken globally
     world->set_y_sort_enabled(true);
     Box* low = box(world, "Low");
     low->set_position({0, 30});
@@ -127,15 +127,15 @@ TEST(DrawOrder, YSortOrdersSubtreesByGlobalYWithTiesInTreeOrder) {
     Box* tie_a = box(world, "TieA");
     tie_a->set_position({50, 10});
     Box* tie_b = box(world, "TieB");
-    tie_b->set_position({-50, 10});
+    tie_b->set_position({150, 10});
     Box* above = box(world, "Over", 1);  // another z: after every z 0 item
-    above->set_position({0, -500});
+    above->set_position({0, -250});
     Box* floor = box(world, "Floor", -20);
-    floor->set_position({0, 900});
+    floor->set_position({0, 500});
     f.frame();
     EXPECT_EQ(f.order(), "Floor TieA TieB Low LowChild Over");
 
-    tie_b->set_position({-50, 5});
+    tie_b->set_position({150, 5});
     low->set_position({0, -1});
     f.frame();
     EXPECT_EQ(f.order(), "Floor Low LowChild TieB TieA Over");

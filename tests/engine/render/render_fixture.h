@@ -1,5 +1,5 @@
 #pragma once
-// A scene tree drawn through a null backend, and a node that draws one rect, for front-end tests.
+// A scene tree drawn through a null backend, and nodes that draw one rect or anything, for front-end tests.
 
 #include <functional>
 #include <memory>
@@ -34,6 +34,18 @@ protected:
             draw_rect(rect, color);
         }
         if (on_draw) on_draw(*this);
+    }
+};
+
+// Draws whatever `paint` draws.
+class Canvas : public Node2D {
+public:
+    using Node2D::Node2D;
+    std::function<void(Canvas&)> paint;
+
+protected:
+    void _draw() override {
+        if (paint) paint(*this);
     }
 };
 

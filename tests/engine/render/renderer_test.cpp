@@ -109,6 +109,128 @@ TEST(Batching, ClipChildrenScissorsTheSubtreeInTargetPixels) {
     EXPECT_EQ(dump[2], "2: tex 0 nearest off mix default tris 2 items Outside");
 }
 
+// A text-like texture: glyph pixels plus a declared white block.
+std::shared_ptr<ImageTexture> glyph_page() {
+    auto image = Image::create(16, 16, Image::Format::RGBA8);
+    image->fill_rect({0, 0, 3, 3}, Color(1, 1, 1, 1));
+    auto page = ImageTexture::create_from_image(*image);
+    EXPECT_TRUE(page->set_white_texel({1, 1}));
+    return page;
+}
+
+TEST(Batching, BoxesShareBatchesWithATextureThatHasAWhiteTexel) {
+    struct Case {
+        const char* what;
+        bool white_texel;
+        size_t batches;
+    };
+    // A button: a box, then its label from the page; a thousand of them.
+    const Case cases[] = {
+        {"the page has a white texel: the first box alone, then one batch", true, 2},
+        {"no white texel: a batch per box and per label", false, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderFixture f;
+        const auto page = c.white_texel ? glyph_page() : solid_texture(16, 16, Color(1, 1, 1, 0));
+        for (int i = 0; i < 1000; ++i) {
+            Box* button = f.root()->add_child<Box>("Button", Color(0.2F, 0.3F, 0.4F, 1));
+            button->set_position({static_cast<float>(i % 30) * 12, static_cast<float>(i / 30) * 12});
+            button->on_draw = [&page](Box& self) {
+                self.draw_texture_rect_region(page, Rect2(2, 2, 4, 6), Rect2(5, 5, 4, 6));
+            };
+        }
+        f.frame();
+        EXPECT_EQ(f.list().batches.size(), c.batches);
+    }
+    // The boxes drawn from the page sample its white texel, in their own colour.
+    RenderFixture f;
+    const auto page = glyph_page();
+    Box* label = f.root()->add_child<Box>("Label");
+    label->texture = page;
+    Box* box = f.root()->add_child<Box>("Box", Color(0.2F, 0.3F, 0.4F, 1));
+    f.frame();
+    ASSERT_EQ(f.list().batches.size(), 1U);
+    const Vertex& corner = f.list().vertices[4];
+    EXPECT_EQ(corner.uv, Vector2(1.5F / 16, 1.5F / 16));
+    EXPECT_EQ(corner.color, box->color);
+    // A material's program may read UV: its untextured shapes keep their own batch and UVs.
+    box->set_material(ShaderMaterial::create(Shader::create("Shaders/plain", "void main() {}")));
+    f.frame();
+    EXPECT_EQ(f.list().batches.size(), 2U);
+}
+
+TEST(Batching, ItemsOfOneMaterialWithTheirOwnItemValuesShareABatch) {
+    RenderFixture f;
+    const auto shader = Shader::create("Shaders/enemy_burn",
+                                       "item uniform float phase = 0.25;\nitem uniform vec2 drift;\n"
+                                       "uniform float elapsed;\nvoid main() {}");
+    ASSERT_TRUE(shader->get_parse_errors().empty());
+    const auto material = ShaderMaterial::create(shader);
+    material->set_shader_parameter("drift", Vector2(7, 8));
+    struct Case {
+        const char* name;
+        Variant phase;
+        std::array<float, 4> params;
+    };
+    const Case cases[] = {
+        {"Default", {}, {0.25F, 7, 8, 0}},
+        {"Own", 0.75, {0.75F, 7, 8, 0}},
+        {"Int", 1, {1.0F, 7, 8, 0}},
+    };
+    for (const Case& c : cases) {
+        Box* enemy = f.root()->add_child<Box>(c.name);
+        enemy->set_material(material);
+        if (!c.phase.is_nil()) enemy->set_item_shader_parameter("phase", c.phase);
+    }
+    {
+        LogCapture log;
+        dynamic_cast<Box*>(f.root()->get_child(0))->set_item_shader_parameter("elapsed", 1.0);
+        EXPECT_TRUE(log.contains(LogLevel::Error, "has no item uniform 'elapsed'"));
+    }
+    f.frame();
+    ASSERT_EQ(f.list().batches.size(), 1U);
+    ASSERT_EQ(f.list().materials.size(), 1U);
+    ASSERT_EQ(f.list().materials[0].uniforms.size(), 1U);  // only `elapsed` is the material's
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(f.list().vertices[i * 4].item_params, cases[i].params) << cases[i].name;
+    }
+}
+
+TEST(Batching, ItemsOutsideTheTargetAreNotSent) {
+    struct Case {
+        const char* name;
+        Vector2 position;
+        float rotation;
+        Vector2 scale;
+        bool sent;
+    };
+    // Boxes of 10 × 10 on the 390 × 844 canvas.
+    const Case cases[] = {
+        {"Inside", {100, 100}, 0, {1, 1}, true},
+        {"Left", {-20, 100}, 0, {1, 1}, false},
+        {"Touching", {-9, 100}, 0, {1, 1}, true},
+        {"Below", {100, 900}, 0, {1, 1}, false},
+        {"Right", {400, 10}, 0, {1, 1}, false},
+        {"ScaledIn", {-50, 100}, 0, {8, 1}, true},
+        {"RotatedIn", {395, 100}, 3.1416F, {1, 1}, true},
+    };
+    RenderFixture f;
+    for (const Case& c : cases) {
+        Box* b = f.root()->add_child<Box>(c.name);
+        b->set_position(c.position);
+        b->set_rotation(c.rotation);
+        b->set_scale(c.scale);
+    }
+    f.frame();
+    std::string expected;
+    for (const Case& c : cases) {
+        if (c.sent) expected += (expected.empty() ? "" : " ") + std::string(c.name);
+    }
+    EXPECT_EQ(f.order(), expected);
+    EXPECT_EQ(f.list().vertices.size(), 4 * 4U);
+}
+
 TEST(Renderer, DrawStepsRunOnlyAfterQueueRedraw) {
     RenderFixture f;
     Box* b = f.root()->add_child<Box>("B");

@@ -45,6 +45,69 @@ TEST(Shader, ReadsDeclaredUniformsWithDefaults) {
     }
 }
 
+TEST(Shader, SamplersMayCarryTheirOwnSampling) {
+    struct Case {
+        const char* line;
+        TextureFilter filter;
+        TextureRepeat repeat;
+    };
+    const Case cases[] = {
+        {"uniform sampler2D noise;", TextureFilter::Inherit, TextureRepeat::Inherit},
+        {"uniform sampler2D noise = sampling(linear, repeat);", TextureFilter::Linear, TextureRepeat::Enabled},
+        {"uniform sampler2D noise = sampling( clamp , nearest );", TextureFilter::Nearest, TextureRepeat::Disabled},
+        {"uniform sampler2D noise = sampling(repeat);", TextureFilter::Inherit, TextureRepeat::Enabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto shader = Shader::create("Shaders/water", std::string(c.line) + "\nvoid main() {}");
+        ASSERT_TRUE(shader->get_parse_errors().empty()) << shader->get_parse_errors()[0];
+        EXPECT_EQ(shader->get_uniforms()[0].filter, c.filter);
+        EXPECT_EQ(shader->get_uniforms()[0].repeat, c.repeat);
+        EXPECT_EQ(split(shader->get_compile_source(), "\n")[0], "uniform sampler2D noise;");
+    }
+    for (const char* bad : {"sampling(linear, nearest)", "sampling(mirror)", "sampling(linear"}) {
+        LogCapture log;
+        const auto shader = Shader::create("Shaders/water", "uniform sampler2D noise = " + std::string(bad) + ";");
+        EXPECT_EQ(shader->get_parse_errors().size(), 1U) << bad;
+    }
+}
+
+TEST(Shader, ItemUniformsTakeTheirFloatsOfItemParams) {
+    const auto shader = Shader::create("Shaders/enemy_burn",
+                                       "item uniform float phase = 0.5;\n"
+                                       "uniform float elapsed;\n"
+                                       "item uniform bool lit = true; // on fire\n"
+                                       "item uniform vec2 drift;\n"
+                                       "void main() {}");
+    ASSERT_TRUE(shader->get_parse_errors().empty()) << shader->get_parse_errors()[0];
+    struct Expected {
+        const char* name;
+        int offset;
+        const char* line;
+    };
+    const Expected expected[] = {
+        {"phase", 0, "#define phase (ITEM_PARAMS.x)"},
+        {"elapsed", -1, "uniform float elapsed;"},
+        {"lit", 1, "#define lit (ITEM_PARAMS.y > 0.5)"},
+        {"drift", 2, "#define drift (ITEM_PARAMS.zw)"},
+    };
+    const std::vector<std::string> lines = split(shader->get_compile_source(), "\n");
+    ASSERT_EQ(lines.size(), 5U);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(shader->get_uniforms()[i].item_offset, expected[i].offset) << expected[i].name;
+        EXPECT_EQ(lines[i], expected[i].line);
+    }
+    EXPECT_TRUE(strict_equals(shader->find_uniform("lit")->default_value, Variant(true)));
+
+    // Four floats in all, and no samplers.
+    for (const char* source : {"item uniform vec4 a;\nitem uniform float b;", "item uniform sampler2D mask;"}) {
+        LogCapture log;
+        const auto bad = Shader::create("Shaders/bad", source);
+        ASSERT_EQ(bad->get_parse_errors().size(), 1U) << source;
+        EXPECT_NE(bad->get_parse_errors()[0].find("does not fit"), std::string::npos) << bad->get_parse_errors()[0];
+    }
+}
+
 TEST(Shader, CompileSourceDropsDefaultsAndKeepsLines) {
     const std::string source =
         "uniform float strength = 0.5; // how much\n"
@@ -77,7 +140,7 @@ TEST(Shader, ReportsWhatItCannotRead) {
         {"uniform float a, b;", "Shaders/bad:2: expected one uniform", 0},
         {"uniform float speed = fast;", "Shaders/bad:2: the default 'fast' of 'speed' is not a float", 1},
         {"uniform vec2 size = vec2(1.0, 2.0, 3.0);", "the default 'vec2(1.0, 2.0, 3.0)' of 'size' is not a vec2", 1},
-        {"uniform sampler2D mask = 1.0;", "the default '1.0' of 'mask' is not a sampler2D", 1},
+        {"uniform sampler2D mask = 1.0;", "the sampling '1.0' of 'mask' is not", 1},
         {"uniform float x;\nuniform float x;", "Shaders/bad:3: 'x' is declared twice", 1},
     };
     for (const Case& c : cases) {

@@ -136,6 +136,9 @@ TEST(AnimatedSprite2D, FrameTimingAndTheEndOfAOneShotAnimation) {
         {"speed scale doubles the rate", 10, false, 2, {0.05}, 1, true, 0, 0, 1},
         {"fps 24", 24, true, 1, {1.0 / 24, 1.0 / 24, 1.0 / 24, 1.0 / 24}, 1, true, 0, 1, 4},
         {"speed 0 holds", 0, true, 1, {5.0}, 0, true, 0, 0, 0},
+        {"a negative speed plays backwards, from frame 0 to the last", 10, true, -1, {0.1}, 2, true, 0, 1, 1},
+        {"backwards on through the frames", 10, true, -2, {0.05, 0.05, 0.05}, 0, true, 0, 1, 3},
+        {"backwards, a one-shot animation ends on frame 0", 10, false, -1, {0.1}, 0, false, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,13 @@ void add_quad(DrawList& list, const Rect2& rect, const Rect2& uv, Color color, c
     for (const Vector2 c : corners) {
         const Vector2 position{rect.position.x + rect.size.x * c.x, rect.position.y + rect.size.y * c.y};
         const Vector2 tex{uv.position.x + uv.size.x * c.x, uv.position.y + uv.size.y * c.y};
-        list.vertices.push_back({position, tex, color, position, position});
+        Vertex vertex;
+        vertex.position = position;
+        vertex.uv = tex;
+        vertex.color = color;
+        vertex.local = position;
+        vertex.world = position;
+        list.vertices.push_back(vertex);
     }
     Batch batch = state;
     batch.first_index = static_cast<uint32_t>(list.indices.size());

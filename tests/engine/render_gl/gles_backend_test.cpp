@@ -74,11 +74,12 @@ TEST_F(GlesBackendTest, BlendModes) {
     const Case cases[] = {
         {BlendMode::Mix, Color(0.2F, 0.4F, 0.6F, 1), kRed, kRedPixel},
         {BlendMode::Mix, kBlue, Color(1, 0, 0, 0.5F), {128, 0, 128, 255}},
-        // Over a transparent target the colour is weighted by its alpha and the alpha builds up.
-        {BlendMode::Mix, Color(0, 0, 0, 0), Color(1, 0, 0, 0.5F), {128, 0, 0, 128}},
+        // Over a transparent target the alpha builds up; the capture gives the colour back straight.
+        {BlendMode::Mix, Color(0, 0, 0, 0), Color(1, 0, 0, 0.5F), {255, 0, 0, 128}},
         {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 1), Color(0.4F, 0.2F, 0, 1), {153, 102, 51, 255}},
-        // Add weights by the source alpha and leaves the target's alpha alone.
-        {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 0.5F), Color(0.4F, 0.4F, 0.4F, 0.5F), {102, 102, 102, 128}},
+        // Add weights by the source alpha and leaves the target's alpha alone: 0.1 held (premultiplied) + 0.2 is
+        // 0.3 at half alpha.
+        {BlendMode::Add, Color(0.2F, 0.2F, 0.2F, 0.5F), Color(0.4F, 0.4F, 0.4F, 0.5F), {153, 153, 153, 128}},
         {BlendMode::Add, Color(0.8F, 0.8F, 0.8F, 1), Color(0.6F, 0.6F, 0.6F, 1), {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
@@ -220,6 +221,92 @@ TEST_F(GlesBackendTest, RenderTargetIsDrawnThenSampledRightWayUp) {
 
     gpu().texture_free(kTarget);
     EXPECT_EQ(gpu().capture(kTarget), nullptr);
+}
+
+TEST_F(GlesBackendTest, ComposesPremultipliedSoTargetsAndFilteredEdgesAreExact) {
+    // Half-transparent red drawn into a target, then the target over blue.
+    constexpr TextureId kTarget = 6;
+    gpu().render_target_create(kTarget, {8, 8});
+    DrawList into;
+    add_quad(into, Rect2({0, 0}, {8, 8}), kWholeTexture, Color(1, 0, 0, 0.5F));
+    draw_to_target(kTarget, {8, 8}, into, Color(0, 0, 0, 0));
+    DrawList over;
+    add_quad(over, Rect2({0, 0}, {8, 8}), kWholeTexture, kWhite, textured(kTarget, {8, 8}));
+    EXPECT_TRUE(near(pixel(*draw(over, kBlue), 4, 4), {128, 0, 127, 255}));
+
+    // A white sprite whose border texels are transparent (black ones, the worst case), magnified with linear
+    // filtering over white: the fade towards the border shows no grey.
+    auto sprite = Image::create(4, 4, Image::Format::RGBA8);
+    sprite->fill(Color(0, 0, 0, 0));
+    sprite->fill_rect({1, 1, 2, 2}, kWhite);
+    gpu().texture_create(1, *sprite);
+    DrawList filtered;
+    add_quad(filtered, Rect2({0, 0}, {32, 32}), kWholeTexture, kWhite, textured(1, {4, 4}, TextureFilter::Linear));
+    const auto halo = draw(filtered, kWhite);
+    int darkest = 255;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) darkest = std::min(darkest, pixel(*halo, x, y).r);
+    }
+    EXPECT_GE(darkest, 254);
+}
+
+TEST_F(GlesBackendTest, NearestPixelArtLandsByteForByte) {
+    // Opaque colours of every kind and clear texels whose colour must not show.
+    auto art = Image::create(4, 2, Image::Format::RGBA8);
+    const Color texels[8] = {Color::from_rgba8(1, 2, 3),       Color::from_rgba8(254, 128, 7),
+                             Color::from_rgba8(200, 0, 0, 0),  Color::from_rgba8(17, 240, 99),
+                             Color::from_rgba8(0, 255, 0, 0),  Color::from_rgba8(77, 77, 77),
+                             Color::from_rgba8(255, 255, 255), Color::from_rgba8(9, 8, 250)};
+    for (int i = 0; i < 8; ++i) art->set_pixel(i % 4, i / 4, texels[i]);
+    gpu().texture_create(1, *art);
+    const Color clear = Color::from_rgba8(40, 90, 160);
+    DrawList list;
+    add_quad(list, Rect2({3, 5}, {12, 6}), kWholeTexture, kWhite, textured(1, {4, 2}));
+    const auto frame = draw(list, clear);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const Color texel = texels[(y / 3) * 4 + x / 3];
+            const Color expected = texel.a8() == 0 ? clear : texel;
+            EXPECT_EQ(frame->get_pixel(3 + x, 5 + y).to_rgba32(), expected.to_rgba32()) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(GlesBackendTest, SamplerUniformsUseTheirOwnSampling) {
+    const auto shader = Shader::create("Shaders/water", "uniform sampler2D noise;\n"
+                                                        "void main() { FRAG_COLOR = texture(noise, UV * 2.0); }");
+    ASSERT_TRUE(gpu().shader_compile(shader->get_id(), *shader).ok);
+    auto stripes = Image::create(2, 1, Image::Format::RGBA8);
+    stripes->set_pixel(0, 0, kRed);
+    stripes->set_pixel(1, 0, kBlue);
+    gpu().texture_create(2, *stripes);
+    struct Case {
+        const char* what;
+        TextureRepeat batch_repeat;
+        TextureRepeat own_repeat;
+        TextureFilter own_filter;
+        Rgba at_18;  // UV 0.58 × 2: past the edge
+    };
+    const Case cases[] = {
+        {"inherits the item's clamp", TextureRepeat::Disabled, TextureRepeat::Inherit, TextureFilter::Inherit,
+         kBluePixel},
+        {"repeats on its own", TextureRepeat::Disabled, TextureRepeat::Enabled, TextureFilter::Inherit, kRedPixel},
+        {"clamps on its own", TextureRepeat::Enabled, TextureRepeat::Disabled, TextureFilter::Inherit, kBluePixel},
+        {"filters on its own", TextureRepeat::Enabled, TextureRepeat::Enabled, TextureFilter::Linear,
+         {207, 0, 48, 255}},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        UniformValue noise{"noise", ShaderUniformType::Sampler2D, {}, 2, c.own_filter, c.own_repeat};
+        list.materials.push_back({shader->get_id(), shader->get_path(), {noise}});
+        Batch state;
+        state.material = 0;
+        state.repeat = c.batch_repeat;
+        add_quad(list, Rect2({0, 0}, {32, 8}), kWholeTexture, kWhite, state);
+        const auto frame = draw(list);
+        EXPECT_TRUE(near(pixel(*frame, 4, 4), kRedPixel, 64)) << c.what;
+        EXPECT_TRUE(near(pixel(*frame, 18, 4), c.at_18, 2)) << c.what;
+    }
 }
 
 TEST_F(GlesBackendTest, MaterialUniformsReachTheProgram) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_layer.h"
@@ -19,6 +22,7 @@ namespace engine::gl_test {
 namespace {
 
 using engine::testing::Box;
+using engine::testing::Canvas;
 using engine::testing::solid_texture;
 
 constexpr Rgba kRedPixel{255, 0, 0, 255};
@@ -219,6 +223,155 @@ TEST_F(SceneRender, RenderTargetIsDrawnThenSampledBySprites) {
     ASSERT_TRUE(offscreen_pixels);
     EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 2), kRedPixel));
     EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 30), {0, 0, 0, 0}));
+}
+
+Canvas* painter(Node* parent, std::function<void(Canvas&)> paint, Vector2 position = {}, Vector2 scale = {1, 1}) {
+    auto* p = parent->add_child<Canvas>("Painter");
+    p->paint = std::move(paint);
+    p->set_position(position);
+    p->set_scale(scale);
+    return p;
+}
+
+// Red pixels from x along row y, and where the run starts.
+int red_run(const Image& image, int y, int& start) {
+    start = -1;
+    int length = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (pixel(image, x, y).r > 200) {
+            if (start < 0) start = x;
+            ++length;
+        }
+    }
+    return length;
+}
+
+TEST_F(SceneRender, ShadersSeeTheRegionOfAnAtlasFrameAndItemValues) {
+    // Two animation frames side by side in one atlas.
+    auto sheet = Image::create(8, 4, Image::Format::RGBA8);
+    sheet->fill(Color(1, 1, 1, 1));
+    const std::shared_ptr<Texture> atlas = ImageTexture::create_from_image(*sheet);
+    const auto region_shader = Shader::create("Shaders/dissolve",
+                                              "item uniform float progress = 0.0;\n"
+                                              "void main() { FRAG_COLOR = vec4(REGION_UV, progress, 1.0); }");
+    const auto material = ShaderMaterial::create(region_shader);
+    Sprite2D* frames[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        frames[i] = root()->add_child<Sprite2D>();
+        frames[i]->set_texture(AtlasTexture::create(atlas, Rect2(static_cast<float>(4 * i), 0, 4, 4)));
+        frames[i]->set_centered(false);
+        frames[i]->set_scale({8, 8});
+        frames[i]->set_position({static_cast<float>(10 + 40 * i), 10});
+        frames[i]->set_material(material);
+    }
+    frames[1]->set_item_shader_parameter("progress", 1.0);
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(renderer_->get_last_draw_list().batches.size(), 1U);
+    // The same point of each frame: x 3/4, y 1/4 across the region.
+    const int grey_x = static_cast<int>(std::lround(255.0 * 24.5 / 32.0));
+    const int grey_y = static_cast<int>(std::lround(255.0 * 8.5 / 32.0));
+    expect_probes(*image, {{10 + 24, 10 + 8, {grey_x, grey_y, 0, 255}}, {50 + 24, 10 + 8, {grey_x, grey_y, 255, 255}}},
+                  2);
+}
+
+TEST_F(SceneRender, LinearAtlasRegionsStayInsideTheirTexels) {
+    auto sheet = Image::create(8, 4, Image::Format::RGBA8);
+    sheet->fill(Color(1, 0, 0, 1));
+    sheet->fill_rect({4, 0, 4, 4}, Color(0, 0, 1, 1));  // the neighbour frame
+    const std::shared_ptr<Texture> atlas = ImageTexture::create_from_image(*sheet);
+    auto* sprite = root()->add_child<Sprite2D>();
+    sprite->set_texture(AtlasTexture::create(atlas, Rect2(0, 0, 4, 4)));
+    sprite->set_centered(false);
+    sprite->set_position({10, 10});
+    sprite->set_scale({8, 8});
+    sprite->set_texture_filter(TextureFilter::Linear);
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    for (int x = 10; x < 42; ++x) EXPECT_TRUE(near(pixel(*image, x, 20), kRedPixel, 1)) << x;
+}
+
+TEST_F(SceneRender, VerticesSnapToWholePixelsSoTexelsKeepTheirWidth) {
+    // Red, black, red, black: 1-texel stripes at ×3 from x = 10.5.
+    auto stripes = Image::create(4, 1, Image::Format::RGBA8);
+    stripes->fill(Color(0, 0, 0, 1));
+    stripes->set_pixel(0, 0, Color(1, 0, 0, 1));
+    stripes->set_pixel(2, 0, Color(1, 0, 0, 1));
+    auto* sprite = root()->add_child<Sprite2D>();
+    sprite->set_texture(ImageTexture::create_from_image(*stripes));
+    sprite->set_centered(false);
+    sprite->set_position({10.5F, 10.5F});
+    sprite->set_scale({3, 3});
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    int start = 0;
+    EXPECT_EQ(red_run(*image, 12, start), 6);
+    for (int x = 0; x < 12; ++x) {
+        const bool red = (x / 3) % 2 == 0;
+        EXPECT_EQ(pixel(*image, start + x, 12).r > 200, red) << x;
+    }
+}
+
+TEST_F(SceneRender, AOnePixelOutlineLiesOnItsFilledRect) {
+    painter(root(), [](Canvas& p) { p.draw_rect(Rect2(10, 10, 20, 10), Color(1, 0, 0, 1), false, 1); });
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    expect_probes(*image, {{10, 10, kRedPixel}, {29, 10, kRedPixel}, {10, 19, kRedPixel}, {29, 19, kRedPixel},
+                           {20, 10, kRedPixel}, {10, 15, kRedPixel}, {15, 15, kBlackPixel}, {11, 11, kBlackPixel},
+                           {9, 10, kBlackPixel}, {30, 10, kBlackPixel}, {10, 9, kBlackPixel}, {10, 20, kBlackPixel}});
+}
+
+TEST_F(SceneRender, AntialiasedEdgesFadeOverOnePixelAtAnyScale) {
+    // A square whose right edge lands at x = 20.25 and a circle of radius 10.25 (target pixels, probed through a
+    // rim vertex) at every scale: the pixel the edge crosses is a quarter covered, its neighbours whole or empty.
+    for (const float scale : {1.0F, 8.0F, 0.25F}) {
+        SCOPED_TRACE(scale);
+        root()->free_children_except(nullptr);
+        painter(root(),
+                [scale](Canvas& p) {
+                    const float e = 10.25F / scale;
+                    const Vector2 square[] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
+                    p.draw_convex_polygon(square, Color(1, 0, 0, 1), true);
+                },
+                {10, 30}, {scale, scale});
+        painter(root(), [scale](Canvas& p) { p.draw_circle({0, 0}, 10.25F / scale, Color(1, 0, 0, 1), true, -1, true); },
+                {60, 30.5F}, {scale, scale});
+        const auto image = frame();
+        ASSERT_TRUE(image);
+        for (const int x0 : {10, 60}) {
+            EXPECT_TRUE(near(pixel(*image, x0 + 9, 30), kRedPixel, 3));
+            EXPECT_TRUE(near(pixel(*image, x0 + 10, 30), {64, 0, 0, 255}, 8));
+            EXPECT_TRUE(near(pixel(*image, x0 + 11, 30), kBlackPixel, 3));
+        }
+    }
+}
+
+TEST_F(SceneRender, AStripDrawsTheSamePixelsFromEitherEnd) {
+    // A figure of eight that crosses itself, as a snake's body does.
+    std::vector<Vector2> path;
+    for (int i = 0; i <= 40; ++i) {
+        const float t = static_cast<float>(i) / 40.0F * 2.0F * std::numbers::pi_v<float>;
+        path.push_back({100 + 60 * std::sin(t), 100 + 40 * std::sin(2 * t)});
+    }
+    std::vector<Vector2> reversed(path.rbegin(), path.rend());
+    const auto scales = solid_texture(4, 4, Color(0.2F, 0.8F, 0.3F, 1));
+    std::vector<Color> colors(path.size(), Color(1, 1, 1, 1));
+    std::shared_ptr<Image> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        root()->free_children_except(nullptr);
+        const std::vector<Vector2>& points = i == 0 ? path : reversed;
+        Canvas* body = painter(root(), [&points, &scales](Canvas& p) { p.draw_textured_polyline(points, scales, 12); });
+        body->set_texture_repeat(TextureRepeat::Enabled);
+        painter(root(), [&points, &colors](Canvas& p) {
+            std::vector<Vector2> shifted;
+            for (const Vector2& q : points) shifted.push_back(q + Vector2{150, 0});
+            p.draw_triangle_strip(shifted, colors);
+        });
+        pictures[i] = frame();
+        ASSERT_TRUE(pictures[i]);
+    }
+    EXPECT_TRUE(near(pixel(*pictures[0], 100, 100), {51, 204, 77, 255}));  // the crossing is drawn
+    EXPECT_EQ(pictures[0]->get_data(), pictures[1]->get_data());
 }
 
 TEST_F(SceneRender, CanvasStretchesIntoTheWindow) {
