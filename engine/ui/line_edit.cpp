@@ -108,17 +108,15 @@ void LineEdit::insert_text_at_caret(std::string_view text) {
 
 std::string LineEdit::get_displayed_text() const {
     if (!secret_) return text_;
-    std::string mask = secret_character_;
-    if (const std::shared_ptr<Font> font = get_theme_font("font")) {
+    const std::u32string codepoints = utf8_to_codepoints(secret_character_);
+    bool drawable = !codepoints.empty();
+    if (const std::shared_ptr<Font> font = get_theme_font("font"); font && drawable) {
         Glyph glyph;
-        const std::u32string codepoints = utf8_to_codepoints(mask);
-        if (codepoints.empty() ||
-            !font->get_glyph(codepoints[0], static_cast<float>(get_theme_font_size("font_size")), glyph)) {
-            mask = "*";
-        }
+        drawable = font->get_glyph(codepoints[0], static_cast<float>(get_theme_font_size("font_size")), glyph);
     }
+    const std::string_view mask = drawable ? std::string_view(secret_character_) : std::string_view("*");
     std::string shown;
-    for (int i = 0; i < length(); ++i) shown += mask;
+    for (int i = 0; i < length(); ++i) shown.append(mask);
     return shown;
 }
 

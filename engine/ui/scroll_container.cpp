@@ -109,7 +109,7 @@ void ScrollContainer::sort() {
     const Rect2 area = get_theme_stylebox("panel")->content_rect(Rect2(Vector2{}, get_size()));
     Control* content = get_content();
     const Vector2 minimum = content ? content->get_combined_minimum_size() : Vector2{};
-    const auto thickness = [this](const ScrollBar& bar) {
+    const auto thickness = [](const ScrollBar& bar) {
         return static_cast<float>(bar.get_theme_constant("thickness"));
     };
     const bool show_v = scrolls_vertically() && shows_bar(v_mode_, minimum.y, area.size.y);
