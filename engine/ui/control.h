@@ -7,9 +7,11 @@
 // combined minimum size (the custom one or the content's, whichever is larger on each axis); a control that must
 // grow does so by its grow direction (end by default: right and down). set_position / set_size move the offsets so
 // the rect lands where asked. Inside a Container the container places the child instead (container.h).
-// Layout happens at once: whenever a rect, a minimum size, a child, a visibility or the theme changes, the
-// affected controls are placed before the call returns (removing a child re-sorts its container at the end of the
-// frame). Minimum sizes propagate up through containers; hidden children take no room.
+// Layout is queued: the containers a change touches (a rect, a minimum size, a child, a visibility) and the
+// subtrees whose theme changed wait in the GUI's queue, each once, and are settled together before input is routed,
+// before the frame is drawn, or as soon as anything reads a rect or a minimum size, so a read always sees the
+// finished layout (removing a child re-sorts its container at the end of the frame). Minimum sizes propagate up
+// through containers; hidden children take no room.
 //
 // Transform: scale and rotation (radians) turn about the pivot offset; child order is draw order.
 //
@@ -95,11 +97,20 @@ public:
 
     // The rect, relative to the parent (before scale and rotation).
     void set_position(Vector2 position);
-    Vector2 get_position() const { return position_; }
+    Vector2 get_position() const {
+        settle();
+        return position_;
+    }
     void set_size(Vector2 size);
-    Vector2 get_size() const { return size_; }
+    Vector2 get_size() const {
+        settle();
+        return size_;
+    }
     void set_rect(const Rect2& rect);
-    Rect2 get_rect() const { return {position_, size_}; }
+    Rect2 get_rect() const {
+        settle();
+        return {position_, size_};
+    }
     // In the canvas (the global transform's origin); setting it moves the rect.
     Vector2 get_global_position() const;
     void set_global_position(Vector2 position);
@@ -185,6 +196,9 @@ public:
     // The parent as a control; null when the parent is anything else.
     Control* get_parent_control() const;
 
+    // Runs the queued layout and theme changes of every tree now (reads do this on their own).
+    static void settle_layouts();
+
     Signal<> resized;
     Signal<> minimum_size_changed;
     Signal<> mouse_entered;
@@ -214,10 +228,26 @@ protected:
     bool is_floating() const { return floating_; }
     static size_t index(Side side) { return static_cast<size_t>(side); }
 
+    // Public reads of laid-out state call this first.
+    void settle() const {
+        if (queued_changes_ > 0 && holds_ == 0) settle_layouts();
+    }
+    // While one lives, reads do not settle the queue: the changes being made read the state as it is.
+    class QueueHold {
+    public:
+        QueueHold() { ++holds_; }
+        ~QueueHold() { --holds_; }
+        QueueHold(const QueueHold&) = delete;
+        QueueHold& operator=(const QueueHold&) = delete;
+    };
+
 private:
     friend class Container;
     friend class Gui;
 
+    Vector2 combined_minimum() const;
+    // The theme of this subtree changed: queued in a tree, at once outside one.
+    void theme_changed_here();
     Rect2 parent_anchor_rect() const;
     // Sets the laid-out rect; notifies and lays out the children when it changed.
     void apply_rect(Vector2 position, Vector2 size);
@@ -256,6 +286,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<StyleBox>> stylebox_overrides_;
     bool exiting_ = false;
     bool floating_ = false;
+    bool theme_queued_ = false;
+
+    // Entries in every GUI's queues, and the holds in force.
+    static inline int queued_changes_ = 0;
+    static inline int holds_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
@@ -25,14 +26,19 @@ public:
     }
 };
 
+const std::shared_ptr<Gui::Registry>& Gui::registry() {
+    static const auto guis = std::make_shared<Registry>();
+    return guis;
+}
+
 Gui& Gui::of(SceneTree& tree) {
-    static const auto registry = std::make_shared<Registry>();
+    const std::shared_ptr<Registry>& guis = registry();
     Node* root = tree.get_root();
-    const auto found = registry->guis.find(root->instance_id());
-    if (found != registry->guis.end()) return *found->second;
+    const auto found = guis->guis.find(root->instance_id());
+    if (found != guis->guis.end()) return *found->second;
     Gui* gui = new Gui(tree);
-    registry->guis.emplace(root->instance_id(), std::unique_ptr<Gui>(gui));
-    root->add_watcher(registry, 0);
+    guis->guis.emplace(root->instance_id(), std::unique_ptr<Gui>(gui));
+    root->add_watcher(guis, 0);
     return *gui;
 }
 
@@ -53,6 +59,7 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
 }
 
 Gui::~Gui() {
+    Control::queued_changes_ -= static_cast<int>(themes_queued_.size() + layouts_queued_.size());
     tree_.process_frame.disconnect(frame_connection_);
     tree_.set_gui_input_handler({});
 }
@@ -66,7 +73,74 @@ Control* Gui::get_pointer_capture(int pointer) const {
 
 void Gui::container_entered(Control& container) { containers_.emplace_back(&container); }
 
+void Gui::queue_layout(Container& container) {
+    if (container.sort_queued_) return;
+    container.sort_queued_ = true;
+    layouts_queued_.emplace_back(&container);
+    ++Control::queued_changes_;
+}
+
+void Gui::queue_theme(Control& control) {
+    if (control.theme_queued_) return;
+    control.theme_queued_ = true;
+    themes_queued_.emplace_back(&control);
+    ++Control::queued_changes_;
+}
+
+namespace {
+
+// Shallowest first: a subtree's change is settled by its ancestor's before its own comes up.
+std::vector<Weak<Control>> by_depth(const std::vector<Weak<Control>>& queue) {
+    std::vector<std::pair<int, Control*>> ordered;
+    ordered.reserve(queue.size());
+    for (const Weak<Control>& weak : queue) {
+        Control* control = weak.get();
+        if (!control) continue;
+        int depth = 0;
+        for (const Node* up = control->get_parent(); up; up = up->get_parent()) ++depth;
+        ordered.emplace_back(depth, control);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Weak<Control>> out;
+    out.reserve(ordered.size());
+    for (const auto& entry : ordered) out.emplace_back(entry.second);
+    return out;
+}
+
+}  // namespace
+
+void Gui::settle() {
+    // A layout that keeps queueing itself (a size that depends on itself) is left for the next settle.
+    constexpr int kMaxRounds = 8;
+    if (settling_) return;
+    settling_ = true;
+    const Control::QueueHold hold;
+    for (int round = 0; round < kMaxRounds && !(themes_queued_.empty() && layouts_queued_.empty()); ++round) {
+        const std::vector<Weak<Control>> themes = std::exchange(themes_queued_, {});
+        Control::queued_changes_ -= static_cast<int>(themes.size());
+        for (const Weak<Control>& weak : by_depth(themes)) {
+            if (Control* control = weak.get(); control && control->theme_queued_) control->propagate_theme_changed();
+        }
+        const std::vector<Weak<Control>> layouts = std::exchange(layouts_queued_, {});
+        Control::queued_changes_ -= static_cast<int>(layouts.size());
+        for (const Weak<Control>& weak : by_depth(layouts)) {
+            auto* container = static_cast<Container*>(weak.get());
+            if (!container || !container->sort_queued_) continue;
+            container->sort_queued_ = false;
+            container->sort_now();
+        }
+    }
+    settling_ = false;
+}
+
+void Gui::settle_all() {
+    std::vector<Gui*> guis;
+    for (const auto& entry : registry()->guis) guis.push_back(entry.second.get());
+    for (Gui* gui : guis) gui->settle();
+}
+
 void Gui::check_layouts() {
+    settle();
     layout_check_queued_ = false;
     std::erase_if(containers_, [](const Weak<Control>& weak) {
         const Control* control = weak.get();
@@ -79,6 +153,7 @@ void Gui::check_layouts() {
             container->queue_sort();
         }
     }
+    settle();
 }
 
 // ---- Picking ----

@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class Container;
 class Control;
 class InputEvent;
 class Node;
@@ -84,6 +85,8 @@ private:
     };
 
     explicit Gui(SceneTree& tree);
+    static const std::shared_ptr<Registry>& registry();
+    static void settle_all();
 
     void route(InputEvent& event);
     bool route_popup_press(InputEvent& event, Vector2 at);
@@ -101,6 +104,10 @@ private:
     void control_hidden(Control& control);
     void container_entered(Control& container);
     void check_layouts();
+    void queue_layout(Container& container);
+    void queue_theme(Control& control);
+    // Runs the queued theme changes and layouts, shallowest first, until none are left.
+    void settle();
 
     SceneTree& tree_;
     Weak<Control> focus_;
@@ -116,6 +123,9 @@ private:
     std::vector<Weak<Control>> containers_;
     std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;
+    std::vector<Weak<Control>> themes_queued_;
+    std::vector<Weak<Control>> layouts_queued_;
+    bool settling_ = false;
     ConnectionId frame_connection_ = 0;
 };
 

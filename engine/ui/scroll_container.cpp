@@ -38,6 +38,7 @@ ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) 
 std::span<const std::string_view> ScrollContainer::theme_kinds() const { return kScrollKinds; }
 
 Control* ScrollContainer::get_content() const {
+    settle();
     for (Control* child : sortable_children()) {
         if (child != v_bar_ && child != h_bar_) return child;
     }
@@ -77,6 +78,7 @@ int ScrollContainer::get_h_scroll_max() const {
 }
 
 void ScrollContainer::set_v_scroll(int offset) {
+    settle();
     const int clamped = scrolls_vertically() ? std::clamp(offset, 0, get_v_scroll_max()) : 0;
     if (clamped == v_scroll_) return;
     v_scroll_ = clamped;
@@ -84,6 +86,7 @@ void ScrollContainer::set_v_scroll(int offset) {
 }
 
 void ScrollContainer::set_h_scroll(int offset) {
+    settle();
     const int clamped = scrolls_horizontally() ? std::clamp(offset, 0, get_h_scroll_max()) : 0;
     if (clamped == h_scroll_) return;
     h_scroll_ = clamped;
@@ -141,6 +144,7 @@ void ScrollContainer::place_content() {
 }
 
 void ScrollContainer::ensure_control_visible(const Control& control) {
+    settle();
     const Control* content = get_content();
     if (!content || (&control != content && !content->is_ancestor_of(&control))) return;
     const Transform2D to_here = get_global_transform().inverse() * control.get_global_transform();

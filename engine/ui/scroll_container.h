@@ -34,9 +34,15 @@ public:
 
     // Clamped to 0..max.
     void set_v_scroll(int offset);
-    int get_v_scroll() const { return v_scroll_; }
+    int get_v_scroll() const {
+        settle();
+        return v_scroll_;
+    }
     void set_h_scroll(int offset);
-    int get_h_scroll() const { return h_scroll_; }
+    int get_h_scroll() const {
+        settle();
+        return h_scroll_;
+    }
     int get_v_scroll_max() const;
     int get_h_scroll_max() const;
     void scroll_to_top() { set_v_scroll(0); }
