@@ -215,6 +215,9 @@ protected:
     virtual void engine_gui_input(InputEvent& /*event*/) {}
     // Engine kinds that asked Gui::observe_pointer see every pointer event here first, before routing.
     virtual void engine_observe_input(InputEvent& /*event*/) {}
+    // A pointer (−1 the mouse, 0.. fingers) was pressed on this control or one inside it, before the press is
+    // delivered; called on the control that takes it and on each of its parent controls.
+    virtual void engine_press_inside(int /*pointer*/, Vector2 /*canvas_position*/) {}
     // The content's minimum size; call update_minimum_size() when it changes.
     virtual Vector2 compute_minimum_size() const { return {}; }
     // The kinds this control is looked up as in themes, most specific first.

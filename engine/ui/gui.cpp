@@ -51,7 +51,8 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
     tree.set_gui_input_handler([this](InputEvent& event) { route(event); });
     // Changes no notification tells of (a child moved, children added outside the tree) are caught before the
     // frame is drawn.
-    frame_connection_ = tree.process_frame.connect(nullptr, [this](double) {
+    frame_connection_ = tree.process_frame.connect(nullptr, [this](double delta) {
+        time_ += delta;
         if (layout_check_queued_ || containers_.empty()) return;
         layout_check_queued_ = true;
         tree_.call_deferred(nullptr, [this] { check_layouts(); });
@@ -472,6 +473,13 @@ void Gui::route(InputEvent& event) {
         }
         const Weak<Control> target = pick(at, get_top_popup());
         if (target) captures_[pointer] = target;
+        if (target && !(button && button->emulated)) {
+            std::vector<Weak<Control>> chain;
+            for (Control* up = target.get(); up; up = up->get_parent_control()) chain.emplace_back(up);
+            for (const Weak<Control>& weak : chain) {
+                if (Control* control = weak.get()) control->engine_press_inside(pointer, at);
+            }
+        }
         if (button && button->button == MouseButton::Left) {
             if (!target) {
                 set_focus(nullptr);

@@ -53,6 +53,9 @@ public:
     Control* get_pointer_capture(int pointer) const;
     Control* get_hovered() const { return hovered_.get(); }
 
+    // Seconds of frames run since the GUI was made.
+    double get_time() const { return time_; }
+
     // The topmost control that would take a press at this canvas point; null when none.
     Control* find_control_at(Vector2 canvas_point) const;
 
@@ -123,6 +126,7 @@ private:
     std::vector<Weak<Control>> containers_;
     std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;
+    double time_ = 0.0;
     std::vector<Weak<Control>> themes_queued_;
     std::vector<Weak<Control>> layouts_queued_;
     bool settling_ = false;

@@ -229,5 +229,32 @@ TEST(Button, ACancelledTouchLetsGoWithoutFiring) {
     EXPECT_EQ(log.signals, expected);
 }
 
+TEST(Button, AnyFingerPressesOneFingerAtATime) {
+    UiFixture ui;
+    std::vector<std::string> log;
+    auto* stick = ui.screen->add_child<Probe>("Stick", log);
+    stick->set_rect({0, 600, 200, 200});
+    auto* button = ui.screen->add_child<Button>("Button", "Go");
+    button->set_rect({250, 600, 100, 60});
+    ButtonLog presses;
+    presses.watch(*button);
+
+    ui.touch({100, 700}, true, 0);  // the first finger holds the stick
+    ui.drag({100, 700}, {120, 690}, 0);
+    ui.touch({300, 630}, true, 1);
+    ui.touch({300, 630}, false, 1);
+    EXPECT_EQ(presses.signals, (std::vector<std::string>{"down", "up", "pressed"}));
+    EXPECT_EQ(ui.gui().get_pointer_capture(0), stick);
+
+    presses.signals.clear();
+    ui.touch({300, 630}, true, 2);
+    ui.touch({310, 630}, true, 3);  // a second finger on the held button does nothing
+    ui.touch({310, 630}, false, 3);
+    EXPECT_TRUE(button->is_held());
+    ui.touch({300, 630}, false, 2);
+    ui.touch({120, 690}, false, 0);
+    EXPECT_EQ(presses.signals, (std::vector<std::string>{"down", "up", "pressed"}));
+}
+
 }  // namespace
 }  // namespace engine
