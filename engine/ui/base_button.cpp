@@ -10,6 +10,7 @@ void BaseButton::set_disabled(bool disabled) {
     if (disabled == disabled_) return;
     disabled_ = disabled;
     if (disabled && held_) let_go();
+    if (disabled && has_focus()) release_focus();
     state_changed();
 }
 
@@ -108,6 +109,17 @@ void BaseButton::engine_gui_input(InputEvent& event) {
     }
     if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && !motion->emulated) {
         pointer_moved(kMouse, has_point(motion->position));
+        return;
+    }
+    if (auto* key = dynamic_cast<InputEventKey*>(&event);
+        key && (key->keycode == Key::Enter || key->keycode == Key::KpEnter || key->keycode == Key::Space)) {
+        if (key->echo) {
+            accept_event();
+        } else if (key->pressed) {
+            pointer_pressed(kKeyboard);
+        } else {
+            pointer_released(kKeyboard, true);
+        }
     }
 }
 
@@ -133,8 +145,11 @@ void BaseButton::engine_notification(int what) {
             held_ = false;
             held_inside_ = false;
             break;
-        case NotificationFocusEnter:
-        case NotificationFocusExit: state_changed(); break;
+        case NotificationFocusExit:
+            if (held_ && pointer_ == kKeyboard) let_go();
+            state_changed();
+            break;
+        case NotificationFocusEnter: state_changed(); break;
         default: break;
     }
 }

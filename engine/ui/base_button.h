@@ -8,7 +8,8 @@
 // ScrollContainer around it, when it is hidden, leaves the tree or is disabled. A disabled button takes presses
 // (they stop there) but does nothing with them.
 //
-// Focus mode All by default: a press gives it the focus.
+// Focus mode All by default: a press gives it the focus, unless it is disabled. While focused, Enter or Space
+// holds it down and their release fires it.
 
 #include <string>
 
@@ -35,6 +36,7 @@ public:
     bool is_held() const { return held_; }
     bool is_hovered() const { return hovered_; }
     DrawMode get_draw_mode() const;
+    bool can_take_focus() const override { return !disabled_ && Control::can_take_focus(); }
 
     Signal<> pressed;
     Signal<> button_down;
@@ -49,6 +51,7 @@ protected:
 
 private:
     static constexpr int kMouse = -1;
+    static constexpr int kKeyboard = -2;
 
     void pointer_pressed(int pointer);
     void pointer_released(int pointer, bool fires);

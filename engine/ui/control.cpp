@@ -341,7 +341,7 @@ void Control::set_focus_mode(FocusMode mode) {
 
 void Control::grab_focus() {
     Gui* gui = Gui::of(*this);
-    if (!gui || focus_mode_ == FocusMode::None) return;
+    if (!gui || !can_take_focus()) return;
     gui->set_focus(this);
 }
 
@@ -352,6 +352,11 @@ void Control::release_focus() {
 bool Control::has_focus() const {
     const Gui* gui = Gui::of(*this);
     return gui && gui->get_focus_owner() == this;
+}
+
+bool Control::has_visible_focus() const {
+    const Gui* gui = Gui::of(*this);
+    return gui && gui->get_focus_owner() == this && gui->is_focus_visible();
 }
 
 Control* Control::get_focus_owner() const {

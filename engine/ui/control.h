@@ -158,6 +158,10 @@ public:
     void grab_focus();
     void release_focus();
     bool has_focus() const;
+    // Has the focus while focus visuals show (keyboard use, gui.h): when to draw a focus ring.
+    bool has_visible_focus() const;
+    // Whether it may take the focus now (a disabled button may not).
+    virtual bool can_take_focus() const { return focus_mode_ != FocusMode::None; }
     // The control holding the focus in this control's tree; null when none.
     Control* get_focus_owner() const;
 

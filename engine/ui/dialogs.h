@@ -8,6 +8,9 @@
 // close by the GUI (a press outside, the cancel action) hides it and emits close_requested, then canceled. It is
 // not freed: the caller frees it.
 //
+// Keys: an exclusive dialog is modal (gui.h): it holds the focus and every key while open; Enter confirms (as OK)
+// unless a focused control inside takes it, and the cancel action (Escape, back) closes it as a cancel.
+//
 // ConfirmationDialog adds a Cancel button, which hides it and emits canceled.
 //
 // Theme ("AcceptDialog"; a ConfirmationDialog looks in its own kind first): style box panel; colour title_color;
@@ -59,6 +62,7 @@ protected:
     Vector2 compute_minimum_size() const override;
     std::span<const std::string_view> theme_kinds() const override;
     void engine_notification(int what) override;
+    void engine_gui_input(InputEvent& event) override;
     void _draw() override;
 
     void answer(Signal<>& signal);

@@ -1,6 +1,7 @@
 #include "engine/ui/gui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -284,11 +285,22 @@ Control* Gui::get_top_popup() const {
 
 void Gui::open_popup(Control& popup, bool exclusive, std::function<void()> on_dismiss) {
     close_popup(popup);
-    popups_.push_back({&popup, exclusive, std::move(on_dismiss)});
+    popups_.push_back({&popup, exclusive, std::move(on_dismiss), focus_});
+    if (exclusive) set_focus(&popup);
 }
 
 void Gui::close_popup(const Control& popup) {
-    std::erase_if(popups_, [&](const Popup& p) { return p.control.get() == &popup; });
+    const auto found =
+        std::find_if(popups_.begin(), popups_.end(), [&](const Popup& p) { return p.control.get() == &popup; });
+    if (found == popups_.end()) return;
+    const Weak<Control> before = found->focus_before;
+    popups_.erase(found);
+    // The focus goes back to where it was when the popup took it.
+    Control* focus = focus_.get();
+    Control* back = before.get();
+    if ((!focus || focus == &popup || popup.is_ancestor_of(focus)) && back && back->is_visible_in_tree()) {
+        set_focus(back);
+    }
 }
 
 bool Gui::popup_contains(const Popup& popup, Vector2 canvas_point) const {
@@ -360,7 +372,7 @@ void Gui::control_hidden(Control& control) {
 
 // ---- Routing ----
 
-void Gui::deliver(Control* target, InputEvent& event, bool passes_stop) {
+void Gui::deliver(Control* target, InputEvent& event, bool passes_stop, const Control* last) {
     const auto* positioned = dynamic_cast<const InputEventPositioned*>(&event);
     for (Control* control = target; control && control->is_inside_tree();) {
         const Weak<Control> weak(control);
@@ -388,11 +400,14 @@ void Gui::deliver(Control* target, InputEvent& event, bool passes_stop) {
             event.set_handled();
             return;
         }
+        if (control == last) return;
         control = control->get_parent_control();
     }
 }
 
 void Gui::route_key(InputEvent& event) {
+    const auto* key = dynamic_cast<const InputEventKey*>(&event);
+    if (key && key->pressed) set_focus_visible(true);
     if (Input::get().is_action_pressed(event, kActionCancel)) {
         prune_popups();
         if (!popups_.empty()) {
@@ -403,7 +418,90 @@ void Gui::route_key(InputEvent& event) {
             return;
         }
     }
-    if (Control* focus = focus_.get(); focus && focus->is_visible_in_tree()) deliver(focus, event, true);
+    Control* modal = get_modal();
+    if (modal && focus_.get() != modal && !modal->is_ancestor_of(focus_.get())) set_focus(modal);
+    if (Control* focus = focus_.get(); focus && focus->is_visible_in_tree()) deliver(focus, event, true, modal);
+    if (!event.is_handled() && key && key->pressed && move_focus(key->keycode)) event.set_handled();
+    // Keys never reach what is under a modal popup.
+    if (modal) event.set_handled();
+}
+
+Control* Gui::get_modal() const {
+    for (auto it = popups_.rbegin(); it != popups_.rend(); ++it) {
+        Control* control = it->control.get();
+        if (control && control->is_visible_in_tree()) return it->exclusive ? control : nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void collect_focusable(Node& node, std::vector<Control*>& out) {
+    if (auto* item = dynamic_cast<CanvasItem*>(&node); item && !item->is_visible()) return;
+    auto* control = dynamic_cast<Control*>(&node);
+    if (control && control->get_focus_mode() == Control::FocusMode::All && control->can_take_focus() &&
+        control->can_process()) {
+        out.push_back(control);
+    }
+    for (Node* child : node.get_children()) collect_focusable(*child, out);
+}
+
+// The nearest candidate whose centre lies towards `direction`, across distance counting double.
+Control* nearest_towards(const Control& from, Vector2 direction, const std::vector<Control*>& candidates) {
+    const Vector2 origin = from.get_global_rect().get_center();
+    Control* best = nullptr;
+    float best_cost = 0.0F;
+    for (Control* candidate : candidates) {
+        if (candidate == &from) continue;
+        const Vector2 d = candidate->get_global_rect().get_center() - origin;
+        const float along = d.dot(direction);
+        const float across = std::fabs(d.cross(direction));
+        if (along <= 0.0F || across > along * 2.0F) continue;
+        const float cost = along + 2.0F * across;
+        if (!best || cost < best_cost) {
+            best = candidate;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+bool Gui::move_focus(Key key) {
+    const bool tab = key == Key::Tab;
+    Vector2 direction;
+    if (key == Key::Up) direction = {0, -1};
+    if (key == Key::Down) direction = {0, 1};
+    if (key == Key::Left) direction = {-1, 0};
+    if (key == Key::Right) direction = {1, 0};
+    if (!tab && direction == Vector2()) return false;
+    prune_popups();
+    Node* scope = get_top_popup();
+    std::vector<Control*> candidates;
+    collect_focusable(scope ? *scope : *tree_.get_root(), candidates);
+    if (candidates.empty()) return false;
+    Control* current = focus_.get();
+    const auto at = std::find(candidates.begin(), candidates.end(), current);
+    Control* next = nullptr;
+    if (at == candidates.end()) {
+        next = candidates.front();
+    } else if (tab) {
+        const auto index = static_cast<size_t>(at - candidates.begin());
+        const size_t count = candidates.size();
+        next = candidates[Input::get().is_key_pressed(Key::Shift) ? (index + count - 1) % count : (index + 1) % count];
+    } else {
+        next = nearest_towards(*current, direction, candidates);
+    }
+    if (!next) return false;
+    set_focus(next);
+    return true;
+}
+
+void Gui::set_focus_visible(bool visible) {
+    if (focus_visible_ == visible) return;
+    focus_visible_ = visible;
+    if (Control* focus = focus_.get()) focus->queue_redraw();
 }
 
 void Gui::track_pointers(const InputEvent& event) {
@@ -480,10 +578,11 @@ void Gui::route(InputEvent& event) {
                 if (Control* control = weak.get()) control->engine_press_inside(pointer, at);
             }
         }
+        set_focus_visible(false);
         if (button && button->button == MouseButton::Left) {
             if (!target) {
                 set_focus(nullptr);
-            } else if (target->get_focus_mode() != Control::FocusMode::None) {
+            } else if (target->get_focus_mode() != Control::FocusMode::None && target->can_take_focus()) {
                 target->grab_focus();
             }
         }
@@ -497,8 +596,9 @@ void Gui::route(InputEvent& event) {
         return;
     }
     const Weak<Control> captured = get_pointer_capture(pointer);
-    if (dynamic_cast<const InputEventMouseMotion*>(&event) && (!captured || under == captured)) {
-        set_hovered(under.get());
+    if (dynamic_cast<const InputEventMouseMotion*>(&event)) {
+        // A held control shows hover only while the pointer is over it.
+        set_hovered(!captured || under == captured ? under.get() : nullptr);
     }
     const bool release = (touch && !touch->pressed) || (button && !button->pressed);
     if (release && (touch || mouse_buttons_down_ == 0)) captures_.erase(pointer);

@@ -11,12 +11,17 @@
 // - From the target, the event goes up the parent controls while their filter is Pass (Ignore ones are skipped);
 //   a Stop filter, or a control that accepts the event, ends it as handled. Wheel and gesture events pass Stop
 //   filters too and end only when accepted.
-// - A left press on a control that takes focus on click gives it the focus; one that no control takes takes the
-//   focus away; one on any other control leaves it where it is (scrolling past a text field keeps it editing).
-// - Key and text events go to the focus owner, then up its parents, until one accepts them.
+// - A left press on a control that takes focus on click (and can take it now: not a disabled button) gives it the
+//   focus; one that no control takes takes the focus away; one on any other control leaves it where it is
+//   (scrolling past a text field keeps it editing).
+// - Key and text events go to the focus owner, then up its parents, until one accepts them. A key press nobody
+//   takes moves the focus: Tab to the next control of focus mode All in tree order (Shift+Tab back), an arrow to
+//   the nearest one that way. Focus visuals show from a key press until the next pointer press.
 // - Popups (dialogs, the option list) open on top: while one is open, pointer events reach only the controls
 //   inside it. A press outside an exclusive popup is swallowed; outside a non-exclusive one it closes the popup as
 //   a cancel and is swallowed too, with the rest of that touch. The cancel action closes the top popup as a cancel.
+//   An exclusive popup is modal: it takes the focus while open (giving it back when it closes) and every key,
+//   none of which reaches the controls under it.
 // Main thread only.
 
 #include <functional>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/input/keys.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"
 
@@ -52,6 +58,8 @@ public:
     // The control that a pointer's press went to, while the pointer is held: −1 is the mouse, 0 and up fingers.
     Control* get_pointer_capture(int pointer) const;
     Control* get_hovered() const { return hovered_.get(); }
+    // Focus visuals show only while the keyboard is in use: a key press shows them, a pointer press hides them.
+    bool is_focus_visible() const { return focus_visible_; }
 
     // Seconds of frames run since the GUI was made.
     double get_time() const { return time_; }
@@ -85,6 +93,7 @@ private:
         Weak<Control> control;
         bool exclusive = false;
         std::function<void()> on_dismiss;
+        Weak<Control> focus_before;
     };
 
     explicit Gui(SceneTree& tree);
@@ -94,7 +103,13 @@ private:
     void route(InputEvent& event);
     bool route_popup_press(InputEvent& event, Vector2 at);
     void route_key(InputEvent& event);
-    void deliver(Control* target, InputEvent& event, bool passes_stop);
+    // Up the parents from `target`, not past `last` (when given).
+    void deliver(Control* target, InputEvent& event, bool passes_stop, const Control* last = nullptr);
+    // The top popup when it is exclusive: it holds the focus and every key.
+    Control* get_modal() const;
+    // Tab (Shift+Tab back) in tree order, arrows to the nearest control that way; true when the focus moved.
+    bool move_focus(Key key);
+    void set_focus_visible(bool visible);
     void set_hovered(Control* control);
     Control* pick(Vector2 canvas_point, const Control* within) const;
     bool popup_contains(const Popup& popup, Vector2 canvas_point) const;
@@ -119,6 +134,7 @@ private:
     std::vector<Popup> popups_;
     VirtualKeyboard* keyboard_ = nullptr;
     InputEvent* current_event_ = nullptr;
+    bool focus_visible_ = false;
     // After a press that dismissed or hit outside a popup: pointer events are swallowed until every pointer is up.
     bool swallowing_ = false;
     uint32_t mouse_buttons_down_ = 0;

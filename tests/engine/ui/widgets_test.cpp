@@ -94,6 +94,45 @@ TEST(ConfirmationDialog, ATapOutsideANonExclusiveOneCancelsAndReachesNothingBelo
     EXPECT_FALSE(dialog->is_visible());
 }
 
+TEST(AcceptDialog, AModalOneHoldsTheKeysEnterConfirmsEscapeCancels) {
+    struct Case {
+        const char* name;
+        Key key;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"enter", Key::Enter, "confirmed"},
+        {"keypad enter", Key::KpEnter, "confirmed"},
+        {"escape", Key::Escape, "canceled"},
+        {"back", Key::Back, "canceled"},
+    };
+    for (const Case& c : cases) {
+        WidgetFixture ui;
+        auto* field = ui.screen->add_child<LineEdit>();
+        field->set_rect({0, 0, 200, 40});
+        ui.tap({10, 10});
+        ASSERT_TRUE(field->has_focus());
+        auto* dialog = ui.screen->add_child<ConfirmationDialog>();
+        dialog->set_text("Leave the run?");
+        std::vector<std::string> log;
+        dialog->confirmed.connect(nullptr, [&] { log.push_back("confirmed"); });
+        dialog->canceled.connect(nullptr, [&] { log.push_back("canceled"); });
+        dialog->popup_centered();
+        EXPECT_TRUE(dialog->has_focus()) << c.name;
+        ui.type("abc");
+        ui.key(Key::Backspace);
+        field->grab_focus();  // taken back by code: the next key still goes to the dialog
+        ui.key(Key::A);
+        EXPECT_EQ(field->get_text(), "") << c.name;
+        ui.key(c.key);
+        EXPECT_FALSE(dialog->is_visible()) << c.name;
+        EXPECT_EQ(log, std::vector<std::string>{c.answer}) << c.name;
+        EXPECT_TRUE(field->has_focus()) << c.name;  // given back
+        ui.type("x");
+        EXPECT_EQ(field->get_text(), "x") << c.name;
+    }
+}
+
 class RecordingKeyboard final : public VirtualKeyboard {
 public:
     std::vector<std::string> calls;
