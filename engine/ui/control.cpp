@@ -431,8 +431,16 @@ void Control::propagate_theme_changed() {
     notification(NotificationThemeChanged);
     if (!self) return;
     queue_redraw();
-    for (Node* child : get_children()) {
-        if (auto* control = dynamic_cast<Control*>(child)) control->propagate_theme_changed();
+    // Through nodes that are not controls too: a popup's layer sits between it and its opener.
+    std::vector<Node*> below = get_children();
+    while (!below.empty()) {
+        Node* node = below.back();
+        below.pop_back();
+        if (auto* control = dynamic_cast<Control*>(node)) {
+            control->propagate_theme_changed();
+        } else {
+            for (Node* child : node->get_children()) below.push_back(child);
+        }
     }
     if (self) update_minimum_size();
     if (auto* container = dynamic_cast<Container*>(this)) container->queue_sort();

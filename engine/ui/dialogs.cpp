@@ -68,6 +68,7 @@ void AcceptDialog::popup_centered(Vector2 size) {
                          get_name().c_str()));
         return;
     }
+    Gui::lift_to_popup_layer(*this);
     show();
     set_size(size);
     const Vector2 screen = get_viewport_rect().size;

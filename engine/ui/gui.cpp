@@ -268,6 +268,25 @@ Control* Gui::find_control_at(Vector2 canvas_point) const {
 
 // ---- Popups ----
 
+namespace {
+// Above every page and HUD layer.
+constexpr int kPopupLayer = 1000;
+
+class PopupLayer final : public CanvasLayer {
+public:
+    PopupLayer() : CanvasLayer("_popup_layer") { set_layer(kPopupLayer); }
+};
+}  // namespace
+
+void Gui::lift_to_popup_layer(Control& popup) {
+    Node* parent = popup.get_parent();
+    if (!parent || dynamic_cast<PopupLayer*>(parent)) return;
+    const int index = popup.get_index();
+    auto* layer = parent->add_child<PopupLayer>();
+    parent->move_child(layer, index);
+    popup.reparent(layer, false);
+}
+
 void Gui::prune_popups() {
     std::erase_if(popups_, [](const Popup& popup) {
         const Control* control = popup.control.get();

@@ -75,6 +75,10 @@ public:
     // action); the popup hides itself there.
     void open_popup(Control& popup, bool exclusive, std::function<void()> on_dismiss);
     void close_popup(const Control& popup);
+    // Puts the popup under a canvas layer of its own above every page, in its place among its siblings, so its
+    // ancestors' clipping and transforms no longer reach it; its themes, pausing and lifetime still come from them.
+    // Done once, before it first opens.
+    static void lift_to_popup_layer(Control& popup);
     Control* get_top_popup() const;
 
     // The control sees every pointer event before routing (engine_observe_input) until it stops observing or

@@ -15,6 +15,9 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/range.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/simple_containers.h"
+#include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
 #include "ui_fixture.h"
 
@@ -244,6 +247,52 @@ TEST(OptionButton, ChoosingFromItsListSelectsById) {
     option->select(option->get_item_index(9));
     EXPECT_EQ(option->get_selected_id(), 9);
     EXPECT_EQ(chosen.size(), 1U);
+}
+
+TEST(OptionButton, ItsListOpensBelowAboveOrClampedToTheScreen) {
+    struct Case {
+        const char* name;
+        float button_top;
+        int items;
+        float list_top;  // the list's items are 10 px each on a 390 × 844 screen
+    };
+    const Case cases[] = {
+        {"room below", 100, 3, 130},
+        {"near the bottom: above", 800, 3, 800 - 30},
+        {"too long either way: clamped", 400, 60, 844 - 600},
+    };
+    for (const Case& c : cases) {
+        WidgetFixture ui;
+        auto* option = ui.screen->add_child<OptionButton>();
+        option->set_rect({20, c.button_top, 150, 30});
+        for (int i = 0; i < c.items; ++i) option->add_item("Item");
+        option->get_popup()->add_theme_stylebox_override("panel", std::make_shared<StyleBoxEmpty>());
+        option->show_popup();
+        const Rect2 list = option->get_popup()->get_global_rect();
+        EXPECT_EQ(list.position, Vector2(20, c.list_top)) << c.name;
+        EXPECT_EQ(list.size.y, 10.0F * static_cast<float>(c.items)) << c.name;
+    }
+}
+
+TEST(AcceptDialog, OpenedFromAClippedCardItIsWholeAndTakesPressesWithThePageTheme) {
+    WidgetFixture ui;
+    auto* scroll = ui.screen->add_child<ScrollContainer>();
+    scroll->set_rect({0, 300, 390, 150});
+    auto* card = scroll->add_child<PanelContainer>();
+    card->set_custom_minimum_size({390, 100});
+    auto* dialog = card->add_child<AcceptDialog>();
+    dialog->set_text("Claimed.");
+    int confirmed = 0;
+    dialog->confirmed.connect(nullptr, [&] { ++confirmed; });
+    dialog->popup_centered({300, 400});
+    const Rect2 ok = dialog->get_ok_button()->get_global_rect();
+    ASSERT_GT(ok.position.y, 450.0F);  // below the scroll area's clip
+    EXPECT_EQ(ui.gui().find_control_at(ok.get_center()), dialog->get_ok_button());
+    EXPECT_EQ(dialog->get_label()->get_theme_default_font(), ui.screen->get_theme()->get_default_font());
+    ui.tap(ok.get_center());
+    EXPECT_EQ(confirmed, 1);
+    dialog->popup_centered({300, 400});  // again: still one layer between the card and the dialog
+    EXPECT_EQ(dialog->get_parent()->get_parent(), card);
 }
 
 TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
