@@ -222,6 +222,8 @@ protected:
     // A pointer (−1 the mouse, 0.. fingers) was pressed on this control or one inside it, before the press is
     // delivered; called on the control that takes it and on each of its parent controls.
     virtual void engine_press_inside(int /*pointer*/, Vector2 /*canvas_position*/) {}
+    // False for a kind that lets go of the focus when a tap lands outside it (a text field).
+    virtual bool engine_keeps_focus_on_outside_tap() const { return true; }
     // The content's minimum size; call update_minimum_size() when it changes.
     virtual Vector2 compute_minimum_size() const { return {}; }
     // The kinds this control is looked up as in themes, most specific first.

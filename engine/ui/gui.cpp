@@ -549,12 +549,34 @@ void Gui::stop_observing(const Control& control) {
     std::erase_if(observers_, [&](const Weak<Control>& weak) { return weak.get() == &control || !weak; });
 }
 
+void Gui::note_taps(const InputEvent& event) {
+    constexpr float kTapSlop = 10.0F;  // px a tap may wobble, as a scroll's threshold
+    const auto* touch = dynamic_cast<const InputEventScreenTouch*>(&event);
+    const auto* button = dynamic_cast<const InputEventMouseButton*>(&event);
+    if (button && (button->emulated || button->button != MouseButton::Left)) return;
+    if (!touch && !button) return;
+    const int pointer = touch ? touch->index : -1;
+    const Vector2 at = static_cast<const InputEventPositioned&>(event).position;
+    if (touch ? touch->pressed : button->pressed) {
+        presses_at_[pointer] = at;
+        return;
+    }
+    const auto found = presses_at_.find(pointer);
+    if (found == presses_at_.end()) return;
+    const bool tap = (at - found->second).length() <= kTapSlop;
+    presses_at_.erase(found);
+    Control* focus = focus_.get();
+    if (!tap || !focus || focus->engine_keeps_focus_on_outside_tap()) return;
+    if (!focus->has_point(focus->make_canvas_position_local(at))) set_focus(nullptr);
+}
+
 void Gui::route(InputEvent& event) {
     check_layouts();
     if (!is_pointer_event(event)) {
         route_key(event);
         return;
     }
+    note_taps(event);
     const std::vector<Weak<Control>> observers = observers_;
     for (const Weak<Control>& weak : observers) {
         if (Control* observer = weak.get(); observer && observer->is_inside_tree()) {

@@ -13,7 +13,8 @@
 //   filters too and end only when accepted.
 // - A left press on a control that takes focus on click (and can take it now: not a disabled button) gives it the
 //   focus; one that no control takes takes the focus away; one on any other control leaves it where it is
-//   (scrolling past a text field keeps it editing).
+//   (scrolling past a text field keeps it editing), except that a tap (released where it was pressed) outside a
+//   text field takes the focus from it.
 // - Key and text events go to the focus owner, then up its parents, until one accepts them. A key press nobody
 //   takes moves the focus: Tab to the next control of focus mode All in tree order (Shift+Tab back), an arrow to
 //   the nearest one that way. Focus visuals show from a key press until the next pointer press.
@@ -119,6 +120,8 @@ private:
     bool popup_contains(const Popup& popup, Vector2 canvas_point) const;
     void prune_popups();
     void track_pointers(const InputEvent& event);
+    // A press and release in place outside a field that lets go on such taps takes its focus away.
+    void note_taps(const InputEvent& event);
 
     // Called by controls.
     void set_focus(Control* control);
@@ -143,6 +146,7 @@ private:
     bool swallowing_ = false;
     uint32_t mouse_buttons_down_ = 0;
     std::map<int, bool> fingers_down_;
+    std::map<int, Vector2> presses_at_;  // by pointer, while held
     std::vector<Weak<Control>> containers_;
     std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;

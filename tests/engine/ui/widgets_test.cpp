@@ -7,6 +7,8 @@
 #include "../text/test_fonts.h"
 #include "engine/platform/virtual_keyboard.h"
 #include "engine/render/image.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -181,6 +183,46 @@ TEST(LineEdit, MaxLengthSecretAndEditing) {
     field->release_focus();
     EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"show email", "hide"}));
     EXPECT_EQ(field->get_combined_minimum_size().x, 12.0F);  // its box's margins only
+}
+
+TEST(LineEdit, ATapPlacesTheCaretATapOutsideLetsGoAReadOnlyOneShowsItsStart) {
+    WidgetFixture ui;
+    NullBackend backend;
+    Renderer renderer{ui.tree, backend};
+    RecordingKeyboard keyboard;
+    ui.gui().set_virtual_keyboard(&keyboard);
+    auto* field = ui.screen->add_child<LineEdit>();
+    field->set_rect({0, 0, 120, 30});  // 108 px of text: letters are 10 px
+    field->set_text("abcdefghij");
+    struct Tap {
+        float x;
+        int column;
+    };
+    for (const Tap tap : {Tap{6 + 34, 3}, Tap{6 + 36, 4}, Tap{2, 0}, Tap{119, 10}}) {
+        ui.tap({tap.x, 15});
+        EXPECT_EQ(field->get_caret_column(), tap.column) << tap.x;
+    }
+    ASSERT_TRUE(field->has_focus());
+
+    ui.touch({300, 600}, true);  // a scroll elsewhere keeps it editing
+    ui.drag({300, 600}, {300, 650});
+    ui.touch({300, 650}, false);
+    EXPECT_TRUE(field->has_focus());
+    ui.tap({300, 600});
+    EXPECT_FALSE(field->has_focus());
+    EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"show", "hide"}));
+
+    for (const bool editable : {true, false}) {
+        field->set_editable(editable);
+        field->set_text("abcdefghijklmnopqrstuvwxyzabcd");  // 300 px, the caret at the end
+        ui.frame();
+        ui.tap({6 + 15, 15});
+        if (editable) {
+            EXPECT_GE(field->get_caret_column(), 20);  // scrolled to the caret
+        } else {
+            EXPECT_LE(field->get_caret_column(), 2);  // the start shows
+        }
+    }
 }
 
 TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
