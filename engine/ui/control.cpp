@@ -372,7 +372,7 @@ void Control::engine_notification(int what) {
     switch (what) {
         case NotificationEnterTree: {
             exiting_ = false;
-            Gui::of(*get_tree());
+            Gui::of(*get_tree()).control_entered();
             minimum_size_valid_ = false;
             if (auto* container = dynamic_cast<Container*>(get_parent())) {
                 container->queue_sort();
@@ -393,8 +393,10 @@ void Control::engine_notification(int what) {
             break;
         }
         case NotificationVisibilityChanged: {
-            if (!is_visible_in_tree()) {
-                if (Gui* gui = Gui::of(*this)) gui->control_hidden(*this);
+            if (Gui* gui = Gui::of(*this); gui && !is_visible_in_tree()) {
+                gui->control_hidden(*this);
+            } else if (gui) {
+                gui->control_entered();
             }
             if (auto* container = dynamic_cast<Container*>(get_parent())) container->queue_sort();
             break;

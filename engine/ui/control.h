@@ -125,6 +125,9 @@ public:
     Vector2 get_combined_minimum_size() const;
     // The content's minimum may have changed: measure again and lay out what depends on it.
     void update_minimum_size();
+    // The size it would take given room to spare: the combined minimum, or wider for content that can narrow
+    // (a wrapping label's widest line). Containers that size children freely (CenterContainer) read it.
+    virtual Vector2 get_natural_size() const { return get_combined_minimum_size(); }
 
     // Transform.
     void set_pivot_offset(Vector2 pivot);

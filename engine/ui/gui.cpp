@@ -54,6 +54,7 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
     // frame is drawn.
     frame_connection_ = tree.process_frame.connect(nullptr, [this](double delta) {
         time_ += delta;
+        pick_order_valid_ = false;
         if (layout_check_queued_ || containers_.empty()) return;
         layout_check_queued_ = true;
         tree_.call_deferred(nullptr, [this] { check_layouts(); });
@@ -214,11 +215,16 @@ private:
     void visit_item(CanvasItem& item, int parent_z, bool has_parent, size_t pass) {
         if (!item.is_visible()) return;
         const int z = item.is_z_relative() && has_parent ? parent_z + item.get_z_index() : item.get_z_index();
+        // As drawn: children shown behind their parent come before it.
+        for (int i = 0; i < item.get_child_count(); ++i) {
+            auto* child_item = dynamic_cast<CanvasItem*>(item.get_child(i));
+            if (child_item && child_item->is_show_behind_parent()) visit_item(*child_item, z, true, pass);
+        }
         if (auto* control = dynamic_cast<Control*>(&item)) candidates_.push_back({control, pass, z});
         for (int i = 0; i < item.get_child_count(); ++i) {
             Node& child = *item.get_child(i);
             if (auto* child_item = dynamic_cast<CanvasItem*>(&child)) {
-                visit_item(*child_item, z, true, pass);
+                if (!child_item->is_show_behind_parent()) visit_item(*child_item, z, true, pass);
             } else {
                 walk_node(child, pass);
             }
@@ -248,10 +254,18 @@ bool passes_stop_filters(const InputEvent& event) {
 
 }  // namespace
 
+const std::vector<Control*>& Gui::pick_order() const {
+    if (!pick_order_valid_) {
+        Picker picker;
+        picker.walk(*tree_.get_root());
+        pick_order_ = picker.topmost_first();
+        pick_order_valid_ = true;
+    }
+    return pick_order_;
+}
+
 Control* Gui::pick(Vector2 canvas_point, const Control* within) const {
-    Picker picker;
-    picker.walk(*tree_.get_root());
-    for (Control* control : picker.topmost_first()) {
+    for (Control* control : pick_order()) {
         if (within && control != within && !within->is_ancestor_of(control)) continue;
         if (control->get_mouse_filter() == Control::MouseFilter::Ignore || !control->can_process()) continue;
         if (!control->has_point(control->make_canvas_position_local(canvas_point))) continue;
@@ -375,7 +389,10 @@ void Gui::set_hovered(Control* control) {
     }
 }
 
+void Gui::control_entered() { pick_order_valid_ = false; }
+
 void Gui::control_left(Control& control) {
+    pick_order_valid_ = false;
     if (focus_.get() == &control) set_focus(nullptr);
     if (hovered_.get() == &control) hovered_.reset();
     std::erase_if(captures_, [&](const auto& entry) { return entry.second.get() == &control; });
@@ -384,6 +401,7 @@ void Gui::control_left(Control& control) {
 }
 
 void Gui::control_hidden(Control& control) {
+    pick_order_valid_ = false;
     if (focus_.get() == &control) set_focus(nullptr);
     if (hovered_.get() == &control) set_hovered(nullptr);
     std::erase_if(captures_, [&](const auto& entry) { return entry.second.get() == &control; });

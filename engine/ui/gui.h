@@ -4,7 +4,7 @@
 //
 // Routing (stage 2 of SceneTree::dispatch_input, after `_input`, before `_unhandled_input`):
 // - A press (touch, or a mouse button other than the wheel) goes to the topmost control under the point by draw
-//   order (canvas layers by number, then z, then tree order) that is visible, can process (paused controls get no
+//   order (canvas layers by number, then z, then tree order, children shown behind their parent below it) that is visible, can process (paused controls get no
 //   input) and whose mouse filter is not Ignore, and not clipped away by a clipping ancestor. That control
 //   captures the pointer: the finger's drags and release (the mouse's motion and releases, until no button is
 //   held) go to it wherever they happen.
@@ -117,6 +117,9 @@ private:
     void set_focus_visible(bool visible);
     void set_hovered(Control* control);
     Control* pick(Vector2 canvas_point, const Control* within) const;
+    // Every control that could take a press, topmost first: walked and sorted again only after a control entered,
+    // left or changed visibility, and once a frame for what no notification tells of (z, order, layers).
+    const std::vector<Control*>& pick_order() const;
     bool popup_contains(const Popup& popup, Vector2 canvas_point) const;
     void prune_popups();
     void track_pointers(const InputEvent& event);
@@ -125,6 +128,7 @@ private:
 
     // Called by controls.
     void set_focus(Control* control);
+    void control_entered();
     void control_left(Control& control);
     void control_hidden(Control& control);
     void container_entered(Control& container);
@@ -150,6 +154,8 @@ private:
     std::vector<Weak<Control>> containers_;
     std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;
+    mutable std::vector<Control*> pick_order_;
+    mutable bool pick_order_valid_ = false;
     double time_ = 0.0;
     std::vector<Weak<Control>> themes_queued_;
     std::vector<Weak<Control>> layouts_queued_;

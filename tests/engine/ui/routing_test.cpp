@@ -91,6 +91,19 @@ TEST(GuiRouting, TheTopmostControlByDrawOrderTakesThePress) {
         {"higher z draws on top", 1, false, "First"},
         {"a canvas layer is above the world", 1, true, "Second"},
     };
+    {
+        UiFixture ui;
+        std::vector<std::string> log;
+        auto* parent = ui.screen->add_child<Probe>("Parent", log);
+        parent->set_rect({0, 0, 100, 100});
+        auto* behind = parent->add_child<Probe>("Behind", log);
+        behind->set_rect({0, 0, 100, 100});
+        behind->set_show_behind_parent(true);
+        EXPECT_EQ(ui.gui().find_control_at({50, 50}), parent) << "a child shown behind its parent is below it";
+        behind->set_show_behind_parent(false);
+        ui.frame();
+        EXPECT_EQ(ui.gui().find_control_at({50, 50}), behind);
+    }
     for (const Case& c : cases) {
         UiFixture ui;
         std::vector<std::string> log;
