@@ -168,6 +168,7 @@ public:
     // The control holding the focus in this control's tree; null when none.
     Control* get_focus_owner() const;
 
+    // Shown by the GUI on hover or a long press (tooltip.h); empty for none.
     void set_tooltip_text(std::string text) { tooltip_ = std::move(text); }
     const std::string& get_tooltip_text() const { return tooltip_; }
 
@@ -218,6 +219,9 @@ public:
 protected:
     // Game-facing: pointer events over the control and key events while focused, in local coordinates.
     virtual void _gui_input(InputEvent& /*event*/) {}
+    // Game-facing: the content of this control's tooltip (its text given), shown inside the themed tooltip panel;
+    // null for the plain text.
+    virtual std::unique_ptr<Control> _make_custom_tooltip(const std::string& /*text*/) const { return nullptr; }
     // Engine kinds' own handling, after _gui_input when the event was not accepted.
     virtual void engine_gui_input(InputEvent& /*event*/) {}
     // Engine kinds that asked Gui::observe_pointer see every pointer event here first, before routing.

@@ -12,6 +12,8 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/tooltip.h"
 
 namespace engine {
 
@@ -55,6 +57,7 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
     frame_connection_ = tree.process_frame.connect(nullptr, [this](double delta) {
         time_ += delta;
         pick_order_valid_ = false;
+        update_tooltip();
         if (layout_check_queued_ || containers_.empty()) return;
         layout_check_queued_ = true;
         tree_.call_deferred(nullptr, [this] { check_layouts(); });
@@ -288,7 +291,9 @@ constexpr int kPopupLayer = 1000;
 
 class PopupLayer final : public CanvasLayer {
 public:
-    PopupLayer() : CanvasLayer("_popup_layer") { set_layer(kPopupLayer); }
+    explicit PopupLayer(std::string name = "_popup_layer", int layer = kPopupLayer) : CanvasLayer(std::move(name)) {
+        set_layer(layer);
+    }
 };
 }  // namespace
 
@@ -405,6 +410,141 @@ void Gui::control_hidden(Control& control) {
     if (focus_.get() == &control) set_focus(nullptr);
     if (hovered_.get() == &control) set_hovered(nullptr);
     std::erase_if(captures_, [&](const auto& entry) { return entry.second.get() == &control; });
+}
+
+// ---- Tooltips ----
+
+namespace {
+constexpr float kTooltipSlop = 10.0F;  // px a long press may wobble
+constexpr Vector2 kBesideMouse{12.0F, 18.0F};
+constexpr float kAboveFinger = 40.0F;  // clear of the fingertip
+
+Control* tooltip_owner_at(Control* control) {
+    for (; control; control = control->get_parent_control()) {
+        if (!control->get_tooltip_text().empty()) return control;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Theme> effective_theme(const Control& control) {
+    for (const Node* node = &control; node; node = node->get_parent()) {
+        const auto* up = dynamic_cast<const Control*>(node);
+        if (up && up->get_theme()) return up->get_theme();
+    }
+    return nullptr;
+}
+
+int pointer_of(const InputEvent& event) {
+    if (const auto* touch = dynamic_cast<const InputEventScreenTouch*>(&event)) return touch->index;
+    if (const auto* drag = dynamic_cast<const InputEventScreenDrag*>(&event)) return drag->index;
+    return -1;
+}
+}  // namespace
+
+void Gui::tooltip_input(const InputEvent& event, Vector2 at) {
+    const auto* touch = dynamic_cast<const InputEventScreenTouch*>(&event);
+    const auto* drag = dynamic_cast<const InputEventScreenDrag*>(&event);
+    const auto* button = dynamic_cast<const InputEventMouseButton*>(&event);
+    const auto* motion = dynamic_cast<const InputEventMouseMotion*>(&event);
+    if (button && button->emulated) return;  // the finger's own touch counts
+    const bool press = (touch && touch->pressed) || (button && button->pressed && !passes_stop_filters(event));
+    if (press) {
+        hide_tooltip();
+        tooltip_wait_.reset();
+        if (touch) {
+            if (Control* owner = tooltip_owner_at(pick(at, get_top_popup()))) {
+                tooltip_wait_ = TooltipWait{owner, at, time_ + kLongPressDelay, touch->index};
+            }
+        }
+        return;
+    }
+    if (tooltip_wait_ && tooltip_wait_->finger >= 0) {
+        const bool moved = drag && drag->index == tooltip_wait_->finger && (at - tooltip_wait_->at).length() > kTooltipSlop;
+        const bool lifted = touch && touch->index == tooltip_wait_->finger;
+        if (moved || lifted) tooltip_wait_.reset();
+        return;
+    }
+    if (!motion || motion->emulated || !fingers_down_.empty()) return;
+    Control* owner = mouse_buttons_down_ == 0 ? tooltip_owner_at(pick(at, get_top_popup())) : nullptr;
+    if (tooltip_.get() && tooltip_owner_.get() == owner) return;
+    hide_tooltip();
+    if (owner) {
+        tooltip_wait_ = TooltipWait{owner, at, time_ + kHoverDelay, -1};
+    } else {
+        tooltip_wait_.reset();
+    }
+}
+
+void Gui::update_tooltip() {
+    if (const Control* owner = tooltip_owner_.get(); tooltip_.get() && (!owner || !owner->is_visible_in_tree())) {
+        hide_tooltip();
+    }
+    if (!tooltip_wait_ || time_ + 1e-9 < tooltip_wait_->due) return;
+    const TooltipWait wait = *tooltip_wait_;
+    tooltip_wait_.reset();
+    Control* owner = wait.owner.get();
+    if (!owner || !owner->is_visible_in_tree() || owner->get_tooltip_text().empty()) return;
+    show_tooltip(*owner, wait.at, wait.finger >= 0);
+    if (wait.finger >= 0) take_finger(wait.finger, wait.at);
+}
+
+void Gui::show_tooltip(Control& owner, Vector2 at, bool by_finger) {
+    hide_tooltip();
+    Node* root = tree_.get_root();
+    Node* layer = tooltip_layer_.get();
+    if (!layer) {
+        layer = root->add_child<PopupLayer>("_tooltip_layer", kPopupLayer + 1);
+        tooltip_layer_ = layer;
+    }
+    auto panel = std::make_unique<TooltipPanel>();
+    panel->set_theme(effective_theme(owner));
+    std::unique_ptr<Control> content = owner._make_custom_tooltip(owner.get_tooltip_text());
+    if (!content) content = std::make_unique<TooltipLabel>(owner.get_tooltip_text());
+    content->set_mouse_filter(Control::MouseFilter::Ignore);
+    panel->add_child(std::move(content));
+    TooltipPanel* shown = layer->add_child(std::move(panel));
+    const Rect2 view = shown->get_viewport_rect();
+    const Vector2 size = shown->get_size();
+    Vector2 place = by_finger ? Vector2(at.x - size.x * 0.5F, at.y - kAboveFinger - size.y) : at + kBesideMouse;
+    if (by_finger && place.y < view.position.y) place.y = at.y + kAboveFinger;
+    if (!by_finger && place.y + size.y > view.end().y) place.y = at.y - size.y - kBesideMouse.x;
+    const Vector2 last = view.end() - size;
+    place = {std::max(view.position.x, std::min(place.x, last.x)), std::max(view.position.y, std::min(place.y, last.y))};
+    shown->set_position(place.round());
+    tooltip_ = shown;
+    tooltip_owner_ = &owner;
+}
+
+void Gui::hide_tooltip() {
+    tooltip_owner_.reset();
+    Control* shown = tooltip_.get();
+    tooltip_.reset();
+    if (shown && shown->get_parent()) shown->get_parent()->remove_child(shown);
+}
+
+void Gui::take_finger(int index, Vector2 at) {
+    taken_pointers_.push_back(index);
+    if (index == 0 && Input::get().is_emulating_mouse_from_touch()) taken_pointers_.push_back(-1);
+    const Weak<Control> held = get_pointer_capture(index);
+    captures_.erase(index);
+    if (index == 0) captures_.erase(-1);
+    Control* control = held.get();
+    if (!control || !control->is_inside_tree()) return;
+    InputEventScreenTouch cancel;
+    cancel.index = index;
+    cancel.pressed = false;
+    cancel.canceled = true;
+    cancel.position = at;
+    deliver(control, cancel, false);
+    if (index == 0 && control == held.get()) {
+        InputEventMouseButton twin;
+        twin.button = MouseButton::Left;
+        twin.pressed = false;
+        twin.canceled = true;
+        twin.emulated = true;
+        twin.position = at;
+        deliver(control, twin, false);
+    }
 }
 
 // ---- Routing ----
@@ -595,6 +735,18 @@ void Gui::route(InputEvent& event) {
         return;
     }
     note_taps(event);
+    tooltip_input(event, static_cast<const InputEventPositioned&>(event).position);
+    if (const auto taken = std::find(taken_pointers_.begin(), taken_pointers_.end(), pointer_of(event));
+        taken != taken_pointers_.end()) {
+        const auto* touch = dynamic_cast<const InputEventScreenTouch*>(&event);
+        const auto* button = dynamic_cast<const InputEventMouseButton*>(&event);
+        if ((touch && !touch->pressed) || (button && !button->pressed && !passes_stop_filters(event))) {
+            taken_pointers_.erase(taken);
+        }
+        track_pointers(event);
+        event.set_handled();
+        return;
+    }
     const std::vector<Weak<Control>> observers = observers_;
     for (const Weak<Control>& weak : observers) {
         if (Control* observer = weak.get(); observer && observer->is_inside_tree()) {

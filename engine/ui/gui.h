@@ -23,11 +23,13 @@
 //   a cancel and is swallowed too, with the rest of that touch. The cancel action closes the top popup as a cancel.
 //   An exclusive popup is modal: it takes the focus while open (giving it back when it closes) and every key,
 //   none of which reaches the controls under it.
+// - Tooltips show on hover and long presses (tooltip.h).
 // Main thread only.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -87,6 +89,9 @@ public:
     void observe_pointer(Control& control);
     void stop_observing(const Control& control);
 
+    // The tooltip shown now (tooltip.h); null when none.
+    Control* get_tooltip() const { return tooltip_.get(); }
+
     // Emitted with the new owner, or null when the focus went away.
     Signal<Control*> focus_changed;
 
@@ -123,6 +128,13 @@ private:
     bool popup_contains(const Popup& popup, Vector2 canvas_point) const;
     void prune_popups();
     void track_pointers(const InputEvent& event);
+    // Tooltips: a press, a mouse motion or a finger's move or release, before routing.
+    void tooltip_input(const InputEvent& event, Vector2 at);
+    void update_tooltip();
+    void show_tooltip(Control& owner, Vector2 at, bool by_finger);
+    void hide_tooltip();
+    // The finger's press lets go of what it holds (a cancelled release) and its other events are dropped.
+    void take_finger(int index, Vector2 at);
     // A press and release in place outside a field that lets go on such taps takes its focus away.
     void note_taps(const InputEvent& event);
 
@@ -151,6 +163,17 @@ private:
     uint32_t mouse_buttons_down_ = 0;
     std::map<int, bool> fingers_down_;
     std::map<int, Vector2> presses_at_;  // by pointer, while held
+    struct TooltipWait {
+        Weak<Control> owner;
+        Vector2 at;
+        double due = 0.0;
+        int finger = -1;  // −1: the mouse hovering
+    };
+    std::optional<TooltipWait> tooltip_wait_;
+    Weak<Control> tooltip_;
+    Weak<Control> tooltip_owner_;
+    Weak<Node> tooltip_layer_;
+    std::vector<int> taken_pointers_;  // dropped until released
     std::vector<Weak<Control>> containers_;
     std::vector<Weak<Control>> observers_;
     bool layout_check_queued_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../text/test_fonts.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/virtual_keyboard.h"
 #include "engine/render/image.h"
 #include "engine/render/null_backend.h"
@@ -16,11 +17,13 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/range.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/simple_containers.h"
 #include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/tooltip.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -349,6 +352,124 @@ TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
     button->set_autowrap_mode(WrapMode::Word);
     button->set_size({12 + 20 + 4 + 25, 0});
     EXPECT_EQ(button->get_size().y, 12.0F + 20.0F);  // two caption lines
+}
+
+// A button whose tooltip is a coloured strip instead of the text.
+class StripTooltipButton final : public Button {
+public:
+    StripTooltipButton() : Button("Strip", "Strip") {}
+
+protected:
+    std::unique_ptr<Control> _make_custom_tooltip(const std::string& /*text*/) const override {
+        auto strip = std::make_unique<ColorRect>("Strip");
+        strip->set_custom_minimum_size({50, 20});
+        return strip;
+    }
+};
+
+struct TooltipFixture : WidgetFixture {
+    Button* button = nullptr;
+    int presses = 0;
+    TooltipFixture() {
+        screen->get_theme()->set_color("font_color", "TooltipLabel", {1, 0, 0});
+        button = screen->add_child<Button>("Button", "Go");
+        button->set_rect({100, 300, 100, 40});
+        button->set_tooltip_text("Opens the chest");
+        button->pressed.connect(nullptr, [this] { ++presses; });
+    }
+
+    // Plays the script; at each screenshot step records "<name> <tooltip's global rect or none>".
+    std::vector<std::string> play(const std::string& text) {
+        const InputScriptParse parsed = parse_input_script(text);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        std::vector<std::string> seen;
+        InputScriptPlayer player(parsed.script, [&](const std::string& name) {
+            const Control* tip = gui().get_tooltip();
+            if (!tip) {
+                seen.push_back(name + " none");
+                return;
+            }
+            const Rect2 r = tip->get_global_rect();
+            seen.push_back(name + " " + std::to_string(static_cast<int>(r.position.x)) + "," +
+                           std::to_string(static_cast<int>(r.position.y)) + " " +
+                           std::to_string(static_cast<int>(r.size.x)) + "x" + std::to_string(static_cast<int>(r.size.y)));
+        });
+        while (!player.finished()) {
+            player.begin_frame(tree);
+            tree.iterate(SceneTree::kPhysicsStep);
+            player.end_frame();
+        }
+        return seen;
+    }
+
+    void mouse_to(Vector2 at) {
+        auto motion = std::make_unique<InputEventMouseMotion>();
+        motion->position = at;
+        Input::get().parse_input_event(tree, std::move(motion));
+        frame();
+    }
+};
+
+TEST(Tooltip, ALongPressShowsItAboveTheFingerWithoutPressingAndTheNextPressHidesIt) {
+    TooltipFixture ui;
+    // "Opens the chest": 13 letters and 2 spaces at 10 px, in the default panel's 6 px margins.
+    const std::vector<std::string> seen = ui.play(
+        "drag 150 320 150 320 40\n"
+        "screenshot held\n"
+        "tap 20 700\n"
+        "screenshot tapped\n"
+        "drag 150 320 150 320 10\n"
+        "screenshot short\n");
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_EQ(seen[0], "held 74,258 152x22");  // centred on the finger, 40 px above it
+    EXPECT_EQ(seen[1], "tapped none");
+    EXPECT_EQ(seen[2], "short none");
+    EXPECT_EQ(ui.presses, 1);  // only the short hold pressed
+}
+
+TEST(Tooltip, KeptInsideTheViewportBelowTheFingerWhenThereIsNoRoomAbove) {
+    TooltipFixture ui;
+    ui.button->set_rect({330, 0, 60, 40});
+    const std::vector<std::string> seen = ui.play("drag 380 20 380 20 40\nscreenshot held\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"held 238,60 152x22"});
+}
+
+TEST(Tooltip, HoverShowsItAfterTheDelayOneAtATimeStyledFromTheTheme) {
+    TooltipFixture ui;
+    auto* strip = ui.screen->add_child<StripTooltipButton>();
+    strip->set_rect({100, 400, 100, 40});
+    strip->set_tooltip_text("unused");
+    ui.mouse_to({150, 320});
+    for (int i = 0; i < 20; ++i) ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+    for (int i = 0; i < 15; ++i) ui.frame();
+    const Control* tip = ui.gui().get_tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->get_global_rect(), Rect2(162, 338, 152, 22));  // beside the mouse
+    const auto* label = dynamic_cast<const Label*>(tip->get_child(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_text(), "Opens the chest");
+    EXPECT_EQ(label->get_theme_color("font_color"), Color(1, 0, 0));
+
+    ui.mouse_to({150, 420});  // onto the other: the first goes at once
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+    for (int i = 0; i < 35; ++i) ui.frame();
+    tip = ui.gui().get_tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->get_global_rect().size, Vector2(50 + 12, 20 + 12));  // its own content
+    ui.wheel({150, 420}, MouseButton::WheelDown);
+    EXPECT_NE(ui.gui().get_tooltip(), nullptr);  // the wheel is no press
+    auto click = std::make_unique<InputEventMouseButton>();
+    click->button = MouseButton::Left;
+    click->pressed = true;
+    click->position = {150, 420};
+    Input::get().parse_input_event(ui.tree, std::move(click));
+    ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+
+    ui.mouse_to({380, 830});  // nothing there: none
+    for (int i = 0; i < 35; ++i) ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
 }
 
 }  // namespace
