@@ -80,7 +80,7 @@ public:
     void close_popup(const Control& popup);
     // Puts the popup under a canvas layer of its own above every page, in its place among its siblings, so its
     // ancestors' clipping and transforms no longer reach it; its themes, pausing and lifetime still come from them.
-    // Done once, before it first opens.
+    // Done once, before it first opens. It then no longer hides with its opener.
     static void lift_to_popup_layer(Control& popup);
     Control* get_top_popup() const;
 
