@@ -13,23 +13,20 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/container.h"
 #include "engine/ui/label.h"
+#include "engine/ui/simple_containers.h"
 
 namespace engine {
 
 inline constexpr double kHoverDelay = 0.5;
 inline constexpr double kLongPressDelay = 0.5;
 
-class TooltipPanel final : public Container {
+class TooltipPanel final : public PanelContainer {
 public:
     explicit TooltipPanel(std::string name = "TooltipPanel");
 
 protected:
-    void sort() override;
-    Vector2 compute_minimum_size() const override;
     std::span<const std::string_view> theme_kinds() const override;
-    void _draw() override;
 };
 
 class TooltipLabel final : public Label {

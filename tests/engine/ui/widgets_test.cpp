@@ -226,6 +226,7 @@ TEST(LineEdit, ATapPlacesTheCaretATapOutsideLetsGoAReadOnlyOneShowsItsStart) {
             EXPECT_LE(field->get_caret_column(), 2);  // the start shows
         }
     }
+    ui.gui().set_virtual_keyboard(nullptr);  // it goes before the tree
 }
 
 TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
