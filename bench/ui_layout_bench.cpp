@@ -47,7 +47,7 @@ struct Screen {
 
 void add_card(VBoxContainer& column, int index) {
     // Distinct names: a repeated name costs the scene a search for a free one, which is not what is measured.
-    auto* card = column.add_child<PanelContainer>("Card" + std::to_string(index));
+    auto* card = column.add_child<PanelContainer>(std::string("Card").append(std::to_string(index)));
     auto* rows = card->add_child<VBoxContainer>("Rows");
     rows->add_child<Label>("Title", "Card title");
     auto* text = rows->add_child<Label>("Text", "A line of text that wraps inside the card");
@@ -72,7 +72,7 @@ double build_cards(int count) {
 
 double swap_theme(int count) {
     Screen screen;
-    for (int i = 0; i < count; ++i) screen.column->add_child<Button>("Button" + std::to_string(i), "Press me");
+    for (int i = 0; i < count; ++i) screen.column->add_child<Button>(std::string("Button").append(std::to_string(i)), "Press me");
     Control::settle_layouts();
     const std::shared_ptr<Theme> larger = make_theme(20);
     const Clock::time_point start = Clock::now();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/ui/box_container.h"
@@ -142,7 +141,7 @@ TEST(Containers, ChangesInOneFrameAreLaidOutOnceAndReadsSeeTheResult) {
     int sorts = 0;
     column->sort_children.connect(nullptr, [&] { ++sorts; });
     std::vector<Sized*> rows;
-    for (int i = 0; i < 20; ++i) rows.push_back(column->add_child<Sized>("Row" + std::to_string(i), Vector2(10, 5)));
+    for (int i = 0; i < 20; ++i) rows.push_back(column->add_child<Sized>("Row", Vector2(10, 5)));
     rows[3]->set_content_minimum({10, 15});
     EXPECT_EQ(sorts, 0);
     EXPECT_EQ(rows[19]->get_position().y, 5.0F * 19 + 10 + 4.0F * 19);  // a read settles the queue first

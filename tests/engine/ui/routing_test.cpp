@@ -275,7 +275,7 @@ struct FocusFixture : UiFixture {
     FocusFixture() {
         const Rect2 rects[] = {{0, 0, 100, 40}, {120, 0, 100, 40}, {240, 0, 100, 40}, {0, 60, 100, 40}};
         for (const Rect2& rect : rects) {
-            buttons.push_back(screen->add_child<Button>("B" + std::to_string(buttons.size()), "Go"));
+            buttons.push_back(screen->add_child<Button>("Button", "Go"));
             buttons.back()->set_rect(rect);
         }
     }

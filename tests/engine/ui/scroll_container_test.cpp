@@ -157,7 +157,7 @@ struct CardList : UiFixture {
         cards.push_back(button);
         cards.push_back(column->add_child<ProgressBar>("Progress"));
         cards.push_back(column->add_child<ColorRect>("Colour"));
-        for (int i = 0; i < 8; ++i) cards.push_back(column->add_child<PanelContainer>("More" + std::to_string(i)));
+        for (int i = 0; i < 8; ++i) cards.push_back(column->add_child<PanelContainer>("More"));
         for (Control* card : cards) card->set_custom_minimum_size({100, 100});
     }
 
