@@ -228,6 +228,13 @@ bool ScrollContainer::pointer_moved(Vector2 at) {
         const bool horizontal = scrolls_horizontally() && get_h_scroll_max() > 0;
         if (!beyond(d.y, d.x, vertical) && !beyond(d.x, d.y, horizontal)) return false;
         dragging_ = true;
+        // One scroll per drag: the containers around that follow the same pointer let it go (those inside are
+        // told by the notification).
+        for (Control* up = get_parent_control(); up; up = up->get_parent_control()) {
+            if (auto* outer = dynamic_cast<ScrollContainer*>(up); outer && outer->pointer_ == pointer_) {
+                outer->forget_pointer();
+            }
+        }
         const Weak<ScrollContainer> self(this);
         notify_scroll_began();
         if (!self) return true;
@@ -329,6 +336,8 @@ void ScrollContainer::engine_notification(int what) {
     } else if (what == NotificationVisibilityChanged && !is_visible_in_tree()) {
         stop_fling();
         if (pointer_) forget_pointer();
+    } else if (what == NotificationScrollBegin && pointer_ && !dragging_) {
+        forget_pointer();  // a container around took the drag
     }
 }
 

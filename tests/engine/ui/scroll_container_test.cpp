@@ -244,5 +244,33 @@ TEST(ScrollContainer, AQuickReleaseFlingsOnSlowingDownAndAPressCatchesIt) {
     EXPECT_EQ(ui.scroll->get_v_scroll(), ui.scroll->get_v_scroll_max());
 }
 
+TEST(ScrollContainer, NestedOnesTakeTheDragAlongTheirOwnAxisOnly) {
+    UiFixture ui;
+    auto* outer = ui.screen->add_child<ScrollContainer>("Outer");
+    outer->set_horizontal_scroll_mode(ScrollContainer::ScrollMode::Disabled);
+    outer->set_rect({0, 0, 300, 300});
+    auto* column = outer->add_child<VBoxContainer>();
+    auto* inner = column->add_child<ScrollContainer>("Inner");
+    inner->set_vertical_scroll_mode(ScrollContainer::ScrollMode::Disabled);
+    inner->set_custom_minimum_size({0, 100});
+    inner->add_child<PanelContainer>()->set_custom_minimum_size({1000, 100});
+    column->add_child<PanelContainer>()->set_custom_minimum_size({100, 1000});
+    const auto drag = [&](Vector2 from, Vector2 to) {
+        ui.touch(from, true);
+        ui.drag(from, (from + to) * 0.5F);
+        ui.drag((from + to) * 0.5F, to);
+        for (int i = 0; i < 10; ++i) ui.frame();
+        ui.touch(to, false);
+    };
+    drag({150, 90}, {150, 30});  // up, starting on the inner one: the outer scrolls
+    EXPECT_EQ(outer->get_v_scroll(), 60);
+    EXPECT_EQ(inner->get_h_scroll(), 0);
+    drag({250, 20}, {150, 20});  // across, on what shows of the inner one: it scrolls
+    EXPECT_EQ(outer->get_v_scroll(), 60);
+    EXPECT_EQ(inner->get_h_scroll(), 100);
+    drag({150, 30}, {150, -30});  // both still free for the next drag
+    EXPECT_EQ(outer->get_v_scroll(), 120);
+}
+
 }  // namespace
 }  // namespace engine
