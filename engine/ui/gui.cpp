@@ -133,7 +133,8 @@ void Gui::settle() {
             auto* container = static_cast<Container*>(weak.get());
             if (!container || !container->sort_queued_) continue;
             container->sort_queued_ = false;
-            container->sort_now();
+            // One that left the tree sorts again when it enters.
+            if (container->is_inside_tree()) container->sort_now();
         }
     }
     settling_ = false;
@@ -729,7 +730,7 @@ void Gui::note_taps(const InputEvent& event) {
 }
 
 void Gui::route(InputEvent& event) {
-    check_layouts();
+    settle();
     if (!is_pointer_event(event)) {
         route_key(event);
         return;
