@@ -529,13 +529,18 @@ void Gui::take_finger(int index, Vector2 at) {
     const Weak<Control> held = get_pointer_capture(index);
     captures_.erase(index);
     if (index == 0) captures_.erase(-1);
-    Control* control = held.get();
-    if (!control || !control->is_inside_tree()) return;
     InputEventScreenTouch cancel;
     cancel.index = index;
     cancel.pressed = false;
     cancel.canceled = true;
     cancel.position = at;
+    // Whoever follows the finger (a scroll container) lets go of it too.
+    const std::vector<Weak<Control>> observers = observers_;
+    for (const Weak<Control>& weak : observers) {
+        if (Control* observer = weak.get(); observer && observer->is_inside_tree()) observer->engine_observe_input(cancel);
+    }
+    Control* control = held.get();
+    if (!control || !control->is_inside_tree()) return;
     deliver(control, cancel, false);
     if (index == 0 && control == held.get()) {
         InputEventMouseButton twin;

@@ -428,6 +428,23 @@ TEST(Tooltip, ALongPressShowsItAboveTheFingerWithoutPressingAndTheNextPressHides
     EXPECT_EQ(ui.presses, 1);  // only the short hold pressed
 }
 
+TEST(Tooltip, ALongPressInAScrollListLeavesTheListFreeToScroll) {
+    // The same swipe after a long press that showed a tooltip, and after a plain tap: the same scroll.
+    std::vector<int> scrolled;
+    for (const char* before : {"drag 100 100 100 100 40\n", "tap 100 100\n"}) {
+        TooltipFixture ui;
+        auto* scroll = ui.screen->add_child<ScrollContainer>();
+        scroll->set_rect({0, 0, 390, 400});
+        auto* card = scroll->add_child<VBoxContainer>()->add_child<PanelContainer>();
+        card->set_custom_minimum_size({300, 2000});
+        card->set_tooltip_text("A card");
+        ui.play(std::string(before) + "drag 100 300 100 100 10\nwait 20\n");
+        scrolled.push_back(scroll->get_v_scroll());
+    }
+    EXPECT_GT(scrolled[1], 200);
+    EXPECT_EQ(scrolled[0], scrolled[1]);
+}
+
 TEST(Tooltip, KeptInsideTheViewportBelowTheFingerWhenThereIsNoRoomAbove) {
     TooltipFixture ui;
     ui.button->set_rect({330, 0, 60, 40});
