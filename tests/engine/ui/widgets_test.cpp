@@ -251,6 +251,14 @@ TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
     EXPECT_EQ(values.size(), 6U);
     slider->set_value_no_signal(0.2);
     EXPECT_EQ(values.size(), 6U);
+
+    ui.touch({300, 700}, true, 0);  // a first finger held elsewhere
+    ui.touch({8 + 50, 10}, true, 1);
+    ui.touch({8 + 150, 10}, true, 2);  // a third finger on the slider already held: nothing
+    ui.drag({58, 10}, {8 + 200, 10}, 1);
+    EXPECT_NEAR(slider->get_value(), 1.0, 1e-9);
+    ui.drag({158, 10}, {8, 10}, 2);
+    EXPECT_NEAR(slider->get_value(), 1.0, 1e-9);
 }
 
 TEST(ProgressBar, FillsByTheRatio) {
