@@ -5,7 +5,9 @@
 //
 // Touch-to-mouse emulation (on by default): the first finger (index 0) also acts as the left mouse button — its
 // touch is followed by a left button event at the same place, its drags by mouse motion with the left button held.
-// Other fingers only touch. Controls act on the mouse events, so a tap presses a button once.
+// Other fingers only touch. Buttons, sliders and scrolling act on every finger's own touches and skip the first finger's
+// mouse twin (its events are marked emulated), so any finger presses and a tap presses once; other controls act on
+// the mouse events.
 //
 // Actions: names bound to keys. "ui_cancel" is bound to Escape and the platform back key from the start.
 // Main thread only.

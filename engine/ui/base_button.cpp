@@ -10,6 +10,7 @@ void BaseButton::set_disabled(bool disabled) {
     if (disabled == disabled_) return;
     disabled_ = disabled;
     if (disabled && held_) let_go();
+    if (disabled && has_focus()) release_focus();
     state_changed();
 }
 
@@ -57,31 +58,67 @@ void BaseButton::fire() {
     pressed.emit();
 }
 
+void BaseButton::pointer_pressed(int pointer) {
+    accept_event();
+    if (disabled_ || held_) return;
+    held_ = true;
+    held_inside_ = true;
+    pointer_ = pointer;
+    state_changed();
+    button_down.emit();
+}
+
+void BaseButton::pointer_released(int pointer, bool fires) {
+    accept_event();
+    if (disabled_ || !held_ || pointer != pointer_) return;
+    const Weak<BaseButton> self(this);
+    let_go();
+    if (self && fires) fire();
+}
+
+void BaseButton::pointer_moved(int pointer, bool inside) {
+    if (!held_ || pointer != pointer_ || inside == held_inside_) return;
+    held_inside_ = inside;
+    state_changed();
+}
+
+// Fingers press on their own touches (any finger, one at a time); the mouse twin of the first finger is ignored.
 void BaseButton::engine_gui_input(InputEvent& event) {
-    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event)) {
-        if (button->button != MouseButton::Left) return;
-        accept_event();
-        if (disabled_) return;
-        if (button->pressed) {
-            if (held_) return;
-            held_ = true;
-            held_inside_ = true;
-            state_changed();
-            button_down.emit();
-            return;
+    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
+        if (touch->pressed) {
+            pointer_pressed(touch->index);
+        } else {
+            pointer_released(touch->index, !touch->canceled && has_point(touch->position));
         }
-        if (!held_) return;
-        const bool fires = !button->canceled && has_point(button->position);
-        const Weak<BaseButton> self(this);
-        let_go();
-        if (self && fires) fire();
         return;
     }
-    if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && held_) {
-        const bool inside = has_point(motion->position);
-        if (inside != held_inside_) {
-            held_inside_ = inside;
-            state_changed();
+    if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event)) {
+        pointer_moved(drag->index, has_point(drag->position));
+        return;
+    }
+    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event)) {
+        if (button->button != MouseButton::Left) return;
+        if (button->emulated) {
+            accept_event();
+        } else if (button->pressed) {
+            pointer_pressed(kMouse);
+        } else {
+            pointer_released(kMouse, !button->canceled && has_point(button->position));
+        }
+        return;
+    }
+    if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && !motion->emulated) {
+        pointer_moved(kMouse, has_point(motion->position));
+        return;
+    }
+    if (auto* key = dynamic_cast<InputEventKey*>(&event);
+        key && (key->keycode == Key::Enter || key->keycode == Key::KpEnter || key->keycode == Key::Space)) {
+        if (key->echo) {
+            accept_event();
+        } else if (key->pressed) {
+            pointer_pressed(kKeyboard);
+        } else {
+            pointer_released(kKeyboard, true);
         }
     }
 }
@@ -108,8 +145,11 @@ void BaseButton::engine_notification(int what) {
             held_ = false;
             held_inside_ = false;
             break;
-        case NotificationFocusEnter:
-        case NotificationFocusExit: state_changed(); break;
+        case NotificationFocusExit:
+            if (held_ && pointer_ == kKeyboard) let_go();
+            state_changed();
+            break;
+        case NotificationFocusEnter: state_changed(); break;
         default: break;
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 // BaseButton: the press logic every button kind shares.
 //
-// A left press inside (the mouse, or a finger through touch-to-mouse emulation) holds the button down
-// (button_down); the release lets it go (button_up) and fires it (pressed; in toggle mode the state flips first
-// and toggled reports it) only when the release is inside the button and not cancelled. A release outside gives
-// button_up and nothing else. The held state also ends without firing (button_up) when a scroll begins in a
+// A press inside (any finger, or the left mouse button) holds the button down (button_down); the release of that
+// same pointer lets it go (button_up) and fires it (pressed; in toggle mode the state flips first and toggled
+// reports it) only when the release is inside the button and not cancelled. A release outside gives button_up and
+// nothing else. While one pointer holds it, other presses on it stop there and do nothing. The held state also ends without firing (button_up) when a scroll begins in a
 // ScrollContainer around it, when it is hidden, leaves the tree or is disabled. A disabled button takes presses
 // (they stop there) but does nothing with them.
 //
-// Focus mode All by default: a press gives it the focus.
+// Focus mode All by default: a press gives it the focus, unless it is disabled. While focused, Enter or Space
+// holds it down and their release fires it.
 
 #include <string>
 
@@ -35,6 +36,7 @@ public:
     bool is_held() const { return held_; }
     bool is_hovered() const { return hovered_; }
     DrawMode get_draw_mode() const;
+    bool can_take_focus() const override { return !disabled_ && Control::can_take_focus(); }
 
     Signal<> pressed;
     Signal<> button_down;
@@ -48,6 +50,12 @@ protected:
     virtual void state_changed() { queue_redraw(); }
 
 private:
+    static constexpr int kMouse = -1;
+    static constexpr int kKeyboard = -2;
+
+    void pointer_pressed(int pointer);
+    void pointer_released(int pointer, bool fires);
+    void pointer_moved(int pointer, bool inside);
     void let_go();
     void fire();
 
@@ -56,6 +64,7 @@ private:
     bool toggled_on_ = false;
     bool held_ = false;
     bool held_inside_ = false;
+    int pointer_ = kMouse;
     bool hovered_ = false;
 };
 

@@ -187,7 +187,7 @@ void Button::_draw() {
                                text_area.size.x);
         }
     }
-    if (has_focus() && !is_disabled()) get_theme_stylebox("focus")->draw(*this, rect);
+    if (has_visible_focus() && !is_disabled()) get_theme_stylebox("focus")->draw(*this, rect);
 }
 
 // ---- CheckBox / CheckButton ----

@@ -33,11 +33,20 @@ void Container::queue_sort() {
         sort_again_ = true;
         return;
     }
+    if (Gui* gui = Gui::of(*this)) {
+        gui->queue_layout(*this);
+    } else {
+        sort_now();
+    }
+}
+
+void Container::sort_now() {
+    const QueueHold hold;
     const Weak<Container> self(this);
-    // Our own minimum follows the children's; the parent may resize us first.
+    // Our own minimum follows the children's; the parent may resize us first, which the sort below then uses.
+    sorting_ = true;
     update_minimum_size();
     if (!self) return;
-    sorting_ = true;
     for (int pass = 0; pass < kMaxSortPasses; ++pass) {
         sort_again_ = false;
         sort();

@@ -1,7 +1,8 @@
 #pragma once
-// Container: a control that places its children. A container lays its children out whenever its size, a child's
-// minimum size, size flags or visibility, or the set or order of its children changes (the order and children
-// added outside the tree are noticed at the latest before the frame is drawn). Only visible control children take
+// Container: a control that places its children. A container lays its children out (through the layout queue,
+// control.h) whenever its size, a child's minimum size, size flags or visibility, or the set or order of its
+// children changes (the order and children added outside the tree are noticed at the latest before the frame is
+// drawn). Only visible control children take
 // part, floating ones (popups) excepted; their anchors and offsets are overwritten by the layout.
 
 #include <string>
@@ -15,7 +16,8 @@ class Container : public Control {
 public:
     explicit Container(std::string name = "Container");
 
-    // Lays the children out now (again after the current layout, when called during one).
+    // Lays the children out with the GUI's queue (at once outside a tree; again after the current layout, when
+    // called during one).
     void queue_sort();
 
     // Puts the child in the rect by its size flags: filling an axis, or its minimum size at the start, centre or
@@ -35,9 +37,11 @@ private:
     friend class Gui;
     // Ids of the children in order with their visibility, to notice changes no notification tells of.
     std::vector<ObjectId> layout_signature() const;
+    void sort_now();
 
     bool sorting_ = false;
     bool sort_again_ = false;
+    bool sort_queued_ = false;
     std::vector<ObjectId> signature_;
 };
 

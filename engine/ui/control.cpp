@@ -130,6 +130,7 @@ void Control::set_v_grow_direction(GrowDirection direction) {
 }
 
 void Control::update_rect_from_anchors() {
+    const QueueHold hold;
     const Rect2 parent = parent_anchor_rect();
     float edges[4];
     for (size_t i = 0; i < 4; ++i) {
@@ -179,7 +180,10 @@ void Control::set_rect(const Rect2& rect) {
     update_rect_from_anchors();
 }
 
-Vector2 Control::get_global_position() const { return get_global_transform_with_canvas().origin; }
+Vector2 Control::get_global_position() const {
+    settle();
+    return get_global_transform_with_canvas().origin;
+}
 
 void Control::set_global_position(Vector2 position) {
     const CanvasItem* parent = get_parent_item();
@@ -191,6 +195,7 @@ void Control::set_global_position(Vector2 position) {
 }
 
 Rect2 Control::get_global_rect() const {
+    settle();
     return get_global_transform_with_canvas().xform(Rect2(Vector2{}, size_));
 }
 
@@ -226,13 +231,15 @@ void Control::layout_children() {
 
 void Control::set_custom_minimum_size(Vector2 size) {
     if (size == custom_minimum_size_) return;
-    const Vector2 before = get_combined_minimum_size();
+    const Vector2 before = combined_minimum();
     custom_minimum_size_ = size;
     minimum_changed_from(before);
 }
 
 Vector2 Control::get_minimum_size() const {
+    settle();
     if (!minimum_size_valid_) {
+        const QueueHold hold;
         minimum_size_cache_ = compute_minimum_size();
         minimum_size_valid_ = true;
     }
@@ -240,18 +247,25 @@ Vector2 Control::get_minimum_size() const {
 }
 
 Vector2 Control::get_combined_minimum_size() const {
+    settle();
+    return combined_minimum();
+}
+
+Vector2 Control::combined_minimum() const {
+    const QueueHold hold;
     const Vector2 content = get_minimum_size();
     return {std::max(content.x, custom_minimum_size_.x), std::max(content.y, custom_minimum_size_.y)};
 }
 
 void Control::update_minimum_size() {
-    const Vector2 before = get_combined_minimum_size();
+    const Vector2 before = combined_minimum();
     minimum_size_valid_ = false;
     minimum_changed_from(before);
 }
 
 void Control::minimum_changed_from(Vector2 before) {
-    if (get_combined_minimum_size() == before) return;
+    const QueueHold hold;
+    if (combined_minimum() == before) return;
     const Weak<Control> self(this);
     minimum_size_changed.emit();
     if (!self) return;
@@ -327,7 +341,7 @@ void Control::set_focus_mode(FocusMode mode) {
 
 void Control::grab_focus() {
     Gui* gui = Gui::of(*this);
-    if (!gui || focus_mode_ == FocusMode::None) return;
+    if (!gui || !can_take_focus()) return;
     gui->set_focus(this);
 }
 
@@ -340,6 +354,11 @@ bool Control::has_focus() const {
     return gui && gui->get_focus_owner() == this;
 }
 
+bool Control::has_visible_focus() const {
+    const Gui* gui = Gui::of(*this);
+    return gui && gui->get_focus_owner() == this && gui->is_focus_visible();
+}
+
 Control* Control::get_focus_owner() const {
     const Gui* gui = Gui::of(*this);
     return gui ? gui->get_focus_owner() : nullptr;
@@ -348,11 +367,12 @@ Control* Control::get_focus_owner() const {
 // ---- Notifications ----
 
 void Control::engine_notification(int what) {
+    const QueueHold hold;
     CanvasItem::engine_notification(what);
     switch (what) {
         case NotificationEnterTree: {
             exiting_ = false;
-            Gui::of(*get_tree());
+            Gui::of(*get_tree()).control_entered();
             minimum_size_valid_ = false;
             if (auto* container = dynamic_cast<Container*>(get_parent())) {
                 container->queue_sort();
@@ -373,8 +393,10 @@ void Control::engine_notification(int what) {
             break;
         }
         case NotificationVisibilityChanged: {
-            if (!is_visible_in_tree()) {
-                if (Gui* gui = Gui::of(*this)) gui->control_hidden(*this);
+            if (Gui* gui = Gui::of(*this); gui && !is_visible_in_tree()) {
+                gui->control_hidden(*this);
+            } else if (gui) {
+                gui->control_entered();
             }
             if (auto* container = dynamic_cast<Container*>(get_parent())) container->queue_sort();
             break;
@@ -391,16 +413,36 @@ void Control::engine_notification(int what) {
 
 void Control::set_theme(std::shared_ptr<Theme> theme) {
     theme_ = std::move(theme);
-    propagate_theme_changed();
+    theme_changed_here();
 }
 
+void Control::theme_changed_here() {
+    if (Gui* gui = Gui::of(*this)) {
+        gui->queue_theme(*this);
+    } else {
+        propagate_theme_changed();
+    }
+}
+
+void Control::settle_layouts() { Gui::settle_all(); }
+
 void Control::propagate_theme_changed() {
+    const QueueHold hold;
+    theme_queued_ = false;
     const Weak<Control> self(this);
     notification(NotificationThemeChanged);
     if (!self) return;
     queue_redraw();
-    for (Node* child : get_children()) {
-        if (auto* control = dynamic_cast<Control*>(child)) control->propagate_theme_changed();
+    // Through nodes that are not controls too: a popup's layer sits between it and its opener.
+    std::vector<Node*> below = get_children();
+    while (!below.empty()) {
+        Node* node = below.back();
+        below.pop_back();
+        if (auto* control = dynamic_cast<Control*>(node)) {
+            control->propagate_theme_changed();
+        } else {
+            for (Node* child : node->get_children()) below.push_back(child);
+        }
     }
     if (self) update_minimum_size();
     if (auto* container = dynamic_cast<Container*>(this)) container->queue_sort();
@@ -409,10 +451,10 @@ void Control::propagate_theme_changed() {
 #define MK_OVERRIDE_SETTERS(Name, Type, table)                                 \
     void Control::add_theme_##Name##_override(const std::string& name, Type value) { \
         table[name] = std::move(value);                                       \
-        propagate_theme_changed();                                           \
+        theme_changed_here();                                                \
     }                                                                         \
     void Control::remove_theme_##Name##_override(const std::string& name) {  \
-        if (table.erase(name) > 0) propagate_theme_changed();                \
+        if (table.erase(name) > 0) theme_changed_here();                     \
     }
 MK_OVERRIDE_SETTERS(font, std::shared_ptr<Font>, font_overrides_)
 MK_OVERRIDE_SETTERS(font_size, int, font_size_overrides_)

@@ -7,9 +7,11 @@
 // combined minimum size (the custom one or the content's, whichever is larger on each axis); a control that must
 // grow does so by its grow direction (end by default: right and down). set_position / set_size move the offsets so
 // the rect lands where asked. Inside a Container the container places the child instead (container.h).
-// Layout happens at once: whenever a rect, a minimum size, a child, a visibility or the theme changes, the
-// affected controls are placed before the call returns (removing a child re-sorts its container at the end of the
-// frame). Minimum sizes propagate up through containers; hidden children take no room.
+// Layout is queued: the containers a change touches (a rect, a minimum size, a child, a visibility) and the
+// subtrees whose theme changed wait in the GUI's queue, each once, and are settled together before input is routed,
+// before the frame is drawn, or as soon as anything reads a rect or a minimum size, so a read always sees the
+// finished layout (removing a child re-sorts its container at the end of the frame). Minimum sizes propagate up
+// through containers; hidden children take no room.
 //
 // Transform: scale and rotation (radians) turn about the pivot offset; child order is draw order.
 //
@@ -95,11 +97,20 @@ public:
 
     // The rect, relative to the parent (before scale and rotation).
     void set_position(Vector2 position);
-    Vector2 get_position() const { return position_; }
+    Vector2 get_position() const {
+        settle();
+        return position_;
+    }
     void set_size(Vector2 size);
-    Vector2 get_size() const { return size_; }
+    Vector2 get_size() const {
+        settle();
+        return size_;
+    }
     void set_rect(const Rect2& rect);
-    Rect2 get_rect() const { return {position_, size_}; }
+    Rect2 get_rect() const {
+        settle();
+        return {position_, size_};
+    }
     // In the canvas (the global transform's origin); setting it moves the rect.
     Vector2 get_global_position() const;
     void set_global_position(Vector2 position);
@@ -114,6 +125,9 @@ public:
     Vector2 get_combined_minimum_size() const;
     // The content's minimum may have changed: measure again and lay out what depends on it.
     void update_minimum_size();
+    // The size it would take given room to spare: the combined minimum, or wider for content that can narrow
+    // (a wrapping label's widest line). Containers that size children freely (CenterContainer) read it.
+    virtual Vector2 get_natural_size() const { return get_combined_minimum_size(); }
 
     // Transform.
     void set_pivot_offset(Vector2 pivot);
@@ -147,9 +161,14 @@ public:
     void grab_focus();
     void release_focus();
     bool has_focus() const;
+    // Has the focus while focus visuals show (keyboard use, gui.h): when to draw a focus ring.
+    bool has_visible_focus() const;
+    // Whether it may take the focus now (a disabled button may not).
+    virtual bool can_take_focus() const { return focus_mode_ != FocusMode::None; }
     // The control holding the focus in this control's tree; null when none.
     Control* get_focus_owner() const;
 
+    // Shown by the GUI on hover or a long press (tooltip.h); empty for none.
     void set_tooltip_text(std::string text) { tooltip_ = std::move(text); }
     const std::string& get_tooltip_text() const { return tooltip_; }
 
@@ -185,6 +204,9 @@ public:
     // The parent as a control; null when the parent is anything else.
     Control* get_parent_control() const;
 
+    // Runs the queued layout and theme changes of every tree now (reads do this on their own).
+    static void settle_layouts();
+
     Signal<> resized;
     Signal<> minimum_size_changed;
     Signal<> mouse_entered;
@@ -197,10 +219,18 @@ public:
 protected:
     // Game-facing: pointer events over the control and key events while focused, in local coordinates.
     virtual void _gui_input(InputEvent& /*event*/) {}
+    // Game-facing: the content of this control's tooltip (its text given), shown inside the themed tooltip panel;
+    // null for the plain text.
+    virtual std::unique_ptr<Control> _make_custom_tooltip(const std::string& /*text*/) const { return nullptr; }
     // Engine kinds' own handling, after _gui_input when the event was not accepted.
     virtual void engine_gui_input(InputEvent& /*event*/) {}
     // Engine kinds that asked Gui::observe_pointer see every pointer event here first, before routing.
     virtual void engine_observe_input(InputEvent& /*event*/) {}
+    // A pointer (−1 the mouse, 0.. fingers) was pressed on this control or one inside it, before the press is
+    // delivered; called on the control that takes it and on each of its parent controls.
+    virtual void engine_press_inside(int /*pointer*/, Vector2 /*canvas_position*/) {}
+    // False for a kind that lets go of the focus when a tap lands outside it (a text field).
+    virtual bool engine_keeps_focus_on_outside_tap() const { return true; }
     // The content's minimum size; call update_minimum_size() when it changes.
     virtual Vector2 compute_minimum_size() const { return {}; }
     // The kinds this control is looked up as in themes, most specific first.
@@ -214,10 +244,26 @@ protected:
     bool is_floating() const { return floating_; }
     static size_t index(Side side) { return static_cast<size_t>(side); }
 
+    // Public reads of laid-out state call this first.
+    void settle() const {
+        if (queued_changes_ > 0 && holds_ == 0) settle_layouts();
+    }
+    // While one lives, reads do not settle the queue: the changes being made read the state as it is.
+    class QueueHold {
+    public:
+        QueueHold() { ++holds_; }
+        ~QueueHold() { --holds_; }
+        QueueHold(const QueueHold&) = delete;
+        QueueHold& operator=(const QueueHold&) = delete;
+    };
+
 private:
     friend class Container;
     friend class Gui;
 
+    Vector2 combined_minimum() const;
+    // The theme of this subtree changed: queued in a tree, at once outside one.
+    void theme_changed_here();
     Rect2 parent_anchor_rect() const;
     // Sets the laid-out rect; notifies and lays out the children when it changed.
     void apply_rect(Vector2 position, Vector2 size);
@@ -256,6 +302,11 @@ private:
     std::unordered_map<std::string, std::shared_ptr<StyleBox>> stylebox_overrides_;
     bool exiting_ = false;
     bool floating_ = false;
+    bool theme_queued_ = false;
+
+    // Entries in every GUI's queues, and the holds in force.
+    static inline int queued_changes_ = 0;
+    static inline int holds_ = 0;
 };
 
 }  // namespace engine

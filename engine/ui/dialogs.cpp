@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/input/input_events.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
@@ -21,6 +22,7 @@ AcceptDialog::AcceptDialog(std::string name) : Container(std::move(name)) {
     set_process_mode(ProcessMode::Always);
     set_z_as_relative(false);
     set_z_index(kZIndex);
+    set_focus_mode(FocusMode::Click);
     hide();
     column_ = add_child<VBoxContainer>("_column");
     title_ = column_->add_child<Label>("_title");
@@ -66,6 +68,7 @@ void AcceptDialog::popup_centered(Vector2 size) {
                          get_name().c_str()));
         return;
     }
+    Gui::lift_to_popup_layer(*this);
     show();
     set_size(size);
     const Vector2 screen = get_viewport_rect().size;
@@ -78,6 +81,14 @@ void AcceptDialog::popup_centered(Vector2 size) {
             if (alive) dialog->canceled.emit();
         }
     });
+}
+
+void AcceptDialog::engine_gui_input(InputEvent& event) {
+    const auto* key = dynamic_cast<const InputEventKey*>(&event);
+    if (key && key->pressed && !key->echo && (key->keycode == Key::Enter || key->keycode == Key::KpEnter)) {
+        accept_event();
+        answer(confirmed);
+    }
 }
 
 void AcceptDialog::answer(Signal<>& signal) {

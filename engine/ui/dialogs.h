@@ -2,11 +2,14 @@
 // Dialogs: popups (gui.h) drawn as a "panel" style box holding a title, a text and a row of buttons.
 //
 // AcceptDialog: title (left out when empty or borderless), text, OK button. popup_centered shows it centred on the
-// screen, at its minimum size or the size asked for, whichever is larger, on top of the canvas it is in (z 1000,
-// absolute). It processes while the tree is paused (process mode Always). Exclusive by default: presses outside
+// screen, at its minimum size or the size asked for, whichever is larger, in the popup layer above every page
+// (Gui::lift_to_popup_layer: no clipping of the control it was added to cuts it off). It processes while the tree is paused (process mode Always). Exclusive by default: presses outside
 // it are swallowed; a non-exclusive one closes as a cancel on a press outside. OK hides it and emits confirmed; a
 // close by the GUI (a press outside, the cancel action) hides it and emits close_requested, then canceled. It is
 // not freed: the caller frees it.
+//
+// Keys: an exclusive dialog is modal (gui.h): it holds the focus and every key while open; Enter confirms (as OK)
+// unless a focused control inside takes it, and the cancel action (Escape, back) closes it as a cancel.
 //
 // ConfirmationDialog adds a Cancel button, which hides it and emits canceled.
 //
@@ -59,6 +62,7 @@ protected:
     Vector2 compute_minimum_size() const override;
     std::span<const std::string_view> theme_kinds() const override;
     void engine_notification(int what) override;
+    void engine_gui_input(InputEvent& event) override;
     void _draw() override;
 
     void answer(Signal<>& signal);

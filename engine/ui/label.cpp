@@ -102,9 +102,15 @@ const Label::Layout& Label::layout_at(float width) const {
     return layout_;
 }
 
-int Label::get_line_count() const { return layout_at(content_width()).total_lines; }
+int Label::get_line_count() const {
+    settle();
+    return layout_at(content_width()).total_lines;
+}
 
-const std::vector<TextLine>& Label::get_visible_lines() const { return layout_at(content_width()).lines; }
+const std::vector<TextLine>& Label::get_visible_lines() const {
+    settle();
+    return layout_at(content_width()).lines;
+}
 
 Vector2 Label::compute_minimum_size() const {
     const Vector2 box = get_theme_stylebox("normal")->get_minimum_size();
@@ -118,6 +124,17 @@ Vector2 Label::compute_minimum_size() const {
     const bool sized_by_others = wrap_ != WrapMode::Off || clip_text_ || overrun_ == OverrunBehavior::Ellipsis;
     if (sized_by_others) text.x = 0.0F;
     return box + Vector2(std::ceil(text.x), std::ceil(text.y));
+}
+
+Vector2 Label::get_natural_size() const {
+    const Vector2 minimum = get_combined_minimum_size();
+    const std::shared_ptr<Font> font = get_theme_font("font");
+    if (!font) return minimum;
+    const auto size = static_cast<float>(get_theme_font_size("font_size"));
+    const std::string text = uppercase_ ? to_upper(text_) : text_;
+    const std::vector<TextLine> lines = wrap_lines(*font, text, size, -1.0F, WrapMode::Off);
+    const float widest = get_lines_size(*font, lines, size, 0.0F).x;
+    return {std::max(minimum.x, std::ceil(widest) + get_theme_stylebox("normal")->get_minimum_size().x), minimum.y};
 }
 
 void Label::engine_notification(int what) {

@@ -52,6 +52,9 @@ public:
     int get_line_count() const;
     const std::vector<TextLine>& get_visible_lines() const;
 
+    // Its widest line unwrapped (wider than the minimum when wrapping, clipped or cut with an ellipsis).
+    Vector2 get_natural_size() const override;
+
 protected:
     Vector2 compute_minimum_size() const override;
     std::span<const std::string_view> theme_kinds() const override;

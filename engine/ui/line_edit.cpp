@@ -108,17 +108,15 @@ void LineEdit::insert_text_at_caret(std::string_view text) {
 
 std::string LineEdit::get_displayed_text() const {
     if (!secret_) return text_;
-    std::string mask = secret_character_;
-    if (const std::shared_ptr<Font> font = get_theme_font("font")) {
+    const std::u32string codepoints = utf8_to_codepoints(secret_character_);
+    bool drawable = !codepoints.empty();
+    if (const std::shared_ptr<Font> font = get_theme_font("font"); font && drawable) {
         Glyph glyph;
-        const std::u32string codepoints = utf8_to_codepoints(mask);
-        if (codepoints.empty() ||
-            !font->get_glyph(codepoints[0], static_cast<float>(get_theme_font_size("font_size")), glyph)) {
-            mask = "*";
-        }
+        drawable = font->get_glyph(codepoints[0], static_cast<float>(get_theme_font_size("font_size")), glyph);
     }
+    const std::string_view mask = drawable ? std::string_view(secret_character_) : std::string_view("*");
     std::string shown;
-    for (int i = 0; i < length(); ++i) shown += mask;
+    for (int i = 0; i < length(); ++i) shown.append(mask);
     return shown;
 }
 
@@ -159,7 +157,7 @@ void LineEdit::engine_gui_input(InputEvent& event) {
         return;
     }
     if (auto* button = dynamic_cast<InputEventMouseButton*>(&event); button && button->button == MouseButton::Left) {
-        if (button->pressed) set_caret_column(length());
+        if (button->pressed) set_caret_column(column_at(button->position.x));
         accept_event();
     }
 }
@@ -185,6 +183,34 @@ Vector2 LineEdit::compute_minimum_size() const {
     return minimum;
 }
 
+float LineEdit::caret_offset(int column) const {
+    const std::shared_ptr<Font> font = get_theme_font("font");
+    if (!font || column <= 0) return 0.0F;
+    const auto size = static_cast<float>(get_theme_font_size("font_size"));
+    if (secret_) {
+        const std::string shown = get_displayed_text();
+        return length() > 0 ? font->get_string_width(shown, size) / static_cast<float>(length()) * static_cast<float>(column)
+                            : 0.0F;
+    }
+    return font->get_string_width(to_utf8(utf8_to_codepoints(text_).substr(0, static_cast<size_t>(column))), size);
+}
+
+// The column whose caret position is nearest to `x` (local).
+int LineEdit::column_at(float x) const {
+    const Rect2 content = get_theme_stylebox("normal")->content_rect(Rect2(Vector2{}, get_size()));
+    const float target = x - content.position.x + scroll_;
+    int best = 0;
+    float best_distance = std::fabs(target);
+    for (int column = 1; column <= length(); ++column) {
+        const float distance = std::fabs(caret_offset(column) - target);
+        if (distance < best_distance) {
+            best = column;
+            best_distance = distance;
+        }
+    }
+    return best;
+}
+
 void LineEdit::_draw() {
     const Rect2 rect(Vector2{}, get_size());
     const std::shared_ptr<StyleBox> box = get_theme_stylebox(editable_ ? "normal" : "read_only");
@@ -194,11 +220,14 @@ void LineEdit::_draw() {
         const Rect2 content = box->content_rect(rect);
         const auto size = static_cast<float>(get_theme_font_size("font_size"));
         const std::string shown = get_displayed_text();
-        const float per_mask = secret_ && length() > 0 ? font->get_string_width(shown, size) / static_cast<float>(length()) : 0.0F;
-        const float caret_x = secret_ ? per_mask * static_cast<float>(caret_)
-                                      : font->get_string_width(to_utf8(utf8_to_codepoints(text_).substr(0, static_cast<size_t>(caret_))), size);
-        if (caret_x - scroll_ > content.size.x) scroll_ = caret_x - content.size.x;
-        if (caret_x < scroll_) scroll_ = caret_x;
+        const float caret_x = caret_offset(caret_);
+        if (!editable_) {
+            scroll_ = 0.0F;  // read-only: the start of the text, wherever the caret is
+        } else if (caret_x - scroll_ > content.size.x) {
+            scroll_ = caret_x - content.size.x;
+        } else if (caret_x < scroll_) {
+            scroll_ = caret_x;
+        }
         const float baseline = content.position.y + std::floor((content.size.y - font->get_height(size)) * 0.5F) +
                                font->get_ascent(size);
         if (text_.empty() && !placeholder_.empty()) {

@@ -7,7 +7,10 @@
 // - Max length (codepoints; 0: none) holds for typed and set text alike; what does not fit is dropped.
 // - Secret: every character shows as the secret character ("•", or "*" when the font lacks it).
 // - Focus (mode All) asks the GUI's on-screen keyboard (Gui::set_virtual_keyboard) to show with the field's
-//   keyboard type, which on desktops starts text input; losing the focus hides it.
+//   keyboard type, which on desktops starts text input; losing the focus hides it. A tap anywhere outside the
+//   field (a press and release that did not move, so not a scroll) takes the focus away.
+// - A press in the text puts the caret at the nearest character boundary. A read-only field shows the start of
+//   its text.
 // - text_changed follows every edit (not set_text); text_submitted follows Enter.
 //
 // Theme ("LineEdit"): style boxes normal, focus (drawn over while focused), read_only; font, font_size;
@@ -57,11 +60,15 @@ protected:
     std::span<const std::string_view> theme_kinds() const override;
     void engine_gui_input(InputEvent& event) override;
     void engine_notification(int what) override;
+    bool engine_keeps_focus_on_outside_tap() const override { return false; }
     void _draw() override;
 
 private:
     int length() const;
     void edited();
+    // Where the caret stands before `column`, from the start of the text (px).
+    float caret_offset(int column) const;
+    int column_at(float x) const;
 
     std::string text_;
     std::string placeholder_;

@@ -134,8 +134,20 @@ void OptionButton::show_popup() {
     std::vector<std::string> texts;
     for (const Item& item : items_) texts.push_back(item.text);
     popup_->set_items(texts);
+    Gui::lift_to_popup_layer(*popup_);
     popup_->show();
-    popup_->set_rect({{0, get_size().y}, {get_size().x, 0}});
+    // Below the button; above it when it does not fit below; clamped to the screen when it fits neither way.
+    const Rect2 button = get_global_rect();
+    const Rect2 screen = get_viewport_rect();
+    popup_->set_size({button.size.x, 0});
+    const float height = popup_->get_size().y;
+    float top = button.end().y;
+    if (top + height > screen.end().y) {
+        top = button.position.y - height >= screen.position.y
+                  ? button.position.y - height
+                  : std::max(screen.position.y, screen.end().y - height);
+    }
+    popup_->set_global_position({button.position.x, top});
     Gui::of(*get_tree()).open_popup(*popup_, false, [weak = Weak<PopupList>(popup_)] {
         if (PopupList* popup = weak.get()) popup->hide();
     });

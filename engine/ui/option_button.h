@@ -1,6 +1,7 @@
 #pragma once
 // OptionButton: a button showing the selected one of its items (text + id); a press opens its list (a
-// non-exclusive popup right below it, as wide as the button), and choosing an item selects it, closes the list and
+// non-exclusive popup in the popup layer, as wide as the button, right below it, or right above it when it does not
+// fit below, or clamped to the screen when it fits neither way), and choosing an item selects it, closes the list and
 // emits item_selected with the item's index. A press outside the list closes it and selects nothing.
 //
 // PopupList: the list, a child of its option button: a "panel" box around one button per item, styled by the

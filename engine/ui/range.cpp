@@ -95,17 +95,35 @@ void HSlider::set_from_pointer(float x) {
     set_as_ratio(room > 0.0F ? (x - grabber * 0.5F) / room : 0.0);
 }
 
+// Like a button: any finger by its own touches (one at a time), the mouse by its own events, never the twin.
 void HSlider::engine_gui_input(InputEvent& event) {
-    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event); button && button->button == MouseButton::Left) {
+    constexpr int kMouse = -1;
+    const auto press = [&](int pointer, bool pressed, float x) {
         accept_event();
-        dragging_ = button->pressed;
-        if (dragging_) set_from_pointer(button->position.x);
+        if (pressed && dragging_) return;
+        if (!pressed && pointer != pointer_) return;
+        dragging_ = pressed;
+        pointer_ = pointer;
+        if (dragging_) set_from_pointer(x);
         queue_redraw();
-        return;
-    }
-    if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && dragging_) {
+    };
+    const auto move = [&](int pointer, float x) {
+        if (!dragging_ || pointer != pointer_) return;
         accept_event();
-        set_from_pointer(motion->position.x);
+        set_from_pointer(x);
+    };
+    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
+        press(touch->index, touch->pressed, touch->position.x);
+    } else if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event)) {
+        move(drag->index, drag->position.x);
+    } else if (auto* button = dynamic_cast<InputEventMouseButton*>(&event); button && button->button == MouseButton::Left) {
+        if (button->emulated) {
+            accept_event();
+        } else {
+            press(kMouse, button->pressed, button->position.x);
+        }
+    } else if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event); motion && !motion->emulated) {
+        move(kMouse, motion->position.x);
     }
 }
 

@@ -3,7 +3,7 @@
 // every change. ProgressBar draws it as a "fill" box over a "background" box, filled from the left by the ratio
 // (no percentage text). HSlider is a horizontal slider: a "slider" track, the part left of the grabber in
 // "grabber_area" ("grabber_area_highlight" while hovered or dragged) and a "grabber" box; pressing or dragging
-// on it sets the value from the pointer.
+// on it sets the value from the pointer (any finger or the mouse, one at a time).
 
 #include <span>
 #include <string>
@@ -72,6 +72,7 @@ private:
     void set_from_pointer(float x);
 
     bool dragging_ = false;
+    int pointer_ = -1;  // the one dragging: −1 the mouse, 0.. fingers
     bool hovered_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/input/input_events.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/ui/gui.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) 
 std::span<const std::string_view> ScrollContainer::theme_kinds() const { return kScrollKinds; }
 
 Control* ScrollContainer::get_content() const {
+    settle();
     for (Control* child : sortable_children()) {
         if (child != v_bar_ && child != h_bar_) return child;
     }
@@ -77,6 +79,7 @@ int ScrollContainer::get_h_scroll_max() const {
 }
 
 void ScrollContainer::set_v_scroll(int offset) {
+    settle();
     const int clamped = scrolls_vertically() ? std::clamp(offset, 0, get_v_scroll_max()) : 0;
     if (clamped == v_scroll_) return;
     v_scroll_ = clamped;
@@ -84,6 +87,7 @@ void ScrollContainer::set_v_scroll(int offset) {
 }
 
 void ScrollContainer::set_h_scroll(int offset) {
+    settle();
     const int clamped = scrolls_horizontally() ? std::clamp(offset, 0, get_h_scroll_max()) : 0;
     if (clamped == h_scroll_) return;
     h_scroll_ = clamped;
@@ -109,7 +113,7 @@ void ScrollContainer::sort() {
     const Rect2 area = get_theme_stylebox("panel")->content_rect(Rect2(Vector2{}, get_size()));
     Control* content = get_content();
     const Vector2 minimum = content ? content->get_combined_minimum_size() : Vector2{};
-    const auto thickness = [this](const ScrollBar& bar) {
+    const auto thickness = [](const ScrollBar& bar) {
         return static_cast<float>(bar.get_theme_constant("thickness"));
     };
     const bool show_v = scrolls_vertically() && shows_bar(v_mode_, minimum.y, area.size.y);
@@ -141,6 +145,7 @@ void ScrollContainer::place_content() {
 }
 
 void ScrollContainer::ensure_control_visible(const Control& control) {
+    settle();
     const Control* content = get_content();
     if (!content || (&control != content && !content->is_ancestor_of(&control))) return;
     const Transform2D to_here = get_global_transform().inverse() * control.get_global_transform();
@@ -191,51 +196,127 @@ void ScrollContainer::engine_gui_input(InputEvent& event) {
         accept_event();
         return;
     }
-    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event)) {
-        if (!drag_scroll_ || !touch->pressed || finger_ >= 0) return;
-        finger_ = touch->index;
-        finger_origin_ = get_global_transform_with_canvas().xform(touch->position);
-        scroll_origin_ = {h_scroll_, v_scroll_};
-        dragging_ = false;
-        if (Gui* gui = Gui::of(*this)) gui->observe_pointer(*this);
-    }
 }
 
-void ScrollContainer::forget_finger() {
-    finger_ = -1;
+void ScrollContainer::engine_press_inside(int pointer, Vector2 canvas_position) {
+    stop_fling();
+    if (!drag_scroll_ || pointer_) return;
+    Gui* gui = Gui::of(*this);
+    if (!gui) return;
+    pointer_ = pointer;
+    pointer_origin_ = canvas_position;
+    scroll_origin_ = {h_scroll_, v_scroll_};
+    dragging_ = false;
+    recent_[0] = recent_[1] = {gui->get_time(), canvas_position};
+    gui->observe_pointer(*this);
+}
+
+void ScrollContainer::forget_pointer() {
+    pointer_.reset();
     dragging_ = false;
     if (Gui* gui = Gui::of(*this)) gui->stop_observing(*this);
 }
 
-void ScrollContainer::engine_observe_input(InputEvent& event) {
-    if (finger_ < 0) return;
-    if (!is_visible_in_tree()) {
-        forget_finger();
-        return;
-    }
-    if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event); drag && drag->index == finger_) {
-        const Vector2 d = drag->position - finger_origin_;
-        if (!dragging_) {
-            const bool vertical = scrolls_vertically();
-            const float along = std::fabs(vertical ? d.y : d.x);
-            const float across = std::fabs(vertical ? d.x : d.y);
-            if (along <= std::max(kDragThreshold, across)) return;
-            dragging_ = true;
-            const Weak<ScrollContainer> self(this);
-            notify_scroll_began();
-            if (!self) return;
+bool ScrollContainer::pointer_moved(Vector2 at) {
+    const Vector2 d = at - pointer_origin_;
+    if (!dragging_) {
+        const auto beyond = [](float along, float across, bool scrolls) {
+            return scrolls && std::fabs(along) > std::max(kDragThreshold, std::fabs(across));
+        };
+        // Only an axis with room to scroll takes the drag: elsewhere it stays the controls'.
+        const bool vertical = scrolls_vertically() && get_v_scroll_max() > 0;
+        const bool horizontal = scrolls_horizontally() && get_h_scroll_max() > 0;
+        if (!beyond(d.y, d.x, vertical) && !beyond(d.x, d.y, horizontal)) return false;
+        dragging_ = true;
+        // One scroll per drag: the containers around that follow the same pointer let it go (those inside are
+        // told by the notification).
+        for (Control* up = get_parent_control(); up; up = up->get_parent_control()) {
+            if (auto* outer = dynamic_cast<ScrollContainer*>(up); outer && outer->pointer_ == pointer_) {
+                outer->forget_pointer();
+            }
         }
-        set_v_scroll(scroll_origin_.y - static_cast<int>(std::lround(d.y)));
-        set_h_scroll(scroll_origin_.x - static_cast<int>(std::lround(d.x)));
-        event.set_handled();
+        const Weak<ScrollContainer> self(this);
+        notify_scroll_began();
+        if (!self) return true;
+    }
+    if (const Gui* gui = Gui::of(*this)) {
+        recent_[0] = recent_[1];
+        recent_[1] = {gui->get_time(), at};
+    }
+    set_v_scroll(scroll_origin_.y - static_cast<int>(std::lround(d.y)));
+    set_h_scroll(scroll_origin_.x - static_cast<int>(std::lround(d.x)));
+    return true;
+}
+
+void ScrollContainer::pointer_released() {
+    constexpr double kStillFor = 0.1;  // s without moving before the release: no fling
+    constexpr float kMinFlingSpeed = 120.0F;  // px/s
+    const bool was_dragging = dragging_;
+    forget_pointer();
+    if (!was_dragging) return;
+    const Weak<ScrollContainer> self(this);
+    notify_scroll_ended();
+    const Gui* gui = self ? Gui::of(*this) : nullptr;
+    if (!gui) return;
+    const double span = recent_[1].time - recent_[0].time;
+    if (span <= 0.0 || gui->get_time() - recent_[1].time > kStillFor) return;
+    const Vector2 velocity = (recent_[1].position - recent_[0].position) / static_cast<float>(span);
+    if (velocity.length() < kMinFlingSpeed) return;
+    fling_velocity_ = -velocity;
+    fling_position_ = Vector2(static_cast<float>(h_scroll_), static_cast<float>(v_scroll_));
+    fling_connection_ = get_tree()->process_frame.connect(this, [this](double delta) { fling_step(delta); });
+}
+
+void ScrollContainer::fling_step(double delta) {
+    constexpr float kDecay = 4.0F;  // per second: the speed falls to a third in a quarter second
+    constexpr float kStopSpeed = 20.0F;
+    fling_position_ += fling_velocity_ * static_cast<float>(delta);
+    fling_velocity_ *= std::exp(-kDecay * static_cast<float>(delta));
+    const Vector2i before{h_scroll_, v_scroll_};
+    set_v_scroll(static_cast<int>(std::lround(fling_position_.y)));
+    set_h_scroll(static_cast<int>(std::lround(fling_position_.x)));
+    const bool stuck = before == Vector2i{h_scroll_, v_scroll_} && fling_velocity_.length() * static_cast<float>(delta) >= 1.0F;
+    if (stuck || fling_velocity_.length() < kStopSpeed) stop_fling();
+}
+
+void ScrollContainer::stop_fling() {
+    if (fling_connection_ == 0) return;
+    if (SceneTree* tree = get_tree()) tree->process_frame.disconnect(fling_connection_);
+    fling_connection_ = 0;
+    fling_velocity_ = {};
+}
+
+void ScrollContainer::engine_observe_input(InputEvent& event) {
+    if (!pointer_) return;
+    if (!is_visible_in_tree()) {
+        forget_pointer();
         return;
     }
-    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event); touch && !touch->pressed && touch->index == finger_) {
-        const bool was_dragging = dragging_;
-        forget_finger();
-        if (was_dragging) {
+    const int pointer = *pointer_;
+    if (auto* drag = dynamic_cast<InputEventScreenDrag*>(&event); drag && drag->index == pointer) {
+        if (pointer_moved(drag->position)) event.set_handled();
+        return;
+    }
+    if (auto* touch = dynamic_cast<InputEventScreenTouch*>(&event); touch && !touch->pressed && touch->index == pointer) {
+        if (dragging_) event.set_handled();
+        pointer_released();
+        return;
+    }
+    if (auto* motion = dynamic_cast<InputEventMouseMotion*>(&event)) {
+        if (motion->emulated) {
+            // The first finger's mouse twin belongs to the scroll too.
+            if (pointer == 0 && dragging_) event.set_handled();
+        } else if (pointer == -1 && pointer_moved(motion->position)) {
             event.set_handled();
-            notify_scroll_ended();
+        }
+        return;
+    }
+    if (auto* button = dynamic_cast<InputEventMouseButton*>(&event); button && button->button == MouseButton::Left) {
+        if (button->emulated) {
+            if (pointer == 0 && dragging_) event.set_handled();
+        } else if (pointer == -1 && !button->pressed) {
+            if (dragging_) event.set_handled();
+            pointer_released();
         }
     }
 }
@@ -249,10 +330,14 @@ void ScrollContainer::engine_notification(int what) {
         });
     } else if (what == NotificationExitTree) {
         if (Gui* gui = Gui::of(*this)) gui->focus_changed.disconnect(focus_connection_);
-        finger_ = -1;
+        stop_fling();
+        pointer_.reset();
         dragging_ = false;
-    } else if (what == NotificationVisibilityChanged && !is_visible_in_tree() && finger_ >= 0) {
-        forget_finger();
+    } else if (what == NotificationVisibilityChanged && !is_visible_in_tree()) {
+        stop_fling();
+        if (pointer_) forget_pointer();
+    } else if (what == NotificationScrollBegin && pointer_ && !dragging_) {
+        forget_pointer();  // a container around took the drag
     }
 }
 

@@ -4,13 +4,16 @@
 // length); along one that does not, it fits the container, and the container's minimum takes the content's.
 //
 // Scrolling: the wheel (and pan gestures) over it, its scroll bars, ensure_control_visible, following the focus
-// into view, and dragging with a finger. A finger pressed on the container, or on a control inside whose mouse
-// filter passes the touch up to it, is followed: once it has moved more than 10 px along the scrolling axis and
-// more than across it, the drag becomes a scroll — every control inside is told the scroll began (a held button
-// lets go without firing), the content follows the finger, and its drags and release go nowhere else; the
-// release ends the scroll (the controls inside are told) and fires nothing. The bars are the container's last
-// two children ("_v_scroll", "_h_scroll").
+// into view, and dragging with a finger or the mouse. A press anywhere inside (whatever control inside takes it) is
+// followed: once the pointer has moved more than 10 px along a scrolling axis and more than across it, the drag
+// becomes a scroll — every control inside is told the scroll began (a held button lets go without firing), the
+// content follows the pointer, and its drags and release go nowhere else; the release ends the scroll (the
+// controls inside are told) and fires nothing. A press that does not move that far stays the control's tap.
+// Released while moving, the content flings on with the release speed, slowing down, until it stops, reaches an
+// end, or another press inside catches it. The bars are the container's last two children ("_v_scroll",
+// "_h_scroll").
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +37,15 @@ public:
 
     // Clamped to 0..max.
     void set_v_scroll(int offset);
-    int get_v_scroll() const { return v_scroll_; }
+    int get_v_scroll() const {
+        settle();
+        return v_scroll_;
+    }
     void set_h_scroll(int offset);
-    int get_h_scroll() const { return h_scroll_; }
+    int get_h_scroll() const {
+        settle();
+        return h_scroll_;
+    }
     int get_v_scroll_max() const;
     int get_h_scroll_max() const;
     void scroll_to_top() { set_v_scroll(0); }
@@ -66,6 +75,7 @@ protected:
     void engine_gui_input(InputEvent& event) override;
     void engine_notification(int what) override;
     void engine_observe_input(InputEvent& event) override;
+    void engine_press_inside(int pointer, Vector2 canvas_position) override;
 
 private:
     friend class ScrollBar;
@@ -75,7 +85,12 @@ private:
     Vector2 visible_size() const;
     Vector2 content_size() const;
     void place_content();
-    void forget_finger();
+    void forget_pointer();
+    // The pointer moved to `at` (canvas): a scroll once past the threshold. True when it scrolls.
+    bool pointer_moved(Vector2 at);
+    void pointer_released();
+    void fling_step(double delta);
+    void stop_fling();
 
     ScrollMode v_mode_ = ScrollMode::Auto;
     ScrollMode h_mode_ = ScrollMode::Auto;
@@ -87,10 +102,20 @@ private:
     ScrollBar* h_bar_ = nullptr;
     ConnectionId focus_connection_ = 0;
 
-    int finger_ = -1;
-    Vector2 finger_origin_;
+    // The pointer followed: −1 the mouse, 0.. fingers; none when not following.
+    std::optional<int> pointer_;
+    Vector2 pointer_origin_;
     Vector2i scroll_origin_;
     bool dragging_ = false;
+    // The last two positions with their GUI times, for the release speed.
+    struct Sample {
+        double time;
+        Vector2 position;
+    };
+    Sample recent_[2]{};
+    Vector2 fling_velocity_;
+    Vector2 fling_position_;
+    ConnectionId fling_connection_ = 0;
 };
 
 // A scroll container's bar: a track ("scroll") and a grabber ("grabber", "grabber_pressed") whose length shows

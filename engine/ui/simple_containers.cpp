@@ -57,7 +57,11 @@ Vector2 CenterContainer::compute_minimum_size() const { return largest_child_min
 void CenterContainer::sort() {
     for (Control* child : sortable_children()) {
         const Vector2 minimum = child->get_combined_minimum_size();
-        child->set_rect({((get_size() - minimum) * 0.5F).floor(), minimum});
+        // As wide as the child would like, within ours; its height may follow that width (a wrapping label).
+        const float width = std::clamp(child->get_natural_size().x, minimum.x, std::max(minimum.x, get_size().x));
+        child->set_size({width, minimum.y});
+        const Vector2 size(width, child->get_combined_minimum_size().y);
+        child->set_rect({((get_size() - size) * 0.5F).floor(), size});
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The containers that place every child in the same rect:
 // - MarginContainer: the rect inset by the theme constants margin_left / _top / _right / _bottom.
-// - CenterContainer: each child at its minimum size, centred (on whole pixels).
+// - CenterContainer: each child centred (on whole pixels) at its natural size within the container's width (a
+//   wrapping label keeps its one-line width while it fits, and wraps when it does not).
 // - PanelContainer: draws its "panel" style box and puts the children inside its content margins.
 // - AspectRatioContainer: each child at the container's ratio (width / height), fitted inside, covering, or with
 //   one side following the other, then aligned; never below the child's minimum.

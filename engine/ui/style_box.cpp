@@ -144,10 +144,8 @@ void StyleBoxFlat::draw(CanvasItem& item, const Rect2& rect) const {
 
 void StyleBoxTexture::set_texture_margin_all(float margin) { texture_margins_.fill(margin < 0 ? 0 : margin); }
 
-void StyleBoxTexture::draw(CanvasItem& item, const Rect2& rect) const {
-    if (texture_ && rect.has_area()) draw_nine_slice(item, texture_, rect, texture_margins_, draw_center_, modulate_);
-}
-
+namespace {
+// The margins (left, top, right, bottom, texture pixels) keep the edges unscaled; the middle stretches.
 void draw_nine_slice(CanvasItem& item, const std::shared_ptr<Texture>& texture, const Rect2& rect,
                      const std::array<float, 4>& margins, bool draw_center, Color modulate) {
     const Vector2 tex_size = texture->get_size().to_vector2();
@@ -173,6 +171,11 @@ void draw_nine_slice(CanvasItem& item, const std::shared_ptr<Texture>& texture, 
             if (dest.has_area() && src.has_area()) item.draw_texture_rect_region(texture, dest, src, modulate);
         }
     }
+}
+}  // namespace
+
+void StyleBoxTexture::draw(CanvasItem& item, const Rect2& rect) const {
+    if (texture_ && rect.has_area()) draw_nine_slice(item, texture_, rect, texture_margins_, draw_center_, modulate_);
 }
 
 }  // namespace engine

@@ -120,10 +120,4 @@ private:
     bool draw_center_ = true;
 };
 
-// Draws a nine-slice of `texture` over `rect`: `margins` (left, top, right, bottom, texture pixels) keep the edges
-// unscaled; the middle stretches, and is left out without `draw_center`. Shared by StyleBoxTexture and
-// NinePatchRect.
-void draw_nine_slice(CanvasItem& item, const std::shared_ptr<Texture>& texture, const Rect2& rect,
-                     const std::array<float, 4>& margins, bool draw_center, Color modulate);
-
 }  // namespace engine

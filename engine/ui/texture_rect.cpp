@@ -81,28 +81,4 @@ void TextureRect::_draw() {
     draw_texture_stretched(*this, texture_, Rect2(Vector2{}, get_size()), stretch_, flip_h_, flip_v_);
 }
 
-NinePatchRect::NinePatchRect(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Ignore); }
-
-void NinePatchRect::set_texture(std::shared_ptr<Texture> texture) {
-    texture_ = std::move(texture);
-    queue_redraw();
-}
-
-void NinePatchRect::set_patch_margin(Side side, float margin) {
-    margins_[static_cast<size_t>(side)] = std::max(0.0F, margin);
-    queue_redraw();
-    update_minimum_size();
-}
-
-void NinePatchRect::set_draw_center(bool draw) {
-    draw_center_ = draw;
-    queue_redraw();
-}
-
-Vector2 NinePatchRect::compute_minimum_size() const { return {margins_[0] + margins_[2], margins_[1] + margins_[3]}; }
-
-void NinePatchRect::_draw() {
-    if (texture_) draw_nine_slice(*this, texture_, Rect2(Vector2{}, get_size()), margins_, draw_center_, {1, 1, 1, 1});
-}
-
 }  // namespace engine

@@ -4,10 +4,7 @@
 // as fits, at the top-left), KeepAspectCentered (as large as fits, centred), KeepAspectCovered (covering the rect,
 // centred, cropped). Flip mirrors within the drawn area; tint with modulate / self_modulate. Ignores the mouse by
 // default.
-//
-// NinePatchRect: a texture drawn nine-sliced over the rect: patch margins (texture px) keep the edges unscaled.
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,26 +45,6 @@ private:
     StretchMode stretch_ = StretchMode::Scale;
     bool flip_h_ = false;
     bool flip_v_ = false;
-};
-
-class NinePatchRect : public Control {
-public:
-    explicit NinePatchRect(std::string name = "NinePatchRect");
-
-    void set_texture(std::shared_ptr<Texture> texture);
-    const std::shared_ptr<Texture>& get_texture() const { return texture_; }
-    void set_patch_margin(Side side, float margin);
-    float get_patch_margin(Side side) const { return margins_[static_cast<size_t>(side)]; }
-    void set_draw_center(bool draw);
-
-protected:
-    Vector2 compute_minimum_size() const override;
-    void _draw() override;
-
-private:
-    std::shared_ptr<Texture> texture_;
-    std::array<float, 4> margins_{};
-    bool draw_center_ = true;
 };
 
 }  // namespace engine

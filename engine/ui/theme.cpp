@@ -117,6 +117,9 @@ std::shared_ptr<Theme> make_default_theme() {
     theme->set_color("font_uneditable_color", "LineEdit", dim);
     theme->set_color("caret_color", "LineEdit", text);
     theme->set_constant("caret_width", "LineEdit", 1);
+
+    theme->set_stylebox("panel", "TooltipPanel", flat(panel.with_alpha(0.95F), 3, 6));
+    theme->set_color("font_color", "TooltipLabel", text);
     return theme;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/simple_containers.h"
 #include "engine/ui/theme.h"
 #include "ui_fixture.h"
 
@@ -79,6 +80,26 @@ TEST(Label, HeightFollowsTheWidthAContainerGives) {
     EXPECT_EQ(column->get_size().y, 34.0F);
     column->set_custom_minimum_size({100, 0});
     EXPECT_EQ(label->get_size().y, 22.0F);
+}
+
+TEST(Label, AWrappingLabelInACenterContainerTakesItsLineWidthWhileItFits) {
+    struct Case {
+        float room;
+        Rect2 placed;
+    };
+    // "aaaa bbbb cccc": 130 px on one line, 10 px lines 2 px apart.
+    const Case cases[] = {
+        {300, {85, 45, 130, 10}},
+        {100, {0, 39, 100, 22}},  // wraps into two lines in the room it has
+    };
+    for (const Case& c : cases) {
+        TextFixture ui;
+        auto* center = ui.screen->add_child<CenterContainer>();
+        center->set_rect({0, 0, c.room, 100});
+        auto* label = center->add_child<Label>("Label", "aaaa bbbb cccc");
+        label->set_autowrap_mode(WrapMode::Word);
+        EXPECT_EQ(label->get_rect(), c.placed) << c.room;
+    }
 }
 
 TEST(Label, UpperCaseAndNoWrapMeasureTheWidestLine) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/simple_containers.h"
+#include "engine/ui/theme.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -129,6 +131,31 @@ TEST(Containers, MovedChildrenAreLaidOutAgainBeforeTheFrameIsDrawn) {
     ui.frame();
     EXPECT_EQ(a->get_position().x, 0.0F);
     EXPECT_EQ(row->get_size(), Vector2(10, 10));
+}
+
+TEST(Containers, ChangesInOneFrameAreLaidOutOnceAndReadsSeeTheResult) {
+    UiFixture ui;
+    auto* column = ui.screen->add_child<VBoxContainer>("Column");
+    column->add_theme_constant_override("separation", 4);
+    ui.frame();
+    int sorts = 0;
+    column->sort_children.connect(nullptr, [&] { ++sorts; });
+    std::vector<Sized*> rows;
+    for (int i = 0; i < 20; ++i) rows.push_back(column->add_child<Sized>("Row", Vector2(10, 5)));
+    rows[3]->set_content_minimum({10, 15});
+    EXPECT_EQ(sorts, 0);
+    EXPECT_EQ(rows[19]->get_position().y, 5.0F * 19 + 10 + 4.0F * 19);  // a read settles the queue first
+    EXPECT_EQ(sorts, 1);
+    ui.frame();
+    EXPECT_EQ(sorts, 1);
+
+    auto theme = std::make_shared<Theme>();
+    theme->set_default_font_size(30);
+    for (int i = 0; i < 3; ++i) ui.screen->set_theme(i % 2 == 0 ? theme : nullptr);
+    column->add_theme_constant_override("separation", 0);
+    ui.frame();
+    EXPECT_EQ(sorts, 2);
+    EXPECT_EQ(rows[19]->get_position().y, 5.0F * 19 + 10);
 }
 
 TEST(GridContainer, ColumnsTakeTheirWidestChildAndExpandersShare) {

@@ -91,6 +91,19 @@ TEST(GuiRouting, TheTopmostControlByDrawOrderTakesThePress) {
         {"higher z draws on top", 1, false, "First"},
         {"a canvas layer is above the world", 1, true, "Second"},
     };
+    {
+        UiFixture ui;
+        std::vector<std::string> log;
+        auto* parent = ui.screen->add_child<Probe>("Parent", log);
+        parent->set_rect({0, 0, 100, 100});
+        auto* behind = parent->add_child<Probe>("Behind", log);
+        behind->set_rect({0, 0, 100, 100});
+        behind->set_show_behind_parent(true);
+        EXPECT_EQ(ui.gui().find_control_at({50, 50}), parent) << "a child shown behind its parent is below it";
+        behind->set_show_behind_parent(false);
+        ui.frame();
+        EXPECT_EQ(ui.gui().find_control_at({50, 50}), behind);
+    }
     for (const Case& c : cases) {
         UiFixture ui;
         std::vector<std::string> log;
@@ -227,6 +240,127 @@ TEST(Button, ACancelledTouchLetsGoWithoutFiring) {
     ui.frame();
     const std::vector<std::string> expected = {"down", "up"};
     EXPECT_EQ(log.signals, expected);
+}
+
+TEST(Button, AnyFingerPressesOneFingerAtATime) {
+    UiFixture ui;
+    std::vector<std::string> log;
+    auto* stick = ui.screen->add_child<Probe>("Stick", log);
+    stick->set_rect({0, 600, 200, 200});
+    auto* button = ui.screen->add_child<Button>("Button", "Go");
+    button->set_rect({250, 600, 100, 60});
+    ButtonLog presses;
+    presses.watch(*button);
+
+    ui.touch({100, 700}, true, 0);  // the first finger holds the stick
+    ui.drag({100, 700}, {120, 690}, 0);
+    ui.touch({300, 630}, true, 1);
+    ui.touch({300, 630}, false, 1);
+    EXPECT_EQ(presses.signals, (std::vector<std::string>{"down", "up", "pressed"}));
+    EXPECT_EQ(ui.gui().get_pointer_capture(0), stick);
+
+    presses.signals.clear();
+    ui.touch({300, 630}, true, 2);
+    ui.touch({310, 630}, true, 3);  // a second finger on the held button does nothing
+    ui.touch({310, 630}, false, 3);
+    EXPECT_TRUE(button->is_held());
+    ui.touch({300, 630}, false, 2);
+    ui.touch({120, 690}, false, 0);
+    EXPECT_EQ(presses.signals, (std::vector<std::string>{"down", "up", "pressed"}));
+}
+
+// Three buttons in a row and one below the first: 100 × 40 each.
+struct FocusFixture : UiFixture {
+    std::vector<Button*> buttons;
+    FocusFixture() {
+        const Rect2 rects[] = {{0, 0, 100, 40}, {120, 0, 100, 40}, {240, 0, 100, 40}, {0, 60, 100, 40}};
+        for (const Rect2& rect : rects) {
+            buttons.push_back(screen->add_child<Button>("Button", "Go"));
+            buttons.back()->set_rect(rect);
+        }
+    }
+    int focused() const {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->has_focus()) return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+TEST(GuiFocus, TabAndArrowsMoveTheFocusAndSkipDisabledButtons) {
+    FocusFixture ui;
+    ui.buttons[2]->set_disabled(true);
+    struct Step {
+        Key key;
+        bool shift;
+        int focused;
+    };
+    const Step steps[] = {
+        {Key::Tab, false, 0},  {Key::Tab, false, 1},   {Key::Tab, false, 3}, {Key::Tab, false, 0},
+        {Key::Tab, true, 3},   {Key::Up, false, 0},    {Key::Right, false, 1}, {Key::Right, false, 1},
+        {Key::Left, false, 0}, {Key::Down, false, 3},
+    };
+    for (const Step& step : steps) {
+        if (step.shift) ui.key(Key::Shift, true);
+        ui.key(step.key);
+        ui.key(step.key, false);
+        if (step.shift) ui.key(Key::Shift, false);
+        EXPECT_EQ(ui.focused(), step.focused) << static_cast<int>(step.key);
+    }
+}
+
+TEST(GuiFocus, FocusShowsOnlyForKeysAndEnterOrSpacePressTheFocusedButton) {
+    FocusFixture ui;
+    int presses = 0;
+    ui.buttons[1]->pressed.connect(nullptr, [&] { ++presses; });
+    ui.tap({150, 20});
+    EXPECT_TRUE(ui.buttons[1]->has_focus());
+    EXPECT_FALSE(ui.buttons[1]->has_visible_focus());
+    for (const Key key : {Key::Enter, Key::Space, Key::KpEnter}) {
+        ui.key(key);
+        EXPECT_TRUE(ui.buttons[1]->is_held());
+        ui.key(key, false);
+    }
+    EXPECT_EQ(presses, 4);  // the tap and three keys
+    EXPECT_TRUE(ui.buttons[1]->has_visible_focus());
+    ui.tap({150, 20});
+    EXPECT_FALSE(ui.buttons[1]->has_visible_focus());
+
+    ui.buttons[3]->set_disabled(true);
+    ui.tap({50, 80});
+    EXPECT_EQ(ui.focused(), 1);  // a tap on a disabled button takes no focus
+}
+
+TEST(Button, HeldAndDraggedAwayItShowsNoHover) {
+    UiFixture ui;
+    auto* button = ui.screen->add_child<Button>("Button", "Go");
+    button->set_rect({0, 0, 100, 40});
+    const auto mouse = [&](auto event) {
+        Input::get().parse_input_event(ui.tree, std::move(event));
+        ui.frame();
+    };
+    const auto move_to = [&](Vector2 at) {
+        auto motion = std::make_unique<InputEventMouseMotion>();
+        motion->position = at;
+        motion->button_mask = Input::get().get_mouse_button_mask();
+        mouse(std::move(motion));
+    };
+    const auto press = [&](Vector2 at, bool pressed) {
+        auto event = std::make_unique<InputEventMouseButton>();
+        event->button = MouseButton::Left;
+        event->pressed = pressed;
+        event->position = at;
+        mouse(std::move(event));
+    };
+    move_to({50, 20});
+    EXPECT_EQ(button->get_draw_mode(), BaseButton::DrawMode::Hover);
+    press({50, 20}, true);
+    EXPECT_EQ(button->get_draw_mode(), BaseButton::DrawMode::HoverPressed);
+    move_to({300, 400});
+    EXPECT_EQ(button->get_draw_mode(), BaseButton::DrawMode::Normal);
+    move_to({60, 20});
+    EXPECT_EQ(button->get_draw_mode(), BaseButton::DrawMode::HoverPressed);
+    press({60, 20}, false);
 }
 
 }  // namespace

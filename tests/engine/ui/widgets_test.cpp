@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "../text/test_fonts.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/virtual_keyboard.h"
 #include "engine/render/image.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -14,8 +17,13 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/option_button.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/range.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/simple_containers.h"
+#include "engine/ui/style_box.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/tooltip.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -94,6 +102,45 @@ TEST(ConfirmationDialog, ATapOutsideANonExclusiveOneCancelsAndReachesNothingBelo
     EXPECT_FALSE(dialog->is_visible());
 }
 
+TEST(AcceptDialog, AModalOneHoldsTheKeysEnterConfirmsEscapeCancels) {
+    struct Case {
+        const char* name;
+        Key key;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"enter", Key::Enter, "confirmed"},
+        {"keypad enter", Key::KpEnter, "confirmed"},
+        {"escape", Key::Escape, "canceled"},
+        {"back", Key::Back, "canceled"},
+    };
+    for (const Case& c : cases) {
+        WidgetFixture ui;
+        auto* field = ui.screen->add_child<LineEdit>();
+        field->set_rect({0, 0, 200, 40});
+        ui.tap({10, 10});
+        ASSERT_TRUE(field->has_focus());
+        auto* dialog = ui.screen->add_child<ConfirmationDialog>();
+        dialog->set_text("Leave the run?");
+        std::vector<std::string> log;
+        dialog->confirmed.connect(nullptr, [&] { log.push_back("confirmed"); });
+        dialog->canceled.connect(nullptr, [&] { log.push_back("canceled"); });
+        dialog->popup_centered();
+        EXPECT_TRUE(dialog->has_focus()) << c.name;
+        ui.type("abc");
+        ui.key(Key::Backspace);
+        field->grab_focus();  // taken back by code: the next key still goes to the dialog
+        ui.key(Key::A);
+        EXPECT_EQ(field->get_text(), "") << c.name;
+        ui.key(c.key);
+        EXPECT_FALSE(dialog->is_visible()) << c.name;
+        EXPECT_EQ(log, std::vector<std::string>{c.answer}) << c.name;
+        EXPECT_TRUE(field->has_focus()) << c.name;  // given back
+        ui.type("x");
+        EXPECT_EQ(field->get_text(), "x") << c.name;
+    }
+}
+
 class RecordingKeyboard final : public VirtualKeyboard {
 public:
     std::vector<std::string> calls;
@@ -141,6 +188,47 @@ TEST(LineEdit, MaxLengthSecretAndEditing) {
     EXPECT_EQ(field->get_combined_minimum_size().x, 12.0F);  // its box's margins only
 }
 
+TEST(LineEdit, ATapPlacesTheCaretATapOutsideLetsGoAReadOnlyOneShowsItsStart) {
+    WidgetFixture ui;
+    NullBackend backend;
+    Renderer renderer{ui.tree, backend};
+    RecordingKeyboard keyboard;
+    ui.gui().set_virtual_keyboard(&keyboard);
+    auto* field = ui.screen->add_child<LineEdit>();
+    field->set_rect({0, 0, 120, 30});  // 108 px of text: letters are 10 px
+    field->set_text("abcdefghij");
+    struct Tap {
+        float x;
+        int column;
+    };
+    for (const Tap tap : {Tap{6 + 34, 3}, Tap{6 + 36, 4}, Tap{2, 0}, Tap{119, 10}}) {
+        ui.tap({tap.x, 15});
+        EXPECT_EQ(field->get_caret_column(), tap.column) << tap.x;
+    }
+    ASSERT_TRUE(field->has_focus());
+
+    ui.touch({300, 600}, true);  // a scroll elsewhere keeps it editing
+    ui.drag({300, 600}, {300, 650});
+    ui.touch({300, 650}, false);
+    EXPECT_TRUE(field->has_focus());
+    ui.tap({300, 600});
+    EXPECT_FALSE(field->has_focus());
+    EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"show", "hide"}));
+
+    for (const bool editable : {true, false}) {
+        field->set_editable(editable);
+        field->set_text("abcdefghijklmnopqrstuvwxyzabcd");  // 300 px, the caret at the end
+        ui.frame();
+        ui.tap({6 + 15, 15});
+        if (editable) {
+            EXPECT_GE(field->get_caret_column(), 20);  // scrolled to the caret
+        } else {
+            EXPECT_LE(field->get_caret_column(), 2);  // the start shows
+        }
+    }
+    ui.gui().set_virtual_keyboard(nullptr);  // it goes before the tree
+}
+
 TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
     WidgetFixture ui;
     auto* slider = ui.screen->add_child<HSlider>();
@@ -163,6 +251,14 @@ TEST(HSlider, StepsFromItsMinimumAndFollowsThePointer) {
     EXPECT_EQ(values.size(), 6U);
     slider->set_value_no_signal(0.2);
     EXPECT_EQ(values.size(), 6U);
+
+    ui.touch({300, 700}, true, 0);  // a first finger held elsewhere
+    ui.touch({8 + 50, 10}, true, 1);
+    ui.touch({8 + 150, 10}, true, 2);  // a third finger on the slider already held: nothing
+    ui.drag({58, 10}, {8 + 200, 10}, 1);
+    EXPECT_NEAR(slider->get_value(), 1.0, 1e-9);
+    ui.drag({158, 10}, {8, 10}, 2);
+    EXPECT_NEAR(slider->get_value(), 1.0, 1e-9);
 }
 
 TEST(ProgressBar, FillsByTheRatio) {
@@ -207,6 +303,52 @@ TEST(OptionButton, ChoosingFromItsListSelectsById) {
     EXPECT_EQ(chosen.size(), 1U);
 }
 
+TEST(OptionButton, ItsListOpensBelowAboveOrClampedToTheScreen) {
+    struct Case {
+        const char* name;
+        float button_top;
+        int items;
+        float list_top;  // the list's items are 10 px each on a 390 × 844 screen
+    };
+    const Case cases[] = {
+        {"room below", 100, 3, 130},
+        {"near the bottom: above", 800, 3, 800 - 30},
+        {"too long either way: clamped", 400, 60, 844 - 600},
+    };
+    for (const Case& c : cases) {
+        WidgetFixture ui;
+        auto* option = ui.screen->add_child<OptionButton>();
+        option->set_rect({20, c.button_top, 150, 30});
+        for (int i = 0; i < c.items; ++i) option->add_item("Item");
+        option->get_popup()->add_theme_stylebox_override("panel", std::make_shared<StyleBoxEmpty>());
+        option->show_popup();
+        const Rect2 list = option->get_popup()->get_global_rect();
+        EXPECT_EQ(list.position, Vector2(20, c.list_top)) << c.name;
+        EXPECT_EQ(list.size.y, 10.0F * static_cast<float>(c.items)) << c.name;
+    }
+}
+
+TEST(AcceptDialog, OpenedFromAClippedCardItIsWholeAndTakesPressesWithThePageTheme) {
+    WidgetFixture ui;
+    auto* scroll = ui.screen->add_child<ScrollContainer>();
+    scroll->set_rect({0, 300, 390, 150});
+    auto* card = scroll->add_child<PanelContainer>();
+    card->set_custom_minimum_size({390, 100});
+    auto* dialog = card->add_child<AcceptDialog>();
+    dialog->set_text("Claimed.");
+    int confirmed = 0;
+    dialog->confirmed.connect(nullptr, [&] { ++confirmed; });
+    dialog->popup_centered({300, 400});
+    const Rect2 ok = dialog->get_ok_button()->get_global_rect();
+    ASSERT_GT(ok.position.y, 450.0F);  // below the scroll area's clip
+    EXPECT_EQ(ui.gui().find_control_at(ok.get_center()), dialog->get_ok_button());
+    EXPECT_EQ(dialog->get_label()->get_theme_default_font(), ui.screen->get_theme()->get_default_font());
+    ui.tap(ok.get_center());
+    EXPECT_EQ(confirmed, 1);
+    dialog->popup_centered({300, 400});  // again: still one layer between the card and the dialog
+    EXPECT_EQ(dialog->get_parent()->get_parent(), card);
+}
+
 TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
     WidgetFixture ui;
     auto* button = ui.screen->add_child<Button>("Button", "aa bb");
@@ -219,6 +361,141 @@ TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
     button->set_autowrap_mode(WrapMode::Word);
     button->set_size({12 + 20 + 4 + 25, 0});
     EXPECT_EQ(button->get_size().y, 12.0F + 20.0F);  // two caption lines
+}
+
+// A button whose tooltip is a coloured strip instead of the text.
+class StripTooltipButton final : public Button {
+public:
+    StripTooltipButton() : Button("Strip", "Strip") {}
+
+protected:
+    std::unique_ptr<Control> _make_custom_tooltip(const std::string& /*text*/) const override {
+        auto strip = std::make_unique<ColorRect>("Strip");
+        strip->set_custom_minimum_size({50, 20});
+        return strip;
+    }
+};
+
+struct TooltipFixture : WidgetFixture {
+    Button* button = nullptr;
+    int presses = 0;
+    TooltipFixture() {
+        screen->get_theme()->set_color("font_color", "TooltipLabel", {1, 0, 0});
+        button = screen->add_child<Button>("Button", "Go");
+        button->set_rect({100, 300, 100, 40});
+        button->set_tooltip_text("Opens the chest");
+        button->pressed.connect(nullptr, [this] { ++presses; });
+    }
+
+    // Plays the script; at each screenshot step records "<name> <tooltip's global rect or none>".
+    std::vector<std::string> play(const std::string& text) {
+        const InputScriptParse parsed = parse_input_script(text);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        std::vector<std::string> seen;
+        InputScriptPlayer player(parsed.script, [&](const std::string& name) {
+            const Control* tip = gui().get_tooltip();
+            if (!tip) {
+                seen.push_back(name + " none");
+                return;
+            }
+            const Rect2 r = tip->get_global_rect();
+            seen.push_back(name + " " + std::to_string(static_cast<int>(r.position.x)) + "," +
+                           std::to_string(static_cast<int>(r.position.y)) + " " +
+                           std::to_string(static_cast<int>(r.size.x)) + "x" + std::to_string(static_cast<int>(r.size.y)));
+        });
+        while (!player.finished()) {
+            player.begin_frame(tree);
+            tree.iterate(SceneTree::kPhysicsStep);
+            player.end_frame();
+        }
+        return seen;
+    }
+
+    void mouse_to(Vector2 at) {
+        auto motion = std::make_unique<InputEventMouseMotion>();
+        motion->position = at;
+        Input::get().parse_input_event(tree, std::move(motion));
+        frame();
+    }
+};
+
+TEST(Tooltip, ALongPressShowsItAboveTheFingerWithoutPressingAndTheNextPressHidesIt) {
+    TooltipFixture ui;
+    // "Opens the chest": 13 letters and 2 spaces at 10 px, in the default panel's 6 px margins.
+    const std::vector<std::string> seen = ui.play(
+        "drag 150 320 150 320 40\n"
+        "screenshot held\n"
+        "tap 20 700\n"
+        "screenshot tapped\n"
+        "drag 150 320 150 320 10\n"
+        "screenshot short\n");
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_EQ(seen[0], "held 74,258 152x22");  // centred on the finger, 40 px above it
+    EXPECT_EQ(seen[1], "tapped none");
+    EXPECT_EQ(seen[2], "short none");
+    EXPECT_EQ(ui.presses, 1);  // only the short hold pressed
+}
+
+TEST(Tooltip, ALongPressInAScrollListLeavesTheListFreeToScroll) {
+    // The same swipe after a long press that showed a tooltip, and after a plain tap: the same scroll.
+    std::vector<int> scrolled;
+    for (const char* before : {"drag 100 100 100 100 40\n", "tap 100 100\n"}) {
+        TooltipFixture ui;
+        auto* scroll = ui.screen->add_child<ScrollContainer>();
+        scroll->set_rect({0, 0, 390, 400});
+        auto* card = scroll->add_child<VBoxContainer>()->add_child<PanelContainer>();
+        card->set_custom_minimum_size({300, 2000});
+        card->set_tooltip_text("A card");
+        ui.play(std::string(before) + "drag 100 300 100 100 10\nwait 20\n");
+        scrolled.push_back(scroll->get_v_scroll());
+    }
+    EXPECT_GT(scrolled[1], 200);
+    EXPECT_EQ(scrolled[0], scrolled[1]);
+}
+
+TEST(Tooltip, KeptInsideTheViewportBelowTheFingerWhenThereIsNoRoomAbove) {
+    TooltipFixture ui;
+    ui.button->set_rect({330, 0, 60, 40});
+    const std::vector<std::string> seen = ui.play("drag 380 20 380 20 40\nscreenshot held\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"held 238,60 152x22"});
+}
+
+TEST(Tooltip, HoverShowsItAfterTheDelayOneAtATimeStyledFromTheTheme) {
+    TooltipFixture ui;
+    auto* strip = ui.screen->add_child<StripTooltipButton>();
+    strip->set_rect({100, 400, 100, 40});
+    strip->set_tooltip_text("unused");
+    ui.mouse_to({150, 320});
+    for (int i = 0; i < 20; ++i) ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+    for (int i = 0; i < 15; ++i) ui.frame();
+    const Control* tip = ui.gui().get_tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->get_global_rect(), Rect2(162, 338, 152, 22));  // beside the mouse
+    const auto* label = dynamic_cast<const Label*>(tip->get_child(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_text(), "Opens the chest");
+    EXPECT_EQ(label->get_theme_color("font_color"), Color(1, 0, 0));
+
+    ui.mouse_to({150, 420});  // onto the other: the first goes at once
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+    for (int i = 0; i < 35; ++i) ui.frame();
+    tip = ui.gui().get_tooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->get_global_rect().size, Vector2(50 + 12, 20 + 12));  // its own content
+    ui.wheel({150, 420}, MouseButton::WheelDown);
+    EXPECT_NE(ui.gui().get_tooltip(), nullptr);  // the wheel is no press
+    auto click = std::make_unique<InputEventMouseButton>();
+    click->button = MouseButton::Left;
+    click->pressed = true;
+    click->position = {150, 420};
+    Input::get().parse_input_event(ui.tree, std::move(click));
+    ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
+
+    ui.mouse_to({380, 830});  // nothing there: none
+    for (int i = 0; i < 35; ++i) ui.frame();
+    EXPECT_EQ(ui.gui().get_tooltip(), nullptr);
 }
 
 }  // namespace
