@@ -244,20 +244,20 @@ TEST(SceneTree, GroupMembersInTreeOrder) {
 TEST(SceneTree, StepsRunByPriorityThenTreeOrder) {
     Journal journal;
     SceneTree tree;
-    struct Spec {
+    struct Placed {
         const char* name;
         const char* parent;
         int process_priority;
         int physics_priority;
     };
-    const Spec specs[] = {
+    const Placed nodes[] = {
         {"A", nullptr, 0, 1}, {"E", "A", -10, 0}, {"B", nullptr, -10, 1}, {"C", nullptr, 5, -1}, {"D", nullptr, 0, 0},
     };
-    for (const Spec& spec : specs) {
-        Node* parent = spec.parent ? tree.get_root()->get_node(spec.parent) : tree.get_root();
-        Probe* probe = parent->add_child<Probe>(spec.name, journal);
-        probe->set_process_priority(spec.process_priority);
-        probe->set_physics_process_priority(spec.physics_priority);
+    for (const Placed& placed : nodes) {
+        Node* parent = placed.parent ? tree.get_root()->get_node(placed.parent) : tree.get_root();
+        Probe* probe = parent->add_child<Probe>(placed.name, journal);
+        probe->set_process_priority(placed.process_priority);
+        probe->set_physics_process_priority(placed.physics_priority);
     }
     tree.iterate(kStep);
     EXPECT_EQ(names_with(journal, "process"), (Names{"E", "B", "A", "D", "C"}));
