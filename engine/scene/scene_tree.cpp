@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -139,9 +140,9 @@ void SceneTree::call_deferred(Object* target, std::function<void()> call) {
 }
 
 void SceneTree::flush_deferred() {
-    while (!deferred_.empty()) {
-        DeferredCall next = std::move(deferred_.front());
-        deferred_.pop_front();
+    // Calls queued from here on wait for the next frame, so a call that queues itself cannot hold the frame.
+    const std::deque<DeferredCall> due = std::exchange(deferred_, {});
+    for (const DeferredCall& next : due) {
         if (next.target == 0 || is_instance_valid(next.target)) {
             next.call();
         }

@@ -5,7 +5,7 @@
 //   1. input queued with push_input, in order (see dispatch_input);
 //   2. `process_frame`, then `_process(delta)` of every node that can process, by priority then tree order;
 //   3. fixed steps of kPhysicsStep from an accumulator: per step `physics_frame`, then `_physics_process`;
-//   4. deferred calls, FIFO; calls queued while flushing run in the same flush; freed targets are skipped;
+//   4. deferred calls, FIFO; calls queued while flushing run in the next frame; freed targets are skipped;
 //   5. queued frees;
 //   6. the draw stage (the renderer's hook, if any), then `frame_drawn`.
 // Nodes added during a stage are first stepped in the next one.

@@ -9,7 +9,11 @@ BaseButton::BaseButton(std::string name) : Control(std::move(name)) { set_focus_
 void BaseButton::set_disabled(bool disabled) {
     if (disabled == disabled_) return;
     disabled_ = disabled;
-    if (disabled && held_) let_go();
+    if (disabled && held_) {
+        const Weak<BaseButton> self(this);
+        let_go();
+        if (!self) return;
+    }
     state_changed();
 }
 

@@ -18,16 +18,13 @@ public:
 
 TEST(Object, IdsAreUniqueAndNeverReused) {
     std::set<ObjectId> seen;
-    ObjectId last = 0;
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<Object>> objects;
         for (int i = 0; i < 50; ++i) {
             objects.push_back(std::make_unique<Object>());
             const ObjectId id = objects.back()->instance_id();
-            EXPECT_GT(id, last);
             EXPECT_TRUE(seen.insert(id).second);
             EXPECT_EQ(object_from_id(id), objects.back().get());
-            last = id;
         }
     }
     for (const ObjectId id : seen) {

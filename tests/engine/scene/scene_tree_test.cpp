@@ -160,7 +160,7 @@ TEST(SceneTree, FrameStagesRunInOrder) {
                                 "N:physics", "deferred", "V:freed", "draw", "drawn"}));
 }
 
-TEST(SceneTree, DeferredCallsRunFirstInFirstOut) {
+TEST(SceneTree, DeferredCallsRunFirstInFirstOutAndRequeuedOnesNextFrame) {
     SceneTree tree;
     Names calls;
     auto freed = std::make_unique<Object>();
@@ -176,7 +176,10 @@ TEST(SceneTree, DeferredCallsRunFirstInFirstOut) {
     leaving->queue_free();
 
     tree.iterate(0.0);
-    EXPECT_EQ(calls, (Names{"1", "target queued for freeing", "3", "queued during the flush"}));
+    EXPECT_EQ(calls, (Names{"1", "target queued for freeing", "3"}));
+    calls.clear();
+    tree.iterate(0.0);
+    EXPECT_EQ(calls, (Names{"queued during the flush"}));
     calls.clear();
     tree.iterate(0.0);
     EXPECT_TRUE(calls.empty());

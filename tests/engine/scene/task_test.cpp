@@ -100,7 +100,7 @@ TEST(Task, EachAwaitableResumesWhenItsEventComes) {
         {"tween finished", tween_wait, false, {"resumed@2"}},
         {"another task", task_wait, false, {"got 42@1", "resumed@1"}},
         {"poll until true", poll_wait, false, {"resumed@3"}},
-        {"next frame, paused", frame_wait, true, {"resumed@1"}},
+        {"next frame, paused", frame_wait, true, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -258,15 +258,13 @@ TEST(Task, AnOwnerOnlyQueuedForDeletionResumes) {
 
 TEST(Task, AnOwnerFreedWhileItsTaskRunsEndsTheTaskAtItsNextWait) {
     World world;
-    auto holder = std::make_unique<Node>("Holder");  // outside the tree: freeing a child is immediate
-    Node* owner = holder->add_child<Node>("Owner");
     const auto run = [](Node& self, World& w) -> Task<> {
-        self.queue_free();
+        free_now(self);
         w.note("ran on");
         co_await next_frame(w.tree);
         w.note("resumed");
     };
-    EXPECT_TRUE(start(run(*owner, world)));
+    EXPECT_TRUE(start(run(*world.owner, world)));
     world.frames(2);
     EXPECT_EQ(world.journal, (Journal{"ran on@0"}));
 }
