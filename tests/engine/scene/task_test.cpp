@@ -130,6 +130,35 @@ TEST(Task, FrameWaitsResumeAtTheNextStepAndDrawnWaitsAtTheFrameEnd) {
     EXPECT_EQ(world.journal, (Journal{"start@0", "drawn@1", "step@2", "step@3", "drawn@3"}));
 }
 
+TEST(Task, FrameWaitsStandStillWhileTheirOwnerCannotProcess) {
+    struct Case {
+        const char* name;
+        ProcessMode owner_mode;
+        bool owned;
+        Journal expected;  // paused during frames 1 and 2
+    };
+    const Case cases[] = {
+        {"pausable owner", ProcessMode::Inherit, true, {"resumed@3"}},
+        {"owner that always runs", ProcessMode::Always, true, {"resumed@1"}},
+        {"no owner", ProcessMode::Inherit, false, {"resumed@1"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        World world;
+        world.owner->set_process_mode(test.owner_mode);
+        world.tree.set_paused(true);
+        const auto wait = [](World& w) -> Task<> {
+            co_await next_frame(w.tree);
+            w.note("resumed");
+        };
+        EXPECT_TRUE(start(test.owned ? world.owner : nullptr, wait(world)));
+        world.frames(2);
+        world.tree.set_paused(false);
+        world.frames(1);
+        EXPECT_EQ(world.journal, test.expected);
+    }
+}
+
 struct Emitter : Object {
     Signal<> ping;
     Signal<int> value;
