@@ -3,19 +3,24 @@
 //
 // - A task does nothing until it is started (engine::start) or awaited; then it runs at once up to its first wait.
 // - Owners. A coroutine belongs to the first Object among its parameters: `*this` of a member coroutine of an
-//   Object class, else the first parameter that is an Object (by reference; a pointer does not count).
-//   start(owner, task) adds an owner. An awaited task without an owner of its own takes those of the task awaiting
+//   Object class, else the first parameter that is an Object, by reference or by (non-null) pointer; a Weak<T>
+//   parameter does not own. start(owner, task) adds an owner. An awaited task without an owner of its own takes those of the task awaiting
 //   it.
 // - When an owner is destroyed, the task is destroyed at its suspension point and never resumes (if it is running
 //   just then, at its next wait). An owner only queued for deletion changes nothing: the task resumes and can test
 //   is_queued_for_deletion().
-// - A wait whose source goes away (the signal's object; the tree of a frame or timer wait) cancels the task the same
-//   way. A killed tween never emits `finished`: its waiters are cancelled only when the tween itself is dropped.
+// - A wait whose source goes away (the signal's object; the tree of a frame or timer wait) or is closed (a dead
+//   tween's `finished`) cancels the task the same way. A cancelled wait takes its connection with it, and a timer
+//   wait its timer.
 // - `co_await other_task` gives a TaskResult<T>: the value, or cancelled(). Awaiting does not own: if the awaiting
 //   task is cancelled, the awaited one runs on by itself. A task awaiting one that is cancelled resumes in the next
 //   deferred stage of the running tree (while a tree is torn down it is cancelled as well).
-// - Everything else resumes synchronously, in the order the events fire. Frame waits resume at the next frame step
-//   and go on while the tree is paused.
+// - Everything else resumes synchronously, in the order the events fire. Frame waits (next_frame, poll_until)
+//   resume at the next frame step in which the owner can process, if it is a node: a pausable node's task stands
+//   still while the tree is paused. Drawn-frame waits go on while paused, and so do frame waits without a node
+//   owner.
+// - Chains of tasks that end at once (an await of a task that is already done) run one after another from a loop,
+//   never nested, so their length does not grow the stack.
 // - A lambda coroutine keeps its captures in the lambda, not in the task: the lambda must outlive the task, so pass
 //   what the task needs as parameters.
 
@@ -165,6 +170,12 @@ private:
         if constexpr (std::derived_from<P, Object>) {
             owners_.push_back(parameter.instance_id());
             return true;
+        } else if constexpr (std::is_pointer_v<P> && std::derived_from<std::remove_cv_t<std::remove_pointer_t<P>>,
+                                                                       Object>) {
+            if (parameter) {
+                owners_.push_back(parameter->instance_id());
+            }
+            return parameter != nullptr;
         } else {
             return false;
         }

@@ -256,8 +256,9 @@ TEST(Lifetime, ADeferredCallThatQueuesItselfRunsOncePerFrame) {
     int runs = 0;
     std::function<void()> again;
     again = [&] {
-        ++runs;
-        tree.call_deferred(nullptr, again);
+        if (++runs < 100) {  // a bound, so that a flush that never ends fails rather than hangs
+            tree.call_deferred(nullptr, again);
+        }
     };
     tree.call_deferred(nullptr, again);
     tree.iterate(0.0);

@@ -316,6 +316,25 @@ TEST(Task, MemberCoroutinesAreOwnedByTheirObject) {
     EXPECT_EQ(world.journal, Journal{});
 }
 
+TEST(Task, APointerParameterOwnsLikeAReference) {
+    World world;
+    Emitter emitter;
+    const auto listen = [](World& w, Node* owner, Emitter& e, std::string name) -> Task<> {
+        co_await e.ping;
+        w.note(name + (owner ? "" : " without owner"));
+    };
+    EXPECT_TRUE(start(listen(world, world.owner, emitter, "owned")));
+    EXPECT_TRUE(start(listen(world, nullptr, emitter, "free")));
+    const auto listen_weakly = [](World& w, Weak<Node>, Emitter& e) -> Task<> {
+        co_await e.ping;
+        w.note("weak");
+    };
+    EXPECT_TRUE(start(listen_weakly(world, world.owner, emitter)));
+    free_now(*world.owner);
+    emitter.ping.emit();
+    EXPECT_EQ(world.journal, (Journal{"free without owner@0", "weak@0"}));
+}
+
 TEST(Task, StartWithAnOwnerTiesAnOwnerlessCoroutineToIt) {
     World world;
     Emitter emitter;
