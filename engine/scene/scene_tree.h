@@ -66,8 +66,8 @@ public:
     // Runs `call` in this frame's deferred stage unless `target` is freed by then (null: always).
     void call_deferred(Object* target, std::function<void()> call);
 
-    // Members inside the tree, in tree order.
-    std::vector<Node*> get_nodes_in_group(std::string_view group);
+    // Members inside the tree, in tree order; one freed while the list is walked answers null.
+    std::vector<Weak<Node>> get_nodes_in_group(std::string_view group);
     Node* get_first_node_in_group(std::string_view group);
     size_t get_node_count_in_group(std::string_view group) const;
     // Calls `call` on each member in tree order; members freed or removed from the group meanwhile are skipped.

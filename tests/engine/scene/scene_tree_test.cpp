@@ -195,10 +195,10 @@ TEST(SceneTree, DeferredCallWithoutATreeIsDropped) {
     EXPECT_FALSE(ran);
 }
 
-Names names_of(const std::vector<Node*>& nodes) {
+Names names_of(const std::vector<Weak<Node>>& nodes) {
     Names names;
-    for (const Node* node : nodes) {
-        names.push_back(node->get_name());
+    for (const Weak<Node>& node : nodes) {
+        names.push_back(node ? node->get_name() : "(freed)");
     }
     return names;
 }
@@ -238,6 +238,11 @@ TEST(SceneTree, GroupMembersInTreeOrder) {
         }
     });
     EXPECT_EQ(called, (Names{"C", "A"}));
+
+    // A member freed while the list is walked answers null.
+    const std::vector<Weak<Node>> members = tree.get_nodes_in_group("loot");
+    root->remove_child(c).reset();
+    EXPECT_EQ(names_of(members), (Names{"(freed)", "A"}));
 
     EXPECT_TRUE(tree.get_nodes_in_group("none").empty());
     EXPECT_EQ(tree.get_first_node_in_group("none"), nullptr);
