@@ -263,10 +263,10 @@ void Node::free_children_except(const Node* keep) {
             continue;
         }
         owned->queued_for_deletion_ = true;
-        if (tree_) {
-            tree_->free_at_end_of_frame(std::move(owned));
+        if (SceneTree* tree = tree_ ? tree_ : SceneTree::current()) {
+            tree->free_at_end_of_frame(std::move(owned));
         } else {
-            destroy(std::move(owned));
+            destroy(std::move(owned));  // no frame will end: nothing else could free them
         }
     }
 }

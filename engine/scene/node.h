@@ -89,7 +89,8 @@ public:
     // Moves this node under `new_parent` (it leaves and re-enters the tree). With keep_global_transform a node
     // kind with a transform keeps where it is on screen. Its own parent is a no-op.
     void reparent(Node* new_parent, bool keep_global_transform = true);
-    // Every child but `keep` is detached now and freed at the end of the frame (at once outside the tree).
+    // Every child but `keep` is detached now and freed at the end of the frame (of this node's tree, else the
+    // running one; at once when no tree runs).
     void free_children_except(const Node* keep);
 
     Node* get_parent() const { return parent_; }

@@ -318,6 +318,14 @@ TEST(Node, FreeChildrenExceptOne) {
     tree.iterate(0.0);
     EXPECT_FALSE(row);
     EXPECT_EQ(child_names(*list), (Names{"Header", "Row"}));
+
+    Node loose("Loose");
+    const Weak<Node> item(loose.add_child<Node>("Item"));
+    loose.free_children_except(nullptr);
+    EXPECT_TRUE(item);  // outside the tree too: with the running tree's frame
+    EXPECT_EQ(loose.get_child_count(), 0);
+    tree.iterate(0.0);
+    EXPECT_FALSE(item);
 }
 
 class Placed : public Node {
