@@ -61,8 +61,9 @@ void CanvasItem::visibility_changed_in_tree() {
     if (!self) {
         return;
     }
-    for (Node* child : get_children()) {
-        auto* item = dynamic_cast<CanvasItem*>(child);
+    const std::vector<Node*> children = get_children();
+    for (const Weak<Node> alive : std::vector<Weak<Node>>(children.begin(), children.end())) {
+        auto* item = dynamic_cast<CanvasItem*>(alive.get());
         if (item && item->visible_ && item->get_parent() == this) {
             item->visibility_changed_in_tree();
         }

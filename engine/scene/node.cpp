@@ -158,7 +158,7 @@ Node* Node::adopt(std::unique_ptr<Node> child) {
 }
 
 bool Node::adopt_deferred(std::unique_ptr<Node> child) {
-    SceneTree* tree = SceneTree::current();
+    SceneTree* tree = tree_ ? tree_ : SceneTree::current();
     if (!tree) {
         log_error(format("Node '%s': add_child_deferred with no scene tree running; the child is dropped.",
                          name_.c_str()));
@@ -263,10 +263,10 @@ void Node::free_children_except(const Node* keep) {
             continue;
         }
         owned->queued_for_deletion_ = true;
-        if (tree_) {
-            tree_->free_at_end_of_frame(std::move(owned));
+        if (SceneTree* tree = tree_ ? tree_ : SceneTree::current()) {
+            tree->free_at_end_of_frame(std::move(owned));
         } else {
-            destroy(std::move(owned));
+            destroy(std::move(owned));  // no frame will end: nothing else could free them
         }
     }
 }
@@ -349,28 +349,25 @@ void Node::queue_free() {
     if (queued_for_deletion_) {
         return;
     }
-    if (tree_) {
-        if (!parent_) {
+    if (!parent_) {
+        if (tree_) {
             log_error("queue_free on the tree's root is refused; the root goes with the tree.");
-            return;
+        } else {
+            log_error(format("Node '%s': queue_free on a node with no parent outside the tree; its owner frees it "
+                             "by dropping its std::unique_ptr.",
+                             name_.c_str()));
         }
-        queued_for_deletion_ = true;
-        tree_->queue_delete(*this);
         return;
     }
-    if (!parent_) {
-        log_error(format("Node '%s': queue_free on a node with no parent outside the tree; its owner frees it by "
-                         "dropping its std::unique_ptr.",
+    // Outside a tree too, so that the caller may go on using the node for the rest of the frame.
+    SceneTree* tree = tree_ ? tree_ : SceneTree::current();
+    if (!tree) {
+        log_error(format("Node '%s': queue_free with no scene tree running frames; it is not freed.",
                          name_.c_str()));
         return;
     }
-    if (leaving_) {
-        // Asked from its own tree_exited: its removal is still running, so it is freed once the frame's calls run.
-        engine::call_deferred(this, [this] { queue_free(); });
-        return;
-    }
-    // This node is destroyed here: nothing may touch it after this line.
-    destroy(parent_->remove_child(this));
+    queued_for_deletion_ = true;
+    tree->queue_delete(*this);
 }
 
 void Node::add_to_group(const std::string& group) {
@@ -484,8 +481,11 @@ bool Node::can_process() const {
 }
 
 void Node::notification(int what) {
+    const Weak<Node> self(this);
     engine_notification(what);
-    _notification(what);
+    if (self) {
+        _notification(what);
+    }
 }
 
 // Callbacks may add, remove or free anything, this node included: every step re-checks what it relies on.
@@ -505,6 +505,9 @@ void Node::propagate_enter(SceneTree& tree) {
     }
     if (self && tree_) {
         tree.node_added.emit(*this);
+    }
+    if (!self || !tree_) {
+        return;
     }
     for (const Weak<Node>& weak : weak_children(get_children())) {
         if (!self || !tree_) {

@@ -6,11 +6,10 @@
 //   post-order (children first), once in a node's life: entering again later does not repeat it.
 // - Leaving: post-order with children in reverse, per node `tree_exiting`, `_exit_tree`, then `tree_exited` once
 //   it is out. `is_inside_tree()` is still true during `_exit_tree`.
-// - Freeing: `queue_free` frees at the end of the frame (the node stays in the tree until then), so a node in the
-//   tree is never deleted inside one of its own emissions. A node outside the tree that has a parent is detached
-//   and freed at once (from its own handler too: that emission just ends). A parentless node outside the tree,
-//   or a queued one that was removed from its parent before the frame ended, belongs to whoever holds its
-//   std::unique_ptr and goes when that is dropped.
+// - Freeing: `queue_free` frees at the end of the frame, in its tree or, outside one, in the running tree; until
+//   then the node stays where it is and may be used. A parentless node outside the tree, or a queued one that was
+//   removed from its parent before the frame ended, belongs to whoever holds its std::unique_ptr and goes when
+//   that is dropped.
 //
 // Names are unique among siblings: a clashing name gets a number, the name's own trailing number plus one or else
 // 2 ("Enemy" → "Enemy2" → "Enemy3", "Slot7" → "Slot8"). The characters / : . @ % " become '_'; an empty name is
@@ -76,7 +75,7 @@ public:
     T* add_child(CtorArgs&&... args) {
         return add_child(std::make_unique<T>(std::forward<CtorArgs>(args)...));
     }
-    // Adds in the deferred stage of this frame. Until then the child belongs to the pending call: it is freed with
+    // Adds in the deferred stage of this frame (of this node's tree, else the running one). Until then the child belongs to the pending call: it is freed with
     // it if this node is freed first. Null (and the child freed) when no tree runs frames.
     template <std::derived_from<Node> T>
     T* add_child_deferred(std::unique_ptr<T> child) {
@@ -90,7 +89,8 @@ public:
     // Moves this node under `new_parent` (it leaves and re-enters the tree). With keep_global_transform a node
     // kind with a transform keeps where it is on screen. Its own parent is a no-op.
     void reparent(Node* new_parent, bool keep_global_transform = true);
-    // Every child but `keep` is detached now and freed at the end of the frame (at once outside the tree).
+    // Every child but `keep` is detached now and freed at the end of the frame (of this node's tree, else the
+    // running one; at once when no tree runs).
     void free_children_except(const Node* keep);
 
     Node* get_parent() const { return parent_; }

@@ -1,25 +1,35 @@
 #include "engine/scene/object.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
-namespace {
+namespace detail {
 
-struct Registry {
-    ObjectId last_id = 0;
-    std::unordered_map<ObjectId, Object*> objects;
-};
-
-// Made by the first object, so it outlives every object, static ones included.
-Registry& registry() {
-    static Registry instance;
-    return instance;
+ObjectId ObjectSlots::add(Object& object) {
+    uint32_t index = 0;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+        slots_[index].object = &object;
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({&object, 1});
+    }
+    return (static_cast<ObjectId>(slots_[index].generation) << 32) | index;
 }
 
-}  // namespace
+void ObjectSlots::remove(ObjectId id) {
+    const auto index = static_cast<uint32_t>(id);
+    Slot& slot = slots_[index];
+    slot.object = nullptr;
+    if (++slot.generation != 0) {
+        free_.push_back(index);
+    }
+}
 
-Object::Object() : id_(++registry().last_id) { registry().objects.emplace(id_, this); }
+}  // namespace detail
+
+Object::Object() : id_(detail::object_slots.add(*this)) {}
 
 Object::~Object() { begin_destroy(); }
 
@@ -28,7 +38,7 @@ void Object::begin_destroy() {
         return;
     }
     registered_ = false;
-    registry().objects.erase(id_);
+    detail::object_slots.remove(id_);
     // A watcher may add or remove watches on other objects, never on this one (it is gone for lookups).
     std::vector<Watch> watchers = std::move(watchers_);
     watchers_.clear();
@@ -59,13 +69,5 @@ void Object::remove_watcher(const ObjectWatcher* watcher, uint64_t token) {
         watchers_.erase(found);
     }
 }
-
-Object* object_from_id(ObjectId id) {
-    const auto& objects = registry().objects;
-    const auto found = objects.find(id);
-    return found == objects.end() ? nullptr : found->second;
-}
-
-bool is_instance_valid(ObjectId id) { return object_from_id(id) != nullptr; }
 
 }  // namespace engine

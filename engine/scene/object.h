@@ -2,7 +2,7 @@
 // Objects with instance ids, the id → object registry, weak references and metadata.
 //
 // Main thread only: objects, their registry and everything in engine/scene are used from the main thread.
-// Process-wide state: the registry and the id counter (here), and the list of live scene trees (scene_tree.h).
+// Process-wide state: the registry of ids (here), and the list of live scene trees (scene_tree.h).
 
 #include <concepts>
 #include <cstdint>
@@ -15,8 +15,46 @@
 
 namespace engine {
 
-// Ids start at 1 and are never reused in the process; 0 means "no object".
+// An id names one object for the whole process: it is never given to another, and 0 means "no object". It is a
+// slot of the registry and that slot's generation, so finding the object is an index and a compare.
 using ObjectId = uint64_t;
+
+class Object;
+
+namespace detail {
+
+// The id → object registry: a slot array whose generation is bumped each time its object goes. A slot whose
+// generation would wrap is retired rather than reused, so an id is never given out twice.
+class ObjectSlots {
+public:
+    constexpr ObjectSlots() = default;
+
+    ObjectId add(Object& object);
+    void remove(ObjectId id);
+    Object* find(ObjectId id) const {
+        const auto index = static_cast<uint32_t>(id);
+        const auto generation = static_cast<uint32_t>(id >> 32);
+        if (index >= slots_.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots_[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
+
+private:
+    struct Slot {
+        Object* object;
+        uint32_t generation;  // never 0 for a slot in use, so id 0 finds nothing
+    };
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+};
+
+// Constant-initialised, so it is there before any object and outlives the static ones.
+inline constinit ObjectSlots object_slots;
+
+}  // namespace detail
 
 // Something that keeps state per object (signal connections it owns, a node's tasks) and must learn when the
 // object goes. Registered through Object::add_watcher.
@@ -67,12 +105,13 @@ private:
 };
 
 // The live object with this id, or null (also for 0 and for objects being destroyed).
-Object* object_from_id(ObjectId id);
-bool is_instance_valid(ObjectId id);
-inline bool is_instance_valid(const Object* object) { return object && is_instance_valid(object->instance_id()); }
+inline Object* object_from_id(ObjectId id) { return detail::object_slots.find(id); }
+// Judged by the id alone: a pointer that may have been freed is never read. Keep the id (or a Weak) from before
+// the callbacks that might free the object.
+inline bool is_instance_valid(ObjectId id) { return object_from_id(id) != nullptr; }
 
-// A reference by id that answers null once the object is gone; it never dangles. Cheap to copy; `get()` is a
-// hash lookup, so hold the raw pointer it gives only for the current frame.
+// A reference by id that answers null once the object is gone; it never dangles. Cheap to copy and to `get()`;
+// hold the raw pointer it gives only while nothing can free the object.
 template <typename T>
 class Weak {
 public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -139,9 +140,9 @@ void SceneTree::call_deferred(Object* target, std::function<void()> call) {
 }
 
 void SceneTree::flush_deferred() {
-    while (!deferred_.empty()) {
-        DeferredCall next = std::move(deferred_.front());
-        deferred_.pop_front();
+    // Calls queued from here on wait for the next frame, so a call that queues itself cannot hold the frame.
+    const std::deque<DeferredCall> due = std::exchange(deferred_, {});
+    for (const DeferredCall& next : due) {
         if (next.target == 0 || is_instance_valid(next.target)) {
             next.call();
         }
@@ -276,9 +277,10 @@ SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
     return &members;
 }
 
-std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view group) {
+std::vector<Weak<Node>> SceneTree::get_nodes_in_group(std::string_view group) {
     const Group* members = sorted_group(group);
-    return members ? members->members : std::vector<Node*>();
+    return members ? std::vector<Weak<Node>>(members->members.begin(), members->members.end())
+                   : std::vector<Weak<Node>>();
 }
 
 Node* SceneTree::get_first_node_in_group(std::string_view group) {
@@ -292,9 +294,7 @@ size_t SceneTree::get_node_count_in_group(std::string_view group) const {
 }
 
 void SceneTree::call_group(std::string_view group, const std::function<void(Node&)>& call) {
-    const std::vector<Node*> members = get_nodes_in_group(group);
-    const std::vector<Weak<Node>> snapshot(members.begin(), members.end());
-    for (const Weak<Node>& weak : snapshot) {
+    for (const Weak<Node>& weak : get_nodes_in_group(group)) {
         Node* node = weak.get();
         if (node && node->tree_ == this && node->is_in_group(group)) {
             call(*node);

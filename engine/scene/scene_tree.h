@@ -5,7 +5,7 @@
 //   1. input queued with push_input, in order (see dispatch_input);
 //   2. `process_frame`, then `_process(delta)` of every node that can process, by priority then tree order;
 //   3. fixed steps of kPhysicsStep from an accumulator: per step `physics_frame`, then `_physics_process`;
-//   4. deferred calls, FIFO; calls queued while flushing run in the same flush; freed targets are skipped;
+//   4. deferred calls, FIFO; calls queued while flushing run in the next frame; freed targets are skipped;
 //   5. queued frees;
 //   6. the draw stage (the renderer's hook, if any), then `frame_drawn`.
 // Nodes added during a stage are first stepped in the next one.
@@ -66,8 +66,8 @@ public:
     // Runs `call` in this frame's deferred stage unless `target` is freed by then (null: always).
     void call_deferred(Object* target, std::function<void()> call);
 
-    // Members inside the tree, in tree order.
-    std::vector<Node*> get_nodes_in_group(std::string_view group);
+    // Members inside the tree, in tree order; one freed while the list is walked answers null.
+    std::vector<Weak<Node>> get_nodes_in_group(std::string_view group);
     Node* get_first_node_in_group(std::string_view group);
     size_t get_node_count_in_group(std::string_view group) const;
     // Calls `call` on each member in tree order; members freed or removed from the group meanwhile are skipped.

@@ -5,15 +5,15 @@
 
 namespace engine::services {
 
-Error install(SceneTree& tree, const std::vector<Spec>& specs) {
+Error install(SceneTree& tree, const std::vector<Recipe>& recipes) {
     Error result = Error::Ok;
-    for (const Spec& spec : specs) {
-        std::unique_ptr<Node> service = spec.make ? spec.make() : nullptr;
+    for (const Recipe& recipe : recipes) {
+        std::unique_ptr<Node> service = recipe.make ? recipe.make() : nullptr;
         Error error = Error::Ok;
         if (!service) {
-            log_error(format("Service '%s' could not be made.", spec.name.c_str()));
+            log_error(format("Service '%s' could not be made.", recipe.name.c_str()));
             error = Error::CantCreate;
-        } else if (!add(tree, spec.name, std::move(service))) {
+        } else if (!add(tree, recipe.name, std::move(service))) {
             error = Error::AlreadyInUse;
         }
         if (result == Error::Ok) {

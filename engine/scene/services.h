@@ -17,13 +17,14 @@
 
 namespace engine::services {
 
-struct Spec {
+// How to make one service, and the name it is found by.
+struct Recipe {
     std::string name;
     std::function<std::unique_ptr<Node>()> make;
 };
 
 // Makes and adds each service in the order given. The first failure is answered; the others are still added.
-Error install(SceneTree& tree, const std::vector<Spec>& specs);
+Error install(SceneTree& tree, const std::vector<Recipe>& recipes);
 
 // Adds `service` under the root as `name`, before the current scene. Null (and the service dropped) with an error
 // when the root already has a child of that name.

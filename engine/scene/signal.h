@@ -6,7 +6,10 @@
 // - Every connection has an owner object, or none (then it lasts as long as the signal). It is dropped silently
 //   when its owner is destroyed, even in the middle of an emission; all connections go with the signal.
 // - OneShot: disconnected just before its call. Deferred: the call, with copies of the arguments, runs in the
-//   frame's deferred stage (FIFO with every other deferred call) and is skipped if the owner is freed by then.
+//   frame's deferred stage (FIFO with every other deferred call) and is skipped if the owner is freed or the
+//   connection disconnected by then (a OneShot one is already disconnected by its emission and still runs).
+// - close(): for a source that will never emit again (a dead tween). Its connections are dropped and new ones
+//   refused, so a task waiting on it is cancelled at once rather than left hanging.
 // - Destroying the signal (its object) while it emits ends that emission; nothing dangles.
 // - Bound extra arguments: connect `bind_extra(fn, extra...)`; they are passed after the emitted ones.
 
@@ -43,6 +46,34 @@ auto bind_extra(F fn, Extra... extra) {
     };
 }
 
+namespace detail {
+class SignalCore {
+public:
+    virtual bool disconnect(ConnectionId id) = 0;
+
+protected:
+    ~SignalCore() = default;
+};
+}  // namespace detail
+
+// One connection, named from code that may outlive its signal: disconnecting is a no-op once the signal is gone.
+class ConnectionRef {
+public:
+    ConnectionRef() = default;
+    bool disconnect() const {
+        const std::shared_ptr<detail::SignalCore> core = core_.lock();
+        return core && core->disconnect(id_);
+    }
+
+private:
+    template <typename...>
+    friend class Signal;
+    ConnectionRef(std::weak_ptr<detail::SignalCore> core, ConnectionId id) : core_(std::move(core)), id_(id) {}
+
+    std::weak_ptr<detail::SignalCore> core_;
+    ConnectionId id_ = 0;
+};
+
 template <typename... Args>
 class Signal {
 public:
@@ -59,6 +90,8 @@ public:
     bool disconnect(ConnectionId id);
     bool is_connected(ConnectionId id) const;
     size_t connection_count() const;
+    ConnectionRef connection_ref(ConnectionId id) const { return {state_, id}; }
+    void close();
 
     void emit(Args... args);
 
@@ -71,10 +104,12 @@ private:
         ConnectFlags flags;
         Handler handler;
         bool active = true;
+        // Deferred only: tells its queued calls that it was disconnected.
+        std::shared_ptr<bool> withdrawn;
     };
 
     // Shared with running emissions, so it outlives a signal destroyed by one of its handlers.
-    class State final : public ObjectWatcher {
+    class State final : public ObjectWatcher, public detail::SignalCore {
     public:
         // Connections stay in id order; inactive ones are erased only when no emission runs, so a handler is
         // never destroyed while it runs.
@@ -82,6 +117,7 @@ private:
         ConnectionId last_id = 0;
         int emitting = 0;
         bool signal_destroyed = false;
+        bool closed = false;
 
         Connection* find_active(ConnectionId id) const {
             const auto found = std::lower_bound(connections.begin(), connections.end(), id,
@@ -96,10 +132,32 @@ private:
             }
         }
 
-        void erase_dropped() {
-            if (emitting == 0) {
-                std::erase_if(connections, [](const auto& c) { return !c->active; });
+        bool disconnect(ConnectionId id) override {
+            Connection* connection = find_active(id);
+            if (!connection) {
+                return false;
             }
+            if (connection->withdrawn) {
+                *connection->withdrawn = true;
+            }
+            drop(*connection);
+            erase_dropped();
+            return true;
+        }
+
+        // The caller holds the state: destroying a handler may cancel a waiting task, which may destroy the signal.
+        void erase_dropped() {
+            if (emitting != 0 || std::all_of(connections.begin(), connections.end(),
+                                             [](const auto& c) { return c->active; })) {
+                return;
+            }
+            std::vector<std::unique_ptr<Connection>> kept;
+            std::vector<std::unique_ptr<Connection>> dropped;
+            for (std::unique_ptr<Connection>& connection : connections) {
+                (connection->active ? kept : dropped).push_back(std::move(connection));
+            }
+            connections = std::move(kept);
+            // `dropped` goes here, with the list already whole again for whatever its handlers' ends set off.
         }
 
         void watched_object_destroyed(ObjectId, uint64_t token) override {
@@ -146,15 +204,22 @@ ConnectionId Signal<Args...>::connect(Object* owner, Handler handler, ConnectFla
             return 0;
         }
     }
-    if (owner && !is_instance_valid(owner)) {
+    if (owner && !object_from_id(owner->instance_id())) {  // being destroyed
         return 0;
     }
     if (!state_) {
         state_ = std::make_shared<State>();
     }
+    if (state_->closed) {
+        return 0;
+    }
     const ConnectionId id = ++state_->last_id;
+    std::shared_ptr<bool> withdrawn;
+    if (has_flag(flags, ConnectFlags::Deferred) && !has_flag(flags, ConnectFlags::OneShot)) {
+        withdrawn = std::make_shared<bool>(false);
+    }
     state_->connections.push_back(std::make_unique<Connection>(
-        Connection{id, owner ? owner->instance_id() : 0, flags, std::move(handler)}));
+        Connection{id, owner ? owner->instance_id() : 0, flags, std::move(handler), true, std::move(withdrawn)}));
     if (owner) {
         owner->add_watcher(state_, id);
     }
@@ -163,13 +228,24 @@ ConnectionId Signal<Args...>::connect(Object* owner, Handler handler, ConnectFla
 
 template <typename... Args>
 bool Signal<Args...>::disconnect(ConnectionId id) {
-    Connection* connection = state_ ? state_->find_active(id) : nullptr;
-    if (!connection) {
-        return false;
+    const std::shared_ptr<State> state = state_;
+    return state && state->disconnect(id);
+}
+
+template <typename... Args>
+void Signal<Args...>::close() {
+    if (!state_) {
+        state_ = std::make_shared<State>();
     }
-    state_->drop(*connection);
-    state_->erase_dropped();
-    return true;
+    // Held: dropping a waiter's connection cancels its task, which may destroy this signal.
+    const std::shared_ptr<State> state = state_;
+    state->closed = true;
+    for (const auto& connection : state->connections) {
+        if (connection->active) {
+            state->drop(*connection);
+        }
+    }
+    state->erase_dropped();
 }
 
 template <typename... Args>
@@ -205,7 +281,12 @@ void Signal<Args...>::emit(Args... args) {
         if constexpr (kCanDefer) {
             if (has_flag(connection.flags, ConnectFlags::Deferred)) {
                 call_deferred(object_from_id(connection.owner),
-                              [handler = connection.handler, ... copies = args]() mutable { handler(copies...); });
+                              [handler = connection.handler, withdrawn = connection.withdrawn,
+                               ... copies = args]() mutable {
+                                  if (!withdrawn || !*withdrawn) {
+                                      handler(copies...);
+                                  }
+                              });
                 continue;
             }
         }

@@ -8,6 +8,21 @@
 
 namespace engine {
 namespace detail {
+namespace {
+
+std::coroutine_handle<> handed_off;
+
+// Resumes `handle`, then whatever each coroutine hands off as it suspends, until one hands off nothing.
+void run_from(std::coroutine_handle<> handle) {
+    while (handle) {
+        handle.resume();
+        handle = std::exchange(handed_off, {});
+    }
+}
+
+}  // namespace
+
+void hand_off(std::coroutine_handle<> next) { handed_off = next; }
 
 // The resumption of a task whose awaited task was cancelled, waiting in a tree's deferred stage. Dropped unrun (the
 // tree went), it cancels that task too.
@@ -158,8 +173,7 @@ void TaskPromiseBase::destroy_cancelled() {
 
 void TaskPromiseBase::resume() {
     suspended_ = false;
-    const std::coroutine_handle<> handle = handle_;
-    handle.resume();
+    run_from(handle_);
 }
 
 }  // namespace detail

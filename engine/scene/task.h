@@ -3,19 +3,24 @@
 //
 // - A task does nothing until it is started (engine::start) or awaited; then it runs at once up to its first wait.
 // - Owners. A coroutine belongs to the first Object among its parameters: `*this` of a member coroutine of an
-//   Object class, else the first parameter that is an Object (by reference; a pointer does not count).
-//   start(owner, task) adds an owner. An awaited task without an owner of its own takes those of the task awaiting
+//   Object class, else the first parameter that is an Object, by reference or by (non-null) pointer; a Weak<T>
+//   parameter does not own. start(owner, task) adds an owner. An awaited task without an owner of its own takes those of the task awaiting
 //   it.
 // - When an owner is destroyed, the task is destroyed at its suspension point and never resumes (if it is running
 //   just then, at its next wait). An owner only queued for deletion changes nothing: the task resumes and can test
 //   is_queued_for_deletion().
-// - A wait whose source goes away (the signal's object; the tree of a frame or timer wait) cancels the task the same
-//   way. A killed tween never emits `finished`: its waiters are cancelled only when the tween itself is dropped.
+// - A wait whose source goes away (the signal's object; the tree of a frame or timer wait) or is closed (a dead
+//   tween's `finished`) cancels the task the same way. A cancelled wait takes its connection with it, and a timer
+//   wait its timer.
 // - `co_await other_task` gives a TaskResult<T>: the value, or cancelled(). Awaiting does not own: if the awaiting
 //   task is cancelled, the awaited one runs on by itself. A task awaiting one that is cancelled resumes in the next
 //   deferred stage of the running tree (while a tree is torn down it is cancelled as well).
-// - Everything else resumes synchronously, in the order the events fire. Frame waits resume at the next frame step
-//   and go on while the tree is paused.
+// - Everything else resumes synchronously, in the order the events fire. Frame waits (next_frame, poll_until)
+//   resume at the next frame step in which the owner can process, if it is a node: a pausable node's task stands
+//   still while the tree is paused. Drawn-frame waits go on while paused, and so do frame waits without a node
+//   owner.
+// - Chains of tasks that end at once (an await of a task that is already done) run one after another from a loop,
+//   never nested, so their length does not grow the stack.
 // - A lambda coroutine keeps its captures in the lambda, not in the task: the lambda must outlive the task, so pass
 //   what the task needs as parameters.
 
@@ -111,6 +116,11 @@ private:
     std::weak_ptr<PendingResume> pending_;
 };
 
+// Makes `next` the coroutine that runs once the running one has suspended. Every task runs from a loop that takes
+// these hand-offs one after another, so a chain of tasks that finish at once never grows the stack, whatever
+// the optimiser does with a returned handle.
+void hand_off(std::coroutine_handle<> next);
+
 class TaskPromiseBase {
 public:
     TaskPromiseBase() = default;
@@ -160,6 +170,12 @@ private:
         if constexpr (std::derived_from<P, Object>) {
             owners_.push_back(parameter.instance_id());
             return true;
+        } else if constexpr (std::is_pointer_v<P> && std::derived_from<std::remove_cv_t<std::remove_pointer_t<P>>,
+                                                                       Object>) {
+            if (parameter) {
+                owners_.push_back(parameter->instance_id());
+            }
+            return parameter != nullptr;
         } else {
             return false;
         }
@@ -213,9 +229,9 @@ public:
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
         // Hands the result over, destroys the frame and goes on with the awaiting task, if any.
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<TaskPromise> handle) noexcept {
+        void await_suspend(std::coroutine_handle<TaskPromise> handle) noexcept {
             TaskPromise& task = handle.promise();
-            std::coroutine_handle<> next = std::noop_coroutine();
+            std::coroutine_handle<> next;
             if (TaskLink* link = std::exchange(task.awaited_by_, nullptr)) {
                 auto& awaiter = static_cast<TaskAwaiter<T>&>(*link);
                 awaiter.awaited_ = nullptr;
@@ -226,7 +242,9 @@ public:
                 next = awaiter.awaiting_->handle_;
             }
             handle.destroy();
-            return next;
+            if (next) {
+                hand_off(next);
+            }
         }
         void await_resume() noexcept {}
     };
@@ -267,23 +285,24 @@ public:
     // A moved-from task is already over: cancelled.
     bool await_ready() const noexcept { return !unstarted_; }
     template <typename P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> handle) {
+    bool await_suspend(std::coroutine_handle<P> handle) {
         TaskPromiseBase& awaiting = task_of(handle);
         if (awaiting.end_if_cancelled()) {
-            return std::noop_coroutine();
+            return true;
         }
         const std::coroutine_handle<TaskPromise<T>> child = std::exchange(unstarted_, {});
         TaskPromise<T>& awaited = child.promise();
         awaited.adopt_owners_of(awaiting);
         if (!awaited.begin()) {
             child.destroy();
-            return handle;  // at once, cancelled
+            return false;  // goes on at once, cancelled
         }
         awaiting_ = &awaiting;
         awaited_ = &awaited;
         awaited.awaited_by_ = this;
         awaiting.mark_suspended();
-        return child;
+        hand_off(child);
+        return true;
     }
     TaskResult<T> await_resume() { return std::move(result_); }
 
@@ -313,20 +332,25 @@ struct AwaitedValue<A> {
     using type = AwaitedArgument<A>;
 };
 
-// Waits for the next emission of a signal. The connection holds only a guard: if the signal goes first, the guard
-// goes with it and cancels the task.
+// Whether a wait with a gate may end for a task whose connections go with `owner`.
+using WaitGate = bool (*)(const Object* owner);
+
+// Waits for the next emission of a signal (with a gate: the next one the gate lets through). The connection holds
+// only a guard: if the signal goes first, the guard goes with it and cancels the task; if the task goes first, it
+// takes its connection with it.
 template <typename... Args>
 class SignalAwaiter {
 public:
     // A null signal is a wait that is already over (Signal<> only). `keep` is held until the wait is armed (the
     // timer of a timer wait, which its tree holds from then on).
-    explicit SignalAwaiter(Signal<Args...>* signal, std::shared_ptr<const void> keep = {})
-        : signal_(signal), keep_(std::move(keep)) {}
+    explicit SignalAwaiter(Signal<Args...>* signal, std::shared_ptr<const void> keep = {}, WaitGate gate = nullptr)
+        : signal_(signal), keep_(std::move(keep)), gate_(gate) {}
     SignalAwaiter(const SignalAwaiter&) = delete;
     SignalAwaiter& operator=(const SignalAwaiter&) = delete;
     ~SignalAwaiter() {
-        if (const std::shared_ptr<Guard> guard = guard_.lock()) {
-            guard->awaiter = nullptr;  // the connection stays until the signal's next emission or its owner goes
+        if (const std::shared_ptr<Guard> guard = guard_.lock(); guard && guard->awaiter) {
+            guard->awaiter = nullptr;
+            connection_.disconnect();  // cancelled while waiting
         }
     }
 
@@ -340,14 +364,14 @@ public:
         task_ = &task;
         const auto guard = std::make_shared<Guard>();
         guard_ = guard;
-        const ConnectionId id = signal_->connect(
-            task.first_owner(), [guard](Args... args) { guard->fire(args...); }, ConnectFlags::OneShot);
+        const ConnectionId id = signal_->connect(task.first_owner(), [guard](Args... args) { guard->fire(args...); });
         keep_.reset();
         if (id == 0) {
             task.mark_suspended();
             task.cancel();  // destroys the frame
             return true;
         }
+        connection_ = signal_->connection_ref(id);
         guard->awaiter = this;
         task.mark_suspended();
         return true;
@@ -365,10 +389,13 @@ private:
         SignalAwaiter* awaiter = nullptr;
 
         void fire(Args... args) {
-            if (SignalAwaiter* waiting = std::exchange(awaiter, nullptr)) {
-                waiting->values_.emplace(args...);
-                waiting->task_->resume();
+            if (!awaiter || (awaiter->gate_ && !awaiter->gate_(awaiter->task_->first_owner()))) {
+                return;
             }
+            SignalAwaiter* waiting = std::exchange(awaiter, nullptr);
+            waiting->connection_.disconnect();
+            waiting->values_.emplace(args...);
+            waiting->task_->resume();
         }
         ~Guard() {
             if (awaiter) {
@@ -379,10 +406,18 @@ private:
 
     Signal<Args...>* signal_;
     std::shared_ptr<const void> keep_;
+    WaitGate gate_;
     TaskPromiseBase* task_ = nullptr;
     std::weak_ptr<Guard> guard_;
+    ConnectionRef connection_;
     std::optional<std::tuple<AwaitedArgument<Args>...>> values_;
 };
+
+// A frame wait ends at a frame step in which the owning node, if the owner is a node, can process.
+inline bool owner_can_process(const Object* owner) {
+    const auto* node = dynamic_cast<const Node*>(owner);
+    return !node || node->can_process();
+}
 
 }  // namespace detail
 
@@ -448,9 +483,10 @@ detail::SignalAwaiter<Args...> operator co_await(Signal<Args...>& signal) {
     return detail::SignalAwaiter<Args...>(&signal);
 }
 
-// The next frame step of `tree`; yields its delta.
+// The next frame step of `tree` in which the task's owner can process (so a pausable node's wait stands still
+// while the tree is paused; see owner_can_process); yields that step's delta.
 inline detail::SignalAwaiter<double> next_frame(SceneTree& tree) {
-    return detail::SignalAwaiter<double>(&tree.process_frame);
+    return detail::SignalAwaiter<double>(&tree.process_frame, {}, detail::owner_can_process);
 }
 
 // The end of drawing of the current frame (of the next one when the wait begins after this frame's drawing).

@@ -43,9 +43,11 @@ bool SceneTreeTimer::step(const SceneTree& tree, double delta) {
 
 std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always) {
     std::shared_ptr<SceneTreeTimer> timer(new SceneTreeTimer(seconds, process_always));
-    // The connection holds the timer: it lives until it fires or the tree goes.
+    // The connection holds the timer: it lives until it fires or the tree goes, or until it could only fire into
+    // the void (a cancelled wait leaves it so).
     timer->connection_ = process_frame.connect(nullptr, [this, timer](double delta) {
-        if (!timer->step(*this, delta)) {
+        const bool unobserved = timer.use_count() == 1 && timer->timeout.connection_count() == 0;
+        if (unobserved || !timer->step(*this, delta)) {
             process_frame.disconnect(timer->connection_);
         }
     });

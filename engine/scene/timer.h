@@ -18,7 +18,8 @@ namespace engine {
 class SceneTree;
 
 // The tree keeps it until it fires (or the tree goes); holding the pointer is only needed to read or change the time
-// left. `co_await timer->timeout` waits for it in a task (task.h).
+// left. One that nobody holds and nothing is connected to (the timer of a cancelled wait) is dropped unfired at the
+// next frame step. `co_await timer->timeout` waits for it in a task (task.h).
 class SceneTreeTimer {
 public:
     double get_time_left() const { return time_left_; }

@@ -41,14 +41,6 @@ double ease_in(Trans trans, double t) {
         case Trans::Quad: return t * t;
         case Trans::Cubic: return t * t * t;
         case Trans::Quart: return t * t * t * t;
-        case Trans::Quint: return t * t * t * t * t;
-        case Trans::Expo: return t <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * t - 10.0);
-        case Trans::Circ: return 1.0 - std::sqrt(1.0 - t * t);
-        case Trans::Elastic:
-            if (t <= 0.0 || t >= 1.0) {
-                return t <= 0.0 ? 0.0 : 1.0;
-            }
-            return -std::pow(2.0, 10.0 * t - 10.0) * std::sin((10.0 * t - 10.75) * (TAU / 3.0));
         case Trans::Back: {
             constexpr double c1 = 1.70158;
             return (c1 + 1.0) * t * t * t - c1 * t * t;
@@ -80,8 +72,6 @@ double ease_curve(Trans trans, Ease ease, double t) {
         case Ease::Out: return 1.0 - ease_in(trans, 1.0 - t);
         case Ease::InOut:
             return t < 0.5 ? ease_in(trans, 2.0 * t) / 2.0 : 1.0 - ease_in(trans, 2.0 - 2.0 * t) / 2.0;
-        case Ease::OutIn:
-            return t < 0.5 ? (1.0 - ease_in(trans, 1.0 - 2.0 * t)) / 2.0 : 0.5 + ease_in(trans, 2.0 * t - 1.0) / 2.0;
     }
     return t;
 }
@@ -131,8 +121,11 @@ Tween::Tween(Node* bound) : bound_(bound != nullptr), bound_node_(bound) {}
 std::shared_ptr<Tween> Tween::make(SceneTree* tree, Node* bound) {
     std::shared_ptr<Tween> tween(new Tween(bound));
     if (!tree) {
-        tween->valid_ = false;
+        tween->end(false);
         return tween;
+    }
+    if (bound) {
+        bound->add_watcher(tween, 0);
     }
     // The connection holds the tween until it is done.
     tween->connection_ = tree->process_frame.connect(nullptr, [tree, tween](double delta) {
@@ -179,6 +172,20 @@ Tween& Tween::parallel() {
 Tween& Tween::chain() {
     next_parallel_ = false;
     return *this;
+}
+
+void Tween::kill() {
+    if (valid_) {
+        end(false);
+    }
+}
+
+void Tween::end(bool finished_all) {
+    valid_ = false;
+    if (finished_all) {
+        finished.emit();
+    }
+    finished.close();
 }
 
 Tween& Tween::set_loops(int loops) {
@@ -249,18 +256,13 @@ bool Tween::step(const SceneTree& tree, double delta) {
     if (!valid_) {
         return false;
     }
-    if (bound_ && !bound_node_) {
-        valid_ = false;  // its node was freed
-        return false;
-    }
     if (paused_ || !may_step(tree)) {
         return true;
     }
     if (!started_) {
         started_ = true;
         if (steps_.empty()) {
-            valid_ = false;
-            finished.emit();
+            end(true);
             return false;
         }
         begin_step();
@@ -285,13 +287,12 @@ bool Tween::step(const SceneTree& tree, double delta) {
         }
         ++loops_done_;
         if (loops_ > 0 && loops_done_ >= loops_) {
-            valid_ = false;
-            finished.emit();
+            end(true);
             return false;
         }
         if (loops_ == 0 && loop_time_ <= kReachedTolerance) {
             log_error("Tween: an endless loop that takes no time would never end a frame; the tween is killed.");
-            valid_ = false;
+            end(false);
             return false;
         }
         loop_time_ = 0.0;

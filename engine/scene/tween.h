@@ -11,9 +11,12 @@
 //   shows its end value for that frame and the next one begins in the next frame. A duration 0 takes no time: it
 //   applies as soon as it is reached.
 // - A tweener whose target object is freed ends at once, without applying its value; the tween goes on.
-// - `finished` is emitted once, after the last loop; never for endless loops or a killed tween. Then, or when
-//   killed, the tween is dropped by the tree: keep the pointer only to query or control it. `co_await
-//   tween->finished` waits for it in a task (task.h).
+// - A bound tween dies the moment its node goes, even in the middle of a step: nothing after the callback that freed
+//   the node runs.
+// - `finished` is emitted once, after the last loop; never for endless loops or a killed tween. Then, when killed
+//   or when its node goes, the tween is dead: the tree drops it (keep the pointer only to query it) and `finished`
+//   is closed (signal.h), so `co_await tween->finished` in a task (task.h) resumes when it finishes and is cancelled
+//   when it dies any other way or is dead already.
 // - Tweeners can be appended at any time; they run when the sequence reaches them. References to tweeners are good
 //   while their tween lives.
 
@@ -35,11 +38,11 @@ namespace engine {
 class Node;
 class SceneTree;
 
-enum class Trans { Linear, Sine, Quad, Cubic, Quart, Quint, Expo, Circ, Elastic, Back, Bounce };
-// InOut is the In curve over the first half and the Out curve over the second; OutIn the other way round.
-enum class Ease { In, Out, InOut, OutIn };
+enum class Trans { Linear, Sine, Quad, Cubic, Quart, Back, Bounce };
+// InOut is the In curve over the first half and the Out curve over the second.
+enum class Ease { In, Out, InOut };
 
-// The curve's value at `t` in [0, 1]: 0 at 0 and 1 at 1 exactly (Back and Elastic overshoot in between).
+// The curve's value at `t` in [0, 1]: 0 at 0 and 1 at 1 exactly (Back overshoots in between).
 double ease_curve(Trans trans, Ease ease, double t);
 
 // The value kinds a tween can move: interpolation and, for as_relative, addition.
@@ -260,7 +263,7 @@ using PropertyValue = std::conditional_t<std::is_void_v<typename SetterValue<Set
 
 }  // namespace detail
 
-class Tween final {
+class Tween final : public ObjectWatcher {
 public:
     enum class PauseMode { Bound, Stop, Process };
 
@@ -321,7 +324,7 @@ public:
     void pause() { paused_ = true; }
     void play() { paused_ = false; }
     // Ends it without `finished`.
-    void kill() { valid_ = false; }
+    void kill();
     bool is_running() const { return valid_ && !paused_; }
     // False once finished or killed.
     bool is_valid() const { return valid_; }
@@ -335,6 +338,9 @@ private:
     using Step = std::vector<std::unique_ptr<Tweener>>;
 
     explicit Tween(Node* bound);
+    void watched_object_destroyed(ObjectId, uint64_t) override { kill(); }
+    // Ends it, emitting `finished` first when it ran to its end.
+    void end(bool finished_all);
     // Runs it from `tree`'s frame steps; without a tree it is never valid.
     static std::shared_ptr<Tween> make(SceneTree* tree, Node* bound);
 

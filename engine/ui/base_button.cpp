@@ -9,9 +9,11 @@ BaseButton::BaseButton(std::string name) : Control(std::move(name)) { set_focus_
 void BaseButton::set_disabled(bool disabled) {
     if (disabled == disabled_) return;
     disabled_ = disabled;
+    // Letting go and losing the focus emit signals whose handlers may free this button.
+    const Weak<BaseButton> self(this);
     if (disabled && held_) let_go();
-    if (disabled && has_focus()) release_focus();
-    state_changed();
+    if (self && disabled && has_focus()) release_focus();
+    if (self) state_changed();
 }
 
 void BaseButton::set_toggle_mode(bool toggle) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -98,6 +99,8 @@ void BoxContainer::sort() {
     }
     const std::vector<float> lengths = share_length(items, length - gaps);
 
+    // A `resized` handler may free a sibling: those are skipped.
+    const std::vector<Weak<Control>> placed(children.begin(), children.end());
     float cursor = 0.0F;
     if (!any_expands) {
         const float free = std::max(0.0F, length - gaps - minimum_total);
@@ -108,7 +111,7 @@ void BoxContainer::sort() {
         const float start = std::round(cursor);
         const float end = std::round(cursor + lengths[i]);
         const Rect2 cell = vertical_ ? Rect2(0, start, size.x, end - start) : Rect2(start, 0, end - start, size.y);
-        fit_child_in_rect(*children[i], cell);
+        if (Control* child = placed[i].get(); child && child->get_parent() == this) fit_child_in_rect(*child, cell);
         cursor += lengths[i] + separation;
     }
 }

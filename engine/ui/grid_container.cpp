@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/box_container.h"
 
@@ -76,6 +77,8 @@ void GridContainer::sort() {
     const std::vector<float> xs = starts(widths, h_gap);
     const std::vector<float> ys = starts(heights, v_gap);
     const size_t columns = widths.size();
+    // A `resized` handler may free a sibling: those are skipped.
+    const std::vector<Weak<Control>> placed(children.begin(), children.end());
     for (size_t i = 0; i < children.size(); ++i) {
         const size_t column = i % columns;
         const size_t row = i / columns;
@@ -83,7 +86,7 @@ void GridContainer::sort() {
         const float y0 = std::round(ys[row]);
         const Rect2 cell(x0, y0, std::round(xs[column] + widths[column]) - x0,
                          std::round(ys[row] + heights[row]) - y0);
-        fit_child_in_rect(*children[i], cell);
+        if (Control* child = placed[i].get(); child && child->get_parent() == this) fit_child_in_rect(*child, cell);
     }
 }
 

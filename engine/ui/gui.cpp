@@ -368,15 +368,17 @@ void Gui::set_focus(Control* control) {
     Control* old = focus_.get();
     if (old == control) return;
     focus_ = control;
+    const Weak<Control> old_alive(old);
+    const Weak<Control> new_alive(control);
     if (old) {
         old->notification(Control::NotificationFocusExit);
-        if (is_instance_valid(old)) old->focus_exited.emit();
-        if (is_instance_valid(old)) old->queue_redraw();
+        if (old_alive) old->focus_exited.emit();
+        if (old_alive) old->queue_redraw();
     }
-    if (control && focus_.get() == control) {
+    if (new_alive && focus_.get() == control) {
         control->notification(Control::NotificationFocusEnter);
-        if (is_instance_valid(control)) control->focus_entered.emit();
-        if (is_instance_valid(control)) control->queue_redraw();
+        if (new_alive) control->focus_entered.emit();
+        if (new_alive) control->queue_redraw();
     }
     if (focus_.get() == control) focus_changed.emit(control);
 }
@@ -385,13 +387,15 @@ void Gui::set_hovered(Control* control) {
     Control* old = hovered_.get();
     if (old == control) return;
     hovered_ = control;
+    const Weak<Control> old_alive(old);
+    const Weak<Control> new_alive(control);
     if (old) {
         old->notification(Control::NotificationMouseExit);
-        if (is_instance_valid(old)) old->mouse_exited.emit();
+        if (old_alive) old->mouse_exited.emit();
     }
-    if (control && hovered_.get() == control) {
+    if (new_alive && hovered_.get() == control) {
         control->notification(Control::NotificationMouseEnter);
-        if (is_instance_valid(control)) control->mouse_entered.emit();
+        if (new_alive) control->mouse_entered.emit();
     }
 }
 

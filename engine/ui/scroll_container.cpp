@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/input/input_events.h"
 #include "engine/scene/scene_tree.h"
@@ -16,10 +17,12 @@ constexpr std::array<std::string_view, 1> kHBarKinds{"HScrollBar"};
 constexpr float kDragThreshold = 10.0F;
 
 void notify_inside(Node& node, int what) {
-    for (Node* child : node.get_children()) {
-        if (!is_instance_valid(child) || child->get_parent() != &node) continue;
+    const std::vector<Node*> children = node.get_children();
+    for (const Weak<Node> alive : std::vector<Weak<Node>>(children.begin(), children.end())) {
+        Node* child = alive.get();
+        if (!child || child->get_parent() != &node) continue;
         if (auto* control = dynamic_cast<Control*>(child)) control->notification(what);
-        if (is_instance_valid(child)) notify_inside(*child, what);
+        if (alive) notify_inside(*child, what);
     }
 }
 

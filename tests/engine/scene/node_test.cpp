@@ -256,22 +256,32 @@ TEST(Node, FreeingFromItsOwnSignalWaitsForTheEmissionToEnd) {
 TEST(Node, QueueFreeOutsideTheTree) {
     LogCapture log;
     Node holder;
-    const Weak<Node> child(holder.add_child<Node>("Child"));
-    child->queue_free();  // detached: at once
-    EXPECT_FALSE(child);
-    EXPECT_EQ(holder.get_child_count(), 0);
+    Node* lonely = holder.add_child<Node>("Lonely");
+    lonely->queue_free();  // no tree runs frames: nothing could free it later
+    EXPECT_TRUE(log.contains(LogLevel::Error, "no scene tree"));
+    EXPECT_FALSE(lonely->is_queued_for_deletion());
+
+    SceneTree tree;
+    Node* child = holder.add_child<Node>("Child");
+    const Weak<Node> weak(child);
+    child->queue_free();  // at the end of the running tree's frame, as inside a tree
+    child->set_name("StillUsable");
+    EXPECT_TRUE(weak);
+    EXPECT_TRUE(child->is_queued_for_deletion());
+    tree.iterate(0.0);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(holder.get_child_count(), 1);
 
     holder.queue_free();  // parentless: its owner frees it
     EXPECT_TRUE(log.contains(LogLevel::Error, "std::unique_ptr"));
     EXPECT_FALSE(holder.is_queued_for_deletion());
 
     // Taken out of the tree after queueing: it stays with whoever took it.
-    SceneTree tree;
     Node* taken = tree.get_root()->add_child<Node>("Taken");
     taken->queue_free();
     std::unique_ptr<Node> kept = tree.get_root()->remove_child(taken);
     tree.iterate(0.0);
-    EXPECT_TRUE(is_instance_valid(kept.get()));
+    EXPECT_TRUE(is_instance_valid(kept->instance_id()));
     EXPECT_FALSE(kept->is_queued_for_deletion());
 }
 
@@ -308,6 +318,14 @@ TEST(Node, FreeChildrenExceptOne) {
     tree.iterate(0.0);
     EXPECT_FALSE(row);
     EXPECT_EQ(child_names(*list), (Names{"Header", "Row"}));
+
+    Node loose("Loose");
+    const Weak<Node> item(loose.add_child<Node>("Item"));
+    loose.free_children_except(nullptr);
+    EXPECT_TRUE(item);  // outside the tree too: with the running tree's frame
+    EXPECT_EQ(loose.get_child_count(), 0);
+    tree.iterate(0.0);
+    EXPECT_FALSE(item);
 }
 
 class Placed : public Node {

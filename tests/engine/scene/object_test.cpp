@@ -18,16 +18,18 @@ public:
 
 TEST(Object, IdsAreUniqueAndNeverReused) {
     std::set<ObjectId> seen;
-    ObjectId last = 0;
     for (int round = 0; round < 3; ++round) {
+        const std::set<ObjectId> earlier = seen;
         std::vector<std::unique_ptr<Object>> objects;
         for (int i = 0; i < 50; ++i) {
             objects.push_back(std::make_unique<Object>());
             const ObjectId id = objects.back()->instance_id();
-            EXPECT_GT(id, last);
             EXPECT_TRUE(seen.insert(id).second);
             EXPECT_EQ(object_from_id(id), objects.back().get());
-            last = id;
+        }
+        // The slots of the earlier rounds are taken again: their old ids still find nothing.
+        for (const ObjectId id : earlier) {
+            EXPECT_FALSE(is_instance_valid(id));
         }
     }
     for (const ObjectId id : seen) {

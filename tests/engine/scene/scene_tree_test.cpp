@@ -160,7 +160,7 @@ TEST(SceneTree, FrameStagesRunInOrder) {
                                 "N:physics", "deferred", "V:freed", "draw", "drawn"}));
 }
 
-TEST(SceneTree, DeferredCallsRunFirstInFirstOut) {
+TEST(SceneTree, DeferredCallsRunFirstInFirstOutAndRequeuedOnesNextFrame) {
     SceneTree tree;
     Names calls;
     auto freed = std::make_unique<Object>();
@@ -176,7 +176,10 @@ TEST(SceneTree, DeferredCallsRunFirstInFirstOut) {
     leaving->queue_free();
 
     tree.iterate(0.0);
-    EXPECT_EQ(calls, (Names{"1", "target queued for freeing", "3", "queued during the flush"}));
+    EXPECT_EQ(calls, (Names{"1", "target queued for freeing", "3"}));
+    calls.clear();
+    tree.iterate(0.0);
+    EXPECT_EQ(calls, (Names{"queued during the flush"}));
     calls.clear();
     tree.iterate(0.0);
     EXPECT_TRUE(calls.empty());
@@ -192,10 +195,10 @@ TEST(SceneTree, DeferredCallWithoutATreeIsDropped) {
     EXPECT_FALSE(ran);
 }
 
-Names names_of(const std::vector<Node*>& nodes) {
+Names names_of(const std::vector<Weak<Node>>& nodes) {
     Names names;
-    for (const Node* node : nodes) {
-        names.push_back(node->get_name());
+    for (const Weak<Node>& node : nodes) {
+        names.push_back(node ? node->get_name() : "(freed)");
     }
     return names;
 }
@@ -236,6 +239,11 @@ TEST(SceneTree, GroupMembersInTreeOrder) {
     });
     EXPECT_EQ(called, (Names{"C", "A"}));
 
+    // A member freed while the list is walked answers null.
+    const std::vector<Weak<Node>> members = tree.get_nodes_in_group("loot");
+    root->remove_child(c).reset();
+    EXPECT_EQ(names_of(members), (Names{"(freed)", "A"}));
+
     EXPECT_TRUE(tree.get_nodes_in_group("none").empty());
     EXPECT_EQ(tree.get_first_node_in_group("none"), nullptr);
     EXPECT_EQ(tree.get_node_count_in_group("none"), 0u);
@@ -244,20 +252,20 @@ TEST(SceneTree, GroupMembersInTreeOrder) {
 TEST(SceneTree, StepsRunByPriorityThenTreeOrder) {
     Journal journal;
     SceneTree tree;
-    struct Spec {
+    struct Placed {
         const char* name;
         const char* parent;
         int process_priority;
         int physics_priority;
     };
-    const Spec specs[] = {
+    const Placed nodes[] = {
         {"A", nullptr, 0, 1}, {"E", "A", -10, 0}, {"B", nullptr, -10, 1}, {"C", nullptr, 5, -1}, {"D", nullptr, 0, 0},
     };
-    for (const Spec& spec : specs) {
-        Node* parent = spec.parent ? tree.get_root()->get_node(spec.parent) : tree.get_root();
-        Probe* probe = parent->add_child<Probe>(spec.name, journal);
-        probe->set_process_priority(spec.process_priority);
-        probe->set_physics_process_priority(spec.physics_priority);
+    for (const Placed& placed : nodes) {
+        Node* parent = placed.parent ? tree.get_root()->get_node(placed.parent) : tree.get_root();
+        Probe* probe = parent->add_child<Probe>(placed.name, journal);
+        probe->set_process_priority(placed.process_priority);
+        probe->set_physics_process_priority(placed.physics_priority);
     }
     tree.iterate(kStep);
     EXPECT_EQ(names_with(journal, "process"), (Names{"E", "B", "A", "D", "C"}));

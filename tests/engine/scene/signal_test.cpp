@@ -162,6 +162,31 @@ TEST(Signal, DeferredCallsRunAtTheEndOfTheFrameInOrder) {
     EXPECT_EQ(calls, (Calls{"deferred a", "once a", "call", "deferred b"}));
 }
 
+TEST(Signal, DisconnectingWithdrawsTheCallsItQueued) {
+    SceneTree tree;
+    Signal<> ping;
+    Calls calls;
+    const ConnectionId later = ping.connect(nullptr, [&] { calls.push_back("deferred"); }, ConnectFlags::Deferred);
+    const ConnectionId once = ping.connect(
+        nullptr, [&] { calls.push_back("deferred once"); }, ConnectFlags::Deferred | ConnectFlags::OneShot);
+    ping.emit();
+    EXPECT_TRUE(ping.disconnect(later));
+    EXPECT_FALSE(ping.disconnect(once));  // its emission took it already; its call still runs
+    tree.iterate(0.0);
+    EXPECT_EQ(calls, (Calls{"deferred once"}));
+}
+
+TEST(Signal, AClosedSignalDropsItsConnectionsAndRefusesNewOnes) {
+    Signal<> ping;
+    int calls = 0;
+    ping.connect(nullptr, [&] { ++calls; });
+    ping.close();
+    EXPECT_EQ(ping.connection_count(), 0u);
+    EXPECT_EQ(ping.connect(nullptr, [&] { ++calls; }), 0u);
+    ping.emit();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(Signal, DeferredNeedsCopyableArguments) {
     LogCapture log;
     Signal<Node&> added;

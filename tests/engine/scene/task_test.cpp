@@ -100,7 +100,7 @@ TEST(Task, EachAwaitableResumesWhenItsEventComes) {
         {"tween finished", tween_wait, false, {"resumed@2"}},
         {"another task", task_wait, false, {"got 42@1", "resumed@1"}},
         {"poll until true", poll_wait, false, {"resumed@3"}},
-        {"next frame, paused", frame_wait, true, {"resumed@1"}},
+        {"next frame, paused", frame_wait, true, {}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -128,6 +128,35 @@ TEST(Task, FrameWaitsResumeAtTheNextStepAndDrawnWaitsAtTheFrameEnd) {
     EXPECT_TRUE(start(waits(*world.owner, world)));
     world.frames(4);
     EXPECT_EQ(world.journal, (Journal{"start@0", "drawn@1", "step@2", "step@3", "drawn@3"}));
+}
+
+TEST(Task, FrameWaitsStandStillWhileTheirOwnerCannotProcess) {
+    struct Case {
+        const char* name;
+        ProcessMode owner_mode;
+        bool owned;
+        Journal expected;  // paused during frames 1 and 2
+    };
+    const Case cases[] = {
+        {"pausable owner", ProcessMode::Inherit, true, {"resumed@3"}},
+        {"owner that always runs", ProcessMode::Always, true, {"resumed@1"}},
+        {"no owner", ProcessMode::Inherit, false, {"resumed@1"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        World world;
+        world.owner->set_process_mode(test.owner_mode);
+        world.tree.set_paused(true);
+        const auto wait = [](World& w) -> Task<> {
+            co_await next_frame(w.tree);
+            w.note("resumed");
+        };
+        EXPECT_TRUE(start(test.owned ? world.owner : nullptr, wait(world)));
+        world.frames(2);
+        world.tree.set_paused(false);
+        world.frames(1);
+        EXPECT_EQ(world.journal, test.expected);
+    }
 }
 
 struct Emitter : Object {
@@ -258,15 +287,13 @@ TEST(Task, AnOwnerOnlyQueuedForDeletionResumes) {
 
 TEST(Task, AnOwnerFreedWhileItsTaskRunsEndsTheTaskAtItsNextWait) {
     World world;
-    auto holder = std::make_unique<Node>("Holder");  // outside the tree: freeing a child is immediate
-    Node* owner = holder->add_child<Node>("Owner");
     const auto run = [](Node& self, World& w) -> Task<> {
-        self.queue_free();
+        free_now(self);
         w.note("ran on");
         co_await next_frame(w.tree);
         w.note("resumed");
     };
-    EXPECT_TRUE(start(run(*owner, world)));
+    EXPECT_TRUE(start(run(*world.owner, world)));
     world.frames(2);
     EXPECT_EQ(world.journal, (Journal{"ran on@0"}));
 }
@@ -287,6 +314,25 @@ TEST(Task, MemberCoroutinesAreOwnedByTheirObject) {
     EXPECT_TRUE(start(loose->wait_for(loose->own)));
     loose.reset();
     EXPECT_EQ(world.journal, Journal{});
+}
+
+TEST(Task, APointerParameterOwnsLikeAReference) {
+    World world;
+    Emitter emitter;
+    const auto listen = [](World& w, Node* owner, Emitter& e, std::string name) -> Task<> {
+        co_await e.ping;
+        w.note(name + (owner ? "" : " without owner"));
+    };
+    EXPECT_TRUE(start(listen(world, world.owner, emitter, "owned")));
+    EXPECT_TRUE(start(listen(world, nullptr, emitter, "free")));
+    const auto listen_weakly = [](World& w, Weak<Node>, Emitter& e) -> Task<> {
+        co_await e.ping;
+        w.note("weak");
+    };
+    EXPECT_TRUE(start(listen_weakly(world, world.owner, emitter)));
+    free_now(*world.owner);
+    emitter.ping.emit();
+    EXPECT_EQ(world.journal, (Journal{"free without owner@0", "weak@0"}));
 }
 
 TEST(Task, StartWithAnOwnerTiesAnOwnerlessCoroutineToIt) {

@@ -70,9 +70,7 @@ TEST(TweenCurve, MatchesTheClosedForms) {
         {Trans::Bounce, Ease::Out, 1.0, 1.0},
         {Trans::Quad, Ease::In, 0.5, 0.25},
         {Trans::Cubic, Ease::Out, 0.5, 1.0 - 0.125},
-        {Trans::Expo, Ease::In, 0.0, 0.0},
-        {Trans::Elastic, Ease::Out, 1.0, 1.0},
-        {Trans::Quad, Ease::OutIn, 0.25, 0.375},
+        {Trans::Quart, Ease::In, 0.5, 0.0625},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "trans " << static_cast<int>(test.trans) << " ease "
