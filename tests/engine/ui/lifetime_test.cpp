@@ -121,6 +121,7 @@ TEST(UiLifetime, AResizedHandlerMayFreeASiblingTheContainerHasStillToPlace) {
         const Weak<Control> freed(second);
         free_on(first->resized, *first, *second);
         container->set_rect({0, 0, 200, 300});
+        Control::settle_layouts();
         EXPECT_FALSE(freed);
         EXPECT_EQ(third->get_parent(), container);
     }
