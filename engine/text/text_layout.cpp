@@ -34,10 +34,7 @@ struct MeasuredText {
 
     MeasuredText(const Font& font, std::string_view text, float size) : codepoints(utf8_to_codepoints(text)) {
         advances.reserve(codepoints.size());
-        Glyph glyph;
-        for (const char32_t codepoint : codepoints) {
-            advances.push_back(font.get_glyph(codepoint, size, glyph) ? glyph.advance : 0.0F);
-        }
+        for (const char32_t codepoint : codepoints) advances.push_back(font.get_advance(codepoint, size));
     }
 
     float width(size_t from, size_t to) const {

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -70,13 +71,14 @@ struct AtlasPage {
     }
 };
 
+// At one raster size, in its pixels.
 struct CachedGlyph {
     bool present = false;
     int page = -1;  // -1: nothing to draw (a space)
     Rect2 source;
     Vector2 size;
     Vector2 offset;
-    float advance = 0.0F;
+    FT_Fixed advance_units = 0;  // unhinted, in font units, so text measures the same at every raster size
 };
 
 struct SizedFace {
@@ -171,7 +173,7 @@ CachedGlyph TrueTypeFont::Face::rasterise(SizedFace& sized, char32_t codepoint) 
     }
     const FT_GlyphSlot slot = face->glyph;
     glyph.present = true;
-    glyph.advance = from_26_6(slot->advance.x);
+    FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &glyph.advance_units);
     glyph.offset = {static_cast<float>(slot->bitmap_left), static_cast<float>(-slot->bitmap_top)};
     if (slot->bitmap.width > 0 && slot->bitmap.rows > 0 && !store_picture(slot->bitmap, glyph)) {
         log_error(format("TrueTypeFont '%s': the glyph of U+%04X has no picture to keep.", name.c_str(),
@@ -289,8 +291,17 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::load(std::string_view path) {
 }
 
 bool TrueTypeFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const {
+    return get_glyph_for_screen(codepoint, size, 1.0F, glyph);
+}
+
+bool TrueTypeFont::get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const {
+    if (!(size > 0.0F && size <= kMaxSize)) {
+        return false;
+    }
+    // Past the largest raster size the picture is the canvas-size one, stretched.
+    const float scale = screen_scale > 0.0F && size * screen_scale <= kMaxSize ? screen_scale : 1.0F;
     const std::lock_guard lock(face_->mutex);
-    SizedFace* sized = face_->at_size(size);
+    SizedFace* sized = face_->at_size(size * scale);
     if (!sized) {
         return false;
     }
@@ -302,10 +313,11 @@ bool TrueTypeFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const
     if (cached.page >= 0) {
         glyph.texture = face_->page_texture(cached.page);
         glyph.source = cached.source;
-        glyph.size = cached.size;
+        glyph.size = cached.size / scale;
     }
-    glyph.offset = cached.offset;
-    glyph.advance = cached.advance;
+    glyph.offset = cached.offset / scale;
+    glyph.advance = static_cast<float>(static_cast<double>(cached.advance_units) * size / face_->face->units_per_EM);
+    glyph.pixel_aligned = scale == screen_scale;
     return true;
 }
 

@@ -54,7 +54,8 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
         bool shadow;
         size_t shadow_stamps;
         size_t outline_stamps;
-    } cases[] = {{0, false, 0, 0}, {1, false, 0, 8}, {2, false, 0, 16}, {0, true, 1, 0}, {2, true, 17, 16}};
+    } cases[] = {{0, false, 0, 0}, {1, false, 0, 9},  {2, false, 0, 25},
+                 {3, false, 0, 49}, {0, true, 1, 0},   {2, true, 25, 25}};
     const auto font = testing::make_block_font();
     // One glyph drawn from the pen at (20, 30): its cell's top-left is at (20, 22) at size 10.
     const Vector2 cell{20, 22};
@@ -79,7 +80,7 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
                 EXPECT_LE(std::max(std::abs(offset.x), std::abs(offset.y)), static_cast<float>(c.outline_size));
             }
         }
-        EXPECT_EQ(outline_offsets.size(), c.outline_stamps);  // no stamp twice
+        EXPECT_EQ(outline_offsets.size(), c.outline_stamps);  // no stamp twice, so with the bound: the full square
         if (c.outline_size >= 1) {
             for (const auto& corner : {std::pair{-1.0F, -1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}}) {
                 EXPECT_TRUE(outline_offsets.contains(corner));
@@ -88,7 +89,7 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
         if (c.shadow) {
             // The shadow is the outlined shape moved by its offset.
             std::set<std::pair<float, float>> shape = outline_offsets;
-            shape.insert({0, 0});
+            shape.insert({0, 0});  // a shadow without an outline is one stamp
             EXPECT_EQ(shadow_offsets, shape);
         }
         EXPECT_EQ(stamps.back().color, kInk);
@@ -103,7 +104,7 @@ TEST(DrawStyledString, AlignsEveryStampAlike) {
     const auto stamps = record([&](CanvasItem& item) {
         draw_styled_string(item, *font, {0, 8}, "ab", 10, style, HorizontalAlignment::Center, 100);
     });
-    ASSERT_EQ(stamps.size(), 2U * (9 + 8 + 1));
+    ASSERT_EQ(stamps.size(), 2U * (9 + 9 + 1));
     EXPECT_EQ(stamps[stamps.size() - 2].top_left, Vector2(40, 0));
     EXPECT_EQ(stamps.back().top_left, Vector2(50, 0));
     for (const Stamp& stamp : stamps) {
