@@ -292,7 +292,7 @@ void CanvasItem::draw_text(const Font& font, Vector2 position, std::string_view 
                 commands_.add_texture_rect(*glyph.texture, Rect2(corner, glyph.size), glyph.source, color);
             }
             position.x += glyph.advance;
-        } else if (const std::optional<MissingGlyphBox> box = missing_glyph_box(codepoint, font_size)) {
+        } else if (const std::optional<MissingGlyphBox> box = missing_glyph_box(font, codepoint, font_size)) {
             add_rect_outline(commands_, Rect2(position + box->rect.position, box->rect.size), color, box->stroke);
             position.x += box->advance;
         }

@@ -1,6 +1,7 @@
 #include "engine/render/font.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <utf8proc.h>
 
@@ -14,7 +15,7 @@ float Font::get_advance(char32_t codepoint, float size) const {
     if (get_glyph(codepoint, size, glyph)) {
         return glyph.advance;
     }
-    const std::optional<MissingGlyphBox> box = missing_glyph_box(codepoint, size);
+    const std::optional<MissingGlyphBox> box = missing_glyph_box(*this, codepoint, size);
     return box ? box->advance : 0.0F;
 }
 
@@ -24,11 +25,12 @@ float Font::get_string_width(std::string_view text, float size) const {
     return width;
 }
 
-std::optional<MissingGlyphBox> missing_glyph_box(char32_t codepoint, float size) {
+std::optional<MissingGlyphBox> missing_glyph_box(const Font& font, char32_t codepoint, float size) {
     const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(codepoint));
     const bool invisible = property->category == UTF8PROC_CATEGORY_CC || property->category == UTF8PROC_CATEGORY_CF ||
                            property->ignorable;
-    if (invisible || !(size > 0.0F)) {
+    // A size the font cannot draw at shows nothing at all.
+    if (invisible || !(font.get_height(size) > 0.0F) || !std::isfinite(size)) {
         return std::nullopt;
     }
     // About a capital's height and a narrow letter's width, clear of its neighbours.

@@ -69,13 +69,13 @@ public:
 };
 
 // The stand-in for a codepoint without a glyph: a hollow box, `rect` from the pen on the baseline, drawn with
-// lines `stroke` wide; none for controls and invisible format characters.
+// lines `stroke` wide; none for controls, invisible format characters and sizes the font has no metrics at.
 struct MissingGlyphBox {
     Rect2 rect;
     float stroke = 1.0F;
     float advance = 0.0F;
 };
-std::optional<MissingGlyphBox> missing_glyph_box(char32_t codepoint, float size);
+std::optional<MissingGlyphBox> missing_glyph_box(const Font& font, char32_t codepoint, float size);
 
 // The codepoints of UTF-8 text; each malformed byte becomes U+FFFD.
 std::u32string utf8_to_codepoints(std::string_view text);

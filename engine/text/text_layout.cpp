@@ -154,6 +154,8 @@ private:
 
 }  // namespace
 
+size_t count_characters(std::string_view text) { return utf8_to_codepoints(text).size(); }
+
 Vector2 get_string_size(const Font& font, std::string_view text, float size) {
     return {font.get_string_width(text, size), font.get_height(size)};
 }

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
@@ -288,6 +290,23 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::load(std::string_view path) {
         font->set_resource_path(std::string(path));
     }
     return font;
+}
+
+std::shared_ptr<TrueTypeFont> TrueTypeFont::load_file(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileBytes) {
+        log_error(format("TrueTypeFont: '%s' is %s.", path.c_str(),
+                         error ? error.message().c_str() : "larger than a font file may be"));
+        return nullptr;
+    }
+    const ReadResult read = read_file(path);
+    if (!read.ok()) {
+        log_error(format("TrueTypeFont: cannot read '%s' (%s).", path.c_str(), error_text(read.error)));
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(read.data.data());
+    return load_from_memory({data, read.data.size()}, path);
 }
 
 bool TrueTypeFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const {

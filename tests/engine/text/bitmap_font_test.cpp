@@ -98,7 +98,7 @@ TEST_F(PixelFont, MissingGlyphsTakeTheRoomOfABox) {
     EXPECT_FALSE(font->get_glyph(U'Z', 60, glyph));
     EXPECT_FALSE(font->has_glyph(U'Z'));
     EXPECT_FALSE(font->find_glyph(U'Z'));
-    const float box = missing_glyph_box(U'Z', 60)->advance;
+    const float box = missing_glyph_box(*font, U'Z', 60)->advance;
     EXPECT_GT(box, 0);
     EXPECT_FLOAT_EQ(font->get_string_width("AZA", 60), 68 + box);
     EXPECT_FLOAT_EQ(font->get_string_width("A\xFF" "A", 60), 68 + box);  // a malformed byte is missing too
