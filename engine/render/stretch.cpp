@@ -29,8 +29,10 @@ CanvasStretch compute_canvas_stretch(Vector2i window_size, StretchPolicy policy,
         canvas = {std::max(canvas_reference.x, canvas_span(window.x, scale, policy.integer_scale)),
                   std::max(canvas_reference.y, canvas_span(window.y, scale, policy.integer_scale))};
     }
-    const Vector2i covered{std::min(window.x, static_cast<int32_t>(std::lround(canvas.x * scale))),
-                           std::min(window.y, static_cast<int32_t>(std::lround(canvas.y * scale)))};
+    const auto cover = [scale](int32_t canvas_span, int32_t window_span) {
+        return std::clamp(static_cast<int32_t>(std::lround(canvas_span * scale)), 1, window_span);
+    };
+    const Vector2i covered{cover(canvas.x, window.x), cover(canvas.y, window.y)};
     // Whole-pixel bars, so the canvas grid lies on the screen grid.
     const Vector2i origin = policy.aspect == StretchAspect::Expand && !policy.integer_scale
                                 ? Vector2i{}
