@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-// Every whole-pixel offset within the outline size on both axes, the centre included: a solid square ring with its
+// Every whole-pixel offset within the outline size on both axes, the centre included: a solid square with its
 // corners, the shape of a pixel font's own outline.
 std::vector<Vector2> outline_offsets(int outline_size) {
     std::vector<Vector2> offsets;
@@ -40,11 +40,15 @@ void draw_styled_string(CanvasItem& item, const Font& font, Vector2 position, st
         item.draw_string(font, position, text, alignment, width, size, style.color);
         return;
     }
+    // The face alone on top, so a rim drawn into the pictures takes the outline's colour too; without a rim the
+    // stamp under the text itself would be hidden by it.
+    const Font& face = font.get_layer(GlyphLayer::Face);
     for (const Vector2 offset : shape) {
-        item.draw_string(silhouette, position + offset, text, alignment, width, size, style.outline_color);
+        if (offset != Vector2{} || &face != &font) {
+            item.draw_string(silhouette, position + offset, text, alignment, width, size, style.outline_color);
+        }
     }
-    // The face alone on top, so a rim drawn into the pictures takes the outline's colour too.
-    item.draw_string(font.get_layer(GlyphLayer::Face), position, text, alignment, width, size, style.color);
+    item.draw_string(face, position, text, alignment, width, size, style.color);
 }
 
 }  // namespace engine
