@@ -36,7 +36,8 @@ public:
     Walker(CanvasFrame& out, const Viewport* viewport, const Transform2D& to_target, Vector2i target_size)
         : out_(out), viewport_(viewport), to_target_(to_target), target_rect_({0, 0}, target_size) {
         // Bars around a canvas that does not fill the window stay clear.
-        const Rect2i canvas_rect = viewport ? viewport->get_stretch().screen_rect.intersection(target_rect_) : target_rect_;
+        const Rect2i canvas_rect =
+            viewport ? viewport->get_stretch().screen_rect.intersection(target_rect_) : target_rect_;
         if (canvas_rect != target_rect_) {
             out_.scissors.push_back(canvas_rect);
             root_scissor_ = static_cast<int32_t>(out_.scissors.size() - 1);

@@ -46,16 +46,12 @@ public:
     // The glyph for a screen with `screen_scale` screen pixels per canvas pixel. Outline fonts rasterise it at
     // size × screen_scale and give its size and offset in canvas pixels, pixel aligned; its advance is the one
     // get_glyph gives, so text measures the same at any scale. Fonts of pictures give get_glyph's.
-    virtual bool get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const {
-        (void)screen_scale;
+    virtual bool get_glyph_for_screen(char32_t codepoint, float size, float /*screen_scale*/, Glyph& glyph) const {
         return get_glyph(codepoint, size, glyph);
     }
     // The font showing only `layer` of these glyphs; a font with no outline in its pictures is its own face, and
     // one whose pictures are white already its own silhouette.
-    virtual const Font& get_layer(GlyphLayer layer) const {
-        (void)layer;
-        return *this;
-    }
+    virtual const Font& get_layer(GlyphLayer /*layer*/) const { return *this; }
     // Above and below the baseline, both positive.
     virtual float get_ascent(float size) const = 0;
     virtual float get_descent(float size) const = 0;

@@ -103,7 +103,8 @@ TEST_F(FontChain, MissingGlyphsStandAsBoxesThatTakeRoom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TextScene scene({390, 844});
-        const auto quads = scene.draw([&](CanvasItem& item) { item.draw_string(*chain, {0, 20}, c.text, {}, -1, 10); });
+        const auto quads =
+            scene.draw([&](CanvasItem& item) { item.draw_string(*chain, {0, 20}, c.text, {}, -1, 10); });
         const float room = c.box ? box->advance : 0.0F;
         EXPECT_FLOAT_EQ(chain->get_string_width(c.text, 10), 20 + room);
         ASSERT_EQ(quads.size(), c.box ? 2U + 4U : 2U);  // a, the box's four sides, b

@@ -41,7 +41,8 @@ TEST_F(ScreenText, GlyphsShowTexelForPixelOnWholeScreenPixels) {
         SCOPED_TRACE(c.name);
         TextScene scene(c.window, c.policy);
         scene.drawer->set_position(c.position);
-        const auto quads = scene.draw([&](CanvasItem& item) { item.draw_string(*font, {4.3F, 30.6F}, "Hamburg", {}, -1, 16); });
+        const auto quads =
+            scene.draw([&](CanvasItem& item) { item.draw_string(*font, {4.3F, 30.6F}, "Hamburg", {}, -1, 16); });
         ASSERT_EQ(quads.size(), 7U);
         for (const DrawnQuad& quad : quads) {
             EXPECT_TRUE(whole(quad.screen.position.x) && whole(quad.screen.position.y))
