@@ -54,7 +54,7 @@ TEST(Strings, CaseMappingCoversUnicodeLetters) {
         {"Ωμέγα", "ΩΜΈΓΑ", "ωμέγα"},
         {"Ёжик", "ЁЖИК", "ёжик"},
         {"剑 ⚔ 42", "剑 ⚔ 42", "剑 ⚔ 42"},  // no case: unchanged
-        {"a\xFFb\xC3", "A\xFFB\xC3", "a\xFFb\xC3"},  // stray and cut-off bytes pass through
+        {"a\xFF" "b\xC3", "A\xFF" "B\xC3", "a\xFF" "b\xC3"},  // stray and cut-off bytes pass through
         {"", "", ""},
     };
     for (const Case& c : cases) {
