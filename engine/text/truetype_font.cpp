@@ -319,8 +319,10 @@ bool TrueTypeFont::get_glyph_for_screen(char32_t codepoint, float size, float sc
     }
     // Past the largest raster size the picture is the canvas-size one, stretched.
     const float scale = screen_scale > 0.0F && size * screen_scale <= kMaxSize ? screen_scale : 1.0F;
+    // Scaled sizes go to the nearest quarter pixel, so a window being resized makes few sizes of pictures.
+    const float raster_size = scale == 1.0F ? size : std::round(size * scale * 4.0F) / 4.0F;
     const std::lock_guard lock(face_->mutex);
-    SizedFace* sized = face_->at_size(size * scale);
+    SizedFace* sized = face_->at_size(raster_size);
     if (!sized) {
         return false;
     }

@@ -1,11 +1,11 @@
 #pragma once
-// TrueTypeFont: an outline font (TrueType, or OpenType with CFF outlines) read by FreeType. Glyphs are rasterised
-// on first use at each size on the screen (the size times the screen scale, so text is sharp on a dense screen), with
-// light hinting and grey antialiasing, into shared atlas pages: white pixels whose alpha is the coverage, so the
-// draw colour tints them. Advances are the unhinted ones, proportional to the size, so a line measures the same at
-// every screen scale; each glyph's picture is then placed on whole screen pixels by the drawing. Pages never change
-// size once made, so draws recorded earlier stay valid while new glyphs arrive. Ascent, descent and line height
-// come from the face at each size.
+// TrueTypeFont: an outline font (TrueType, or OpenType with CFF outlines) read by FreeType. Glyphs are rasterised on
+// first use at each size on the screen (the size times the screen scale, to a quarter pixel, so text is sharp on a
+// dense screen), with light hinting and grey antialiasing, into shared atlas pages: white pixels whose alpha is the
+// coverage, so the draw colour tints them. Advances are the unhinted ones, proportional to the size, so a line measures
+// the same at every screen scale; each glyph's picture is then placed on whole screen pixels by the drawing. Pages
+// never change size once made, so draws recorded earlier stay valid while new glyphs arrive. Ascent, descent and line
+// height come from the face at each size.
 //
 // Sizes are pixels, fractional allowed, above 0 and up to kMaxSize; at any other size the font has no glyphs and
 // zero metrics. A size whose screen size passes kMaxSize draws its canvas-size pictures, stretched.

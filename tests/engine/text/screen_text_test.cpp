@@ -77,6 +77,17 @@ TEST_F(ScreenText, LinesMeasureTheSameAtEveryScale) {
     EXPECT_EQ(big.size, plain.size);
 }
 
+TEST_F(ScreenText, NearbyScalesShareTheirPictures) {
+    // A window being resized passes through many scales; they must not each fill the atlas with a size of their own.
+    Glyph first;
+    Glyph second;
+    ASSERT_TRUE(font->get_glyph_for_screen(U'H', 16, 2.001F, first));
+    ASSERT_TRUE(font->get_glyph_for_screen(U'H', 16, 2.004F, second));
+    EXPECT_EQ(first.texture, second.texture);
+    EXPECT_EQ(first.source, second.source);
+    EXPECT_TRUE(second.pixel_aligned);
+}
+
 TEST_F(ScreenText, AWindowOfAnotherScaleRasterisesAfresh) {
     TextScene scene({390, 844});
     const auto small = scene.draw([&](CanvasItem& item) { item.draw_string(*font, {0, 30}, "H", {}, -1, 16); });
