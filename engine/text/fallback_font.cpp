@@ -32,11 +32,11 @@ const Font& FallbackFont::get_layer(GlyphLayer layer) const {
     if (layer == GlyphLayer::Whole) {
         return *this;
     }
+    // Asked afresh each time, since a font may gain layers of its own after it joined the chain.
+    std::vector<const Font*> chain;
+    for (const Font* font : chain_) chain.push_back(&font->get_layer(layer));
     std::unique_ptr<FallbackFont>& made = layers_[layer == GlyphLayer::Face ? 0 : 1];
-    if (!made) {
-        // The fonts' layers are references that stay good while the fonts live, which this chain sees to.
-        std::vector<const Font*> chain;
-        for (const Font* font : chain_) chain.push_back(&font->get_layer(layer));
+    if (!made || made->chain_ != chain) {
         made.reset(new FallbackFont(std::move(chain)));
     }
     return *made;

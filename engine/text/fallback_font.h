@@ -28,7 +28,7 @@ public:
     float get_ascent(float size) const override { return primary().get_ascent(size); }
     float get_descent(float size) const override { return primary().get_descent(size); }
     float get_height(float size) const override { return primary().get_height(size); }
-    // The chain of its fonts' layers.
+    // The chain of its fonts' layers; good until the next call.
     const Font& get_layer(GlyphLayer layer) const override;
 
 private:

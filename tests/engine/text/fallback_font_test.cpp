@@ -69,7 +69,12 @@ TEST_F(FontChain, ABrokenListIsRefused) {
 }
 
 TEST_F(FontChain, LayersFollowEveryFontOfTheChain) {
+    Glyph face_glyph;
+    ASSERT_TRUE(chain->get_layer(GlyphLayer::Face).get_glyph(U'e', 10, face_glyph));
+    EXPECT_EQ(face_glyph.texture, pixel->get_texture(0));  // no rim: the face is the whole picture
     pixel->set_face_brightness(0.9F);
+    ASSERT_TRUE(chain->get_layer(GlyphLayer::Face).get_glyph(U'e', 10, face_glyph));
+    EXPECT_NE(face_glyph.texture, pixel->get_texture(0));  // a rim named later is heeded
     const Font& silhouette = chain->get_layer(GlyphLayer::Silhouette);
     Glyph from_pixel;
     Glyph from_body;
@@ -79,7 +84,6 @@ TEST_F(FontChain, LayersFollowEveryFontOfTheChain) {
     ASSERT_TRUE(body->get_glyph(U'É', 10, own));
     EXPECT_EQ(from_body.texture, own.texture);  // an outline font is its own silhouette
     EXPECT_NE(from_pixel.texture, pixel->get_texture(0));
-    EXPECT_EQ(&chain->get_layer(GlyphLayer::Silhouette), &silhouette);
     EXPECT_EQ(&chain->get_layer(GlyphLayer::Whole), chain.get());
 }
 
