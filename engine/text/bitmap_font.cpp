@@ -66,11 +66,12 @@ const Font& BitmapFont::get_layer(GlyphLayer layer) const {
     }
     if (!layers_current_) {
         // Both at once: styled text asks for both in the same draw.
-        for (auto* made : {&face_layer_, &silhouette_layer_}) {
-            if (!*made) made->reset(new BitmapFont(base_size_, ascent_, descent_));
-        }
-        update_layer(*face_layer_, GlyphLayer::Face);
-        update_layer(*silhouette_layer_, GlyphLayer::Silhouette);
+        const auto refresh = [this](std::unique_ptr<BitmapFont>& made, GlyphLayer kind) {
+            if (!made) made.reset(new BitmapFont(base_size_, ascent_, descent_));
+            update_layer(*made, kind);
+        };
+        refresh(silhouette_layer_, GlyphLayer::Silhouette);
+        if (face_brightness_) refresh(face_layer_, GlyphLayer::Face);
         layers_current_ = true;
     }
     return layer == GlyphLayer::Face ? *face_layer_ : *silhouette_layer_;
@@ -80,6 +81,7 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
     layer.glyphs_ = glyphs_;
     layer.advance_overrides_ = advance_overrides_;
     layer.textures_.clear();
+    const float face_brightness = face_brightness_.value_or(0.0F);
     for (const std::shared_ptr<Texture>& texture : textures_) {
         const std::shared_ptr<Image> image = texture->get_image();
         if (!image) {
@@ -91,7 +93,7 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
                 Color color = image->get_pixel(x, y);
                 if (kind == GlyphLayer::Silhouette) {
                     color = Color(1, 1, 1, color.a);
-                } else if (std::min({color.r, color.g, color.b}) < *face_brightness_) {
+                } else if (std::min({color.r, color.g, color.b}) < face_brightness) {
                     color.a = 0.0F;
                 }
                 image->set_pixel(x, y, color);
