@@ -185,6 +185,30 @@ TEST_F(Pictures, AnExpandedCanvasFillsTheWindowAndReportsItsSize) {
     EXPECT_TRUE(near(pixel(*image, 1279, 719), rgba(Color(0.9F, 0.6F, 0.1F))));
 }
 
+// The baked pixel font, built the way the game builds it: base size 60, ascent 60, descent 6, cells drawn from the
+// ascent line, advance width − 6, the space 28, its near-white face told from its dark rim.
+std::shared_ptr<BitmapFont> baked_pixel_font() {
+    set_resource_dir(MK_RES_DIR);
+    register_render_loaders();
+    const ReadResult table = read_resource("Fonts/pixel_font.json");
+    const auto atlas = ResourceCache::load<Texture>("Fonts/pixel_font.png");
+    if (!table.ok() || !atlas) return nullptr;
+    auto font = BitmapFont::create(60, 60, 6);
+    font->add_texture(atlas);
+    const Dictionary glyphs = parse_json(table.data).value.as_dictionary();
+    const Array keys = glyphs.keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::u32string codepoints = utf8_to_codepoints(keys[i].as_string());
+        const Array rect = glyphs.get(keys[i]).as_array();
+        const Rect2 source(static_cast<float>(rect[0].as_real()), static_cast<float>(rect[1].as_real()),
+                           static_cast<float>(rect[2].as_real()), static_cast<float>(rect[3].as_real()));
+        font->set_glyph(codepoints.front(), {0, source, source.size, Vector2(0, -60), source.size.x - 6});
+    }
+    font->set_advance_override(U' ', 28);
+    font->set_face_brightness(0.9F);
+    return font;
+}
+
 // Texels of two colours in a checkerboard.
 std::shared_ptr<ImageTexture> checkerboard(int side) {
     auto image = Image::create(side, side, Image::Format::RGBA8);
@@ -197,8 +221,13 @@ std::shared_ptr<ImageTexture> checkerboard(int side) {
 TEST_F(Pictures, WholeNumberScaleGivesEveryTexelTheSameScreenPixels) {
     open({1080, 2400}, {StretchAspect::Keep, true}, Color(0, 0, 0));
     const auto board = checkerboard(24);
+    const auto pixel_font = baked_pixel_font();  // for the person looking, when the build has baked it
     drawer([&](Drawer& item) {
         item.draw_rect(Rect2({0, 0}, viewport().get_visible_rect().size), Color(0.1F, 0.1F, 0.15F));
+        if (pixel_font) {
+            draw_styled_string(item, *pixel_font, {20, 160}, "PIXEL ART X2", 30,
+                               {Color(1, 0.9F, 0.6F), 2, Color(0.45F, 0.1F, 0.1F), std::nullopt});
+        }
         item.draw_texture(board, {20.3F, 40.6F});
         item.draw_texture_rect(board, Rect2(60, 40, 72, 72), false);
     });
@@ -224,30 +253,6 @@ TEST_F(Pictures, WholeNumberScaleGivesEveryTexelTheSameScreenPixels) {
     }
     ASSERT_GE(runs.size(), 20U);
     for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "run " << i;  // the ends may be cut
-}
-
-// The baked pixel font, built the way the game builds it: base size 60, ascent 60, descent 6, cells drawn from the
-// ascent line, advance width − 6, the space 28, its near-white face told from its dark rim.
-std::shared_ptr<BitmapFont> baked_pixel_font() {
-    set_resource_dir(MK_RES_DIR);
-    register_render_loaders();
-    const ReadResult table = read_resource("Fonts/pixel_font.json");
-    const auto atlas = ResourceCache::load<Texture>("Fonts/pixel_font.png");
-    if (!table.ok() || !atlas) return nullptr;
-    auto font = BitmapFont::create(60, 60, 6);
-    font->add_texture(atlas);
-    const Dictionary glyphs = parse_json(table.data).value.as_dictionary();
-    const Array keys = glyphs.keys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const std::u32string codepoints = utf8_to_codepoints(keys[i].as_string());
-        const Array rect = glyphs.get(keys[i]).as_array();
-        const Rect2 source(static_cast<float>(rect[0].as_real()), static_cast<float>(rect[1].as_real()),
-                           static_cast<float>(rect[2].as_real()), static_cast<float>(rect[3].as_real()));
-        font->set_glyph(codepoints.front(), {0, source, source.size, Vector2(0, -60), source.size.x - 6});
-    }
-    font->set_advance_override(U' ', 28);
-    font->set_face_brightness(0.9F);
-    return font;
 }
 
 TEST_F(Pictures, ThePixelFontOutlineIsSolidInItsColour) {
