@@ -29,6 +29,7 @@
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/fallback_font.h"
 #include "engine/text/resource_loaders.h"
 #include "engine/text/truetype_font.h"
 #include "engine/ui/control.h"
@@ -211,7 +212,12 @@ int main(int argc, char** argv) {
     engine::SdlTextInputKeyboard keyboard;
     engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
     if (const auto body_font = engine::ResourceCache::load<engine::TrueTypeFont>(ui_theme::BODY_FONT)) {
-        engine::Theme::get_default()->set_default_font(body_font);
+        // What the body font lacks comes from the system's wide-coverage font, where there is one.
+        const std::string wide_path(engine::kSystemFallbackFontPath);
+        const auto wide = engine::file_exists(wide_path) ? engine::TrueTypeFont::load_file(wide_path) : nullptr;
+        std::shared_ptr<engine::Font> font = body_font;
+        if (wide) font = engine::FallbackFont::create({body_font, wide});
+        engine::Theme::get_default()->set_default_font(font);
     }
     tree.set_current_scene(tree.get_root()->add_child<BootScreen>());
     return run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);

@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <utf8proc.h>
+
 namespace engine {
 
 std::string format(const char* fmt, ...) {
@@ -62,21 +64,35 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 bool starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool ends_with(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
-std::string to_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+namespace {
+
+// Maps each codepoint by `convert`; bytes that are not UTF-8 pass through unchanged.
+std::string map_case(std::string_view text, utf8proc_int32_t (*convert)(utf8proc_int32_t)) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    size_t at = 0;
+    while (at < text.size()) {
+        utf8proc_int32_t codepoint = 0;
+        const utf8proc_ssize_t length =
+            utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &codepoint);
+        if (length <= 0) {
+            out += text[at++];
+            continue;
+        }
+        utf8proc_uint8_t encoded[4];
+        const utf8proc_ssize_t written = utf8proc_encode_char(convert(codepoint), encoded);
+        out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
+        at += static_cast<size_t>(length);
     }
     return out;
 }
 
-std::string to_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+}  // namespace
+
+std::string to_upper(std::string_view text) { return map_case(text, utf8proc_toupper); }
+
+std::string to_lower(std::string_view text) { return map_case(text, utf8proc_tolower); }
 
 std::string strip_edges(std::string_view text) {
     const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };

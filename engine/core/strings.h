@@ -19,8 +19,10 @@ std::vector<std::string> split(std::string_view text, std::string_view separator
 std::string join(const std::vector<std::string>& parts, std::string_view separator);
 bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
-std::string to_upper(std::string_view text);  // ASCII letters only
-std::string to_lower(std::string_view text);  // ASCII letters only
+// Unicode simple case mapping, one codepoint for one ("épée" → "ÉPÉE", "ß" → "ẞ"); bytes that are not UTF-8 are
+// kept as they are.
+std::string to_upper(std::string_view text);
+std::string to_lower(std::string_view text);
 std::string strip_edges(std::string_view text);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 

@@ -34,7 +34,15 @@ Rect2i enclosing_pixels(const Rect2& rect) {
 class Walker {
 public:
     Walker(CanvasFrame& out, const Viewport* viewport, const Transform2D& to_target, Vector2i target_size)
-        : out_(out), viewport_(viewport), to_target_(to_target), target_rect_({0, 0}, target_size) {}
+        : out_(out), viewport_(viewport), to_target_(to_target), target_rect_({0, 0}, target_size) {
+        // Bars around a canvas that does not fill the window stay clear.
+        const Rect2i canvas_rect =
+            viewport ? viewport->get_stretch().screen_rect.intersection(target_rect_) : target_rect_;
+        if (canvas_rect != target_rect_) {
+            out_.scissors.push_back(canvas_rect);
+            root_scissor_ = static_cast<int32_t>(out_.scissors.size() - 1);
+        }
+    }
 
     void walk_tree(Node& root) {
         walk_node(root, new_pass(0, viewport_ ? viewport_->get_canvas_transform() : Transform2D()));
@@ -123,7 +131,7 @@ private:
                       : parent                                          ? parent->repeat
                                                                         : TextureRepeat::Disabled;
         mine.material = item.get_use_parent_material() && parent ? parent->material : item.get_material().get();
-        mine.scissor = parent ? parent->scissor : -1;
+        mine.scissor = parent ? parent->scissor : root_scissor_;
         if (item.is_clipping_children() && item.get_clip_rect().has_area()) {
             mine.scissor = add_scissor(item.get_clip_rect(), mine.world, pass, mine.scissor);
         }
@@ -201,6 +209,7 @@ private:
     const Viewport* viewport_;
     Transform2D to_target_;
     Rect2i target_rect_;
+    int32_t root_scissor_ = -1;
 };
 
 }  // namespace

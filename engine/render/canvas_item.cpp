@@ -1,6 +1,8 @@
 #include "engine/render/canvas_item.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -313,21 +315,43 @@ void CanvasItem::draw_texture_rect_region(const std::shared_ptr<Texture>& textur
     commands_.add_texture_rect(*texture, rect, src_rect, modulate);
 }
 
+Transform2D CanvasItem::get_text_screen_transform() const {
+    const Transform2D screen = viewport_ ? viewport_->get_screen_transform() : Transform2D();
+    return screen * get_canvas_transform() * get_global_transform() * commands_.get_transform();
+}
+
 void CanvasItem::draw_text(const Font& font, Vector2 position, std::string_view text, HorizontalAlignment alignment,
                            float width, float font_size, Color color) {
     if (width > 0.0F && alignment != HorizontalAlignment::Left) {
         const float slack = width - font.get_string_width(text, font_size);
         position.x += alignment == HorizontalAlignment::Center ? slack * 0.5F : slack;
     }
+    // Glyphs are rasterised for the screen pixels they land on; under a plain uniform scale (no rotation, no
+    // mirroring) each picture is also put on whole screen pixels, where it shows texel for pixel.
+    const Transform2D to_screen = get_text_screen_transform();
+    const bool axis_aligned = to_screen.x.y == 0.0F && to_screen.y.x == 0.0F && to_screen.x.x > 0.0F &&
+                              std::abs(to_screen.y.y - to_screen.x.x) <= 1e-4F * to_screen.x.x;
+    const float determinant = std::abs(to_screen.determinant());
+    const float screen_scale = axis_aligned ? to_screen.x.x : determinant > 0.0F ? std::sqrt(determinant) : 1.0F;
+    const Transform2D from_screen = to_screen.inverse();
     Glyph glyph;
     for (const char32_t codepoint : utf8_to_codepoints(text)) {
-        if (!font.get_glyph(codepoint, font_size, glyph)) {
-            continue;
+        if (codepoint == U'\t') {
+            position.x += font.get_advance(codepoint, font_size);
+        } else if (font.get_glyph_for_screen(codepoint, font_size, screen_scale, glyph)) {
+            if (glyph.texture) {
+                Vector2 corner = position + glyph.offset;
+                if (axis_aligned && glyph.pixel_aligned) {
+                    const Vector2 pen = to_screen.xform(position).round();
+                    corner = from_screen.xform(pen + (glyph.offset * screen_scale).round());
+                }
+                commands_.add_texture_rect(*glyph.texture, Rect2(corner, glyph.size), glyph.source, color);
+            }
+            position.x += glyph.advance;
+        } else if (const std::optional<MissingGlyphBox> box = missing_glyph_box(font, codepoint, font_size)) {
+            add_rect_outline(commands_, Rect2(position + box->rect.position, box->rect.size), color, box->stroke);
+            position.x += box->advance;
         }
-        if (glyph.texture) {
-            commands_.add_texture_rect(*glyph.texture, Rect2(position + glyph.offset, glyph.size), glyph.source, color);
-        }
-        position.x += glyph.advance;
     }
 }
 

@@ -175,7 +175,8 @@ public:
     void draw_texture_rect_region(const std::shared_ptr<Texture>& texture, const Rect2& rect, const Rect2& src_rect,
                                   Color modulate = {1, 1, 1, 1});
     // Text on the baseline at `position`. With a width above 0, Center and Right align the text within
-    // [position.x, position.x + width]; the text is not cut.
+    // [position.x, position.x + width]; the text is not cut. Outline fonts are rasterised for the screen pixels the
+    // text lands on when drawn (an item that moves or scales later draws them as they are until it redraws).
     void draw_string(const Font& font, Vector2 position, std::string_view text,
                      HorizontalAlignment alignment = HorizontalAlignment::Left, float width = -1.0F,
                      float font_size = 16.0F, Color color = {1, 1, 1, 1});
@@ -202,6 +203,8 @@ private:
     bool drawing(const char* operation) const;
     void draw_text(const Font& font, Vector2 position, std::string_view text, HorizontalAlignment alignment,
                    float width, float font_size, Color color);
+    // Draw-step coordinates → window pixels, as they stand while the step runs.
+    Transform2D get_text_screen_transform() const;
     void visibility_changed_in_tree();
 
     bool visible_ = true;

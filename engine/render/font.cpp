@@ -1,16 +1,41 @@
 #include "engine/render/font.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <utf8proc.h>
+
 namespace engine {
+
+float Font::get_advance(char32_t codepoint, float size) const {
+    Glyph glyph;
+    if (codepoint == U'\t') {
+        return get_glyph(U' ', size, glyph) ? glyph.advance * kTabSpaces : 0.0F;
+    }
+    if (get_glyph(codepoint, size, glyph)) {
+        return glyph.advance;
+    }
+    const std::optional<MissingGlyphBox> box = missing_glyph_box(*this, codepoint, size);
+    return box ? box->advance : 0.0F;
+}
 
 float Font::get_string_width(std::string_view text, float size) const {
     float width = 0.0F;
-    Glyph glyph;
-    for (const char32_t codepoint : utf8_to_codepoints(text)) {
-        if (get_glyph(codepoint, size, glyph)) {
-            width += glyph.advance;
-        }
-    }
+    for (const char32_t codepoint : utf8_to_codepoints(text)) width += get_advance(codepoint, size);
     return width;
+}
+
+std::optional<MissingGlyphBox> missing_glyph_box(const Font& font, char32_t codepoint, float size) {
+    const utf8proc_property_t* property = utf8proc_get_property(static_cast<utf8proc_int32_t>(codepoint));
+    const bool invisible = property->category == UTF8PROC_CATEGORY_CC || property->category == UTF8PROC_CATEGORY_CF ||
+                           property->ignorable;
+    // A size the font cannot draw at shows nothing at all.
+    if (invisible || !(font.get_height(size) > 0.0F) || !std::isfinite(size)) {
+        return std::nullopt;
+    }
+    // About a capital's height and a narrow letter's width, clear of its neighbours.
+    return MissingGlyphBox{Rect2(size * 0.08F, -size * 0.7F, size * 0.5F, size * 0.7F), std::max(1.0F, size / 14.0F),
+                           size * 0.66F};
 }
 
 std::u32string utf8_to_codepoints(std::string_view text) {

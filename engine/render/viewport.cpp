@@ -6,6 +6,7 @@
 
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_item.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ Viewport* Viewport::of(const Node& node) {
     return tree ? &of(*tree) : nullptr;
 }
 
-Viewport::Viewport(SceneTree& tree) : tree_(tree), stretch_(compute_canvas_stretch(window_size_)) {
+Viewport::Viewport(SceneTree& tree) : tree_(tree), stretch_(compute_canvas_stretch(window_size_, policy_)) {
     physics_connection_ = tree.physics_frame.connect(nullptr, [this](double) {
         ++physics_tick_;
         in_physics_step_ = true;
@@ -59,7 +60,47 @@ Viewport::~Viewport() {
 
 void Viewport::set_window_size(Vector2i size) {
     window_size_ = size;
-    stretch_ = compute_canvas_stretch(size);
+    restretch();
+}
+
+void Viewport::set_stretch_policy(StretchPolicy policy) {
+    policy_ = policy;
+    restretch();
+}
+
+void Viewport::restretch() {
+    const CanvasStretch old = stretch_;
+    stretch_ = compute_canvas_stretch(window_size_, policy_);
+    if (stretch_.canvas_to_screen == old.canvas_to_screen) {
+        return;
+    }
+    std::vector<Node*> pending{tree_.get_root()};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        if (auto* item = dynamic_cast<CanvasItem*>(node)) {
+            item->queue_redraw();
+        }
+        for (int i = 0; i < node->get_child_count(); ++i) pending.push_back(node->get_child(i));
+    }
+}
+
+SafeAreaInsets Viewport::get_safe_area_insets() const {
+    const float scale = stretch_.scale;
+    const Vector2 start = stretch_.canvas_to_screen.origin;
+    const Vector2 end = start + get_canvas_size() * scale;
+    const Vector2 window = window_size_.to_vector2();
+    return {std::max(0.0F, safe_insets_.left - start.x) / scale, std::max(0.0F, safe_insets_.top - start.y) / scale,
+            std::max(0.0F, end.x - (window.x - safe_insets_.right)) / scale,
+            std::max(0.0F, end.y - (window.y - safe_insets_.bottom)) / scale};
+}
+
+Rect2 Viewport::get_safe_rect() const {
+    const SafeAreaInsets insets = get_safe_area_insets();
+    const Vector2 size = get_canvas_size();
+    return {Vector2{insets.left, insets.top},
+            Vector2{std::max(0.0F, size.x - insets.left - insets.right),
+                    std::max(0.0F, size.y - insets.top - insets.bottom)}};
 }
 
 Transform2D Viewport::get_canvas_transform() const {

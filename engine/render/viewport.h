@@ -1,5 +1,6 @@
 #pragma once
-// Viewport: the drawing state of one scene tree — the window size and the canvas it shows (stretch.h), the world
+// Viewport: the drawing state of one scene tree — the window size, the stretch policy and the canvas it shows
+// (stretch.h), the safe area, the world
 // canvas transform (the current Camera2D, else one set here), the queue of items waiting to redraw, and the clock of
 // fixed steps that 2D nodes use to smooth their motion. Made on first use for a tree and gone with the tree's root.
 //
@@ -23,6 +24,15 @@ class CanvasItem;
 class Node;
 class SceneTree;
 
+struct SafeAreaInsets {
+    float left = 0.0F;
+    float top = 0.0F;
+    float right = 0.0F;
+    float bottom = 0.0F;
+
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Viewport {
 public:
     // The tree's viewport, made when first asked for.
@@ -36,14 +46,28 @@ public:
 
     SceneTree& get_tree() const { return tree_; }
 
-    // Window pixels; the reference canvas size until told otherwise.
+    // Window pixels; the reference canvas size until told otherwise. A change of the window or the policy that moves
+    // the canvas on the screen redraws every item, so text is rasterised afresh for the new screen pixels.
     void set_window_size(Vector2i size);
     Vector2i get_window_size() const { return window_size_; }
+    void set_stretch_policy(StretchPolicy policy);
+    StretchPolicy get_stretch_policy() const { return policy_; }
     const CanvasStretch& get_stretch() const { return stretch_; }
     Vector2 get_canvas_size() const { return stretch_.canvas_size.to_vector2(); }
     Rect2 get_visible_rect() const { return {Vector2{}, get_canvas_size()}; }
     // Viewport canvas pixels → window pixels.
     const Transform2D& get_screen_transform() const { return stretch_.canvas_to_screen; }
+    // Screen pixels per canvas pixel.
+    float get_screen_scale() const { return stretch_.scale; }
+
+    // What the system covers at each window edge (a notch, rounded corners, a gesture bar), in window pixels, as the
+    // platform reports it; none by default.
+    void set_safe_area_insets(const SafeAreaInsets& window_pixels) { safe_insets_ = window_pixels; }
+    // The same in canvas pixels from each side of the visible rect: how far in what must be seen or touched must
+    // stay. Bars outside the canvas already count towards them.
+    SafeAreaInsets get_safe_area_insets() const;
+    // The visible rect less those insets.
+    Rect2 get_safe_rect() const;
 
     // World → viewport canvas pixels: the current camera's view, else the transform set here (the identity by
     // default).
@@ -75,10 +99,13 @@ private:
     void camera_changed(Camera2D& camera);
     void make_current(Camera2D& camera);
     void pick_camera();
+    void restretch();
 
     SceneTree& tree_;
     Vector2i window_size_ = kReferenceCanvasSize;
+    StretchPolicy policy_;
     CanvasStretch stretch_;
+    SafeAreaInsets safe_insets_;
     Transform2D canvas_transform_;
     std::vector<Weak<Camera2D>> cameras_;  // in the tree, in the order they entered
     Weak<Camera2D> current_camera_;

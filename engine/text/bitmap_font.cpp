@@ -1,9 +1,11 @@
 #include "engine/text/bitmap_font.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ int BitmapFont::add_texture(std::shared_ptr<Texture> texture) {
         return -1;
     }
     textures_.push_back(std::move(texture));
+    layers_changed();
     return get_texture_count() - 1;
 }
 
@@ -38,6 +41,7 @@ bool BitmapFont::set_glyph(char32_t codepoint, const BitmapGlyph& glyph) {
         return false;
     }
     glyphs_[codepoint] = glyph;
+    layers_changed();
     return true;
 }
 
@@ -46,7 +50,58 @@ const BitmapGlyph* BitmapFont::find_glyph(char32_t codepoint) const {
     return found == glyphs_.end() ? nullptr : &found->second;
 }
 
-void BitmapFont::set_advance_override(char32_t codepoint, float advance) { advance_overrides_[codepoint] = advance; }
+void BitmapFont::set_advance_override(char32_t codepoint, float advance) {
+    advance_overrides_[codepoint] = advance;
+    layers_changed();
+}
+
+void BitmapFont::set_face_brightness(float face_brightness) {
+    face_brightness_ = face_brightness;
+    layers_changed();
+}
+
+const Font& BitmapFont::get_layer(GlyphLayer layer) const {
+    if (layer == GlyphLayer::Whole || (layer == GlyphLayer::Face && !face_brightness_)) {
+        return *this;
+    }
+    if (!layers_current_) {
+        // Both at once: styled text asks for both in the same draw.
+        const auto refresh = [this](std::unique_ptr<BitmapFont>& made, GlyphLayer kind) {
+            if (!made) made.reset(new BitmapFont(base_size_, ascent_, descent_));
+            update_layer(*made, kind);
+        };
+        refresh(silhouette_layer_, GlyphLayer::Silhouette);
+        if (face_brightness_) refresh(face_layer_, GlyphLayer::Face);
+        layers_current_ = true;
+    }
+    return layer == GlyphLayer::Face ? *face_layer_ : *silhouette_layer_;
+}
+
+void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
+    layer.glyphs_ = glyphs_;
+    layer.advance_overrides_ = advance_overrides_;
+    layer.textures_.clear();
+    const float face_brightness = face_brightness_.value_or(0.0F);
+    for (const std::shared_ptr<Texture>& texture : textures_) {
+        const std::shared_ptr<Image> image = texture->get_image();
+        if (!image) {
+            layer.textures_.push_back(texture);  // nothing to read back (a render target): drawn whole
+            continue;
+        }
+        for (int y = 0; y < image->height(); ++y) {
+            for (int x = 0; x < image->width(); ++x) {
+                Color color = image->get_pixel(x, y);
+                if (kind == GlyphLayer::Silhouette) {
+                    color = Color(1, 1, 1, color.a);
+                } else if (std::min({color.r, color.g, color.b}) < face_brightness) {
+                    color.a = 0.0F;
+                }
+                image->set_pixel(x, y, color);
+            }
+        }
+        layer.textures_.push_back(ImageTexture::create_from_image(*image));
+    }
+}
 
 bool BitmapFont::has_glyph(char32_t codepoint) const {
     return glyphs_.contains(codepoint) || advance_overrides_.contains(codepoint);

@@ -4,10 +4,15 @@
 // smoothing of the font's own; they sample with the drawing item's texture filter, Nearest unless changed, so pixel
 // art stays sharp. Built in code: create, add textures, set glyphs, then any advance overrides.
 //
-// Missing glyphs: a codepoint with neither a glyph nor an advance override draws nothing and takes no room
-// (get_glyph answers false). Callers that want a stand-in ask has_glyph first.
+// Missing glyphs: get_glyph answers false for a codepoint with neither a glyph nor an advance override (font.h says
+// what stands for it); a font chain (fallback_font.h) asks another font first.
+//
+// Pictures with an outline of their own (a light face with a dark rim, drawn into the atlas) name the brightness
+// of their face, so the face can be told from the rim: styled text then draws its outline, rim included, in one
+// colour. The layers are made from the textures' pictures when first asked for, again after any change.
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +53,12 @@ public:
 
     float get_base_size() const { return base_size_; }
 
+    // Pixels whose colour channels all reach `face_brightness` (0..1) are the face; the others are the rim.
+    void set_face_brightness(float face_brightness);
+    // Face: the face pixels alone; without a face brightness, the whole pictures. Silhouette: every covered pixel
+    // white. Main thread only (the layers are textures).
+    const Font& get_layer(GlyphLayer layer) const override;
+
     // A size that is not positive gives glyphs and metrics of size 0.
     bool get_glyph(char32_t codepoint, float size, Glyph& glyph) const override;
     float get_ascent(float size) const override { return ascent_ * scale_for(size); }
@@ -58,6 +69,8 @@ private:
         : base_size_(base_size), ascent_(ascent), descent_(descent) {}
 
     float scale_for(float size) const { return size > 0.0F ? size / base_size_ : 0.0F; }
+    void layers_changed() { layers_current_ = false; }
+    void update_layer(BitmapFont& layer, GlyphLayer kind) const;
 
     float base_size_;
     float ascent_;
@@ -65,6 +78,11 @@ private:
     std::vector<std::shared_ptr<Texture>> textures_;
     std::unordered_map<char32_t, BitmapGlyph> glyphs_;
     std::unordered_map<char32_t, float> advance_overrides_;
+    std::optional<float> face_brightness_;
+    // Made once and refreshed in place, so references to them (in a font chain's layers) stay good.
+    mutable std::unique_ptr<BitmapFont> face_layer_;
+    mutable std::unique_ptr<BitmapFont> silhouette_layer_;
+    mutable bool layers_current_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
-// Drawing text with an outline and a shadow through a canvas item's draw calls; meant for bitmap fonts, whose
-// glyphs have no outline of their own. Both are stamps of the string: the outline is the string drawn at N px in
-// each of the 8 directions for every N from 1 to the outline size, the shadow is the whole outlined shape again
-// at the shadow offset in the shadow colour. Order: shadow, outline, then the text itself. Call it from the item's
-// draw step, as any draw call.
+// Drawing text with an outline and a shadow through a canvas item's draw calls. Both are stamps of the string's
+// silhouette (font.h's GlyphLayer), so each is solid in its colour: the outline is the silhouette at every
+// whole-pixel offset up to the outline size on both axes (a square, corners filled), the shadow is that whole
+// shape again at the shadow offset in the shadow colour. Order: shadow, outline, then the text: with an outline,
+// the glyphs' face alone, so a rim drawn into a pixel font's pictures takes the outline's colour as well. Call it
+// from the item's draw step, as any draw call.
 
 #include <optional>
 #include <string_view>

@@ -34,10 +34,7 @@ struct MeasuredText {
 
     MeasuredText(const Font& font, std::string_view text, float size) : codepoints(utf8_to_codepoints(text)) {
         advances.reserve(codepoints.size());
-        Glyph glyph;
-        for (const char32_t codepoint : codepoints) {
-            advances.push_back(font.get_glyph(codepoint, size, glyph) ? glyph.advance : 0.0F);
-        }
+        for (const char32_t codepoint : codepoints) advances.push_back(font.get_advance(codepoint, size));
     }
 
     float width(size_t from, size_t to) const {
@@ -156,6 +153,8 @@ private:
 };
 
 }  // namespace
+
+size_t count_characters(std::string_view text) { return utf8_to_codepoints(text).size(); }
 
 Vector2 get_string_size(const Font& font, std::string_view text, float size) {
     return {font.get_string_width(text, size), font.get_height(size)};

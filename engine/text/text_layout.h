@@ -1,8 +1,10 @@
 #pragma once
 // Measuring text and laying it out in lines, for labels and anything else that draws text in a box.
 //
-// A line's width is the sum of its glyphs' advances at the size (no kerning); codepoints the font lacks take no
-// room. Throughout, a width of 0 or less sets no limit: nothing wraps and nothing is cut. Widths that overshoot
+// A line's width is the sum of its codepoints' advances at the size (Font::get_advance, no kerning): a tab and a
+// missing glyph's box take room too.
+//
+// Throughout, a width of 0 or less sets no limit: nothing wraps and nothing is cut. Widths that overshoot
 // the limit by less than kFitTolerance still fit, so sums of fractional advances do not wrap by rounding.
 
 #include <string>
@@ -26,6 +28,10 @@ struct TextLine {
     std::string text;  // UTF-8, as it is drawn
     float width = 0.0F;
 };
+
+// The characters of UTF-8 text, as it is drawn (each malformed byte is one): the length to limit or show, never
+// the byte count.
+size_t count_characters(std::string_view text);
 
 // One line: its width and the font's line height.
 Vector2 get_string_size(const Font& font, std::string_view text, float size);

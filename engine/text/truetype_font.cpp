@@ -3,16 +3,19 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
@@ -70,13 +73,14 @@ struct AtlasPage {
     }
 };
 
+// At one raster size, in its pixels.
 struct CachedGlyph {
     bool present = false;
     int page = -1;  // -1: nothing to draw (a space)
     Rect2 source;
     Vector2 size;
     Vector2 offset;
-    float advance = 0.0F;
+    FT_Fixed advance_units = 0;  // unhinted, in font units, so text measures the same at every raster size
 };
 
 struct SizedFace {
@@ -171,7 +175,7 @@ CachedGlyph TrueTypeFont::Face::rasterise(SizedFace& sized, char32_t codepoint) 
     }
     const FT_GlyphSlot slot = face->glyph;
     glyph.present = true;
-    glyph.advance = from_26_6(slot->advance.x);
+    FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &glyph.advance_units);
     glyph.offset = {static_cast<float>(slot->bitmap_left), static_cast<float>(-slot->bitmap_top)};
     if (slot->bitmap.width > 0 && slot->bitmap.rows > 0 && !store_picture(slot->bitmap, glyph)) {
         log_error(format("TrueTypeFont '%s': the glyph of U+%04X has no picture to keep.", name.c_str(),
@@ -292,9 +296,37 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::load(std::string_view path) {
     return font;
 }
 
+std::shared_ptr<TrueTypeFont> TrueTypeFont::load_file(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileBytes) {
+        log_error(format("TrueTypeFont: '%s' is %s.", path.c_str(),
+                         error ? error.message().c_str() : "larger than a font file may be"));
+        return nullptr;
+    }
+    const ReadResult read = read_file(path);
+    if (!read.ok()) {
+        log_error(format("TrueTypeFont: cannot read '%s' (%s).", path.c_str(), error_text(read.error)));
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(read.data.data());
+    return load_from_memory({data, read.data.size()}, path);
+}
+
 bool TrueTypeFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const {
+    return get_glyph_for_screen(codepoint, size, 1.0F, glyph);
+}
+
+bool TrueTypeFont::get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const {
+    if (!(size > 0.0F && size <= kMaxSize)) {
+        return false;
+    }
+    // Past the largest raster size the picture is the canvas-size one, stretched.
+    const float scale = screen_scale > 0.0F && size * screen_scale <= kMaxSize ? screen_scale : 1.0F;
+    // Scaled sizes go to the nearest quarter pixel, so a window being resized makes few sizes of pictures.
+    const float raster_size = scale == 1.0F ? size : std::round(size * scale * 4.0F) / 4.0F;
     const std::lock_guard lock(face_->mutex);
-    SizedFace* sized = face_->at_size(size);
+    SizedFace* sized = face_->at_size(raster_size);
     if (!sized) {
         return false;
     }
@@ -306,10 +338,11 @@ bool TrueTypeFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const
     if (cached.page >= 0) {
         glyph.texture = face_->page_texture(cached.page);
         glyph.source = cached.source;
-        glyph.size = cached.size;
+        glyph.size = cached.size / scale;
     }
-    glyph.offset = cached.offset;
-    glyph.advance = cached.advance;
+    glyph.offset = cached.offset / scale;
+    glyph.advance = static_cast<float>(static_cast<double>(cached.advance_units) * size / face_->face->units_per_EM);
+    glyph.pixel_aligned = scale == screen_scale;
     return true;
 }
 

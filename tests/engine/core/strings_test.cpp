@@ -42,5 +42,26 @@ TEST(Strings, SplitJoinAndEdges) {
     EXPECT_EQ(to_upper("Loot secured!"), "LOOT SECURED!");
 }
 
+TEST(Strings, CaseMappingCoversUnicodeLetters) {
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        {"épée légendaire", "ÉPÉE LÉGENDAIRE", "épée légendaire"},
+        {"Straße", "STRAẞE", "straße"},  // one codepoint for one: the capital sharp s, not "SS"
+        {"Ωμέγα", "ΩΜΈΓΑ", "ωμέγα"},
+        {"Ёжик", "ЁЖИК", "ёжик"},
+        {"剑 ⚔ 42", "剑 ⚔ 42", "剑 ⚔ 42"},  // no case: unchanged
+        {"a\xFF" "b\xC3", "A\xFF" "B\xC3", "a\xFF" "b\xC3"},  // stray and cut-off bytes pass through
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(to_upper(c.text), c.upper) << c.text;
+        EXPECT_EQ(to_lower(c.upper), c.lower) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace engine

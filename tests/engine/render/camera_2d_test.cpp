@@ -18,35 +18,6 @@ void expect_near(Vector2 actual, Vector2 expected) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3F);
 }
 
-TEST(CanvasStretch, FitsTheReferenceAndExpandsAlongTheFreeAxis) {
-    struct Case {
-        const char* name;
-        Vector2i window;
-        Vector2i canvas;
-    };
-    const Case cases[] = {
-        {"exact", {390, 844}, {390, 844}},
-        {"exact, twice as large", {780, 1688}, {390, 844}},
-        {"taller phone: more canvas at the bottom", {1080, 2400}, {390, 867}},
-        {"landscape: more canvas to the right", {1920, 1080}, {1500, 844}},
-        {"square", {1000, 1000}, {844, 844}},
-        {"degenerate", {0, -5}, {844, 844}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CanvasStretch stretch = compute_canvas_stretch(c.window);
-        EXPECT_EQ(stretch.canvas_size, c.canvas);
-        // The canvas covers the window exactly.
-        const Vector2 window{std::max(c.window.x, 1), std::max(c.window.y, 1)};
-        expect_near(stretch.canvas_to_screen.xform(c.canvas.to_vector2()), window);
-        expect_near(stretch.canvas_to_screen.xform({0, 0}), {0, 0});
-    }
-    // Uniform up to the rounding of the free axis.
-    const Vector2 scale = compute_canvas_stretch({1080, 2400}).canvas_to_screen.get_scale();
-    EXPECT_NEAR(scale.x, 1080.0F / 390, 1e-5F);
-    EXPECT_NEAR(scale.y / scale.x, 1.0F, 1e-3F);
-}
-
 TEST(Camera2D, CentresTheViewAndZoomMagnifies) {
     struct Case {
         Vector2 zoom;

@@ -14,6 +14,7 @@
 #include "engine/render/shader_material.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/stretch.h"
+#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 #include "gl_test_support.h"
 #include "tests/engine/render/render_fixture.h"
@@ -375,6 +376,7 @@ TEST_F(SceneRender, AStripDrawsTheSamePixelsFromEitherEnd) {
 }
 
 TEST_F(SceneRender, CanvasStretchesIntoTheWindow) {
+    Viewport::of(tree_).set_stretch_policy({StretchAspect::Expand, false});
     box(root(), "Corner", Rect2(0, 0, 10, 10), Color(1, 0, 0, 1), {10, 10});
     box(root(), "FarRight", Rect2(0, 0, 10, 10), Color(0, 1, 0, 1), {700, 10});
     struct Case {

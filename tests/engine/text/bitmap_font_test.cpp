@@ -93,13 +93,15 @@ TEST_F(PixelFont, MetricsAndStringWidthScale) {
     EXPECT_FLOAT_EQ(font->get_string_width("", 60), 0);
 }
 
-TEST_F(PixelFont, MissingGlyphsDrawNothingAndTakeNoRoom) {
+TEST_F(PixelFont, MissingGlyphsTakeTheRoomOfABox) {
     Glyph glyph;
     EXPECT_FALSE(font->get_glyph(U'Z', 60, glyph));
     EXPECT_FALSE(font->has_glyph(U'Z'));
     EXPECT_FALSE(font->find_glyph(U'Z'));
-    EXPECT_FLOAT_EQ(font->get_string_width("AZA", 60), 68);
-    EXPECT_FLOAT_EQ(font->get_string_width("A\xFF" "A", 60), 68);  // a malformed byte is missing too
+    const float box = missing_glyph_box(*font, U'Z', 60)->advance;
+    EXPECT_GT(box, 0);
+    EXPECT_FLOAT_EQ(font->get_string_width("AZA", 60), 68 + box);
+    EXPECT_FLOAT_EQ(font->get_string_width("A\xFF" "A", 60), 68 + box);  // a malformed byte is missing too
 }
 
 TEST_F(PixelFont, AdvanceOverrideOutlivesTheGlyphAndMakesAdvanceOnlyGlyphs) {

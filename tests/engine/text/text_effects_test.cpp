@@ -54,7 +54,8 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
         bool shadow;
         size_t shadow_stamps;
         size_t outline_stamps;
-    } cases[] = {{0, false, 0, 0}, {1, false, 0, 8}, {2, false, 0, 16}, {0, true, 1, 0}, {2, true, 17, 16}};
+    } cases[] = {{0, false, 0, 0}, {1, false, 0, 8},  {2, false, 0, 24},
+                 {3, false, 0, 48}, {0, true, 1, 0},   {2, true, 25, 24}};
     const auto font = testing::make_block_font();
     // One glyph drawn from the pen at (20, 30): its cell's top-left is at (20, 22) at size 10.
     const Vector2 cell{20, 22};
@@ -79,7 +80,9 @@ TEST(DrawStyledString, StampsShadowThenOutlineThenText) {
                 EXPECT_LE(std::max(std::abs(offset.x), std::abs(offset.y)), static_cast<float>(c.outline_size));
             }
         }
-        EXPECT_EQ(outline_offsets.size(), c.outline_stamps);  // no stamp twice
+        // No stamp twice, so with the bound: the full square but for the centre, which the text covers.
+        EXPECT_EQ(outline_offsets.size(), c.outline_stamps);
+        EXPECT_FALSE(outline_offsets.contains({0.0F, 0.0F}));
         if (c.outline_size >= 1) {
             for (const auto& corner : {std::pair{-1.0F, -1.0F}, {1.0F, 1.0F}, {1.0F, 0.0F}}) {
                 EXPECT_TRUE(outline_offsets.contains(corner));
@@ -110,6 +113,42 @@ TEST(DrawStyledString, AlignsEveryStampAlike) {
         EXPECT_GE(stamp.top_left.x, 40 - 1);
         EXPECT_LE(stamp.top_left.x, 50 + 2);
     }
+}
+
+// A pixel-font glyph with its own rim: a near-white face texel beside a dark rim texel.
+std::shared_ptr<BitmapFont> rimmed_font() {
+    auto font = BitmapFont::create(10, 8, 2);
+    auto image = Image::create(2, 1, Image::Format::RGBA8);
+    image->set_pixel(0, 0, Color(0.98F, 0.96F, 0.93F));
+    image->set_pixel(1, 0, Color(0.16F, 0.05F, 0.06F));
+    font->add_texture(ImageTexture::create_from_image(*image));
+    font->set_glyph(U'a', {0, Rect2(0, 0, 2, 1), Vector2(10, 10), Vector2(0, -8), 10});
+    font->set_face_brightness(0.9F);
+    return font;
+}
+
+TEST(DrawStyledString, AFontsOwnRimTakesTheOutlineColour) {
+    const auto font = rimmed_font();
+    Glyph glyph;
+    ASSERT_TRUE(font->get_layer(GlyphLayer::Silhouette).get_glyph(U'a', 10, glyph));
+    const auto silhouette = glyph.texture->get_image();
+    ASSERT_TRUE(font->get_layer(GlyphLayer::Face).get_glyph(U'a', 10, glyph));
+    const auto face = glyph.texture->get_image();
+    EXPECT_EQ(silhouette->get_pixel(1, 0), Color(1, 1, 1, 1));  // the rim, white to take any tint
+    EXPECT_EQ(face->get_pixel(0, 0).a, 1.0F);
+    EXPECT_EQ(face->get_pixel(1, 0).a, 0.0F);  // the rim is left to the outline under it
+    EXPECT_EQ(&font->get_layer(GlyphLayer::Whole), font.get());
+
+    // With a rim, the outline also stamps under the text itself, and the text is the face alone.
+    const TextStyle style{kInk, 1, kOutline, std::nullopt};
+    const auto stamps = record([&](CanvasItem& item) { draw_styled_string(item, *font, {0, 8}, "a", 10, style); });
+    ASSERT_EQ(stamps.size(), 9U + 1U);
+    EXPECT_EQ(stamps[4].top_left, Vector2(0, 0));
+    EXPECT_EQ(stamps[4].color, kOutline);
+
+    // A change to the font makes its layers again.
+    font->set_glyph(U'b', {0, Rect2(0, 0, 1, 1), Vector2(10, 10), Vector2(0, -8), 10});
+    EXPECT_TRUE(font->get_layer(GlyphLayer::Face).get_glyph(U'b', 10, glyph));
 }
 
 }  // namespace
