@@ -115,7 +115,8 @@ TEST_F(FontChain, MissingGlyphsStandAsBoxesThatTakeRoom) {
         EXPECT_FLOAT_EQ(quads.back().screen.position.x, 10 + room);
         if (c.box) {
             for (size_t side = 1; side <= 4; ++side) EXPECT_EQ(quads[side].texture, nullptr);
-            EXPECT_NEAR(quads[1].screen.size.x, box->rect.size.x + box->stroke, 1e-4F);  // the top side
+            // The top side spans the box; rects land on whole pixels, so within one.
+            EXPECT_NEAR(quads[1].screen.size.x, box->rect.size.x + box->stroke, 1.0F);
         }
         // Wrapping counts the box.
         EXPECT_EQ(wrap_lines(*chain, c.text, 10, 20 + room, WrapMode::Character).size(), 1U);
