@@ -1,6 +1,5 @@
 #include "engine/physics/spatial_grid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -25,21 +24,26 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     if (slot >= placements_.size()) placements_.resize(slot + 1);
     CellSpan span;
     const bool finite = span_of(bounds, span);
-    const Placement& current = placements_[slot];
-    if (finite && current.filing == Filing::ByCell && current.span == span) return;
+    Placement& current = placements_[slot];
+    if (finite && current.filing == Filing::ByCell && current.span == span) {
+        current.box = box_of(bounds);
+        for (int32_t y = span.y0; y <= span.y1; ++y) {
+            for (int32_t x = span.x0; x <= span.x1; ++x) filed_in(slot, x, y).box = current.box;
+        }
+        return;
+    }
     remove(slot);
     if (!finite) return;
     Placement& placement = placements_[slot];
+    placement.box = box_of(bounds);
     placement.span = span;
-    if (span.count() > kMaxCells) {
-        placement.filing = Filing::Apart;
-        apart_.push_back(slot);
+    if (span.count() <= kMaxCells && (in_window(span) || widen_window(span))) {
+        placement.filing = Filing::ByCell;
+        file(slot, placement);
         return;
     }
-    placement.filing = Filing::ByCell;
-    for (int32_t y = span.y0; y <= span.y1; ++y) {
-        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[key(x, y)].push_back(slot);
-    }
+    placement.filing = Filing::Apart;
+    apart_.push_back(slot);
 }
 
 void SpatialGrid::remove(uint32_t slot) {
@@ -48,19 +52,54 @@ void SpatialGrid::remove(uint32_t slot) {
     if (placement.filing == Filing::Apart) {
         std::erase(apart_, slot);
     } else if (placement.filing == Filing::ByCell) {
-        const CellSpan& span = placement.span;
-        for (int32_t y = span.y0; y <= span.y1; ++y) {
-            for (int32_t x = span.x0; x <= span.x1; ++x) {
-                const auto found = cells_.find(key(x, y));
-                std::vector<uint32_t>& slots = found->second;
-                const auto at = std::find(slots.begin(), slots.end(), slot);
-                *at = slots.back();
-                slots.pop_back();
-                if (slots.empty()) cells_.erase(found);
-            }
-        }
+        unfile(slot, placement.span);
     }
     placement = {};
+}
+
+void SpatialGrid::file(uint32_t slot, const Placement& placement) {
+    const CellSpan& span = placement.span;
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) {
+            cells_[cell_index(x, y)].push_back({slot, span.x0, span.y0, placement.box});
+        }
+    }
+}
+
+void SpatialGrid::unfile(uint32_t slot, const CellSpan& span) {
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) {
+            std::vector<Filed>& cell = cells_[cell_index(x, y)];
+            filed_in(slot, x, y) = cell.back();
+            cell.pop_back();
+        }
+    }
+}
+
+SpatialGrid::Filed& SpatialGrid::filed_in(uint32_t slot, int32_t x, int32_t y) {
+    std::vector<Filed>& cell = cells_[cell_index(x, y)];
+    return *std::find_if(cell.begin(), cell.end(), [slot](const Filed& filed) { return filed.slot == slot; });
+}
+
+bool SpatialGrid::widen_window(const CellSpan& span) {
+    const CellSpan joined = cells_.empty() ? span
+                                           : CellSpan{std::min(span.x0, window_.x0), std::min(span.y0, window_.y0),
+                                                      std::max(span.x1, window_.x1), std::max(span.y1, window_.y1)};
+    if (joined.count() > kMaxWindowCells) return false;
+    // Half as much again on each side it grows, so that a crowd spreading out refiles only now and then.
+    const auto widened = [](int32_t edge, int32_t old_edge, int64_t margin) {
+        return edge == old_edge ? edge : static_cast<int32_t>(std::clamp<int64_t>(edge + margin, INT32_MIN, INT32_MAX));
+    };
+    const int64_t margin_x = (int64_t{joined.x1} - joined.x0 + 1) / 2;
+    const int64_t margin_y = (int64_t{joined.y1} - joined.y0 + 1) / 2;
+    const CellSpan wide{widened(joined.x0, window_.x0, -margin_x), widened(joined.y0, window_.y0, -margin_y),
+                        widened(joined.x1, window_.x1, margin_x), widened(joined.y1, window_.y1, margin_y)};
+    window_ = wide.count() <= kMaxWindowCells ? wide : joined;
+    cells_.assign(static_cast<size_t>(window_.count()), {});
+    for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
+        if (placements_[slot].filing == Filing::ByCell) file(slot, placements_[slot]);
+    }
+    return true;
 }
 
 }  // namespace engine
