@@ -221,7 +221,11 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
         return result;
     }
     const Entry& entry = entries_[best_slot];
-    const float clear = std::fmax(0.0F, best.fraction - kContactGap / motion.length());
+    // The gap is kept across the surface, not just along the motion, so that sliding on from here never starts
+    // level with the surface (where the next tile of a row would catch it). A grazing motion keeps it along itself.
+    const float inward = -best_hit.normal.dot(motion);
+    const float backoff = inward > kContactGap ? kContactGap / inward : kContactGap / motion.length();
+    const float clear = std::fmax(0.0F, best.fraction - backoff);
     result.collides = true;
     result.travel = motion * clear;
     result.remainder = motion - result.travel;

@@ -48,7 +48,7 @@ std::string crowd_journal() {
 TEST(PhysicsCrowd, ReplaysToThePinnedContactsAndPositions) {
     const std::string journal = crowd_journal();
     EXPECT_GT(journal.size(), 160U * 90U * 8U * 2U);  // contacts were met, not just positions
-    EXPECT_EQ(sha256_hex(journal), "3b32933d21e415120658fa1cdc65360e483bcacb05c7c184151db4c61ddcfdaa");
+    EXPECT_EQ(sha256_hex(journal), "3b949097e3e873d062d09c24186298785f8c1cf4bce1d4cd88a202223d72fbc4");
 }
 
 }  // namespace
