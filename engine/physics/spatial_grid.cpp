@@ -7,8 +7,8 @@ namespace {
 
 int32_t cell_coordinate(float value) {
     // Far beyond any map, but inside int32 so that spans stay countable.
-    constexpr double kLimit = 1 << 30;
-    return static_cast<int32_t>(std::clamp(std::floor(double{value} / SpatialGrid::kCellSize), -kLimit, kLimit));
+    constexpr float kLimit = 1 << 30;
+    return static_cast<int32_t>(std::clamp(std::floor(value / SpatialGrid::kCellSize), -kLimit, kLimit));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct CrowdSize {
     int props = 496;
     int enemies = 2000;
     int projectiles = 500;
+    bool collide = true;  // false: the same moves with masks that meet nothing
 };
 
 inline constexpr uint32_t kCrowdEnemyLayer = 2;
@@ -95,7 +96,7 @@ inline CrowdScene build_crowd(SceneTree& tree, const CrowdSize& size) {
             if (!world.intersect_point(at, kCrowdSceneryLayer).empty()) continue;
             auto* mover = root.add_child<Wanderer>(scene.movers.size() + 1, min_speed, speed_range);
             mover->set_collision_layer(layer);
-            mover->set_collision_mask(mask);
+            mover->set_collision_mask(size.collide ? mask : 0);
             mover->set_position(at);
             add_crowd_collider(*mover, Shape2D::circle(radius));
             scene.movers.push_back(mover);
