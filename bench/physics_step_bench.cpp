@@ -43,4 +43,24 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
 
+// 800 bodies on a layer none of them masks, crowding one point or spread over the arena: a step costs the same,
+// since bodies that cannot collide never meet in the broad phase.
+void BM_UnmetCrowd(benchmark::State& state) {
+    const bool crowded = state.range(0) != 0;
+    SceneTree tree;
+    Node& root = *tree.get_root()->add_child<Node2D>("World");
+    for (int i = 0; i < 800; ++i) {
+        auto* body = root.add_child<testing::Wanderer>(i + 1, 30.0F, 30.0F);
+        body->set_collision_layer(testing::kCrowdProjectileLayer);
+        body->set_collision_mask(testing::kCrowdSceneryLayer);
+        body->set_position(crowded ? Vector2{500.0F, 500.0F}
+                                   : Vector2{static_cast<float>(i % 40) * 75.0F, static_cast<float>(i / 40) * 75.0F});
+        testing::add_crowd_collider(*body, Shape2D::circle(8.0F));
+    }
+    for (auto _ : state) {
+        tree.iterate(SceneTree::kPhysicsStep);
+    }
+}
+BENCHMARK(BM_UnmetCrowd)->ArgName("crowded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
