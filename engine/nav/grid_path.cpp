@@ -49,7 +49,53 @@ void GridPathFinder::set_solid(Vector2i cell, bool solid) {
         log_error(format("Cannot mark grid cell (%d, %d) outside the path finder's region.", cell.x, cell.y));
         return;
     }
-    cells_[index_of(cell)] = {solid ? solid_stamp : 0, 0, 0};
+    const uint32_t index = index_of(cell);
+    if ((cells_[index].stamp == solid_stamp) == solid) return;
+    cells_[index] = {solid ? solid_stamp : 0, 0, 0};
+    update_labels(index, solid);
+}
+
+void GridPathFinder::update_labels(uint32_t index, bool solid) {
+    if (labels_stale_) return;
+    uint32_t free_neighbours = 0;
+    uint32_t label = 0;
+    bool one_label = true;
+    for (const uint32_t next : {index + 1, index - 1, index + stride_, index - stride_}) {
+        if (cells_[next].stamp == solid_stamp) continue;
+        ++free_neighbours;
+        if (label != 0 && labels_[next] != label) one_label = false;
+        label = labels_[next];
+    }
+    if (solid) {
+        // A cell with one way in closes a dead end; with more it may cut its region in two.
+        labels_[index] = 0;
+        if (free_neighbours > 1) labels_stale_ = true;
+    } else if (!one_label) {
+        labels_stale_ = true;  // joins regions
+    } else {
+        labels_[index] = free_neighbours == 0 ? next_label_++ : label;
+    }
+}
+
+void GridPathFinder::label_regions() {
+    labels_.assign(cells_.size(), 0);
+    next_label_ = 1;
+    for (uint32_t seed = 0; seed < cells_.size(); ++seed) {
+        if (labels_[seed] != 0 || cells_[seed].stamp == solid_stamp) continue;
+        const uint32_t label = next_label_++;
+        labels_[seed] = label;
+        flood_.assign(1, seed);
+        while (!flood_.empty()) {
+            const uint32_t at = flood_.back();
+            flood_.pop_back();
+            for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
+                if (labels_[next] != 0 || cells_[next].stamp == solid_stamp) continue;
+                labels_[next] = label;
+                flood_.push_back(next);
+            }
+        }
+    }
+    labels_stale_ = false;
 }
 
 bool GridPathFinder::is_solid(Vector2i cell) const {
@@ -101,6 +147,8 @@ bool GridPathFinder::search(Vector2i from, Vector2i to) {
     const uint32_t start = index_of(from);
     const uint32_t goal = index_of(to);
     if (cells_[start].stamp == solid_stamp || cells_[goal].stamp == solid_stamp) return false;
+    if (labels_stale_) label_regions();
+    if (labels_[start] != labels_[goal]) return false;
 
     const auto goal_column = static_cast<int32_t>(goal % stride_);
     const auto goal_row = static_cast<int32_t>(goal / stride_);

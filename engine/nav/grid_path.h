@@ -60,6 +60,9 @@ private:
     // A binary min-heap of packed keys (see open_key).
     void push_open(uint64_t key);
     uint64_t pop_open();
+    // Keeps region labels true after the cell at `index` changed; marks them stale when that takes a relabel.
+    void update_labels(uint32_t index, bool solid);
+    void label_regions();
 
     Rect2i region_;
     Vector2 cell_size_;
@@ -70,6 +73,12 @@ private:
     uint32_t opened_ = 0;
     std::vector<uint64_t> open_;
     std::vector<uint32_t> route_;
+    // Which connected region each free cell belongs to (0 for solid ones), so that an end in another region is
+    // answered without a search.
+    std::vector<uint32_t> labels_;
+    std::vector<uint32_t> flood_;  // scratch of label_regions
+    uint32_t next_label_ = 1;
+    bool labels_stale_ = true;
 };
 
 }  // namespace engine
