@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -80,12 +81,48 @@ public:
     BareSocket(const BareSocket&) = delete;
     BareSocket& operator=(const BareSocket&) = delete;
 
+    int fd() const { return fd_; }
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 private:
     int fd_;
     int port_ = 0;
+};
+
+// A TCP server on 127.0.0.1 that answers every connection with `answer` and closes it, whatever was asked.
+class GarbageServer {
+public:
+    explicit GarbageServer(std::string answer) : listening_(true), answer_(std::move(answer)) {
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int connection = accept(listening_.fd(), nullptr, nullptr);
+                if (connection < 0 || stopping_) {
+                    if (connection >= 0) close(connection);
+                    return;
+                }
+                char request[4096];
+                static_cast<void>(recv(connection, request, sizeof request, 0));
+                static_cast<void>(send(connection, answer_.data(), answer_.size(), MSG_NOSIGNAL));
+                close(connection);
+            }
+        });
+    }
+    ~GarbageServer() {
+        stopping_ = true;
+        shutdown(listening_.fd(), SHUT_RDWR);  // wakes the accept
+        thread_.join();
+    }
+    GarbageServer(const GarbageServer&) = delete;
+    GarbageServer& operator=(const GarbageServer&) = delete;
+
+    std::string url() const { return listening_.url(); }
+
+private:
+    BareSocket listening_;
+    std::string answer_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 void echo(const httplib::Request& request, httplib::Response& response) {
@@ -213,6 +250,8 @@ TEST_F(LoopbackFixture, CancelledTransferNeverAnswers) {
 TEST(CurlTransport, TransportFailuresAreToldApart) {
     const BareSocket silent(true);
     const BareSocket closed(false);
+    const GarbageServer not_http("SSH-2.0-OpenSSH_9.2\r\n");
+    const GarbageServer bad_status("HTTP/1.1 2x0 Fine\r\n\r\n");
     struct Case {
         const char* name;
         HttpRequest request;
@@ -222,6 +261,8 @@ TEST(CurlTransport, TransportFailuresAreToldApart) {
         {"server never answers", {.url = silent.url(), .timeout_seconds = 0.5}, HttpResult::Timeout},
         {"nobody listens", {.url = closed.url()}, HttpResult::CantConnect},
         {"plain http elsewhere", {.url = "http://example.com"}, HttpResult::Refused},
+        {"server answers something that is not HTTP", {.url = not_http.url()}, HttpResult::TransferFailed},
+        {"server answers a broken status line", {.url = bad_status.url()}, HttpResult::TransferFailed},
     };
     HttpClient client(std::make_unique<CurlTransport>());
     std::vector<HttpResponse> answers(std::size(cases));
