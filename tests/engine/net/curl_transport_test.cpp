@@ -154,7 +154,7 @@ struct LoopbackFixture : ::testing::Test {
 
     HttpResponse send(HttpRequest request) {
         HttpResponse answer;
-        client.request(std::move(request), [&](const HttpResponse& got) { answer = got; });
+        client.request(std::move(request), client, [&](const HttpResponse& got) { answer = got; });
         EXPECT_TRUE(settle(client));
         return answer;
     }
@@ -216,7 +216,7 @@ TEST_F(LoopbackFixture, SeveralRequestsInFlightEachGetTheirOwnAnswer) {
     constexpr int kRequests = 6;
     std::vector<std::string> bodies(kRequests);
     for (int i = 0; i < kRequests; ++i) {
-        client.request({.url = running->url("http", "/slow?n=" + std::to_string(i))},
+        client.request({.url = running->url("http", "/slow?n=" + std::to_string(i))}, client,
                        [&bodies, i](const HttpResponse& answer) { bodies[i] = answer.body_text(); });
     }
     EXPECT_EQ(client.in_flight(), static_cast<size_t>(kRequests));
@@ -240,7 +240,8 @@ TEST_F(LoopbackFixture, OversizedAnswerFailsTheTransfer) {
 TEST_F(LoopbackFixture, CancelledTransferNeverAnswers) {
     const BareSocket silent(true);
     bool answered = false;
-    const HttpRequestId id = client.request({.url = silent.url()}, [&](const HttpResponse&) { answered = true; });
+    const HttpRequestId id =
+        client.request({.url = silent.url()}, client, [&](const HttpResponse&) { answered = true; });
     client.request({.url = running->url("http", "/echo")});
     client.cancel(id);
     ASSERT_TRUE(settle(client));
@@ -267,7 +268,7 @@ TEST(CurlTransport, TransportFailuresAreToldApart) {
     HttpClient client(std::make_unique<CurlTransport>());
     std::vector<HttpResponse> answers(std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        client.request(cases[i].request, [&answers, i](const HttpResponse& answer) { answers[i] = answer; });
+        client.request(cases[i].request, client, [&answers, i](const HttpResponse& answer) { answers[i] = answer; });
     }
     ASSERT_TRUE(settle(client));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -312,7 +313,7 @@ TEST(CurlTransport, UntrustedCertificateIsATlsError) {
 
     HttpClient client(std::make_unique<CurlTransport>());
     HttpResponse answer;
-    client.request({.url = running.url("https", "/")}, [&](const HttpResponse& got) { answer = got; });
+    client.request({.url = running.url("https", "/")}, client, [&](const HttpResponse& got) { answer = got; });
     ASSERT_TRUE(settle(client));
     EXPECT_EQ(answer.result, HttpResult::TlsError) << answer.error;
     EXPECT_TRUE(answer.body.empty());
@@ -337,7 +338,7 @@ TEST(CurlTransport, UnresolvableHostIsCantResolve) {
     }
     HttpClient client(std::make_unique<CurlTransport>());
     HttpResponse answer;
-    client.request({.url = "https://marrowkeep-test.invalid/", .timeout_seconds = 3.0},
+    client.request({.url = "https://marrowkeep-test.invalid/", .timeout_seconds = 3.0}, client,
                    [&](const HttpResponse& got) { answer = got; });
     ASSERT_TRUE(settle(client));
     if (answer.result == HttpResult::Timeout) GTEST_SKIP() << "The local resolver did not answer in time.";
@@ -349,7 +350,9 @@ TEST(CurlTransport, DestroyingTheClientStopsTransfersInFlight) {
     bool answered = false;
     {
         HttpClient client(std::make_unique<CurlTransport>());
-        for (int i = 0; i < 3; ++i) client.request({.url = silent.url()}, [&](const HttpResponse&) { answered = true; });
+        for (int i = 0; i < 3; ++i) {
+            client.request({.url = silent.url()}, client, [&](const HttpResponse&) { answered = true; });
+        }
         client.poll();
     }
     EXPECT_FALSE(answered);
