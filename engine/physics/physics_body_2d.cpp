@@ -13,7 +13,9 @@ namespace {
 
 RoundedBox place_shape(const Shape2D& shape, const Transform2D& transform) {
     if (shape.get_type() == Shape2D::Type::Circle) {
-        const float scale = std::fmax(transform.x.length(), transform.y.length());
+        // Most bodies are neither scaled nor turned; their scale is exactly 1 without the square roots.
+        const bool unscaled = transform.x == Vector2{1.0F, 0.0F} && transform.y == Vector2{0.0F, 1.0F};
+        const float scale = unscaled ? 1.0F : std::fmax(transform.x.length(), transform.y.length());
         return {transform.origin, {}, shape.get_radius() * scale};
     }
     const Rect2 box = transform.xform(shape.get_rect());

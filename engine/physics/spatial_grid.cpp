@@ -6,9 +6,12 @@ namespace engine {
 namespace {
 
 int32_t cell_coordinate(float value) {
-    // Far beyond any map, but inside int32 so that spans stay countable.
+    // Far beyond any map, but inside int32 so that spans stay countable. Truncation and a step down is floor
+    // without a library call.
     constexpr float kLimit = 1 << 30;
-    return static_cast<int32_t>(std::clamp(std::floor(value / SpatialGrid::kCellSize), -kLimit, kLimit));
+    const float cells = std::clamp(value / SpatialGrid::kCellSize, -kLimit, kLimit);
+    const auto truncated = static_cast<int32_t>(cells);
+    return static_cast<float>(truncated) > cells ? truncated - 1 : truncated;
 }
 
 }  // namespace
@@ -27,9 +30,6 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     Placement& current = placements_[slot];
     if (finite && current.filing == Filing::ByCell && current.span == span) {
         current.box = box_of(bounds);
-        for (int32_t y = span.y0; y <= span.y1; ++y) {
-            for (int32_t x = span.x0; x <= span.x1; ++x) filed_in(slot, x, y).box = current.box;
-        }
         return;
     }
     remove(slot);
@@ -39,7 +39,7 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     placement.span = span;
     if (span.count() <= kMaxCells && (in_window(span) || widen_window(span))) {
         placement.filing = Filing::ByCell;
-        file(slot, placement);
+        file(slot, span);
         return;
     }
     placement.filing = Filing::Apart;
@@ -57,12 +57,9 @@ void SpatialGrid::remove(uint32_t slot) {
     placement = {};
 }
 
-void SpatialGrid::file(uint32_t slot, const Placement& placement) {
-    const CellSpan& span = placement.span;
+void SpatialGrid::file(uint32_t slot, const CellSpan& span) {
     for (int32_t y = span.y0; y <= span.y1; ++y) {
-        for (int32_t x = span.x0; x <= span.x1; ++x) {
-            cells_[cell_index(x, y)].push_back({slot, span.x0, span.y0, placement.box});
-        }
+        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[cell_index(x, y)].push_back({slot, span.x0, span.y0});
     }
 }
 
@@ -70,15 +67,11 @@ void SpatialGrid::unfile(uint32_t slot, const CellSpan& span) {
     for (int32_t y = span.y0; y <= span.y1; ++y) {
         for (int32_t x = span.x0; x <= span.x1; ++x) {
             std::vector<Filed>& cell = cells_[cell_index(x, y)];
-            filed_in(slot, x, y) = cell.back();
+            *std::find_if(cell.begin(), cell.end(), [slot](const Filed& filed) { return filed.slot == slot; }) =
+                cell.back();
             cell.pop_back();
         }
     }
-}
-
-SpatialGrid::Filed& SpatialGrid::filed_in(uint32_t slot, int32_t x, int32_t y) {
-    std::vector<Filed>& cell = cells_[cell_index(x, y)];
-    return *std::find_if(cell.begin(), cell.end(), [slot](const Filed& filed) { return filed.slot == slot; });
 }
 
 bool SpatialGrid::widen_window(const CellSpan& span) {
@@ -97,7 +90,7 @@ bool SpatialGrid::widen_window(const CellSpan& span) {
     window_ = wide.count() <= kMaxWindowCells ? wide : joined;
     cells_.assign(static_cast<size_t>(window_.count()), {});
     for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
-        if (placements_[slot].filing == Filing::ByCell) file(slot, placements_[slot]);
+        if (placements_[slot].filing == Filing::ByCell) file(slot, placements_[slot].span);
     }
     return true;
 }

@@ -44,12 +44,11 @@ private:
         bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
     };
     enum class Filing : uint8_t { Nowhere, ByCell, Apart };
-    // A slot as a cell keeps it, with what a query tests, so that a query reads only the cells' own memory.
+    // A slot as a cell keeps it, with where its span starts, so that only one cell's copy reaches the box test.
     struct Filed {
         uint32_t slot;
-        int32_t x0;  // its span's first cell
+        int32_t x0;
         int32_t y0;
-        Box box;
     };
     struct Placement {
         Box box{};
@@ -72,10 +71,8 @@ private:
     }
     // Widens the window to take `span` in; false when it would grow too large.
     bool widen_window(const CellSpan& span);
-    void file(uint32_t slot, const Placement& placement);
+    void file(uint32_t slot, const CellSpan& span);
     void unfile(uint32_t slot, const CellSpan& span);
-    // The slot's entry in cell (x, y), which must hold it.
-    Filed& filed_in(uint32_t slot, int32_t x, int32_t y);
 
     std::vector<Placement> placements_;  // by slot
     // The cells kept, row by row: they cover the bodies filed by cell, as they come, up to kMaxWindowCells.
@@ -106,7 +103,7 @@ void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
             for (const Filed& filed : cells_[cell_index(x, y)]) {
                 // Met in every cell both cover: taken only in the first cell of their overlap.
                 if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
-                if (filed.box.overlaps(box)) visit(filed.slot);
+                if (placements_[filed.slot].box.overlaps(box)) visit(filed.slot);
             }
         }
     }
