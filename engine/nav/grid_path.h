@@ -56,6 +56,12 @@ private:
     Vector2i cell_of(uint32_t index) const;
     // Fills route_ with the indices from the goal back to the start; false when the goal can't be reached.
     bool search(Vector2i from, Vector2i to);
+    // The two ways search finds that path, after begin_search: A* by the straight-line estimate, or breadth first.
+    bool search_by_estimate(uint32_t start, uint32_t goal);
+    bool search_by_layers(uint32_t start, uint32_t goal);
+    // Up to this many moves apart (without obstacles) the estimate's search is the cheaper.
+    static constexpr int32_t near_cells = 64;
+    float distance_to(uint32_t goal, uint32_t column, uint32_t row) const;
     void begin_search();
     // A binary min-heap of packed keys (see open_key).
     void push_open(uint64_t key);
@@ -77,6 +83,7 @@ private:
     // answered without a search.
     std::vector<uint32_t> labels_;
     std::vector<uint32_t> flood_;  // scratch of label_regions
+    std::vector<uint32_t> queue_;  // scratch of search
     uint32_t next_label_ = 1;
     bool labels_stale_ = true;
 };
