@@ -2,6 +2,7 @@
 // A* over the free cells of a rectangular grid: moves go to the four side neighbours only, every move costs the same
 // and the straight-line distance between cells is the estimate, so every path found is a shortest one. Among equal
 // shortest paths the choice is fixed by the grid and the query alone, never by earlier queries or the platform.
+// Ends in different connected regions are answered at once from region labels that follow every cell change.
 //
 // Queries reuse the finder's scratch buffers, so once warmed up they allocate only their result. That makes one
 // instance unsafe to use from two threads at once; separate instances share nothing.
