@@ -59,18 +59,40 @@ void SpatialGrid::remove(uint32_t slot) {
 
 void SpatialGrid::file(uint32_t slot, const CellSpan& span) {
     for (int32_t y = span.y0; y <= span.y1; ++y) {
-        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[cell_index(x, y)].push_back({slot, span.x0, span.y0});
+        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[cell_index(x, y)].add({slot, span.x0, span.y0});
     }
 }
 
 void SpatialGrid::unfile(uint32_t slot, const CellSpan& span) {
     for (int32_t y = span.y0; y <= span.y1; ++y) {
         for (int32_t x = span.x0; x <= span.x1; ++x) {
-            std::vector<Filed>& cell = cells_[cell_index(x, y)];
-            *std::find_if(cell.begin(), cell.end(), [slot](const Filed& filed) { return filed.slot == slot; }) =
-                cell.back();
-            cell.pop_back();
+            cells_[cell_index(x, y)].remove(slot);
         }
+    }
+}
+
+void SpatialGrid::Cell::add(const Filed& filed) {
+    if (count < kInline) {
+        first[count] = filed;
+    } else {
+        more.push_back(filed);
+    }
+    ++count;
+}
+
+void SpatialGrid::Cell::remove(uint32_t slot) {
+    uint32_t i = 0;
+    while (at(i).slot != slot) ++i;  // the cell holds it
+    const Filed last = at(count - 1);
+    if (count > kInline) {
+        more.pop_back();
+    }
+    --count;
+    if (i == count) return;
+    if (i < kInline) {
+        first[i] = last;
+    } else {
+        more[i - kInline] = last;
     }
 }
 

@@ -50,6 +50,17 @@ private:
         int32_t x0;
         int32_t y0;
     };
+    // One cache line: most cells hold a few slots, read with the count and no further load.
+    struct alignas(64) Cell {
+        static constexpr uint32_t kInline = 3;
+        uint32_t count = 0;
+        Filed first[kInline];
+        std::vector<Filed> more;  // the slots past kInline
+
+        const Filed& at(uint32_t i) const { return i < kInline ? first[i] : more[i - kInline]; }
+        void add(const Filed& filed);
+        void remove(uint32_t slot);
+    };
     struct Placement {
         Box box{};
         CellSpan span;
@@ -77,7 +88,7 @@ private:
     std::vector<Placement> placements_;  // by slot
     // The cells kept, row by row: they cover the bodies filed by cell, as they come, up to kMaxWindowCells.
     CellSpan window_;
-    std::vector<std::vector<Filed>> cells_;
+    std::vector<Cell> cells_;
     std::vector<uint32_t> apart_;
 };
 
@@ -100,7 +111,9 @@ void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
             std::min(span.y1, window_.y1)};
     for (int32_t y = span.y0; y <= span.y1; ++y) {
         for (int32_t x = span.x0; x <= span.x1; ++x) {
-            for (const Filed& filed : cells_[cell_index(x, y)]) {
+            const Cell& cell = cells_[cell_index(x, y)];
+            for (uint32_t i = 0; i < cell.count; ++i) {
+                const Filed& filed = cell.at(i);
                 // Met in every cell both cover: taken only in the first cell of their overlap.
                 if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
                 if (placements_[filed.slot].box.overlaps(box)) visit(filed.slot);
