@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace engine {
 namespace {
@@ -74,8 +75,10 @@ std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const Rou
     }
     const float a = motion.length_squared();
     if (radius > 0.0F && a > 0.0F) {
-        for (const Vector2 corner : {Vector2{half.x, half.y}, Vector2{-half.x, half.y}, Vector2{half.x, -half.y},
-                                     Vector2{-half.x, -half.y}}) {
+        const Vector2 corners[] = {{half.x, half.y}, {-half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        // A circle's four corners are one (circles meeting circles are most of a crowd's tests).
+        const size_t corner_count = half == Vector2{} ? 1 : 4;
+        for (const Vector2 corner : std::span(corners, corner_count)) {
             const Vector2 from_corner = offset - corner;
             const float b = from_corner.dot(motion);
             if (b >= 0.0F) continue;  // running along or away from this arc
