@@ -1,8 +1,13 @@
 // One enemy path query on the game's navigation grid (385 × 385 cells): the usual short chase between props, and
 // the worst cases: open ground corner to corner (the straight-line estimate lets nearly every cell be opened), a
-// serpentine that leads every estimate astray, and an end that can't be reached, which floods every cell.
+// serpentine that leads every estimate astray, and an end that can't be reached. The reference is a bare
+// breadth-first flood of the open grid, the floor of any search that must visit every cell.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "engine/nav/grid_path.h"
 
@@ -17,14 +22,52 @@ constexpr Vector2i bottom_right{reach, reach};
 
 GridPathFinder game_grid() { return GridPathFinder({-reach, -reach, 2 * reach + 1, 2 * reach + 1}, {16, 16}, {}); }
 
+double reference_seconds = 0.0;  // per flood, from BM_ReferenceFlood
+
+void BM_ReferenceFlood(benchmark::State& state) {
+    constexpr uint32_t side = 2 * reach + 1;
+    constexpr uint32_t stride = side + 2;
+    // Free cells inside a solid border, as the finder keeps them.
+    std::vector<uint8_t> free_cell(size_t{stride} * stride, 0);
+    for (uint32_t row = 1; row <= side; ++row) {
+        for (uint32_t column = 1; column <= side; ++column) free_cell[row * stride + column] = 1;
+    }
+    std::vector<uint32_t> seen(free_cell.size(), 0);
+    std::vector<uint32_t> queue;
+    uint32_t stamp = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ++stamp;
+        queue.assign(1, stride + 1);
+        seen[stride + 1] = stamp;
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const uint32_t at = queue[head];
+            for (const uint32_t next : {at + 1, at - 1, at + stride, at - stride}) {
+                if (!free_cell[next] || seen[next] == stamp) continue;
+                seen[next] = stamp;
+                queue.push_back(next);
+            }
+        }
+        benchmark::DoNotOptimize(queue.data());
+    }
+    reference_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
+    state.counters["cells"] = static_cast<double>(queue.size());
+}
+BENCHMARK(BM_ReferenceFlood)->Unit(benchmark::kMillisecond);
+
 void run_query(benchmark::State& state, GridPathFinder& finder, Vector2i from = top_left, Vector2i to = bottom_right) {
     size_t cells = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const std::vector<Vector2i> path = finder.id_path(from, to);
         cells = path.size();
         benchmark::DoNotOptimize(path.data());
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
     state.counters["path_cells"] = static_cast<double>(cells);
+    if (reference_seconds > 0.0) state.counters["ratio_to_flood"] = seconds / reference_seconds;
 }
 
 // Props of 5 × 3 cells on a staggered lattice; the enemy some 460 px from the hero.
@@ -41,6 +84,7 @@ void BM_ChaseAmongProps(benchmark::State& state) {
     run_query(state, finder, {-14, -12}, {6, 9});
 }
 BENCHMARK(BM_ChaseAmongProps)->Unit(benchmark::kMicrosecond);
+
 
 void BM_OpenCornerToCorner(benchmark::State& state) {
     GridPathFinder finder = game_grid();

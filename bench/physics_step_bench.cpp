@@ -1,97 +1,66 @@
-// One fixed step of a crowded stage: 2000 circles steering about among 500 static rectangles inside a fenced
-// arena, each moving and sliding once per step (the game's enemies on their layer, scenery on its own).
+// One fixed step of the game's most crowded stage: 2000 enemies pushing against each other and 500 projectiles
+// among 496 props inside a fenced arena, each moving and sliding once per step. The reference, run first, is the
+// same step with masks that meet nothing: the tree's work of running and moving the bodies and the world's of
+// following them, so that the ratio's excess over 1 is what the queries and contacts cost.
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <chrono>
 
-#include "engine/core/rng.h"
-#include "engine/physics/character_body_2d.h"
-#include "engine/physics/collision_shape_2d.h"
-#include "engine/physics/physics_world_2d.h"
-#include "engine/scene/scene_tree.h"
+#include "tests/engine/physics/crowd_scene.h"
 
 namespace {
 
 using namespace engine;
 
-constexpr float kArena = 3000.0F;
-constexpr uint32_t kEnemyLayer = 2;
-constexpr uint32_t kSceneryLayer = 4;
+double reference_seconds_per_step = 0.0;
 
-class Wanderer : public CharacterBody2D {
-public:
-    explicit Wanderer(uint64_t seed) : CharacterBody2D("Wanderer"), rng_(Pcg32::seeded(seed, 7)) {}
-    int collisions = 0;
-
-protected:
-    void _physics_process(double delta) override {
-        if (rng_.next() % 60 == 0 || get_velocity() == Vector2()) {
-            const float angle = static_cast<float>(rng_.next() % 6283) * 0.001F;
-            set_velocity(Vector2::from_angle(angle) * static_cast<float>(60 + rng_.next() % 240));
-        }
-        if (move_and_slide(delta)) ++collisions;
-    }
-
-private:
-    Pcg32 rng_;
-};
-
-void add_collider(PhysicsBody2D& body, Shape2D shape) {
-    body.add_child<Node2D>("Terrain");
-    body.add_child<CollisionShape2D>("Collider", shape);
-}
-
-void add_wall(Node& parent, const Rect2& rect) {
-    auto* wall = parent.add_child<StaticBody2D>("Wall");
-    wall->set_collision_layer(kSceneryLayer);
-    wall->set_collision_mask(0);
-    wall->set_position(rect.get_center());
-    add_collider(*wall, Shape2D::rectangle(rect.size));
-}
-
-void BM_PhysicsStep(benchmark::State& state) {
+// Seconds per step.
+double run_steps(benchmark::State& state, const testing::CrowdSize& size) {
     SceneTree tree;
-    // Under a 2D world node, as in the game's run scene.
-    Node& root = *tree.get_root()->add_child<Node2D>("World");
-    Pcg32 rng = Pcg32::seeded(2024, 1);
-    const auto uniform = [&rng](float range) { return static_cast<float>(rng.next() % 100000) * range / 100000.0F; };
-
-    // The fence, then 496 props of 20..100 px, one per cell of a 22 × 22 lattice, placed at random within it.
-    add_wall(root, {-40, -40, kArena + 80, 40});
-    add_wall(root, {-40, kArena, kArena + 80, 40});
-    add_wall(root, {-40, 0, 40, kArena});
-    add_wall(root, {kArena, 0, 40, kArena});
-    constexpr int kLattice = 22;
-    constexpr float kCell = kArena / kLattice;
-    for (int i = 0; i < 496; ++i) {
-        const Vector2 size{20.0F + uniform(80.0F), 20.0F + uniform(80.0F)};
-        const Vector2 corner{static_cast<float>(i % kLattice) * kCell, static_cast<float>(i / kLattice) * kCell};
-        add_wall(root, {corner + Vector2{uniform(kCell - size.x), uniform(kCell - size.y)}, size});
-    }
-
-    PhysicsWorld2D& world = PhysicsWorld2D::of(tree);
-    std::vector<Wanderer*> wanderers;
-    while (wanderers.size() < 2000) {
-        const Vector2 at{13.0F + uniform(kArena - 26.0F), 13.0F + uniform(kArena - 26.0F)};
-        if (!world.intersect_point(at, kSceneryLayer).empty()) continue;
-        auto* wanderer = root.add_child<Wanderer>(wanderers.size() + 1);
-        wanderer->set_collision_layer(kEnemyLayer);
-        wanderer->set_collision_mask(kSceneryLayer);
-        wanderer->set_position(at);
-        add_collider(*wanderer, Shape2D::circle(13.0F));
-        wanderers.push_back(wanderer);
-    }
-
+    const testing::CrowdScene scene = testing::build_crowd(tree, size);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tree.iterate(SceneTree::kPhysicsStep);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     int collisions = 0;
-    for (const Wanderer* wanderer : wanderers) collisions += wanderer->collisions;
-    state.counters["bodies"] = static_cast<double>(world.get_body_count());
+    for (const testing::Wanderer* mover : scene.movers) collisions += mover->collisions;
+    state.counters["bodies"] = static_cast<double>(scene.bodies.size());
     state.counters["slides_per_step"] =
         benchmark::Counter(static_cast<double>(collisions), benchmark::Counter::kAvgIterations);
+    return seconds / static_cast<double>(state.iterations());
+}
+
+void BM_StepMeetingNothing(benchmark::State& state) {
+    reference_seconds_per_step = run_steps(state, {.collide = false});
+}
+BENCHMARK(BM_StepMeetingNothing)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const double seconds = run_steps(state, {});
+    if (reference_seconds_per_step > 0.0) state.counters["ratio_to_reference"] = seconds / reference_seconds_per_step;
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
+
+// 800 bodies on a layer none of them masks, crowding one point or spread over the arena: a step costs the same,
+// since bodies that cannot collide never meet in the broad phase.
+void BM_UnmetCrowd(benchmark::State& state) {
+    const bool crowded = state.range(0) != 0;
+    SceneTree tree;
+    Node& root = *tree.get_root()->add_child<Node2D>("World");
+    for (int i = 0; i < 800; ++i) {
+        auto* body = root.add_child<testing::Wanderer>(i + 1, 30.0F, 30.0F);
+        body->set_collision_layer(testing::kCrowdProjectileLayer);
+        body->set_collision_mask(testing::kCrowdSceneryLayer);
+        body->set_position(crowded ? Vector2{500.0F, 500.0F}
+                                   : Vector2{static_cast<float>(i % 40) * 75.0F, static_cast<float>(i / 40) * 75.0F});
+        testing::add_crowd_collider(*body, Shape2D::circle(8.0F));
+    }
+    for (auto _ : state) {
+        tree.iterate(SceneTree::kPhysicsStep);
+    }
+}
+BENCHMARK(BM_UnmetCrowd)->ArgName("crowded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

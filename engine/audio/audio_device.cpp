@@ -1,9 +1,11 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <span>
 
 namespace engine {
@@ -13,6 +15,28 @@ namespace {
 constexpr int64_t kNullChunkFrames = 1024;
 // About 23 ms at 44100 Hz: short enough for taps to feel at once.
 constexpr Uint16 kDeviceBufferFrames = 1024;
+
+// libasound's error hook, as its C interface declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+
+void ignore_alsa_error(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                       const char* /*format*/, ...) {}
+
+// libasound writes its own lines to stderr when no card answers, before SDL gives us the reason we report in one
+// warning. SDL loads the library at run time; loaded here first, the handler set is the one SDL's copy uses.
+void quiet_alsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Left loaded: the handler must outlive every use of the library. No library: nothing to quiet.
+        void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!library) return;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto* set_handler = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) {
+            set_handler(&ignore_alsa_error);
+        }
+    });
+}
 
 class SdlAudioDevice final : public AudioDevice {
 public:
@@ -52,6 +76,7 @@ void NullAudioDevice::advance(double seconds) {
 }
 
 std::unique_ptr<AudioDevice> open_sdl_audio_device(AudioMixer& mixer, std::string& error) {
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -27,6 +27,13 @@ float linear_to_db(float linear) {
     return 20.0f * std::log10(linear);
 }
 
+void AudioMixer::GainRamp::set_target(float target) {
+    if (target == target_) return;
+    target_ = target;
+    frames_left_ = kGainRampFrames;
+    step_ = (target_ - current_) / static_cast<float>(kGainRampFrames);
+}
+
 // Resampling state: the output lies `phase` of the way from `current` (frame `advanced` of the playback) to
 // `next`. Past the last frame `next` is silence, so the tail fades out over one frame instead of clicking.
 struct AudioMixer::Voice {
@@ -45,9 +52,11 @@ struct AudioMixer::Voice {
     int64_t advanced = 0;
 
     int bus = kMasterBus;
-    float gain = 1.0f;
+    GainRamp gain;
     double step = 1.0;
     bool paused = false;
+    int priority = 0;
+    bool stolen = false;  // fading out, then gone; already reported as finished
 
     bool pull(StereoFrame& frame) {
         if (pulled_at == pulled_count) {
@@ -73,12 +82,14 @@ struct AudioMixer::Voice {
         if (!has_next) next = {};
     }
 
-    // Adds its frames to `out` (interleaved stereo); true once it has played its last frame.
+    // Adds its frames to `out` (interleaved stereo); true once it has played its last frame, or faded out.
     bool mix_into(std::span<float> out) {
         for (size_t i = 0; i + 1 < out.size() && has_current; i += 2) {
             const auto t = static_cast<float>(phase);
-            out[i] += (current.left + (next.left - current.left) * t) * gain;
-            out[i + 1] += (current.right + (next.right - current.right) * t) * gain;
+            const float g = gain.next();
+            out[i] += (current.left + (next.left - current.left) * t) * g;
+            out[i + 1] += (current.right + (next.right - current.right) * t) * g;
+            if (stolen && gain.settled()) return true;
             phase += step;
             while (phase >= 1.0 && has_current) {
                 phase -= 1.0;
@@ -97,7 +108,7 @@ struct AudioMixer::Voice {
 };
 
 AudioMixer::AudioMixer() {
-    buses_.push_back(Bus{"Master"});
+    buses_.push_back(Bus{"Master", 0.0f, false, GainRamp()});
     bus_buffers_.resize(1);
 }
 
@@ -111,7 +122,7 @@ int AudioMixer::add_bus(std::string_view name) {
                          name.empty() ? "a bus needs a name" : "a bus of that name exists"));
         return -1;
     }
-    buses_.push_back(Bus{std::string(name)});
+    buses_.push_back(Bus{std::string(name), 0.0f, false, GainRamp()});
     bus_buffers_.emplace_back();
     return static_cast<int>(buses_.size()) - 1;
 }
@@ -141,12 +152,18 @@ bool AudioMixer::valid_bus(int bus, const char* caller) const {
 }
 
 void AudioMixer::refresh_gain(Bus& bus) {
-    bus.gain = bus.mute ? 0.0f : db_to_linear(bus.volume_db);
+    bus.gain.set_target(bus.mute ? 0.0f : db_to_linear(bus.volume_db));
+}
+
+bool AudioMixer::usable_volume(float volume_db, const char* caller) {
+    if (std::isfinite(db_to_linear(volume_db))) return true;
+    log_error(format("AudioMixer::%s: a volume of %g dB is refused.", caller, static_cast<double>(volume_db)));
+    return false;
 }
 
 void AudioMixer::set_bus_volume_db(int bus, float volume_db) {
     const std::lock_guard lock(mutex_);
-    if (!valid_bus(bus, "set_bus_volume_db")) return;
+    if (!valid_bus(bus, "set_bus_volume_db") || !usable_volume(volume_db, "set_bus_volume_db")) return;
     buses_[bus].volume_db = volume_db;
     refresh_gain(buses_[bus]);
 }
@@ -172,24 +189,58 @@ void AudioMixer::apply_settings(Voice& voice, const VoiceSettings& settings) con
     const bool bus_ok = settings.bus >= 0 && settings.bus < static_cast<int>(buses_.size());
     const bool pitch_ok = std::isfinite(settings.pitch_scale) && settings.pitch_scale > 0.0f;
     voice.bus = bus_ok ? settings.bus : kMasterBus;
-    voice.gain = db_to_linear(settings.volume_db);
+    if (usable_volume(settings.volume_db, "update_voice")) voice.gain.set_target(db_to_linear(settings.volume_db));
     voice.step = static_cast<double>(voice.playback->mix_rate()) * (pitch_ok ? settings.pitch_scale : 1.0f) /
                  kMixRate;
     voice.paused = settings.paused;
+    voice.priority = settings.priority;
 }
 
 VoiceId AudioMixer::start_voice(std::unique_ptr<AudioPlayback> playback, const VoiceSettings& settings,
                                 uint64_t tag) {
-    if (!playback) return 0;
+    if (!playback || !usable_volume(settings.volume_db, "start_voice")) return 0;
     Voice voice;
     voice.id = next_voice_id.fetch_add(1);
     voice.tag = tag;
     voice.playback = std::move(playback);
+    voice.gain = GainRamp(db_to_linear(settings.volume_db));
     voice.begin();  // the first read may decode: done before taking the lock
     const std::lock_guard lock(mutex_);
+    if (!steal_voice_for(settings.priority)) return 0;  // the playback is freed after the lock is released
     apply_settings(voice, settings);
     voices_.push_back(std::move(voice));
     return voices_.back().id;
+}
+
+bool AudioMixer::steal_voice_for(int priority) {
+    Voice* weakest = nullptr;
+    int playing = 0;
+    for (Voice& voice : voices_) {
+        if (voice.stolen) continue;
+        ++playing;
+        // Ids grow with age: the first of the lowest priority is the oldest.
+        if (!weakest || voice.priority < weakest->priority) weakest = &voice;
+    }
+    if (playing < max_voices_) return true;
+    if (weakest->priority > priority) return false;
+    weakest->stolen = true;
+    weakest->gain.set_target(0.0f);
+    finished_.push_back({weakest->id, weakest->tag});
+    return true;
+}
+
+void AudioMixer::set_max_voices(int voices) {
+    const std::lock_guard lock(mutex_);
+    if (voices < 1) {
+        log_error(format("AudioMixer::set_max_voices: at least 1 voice, not %d.", voices));
+        return;
+    }
+    max_voices_ = voices;
+}
+
+int AudioMixer::get_max_voices() const {
+    const std::lock_guard lock(mutex_);
+    return max_voices_;
 }
 
 template <typename Voices>
@@ -199,19 +250,19 @@ auto AudioMixer::find_voice_in(Voices& voices, VoiceId voice) {
 
 AudioMixer::Voice* AudioMixer::find_voice(VoiceId voice) {
     const auto found = find_voice_in(voices_, voice);
-    return found != voices_.end() ? &*found : nullptr;
+    return found != voices_.end() && !found->stolen ? &*found : nullptr;
 }
 
 const AudioMixer::Voice* AudioMixer::find_voice(VoiceId voice) const {
     const auto found = find_voice_in(voices_, voice);
-    return found != voices_.end() ? &*found : nullptr;
+    return found != voices_.end() && !found->stolen ? &*found : nullptr;
 }
 
 void AudioMixer::stop_voice(VoiceId voice) {
     std::unique_ptr<AudioPlayback> stopped;  // freed after the lock is released
     const std::lock_guard lock(mutex_);
     const auto found = find_voice_in(voices_, voice);
-    if (found != voices_.end()) {
+    if (found != voices_.end() && !found->stolen) {
         stopped = std::move(found->playback);
         voices_.erase(found);
     }
@@ -235,7 +286,7 @@ std::optional<double> AudioMixer::get_voice_position(VoiceId voice) const {
 
 int AudioMixer::get_active_voice_count() const {
     const std::lock_guard lock(mutex_);
-    return static_cast<int>(voices_.size());
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.stolen; }));
 }
 
 void AudioMixer::mix(std::span<float> out) {
@@ -243,19 +294,41 @@ void AudioMixer::mix(std::span<float> out) {
     for (std::vector<float>& buffer : bus_buffers_) buffer.assign(out.size(), 0.0f);
     bool any_finished = false;
     for (Voice& voice : voices_) {
-        if (voice.paused) continue;
+        if (voice.paused && !voice.stolen) continue;
         if (voice.mix_into(bus_buffers_[voice.bus])) {
-            finished_.push_back({voice.id, voice.tag});
+            if (!voice.stolen) finished_.push_back({voice.id, voice.tag});
+            voice.has_current = false;
             any_finished = true;
         }
     }
-    if (any_finished) std::erase_if(voices_, [](const Voice& voice) { return !voice.paused && !voice.has_current; });
+    if (any_finished) {
+        std::erase_if(voices_, [](const Voice& voice) { return !voice.has_current && (!voice.paused || voice.stolen); });
+    }
 
-    const float master_gain = buses_[kMasterBus].gain;
-    for (size_t i = 0; i < out.size(); ++i) {
-        float sum = bus_buffers_[kMasterBus][i];
-        for (size_t bus = 1; bus < buses_.size(); ++bus) sum += bus_buffers_[bus][i] * buses_[bus].gain;
-        out[i] = std::clamp(sum * master_gain, -1.0f, 1.0f);
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        float left = bus_buffers_[kMasterBus][i];
+        float right = bus_buffers_[kMasterBus][i + 1];
+        for (size_t bus = 1; bus < buses_.size(); ++bus) {
+            const float gain = buses_[bus].gain.next();
+            left += bus_buffers_[bus][i] * gain;
+            right += bus_buffers_[bus][i + 1] * gain;
+        }
+        const float master_gain = buses_[kMasterBus].gain.next();
+        out[i] = left * master_gain;
+        out[i + 1] = right * master_gain;
+    }
+    limit(out);
+}
+
+void AudioMixer::limit(std::span<float> out) {
+    static const float release = std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(kMixRate)));
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        const float peak = std::fmax(std::fabs(out[i]), std::fabs(out[i + 1]));
+        limiter_envelope_ = std::fmax(peak, limiter_envelope_ * release);
+        if (limiter_envelope_ <= kLimiterCeiling) continue;
+        const float gain = kLimiterCeiling / limiter_envelope_;
+        out[i] *= gain;
+        out[i + 1] *= gain;
     }
 }
 

@@ -27,6 +27,11 @@ void AudioStreamPlayer::set_bus(std::string bus) {
 }
 
 void AudioStreamPlayer::set_volume_db(float volume_db) {
+    if (!std::isfinite(db_to_linear(volume_db))) {
+        log_error(format("AudioStreamPlayer \"%s\": a volume of %g dB is refused.", get_name().c_str(),
+                         static_cast<double>(volume_db)));
+        return;
+    }
     volume_db_ = volume_db;
     update_voices();
 }
@@ -53,7 +58,8 @@ void AudioStreamPlayer::set_max_polyphony(int voices) {
 VoiceSettings AudioStreamPlayer::voice_settings() const {
     const AudioServer* server = AudioServer::get();
     const int bus = server ? server->mixer().get_bus_index(bus_) : -1;
-    return VoiceSettings{std::max(bus, AudioMixer::kMasterBus), volume_db_, pitch_scale_, !can_process()};
+    return VoiceSettings{std::max(bus, AudioMixer::kMasterBus), volume_db_, pitch_scale_, !can_process(),
+                         voice_priority_};
 }
 
 void AudioStreamPlayer::update_voices() const {
@@ -84,7 +90,10 @@ void AudioStreamPlayer::play(double from_position) {
         log_warning(format("AudioStreamPlayer \"%s\": there is no audio bus \"%s\"; it plays on Master.",
                            get_name().c_str(), bus_.c_str()));
     }
-    voices_.push_back(mixer.start_voice(std::move(playback), voice_settings(), instance_id()));
+    // None when every voice is taken by sounds that matter more.
+    if (const VoiceId voice = mixer.start_voice(std::move(playback), voice_settings(), instance_id())) {
+        voices_.push_back(voice);
+    }
 }
 
 void AudioStreamPlayer::stop() {

@@ -31,8 +31,12 @@ public:
     const std::shared_ptr<AudioStream>& get_stream() const { return stream_; }
     void set_bus(std::string bus);
     const std::string& get_bus() const { return bus_; }
+    // A volume whose gain is not finite (NaN, +inf) is refused with an error; −inf dB is silence.
     void set_volume_db(float volume_db);
     float get_volume_db() const { return volume_db_; }
+    // Which voices win when the mixer runs out of them (see AudioMixer); reaches the next play.
+    void set_voice_priority(int priority) { voice_priority_ = priority; }
+    int get_voice_priority() const { return voice_priority_; }
     // Positive and finite; other values are refused with an error.
     void set_pitch_scale(float pitch_scale);
     float get_pitch_scale() const { return pitch_scale_; }
@@ -69,6 +73,7 @@ private:
     float volume_db_ = 0.0f;
     float pitch_scale_ = 1.0f;
     int max_polyphony_ = 1;
+    int voice_priority_ = 0;
     bool autoplay_ = false;
     std::vector<VoiceId> voices_;  // oldest first
 };

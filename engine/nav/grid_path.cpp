@@ -49,7 +49,53 @@ void GridPathFinder::set_solid(Vector2i cell, bool solid) {
         log_error(format("Cannot mark grid cell (%d, %d) outside the path finder's region.", cell.x, cell.y));
         return;
     }
-    cells_[index_of(cell)] = {solid ? solid_stamp : 0, 0, 0};
+    const uint32_t index = index_of(cell);
+    if ((cells_[index].stamp == solid_stamp) == solid) return;
+    cells_[index] = {solid ? solid_stamp : 0, 0, 0};
+    update_labels(index, solid);
+}
+
+void GridPathFinder::update_labels(uint32_t index, bool solid) {
+    if (labels_stale_) return;
+    uint32_t free_neighbours = 0;
+    uint32_t label = 0;
+    bool one_label = true;
+    for (const uint32_t next : {index + 1, index - 1, index + stride_, index - stride_}) {
+        if (cells_[next].stamp == solid_stamp) continue;
+        ++free_neighbours;
+        if (label != 0 && labels_[next] != label) one_label = false;
+        label = labels_[next];
+    }
+    if (solid) {
+        // A cell with one way in closes a dead end; with more it may cut its region in two.
+        labels_[index] = 0;
+        if (free_neighbours > 1) labels_stale_ = true;
+    } else if (!one_label) {
+        labels_stale_ = true;  // joins regions
+    } else {
+        labels_[index] = free_neighbours == 0 ? next_label_++ : label;
+    }
+}
+
+void GridPathFinder::label_regions() {
+    labels_.assign(cells_.size(), 0);
+    next_label_ = 1;
+    for (uint32_t seed = 0; seed < cells_.size(); ++seed) {
+        if (labels_[seed] != 0 || cells_[seed].stamp == solid_stamp) continue;
+        const uint32_t label = next_label_++;
+        labels_[seed] = label;
+        flood_.assign(1, seed);
+        while (!flood_.empty()) {
+            const uint32_t at = flood_.back();
+            flood_.pop_back();
+            for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
+                if (labels_[next] != 0 || cells_[next].stamp == solid_stamp) continue;
+                labels_[next] = label;
+                flood_.push_back(next);
+            }
+        }
+    }
+    labels_stale_ = false;
 }
 
 bool GridPathFinder::is_solid(Vector2i cell) const {
@@ -101,17 +147,19 @@ bool GridPathFinder::search(Vector2i from, Vector2i to) {
     const uint32_t start = index_of(from);
     const uint32_t goal = index_of(to);
     if (cells_[start].stamp == solid_stamp || cells_[goal].stamp == solid_stamp) return false;
-
-    const auto goal_column = static_cast<int32_t>(goal % stride_);
-    const auto goal_row = static_cast<int32_t>(goal / stride_);
-    // Exact below 2^24, which max_side guarantees, and sqrt rounds correctly: the same estimate everywhere.
-    const auto distance = [&](uint32_t column, uint32_t row) {
-        const int32_t dx = static_cast<int32_t>(column) - goal_column;
-        const int32_t dy = static_cast<int32_t>(row) - goal_row;
-        return std::sqrt(static_cast<float>(dx * dx + dy * dy));
-    };
-
+    if (labels_stale_) label_regions();
+    if (labels_[start] != labels_[goal]) return false;
+    // Both give the same path. The estimate keeps a near search small; far apart, its queue costs more than
+    // flooding every cell in layers.
+    const Vector2i apart = to - from;
     begin_search();
+    return std::abs(apart.x) + std::abs(apart.y) <= near_cells ? search_by_estimate(start, goal)
+                                                              : search_by_layers(start, goal);
+}
+
+bool GridPathFinder::search_by_estimate(uint32_t start, uint32_t goal) {
+    const auto distance = [this, goal](uint32_t column, uint32_t row) { return distance_to(goal, column, row); };
+
     const uint32_t opened = opened_;
     const uint32_t expanded = opened_ + 1;
     cells_[start] = {opened, 0, start};
@@ -147,6 +195,60 @@ bool GridPathFinder::search(Vector2i from, Vector2i to) {
         }
     }
     return false;
+}
+
+bool GridPathFinder::search_by_layers(uint32_t start, uint32_t goal) {
+    // Every cell's least cost, breadth first from the start until the goal has its own.
+    const uint32_t reached = opened_;
+    cells_[start] = {reached, 0, 0};
+    queue_.assign(1, start);
+    bool found = start == goal;
+    for (size_t head = 0; head < queue_.size() && !found; ++head) {
+        const uint32_t at = queue_[head];
+        const uint32_t cost = cells_[at].cost + 1;
+        for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
+            CellState& cell = cells_[next];
+            if (cell.stamp == reached || cell.stamp == solid_stamp) continue;
+            cell = {reached, cost, 0};
+            queue_.push_back(next);
+            found = found || next == goal;
+        }
+    }
+    if (!found) return false;
+
+    // search_by_estimate expands cells in the order of their open keys and gives each the first expanded
+    // neighbour that reaches it at least cost. Walking back from the goal, that is the cheapest neighbour of least
+    // key: the same path, without a priority queue.
+    const auto key_of = [this, goal](uint32_t index) {
+        const uint32_t column = index % stride_;
+        const uint32_t row = index / stride_;
+        return open_key(cells_[index].cost, distance_to(goal, column, row), column, row);
+    };
+    route_.push_back(goal);
+    for (uint32_t at = goal; at != start;) {
+        const uint32_t cost = cells_[at].cost - 1;
+        uint32_t best = 0;
+        uint64_t best_key = UINT64_MAX;
+        for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
+            const CellState& cell = cells_[next];
+            if (cell.stamp != reached || cell.cost != cost) continue;
+            const uint64_t key = key_of(next);
+            if (key < best_key) {
+                best_key = key;
+                best = next;
+            }
+        }
+        route_.push_back(best);
+        at = best;
+    }
+    return true;
+}
+
+float GridPathFinder::distance_to(uint32_t goal, uint32_t column, uint32_t row) const {
+    // Exact below 2^24, which max_side guarantees, and sqrt rounds correctly: the same estimate everywhere.
+    const int32_t dx = static_cast<int32_t>(column) - static_cast<int32_t>(goal % stride_);
+    const int32_t dy = static_cast<int32_t>(row) - static_cast<int32_t>(goal / stride_);
+    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
 }
 
 void GridPathFinder::push_open(uint64_t key) {

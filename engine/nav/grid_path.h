@@ -2,6 +2,7 @@
 // A* over the free cells of a rectangular grid: moves go to the four side neighbours only, every move costs the same
 // and the straight-line distance between cells is the estimate, so every path found is a shortest one. Among equal
 // shortest paths the choice is fixed by the grid and the query alone, never by earlier queries or the platform.
+// Ends in different connected regions are answered at once from region labels that follow every cell change.
 //
 // Queries reuse the finder's scratch buffers, so once warmed up they allocate only their result. That makes one
 // instance unsafe to use from two threads at once; separate instances share nothing.
@@ -56,10 +57,19 @@ private:
     Vector2i cell_of(uint32_t index) const;
     // Fills route_ with the indices from the goal back to the start; false when the goal can't be reached.
     bool search(Vector2i from, Vector2i to);
+    // The two ways search finds that path, after begin_search: A* by the straight-line estimate, or breadth first.
+    bool search_by_estimate(uint32_t start, uint32_t goal);
+    bool search_by_layers(uint32_t start, uint32_t goal);
+    // Up to this many moves apart (without obstacles) the estimate's search is the cheaper.
+    static constexpr int32_t near_cells = 64;
+    float distance_to(uint32_t goal, uint32_t column, uint32_t row) const;
     void begin_search();
     // A binary min-heap of packed keys (see open_key).
     void push_open(uint64_t key);
     uint64_t pop_open();
+    // Keeps region labels true after the cell at `index` changed; marks them stale when that takes a relabel.
+    void update_labels(uint32_t index, bool solid);
+    void label_regions();
 
     Rect2i region_;
     Vector2 cell_size_;
@@ -70,6 +80,13 @@ private:
     uint32_t opened_ = 0;
     std::vector<uint64_t> open_;
     std::vector<uint32_t> route_;
+    // Which connected region each free cell belongs to (0 for solid ones), so that an end in another region is
+    // answered without a search.
+    std::vector<uint32_t> labels_;
+    std::vector<uint32_t> flood_;  // scratch of label_regions
+    std::vector<uint32_t> queue_;  // scratch of search
+    uint32_t next_label_ = 1;
+    bool labels_stale_ = true;
 };
 
 }  // namespace engine

@@ -41,8 +41,6 @@ HttpResult result_for(CURLcode code) {
         case CURLE_SSL_ENGINE_INITFAILED:
         case CURLE_SSL_SHUTDOWN_FAILED:
         case CURLE_USE_SSL_FAILED: return HttpResult::TlsError;
-        // Only a redirect can reach a protocol that is switched off: the first address was checked.
-        case CURLE_UNSUPPORTED_PROTOCOL: return HttpResult::Refused;
         default: return HttpResult::TransferFailed;
     }
 }
@@ -151,6 +149,17 @@ bool configure(Transfer& transfer) {
     return ok;
 }
 
+HttpResult result_of(Transfer& transfer, CURLcode code) {
+    // The first address was checked before it went out, so only a redirect reaches a protocol that is switched
+    // off; without one the server answered something that is not HTTP (libcurl takes it for HTTP/0.9).
+    long redirects = 0;
+    if (code == CURLE_UNSUPPORTED_PROTOCOL &&
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0) {
+        return HttpResult::Refused;
+    }
+    return result_for(code);
+}
+
 HttpResponse response_of(Transfer& transfer, CURLcode code) {
     if (code != CURLE_OK) {
         std::string reason;
@@ -159,7 +168,7 @@ HttpResponse response_of(Transfer& transfer, CURLcode code) {
         } else {
             reason = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(code);
         }
-        return HttpResponse::failure(result_for(code), std::move(reason));
+        return HttpResponse::failure(result_of(transfer, code), std::move(reason));
     }
     HttpResponse response;
     response.result = HttpResult::Ok;

@@ -28,13 +28,41 @@ std::string request_fault(const HttpRequest& request) {
 
 }  // namespace
 
-HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {}
+// Cancels the requests of an owner that goes.
+class HttpClient::OwnerWatch final : public ObjectWatcher {
+public:
+    explicit OwnerWatch(HttpClient& client) : client_(client) {}
+    void watched_object_destroyed(ObjectId /*id*/, uint64_t request) override { client_.cancel(request); }
 
-HttpClient::~HttpClient() = default;
+private:
+    HttpClient& client_;
+};
 
-HttpRequestId HttpClient::request(HttpRequest request, Callback on_done) {
+HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport)
+    : transport_(std::move(transport)), owner_watch_(std::make_shared<OwnerWatch>(*this)) {}
+
+HttpClient::~HttpClient() {
+    for (const auto& [id, pending] : pending_) unwatch(id, pending.owner);
+}
+
+HttpRequestId HttpClient::request(HttpRequest request) { return start(std::move(request), 0, {}); }
+
+HttpRequestId HttpClient::request(HttpRequest request, const Object& owner, Callback on_done) {
+    return start(std::move(request), owner.instance_id(), std::move(on_done));
+}
+
+HttpFetch HttpClient::fetch(HttpRequest request) { return {*this, std::move(request)}; }
+
+void HttpClient::unwatch(HttpRequestId id, ObjectId owner) const {
+    if (Object* object = owner != 0 ? object_from_id(owner) : nullptr) object->remove_watcher(owner_watch_.get(), id);
+}
+
+HttpRequestId HttpClient::start(HttpRequest request, ObjectId owner, Callback on_done) {
     const HttpRequestId id = ++last_id_;
-    pending_.emplace(id, std::move(on_done));
+    Object* owner_object = owner != 0 ? object_from_id(owner) : nullptr;
+    if (owner != 0 && !owner_object) return id;  // its owner is being destroyed: it ends unsent and silent
+    if (owner_object) owner_object->add_watcher(owner_watch_, id);
+    pending_.emplace(id, Pending{std::move(on_done), owner});
     if (std::string fault = request_fault(request); !fault.empty()) {
         refused_.push_back({id, HttpResponse::failure(HttpResult::NotStarted, std::move(fault))});
         return id;
@@ -48,7 +76,12 @@ HttpRequestId HttpClient::request(HttpRequest request, Callback on_done) {
 }
 
 void HttpClient::cancel(HttpRequestId id) {
-    if (pending_.erase(id) == 0) return;
+    const auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    const ObjectId owner = found->second.owner;
+    const Pending dropped = std::move(found->second);  // its callback may hold a fetch that cancels its task
+    pending_.erase(found);
+    unwatch(id, owner);
     const size_t refused = std::erase_if(refused_, [id](const HttpCompletion& done) { return done.id == id; });
     if (refused == 0) transport_->cancel(id);
 }
@@ -63,7 +96,8 @@ void HttpClient::poll() {
         // A callback earlier in this batch may have cancelled this one.
         const auto found = pending_.find(answer.id);
         if (found == pending_.end()) continue;
-        const Callback callback = std::move(found->second);
+        const Callback callback = std::move(found->second.on_done);
+        unwatch(answer.id, found->second.owner);
         pending_.erase(found);
         if (callback) callback(answer.response);
         if (self) completed.emit(answer.id, answer.response);
@@ -72,6 +106,26 @@ void HttpClient::poll() {
 
 void HttpClient::attach(SceneTree& tree) {
     tree.process_frame.connect(this, [this](double) { poll(); });
+}
+
+HttpFetch::~HttpFetch() {
+    // Still waiting: the task went first (the request's callback, and so the client, are alive then).
+    if (const std::shared_ptr<Guard> guard = guard_.lock(); guard && guard->fetch == this) {
+        guard->fetch = nullptr;
+        client_.cancel(id_);
+    }
+}
+
+void HttpFetch::Guard::answer(const HttpResponse& response) {
+    if (HttpFetch* waiting = std::exchange(fetch, nullptr)) {
+        waiting->response_ = response;
+        waiting->task_->resume();
+    }
+}
+
+HttpFetch::Guard::~Guard() {
+    // Dropped unanswered: the client went, or cancelled it.
+    if (fetch) fetch->task_->cancel();
 }
 
 }  // namespace engine

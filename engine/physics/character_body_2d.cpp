@@ -34,7 +34,9 @@ bool CharacterBody2D::move_and_slide(double delta) {
     const Transform2D global = get_global_transform();
     const Vector2 start = global.origin;
     PhysicsWorld2D* world = get_world_2d();
-    std::vector<RoundedBox> shapes = world ? shapes_at(global) : std::vector<RoundedBox>{};
+    std::vector<RoundedBox>& shapes = moving_shapes_;
+    shapes.clear();
+    if (world) shapes_at(global, shapes);
     if (shapes.empty()) {
         if (motion != Vector2{}) set_global_position(start + motion);
         return false;

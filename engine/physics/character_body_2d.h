@@ -40,6 +40,7 @@ private:
     Vector2 velocity_;
     int max_slides_ = kDefaultMaxSlides;
     std::vector<MotionResult> collisions_;
+    std::vector<RoundedBox> moving_shapes_;  // kept so that a move does not allocate
 };
 
 }  // namespace engine

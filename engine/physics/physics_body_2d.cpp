@@ -13,7 +13,9 @@ namespace {
 
 RoundedBox place_shape(const Shape2D& shape, const Transform2D& transform) {
     if (shape.get_type() == Shape2D::Type::Circle) {
-        const float scale = std::fmax(transform.x.length(), transform.y.length());
+        // Most bodies are neither scaled nor turned; their scale is exactly 1 without the square roots.
+        const bool unscaled = transform.x == Vector2{1.0F, 0.0F} && transform.y == Vector2{0.0F, 1.0F};
+        const float scale = unscaled ? 1.0F : std::fmax(transform.x.length(), transform.y.length());
         return {transform.origin, {}, shape.get_radius() * scale};
     }
     const Rect2 box = transform.xform(shape.get_rect());
@@ -53,6 +55,12 @@ void PhysicsBody2D::engine_notification(int what) {
     }
 }
 
+void PhysicsBody2D::set_collision_layer(uint32_t bits) {
+    if (bits == layer_) return;
+    layer_ = bits;
+    shapes_changed();  // the world files bodies by layer
+}
+
 void PhysicsBody2D::transform_changing() { shapes_changed(); }
 
 void PhysicsBody2D::shapes_changed() const {
@@ -73,13 +81,17 @@ void PhysicsBody2D::collider_exited(const CollisionShape2D& collider) {
 
 std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) const {
     std::vector<RoundedBox> shapes;
-    shapes.reserve(colliders_.size());
+    shapes_at(global, shapes);
+    return shapes;
+}
+
+void PhysicsBody2D::shapes_at(const Transform2D& global, std::vector<RoundedBox>& shapes) const {
+    shapes.clear();
     for (const CollisionShape2D* collider : colliders_) {
         if (collider->get_shape().get_type() != Shape2D::Type::None) {
             shapes.push_back(place_shape(collider->get_shape(), global * collider->get_transform()));
         }
     }
-    return shapes;
 }
 
 }  // namespace engine

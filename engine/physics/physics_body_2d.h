@@ -44,7 +44,7 @@ class PhysicsBody2D : public Node2D {
 public:
     ~PhysicsBody2D() override;
 
-    void set_collision_layer(uint32_t bits) { layer_ = bits; }
+    void set_collision_layer(uint32_t bits);
     uint32_t get_collision_layer() const { return layer_; }
     void set_collision_mask(uint32_t bits) { mask_ = bits; }
     uint32_t get_collision_mask() const { return mask_; }
@@ -64,6 +64,8 @@ protected:
 
     // The shapes of its colliders for the body at global transform `global`.
     std::vector<RoundedBox> shapes_at(const Transform2D& global) const;
+    // The same into `shapes`, reusing its storage.
+    void shapes_at(const Transform2D& global, std::vector<RoundedBox>& shapes) const;
 
 private:
     friend class CollisionShape2D;

@@ -102,7 +102,7 @@ void PhysicsWorld2D::add_body(PhysicsBody2D& body) {
 
 void PhysicsWorld2D::remove_body(PhysicsBody2D& body) {
     const uint32_t slot = body.slot_;
-    grid_.remove(slot);
+    unfile(slot);
     entries_[slot] = Entry{};
     free_slots_.push_back(slot);
     body.world_ = nullptr;
@@ -139,31 +139,49 @@ void PhysicsWorld2D::refresh() {
         if (!entry.body || !entry.dirty) continue;  // gone, or a slot listed twice
         entry.dirty = false;
         entry.parent_transform = entry.parent ? entry.parent->get_global_transform() : Transform2D();
-        entry.shapes = entry.body->shapes_at(entry.parent_transform * entry.body->get_transform());
-        if (entry.shapes.empty()) {
-            entry.bounds = {};
-            grid_.remove(slot);
-        } else {
-            entry.bounds = bounds_of(entry.shapes);
-            grid_.place(slot, entry.bounds);
+        entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), entry.shapes);
+        const uint32_t layer = entry.body->layer_;
+        if (entry.shapes.empty() || layer == 0) {
+            unfile(slot);
+            continue;
         }
+        if (entry.group != kNoGroup && groups_[entry.group].layer != layer) unfile(slot);
+        if (entry.group == kNoGroup) entry.group = group_for(layer);
+        groups_[entry.group].grid.place(slot, bounds_of(entry.shapes));
     }
     dirty_.clear();
+}
+
+uint32_t PhysicsWorld2D::group_for(uint32_t layer) {
+    for (uint32_t group = 0; group < groups_.size(); ++group) {
+        if (groups_[group].layer == layer) return group;
+    }
+    groups_.push_back({layer, {}});
+    return static_cast<uint32_t>(groups_.size() - 1);
+}
+
+void PhysicsWorld2D::unfile(uint32_t slot) {
+    Entry& entry = entries_[slot];
+    if (entry.group == kNoGroup) return;
+    groups_[entry.group].grid.remove(slot);
+    entry.group = kNoGroup;
 }
 
 const std::vector<uint32_t>& PhysicsWorld2D::candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
                                                         const std::vector<ObjectId>& exclude) {
     candidates_.clear();
-    const uint64_t visit = ++visit_;
-    grid_.query(area, [&](uint32_t slot) {
-        Entry& entry = entries_[slot];
-        if (entry.visit == visit) return;
-        entry.visit = visit;
-        const PhysicsBody2D* body = entry.body;
-        if (body == self || (body->layer_ & mask) == 0 || !entry.bounds.intersects(area)) return;
-        if (std::find(exclude.begin(), exclude.end(), body->instance_id()) != exclude.end()) return;
-        candidates_.push_back(slot);
-    });
+    const uint32_t self_slot = self ? self->slot_ : UINT32_MAX;
+    for (const LayerGroup& group : groups_) {
+        if ((group.layer & mask) == 0) continue;
+        group.grid.query(area, [&](uint32_t slot) {
+            if (slot == self_slot) return;
+            if (!exclude.empty() &&
+                std::find(exclude.begin(), exclude.end(), entries_[slot].body->instance_id()) != exclude.end()) {
+                return;
+            }
+            candidates_.push_back(slot);
+        });
+    }
     return candidates_;
 }
 
@@ -203,7 +221,11 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
         return result;
     }
     const Entry& entry = entries_[best_slot];
-    const float clear = std::fmax(0.0F, best.fraction - kContactGap / motion.length());
+    // The gap is kept across the surface, not just along the motion, so that sliding on from here never starts
+    // level with the surface (where the next tile of a row would catch it). A grazing motion keeps it along itself.
+    const float inward = -best_hit.normal.dot(motion);
+    const float backoff = inward > kContactGap ? kContactGap / inward : kContactGap / motion.length();
+    const float clear = std::fmax(0.0F, best.fraction - backoff);
     result.collides = true;
     result.travel = motion * clear;
     result.remainder = motion - result.travel;

@@ -66,10 +66,16 @@ private:
         const CanvasItem* parent = nullptr;
         Transform2D parent_transform;
         bool dirty = false;
-        uint64_t visit = 0;  // the last query that met it
+        uint32_t group = kNoGroup;  // where it is filed
         std::vector<RoundedBox> shapes;
-        Rect2 bounds;
     };
+    // The bodies of one collision layer value, filed apart from the others so that a query never meets the bodies
+    // its mask leaves out.
+    struct LayerGroup {
+        uint32_t layer = 0;
+        SpatialGrid grid;
+    };
+    static constexpr uint32_t kNoGroup = UINT32_MAX;
 
     explicit PhysicsWorld2D(SceneTree& tree);
 
@@ -79,6 +85,8 @@ private:
     // Marks the bodies that moved with their parent item.
     void mark_moved_with_parents();
     void refresh();
+    uint32_t group_for(uint32_t layer);
+    void unfile(uint32_t slot);
     // The bodies filed near `area` on a layer of `mask`, none twice, skipping `self` and the excluded ids.
     const std::vector<uint32_t>& candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
                                             const std::vector<ObjectId>& exclude);
@@ -91,9 +99,8 @@ private:
     std::vector<uint32_t> free_slots_;
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> candidates_;
-    SpatialGrid grid_;
+    std::vector<LayerGroup> groups_;
     uint64_t next_serial_ = 1;
-    uint64_t visit_ = 0;
     size_t body_count_ = 0;
     ConnectionId physics_connection_ = 0;
     ConnectionId process_connection_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace engine {
 namespace {
@@ -48,31 +49,41 @@ std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const Rou
     // them that the segment enters is where it enters the box.
     float best = std::numeric_limits<float>::infinity();
     Vector2 best_normal;
+    // Entering exactly at a corner, the face the motion runs flatter against wins: a mover pressed along a row of
+    // tiles meets the next one's corner with the row's face, not its end.
     const auto consider = [&](float fraction, Vector2 normal) {
-        if (fraction >= 0.0F && fraction <= 1.0F && fraction < best) {
+        const bool flatter = fraction == best && std::fabs(normal.dot(motion)) < std::fabs(best_normal.dot(motion));
+        if (fraction >= 0.0F && fraction <= 1.0F && (fraction < best || flatter)) {
             best = fraction;
             best_normal = normal;
         }
     };
+    // A face's end points belong to it only for a segment that goes on past them into the box: one running along
+    // the next face, or leaving it, merely touches the corner (tiles in a row meet there).
+    const auto on_face = [](float along, float reach, float heading) {
+        return std::fabs(along) < reach || (std::fabs(along) == reach && heading * along < 0.0F);
+    };
     for (const float side : {1.0F, -1.0F}) {
         if (motion.x * side < 0.0F) {
             const float fraction = (side * (half.x + radius) - offset.x) / motion.x;
-            if (std::fabs(offset.y + motion.y * fraction) <= half.y) consider(fraction, {side, 0.0F});
+            if (on_face(offset.y + motion.y * fraction, half.y, motion.y)) consider(fraction, {side, 0.0F});
         }
         if (motion.y * side < 0.0F) {
             const float fraction = (side * (half.y + radius) - offset.y) / motion.y;
-            if (std::fabs(offset.x + motion.x * fraction) <= half.x) consider(fraction, {0.0F, side});
+            if (on_face(offset.x + motion.x * fraction, half.x, motion.x)) consider(fraction, {0.0F, side});
         }
     }
     const float a = motion.length_squared();
     if (radius > 0.0F && a > 0.0F) {
-        for (const Vector2 corner : {Vector2{half.x, half.y}, Vector2{-half.x, half.y}, Vector2{half.x, -half.y},
-                                     Vector2{-half.x, -half.y}}) {
+        const Vector2 corners[] = {{half.x, half.y}, {-half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        // A circle's four corners are one (circles meeting circles are most of a crowd's tests).
+        const size_t corner_count = half == Vector2{} ? 1 : 4;
+        for (const Vector2 corner : std::span(corners, corner_count)) {
             const Vector2 from_corner = offset - corner;
             const float b = from_corner.dot(motion);
             if (b >= 0.0F) continue;  // running along or away from this arc
             const float discriminant = b * b - a * (from_corner.length_squared() - radius * radius);
-            if (discriminant < 0.0F) continue;
+            if (discriminant <= 0.0F) continue;  // misses, or grazes it in passing
             const float fraction = (-b - std::sqrt(discriminant)) / a;
             consider(fraction, (from_corner + motion * fraction).normalized());
         }

@@ -1,15 +1,17 @@
 #include "engine/physics/spatial_grid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
 
 int32_t cell_coordinate(float value) {
-    // Far beyond any map, but inside int32 so that spans stay countable.
-    constexpr double kLimit = 1 << 30;
-    return static_cast<int32_t>(std::clamp(std::floor(double{value} / SpatialGrid::kCellSize), -kLimit, kLimit));
+    // Far beyond any map, but inside int32 so that spans stay countable. Truncation and a step down is floor
+    // without a library call.
+    constexpr float kLimit = 1 << 30;
+    const float cells = std::clamp(value / SpatialGrid::kCellSize, -kLimit, kLimit);
+    const auto truncated = static_cast<int32_t>(cells);
+    return static_cast<float>(truncated) > cells ? truncated - 1 : truncated;
 }
 
 }  // namespace
@@ -25,21 +27,23 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     if (slot >= placements_.size()) placements_.resize(slot + 1);
     CellSpan span;
     const bool finite = span_of(bounds, span);
-    const Placement& current = placements_[slot];
-    if (finite && current.filing == Filing::ByCell && current.span == span) return;
+    Placement& current = placements_[slot];
+    if (finite && current.filing == Filing::ByCell && current.span == span) {
+        current.box = box_of(bounds);
+        return;
+    }
     remove(slot);
     if (!finite) return;
     Placement& placement = placements_[slot];
+    placement.box = box_of(bounds);
     placement.span = span;
-    if (span.count() > kMaxCells) {
-        placement.filing = Filing::Apart;
-        apart_.push_back(slot);
+    if (span.count() <= kMaxCells && (in_window(span) || widen_window(span))) {
+        placement.filing = Filing::ByCell;
+        file(slot, span);
         return;
     }
-    placement.filing = Filing::ByCell;
-    for (int32_t y = span.y0; y <= span.y1; ++y) {
-        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[key(x, y)].push_back(slot);
-    }
+    placement.filing = Filing::Apart;
+    apart_.push_back(slot);
 }
 
 void SpatialGrid::remove(uint32_t slot) {
@@ -48,19 +52,69 @@ void SpatialGrid::remove(uint32_t slot) {
     if (placement.filing == Filing::Apart) {
         std::erase(apart_, slot);
     } else if (placement.filing == Filing::ByCell) {
-        const CellSpan& span = placement.span;
-        for (int32_t y = span.y0; y <= span.y1; ++y) {
-            for (int32_t x = span.x0; x <= span.x1; ++x) {
-                const auto found = cells_.find(key(x, y));
-                std::vector<uint32_t>& slots = found->second;
-                const auto at = std::find(slots.begin(), slots.end(), slot);
-                *at = slots.back();
-                slots.pop_back();
-                if (slots.empty()) cells_.erase(found);
-            }
-        }
+        unfile(slot, placement.span);
     }
     placement = {};
+}
+
+void SpatialGrid::file(uint32_t slot, const CellSpan& span) {
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) cells_[cell_index(x, y)].add({slot, span.x0, span.y0});
+    }
+}
+
+void SpatialGrid::unfile(uint32_t slot, const CellSpan& span) {
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) {
+            cells_[cell_index(x, y)].remove(slot);
+        }
+    }
+}
+
+void SpatialGrid::Cell::add(const Filed& filed) {
+    if (count < kInline) {
+        first[count] = filed;
+    } else {
+        more.push_back(filed);
+    }
+    ++count;
+}
+
+void SpatialGrid::Cell::remove(uint32_t slot) {
+    uint32_t i = 0;
+    while (at(i).slot != slot) ++i;  // the cell holds it
+    const Filed last = at(count - 1);
+    if (count > kInline) {
+        more.pop_back();
+    }
+    --count;
+    if (i == count) return;
+    if (i < kInline) {
+        first[i] = last;
+    } else {
+        more[i - kInline] = last;
+    }
+}
+
+bool SpatialGrid::widen_window(const CellSpan& span) {
+    const CellSpan joined = cells_.empty() ? span
+                                           : CellSpan{std::min(span.x0, window_.x0), std::min(span.y0, window_.y0),
+                                                      std::max(span.x1, window_.x1), std::max(span.y1, window_.y1)};
+    if (joined.count() > kMaxWindowCells) return false;
+    // Half as much again on each side it grows, so that a crowd spreading out refiles only now and then.
+    const auto widened = [](int32_t edge, int32_t old_edge, int64_t margin) {
+        return edge == old_edge ? edge : static_cast<int32_t>(std::clamp<int64_t>(edge + margin, INT32_MIN, INT32_MAX));
+    };
+    const int64_t margin_x = (int64_t{joined.x1} - joined.x0 + 1) / 2;
+    const int64_t margin_y = (int64_t{joined.y1} - joined.y0 + 1) / 2;
+    const CellSpan wide{widened(joined.x0, window_.x0, -margin_x), widened(joined.y0, window_.y0, -margin_y),
+                        widened(joined.x1, window_.x1, margin_x), widened(joined.y1, window_.y1, margin_y)};
+    window_ = wide.count() <= kMaxWindowCells ? wide : joined;
+    cells_.assign(static_cast<size_t>(window_.count()), {});
+    for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
+        if (placements_[slot].filing == Filing::ByCell) file(slot, placements_[slot].span);
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
-// SpatialGrid: the world's broadphase. Slots are filed under the square cells their bounds cover; a query visits
-// the slots filed under the cells its area covers. Bounds too large to file cell by cell are kept apart and met by
-// every query. Which slots a query visits, and how often, depends on the filing only: callers dedupe, and order
-// results by their own keys.
+// SpatialGrid: the world's broadphase. Slots are filed under the square cells their bounds cover, kept in one
+// array over the window the bodies span; a query meets each slot whose bounds overlap its area exactly once, in no
+// promised order. Bounds too large to file cell by cell, or far outside the window, are kept apart and tested by
+// every query.
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -15,13 +15,16 @@ namespace engine {
 class SpatialGrid {
 public:
     static constexpr float kCellSize = 64.0F;
-    // Bounds over more cells than this are filed apart; a query over more walks every slot instead.
+    // Bounds over more cells than this are filed apart; a query over more tests every slot instead.
     static constexpr int64_t kMaxCells = 1024;
+    // Bounds beyond a window of this many cells (some 32 000 px square) are filed apart.
+    static constexpr int64_t kMaxWindowCells = int64_t{1} << 18;
 
     // Files `slot` under `bounds`, replacing where it was filed before. Non-finite bounds file it nowhere.
     void place(uint32_t slot, const Rect2& bounds);
     void remove(uint32_t slot);
 
+    // Calls visit(slot) once for every slot whose bounds overlap `area` (Rect2::intersects).
     template <typename Visit>
     void query(const Rect2& area, Visit&& visit) const;
 
@@ -35,38 +38,86 @@ private:
         bool operator==(const CellSpan&) const = default;
         int64_t count() const { return (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1); }
     };
+    // Edges as Rect2::intersects compares them.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
     enum class Filing : uint8_t { Nowhere, ByCell, Apart };
+    // A slot as a cell keeps it, with where its span starts, so that only one cell's copy reaches the box test.
+    struct Filed {
+        uint32_t slot;
+        int32_t x0;
+        int32_t y0;
+    };
+    // One cache line: most cells hold a few slots, read with the count and no further load.
+    struct alignas(64) Cell {
+        static constexpr uint32_t kInline = 3;
+        uint32_t count = 0;
+        Filed first[kInline];
+        std::vector<Filed> more;  // the slots past kInline
+
+        const Filed& at(uint32_t i) const { return i < kInline ? first[i] : more[i - kInline]; }
+        void add(const Filed& filed);
+        void remove(uint32_t slot);
+    };
     struct Placement {
-        Filing filing = Filing::Nowhere;
+        Box box{};
         CellSpan span;
+        Filing filing = Filing::Nowhere;
     };
 
     static bool span_of(const Rect2& bounds, CellSpan& span);
-    static uint64_t key(int32_t x, int32_t y) {
-        return (uint64_t{static_cast<uint32_t>(x)} << 32U) | static_cast<uint32_t>(y);
+    static Box box_of(const Rect2& bounds) {
+        return {bounds.position.x, bounds.position.y, bounds.position.x + bounds.size.x,
+                bounds.position.y + bounds.size.y};
     }
+    // The cells' list index; only for cells inside the window.
+    size_t cell_index(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y - window_.y0) * static_cast<size_t>(window_.x1 - window_.x0 + 1) +
+               static_cast<size_t>(x - window_.x0);
+    }
+    bool in_window(const CellSpan& span) const {
+        return span.x0 >= window_.x0 && span.y0 >= window_.y0 && span.x1 <= window_.x1 && span.y1 <= window_.y1;
+    }
+    // Widens the window to take `span` in; false when it would grow too large.
+    bool widen_window(const CellSpan& span);
+    void file(uint32_t slot, const CellSpan& span);
+    void unfile(uint32_t slot, const CellSpan& span);
 
     std::vector<Placement> placements_;  // by slot
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
+    // The cells kept, row by row: they cover the bodies filed by cell, as they come, up to kMaxWindowCells.
+    CellSpan window_;
+    std::vector<Cell> cells_;
     std::vector<uint32_t> apart_;
 };
 
 template <typename Visit>
 void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
-    for (const uint32_t slot : apart_) visit(slot);
+    const Box box = box_of(area);
+    for (const uint32_t slot : apart_) {
+        if (placements_[slot].box.overlaps(box)) visit(slot);
+    }
     CellSpan span;
-    if (!span_of(area, span)) return;
+    if (cells_.empty() || !span_of(area, span)) return;
     if (span.count() > kMaxCells) {
         for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
-            if (placements_[slot].filing == Filing::ByCell) visit(slot);
+            const Placement& placement = placements_[slot];
+            if (placement.filing == Filing::ByCell && placement.box.overlaps(box)) visit(slot);
         }
         return;
     }
+    span = {std::max(span.x0, window_.x0), std::max(span.y0, window_.y0), std::min(span.x1, window_.x1),
+            std::min(span.y1, window_.y1)};
     for (int32_t y = span.y0; y <= span.y1; ++y) {
         for (int32_t x = span.x0; x <= span.x1; ++x) {
-            const auto found = cells_.find(key(x, y));
-            if (found == cells_.end()) continue;
-            for (const uint32_t slot : found->second) visit(slot);
+            const Cell& cell = cells_[cell_index(x, y)];
+            for (uint32_t i = 0; i < cell.count; ++i) {
+                const Filed& filed = cell.at(i);
+                // Met in every cell both cover: taken only in the first cell of their overlap.
+                if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
+                if (placements_[filed.slot].box.overlaps(box)) visit(filed.slot);
+            }
         }
     }
 }

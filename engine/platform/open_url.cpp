@@ -15,9 +15,10 @@
 namespace engine {
 namespace {
 
-bool is_web_address(std::string_view url) {
+// Plain http would let anyone on the way swap the page; other schemes can start local programs.
+bool is_openable_address(std::string_view url) {
     const std::string lower = to_lower(url.substr(0, 8));
-    const size_t scheme = starts_with(lower, "https://") ? 8 : starts_with(lower, "http://") ? 7 : 0;
+    const size_t scheme = starts_with(lower, "https://") ? 8 : starts_with(lower, "mailto:") ? 7 : 0;
     const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == 0x7f;
     });
@@ -27,8 +28,8 @@ bool is_web_address(std::string_view url) {
 }  // namespace
 
 Error open_url(std::string_view url, const std::string& opener) {
-    if (!is_web_address(url)) {
-        log_warning("open_url takes only http and https addresses without spaces; nothing was opened.");
+    if (!is_openable_address(url)) {
+        log_warning("open_url takes only https and mailto addresses without spaces; nothing was opened.");
         return Error::InvalidParameter;
     }
     std::string program = opener;

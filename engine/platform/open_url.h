@@ -9,7 +9,8 @@
 namespace engine {
 
 // Starts `opener` (found on PATH) with the URL as its one argument, with no shell in between, and does not wait
-// for it. Only http:// and https:// URLs without spaces or control characters are taken (InvalidParameter);
+// for it. Only https:// and mailto: addresses without spaces or control characters are taken (others log a
+// warning and give InvalidParameter);
 // CantCreate when the opener cannot be started.
 Error open_url(std::string_view url, const std::string& opener = "xdg-open");
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,7 @@ TEST(AudioMixer, GainChainFromVoiceThroughBusToMaster) {
         mixer.start_voice(constant_playback(kHalf / 4, 2000), {c.on_master ? AudioMixer::kMasterBus : sfx, c.voice_db},
                           0);
 
+        mix_frames(mixer, AudioMixer::kGainRampFrames);  // the buses' ramps from 0 dB
         const std::vector<float> out = mix_frames(mixer, 64);
         for (size_t i = 0; i < out.size(); ++i) {
             ASSERT_NEAR(out[i], 0.125f * c.factor, 1e-6f) << "sample " << i;
@@ -76,20 +80,81 @@ TEST(AudioMixer, GainChainFromVoiceThroughBusToMaster) {
     }
 }
 
-TEST(AudioMixer, BusChangesApplyFromTheNextMixAndMutedVoicesKeepAdvancing) {
+// Ducking, muting and volume changes glide from the next mix on: no sample jumps by more than one ramp step.
+TEST(AudioMixer, GainChangesRampWithoutAJump) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioMixer&, int bus, VoiceId)> change;
+        float level;  // after the ramp
+    };
+    const Case cases[] = {
+        {"ducking the bus", [](AudioMixer& m, int bus, VoiceId) { m.set_bus_volume_db(bus, linear_to_db(0.2f)); },
+         0.1f},
+        {"muting the bus", [](AudioMixer& m, int bus, VoiceId) { m.set_bus_mute(bus, true); }, 0.0f},
+        {"muting Master", [](AudioMixer& m, int, VoiceId) { m.set_bus_mute(AudioMixer::kMasterBus, true); }, 0.0f},
+        {"turning the voice up", [](AudioMixer& m, int bus, VoiceId v) { m.update_voice(v, {bus, 3.0f}); },
+         0.5f * 1.412538f},
+        {"turning the voice down", [](AudioMixer& m, int bus, VoiceId v) { m.update_voice(v, {bus, -20.0f}); },
+         0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer mixer;
+        const int music = mixer.add_bus("Music");
+        const VoiceId voice = mixer.start_voice(constant_playback(kHalf, 22050), {music}, 0);
+        EXPECT_FLOAT_EQ(mix_frames(mixer, 10)[0], 0.5f);
+
+        c.change(mixer, music, voice);
+        const std::vector<float> left = left_channel(mix_frames(mixer, AudioMixer::kGainRampFrames + 10));
+        const float target = left.back();
+        float previous = 0.5f;
+        for (const float sample : left) {
+            ASSERT_LE(std::fabs(sample - previous), std::fabs(0.5f - target) / AudioMixer::kGainRampFrames + 1e-5f);
+            previous = sample;
+        }
+        EXPECT_NE(left.front(), 0.5f);  // on its way from the next mix on
+        EXPECT_NEAR(target, c.level, 1e-6f);
+    }
+}
+
+TEST(AudioMixer, MutedVoicesKeepAdvancing) {
     AudioMixer mixer;
     const int music = mixer.add_bus("Music");
     const VoiceId voice = mixer.start_voice(constant_playback(kHalf, 22050), {music}, 0);
-
-    EXPECT_FLOAT_EQ(mix_frames(mixer, 10)[0], 0.5f);
     mixer.set_bus_mute(music, true);
+    mix_frames(mixer, AudioMixer::kGainRampFrames);
     EXPECT_EQ(mix_frames(mixer, 10), std::vector<float>(20, 0.0f));
-    mixer.set_bus_mute(music, false);
-    mixer.set_bus_volume_db(music, linear_to_db(0.2f));  // ducking
-    EXPECT_NEAR(mix_frames(mixer, 10)[0], 0.1f, 1e-6f);
+    // 266 output frames are 133 frames of a 22050 Hz sound, muted or not.
+    EXPECT_DOUBLE_EQ(*mixer.get_voice_position(voice), 133.0 / 22050.0);
+}
 
-    // 30 output frames are 15 frames of a 22050 Hz sound, muted or not.
-    EXPECT_DOUBLE_EQ(*mixer.get_voice_position(voice), 15.0 / 22050.0);
+TEST(AudioMixer, RefusesVolumesWithoutAFiniteGain) {
+    struct Case {
+        const char* name;
+        float volume_db;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), true},
+        {"+inf", std::numeric_limits<float>::infinity(), true},
+        {"loud past float range", 1000.0f, true},
+        {"-inf is silence", -std::numeric_limits<float>::infinity(), false},
+        {"+12 dB", 12.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        AudioMixer mixer;
+        const int sfx = mixer.add_bus("SFX");
+        mixer.set_bus_volume_db(sfx, c.volume_db);
+        EXPECT_EQ(mixer.get_bus_volume_db(sfx) == 0.0f, c.refused);
+        const VoiceId started = mixer.start_voice(constant_playback(kHalf / 8, 2000), {sfx, c.volume_db}, 0);
+        EXPECT_EQ(started == 0, c.refused);
+        const VoiceId voice = mixer.start_voice(constant_playback(kHalf / 8, 2000), {sfx}, 0);
+        mixer.update_voice(voice, {sfx, c.volume_db});
+        EXPECT_EQ(log.texts(LogLevel::Error).size(), c.refused ? 3u : 0u);
+        for (const float sample : mix_frames(mixer, AudioMixer::kGainRampFrames * 2)) ASSERT_TRUE(std::isfinite(sample));
+    }
 }
 
 TEST(AudioMixer, BusesAreAddedAtTheEndAndFoundByName) {
@@ -123,14 +188,79 @@ TEST(AudioMixer, BusesAreAddedAtTheEndAndFoundByName) {
     EXPECT_EQ(mixer.get_bus_volume_db(-1), 0.0f);
 }
 
-TEST(AudioMixer, OutputIsClampedToTheUnitRange) {
-    AudioMixer mixer;
-    for (int i = 0; i < 3; ++i) mixer.start_voice(constant_playback(kHalf, 100), {}, 0);
-    EXPECT_FLOAT_EQ(mix_frames(mixer, 1)[0], 1.0f);
+// A crowd of voices is turned down as a whole to stay below the ceiling, and the quiet part after it comes back.
+TEST(AudioMixer, LimiterKeepsHeadroom) {
+    struct Case {
+        const char* name;
+        int voices;
+        int16_t value;
+        float first;  // the first output sample
+    };
+    const Case cases[] = {
+        {"quiet voices pass untouched", 3, kHalf / 4, 0.375f},
+        {"three loud voices", 3, kHalf, AudioMixer::kLimiterCeiling},
+        {"negative ones", 3, -kHalf, -AudioMixer::kLimiterCeiling},
+        {"six hundred, most of them refused", 600, kHalf, AudioMixer::kLimiterCeiling},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer mixer;
+        for (int i = 0; i < c.voices; ++i) mixer.start_voice(constant_playback(c.value, 100), {}, 0);
+        EXPECT_EQ(mixer.get_active_voice_count(), std::min(c.voices, mixer.get_max_voices()));
+        const VoiceId quiet = mixer.start_voice(constant_playback(kHalf / 8, 44100), {.priority = 1}, 0);
+        const std::vector<float> out = mix_frames(mixer, 50);
+        EXPECT_NEAR(out[0], c.first + (c.first == 0.375f ? 0.0625f : 0.0f), 1e-6f);
+        for (const float sample : out) ASSERT_LE(std::fabs(sample), AudioMixer::kLimiterCeiling + 1e-6f);
+        // The loud voices end after 200 output frames; half a second later the quiet one plays at its level.
+        const std::vector<float> after = mix_frames(mixer, 22050);
+        EXPECT_TRUE(mixer.is_voice_active(quiet));
+        EXPECT_NEAR(after.back(), 0.0625f, 1e-4f);
+    }
+}
 
-    AudioMixer low;
-    for (int i = 0; i < 3; ++i) low.start_voice(constant_playback(-kHalf, 100), {}, 0);
-    EXPECT_FLOAT_EQ(mix_frames(low, 1)[1], -1.0f);
+// When voices run out, a new one takes the place of the oldest of lowest priority, unless all outrank it.
+TEST(AudioMixer, StealsTheLeastImportantVoiceWhenVoicesRunOut) {
+    LogCapture log;
+    AudioMixer mixer;
+    mixer.set_max_voices(0);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "at least 1 voice"));
+    mixer.set_max_voices(3);
+    const VoiceId old_step = mixer.start_voice(constant_playback(kHalf / 8, 9000), {}, 1);
+    const VoiceId music = mixer.start_voice(constant_playback(kHalf / 8, 9000), {.priority = 5}, 2);
+    const VoiceId new_step = mixer.start_voice(constant_playback(kHalf / 8, 9000), {}, 3);
+    mix_frames(mixer, 10);
+
+    struct Case {
+        const char* name;
+        int priority;
+        bool starts;
+        VoiceId stolen;  // 0: none
+    };
+    const Case cases[] = {
+        {"a footstep steals the oldest footstep", 0, true, old_step},
+        {"below every voice playing", -1, false, 0},
+        {"a hit steals the newer footstep", 1, true, new_step},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = mix_frames(mixer, 1)[0];
+        const VoiceId voice = mixer.start_voice(constant_playback(kHalf / 8, 9000), {.priority = c.priority}, 9);
+        EXPECT_EQ(voice != 0, c.starts);
+        EXPECT_EQ(mixer.get_active_voice_count(), 3);
+        const std::vector<FinishedVoice> finished = mixer.take_finished_voices();
+        if (c.stolen == 0) {
+            EXPECT_TRUE(finished.empty());
+            continue;
+        }
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0].voice, c.stolen);
+        EXPECT_FALSE(mixer.is_voice_active(c.stolen));
+        // The stolen voice fades out while the new one starts: one voice's worth of step at most.
+        const std::vector<float> left = left_channel(mix_frames(mixer, AudioMixer::kGainRampFrames + 1));
+        EXPECT_NEAR(left.front(), before + 0.0625f, 0.0625f / AudioMixer::kGainRampFrames + 1e-5f);
+        EXPECT_NEAR(left.back(), before, 1e-6f);
+    }
+    EXPECT_TRUE(mixer.is_voice_active(music));
 }
 
 TEST(AudioMixer, DurationFollowsTheStreamRateAndPitch) {

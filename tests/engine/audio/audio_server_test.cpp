@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -80,6 +82,37 @@ TEST(AudioServer, FallsBackToTheNullDeviceWhenNoDeviceOpens) {
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->device_name(), "null");
     EXPECT_TRUE(log.contains(LogLevel::Warning, "No audio output device opens"));
+}
+
+// Everything written to stderr (fd 2, as C libraries write) while `run` runs.
+template <typename Run>
+std::string stderr_of(Run&& run) {
+    std::FILE* capture = std::tmpfile();
+    const int saved = ::dup(2);
+    std::fflush(stderr);
+    ::dup2(::fileno(capture), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c = std::fgetc(capture); c != EOF; c = std::fgetc(capture)) text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+// Without a sound card the player sees our one warning, not the audio library's own lines.
+TEST(AudioServer, AMissingCardGivesOneWarningAndNoLibraryLines) {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    const ScopedEnv device("AUDIODEV", "hw:97");  // a card no machine has
+    LogCapture log;
+    std::unique_ptr<AudioServer> server;
+    const std::string printed = stderr_of([&] { server = AudioServer::create(); });
+    ASSERT_NE(server, nullptr);
+    if (server->device_name() != "null") GTEST_SKIP() << "SDL's ALSA driver opened a device here";
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u);
 }
 
 TEST(AudioServer, SdlDeviceMixesOnItsOwnThread) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,11 +221,19 @@ TEST_F(AudioPlayerTest, VolumeAndBusReachTheVoicesAtOnce) {
     player->play();
     EXPECT_NEAR(mix_frames(mixer(), 1)[0], 0.125f * 0.501187f, 1e-6f);
 
+    // Volume and mute glide there over a few milliseconds.
+    const auto settled = [&] { return mix_frames(mixer(), AudioMixer::kGainRampFrames).back(); };
     player->set_volume_db(0.0f);
-    EXPECT_FLOAT_EQ(mix_frames(mixer(), 1)[0], 0.125f);
+    EXPECT_FLOAT_EQ(settled(), 0.125f);
     mixer().set_bus_mute(sfx, true);
-    EXPECT_EQ(mix_frames(mixer(), 1)[0], 0.0f);
+    EXPECT_EQ(settled(), 0.0f);
     player->set_bus("Master");
+    EXPECT_FLOAT_EQ(mix_frames(mixer(), 1)[0], 0.125f);
+
+    LogCapture log;
+    player->set_volume_db(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "refused"));
+    EXPECT_EQ(player->get_volume_db(), 0.0f);
     EXPECT_FLOAT_EQ(mix_frames(mixer(), 1)[0], 0.125f);
 }
 

@@ -77,6 +77,27 @@ TEST(GridPathFinder, FindsShortestPathsAroundWalls) {
     }
 }
 
+// Moves from `from` to `to` by breadth-first search over a grid whose region starts at (0, 0); -1 when unreachable.
+int breadth_first_steps(const GridPathFinder& finder, Vector2i from, Vector2i to) {
+    const int32_t width = finder.region().size.x;
+    std::vector<int> steps(static_cast<size_t>(width * finder.region().size.y), -1);
+    if (finder.is_solid(from) || finder.is_solid(to)) return -1;
+    std::deque<Vector2i> queue{from};
+    steps[from.y * width + from.x] = 0;
+    while (!queue.empty()) {
+        const Vector2i at = queue.front();
+        queue.pop_front();
+        for (const Vector2i side : {Vector2i{1, 0}, Vector2i{-1, 0}, Vector2i{0, 1}, Vector2i{0, -1}}) {
+            const Vector2i next = at + side;
+            if (!finder.is_in_bounds(next) || finder.is_solid(next)) continue;
+            if (steps[next.y * width + next.x] >= 0) continue;
+            steps[next.y * width + next.x] = steps[at.y * width + at.x] + 1;
+            queue.push_back(next);
+        }
+    }
+    return steps[to.y * width + to.x];
+}
+
 TEST(GridPathFinder, MatchesBreadthFirstDistancesOnScatteredGrids) {
     constexpr int32_t width = 40;
     constexpr int32_t height = 30;
@@ -93,23 +114,7 @@ TEST(GridPathFinder, MatchesBreadthFirstDistancesOnScatteredGrids) {
             const Vector2i to{static_cast<int32_t>(draws() % width), static_cast<int32_t>(draws() % height)};
             SCOPED_TRACE(testing::Message() << "grid " << grid << " (" << from.x << ", " << from.y << ") to ("
                                             << to.x << ", " << to.y << ")");
-            std::vector<int> steps(width * height, -1);
-            if (!finder.is_solid(from)) {
-                std::deque<Vector2i> queue{from};
-                steps[from.y * width + from.x] = 0;
-                while (!queue.empty()) {
-                    const Vector2i at = queue.front();
-                    queue.pop_front();
-                    for (const Vector2i side : {Vector2i{1, 0}, Vector2i{-1, 0}, Vector2i{0, 1}, Vector2i{0, -1}}) {
-                        const Vector2i next = at + side;
-                        if (!finder.is_in_bounds(next) || finder.is_solid(next)) continue;
-                        if (steps[next.y * width + next.x] >= 0) continue;
-                        steps[next.y * width + next.x] = steps[at.y * width + at.x] + 1;
-                        queue.push_back(next);
-                    }
-                }
-            }
-            const int expected = finder.is_solid(to) ? -1 : steps[to.y * width + to.x];
+            const int expected = breadth_first_steps(finder, from, to);
             const std::vector<Vector2i> path = finder.id_path(from, to);
             ASSERT_EQ(static_cast<int>(path.size()) - 1, expected);
             if (expected >= 0) expect_walkable(finder, path, from, to);
@@ -275,6 +280,25 @@ TEST(GridPathFinder, SeesCellsChangedBetweenQueries) {
     ASSERT_EQ(path.size(), 9u);
     expect_walkable(picture.finder, path, picture.start, picture.end);
     EXPECT_EQ(path[4], Vector2i(3, 1));
+}
+
+// Unreachable ends are answered from region labels, which must follow every change: walls closing dead ends,
+// cutting a region in two, gaps joining regions, cells freed alone.
+TEST(GridPathFinder, ReachabilityFollowsCellsChangedBetweenQueries) {
+    constexpr int32_t width = 24;
+    constexpr int32_t height = 16;
+    std::mt19937 draws(11);
+    GridPathFinder finder({0, 0, width, height}, {16, 16}, {});
+    for (int change = 0; change < 1500; ++change) {
+        const Vector2i cell{static_cast<int32_t>(draws() % width), static_cast<int32_t>(draws() % height)};
+        // Drifts towards 40 % solid, where regions split and join all the time.
+        finder.set_solid(cell, draws() % 100 < 40);
+        const Vector2i from{static_cast<int32_t>(draws() % width), static_cast<int32_t>(draws() % height)};
+        const Vector2i to{static_cast<int32_t>(draws() % width), static_cast<int32_t>(draws() % height)};
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        const int expected = breadth_first_steps(finder, from, to);
+        ASSERT_EQ(static_cast<int>(finder.id_path(from, to).size()) - 1, expected);
+    }
 }
 
 }  // namespace

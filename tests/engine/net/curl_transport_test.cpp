@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -80,12 +81,48 @@ public:
     BareSocket(const BareSocket&) = delete;
     BareSocket& operator=(const BareSocket&) = delete;
 
+    int fd() const { return fd_; }
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 private:
     int fd_;
     int port_ = 0;
+};
+
+// A TCP server on 127.0.0.1 that answers every connection with `answer` and closes it, whatever was asked.
+class GarbageServer {
+public:
+    explicit GarbageServer(std::string answer) : listening_(true), answer_(std::move(answer)) {
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int connection = accept(listening_.fd(), nullptr, nullptr);
+                if (connection < 0 || stopping_) {
+                    if (connection >= 0) close(connection);
+                    return;
+                }
+                char request[4096];
+                static_cast<void>(recv(connection, request, sizeof request, 0));
+                static_cast<void>(send(connection, answer_.data(), answer_.size(), MSG_NOSIGNAL));
+                close(connection);
+            }
+        });
+    }
+    ~GarbageServer() {
+        stopping_ = true;
+        shutdown(listening_.fd(), SHUT_RDWR);  // wakes the accept
+        thread_.join();
+    }
+    GarbageServer(const GarbageServer&) = delete;
+    GarbageServer& operator=(const GarbageServer&) = delete;
+
+    std::string url() const { return listening_.url(); }
+
+private:
+    BareSocket listening_;
+    std::string answer_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
 };
 
 void echo(const httplib::Request& request, httplib::Response& response) {
@@ -117,7 +154,7 @@ struct LoopbackFixture : ::testing::Test {
 
     HttpResponse send(HttpRequest request) {
         HttpResponse answer;
-        client.request(std::move(request), [&](const HttpResponse& got) { answer = got; });
+        client.request(std::move(request), client, [&](const HttpResponse& got) { answer = got; });
         EXPECT_TRUE(settle(client));
         return answer;
     }
@@ -179,7 +216,7 @@ TEST_F(LoopbackFixture, SeveralRequestsInFlightEachGetTheirOwnAnswer) {
     constexpr int kRequests = 6;
     std::vector<std::string> bodies(kRequests);
     for (int i = 0; i < kRequests; ++i) {
-        client.request({.url = running->url("http", "/slow?n=" + std::to_string(i))},
+        client.request({.url = running->url("http", "/slow?n=" + std::to_string(i))}, client,
                        [&bodies, i](const HttpResponse& answer) { bodies[i] = answer.body_text(); });
     }
     EXPECT_EQ(client.in_flight(), static_cast<size_t>(kRequests));
@@ -203,7 +240,8 @@ TEST_F(LoopbackFixture, OversizedAnswerFailsTheTransfer) {
 TEST_F(LoopbackFixture, CancelledTransferNeverAnswers) {
     const BareSocket silent(true);
     bool answered = false;
-    const HttpRequestId id = client.request({.url = silent.url()}, [&](const HttpResponse&) { answered = true; });
+    const HttpRequestId id =
+        client.request({.url = silent.url()}, client, [&](const HttpResponse&) { answered = true; });
     client.request({.url = running->url("http", "/echo")});
     client.cancel(id);
     ASSERT_TRUE(settle(client));
@@ -213,6 +251,8 @@ TEST_F(LoopbackFixture, CancelledTransferNeverAnswers) {
 TEST(CurlTransport, TransportFailuresAreToldApart) {
     const BareSocket silent(true);
     const BareSocket closed(false);
+    const GarbageServer not_http("SSH-2.0-OpenSSH_9.2\r\n");
+    const GarbageServer bad_status("HTTP/1.1 2x0 Fine\r\n\r\n");
     struct Case {
         const char* name;
         HttpRequest request;
@@ -222,11 +262,13 @@ TEST(CurlTransport, TransportFailuresAreToldApart) {
         {"server never answers", {.url = silent.url(), .timeout_seconds = 0.5}, HttpResult::Timeout},
         {"nobody listens", {.url = closed.url()}, HttpResult::CantConnect},
         {"plain http elsewhere", {.url = "http://example.com"}, HttpResult::Refused},
+        {"server answers something that is not HTTP", {.url = not_http.url()}, HttpResult::TransferFailed},
+        {"server answers a broken status line", {.url = bad_status.url()}, HttpResult::TransferFailed},
     };
     HttpClient client(std::make_unique<CurlTransport>());
     std::vector<HttpResponse> answers(std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        client.request(cases[i].request, [&answers, i](const HttpResponse& answer) { answers[i] = answer; });
+        client.request(cases[i].request, client, [&answers, i](const HttpResponse& answer) { answers[i] = answer; });
     }
     ASSERT_TRUE(settle(client));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -271,7 +313,7 @@ TEST(CurlTransport, UntrustedCertificateIsATlsError) {
 
     HttpClient client(std::make_unique<CurlTransport>());
     HttpResponse answer;
-    client.request({.url = running.url("https", "/")}, [&](const HttpResponse& got) { answer = got; });
+    client.request({.url = running.url("https", "/")}, client, [&](const HttpResponse& got) { answer = got; });
     ASSERT_TRUE(settle(client));
     EXPECT_EQ(answer.result, HttpResult::TlsError) << answer.error;
     EXPECT_TRUE(answer.body.empty());
@@ -296,7 +338,7 @@ TEST(CurlTransport, UnresolvableHostIsCantResolve) {
     }
     HttpClient client(std::make_unique<CurlTransport>());
     HttpResponse answer;
-    client.request({.url = "https://marrowkeep-test.invalid/", .timeout_seconds = 3.0},
+    client.request({.url = "https://marrowkeep-test.invalid/", .timeout_seconds = 3.0}, client,
                    [&](const HttpResponse& got) { answer = got; });
     ASSERT_TRUE(settle(client));
     if (answer.result == HttpResult::Timeout) GTEST_SKIP() << "The local resolver did not answer in time.";
@@ -308,7 +350,9 @@ TEST(CurlTransport, DestroyingTheClientStopsTransfersInFlight) {
     bool answered = false;
     {
         HttpClient client(std::make_unique<CurlTransport>());
-        for (int i = 0; i < 3; ++i) client.request({.url = silent.url()}, [&](const HttpResponse&) { answered = true; });
+        for (int i = 0; i < 3; ++i) {
+            client.request({.url = silent.url()}, client, [&](const HttpResponse&) { answered = true; });
+        }
         client.poll();
     }
     EXPECT_FALSE(answered);

@@ -10,6 +10,7 @@
 
 #include "engine/net/fake_transport.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/task.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ struct ClientFixture {
 
     // Starts the request and records its answer under `name` once it ends.
     HttpRequestId send(const std::string& name, HttpRequest request) {
-        return client->request(std::move(request), [this, name](const HttpResponse& answer) {
+        return client->request(std::move(request), *client, [this, name](const HttpResponse& answer) {
             calls.push_back(name);
             answers.push_back(answer);
         });
@@ -76,7 +77,7 @@ TEST(HttpClient, AnswersArriveOnlyInPollCallbackFirstThenSignal) {
     f.client->completed.connect(nullptr, [&](HttpRequestId id, const HttpResponse& answer) {
         order.push_back("signal " + std::to_string(id) + " " + answer.body_text());
     });
-    const HttpRequestId id = f.client->request({.url = kApi + "/a"}, [&](const HttpResponse& answer) {
+    const HttpRequestId id = f.client->request({.url = kApi + "/a"}, *f.client, [&](const HttpResponse& answer) {
         order.push_back("callback " + answer.body_text());
     });
     const HttpRequestId refused = f.client->request({.url = "http://example.com/a"});
@@ -154,7 +155,7 @@ TEST(HttpClient, CancelledRequestsEndSilently) {
 
 TEST(HttpClient, CallbackMayFreeTheClient) {
     ClientFixture f;
-    f.client->request({.url = kApi + "/a"}, [&](const HttpResponse&) { f.client.reset(); });
+    f.client->request({.url = kApi + "/a"}, *f.client, [&](const HttpResponse&) { f.client.reset(); });
     f.send("after the free", {.url = kApi + "/b"});
     f.client->poll();
     EXPECT_EQ(f.client, nullptr);
@@ -164,7 +165,7 @@ TEST(HttpClient, CallbackMayFreeTheClient) {
 TEST(HttpClient, CallbackMaySendTheNextRequest) {
     ClientFixture f;
     f.fake->script(HttpMethod::Post, "/purchase", {.body = R"({"pending":false})"});
-    f.client->request({.method = HttpMethod::Post, .url = kApi + "/purchase"}, [&](const HttpResponse&) {
+    f.client->request({.method = HttpMethod::Post, .url = kApi + "/purchase"}, *f.client, [&](const HttpResponse&) {
         f.send("grants", {.url = kApi + "/grants"});
     });
     f.client->poll();
@@ -187,6 +188,86 @@ TEST(HttpClient, AttachedClientIsPolledByTheTreeEvenWhilePausedAndMayGoFirst) {
     f.client.reset();
     tree.iterate(1.0 / 60.0);
     EXPECT_EQ(f.calls.size(), 1u);
+}
+
+// A callback that captures an object freed before the answer never runs: the request goes with its owner.
+TEST(HttpClient, ARequestIsCancelledWhenItsOwnerGoes) {
+    ClientFixture f;
+    auto owner = std::make_unique<Object>();
+    bool answered = false;
+    f.client->request({.url = kApi + "/a"}, *owner, [&](const HttpResponse&) { answered = true; });
+    const auto kept = std::make_unique<Object>();
+    f.client->request({.url = kApi + "/b"}, *kept, [&](const HttpResponse&) { f.calls.push_back("kept"); });
+    std::vector<HttpRequestId> signalled;
+    f.client->completed.connect(nullptr, [&](HttpRequestId id, const HttpResponse&) { signalled.push_back(id); });
+    EXPECT_EQ(f.client->in_flight(), 2u);
+
+    owner.reset();
+    EXPECT_EQ(f.client->in_flight(), 1u);
+    f.client->poll();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(signalled.size(), 1u);
+}
+
+// Owners outliving the client, or freed after their answer, leave nothing behind that could fire.
+TEST(HttpClient, OwnersMayOutliveTheirRequestsAndTheClient) {
+    auto owner = std::make_unique<Object>();
+    {
+        ClientFixture f;
+        f.client->request({.url = kApi + "/a"}, *owner, [&](const HttpResponse&) { f.calls.push_back("a"); });
+        f.client->poll();
+        EXPECT_EQ(f.calls.size(), 1u);
+        f.client->request({.url = kApi + "/b"}, *owner, [&](const HttpResponse&) { f.calls.push_back("b"); });
+    }
+    owner.reset();
+}
+
+// Sets its flag when the coroutine frame holding it goes, whether it ran to the end or was cancelled.
+struct FrameGone {
+    bool& gone;
+    ~FrameGone() { gone = true; }
+};
+
+Task<> fetch_into(Object& owner, HttpClient& client, HttpRequest request, std::vector<std::string>& got,
+                  bool& gone) {
+    const FrameGone mark{gone};
+    const HttpResponse answer = co_await client.fetch(std::move(request));
+    got.push_back(answer.ok() ? answer.body_text() : std::string(http_result_name(answer.result)));
+    static_cast<void>(owner);
+}
+
+TEST(HttpClient, FetchIsAwaitedInATaskAndGoesWithIt) {
+    struct Case {
+        const char* name;
+        bool free_owner;  // the task's owner goes while it waits
+        bool free_client;
+        std::vector<std::string> got;
+    };
+    const Case cases[] = {
+        {"answered", false, false, {"done"}},
+        {"the task goes first", true, false, {}},
+        {"the client goes first", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientFixture f;
+        f.fake->script(HttpMethod::Get, "/status", {.body = "done"});
+        auto owner = std::make_unique<Object>();
+        std::vector<std::string> got;
+        bool gone = false;
+        ASSERT_TRUE(start(fetch_into(*owner, *f.client, {.url = kApi + "/status"}, got, gone)));
+        f.client->request({.url = "http://example.com"});  // refused: a fetch is no different from the rest
+        EXPECT_EQ(f.client->in_flight(), 2u);
+        if (c.free_owner) {
+            owner.reset();
+            EXPECT_EQ(f.client->in_flight(), 1u);
+        }
+        if (c.free_client) f.client.reset();
+        if (f.client) f.client->poll();
+        EXPECT_EQ(got, c.got);
+        EXPECT_TRUE(gone);  // finished or cancelled, never left waiting
+    }
 }
 
 TEST(FakeTransport, PathIgnoresHostQueryAndFragment) {

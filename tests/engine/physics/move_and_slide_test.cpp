@@ -103,6 +103,56 @@ TEST(MoveAndSlide, StopsInTheWedgeBetweenTwoPosts) {
     }
 }
 
+// Castle walls and tile floors are rows of touching rectangles: a mover slides along one as along one long wall.
+TEST(MoveAndSlide, SlidesAlongARowOfTouchingTilesAsAlongOneWall) {
+    struct Case {
+        const char* name;
+        Shape2D shape;
+        Vector2 velocity;  // px/s, along the row and maybe pressing into it
+        float gap;         // between the mover and the row at the start
+    };
+    const Case cases[] = {
+        {"box resting on it", Shape2D::rectangle({20, 20}), {300, 0}, 0.0F},
+        {"box pressed into it", Shape2D::rectangle({20, 20}), {300, 40}, 0.0F},
+        {"box landing on it", Shape2D::rectangle({20, 20}), {300, 300}, 3.0F},
+        {"tall box pressed into it", Shape2D::rectangle({6, 30}), {300, 120}, 0.0F},
+        {"circle resting on it", Shape2D::circle(10.0F), {300, 0}, 0.0F},
+        {"circle pressed into it", Shape2D::circle(10.0F), {300, 40}, 0.0F},
+        {"box going backwards", Shape2D::rectangle({20, 20}), {-300, 40}, 0.0F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsFixture f;
+        for (int tile = -40; tile < 40; ++tile) f.wall({static_cast<float>(tile) * 16.0F, 0, 16, 16});
+        const float half_height = c.shape.get_size().y * 0.5F;
+        auto* body = f.mover({3, -half_height - c.gap}, c.shape);
+        for (int step = 0; step < 60; ++step) {
+            body->set_velocity(c.velocity);
+            body->move_and_slide();
+        }
+        // A second of travel along the row, and never into it.
+        EXPECT_NEAR(body->get_position().x, 3.0F + c.velocity.x, 0.5F);
+        EXPECT_LE(body->get_position().y, -half_height + 1e-3F);
+        EXPECT_GE(body->get_position().y, -half_height - 0.05F);
+    }
+}
+
+// The same along a wall of stacked tiles, pressing sideways into it.
+TEST(MoveAndSlide, SlidesDownAColumnOfTouchingTiles) {
+    for (const MoverShape& mover_shape : mover_shapes()) {
+        SCOPED_TRACE(mover_shape.name);
+        PhysicsFixture f;
+        for (int tile = -40; tile < 40; ++tile) f.wall({0, static_cast<float>(tile) * 16.0F, 16, 16});
+        auto* body = f.mover({-10, 0}, mover_shape.shape);
+        for (int step = 0; step < 60; ++step) {
+            body->set_velocity({50, 300});
+            body->move_and_slide();
+        }
+        EXPECT_NEAR(body->get_position().y, 300.0F, 0.5F);
+        EXPECT_NEAR(body->get_position().x, -10.0F, 0.05F);
+    }
+}
+
 TEST(MoveAndSlide, DoesNotTunnelThroughAThinWallAtHighSpeed) {
     struct Case {
         const char* name;

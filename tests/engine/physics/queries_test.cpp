@@ -166,6 +166,30 @@ TEST_F(RayTest, FindsTheNearestBodyInTheMaskBeyondTheExclusions) {
     }
 }
 
+// A ray along the face of a row of tiles touches them but enters none, not even where two tiles meet.
+TEST(Ray, AlongAFaceIsNoHit) {
+    PhysicsFixture f;
+    for (int tile = 0; tile < 4; ++tile) f.wall({static_cast<float>(tile) * 16.0F, 0, 16, 16});
+    struct Case {
+        const char* name;
+        Vector2 from;
+        Vector2 to;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"along the top", {-5, 0}, {70, 0}, false},
+        {"along the top, backwards", {70, 0}, {-5, 0}, false},
+        {"along the bottom", {-5, 16}, {70, 16}, false},
+        {"along the first tile's side", {0, -5}, {0, 20}, false},
+        {"just inside the top", {-5, 0.01F}, {70, 0.01F}, true},
+        {"onto a corner", {-5, -5}, {5, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.world().intersect_ray(c.from, c.to).hit, c.hit);
+    }
+}
+
 TEST_F(RayTest, PointQueriesListTheBodiesHoldingThePoint) {
     auto* over_a = f.wall({110, 0, 30, 30}, 1, "OverA");
     // A moved away and back is filed after OverA; the answer keeps the joining order all the same.

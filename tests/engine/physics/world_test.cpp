@@ -66,6 +66,8 @@ TEST(PhysicsWorld, FollowsBodiesChangedAtRunTime) {
         {"hidden", [](PhysicsFixture&, StaticBody2D& wall) { wall.hide(); }, true, false, true, false},
         {"put on another layer", [](PhysicsFixture&, StaticBody2D& wall) { wall.set_collision_layer(2); },
          false, false, false, false},
+        {"put on layers that still include the mask's",
+         [](PhysicsFixture&, StaticBody2D& wall) { wall.set_collision_layer(3); }, true, false, true, false},
         {"freed", [](PhysicsFixture&, StaticBody2D& wall) { wall.queue_free(); }, true, false, false, false},
         {"a second one added deferred",
          [](PhysicsFixture& f, StaticBody2D&) {

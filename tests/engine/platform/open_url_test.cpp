@@ -61,8 +61,13 @@ TEST(OpenUrl, TakesOnlyWebAddresses) {
         Error result;
     };
     const Case cases[] = {
-        {"HTTP://EXAMPLE.ORG/", Error::Ok},
-        {"http://127.0.0.1:8080/", Error::Ok},
+        {"HTTPS://EXAMPLE.ORG/", Error::Ok},
+        {"mailto:help@example.org?subject=Save", Error::Ok},
+        {"MAILTO:help@example.org", Error::Ok},
+        {"http://example.org/", Error::InvalidParameter},
+        {"http://127.0.0.1:8080/", Error::InvalidParameter},
+        {"mailto:", Error::InvalidParameter},
+        {"mailto:a@b c", Error::InvalidParameter},
         {"ftp://example.org/", Error::InvalidParameter},
         {"file:///etc/passwd", Error::InvalidParameter},
         {"javascript:alert(1)", Error::InvalidParameter},
@@ -80,7 +85,7 @@ TEST(OpenUrl, TakesOnlyWebAddresses) {
         if (c.result == Error::Ok) {
             EXPECT_EQ(f.arguments(), std::string("1\n") + c.url + "\n");
         } else {
-            EXPECT_TRUE(log.contains(LogLevel::Warning, "http"));
+            EXPECT_TRUE(log.contains(LogLevel::Warning, "https and mailto"));
         }
     }
 }
