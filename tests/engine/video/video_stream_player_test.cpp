@@ -299,6 +299,13 @@ bool next_mix_is_silent(AudioMixer& mixer) {
     return std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0F; });
 }
 
+// Whether the mix is silent once a volume change has finished its ramp.
+bool settled_mix_is_silent(AudioMixer& mixer) {
+    std::vector<float> ramp(2048 * AudioMixer::kChannels);
+    mixer.mix(ramp);
+    return next_mix_is_silent(mixer);
+}
+
 TEST_F(VideoStreamPlayerTest, TheSoundTrackPlaysOnItsBusAtItsVolumeAndStopsWithTheVideo) {
     AudioMixer& mixer = audio->mixer();
     const int sfx = mixer.add_bus("SFX");
@@ -317,7 +324,7 @@ TEST_F(VideoStreamPlayerTest, TheSoundTrackPlaysOnItsBusAtItsVolumeAndStopsWithT
     EXPECT_TRUE(next_mix_is_silent(mixer));
     player->resume();
     player->set_volume_db(-80.0F);
-    EXPECT_TRUE(next_mix_is_silent(mixer));
+    EXPECT_TRUE(settled_mix_is_silent(mixer));
     player->set_volume_db(-6.0F);
     EXPECT_FALSE(next_mix_is_silent(mixer));
 
