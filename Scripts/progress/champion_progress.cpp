@@ -59,7 +59,12 @@ std::variant<Champions, engine::Dictionary> validated(const engine::ConfigFile& 
     const engine::Variant selected = copy.get_value(SECTION, "selected", FIRST_CHAMPION);
     const engine::Variant milestones = copy.get_value(SECTION, "milestones", engine::Array{});
     const engine::Variant purchase_week = copy.get_value(SECTION, "purchase_week", -1);
+#if MK_DEV_TOOLS
     const engine::Variant testing = copy.get_value(SECTION, "test_selected", "");
+#else
+    // Trying a champion is a development tool: a player's build neither honours nor judges a stored test.
+    const engine::Variant testing = "";
+#endif
     if (!owned.is_array() || !selected.is_string() || !milestones.is_array() || !purchase_week.is_int() ||
         !testing.is_string()) {
         return invalid("Invalid saved champion data.");
@@ -165,7 +170,9 @@ engine::Dictionary select(std::string_view id, bool testing) {
     if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
     auto& [copy, champions] = std::get<Loaded>(loaded);
     if (!testing && !champions.owns(id)) return equipment_progress::fail("Unlock this champion before selecting it.");
+#if MK_DEV_TOOLS
     copy.set_value(SECTION, "test_selected", testing ? id : std::string_view());
+#endif
     if (!testing) copy.set_value(SECTION, "selected", id);
     const std::string name(champion->name);
     return equipment_progress::save(

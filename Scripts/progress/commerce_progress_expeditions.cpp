@@ -136,12 +136,14 @@ Dictionary claim_expedition(double now) {
     const Dictionary offer = _expedition_offer(*copy, time, true);
     if (offer.has("ok")) return offer;
 
-    const Variant outcome = copy->get_value(SECTION, "succeeded", true);
-    if (!offer.get("legacy").as_bool() && !outcome.is_bool()) {
+    // Only a trip saved before outcomes were rolled may lack one; any other gap is damage, not a success.
+    const Variant outcome = copy->get_value(SECTION, "succeeded");
+    const bool legacy = offer.get("legacy").as_bool();
+    if (!outcome.is_bool() && !(legacy && outcome.is_nil())) {
         engine::log_error("Invalid saved expedition outcome");
         return _failure("Expedition outcome could not be loaded. Your trip was kept.");
     }
-    const bool succeeded = outcome.as_bool();
+    const bool succeeded = outcome.is_nil() || outcome.as_bool();
     const Dictionary rewards = offer.get("rewards").as_dictionary();
     if (succeeded) {
         const Dictionary applied = reward_rotation::apply(*copy, rewards);

@@ -122,6 +122,8 @@ TEST_F(ExpeditionTest, DamagedTripsAreKept) {
          fail("Expedition prizes could not be read. Your trip was kept."), "Invalid saved expedition reward rotation"},
         {"tier=1\nsucceeded=1\n", fail("Expedition outcome could not be loaded. Your trip was kept."),
          "Invalid saved expedition outcome"},
+        {"tier=1\nreward_variant=0\n", fail("Expedition outcome could not be loaded. Your trip was kept."),
+         "Invalid saved expedition outcome"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.trip);
