@@ -37,6 +37,18 @@ bool spend_one(std::string_view section, std::string_view key) {
     return save_transaction(*copy);
 }
 
+// EXP into a level, in hundredths, held below what the level needs: a file claiming more is damaged, and taken at
+// face value one award would pay a level (and queue a reveal) for every need the claim covers.
+int64_t stored_exp_units(const engine::ConfigFile& copy, int64_t level) {
+    const int64_t exp = save_values::whole_at_least(copy, "hero", "exp", 0, 0);
+    const int64_t most = exp_to_next(level) - 1;
+    if (exp > most) {
+        engine::log_warning(engine::format("Save value hero/exp is out of range; it is read as %lld.",
+                                           static_cast<long long>(most)));
+    }
+    return std::min(exp, most) * 100 + save_values::whole_clamped(copy, "hero", "exp_units", 0, 99, 0);
+}
+
 void add_crystals(engine::ConfigFile& copy, int64_t amount) {
     copy.set_value("currency", "crystals", stored_count(copy, "currency", "crystals") + amount);
 }
@@ -83,9 +95,7 @@ void apply_hero_exp(engine::ConfigFile& copy, double amount, bool from_run) {
     }
     if (from_run && is_hard(copy)) return;
     int64_t level = save_values::whole_at_least(copy, "hero", "level", 1, 1);
-    int64_t units = save_values::whole_at_least(copy, "hero", "exp", 0, 0) * 100 +
-                    save_values::whole_clamped(copy, "hero", "exp_units", 0, 99, 0) +
-                    static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
+    int64_t units = stored_exp_units(copy, level) + static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
     engine::Array queue = save_values::list(copy, "rewards", "pending");
     const size_t queued_before = queue.size();
     while (units >= exp_to_next(level) * 100) {
