@@ -159,7 +159,7 @@ void record_reveals(const engine::ConfigFile& before, const engine::ConfigFile& 
 
 }  // namespace
 
-void capture(const std::optional<engine::ConfigFile>& before, engine::ConfigFile& after, double exp_percent,
+void capture(const engine::ConfigFile* before, engine::ConfigFile& after, double exp_percent,
              std::string_view reward_result) {
     if (before) {
         LootQueue loot(*before, after);

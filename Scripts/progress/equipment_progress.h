@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,16 @@ namespace CATALOG = ::equipment_catalog;
 // The save's file name inside the user folder (engine::user_path).
 inline constexpr std::string_view SAVE_PATH = "stage_progress.cfg";
 
+// Beside the save, the bytes it held before its last conversion to the current version.
+inline constexpr std::string_view BEFORE_MIGRATION_SUFFIX = ".before-migration";
+
 // A fresh copy of the save. A missing file reads as empty; a copy below the current version is migrated and
-// committed (without reward capture) first. Nothing when the file cannot be read or parsed, or the converted copy
-// cannot be committed; the file on disk is then left as it was.
+// committed (without reward capture) first, once the old bytes are kept beside it. Nothing when the file cannot
+// be read or parsed, its version is not a whole number of at least 1, or the old bytes or the converted copy
+// cannot be written; the file on disk is then left as it was.
 std::optional<engine::ConfigFile> read();
+// The same state, shared instead of copied, for readers that only look (the reward capture).
+std::shared_ptr<const engine::ConfigFile> read_shared();
 
 // {ok: false, message}.
 engine::Dictionary fail(std::string_view message);
