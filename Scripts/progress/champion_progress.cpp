@@ -5,12 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"

@@ -2,11 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"

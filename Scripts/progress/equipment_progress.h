@@ -165,12 +165,12 @@ struct GearDrop {
 struct CombatRecord {
     int64_t kills = 0;
     int64_t bosses = 0;  // counted in kills too
-    std::vector<GearDrop> drops;
+    std::vector<GearDrop> drops{};
     double pickup_exp = 0;
-    engine::Dictionary bonus_rewards;  // a reward bundle
-    std::vector<std::string> encounters;
-    std::map<std::string, int64_t> kills_by_enemy;
-    std::map<std::string, int64_t> weapon_damage;
+    engine::Dictionary bonus_rewards{};  // a reward bundle
+    std::vector<std::string> encounters{};
+    std::map<std::string, int64_t> kills_by_enemy{};
+    std::map<std::string, int64_t> weapon_damage{};
 };
 
 // Commits the record in one transaction: monsters met, in-run chest rewards, quest counters, hero EXP (none in

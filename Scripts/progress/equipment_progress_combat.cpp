@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/monster_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/clock.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"

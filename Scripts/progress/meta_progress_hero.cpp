@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "engine/core/log.h"
 #include "save_fixture.h"
 

@@ -1,13 +1,13 @@
-#include "Scripts/pages/reward_rotation.h"
+#include "Scripts/progress/reward_rotation.h"
 
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/play_tickets.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 

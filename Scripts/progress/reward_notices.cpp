@@ -1,13 +1,13 @@
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 

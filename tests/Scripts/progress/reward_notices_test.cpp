@@ -1,12 +1,12 @@
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/config_file.h"
-#include "tests/Scripts/support/config_text.h"
 #include "engine/core/log.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
