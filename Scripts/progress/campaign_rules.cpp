@@ -37,12 +37,12 @@ std::string stage_key(StagePosition stage) {
 }
 
 void add_earned_borders(engine::ConfigFile& copy, int64_t old_index) {
-    engine::Array owned = save_values::list(copy, "overlays", "owned");
+    engine::Array owned = save_values::list(copy, save_keys::OWNED_BORDERS);
     const int64_t earned = std::clamp((old_index - 1) / OLD_STAGES_PER_BORDER, int64_t{0}, MAX_BORDER_TIER);
     for (int64_t tier = 0; tier <= earned; ++tier) {
         if (!owned.has(tier)) owned.push_back(tier);
     }
-    copy.set_value("overlays", "owned", owned);
+    save_values::write(copy, save_keys::OWNED_BORDERS, owned);
 }
 
 // Claims were "run-stage" with ten stages a run; they become "run-area" of the same stage.
@@ -75,17 +75,17 @@ void rename_endless_unlocks(engine::ConfigFile& copy) {
             if (unlock == engine::Variant("Endless")) unlock = "Survival";
         }
     }
-    copy.set_value("rewards", "pending", std::move(stored));
+    save_values::write(copy, save_keys::PENDING_REWARDS, std::move(stored));
 }
 
 // Version 1 counted ten stages a run and knew one campaign.
 void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
-    const int64_t run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
+    const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
     const int64_t stage = save_values::whole_clamped(copy, "progress", "stage", 1, OLD_STAGES_PER_RUN, 1);
     const int64_t old_index = (run - 1) * OLD_STAGES_PER_RUN + stage;
     const StagePosition now = position(old_index);
-    copy.set_value("progress", "chapter", now.run);
-    copy.set_value("progress", "stage", now.area);
+    save_values::write(copy, save_keys::NORMAL_RUN, now.run);
+    save_values::write(copy, save_keys::NORMAL_AREA, now.area);
     add_earned_borders(copy, old_index);
     convert_key_claims(copy);
     rename_endless_unlocks(copy);
@@ -95,7 +95,7 @@ void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
 
 // Version 3 added Hard mode and the record of the highest Normal stage won.
 void add_campaign_modes(engine::ConfigFile& copy) {
-    const int64_t run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
+    const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
     const int64_t area = save_values::whole_clamped(copy, "progress", "stage", 1, STAGES_PER_RUN, 1);
     copy.set_value("progress", "mode", "regular");
     copy.set_value("progress", "highest_cleared", ordinal(run, area) - 1);

@@ -106,13 +106,7 @@ engine::Dictionary state_record(const Champions& champions) {
 }
 
 int64_t stored_crystals(const engine::ConfigFile& copy) {
-    return save_values::whole_at_least(copy, "currency", "crystals", 0, 0);
-}
-
-void queue_reveal(engine::ConfigFile& copy, engine::Dictionary entry) {
-    engine::Array pending = save_values::list(copy, "rewards", "pending");
-    pending.push_back(std::move(entry));
-    copy.set_value("rewards", "pending", pending);
+    return save_values::read(copy, save_keys::CRYSTALS);
 }
 
 std::string not_enough_crystals(int64_t price) {
@@ -190,7 +184,7 @@ bool grant(engine::ConfigFile& copy, std::string_view id) {
     engine::Array owned = stored.as_array();
     owned.push_back(id);
     copy.set_value(SECTION, "owned", owned);
-    queue_reveal(copy, {{"kind", "champion"}, {"id", id}});
+    save_values::queue_reward(copy, {{"kind", "champion"}, {"id", id}});
     return true;
 }
 
@@ -209,9 +203,9 @@ engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_
     const std::string_view id = CATALOG::NEW_IDS[static_cast<size_t>(slot - CATALOG::MILESTONES.begin())];
     const bool duplicate = champions.owns(id);
     if (duplicate) {
-        copy.set_value("currency", "crystals", stored_crystals(copy) + DUPLICATE_GEMS);
+        save_values::write(copy, save_keys::CRYSTALS, stored_crystals(copy) + DUPLICATE_GEMS);
         meta_progress::summary_add(copy, KEYS::CRYSTALS, static_cast<double>(DUPLICATE_GEMS));
-        queue_reveal(copy, {{"kind", "champion_duplicate"}, {"id", id}, {"crystals", DUPLICATE_GEMS}});
+        save_values::queue_reward(copy, {{"kind", "champion_duplicate"}, {"id", id}, {"crystals", DUPLICATE_GEMS}});
     } else {
         grant(copy, id);
         meta_progress::summary_add(copy, KEYS::champion(id), 1.0);
@@ -245,7 +239,7 @@ engine::Dictionary buy(std::string_view id) {
     if (champions.owns(id)) return equipment_progress::fail("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
     if (balance < PRICE) return equipment_progress::fail(not_enough_crystals(PRICE));
-    copy.set_value("currency", "crystals", balance - PRICE);
+    save_values::write(copy, save_keys::CRYSTALS, balance - PRICE);
     grant(copy, id);
     return equipment_progress::save(copy, std::string(champion->name) + " unlocked! Choose your champion in Stats.");
 }
@@ -261,7 +255,7 @@ engine::Dictionary buy_all() {
     if (missing.empty()) return equipment_progress::fail("You already own every champion.");
     const int64_t balance = stored_crystals(copy);
     if (balance < ALL_PRICE) return equipment_progress::fail(not_enough_crystals(ALL_PRICE));
-    copy.set_value("currency", "crystals", balance - ALL_PRICE);
+    save_values::write(copy, save_keys::CRYSTALS, balance - ALL_PRICE);
     for (const std::string_view id : missing) grant(copy, id);
     return equipment_progress::save(copy, "All champions unlocked! Choose your champion in Stats.");
 }

@@ -27,7 +27,7 @@ constexpr std::string_view SECTION = "expedition";
 
 double ready_at(const ConfigFile& copy) { return save_values::real(copy, SECTION, "ready_at", 0.0); }
 
-int64_t hero_level(const ConfigFile& copy) { return save_values::whole_at_least(copy, "hero", "level", 1, 1); }
+int64_t hero_level(const ConfigFile& copy) { return save_values::read(copy, save_keys::HERO_LEVEL); }
 
 int64_t amount_of(const Dictionary& rewards, std::string_view key) { return rewards.get(key, 0).as_int(); }
 

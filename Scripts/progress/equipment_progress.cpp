@@ -30,9 +30,9 @@ constexpr int64_t MAX_BORDER_TIER = 4;
 
 // Owned: earned by the Normal frontier, or bought and listed in `overlays/owned`.
 bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
-    const int64_t frontier_run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
+    const int64_t frontier_run = save_values::read(copy, save_keys::NORMAL_RUN);
     return tier <= meta_progress::overlay_tier(frontier_run, 1) ||
-           save_values::list(copy, "overlays", "owned").has(tier);
+           save_values::list(copy, save_keys::OWNED_BORDERS).has(tier);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, doub
 engine::Dictionary acknowledge(const engine::Dictionary& entry) {
     std::optional<engine::ConfigFile> copy = read();
     if (!copy) return fail("Reward reveal could not be saved.");
-    engine::Array queue = save_values::list(*copy, "rewards", "pending");
+    engine::Array queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
     if (queue.empty() || queue.front() != engine::Variant(entry)) {
         return fail("Reward queue changed. Please reopen the menu.");
     }
@@ -115,7 +115,7 @@ engine::Dictionary acknowledge(const engine::Dictionary& entry) {
         copy->set_value("overlays", "equipped", tier);
     }
     queue.pop_front();
-    copy->set_value("rewards", "pending", queue);
+    save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
     return save(*copy, "Reward revealed.");
 }
 

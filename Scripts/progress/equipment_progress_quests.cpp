@@ -212,7 +212,7 @@ Dictionary quest_record(const ConfigFile& save, const Quest& quest, int64_t ques
 Array list_quests(const ConfigFile& save, double now) {
     const int64_t day = period(false, now);
     const int64_t week = period(true, now);
-    const int64_t hero_level = save_values::whole_at_least(save, "hero", "level", 1, 1);
+    const int64_t hero_level = save_values::read(save, save_keys::HERO_LEVEL);
     std::vector<Quest> definitions = base_and_grand_quests();
     auto [daily, weekly] = rotating_quests(save, day, week);
     definitions.push_back(std::move(daily));

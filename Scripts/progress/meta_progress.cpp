@@ -62,9 +62,9 @@ void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) 
         engine::log_error("Invalid run summary amount for " + std::string(key));
         return;
     }
-    engine::Dictionary summary = save_values::map(copy, "rewards", "run_summary");
+    engine::Dictionary summary = save_values::map(copy, save_keys::RUN_SUMMARY);
     summary.set(key, save_values::number_value(summary.get(key), 0.0) + amount);
-    copy.set_value("rewards", "run_summary", summary);
+    save_values::write(copy, save_keys::RUN_SUMMARY, summary);
 }
 
 }  // namespace meta_progress
