@@ -50,7 +50,8 @@ int64_t stored_exp_units(const engine::ConfigFile& copy, int64_t level) {
 int64_t exp_to_next(int64_t level) { return 70 + 30 * (level - 1); }
 
 int64_t percentage_exp(int64_t level, double fraction) {
-    // 190 × 0.1 is 19.000000000000004 in binary reals; a share must not round up past its exact value.
+    // A decimal share is not exact in binary, so the product can land just above a whole number (100 × 0.07 is
+    // 7.000000000000001) and ceil would pay one EXP more than the share is worth.
     const double share = static_cast<double>(exp_to_next(std::max<int64_t>(1, level))) * fraction;
     return static_cast<int64_t>(std::ceil(share - 1e-9));
 }

@@ -154,7 +154,7 @@ TEST(HeroExp, ShareOfALevelRoundsUpFromItsExactValue) {
         double fraction;
         int64_t exp;
     };
-    const Share shares[] = {{1, 0.1, 7}, {5, 0.1, 19}, {2, 0.15, 15}, {0, 0.2, 14}, {3, 0.33, 43}};
+    const Share shares[] = {{1, 0.1, 7}, {5, 0.1, 19}, {2, 0.15, 15}, {2, 0.07, 7}, {0, 0.2, 14}, {3, 0.33, 43}};
     for (const Share& share : shares) {
         SCOPED_TRACE(std::to_string(share.level) + " x " + std::to_string(share.fraction));
         EXPECT_EQ(meta_progress::percentage_exp(share.level, share.fraction), share.exp);
