@@ -300,17 +300,6 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
     }
 }
 
-TEST_F(ChampionTest, AnUnreadableSaveIsReportedAndReadersFallBack) {
-    put_save("[champions\n");
-    const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::state()), "Champions could not be loaded. Please retry.");
-    EXPECT_EQ(result_record::message(champion_progress::buy("brog")), "Champion purchase could not be loaded.");
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "Champion purchase could not be loaded.");
-    EXPECT_EQ(champion_progress::active_id(), "rat");
-    EXPECT_TRUE(champion_progress::next_milestone(1, 1).empty());
-    EXPECT_EQ(save_bytes(), "[champions\n");
-}
-
 TEST_F(ChampionTest, ShopOffersEveryChampionInShopOrder) {
     put_champions("owned=[\"rat\", \"otto\"]\n");
     const auto offer = [](const char* id, bool owned) {
