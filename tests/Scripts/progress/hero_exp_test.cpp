@@ -115,7 +115,7 @@ TEST(HeroExp, StoredEXPBeyondTheLevelsNeedPaysOneLevelAtMost) {
     }
 }
 
-TEST(HeroExp, LevelRewardTable) {
+TEST(HeroExp, EachLevelPaysItsCrystalsCubesAndUnlocks) {
     struct Reward {
         int64_t level;
         int64_t exp_from_level_before;
