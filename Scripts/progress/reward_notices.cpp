@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scripts/progress/equipment_catalog.h"
@@ -64,8 +65,6 @@ class LootQueue {
 public:
     LootQueue(const engine::ConfigFile& before, engine::ConfigFile& after)
         : after_(after),
-          entries_(save_values::list(after, save_keys::LOOT_QUEUE)),
-          first_new_(entries_.size()),
           summary_before_(save_values::map(before, save_keys::RUN_SUMMARY)),
           summary_after_(save_values::map(after, save_keys::RUN_SUMMARY)) {}
 
@@ -73,22 +72,22 @@ public:
     bool record(const std::string& key, double growth, std::string_view summary_key) {
         const double amount = round_to_hundredths(std::max(0.0, growth - run_share(summary_key)));
         if (amount <= 0.0) return false;
-        entries_.push_back(engine::Dictionary{{"key", key}, {"amount", amount}});
+        added_.push_back(engine::Dictionary{{"key", key}, {"amount", amount}});
         return true;
     }
     bool record(const std::string& key, double growth) { return record(key, growth, key); }
 
-    engine::Dictionary& last() { return *entries_[entries_.size() - 1].get_if<engine::Dictionary>(); }
+    engine::Dictionary& last() { return *added_[added_.size() - 1].get_if<engine::Dictionary>(); }
 
-    // Leaves `rewards/menu` as it was when nothing was added.
+    // Leaves `rewards/menu` as it was when nothing was added; most commits gain nothing, so it is read only then.
     void commit(std::string_view reward_result) {
-        if (entries_.size() == first_new_) return;
-        if (!reward_result.empty()) {
-            for (size_t index = first_new_; index < entries_.size(); ++index) {
-                entries_[index].get_if<engine::Dictionary>()->set("result_text", reward_result);
-            }
+        if (added_.empty()) return;
+        engine::Array entries = save_values::list(after_, save_keys::LOOT_QUEUE);
+        for (engine::Variant& entry : added_) {
+            if (!reward_result.empty()) entry.get_if<engine::Dictionary>()->set("result_text", reward_result);
+            entries.push_back(std::move(entry));
         }
-        save_values::write(after_, save_keys::LOOT_QUEUE, entries_);
+        save_values::write(after_, save_keys::LOOT_QUEUE, std::move(entries));
     }
 
 private:
@@ -99,8 +98,7 @@ private:
     }
 
     engine::ConfigFile& after_;
-    engine::Array entries_;
-    const size_t first_new_;
+    engine::Array added_;
     const engine::Dictionary summary_before_;
     const engine::Dictionary summary_after_;
 };
