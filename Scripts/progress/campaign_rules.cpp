@@ -81,7 +81,8 @@ void rename_endless_unlocks(engine::ConfigFile& copy) {
 // Version 1 counted ten stages a run and knew one campaign.
 void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
     const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
-    const int64_t stage = save_values::whole_clamped(copy, "progress", "stage", 1, OLD_STAGES_PER_RUN, 1);
+    const int64_t stage = save_values::whole_clamped(copy, save_keys::NORMAL_AREA.section, save_keys::NORMAL_AREA.key, 1,
+                                                            OLD_STAGES_PER_RUN, 1);
     const int64_t old_index = (run - 1) * OLD_STAGES_PER_RUN + stage;
     const StagePosition now = position(old_index);
     save_values::write(copy, save_keys::NORMAL_RUN, now.run);
@@ -96,13 +97,13 @@ void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
 // Version 3 added Hard mode and the record of the highest Normal stage won.
 void add_campaign_modes(engine::ConfigFile& copy) {
     const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
-    const int64_t area = save_values::whole_clamped(copy, "progress", "stage", 1, STAGES_PER_RUN, 1);
-    copy.set_value("progress", "mode", "regular");
-    copy.set_value("progress", "highest_cleared", ordinal(run, area) - 1);
+    const int64_t area = save_values::read(copy, save_keys::NORMAL_AREA);
+    save_values::write(copy, save_keys::CAMPAIGN_MODE, "regular");
+    save_values::write(copy, save_keys::HIGHEST_CLEARED, ordinal(run, area) - 1);
     copy.set_value("hard_progress", "chapter", 1);
     copy.set_value("hard_progress", "stage", 1);
     copy.set_value("hard_progress", "highest_cleared", 0);
-    copy.set_value("progress", "version", VERSION);
+    save_values::write(copy, save_keys::VERSION, VERSION);
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ StagePosition position(int64_t index) {
 }
 
 void migrate(engine::ConfigFile& copy) {
-    const int64_t version = save_values::whole(copy, "progress", "version", 1);
+    const int64_t version = save_values::stored(copy, save_keys::VERSION);
     if (version >= VERSION) return;
     if (version < 2) convert_from_ten_stage_runs(copy);
     add_campaign_modes(copy);

@@ -33,19 +33,19 @@ std::string need(int64_t price) { return engine::format("Not enough crystals. Ne
 int64_t balance(const ConfigFile& copy) { return save_values::read(copy, save_keys::CRYSTALS); }
 
 int64_t earned_tier(const ConfigFile& copy) {
-    return meta_progress::overlay_tier(save_values::whole(copy, "progress", "chapter", 1), 1);
+    return meta_progress::overlay_tier(save_values::stored(copy, save_keys::NORMAL_RUN), 1);
 }
 
 int64_t border_in_use(const ConfigFile& copy) {
-    const int64_t equipped = save_values::whole(copy, "overlays", "equipped", earned_tier(copy));
+    const int64_t equipped = save_values::whole(copy, save_keys::BORDER_IN_USE, earned_tier(copy));
     if (equipped >= 0 && equipped <= MAX_BORDER_TIER && _owned(copy, equipped)) return equipped;
     return earned_tier(copy);
 }
 
 // A bought border leaves the one in use alone: an unset choice is pinned to the border earned so far.
 void pin_equipped(ConfigFile& copy) {
-    if (save_values::whole(copy, "overlays", "equipped", -1) < 0) {
-        copy.set_value("overlays", "equipped", earned_tier(copy));
+    if (save_values::whole(copy, save_keys::BORDER_IN_USE, -1) < 0) {
+        save_values::write(copy, save_keys::BORDER_IN_USE, earned_tier(copy));
     }
 }
 
@@ -218,7 +218,7 @@ Dictionary equip_border(int64_t tier) {
     if (tier < -1 || tier > MAX_BORDER_TIER || (tier >= 0 && !_owned(*copy, tier))) {
         return _failure("Unlock this border before equipping it.");
     }
-    copy->set_value("overlays", "equipped", tier == -1 ? earned_tier(*copy) : tier);
+    save_values::write(*copy, save_keys::BORDER_IN_USE, tier == -1 ? earned_tier(*copy) : tier);
     return _save(*copy, "Border selection saved.");
 }
 

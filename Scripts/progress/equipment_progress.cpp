@@ -51,7 +51,7 @@ std::shared_ptr<const engine::ConfigFile> read_shared() {
         engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
         return nullptr;
     }
-    const engine::Variant version = parsed.state->get_value("progress", "version", 1);
+    const engine::Variant version = parsed.state->get_value(save_keys::VERSION.section, save_keys::VERSION.key, save_keys::VERSION.fallback);
     // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
     if (!version.is_int()) {
         engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
@@ -112,7 +112,7 @@ engine::Dictionary acknowledge(const engine::Dictionary& entry) {
             engine::log_error("Earned border reveal contains an invalid or unowned tier.");
             return fail("Border could not be equipped. Your reward has been kept.");
         }
-        copy->set_value("overlays", "equipped", tier);
+        save_values::write(*copy, save_keys::BORDER_IN_USE, tier);
     }
     queue.pop_front();
     save_values::write(*copy, save_keys::PENDING_REWARDS, queue);

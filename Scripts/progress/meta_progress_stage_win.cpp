@@ -39,7 +39,9 @@ std::string stage_key(int64_t run, int64_t area) {
 // first so the interface keeps it until then. Answers the newest tier queued, or −1.
 int64_t reveal_earned_borders(ConfigFile& copy, int64_t previous_tier, int64_t next_tier) {
     if (next_tier <= previous_tier) return -1;
-    if (save_values::whole(copy, "overlays", "equipped", -1) < 0) copy.set_value("overlays", "equipped", previous_tier);
+    if (save_values::whole(copy, save_keys::BORDER_IN_USE, -1) < 0) {
+        save_values::write(copy, save_keys::BORDER_IN_USE, previous_tier);
+    }
     const Array owned = save_values::list(copy, save_keys::OWNED_BORDERS);
     Array pending = save_values::list(copy, save_keys::PENDING_REWARDS);
     int64_t newest = -1;

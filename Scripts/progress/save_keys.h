@@ -20,8 +20,9 @@ struct Whole {
     int64_t fallback;
 };
 
-// A list or a map; absent or of another type it reads as empty.
-struct Entry {
+// Where a value lives whose reads differ by rule (a list, a map, a text, a number read with a rule's own
+// default); lists and maps absent or of another type read as empty.
+struct Place {
     std::string_view section;
     std::string_view key;
 };
@@ -43,15 +44,22 @@ inline constexpr Whole HERO_EXP_UNITS{"hero", "exp_units", 0, 99, 0};
 inline constexpr Whole NORMAL_RUN{"progress", "chapter", 1, MAX_WHOLE, 1};
 inline constexpr Whole NORMAL_AREA{"progress", "stage", 1, 5, 1};
 
-// The reveal queue, first in first out.
-inline constexpr Entry PENDING_REWARDS{"rewards", "pending"};
-inline constexpr Entry RUN_SUMMARY{"rewards", "run_summary"};
-inline constexpr Entry LOOT_QUEUE{"rewards", "menu"};
+// The file format version; absent is the first one.
+inline constexpr Whole VERSION{"progress", "version", 1, MAX_WHOLE, 1};
+inline constexpr Place CAMPAIGN_MODE{"progress", "mode"};
+inline constexpr Whole HIGHEST_CLEARED{"progress", "highest_cleared", 0, MAX_WHOLE, 0};
+// The border tier chosen; −1, absent or not owned follows the earned tier.
+inline constexpr Place BORDER_IN_USE{"overlays", "equipped"};
 
-inline constexpr Entry INVENTORY{"equipment", "inventory"};
-inline constexpr Entry EQUIPPED{"equipment", "equipped"};
-inline constexpr Entry UNSEEN{"equipment", "unseen"};
-inline constexpr Entry DISCOVERED{"equipment", "discovered"};
-inline constexpr Entry OWNED_BORDERS{"overlays", "owned"};
+// The reveal queue, first in first out.
+inline constexpr Place PENDING_REWARDS{"rewards", "pending"};
+inline constexpr Place RUN_SUMMARY{"rewards", "run_summary"};
+inline constexpr Place LOOT_QUEUE{"rewards", "menu"};
+
+inline constexpr Place INVENTORY{"equipment", "inventory"};
+inline constexpr Place EQUIPPED{"equipment", "equipped"};
+inline constexpr Place UNSEEN{"equipment", "unseen"};
+inline constexpr Place DISCOVERED{"equipment", "discovered"};
+inline constexpr Place OWNED_BORDERS{"overlays", "owned"};
 
 }  // namespace save_keys

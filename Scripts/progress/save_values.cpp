@@ -114,6 +114,18 @@ int64_t read(const engine::ConfigFile& save, const save_keys::Whole& value) {
     return whole_clamped(save, value.section, value.key, value.low, value.high, value.fallback);
 }
 
+int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value) {
+    return whole(save, value.section, value.key, value.fallback);
+}
+
+int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback) {
+    return whole(save, place.section, place.key, fallback);
+}
+
+std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback) {
+    return text(save, place.section, place.key, fallback);
+}
+
 void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount) {
     save.set_value(value.section, value.key, amount);
 }
@@ -122,15 +134,15 @@ void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount
     write(save, value, read(save, value) + amount);
 }
 
-engine::Array list(const engine::ConfigFile& save, const save_keys::Entry& entry) {
+engine::Array list(const engine::ConfigFile& save, const save_keys::Place& entry) {
     return list(save, entry.section, entry.key);
 }
 
-engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Entry& entry) {
+engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Place& entry) {
     return map(save, entry.section, entry.key);
 }
 
-void write(engine::ConfigFile& save, const save_keys::Entry& entry, engine::Variant value) {
+void write(engine::ConfigFile& save, const save_keys::Place& entry, engine::Variant value) {
     save.set_value(entry.section, entry.key, std::move(value));
 }
 

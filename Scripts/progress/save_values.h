@@ -32,11 +32,16 @@ engine::Dictionary map(const engine::ConfigFile& save, std::string_view section,
 // A named value read in its range (absent or damaged: its default), and written.
 int64_t read(const engine::ConfigFile& save, const save_keys::Whole& value);
 void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
+// As stored, only pulled into ±MAX_WHOLE (absent or damaged: its default), for rules that judge the range
+// themselves.
+int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value);
+int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback);
+std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback);
 // Writes the value read in its range plus `amount`.
 void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
-engine::Array list(const engine::ConfigFile& save, const save_keys::Entry& entry);
-engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Entry& entry);
-void write(engine::ConfigFile& save, const save_keys::Entry& entry, engine::Variant value);
+engine::Array list(const engine::ConfigFile& save, const save_keys::Place& entry);
+engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Place& entry);
+void write(engine::ConfigFile& save, const save_keys::Place& entry, engine::Variant value);
 // Append reward entries to the reveal queue; none writes nothing.
 void queue_reward(engine::ConfigFile& save, engine::Dictionary reward);
 void queue_rewards(engine::ConfigFile& save, const engine::Array& rewards);
