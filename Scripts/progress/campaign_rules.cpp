@@ -81,8 +81,7 @@ void rename_endless_unlocks(engine::ConfigFile& copy) {
 // Version 1 counted ten stages a run and knew one campaign.
 void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
     const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
-    const int64_t stage = save_values::whole_clamped(copy, save_keys::NORMAL_AREA.section, save_keys::NORMAL_AREA.key, 1,
-                                                            OLD_STAGES_PER_RUN, 1);
+    const int64_t stage = std::clamp(save_values::stored(copy, save_keys::NORMAL_AREA), int64_t{1}, OLD_STAGES_PER_RUN);
     const int64_t old_index = (run - 1) * OLD_STAGES_PER_RUN + stage;
     const StagePosition now = position(old_index);
     save_values::write(copy, save_keys::NORMAL_RUN, now.run);

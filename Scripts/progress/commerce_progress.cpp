@@ -28,7 +28,9 @@ constexpr int64_t ROTATION_STEP = 7;
 constexpr int64_t OFFER_SPACING = 4;
 constexpr std::string_view NOT_LOADED = "Save could not be loaded.";
 
-std::string need(int64_t price) { return engine::format("Not enough crystals. Need %lld.", static_cast<long long>(price)); }
+std::string need(int64_t price) {
+    return engine::format("Not enough crystals. Need %lld.", static_cast<long long>(price));
+}
 
 int64_t balance(const ConfigFile& copy) { return save_values::read(copy, save_keys::CRYSTALS); }
 
@@ -242,7 +244,8 @@ Dictionary buy_crystals(int64_t amount) {
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return _failure(NOT_LOADED);
     save_values::write(*copy, save_keys::CRYSTALS, balance(*copy) + amount);
-    return _save(*copy, engine::format("+%lld crystals. Test grant only; no real payment.", static_cast<long long>(amount)));
+    return _save(*copy, engine::format("+%lld crystals. Test grant only; no real payment.",
+                                       static_cast<long long>(amount)));
 #else
     (void)amount;
     return _failure("Test grants are not available in this build.");
@@ -262,7 +265,8 @@ Dictionary deliver_purchase(std::string_view grant_id, int64_t amount) {
     delivered.push_back(grant_id);
     copy->set_value("iap", "delivered", delivered);
     save_values::write(*copy, save_keys::CRYSTALS, std::min(balance(*copy) + amount, save_values::MAX_WHOLE));
-    Dictionary answer = _save(*copy, engine::format("+%lld crystals. Thank you for your support!", static_cast<long long>(amount)));
+    Dictionary answer =
+        _save(*copy, engine::format("+%lld crystals. Thank you for your support!", static_cast<long long>(amount)));
     answer.set("added", result_record::is_ok(answer) ? amount : 0);
     return answer;
 }

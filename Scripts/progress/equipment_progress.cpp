@@ -51,7 +51,8 @@ std::shared_ptr<const engine::ConfigFile> read_shared() {
         engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
         return nullptr;
     }
-    const engine::Variant version = parsed.state->get_value(save_keys::VERSION.section, save_keys::VERSION.key, save_keys::VERSION.fallback);
+    const save_keys::Whole& key = save_keys::VERSION;
+    const engine::Variant version = parsed.state->get_value(key.section, key.key, key.fallback);
     // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
     if (!version.is_int()) {
         engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
