@@ -44,9 +44,8 @@ std::shared_ptr<const engine::ConfigFile> read_shared() {
         engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
         return nullptr;
     }
-    const bool existed = stored.ok();
-    const std::string bytes = existed ? stored.data : std::string();
-    const stored_save::Parsed parsed = stored_save::parse(std::move(stored.data));
+    if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
+    const stored_save::Parsed parsed = stored_save::parse(stored.data);
     if (parsed.error != engine::Error::Ok) {
         engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
         return nullptr;
@@ -68,8 +67,8 @@ std::shared_ptr<const engine::ConfigFile> read_shared() {
     engine::ConfigFile copy = *parsed.state;
     campaign_rules::migrate(copy);
     // A wrong conversion can then be undone by hand.
-    if (existed) {
-        const engine::Error kept = engine::write_file_atomic(path + std::string(BEFORE_MIGRATION_SUFFIX), bytes,
+    if (stored.ok()) {
+        const engine::Error kept = engine::write_file_atomic(path + std::string(BEFORE_MIGRATION_SUFFIX), stored.data,
                                                              ".pending");
         if (kept != engine::Error::Ok) {
             engine::log_error(std::string("Could not keep the save before its conversion: ") +

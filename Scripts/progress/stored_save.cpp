@@ -19,12 +19,12 @@ Kept& kept() {
 
 }  // namespace
 
-Parsed parse(std::string bytes) {
+Parsed parse(const std::string& bytes) {
     Kept& slot = kept();
     if (slot.state && slot.bytes == bytes) return {engine::Error::Ok, slot.state};
     auto state = std::make_shared<engine::ConfigFile>();
     const engine::Error error = state->parse(bytes);
-    if (error == engine::Error::Ok) slot = {std::move(bytes), state};
+    if (error == engine::Error::Ok) slot = {bytes, state};
     return {error, std::move(state)};
 }
 

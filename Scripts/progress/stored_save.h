@@ -18,7 +18,7 @@ struct Parsed {
 };
 
 // `bytes` parsed: the kept state when they are the bytes last kept, else parsed now and kept when they parse.
-Parsed parse(std::string bytes);
+Parsed parse(const std::string& bytes);
 // After a commit: `state` is what `bytes`, now on disk, parse to.
 void keep(std::string bytes, const engine::ConfigFile& state);
 
