@@ -63,7 +63,7 @@ void convert_key_claims(engine::ConfigFile& copy) {
 }
 
 void rename_endless_unlocks(engine::ConfigFile& copy) {
-    engine::Variant stored = copy.get_value("rewards", "pending");
+    engine::Variant stored = save_values::value(copy, save_keys::PENDING_REWARDS);
     auto* pending = stored.get_if<engine::Array>();
     if (pending == nullptr) return;
     for (engine::Variant& entry : *pending) {

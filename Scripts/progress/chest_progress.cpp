@@ -145,9 +145,8 @@ bool grant_keys(ConfigFile& copy, int64_t wayfarer, int64_t warden) {
         engine::log_error("Invalid chest key reward");
         return false;
     }
-    copy.set_value("chests", "wayfarer_keys",
-                   save_values::read(copy, save_keys::WAYFARER_KEYS) + wayfarer);
-    save_values::write(copy, save_keys::WARDEN_KEYS, save_values::read(copy, save_keys::WARDEN_KEYS) + warden);
+    save_values::add(copy, save_keys::WAYFARER_KEYS, wayfarer);
+    save_values::add(copy, save_keys::WARDEN_KEYS, warden);
     return true;
 }
 

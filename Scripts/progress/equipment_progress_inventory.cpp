@@ -22,14 +22,14 @@ constexpr std::string_view LOAD_FAILURE = "Equipment could not be loaded.";
 
 // The first equipment value whose type differs from what the rules write, so that nothing overwrites it unread.
 std::optional<std::string> damaged_value(const ConfigFile& copy) {
-    const Variant inventory = copy.get_value("equipment", "inventory");
+    const Variant inventory = save_values::value(copy, save_keys::INVENTORY);
     if (!inventory.is_nil()) {
         if (!inventory.is_dictionary()) return "equipment/inventory";
         for (const auto& [key, copies] : inventory.as_dictionary()) {
             if (!copies.is_int()) return "equipment/inventory " + key.to_string();
         }
     }
-    const Variant equipped = copy.get_value("equipment", "equipped");
+    const Variant equipped = save_values::value(copy, save_keys::EQUIPPED);
     if (!equipped.is_nil()) {
         if (!equipped.is_dictionary()) return "equipment/equipped";
         for (const auto& [slot, key] : equipped.as_dictionary()) {
@@ -247,7 +247,7 @@ Dictionary admin_grant_copies(std::string_view id, int64_t tier, int64_t copies)
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail("Test equipment could not load. Nothing changed.");
     // Test copies keep their "new" marks but queue no reveal.
-    const Variant queue = copy->get_value("rewards", "pending");
+    const Variant queue = save_values::value(*copy, save_keys::PENDING_REWARDS);
     for (int64_t i = 0; i < copies; ++i) grant(*copy, id, tier);
     save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
     if (!meta_progress::save_transaction(*copy, false)) {

@@ -122,6 +122,10 @@ int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int
     return whole(save, place.section, place.key, fallback);
 }
 
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place) {
+    return save.get_value(place.section, place.key);
+}
+
 std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback) {
     return text(save, place.section, place.key, fallback);
 }

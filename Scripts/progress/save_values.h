@@ -36,6 +36,8 @@ void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amou
 // themselves.
 int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value);
 int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback);
+// Unchecked, for rules that judge the stored type themselves.
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place);
 std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback);
 // Writes the value read in its range plus `amount`.
 void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
