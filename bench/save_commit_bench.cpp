@@ -1,12 +1,14 @@
 // A full save operation as every menu action runs it (load, change, commit with reward capture: companion written,
 // fsynced, renamed over the save, folder fsynced) on a save of a long-played game (~20 KB), next to the same bytes
-// written through a bare write + fsync + rename, which is the floor any safe commit pays.
+// written through a bare write + fsync + rename + folder fsync, the floor any durable commit pays. The disk's speed
+// drifts on a shared machine, so BM_CommitToBareWrite alternates the two and reports their ratio.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -163,42 +165,101 @@ ConfigFile long_played_save() {
     return save;
 }
 
-void BM_SaveOperation(benchmark::State& state) {
-    const BenchFolder folder;
+// One menu action: load, change, commit with reward capture.
+bool save_operation() {
+    std::optional<ConfigFile> save = equipment_progress::read();
+    if (!save) return false;
+    save->set_value("daily", "kills", save->get_value("daily", "kills").as_int() + 1);
+    return meta_progress::save_transaction(*save);
+}
+
+// The same bytes made durable with nothing else: companion written and fsynced, renamed over, folder fsynced.
+bool bare_durable_write(const std::string& folder, const std::string& text) {
+    const std::string target = folder + "/bare_progress.cfg";
+    const std::string companion = target + ".pending";
+    const int file = ::open(companion.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    const bool written = ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         ::fsync(file) == 0;
+    if (::close(file) != 0 || !written || std::rename(companion.c_str(), target.c_str()) != 0) return false;
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return false;
+    const bool synced = ::fsync(directory) == 0;
+    return ::close(directory) == 0 && synced;
+}
+
+bool seed_save(benchmark::State& state, const BenchFolder& folder) {
     engine::set_user_dir(folder.path());
     ConfigFile seed = long_played_save();
-    if (!meta_progress::save_transaction(seed, false)) {
-        state.SkipWithError("the seed save could not be written");
-        return;
-    }
+    if (meta_progress::save_transaction(seed, false)) return true;
+    state.SkipWithError("the seed save could not be written");
+    return false;
+}
+
+void BM_SaveOperation(benchmark::State& state) {
+    const BenchFolder folder;
+    if (!seed_save(state, folder)) return;
     for (auto _ : state) {
-        std::optional<ConfigFile> save = equipment_progress::read();
-        if (!save) {
-            state.SkipWithError("the save could not be loaded");
+        if (!save_operation()) {
+            state.SkipWithError("the save operation failed");
             return;
         }
-        save->set_value("daily", "kills", save->get_value("daily", "kills").as_int() + 1);
-        benchmark::DoNotOptimize(meta_progress::save_transaction(*save));
     }
-    state.counters["save_bytes"] = static_cast<double>(seed.encode_to_text().size());
+    state.counters["save_bytes"] = static_cast<double>(long_played_save().encode_to_text().size());
 }
 BENCHMARK(BM_SaveOperation)->Unit(benchmark::kMicrosecond);
 
-void BM_BareWriteFsyncRename(benchmark::State& state) {
+void BM_BareDurableWrite(benchmark::State& state) {
     const BenchFolder folder;
     const std::string text = long_played_save().encode_to_text();
-    const std::string target = folder.path() + "/stage_progress.cfg";
-    const std::string companion = target + ".pending";
     for (auto _ : state) {
-        const int file = ::open(companion.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (file < 0 || ::write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-            ::fsync(file) != 0 || ::close(file) != 0 || std::rename(companion.c_str(), target.c_str()) != 0) {
+        if (!bare_durable_write(folder.path(), text)) {
             state.SkipWithError("the bare write failed");
             return;
         }
     }
     state.counters["save_bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_BareWriteFsyncRename)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDurableWrite)->Unit(benchmark::kMicrosecond);
+
+// The goal is a ratio: the commit with reward capture, and the whole operation around it, against the bare
+// durable write, each timed in turn in every iteration.
+void BM_CommitToBareWrite(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const BenchFolder folder;
+    if (!seed_save(state, folder)) return;
+    const std::string text = long_played_save().encode_to_text();
+    Clock::duration commit{};
+    Clock::duration operation{};
+    Clock::duration bare{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::optional<ConfigFile> save = equipment_progress::read();
+        if (!save) {
+            state.SkipWithError("the save could not be loaded");
+            return;
+        }
+        save->set_value("daily", "kills", save->get_value("daily", "kills").as_int() + 1);
+        const Clock::time_point loaded = Clock::now();
+        const bool saved = meta_progress::save_transaction(*save);
+        const Clock::time_point committed = Clock::now();
+        const bool written = bare_durable_write(folder.path(), text);
+        bare += Clock::now() - committed;
+        commit += committed - loaded;
+        operation += committed - start;
+        if (!saved || !written) {
+            state.SkipWithError("a write failed");
+            return;
+        }
+    }
+    const auto microseconds = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["bare_write_us"] = microseconds(bare);
+    state.counters["commit_us"] = microseconds(commit);
+    state.counters["commit_ratio"] = microseconds(commit) / microseconds(bare);
+    state.counters["operation_ratio"] = microseconds(operation) / microseconds(bare);
+}
+BENCHMARK(BM_CommitToBareWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -37,12 +37,12 @@ std::string stage_key(StagePosition stage) {
 }
 
 void add_earned_borders(engine::ConfigFile& copy, int64_t old_index) {
-    engine::Array owned = save_values::list(copy, "overlays", "owned");
+    engine::Array owned = save_values::list(copy, save_keys::OWNED_BORDERS);
     const int64_t earned = std::clamp((old_index - 1) / OLD_STAGES_PER_BORDER, int64_t{0}, MAX_BORDER_TIER);
     for (int64_t tier = 0; tier <= earned; ++tier) {
         if (!owned.has(tier)) owned.push_back(tier);
     }
-    copy.set_value("overlays", "owned", owned);
+    save_values::write(copy, save_keys::OWNED_BORDERS, owned);
 }
 
 // Claims were "run-stage" with ten stages a run; they become "run-area" of the same stage.
@@ -63,7 +63,7 @@ void convert_key_claims(engine::ConfigFile& copy) {
 }
 
 void rename_endless_unlocks(engine::ConfigFile& copy) {
-    engine::Variant stored = copy.get_value("rewards", "pending");
+    engine::Variant stored = save_values::value(copy, save_keys::PENDING_REWARDS);
     auto* pending = stored.get_if<engine::Array>();
     if (pending == nullptr) return;
     for (engine::Variant& entry : *pending) {
@@ -75,17 +75,17 @@ void rename_endless_unlocks(engine::ConfigFile& copy) {
             if (unlock == engine::Variant("Endless")) unlock = "Survival";
         }
     }
-    copy.set_value("rewards", "pending", std::move(stored));
+    save_values::write(copy, save_keys::PENDING_REWARDS, std::move(stored));
 }
 
 // Version 1 counted ten stages a run and knew one campaign.
 void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
-    const int64_t run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
-    const int64_t stage = save_values::whole_clamped(copy, "progress", "stage", 1, OLD_STAGES_PER_RUN, 1);
+    const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
+    const int64_t stage = std::clamp(save_values::stored(copy, save_keys::NORMAL_AREA), int64_t{1}, OLD_STAGES_PER_RUN);
     const int64_t old_index = (run - 1) * OLD_STAGES_PER_RUN + stage;
     const StagePosition now = position(old_index);
-    copy.set_value("progress", "chapter", now.run);
-    copy.set_value("progress", "stage", now.area);
+    save_values::write(copy, save_keys::NORMAL_RUN, now.run);
+    save_values::write(copy, save_keys::NORMAL_AREA, now.area);
     add_earned_borders(copy, old_index);
     convert_key_claims(copy);
     rename_endless_unlocks(copy);
@@ -95,14 +95,14 @@ void convert_from_ten_stage_runs(engine::ConfigFile& copy) {
 
 // Version 3 added Hard mode and the record of the highest Normal stage won.
 void add_campaign_modes(engine::ConfigFile& copy) {
-    const int64_t run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
-    const int64_t area = save_values::whole_clamped(copy, "progress", "stage", 1, STAGES_PER_RUN, 1);
-    copy.set_value("progress", "mode", "regular");
-    copy.set_value("progress", "highest_cleared", ordinal(run, area) - 1);
+    const int64_t run = save_values::read(copy, save_keys::NORMAL_RUN);
+    const int64_t area = save_values::read(copy, save_keys::NORMAL_AREA);
+    save_values::write(copy, save_keys::CAMPAIGN_MODE, "regular");
+    save_values::write(copy, save_keys::HIGHEST_CLEARED, ordinal(run, area) - 1);
     copy.set_value("hard_progress", "chapter", 1);
     copy.set_value("hard_progress", "stage", 1);
     copy.set_value("hard_progress", "highest_cleared", 0);
-    copy.set_value("progress", "version", VERSION);
+    save_values::write(copy, save_keys::VERSION, VERSION);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ StagePosition position(int64_t index) {
 }
 
 void migrate(engine::ConfigFile& copy) {
-    const int64_t version = save_values::whole(copy, "progress", "version", 1);
+    const int64_t version = save_values::stored(copy, save_keys::VERSION);
     if (version >= VERSION) return;
     if (version < 2) convert_from_ten_stage_runs(copy);
     add_campaign_modes(copy);

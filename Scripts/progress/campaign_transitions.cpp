@@ -4,7 +4,7 @@
 
 namespace campaign_transitions {
 
-bool unlocked(const engine::ConfigFile& save) { return save_values::whole(save, "progress", "chapter", 1) > 1; }
+bool unlocked(const engine::ConfigFile& save) { return save_values::stored(save, save_keys::NORMAL_RUN) > 1; }
 
 bool enabled(const engine::ConfigFile& save) {
     return !unlocked(save) || save_values::flag(save, "settings", "transition_videos", true);

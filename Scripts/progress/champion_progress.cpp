@@ -5,12 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -59,7 +59,12 @@ std::variant<Champions, engine::Dictionary> validated(const engine::ConfigFile& 
     const engine::Variant selected = copy.get_value(SECTION, "selected", FIRST_CHAMPION);
     const engine::Variant milestones = copy.get_value(SECTION, "milestones", engine::Array{});
     const engine::Variant purchase_week = copy.get_value(SECTION, "purchase_week", -1);
+#if MK_DEV_TOOLS
     const engine::Variant testing = copy.get_value(SECTION, "test_selected", "");
+#else
+    // Trying a champion is a development tool: a player's build neither honours nor judges a stored test.
+    const engine::Variant testing = "";
+#endif
     if (!owned.is_array() || !selected.is_string() || !milestones.is_array() || !purchase_week.is_int() ||
         !testing.is_string()) {
         return invalid("Invalid saved champion data.");
@@ -101,13 +106,7 @@ engine::Dictionary state_record(const Champions& champions) {
 }
 
 int64_t stored_crystals(const engine::ConfigFile& copy) {
-    return save_values::whole_at_least(copy, "currency", "crystals", 0, 0);
-}
-
-void queue_reveal(engine::ConfigFile& copy, engine::Dictionary entry) {
-    engine::Array pending = save_values::list(copy, "rewards", "pending");
-    pending.push_back(std::move(entry));
-    copy.set_value("rewards", "pending", pending);
+    return save_values::read(copy, save_keys::CRYSTALS);
 }
 
 std::string not_enough_crystals(int64_t price) {
@@ -165,7 +164,9 @@ engine::Dictionary select(std::string_view id, bool testing) {
     if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
     auto& [copy, champions] = std::get<Loaded>(loaded);
     if (!testing && !champions.owns(id)) return equipment_progress::fail("Unlock this champion before selecting it.");
+#if MK_DEV_TOOLS
     copy.set_value(SECTION, "test_selected", testing ? id : std::string_view());
+#endif
     if (!testing) copy.set_value(SECTION, "selected", id);
     const std::string name(champion->name);
     return equipment_progress::save(
@@ -183,7 +184,7 @@ bool grant(engine::ConfigFile& copy, std::string_view id) {
     engine::Array owned = stored.as_array();
     owned.push_back(id);
     copy.set_value(SECTION, "owned", owned);
-    queue_reveal(copy, {{"kind", "champion"}, {"id", id}});
+    save_values::queue_reward(copy, {{"kind", "champion"}, {"id", id}});
     return true;
 }
 
@@ -202,9 +203,9 @@ engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_
     const std::string_view id = CATALOG::NEW_IDS[static_cast<size_t>(slot - CATALOG::MILESTONES.begin())];
     const bool duplicate = champions.owns(id);
     if (duplicate) {
-        copy.set_value("currency", "crystals", stored_crystals(copy) + DUPLICATE_GEMS);
+        save_values::write(copy, save_keys::CRYSTALS, stored_crystals(copy) + DUPLICATE_GEMS);
         meta_progress::summary_add(copy, KEYS::CRYSTALS, static_cast<double>(DUPLICATE_GEMS));
-        queue_reveal(copy, {{"kind", "champion_duplicate"}, {"id", id}, {"crystals", DUPLICATE_GEMS}});
+        save_values::queue_reward(copy, {{"kind", "champion_duplicate"}, {"id", id}, {"crystals", DUPLICATE_GEMS}});
     } else {
         grant(copy, id);
         meta_progress::summary_add(copy, KEYS::champion(id), 1.0);
@@ -238,7 +239,7 @@ engine::Dictionary buy(std::string_view id) {
     if (champions.owns(id)) return equipment_progress::fail("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
     if (balance < PRICE) return equipment_progress::fail(not_enough_crystals(PRICE));
-    copy.set_value("currency", "crystals", balance - PRICE);
+    save_values::write(copy, save_keys::CRYSTALS, balance - PRICE);
     grant(copy, id);
     return equipment_progress::save(copy, std::string(champion->name) + " unlocked! Choose your champion in Stats.");
 }
@@ -254,7 +255,7 @@ engine::Dictionary buy_all() {
     if (missing.empty()) return equipment_progress::fail("You already own every champion.");
     const int64_t balance = stored_crystals(copy);
     if (balance < ALL_PRICE) return equipment_progress::fail(not_enough_crystals(ALL_PRICE));
-    copy.set_value("currency", "crystals", balance - ALL_PRICE);
+    save_values::write(copy, save_keys::CRYSTALS, balance - ALL_PRICE);
     for (const std::string_view id : missing) grant(copy, id);
     return equipment_progress::save(copy, "All champions unlocked! Choose your champion in Stats.");
 }

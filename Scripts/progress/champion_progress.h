@@ -18,8 +18,8 @@ inline constexpr int64_t PRICE = 3000;
 inline constexpr int64_t ALL_PRICE = 12000;
 inline constexpr int64_t DUPLICATE_GEMS = 500;
 
-// {ok: true, owned, selected, testing (the stored test selection, "" for none), milestones, purchase_week}, or a
-// failure result record.
+// {ok: true, owned, selected, testing (the stored test selection; always "" in a player's build), milestones,
+// purchase_week}, or a failure result record.
 engine::Dictionary state();
 // The same for a copy the caller holds (the stage win, the minigame prizes).
 engine::Dictionary _state(const engine::ConfigFile& copy);

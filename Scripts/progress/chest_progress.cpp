@@ -57,12 +57,6 @@ std::string tier_title(size_t chest, int64_t tier) {
     return text(equipment_catalog::TIER_TITLES[static_cast<size_t>(tier)]);
 }
 
-void queue(ConfigFile& copy, Dictionary entry) {
-    Array pending = save_values::list(copy, "rewards", "pending");
-    pending.push_back(std::move(entry));
-    copy.set_value("rewards", "pending", pending);
-}
-
 // Rolls one reward into a validated copy: stones, pity, the granted copy and its reveal entry. The draws are taken
 // in this order on every build: stone chance (unless an Epic is due), then the amount, or the tier chance (unless
 // an Epic is due) and the item index. Nothing when the equipment values cannot take the grant.
@@ -74,8 +68,8 @@ std::optional<Dictionary> roll(ConfigFile& copy, const Dictionary& chests, size_
 
     if (!epic_due && rng.randf() < stone_chance) {
         const int64_t amount = rng.randi_range(STONE_DROP_MIN, STONE_DROP_MAX);
-        copy.set_value("chests", "enhancement_stones", chests.get("enhancement_stones").as_int() + amount);
-        queue(copy, Dictionary{{"kind", "chest_stones"}, {"amount", amount}});
+        save_values::write(copy, save_keys::ENHANCEMENT_STONES, chests.get("enhancement_stones").as_int() + amount);
+        save_values::queue_reward(copy, Dictionary{{"kind", "chest_stones"}, {"amount", amount}});
         if (vault) copy.set_value("chests", "warden_pity", pity - 1);
         return Dictionary{{"kind", "enhancement_stones"}, {"amount", amount}, {"name", "Forge Stones"}};
     }
@@ -151,9 +145,8 @@ bool grant_keys(ConfigFile& copy, int64_t wayfarer, int64_t warden) {
         engine::log_error("Invalid chest key reward");
         return false;
     }
-    copy.set_value("chests", "wayfarer_keys",
-                   save_values::whole_at_least(copy, "chests", "wayfarer_keys", 0, 0) + wayfarer);
-    copy.set_value("chests", "warden_keys", save_values::whole_at_least(copy, "chests", "warden_keys", 0, 0) + warden);
+    save_values::add(copy, save_keys::WAYFARER_KEYS, wayfarer);
+    save_values::add(copy, save_keys::WARDEN_KEYS, warden);
     return true;
 }
 
@@ -185,12 +178,12 @@ Dictionary pull(std::string_view kind, std::string_view payment, double now, int
         if (keys < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
         copy->set_value("chests", key, keys - 1);
     } else {
-        const int64_t balance = save_values::whole_at_least(*copy, "currency", "crystals", 0, 0);
+        const int64_t balance = save_values::read(*copy, save_keys::CRYSTALS);
         if (balance < CACHE_GEM_PRICE) {
             return fail(engine::format("Need %lld crystals for a %s.", static_cast<long long>(CACHE_GEM_PRICE),
                                        text(NAMES[0]).c_str()));
         }
-        copy->set_value("currency", "crystals", balance - CACHE_GEM_PRICE);
+        save_values::write(*copy, save_keys::CRYSTALS, balance - CACHE_GEM_PRICE);
     }
 
     engine::Rng rng = generator(seed_value);
@@ -216,7 +209,7 @@ Dictionary pull_all_keys(std::string_view kind, int64_t seed_value) {
     const int64_t total = chests.get(key).as_int();
     if (total < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
 
-    const Array kept_queue = save_values::list(*copy, "rewards", "pending");
+    const Array kept_queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
     engine::Rng rng = generator(seed_value);
     Array results;
     Array rewards;
@@ -231,7 +224,7 @@ Dictionary pull_all_keys(std::string_view kind, int64_t seed_value) {
     copy->set_value("chests", key, 0);
     Array pending = kept_queue;
     pending.push_back(Dictionary{{"kind", "chest_batch"}, {"chest", kind}, {"count", total}, {"rewards", rewards}});
-    copy->set_value("rewards", "pending", pending);
+    save_values::write(*copy, save_keys::PENDING_REWARDS, pending);
     if (!meta_progress::save_transaction(*copy)) return fail("Chest rewards could not be saved. All keys were kept.");
     return {{"ok", true},
             {"results", results},

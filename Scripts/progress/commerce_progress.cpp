@@ -28,31 +28,31 @@ constexpr int64_t ROTATION_STEP = 7;
 constexpr int64_t OFFER_SPACING = 4;
 constexpr std::string_view NOT_LOADED = "Save could not be loaded.";
 
-std::string need(int64_t price) { return engine::format("Not enough crystals. Need %lld.", static_cast<long long>(price)); }
+std::string need(int64_t price) {
+    return engine::format("Not enough crystals. Need %lld.", static_cast<long long>(price));
+}
 
-int64_t balance(const ConfigFile& copy) { return save_values::whole_at_least(copy, "currency", "crystals", 0, 0); }
+int64_t balance(const ConfigFile& copy) { return save_values::read(copy, save_keys::CRYSTALS); }
 
 int64_t earned_tier(const ConfigFile& copy) {
-    return meta_progress::overlay_tier(save_values::whole(copy, "progress", "chapter", 1), 1);
+    return meta_progress::overlay_tier(save_values::stored(copy, save_keys::NORMAL_RUN), 1);
 }
 
 int64_t border_in_use(const ConfigFile& copy) {
-    const int64_t equipped = save_values::whole(copy, "overlays", "equipped", earned_tier(copy));
+    const int64_t equipped = save_values::whole(copy, save_keys::BORDER_IN_USE, earned_tier(copy));
     if (equipped >= 0 && equipped <= MAX_BORDER_TIER && _owned(copy, equipped)) return equipped;
     return earned_tier(copy);
 }
 
 // A bought border leaves the one in use alone: an unset choice is pinned to the border earned so far.
 void pin_equipped(ConfigFile& copy) {
-    if (save_values::whole(copy, "overlays", "equipped", -1) < 0) {
-        copy.set_value("overlays", "equipped", earned_tier(copy));
+    if (save_values::whole(copy, save_keys::BORDER_IN_USE, -1) < 0) {
+        save_values::write(copy, save_keys::BORDER_IN_USE, earned_tier(copy));
     }
 }
 
 void queue_border(ConfigFile& copy, int64_t tier) {
-    Array pending = save_values::list(copy, "rewards", "pending");
-    pending.push_back(Dictionary{{"kind", "overlay"}, {"tier", tier}});
-    copy.set_value("rewards", "pending", pending);
+    save_values::queue_reward(copy, {{"kind", "overlay"}, {"tier", tier}});
 }
 
 // The bought marks and rotation of `shop` hold only for the day they were stored on.
@@ -68,21 +68,20 @@ std::string_view offer_id(const std::array<std::string_view, N>& pool, int64_t s
     return pool[static_cast<size_t>((position + length) % length)];
 }
 
-Dictionary buy_count(int64_t price, std::string_view section, std::string_view key, const char* refusal,
-                     const char* success) {
+Dictionary buy_count(int64_t price, const save_keys::Whole& count, const char* refusal, const char* success) {
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return _failure(NOT_LOADED);
     const int64_t crystals = balance(*copy);
     if (crystals < price) return _failure(engine::format(refusal, static_cast<long long>(price)));
-    copy->set_value("currency", "crystals", crystals - price);
-    copy->set_value(section, key, save_values::whole_at_least(*copy, section, key, 0, 0) + 1);
+    save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
+    save_values::add(*copy, count, 1);
     return _save(*copy, engine::format(success, static_cast<long long>(price)));
 }
 
 }  // namespace
 
 bool _owned(const ConfigFile& copy, int64_t tier) {
-    return tier <= earned_tier(copy) || save_values::list(copy, "overlays", "owned").has(tier);
+    return tier <= earned_tier(copy) || save_values::list(copy, save_keys::OWNED_BORDERS).has(tier);
 }
 
 double _now(double now) { return engine::resolve_now(now); }
@@ -155,7 +154,7 @@ Dictionary buy_daily(int64_t index, int64_t expected_day, double now) {
     const int64_t crystals = balance(*copy);
     if (crystals < price) return _failure(need(price));
 
-    copy->set_value("currency", "crystals", crystals - price);
+    save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
     Array purchased = shop_day_is(*copy, expected_day) ? save_values::list(*copy, "shop", "purchased") : Array{};
     purchased.push_back(index);
     copy->set_value("shop", "day", expected_day);
@@ -184,10 +183,10 @@ Dictionary buy_border(int64_t tier) {
     const int64_t crystals = balance(*copy);
     if (crystals < price) return _failure(need(price));
 
-    copy->set_value("currency", "crystals", crystals - price);
-    Array owned = save_values::list(*copy, "overlays", "owned");
+    save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
+    Array owned = save_values::list(*copy, save_keys::OWNED_BORDERS);
     owned.push_back(tier);
-    copy->set_value("overlays", "owned", owned);
+    save_values::write(*copy, save_keys::OWNED_BORDERS, owned);
     pin_equipped(*copy);
     queue_border(*copy, tier);
     return _save(*copy, "Border unlocked, not equipped. Choose it in Hero > Borders or Shop > Borders.");
@@ -204,13 +203,13 @@ Dictionary buy_all_borders() {
     const int64_t crystals = balance(*copy);
     if (crystals < ALL_BORDERS_PRICE) return _failure(need(ALL_BORDERS_PRICE));
 
-    copy->set_value("currency", "crystals", crystals - ALL_BORDERS_PRICE);
-    Array owned = save_values::list(*copy, "overlays", "owned");
+    save_values::write(*copy, save_keys::CRYSTALS, crystals - ALL_BORDERS_PRICE);
+    Array owned = save_values::list(*copy, save_keys::OWNED_BORDERS);
     for (const int64_t tier : missing) {
         if (!owned.has(tier)) owned.push_back(tier);
         queue_border(*copy, tier);
     }
-    copy->set_value("overlays", "owned", owned);
+    save_values::write(*copy, save_keys::OWNED_BORDERS, owned);
     pin_equipped(*copy);
     return _save(*copy, "All borders unlocked. Choose one in Hero > Borders.");
 }
@@ -221,17 +220,17 @@ Dictionary equip_border(int64_t tier) {
     if (tier < -1 || tier > MAX_BORDER_TIER || (tier >= 0 && !_owned(*copy, tier))) {
         return _failure("Unlock this border before equipping it.");
     }
-    copy->set_value("overlays", "equipped", tier == -1 ? earned_tier(*copy) : tier);
+    save_values::write(*copy, save_keys::BORDER_IN_USE, tier == -1 ? earned_tier(*copy) : tier);
     return _save(*copy, "Border selection saved.");
 }
 
 Dictionary buy_cube() {
-    return buy_count(CUBE_PRICE, "dice", "rolls", "Not enough crystals. Need %lld for one reroll cube.",
+    return buy_count(CUBE_PRICE, save_keys::ROLLS, "Not enough crystals. Need %lld for one reroll cube.",
                      "One reroll cube purchased for %lld crystals.");
 }
 
 Dictionary buy_floor_wipe() {
-    return buy_count(FLOOR_WIPE_PRICE, "consumables", "screen_kills",
+    return buy_count(FLOOR_WIPE_PRICE, save_keys::SCREEN_KILLS,
                      "Not enough crystals. Need %lld for one floor wipe.",
                      "One floor wipe purchased for %lld crystals. One use per stage attempt.");
 }
@@ -244,8 +243,9 @@ Dictionary buy_crystals(int64_t amount) {
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return _failure(NOT_LOADED);
-    copy->set_value("currency", "crystals", balance(*copy) + amount);
-    return _save(*copy, engine::format("+%lld crystals. Test grant only; no real payment.", static_cast<long long>(amount)));
+    save_values::write(*copy, save_keys::CRYSTALS, balance(*copy) + amount);
+    return _save(*copy, engine::format("+%lld crystals. Test grant only; no real payment.",
+                                       static_cast<long long>(amount)));
 #else
     (void)amount;
     return _failure("Test grants are not available in this build.");
@@ -264,8 +264,9 @@ Dictionary deliver_purchase(std::string_view grant_id, int64_t amount) {
 
     delivered.push_back(grant_id);
     copy->set_value("iap", "delivered", delivered);
-    copy->set_value("currency", "crystals", std::min(balance(*copy) + amount, save_values::MAX_WHOLE));
-    Dictionary answer = _save(*copy, engine::format("+%lld crystals. Thank you for your support!", static_cast<long long>(amount)));
+    save_values::write(*copy, save_keys::CRYSTALS, std::min(balance(*copy) + amount, save_values::MAX_WHOLE));
+    Dictionary answer =
+        _save(*copy, engine::format("+%lld crystals. Thank you for your support!", static_cast<long long>(amount)));
     answer.set("added", result_record::is_ok(answer) ? amount : 0);
     return answer;
 }

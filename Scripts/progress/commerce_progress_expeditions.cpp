@@ -2,11 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -27,7 +27,7 @@ constexpr std::string_view SECTION = "expedition";
 
 double ready_at(const ConfigFile& copy) { return save_values::real(copy, SECTION, "ready_at", 0.0); }
 
-int64_t hero_level(const ConfigFile& copy) { return save_values::whole_at_least(copy, "hero", "level", 1, 1); }
+int64_t hero_level(const ConfigFile& copy) { return save_values::read(copy, save_keys::HERO_LEVEL); }
 
 int64_t amount_of(const Dictionary& rewards, std::string_view key) { return rewards.get(key, 0).as_int(); }
 
@@ -136,12 +136,14 @@ Dictionary claim_expedition(double now) {
     const Dictionary offer = _expedition_offer(*copy, time, true);
     if (offer.has("ok")) return offer;
 
-    const Variant outcome = copy->get_value(SECTION, "succeeded", true);
-    if (!offer.get("legacy").as_bool() && !outcome.is_bool()) {
+    // Only a trip saved before outcomes were rolled may lack one; any other gap is damage, not a success.
+    const Variant outcome = copy->get_value(SECTION, "succeeded");
+    const bool legacy = offer.get("legacy").as_bool();
+    if (!outcome.is_bool() && !(legacy && outcome.is_nil())) {
         engine::log_error("Invalid saved expedition outcome");
         return _failure("Expedition outcome could not be loaded. Your trip was kept.");
     }
-    const bool succeeded = outcome.as_bool();
+    const bool succeeded = outcome.is_nil() || outcome.as_bool();
     const Dictionary rewards = offer.get("rewards").as_dictionary();
     if (succeeded) {
         const Dictionary applied = reward_rotation::apply(*copy, rewards);

@@ -1,11 +1,15 @@
 #include "Scripts/progress/equipment_progress.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_values.h"
+#include "Scripts/progress/stored_save.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/error.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -26,35 +30,63 @@ constexpr int64_t MAX_BORDER_TIER = 4;
 
 // Owned: earned by the Normal frontier, or bought and listed in `overlays/owned`.
 bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
-    const int64_t frontier_run = save_values::whole_at_least(copy, "progress", "chapter", 1, 1);
+    const int64_t frontier_run = save_values::read(copy, save_keys::NORMAL_RUN);
     return tier <= meta_progress::overlay_tier(frontier_run, 1) ||
-           save_values::list(copy, "overlays", "owned").has(tier);
+           save_values::list(copy, save_keys::OWNED_BORDERS).has(tier);
 }
 
 }  // namespace
 
-std::optional<engine::ConfigFile> read() {
-    engine::ConfigFile copy;
-    const engine::Error error = copy.load(engine::user_path(SAVE_PATH));
-    if (error != engine::Error::Ok && error != engine::Error::FileNotFound) {
-        engine::log_error("Cannot load equipment/objectives: " + load_failure_text(copy, error));
-        return std::nullopt;
+std::shared_ptr<const engine::ConfigFile> read_shared() {
+    const std::string path = engine::user_path(SAVE_PATH);
+    engine::ReadResult stored = engine::read_file(path);
+    if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
+        engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
+        return nullptr;
     }
-    const engine::Variant version = copy.get_value("progress", "version", 1);
+    if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
+    const stored_save::Parsed parsed = stored_save::parse(stored.data);
+    if (parsed.error != engine::Error::Ok) {
+        engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
+        return nullptr;
+    }
+    const save_keys::Whole& key = save_keys::VERSION;
+    const engine::Variant version = parsed.state->get_value(key.section, key.key, key.fallback);
+    // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
     if (!version.is_int()) {
-        // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
         engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
                           version.to_string());
-        return std::nullopt;
+        return nullptr;
     }
-    if (version.as_int() < campaign_rules::VERSION) {
-        campaign_rules::migrate(copy);
-        if (!meta_progress::save_transaction(copy, false)) {
-            engine::log_error("Could not save campaign conversion. Original save was kept.");
-            return std::nullopt;
+    if (version.as_int() < 1) {
+        engine::log_error("Cannot load equipment/objectives: the save version is below 1: " + version.to_string());
+        return nullptr;
+    }
+    if (version.as_int() >= campaign_rules::VERSION) return parsed.state;
+
+    engine::ConfigFile copy = *parsed.state;
+    campaign_rules::migrate(copy);
+    // A wrong conversion can then be undone by hand.
+    if (stored.ok()) {
+        const engine::Error kept = engine::write_file_atomic(path + std::string(BEFORE_MIGRATION_SUFFIX), stored.data,
+                                                             ".pending");
+        if (kept != engine::Error::Ok) {
+            engine::log_error(std::string("Could not keep the save before its conversion: ") +
+                              engine::error_text(kept) + ". Original save was kept.");
+            return nullptr;
         }
     }
-    return copy;
+    if (!meta_progress::save_transaction(copy, false)) {
+        engine::log_error("Could not save campaign conversion. Original save was kept.");
+        return nullptr;
+    }
+    return std::make_shared<const engine::ConfigFile>(std::move(copy));
+}
+
+std::optional<engine::ConfigFile> read() {
+    const std::shared_ptr<const engine::ConfigFile> state = read_shared();
+    if (!state) return std::nullopt;
+    return *state;
 }
 
 engine::Dictionary fail(std::string_view message) { return {{"ok", false}, {"message", message}}; }
@@ -69,7 +101,7 @@ engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, doub
 engine::Dictionary acknowledge(const engine::Dictionary& entry) {
     std::optional<engine::ConfigFile> copy = read();
     if (!copy) return fail("Reward reveal could not be saved.");
-    engine::Array queue = save_values::list(*copy, "rewards", "pending");
+    engine::Array queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
     if (queue.empty() || queue.front() != engine::Variant(entry)) {
         return fail("Reward queue changed. Please reopen the menu.");
     }
@@ -80,10 +112,10 @@ engine::Dictionary acknowledge(const engine::Dictionary& entry) {
             engine::log_error("Earned border reveal contains an invalid or unowned tier.");
             return fail("Border could not be equipped. Your reward has been kept.");
         }
-        copy->set_value("overlays", "equipped", tier);
+        save_values::write(*copy, save_keys::BORDER_IN_USE, tier);
     }
     queue.pop_front();
-    copy->set_value("rewards", "pending", queue);
+    save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
     return save(*copy, "Reward revealed.");
 }
 

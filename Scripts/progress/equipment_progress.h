@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,16 @@ namespace CATALOG = ::equipment_catalog;
 // The save's file name inside the user folder (engine::user_path).
 inline constexpr std::string_view SAVE_PATH = "stage_progress.cfg";
 
+// Beside the save, the bytes it held before its last conversion to the current version.
+inline constexpr std::string_view BEFORE_MIGRATION_SUFFIX = ".before-migration";
+
 // A fresh copy of the save. A missing file reads as empty; a copy below the current version is migrated and
-// committed (without reward capture) first. Nothing when the file cannot be read or parsed, or the converted copy
-// cannot be committed; the file on disk is then left as it was.
+// committed (without reward capture) first, once the old bytes are kept beside it. Nothing when the file cannot
+// be read or parsed, its version is not a whole number of at least 1, or the old bytes or the converted copy
+// cannot be written; the file on disk is then left as it was.
 std::optional<engine::ConfigFile> read();
+// The same state, shared instead of copied, for readers that only look (the reward capture).
+std::shared_ptr<const engine::ConfigFile> read_shared();
 
 // {ok: false, message}.
 engine::Dictionary fail(std::string_view message);
@@ -154,14 +161,22 @@ struct GearDrop {
     friend bool operator==(const GearDrop&, const GearDrop&) = default;
 };
 
-// What a run gathered since its last successful call, committed in one transaction: monsters met, in-run chest
-// rewards, quest counters, hero EXP (none in Hard) and the picked-up gear. Nothing changes when any step fails,
-// so the caller keeps its amounts and sends them again with the next call.
-engine::Dictionary record_combat(int64_t kills, int64_t bosses, const std::vector<GearDrop>& drops,
-                                 double pickup_exp = 0, const engine::Dictionary& bonus_rewards = {},
-                                 const std::vector<std::string>& encounters = {},
-                                 const std::map<std::string, int64_t>& kills_by_enemy = {},
-                                 const std::map<std::string, int64_t>& weapon_damage = {});
+// What a run gathered since its last successful flush.
+struct CombatRecord {
+    int64_t kills = 0;
+    int64_t bosses = 0;  // counted in kills too
+    std::vector<GearDrop> drops{};
+    double pickup_exp = 0;
+    engine::Dictionary bonus_rewards{};  // a reward bundle
+    std::vector<std::string> encounters{};
+    std::map<std::string, int64_t> kills_by_enemy{};
+    std::map<std::string, int64_t> weapon_damage{};
+};
+
+// Commits the record in one transaction: monsters met, in-run chest rewards, quest counters, hero EXP (none in
+// Hard) and the picked-up gear. Nothing changes when any step fails, so the caller keeps its amounts and sends
+// them again with the next call.
+engine::Dictionary record_combat(const CombatRecord& record);
 // Drop rolls: drop chapter ((stage index − 1) div 10 + 1), a roll in [0, 1] and any item index (taken mod 15).
 std::optional<GearDrop> boss_drop(int64_t drop_chapter, double roll, int64_t item_index);
 std::optional<GearDrop> chest_drop(int64_t drop_chapter, double roll, int64_t item_index);

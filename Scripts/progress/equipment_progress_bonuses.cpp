@@ -128,7 +128,8 @@ Dictionary bonuses(const Dictionary& equipment_state) {
 int64_t completed_collection_sets(const Dictionary& equipment_state) {
     const engine::Array discovered = equipment_state.get("discovered").as_array();
     int64_t complete = 0;
-    for (const auto& [set_id, name] : SET_NAMES) {
+    for (const auto& set_name : SET_NAMES) {
+        const std::string_view set_id = set_name.first;
         const auto owned = std::count_if(
             CATALOG::ITEMS.begin(), CATALOG::ITEMS.end(),
             [&](const CATALOG::EquipmentItem& item) { return item.set == set_id && discovered.has(item.id); });

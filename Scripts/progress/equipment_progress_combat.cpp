@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/monster_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 
@@ -31,15 +31,14 @@ bool valid_counts(const std::map<std::string, int64_t>& counts) {
     return std::all_of(counts.begin(), counts.end(), [](const auto& entry) { return valid_amount(entry.second); });
 }
 
-bool valid_progress(int64_t kills, int64_t bosses, const std::vector<GearDrop>& drops, double pickup_exp,
-                    const std::map<std::string, int64_t>& kills_by_enemy,
-                    const std::map<std::string, int64_t>& weapon_damage) {
-    const bool drops_valid = std::all_of(drops.begin(), drops.end(), [](const GearDrop& drop) {
+bool valid_record(const CombatRecord& record) {
+    const bool drops_valid = std::all_of(record.drops.begin(), record.drops.end(), [](const GearDrop& drop) {
         return drop.tier >= 0 && drop.tier <= CATALOG::MAX_TIER && CATALOG::is_item(drop.id);
     });
-    return valid_amount(kills) && valid_amount(bosses) && bosses <= kills && std::isfinite(pickup_exp) &&
-           pickup_exp >= 0 && pickup_exp <= static_cast<double>(save_values::MAX_WHOLE) && drops_valid &&
-           valid_counts(kills_by_enemy) && valid_counts(weapon_damage);
+    return valid_amount(record.kills) && valid_amount(record.bosses) && record.bosses <= record.kills &&
+           std::isfinite(record.pickup_exp) && record.pickup_exp >= 0 &&
+           record.pickup_exp <= static_cast<double>(save_values::MAX_WHOLE) && drops_valid &&
+           valid_counts(record.kills_by_enemy) && valid_counts(record.weapon_damage);
 }
 
 std::optional<GearDrop> roll_drop(double chance, int64_t drop_chapter, double roll, int64_t item_index) {
@@ -57,30 +56,28 @@ std::optional<GearDrop> roll_drop(double chance, int64_t drop_chapter, double ro
 
 }  // namespace
 
-Dictionary record_combat(int64_t kills, int64_t bosses, const std::vector<GearDrop>& drops, double pickup_exp,
-                         const Dictionary& bonus_rewards, const std::vector<std::string>& encounters,
-                         const std::map<std::string, int64_t>& kills_by_enemy,
-                         const std::map<std::string, int64_t>& weapon_damage) {
-    if (!valid_progress(kills, bosses, drops, pickup_exp, kills_by_enemy, weapon_damage)) {
-        return fail("Invalid combat progress. Rewards were not changed.");
-    }
+Dictionary record_combat(const CombatRecord& record) {
+    if (!valid_record(record)) return fail("Invalid combat progress. Rewards were not changed.");
     std::optional<ConfigFile> copy = read();
     if (!copy) return fail("Combat rewards could not be loaded.");
-    if (const Dictionary met = monster_progress::discover(*copy, encounters); !result_record::is_ok(met)) return met;
-    if (const Dictionary paid = reward_rotation::apply(*copy, bonus_rewards, true); !result_record::is_ok(paid)) {
+    if (const Dictionary met = monster_progress::discover(*copy, record.encounters); !result_record::is_ok(met)) {
+        return met;
+    }
+    if (const Dictionary paid = reward_rotation::apply(*copy, record.bonus_rewards, true);
+        !result_record::is_ok(paid)) {
         return paid;
     }
 
-    event(*copy, "kills", kills);
-    event(*copy, "bosses", bosses);
-    for (const auto& [kind, count] : kills_by_enemy) event(*copy, "kill_" + kind, count);
-    for (const auto& [weapon, damage] : weapon_damage) event(*copy, "damage_" + weapon, damage);
+    event(*copy, "kills", record.kills);
+    event(*copy, "bosses", record.bosses);
+    for (const auto& [kind, count] : record.kills_by_enemy) event(*copy, "kill_" + kind, count);
+    for (const auto& [weapon, damage] : record.weapon_damage) event(*copy, "damage_" + weapon, damage);
 
-    const double exp =
-        static_cast<double>(kills - bosses) * MOB_EXP + static_cast<double>(bosses) * BOSS_EXP + pickup_exp;
+    const double exp = static_cast<double>(record.kills - record.bosses) * MOB_EXP +
+                       static_cast<double>(record.bosses) * BOSS_EXP + record.pickup_exp;
     if (exp > 0) meta_progress::apply_hero_exp(*copy, exp, true);
 
-    for (const GearDrop& drop : drops) {
+    for (const GearDrop& drop : record.drops) {
         if (!grant(*copy, drop.id, drop.tier)) return fail("Combat rewards could not be loaded.");
         meta_progress::summary_add(*copy, reward_keys::EQUIPMENT, 1);
     }

@@ -22,14 +22,14 @@ constexpr std::string_view LOAD_FAILURE = "Equipment could not be loaded.";
 
 // The first equipment value whose type differs from what the rules write, so that nothing overwrites it unread.
 std::optional<std::string> damaged_value(const ConfigFile& copy) {
-    const Variant inventory = copy.get_value("equipment", "inventory");
+    const Variant inventory = save_values::value(copy, save_keys::INVENTORY);
     if (!inventory.is_nil()) {
         if (!inventory.is_dictionary()) return "equipment/inventory";
         for (const auto& [key, copies] : inventory.as_dictionary()) {
             if (!copies.is_int()) return "equipment/inventory " + key.to_string();
         }
     }
-    const Variant equipped = copy.get_value("equipment", "equipped");
+    const Variant equipped = save_values::value(copy, save_keys::EQUIPPED);
     if (!equipped.is_nil()) {
         if (!equipped.is_dictionary()) return "equipment/equipped";
         for (const auto& [slot, key] : equipped.as_dictionary()) {
@@ -69,8 +69,8 @@ bool worn(const Dictionary& equipped, std::string_view key) {
 
 // The stored collection and every owned catalogue item not yet in it, in inventory order.
 Array full_discovered(const ConfigFile& copy) {
-    Array discovered = save_values::list(copy, "equipment", "discovered");
-    for (const auto& [key, copies] : save_values::map(copy, "equipment", "inventory")) {
+    Array discovered = save_values::list(copy, save_keys::DISCOVERED);
+    for (const auto& [key, copies] : save_values::map(copy, save_keys::INVENTORY)) {
         if (!key.is_string() || save_values::whole_value(copies, 0) < 1) continue;
         const std::string& text = key.as_string();
         const std::string id = text.substr(0, text.find(':'));
@@ -80,22 +80,22 @@ Array full_discovered(const ConfigFile& copy) {
 }
 
 void add_copies(ConfigFile& copy, std::string_view key, int64_t change) {
-    Dictionary inventory = save_values::map(copy, "equipment", "inventory");
+    Dictionary inventory = save_values::map(copy, save_keys::INVENTORY);
     inventory.set(key, copies_of(inventory, key) + change);
-    copy.set_value("equipment", "inventory", inventory);
+    save_values::write(copy, save_keys::INVENTORY, inventory);
 }
 
 // A slot that wears exactly `old_key` now wears `new_key`.
 void follow_upgrade(ConfigFile& copy, std::string_view slot, std::string_view old_key, std::string_view new_key) {
-    Dictionary equipped = save_values::map(copy, "equipment", "equipped");
+    Dictionary equipped = save_values::map(copy, save_keys::EQUIPPED);
     if (equipped.get(slot) != Variant(old_key)) return;
     equipped.set(slot, new_key);
-    copy.set_value("equipment", "equipped", equipped);
+    save_values::write(copy, save_keys::EQUIPPED, equipped);
 }
 
 // The shared end of a merge and an enhance: `used` copies of the key go into one copy of the next tier.
 void upgrade(ConfigFile& copy, const CATALOG::KeyParts& parts, std::string_view key, int64_t used) {
-    copy.set_value("equipment", "discovered", full_discovered(copy));
+    save_values::write(copy, save_keys::DISCOVERED, full_discovered(copy));
     add_copies(copy, key, -used);
     grant(copy, parts.item->id, parts.tier + 1);
     follow_upgrade(copy, parts.item->slot, key, CATALOG::key(parts.item->id, parts.tier + 1));
@@ -117,25 +117,23 @@ bool grant(ConfigFile& copy, std::string_view id, int64_t tier) {
 
     Array discovered = full_discovered(copy);
     if (!discovered.has(id)) discovered.push_back(id);
-    copy.set_value("equipment", "discovered", discovered);
+    save_values::write(copy, save_keys::DISCOVERED, discovered);
 
-    Array unseen = save_values::list(copy, "equipment", "unseen");
+    Array unseen = save_values::list(copy, save_keys::UNSEEN);
     if (!unseen.has(key)) unseen.push_back(key);
-    copy.set_value("equipment", "unseen", unseen);
+    save_values::write(copy, save_keys::UNSEEN, unseen);
 
-    Array pending = save_values::list(copy, "rewards", "pending");
-    pending.push_back(Dictionary{{"kind", "equipment"}, {"id", id}, {"tier", tier}});
-    copy.set_value("rewards", "pending", pending);
+    save_values::queue_reward(copy, {{"kind", "equipment"}, {"id", id}, {"tier", tier}});
     return true;
 }
 
 Dictionary state(const ConfigFile& copy) {
     if (!check_values(copy)) return fail("Equipment could not be loaded. Please retry.");
     return {{"ok", true},
-            {"inventory", save_values::map(copy, "equipment", "inventory")},
-            {"equipped", save_values::map(copy, "equipment", "equipped")},
+            {"inventory", save_values::map(copy, save_keys::INVENTORY)},
+            {"equipped", save_values::map(copy, save_keys::EQUIPPED)},
             {"discovered", full_discovered(copy)},
-            {"unseen", save_values::list(copy, "equipment", "unseen")}};
+            {"unseen", save_values::list(copy, save_keys::UNSEEN)}};
 }
 
 Dictionary state() {
@@ -166,15 +164,15 @@ Dictionary equip(std::string_view key) {
     if (!parts) return fail("Invalid equipment.");
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail(LOAD_FAILURE);
-    if (copies_of(save_values::map(*copy, "equipment", "inventory"), key) < 1) {
+    if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 1) {
         return fail("You do not own this item.");
     }
-    Dictionary equipped = save_values::map(*copy, "equipment", "equipped");
+    Dictionary equipped = save_values::map(*copy, save_keys::EQUIPPED);
     equipped.set(parts->item->slot, key);
-    copy->set_value("equipment", "equipped", equipped);
+    save_values::write(*copy, save_keys::EQUIPPED, equipped);
     copy->set_value("tutorial", "equipped", true);
-    Array unseen = save_values::list(*copy, "equipment", "unseen");
-    if (unseen.erase(key)) copy->set_value("equipment", "unseen", unseen);
+    Array unseen = save_values::list(*copy, save_keys::UNSEEN);
+    if (unseen.erase(key)) save_values::write(*copy, save_keys::UNSEEN, unseen);
     return save(*copy, "Equipment saved. Applies to your next run.");
 }
 
@@ -182,8 +180,8 @@ Dictionary unequip(std::string_view slot) {
     if (std::find(SLOTS.begin(), SLOTS.end(), slot) == SLOTS.end()) return fail("Invalid equipment slot.");
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail(LOAD_FAILURE);
-    Dictionary equipped = save_values::map(*copy, "equipment", "equipped");
-    if (equipped.erase(slot)) copy->set_value("equipment", "equipped", equipped);
+    Dictionary equipped = save_values::map(*copy, save_keys::EQUIPPED);
+    if (equipped.erase(slot)) save_values::write(*copy, save_keys::EQUIPPED, equipped);
     return save(*copy, "Slot cleared. Applies to your next run.");
 }
 
@@ -192,7 +190,7 @@ Dictionary merge(std::string_view key) {
     if (!parts || parts->tier >= CATALOG::MAX_TIER) return fail("This item cannot be merged further.");
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail(LOAD_FAILURE);
-    if (copies_of(save_values::map(*copy, "equipment", "inventory"), key) < 3) {
+    if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 3) {
         return fail("Need three identical copies at the same tier.");
     }
     upgrade(*copy, *parts, key, 3);
@@ -206,18 +204,18 @@ Dictionary enhance(std::string_view key) {
     if (!parts || parts->tier >= CATALOG::MAX_TIER) return fail("This item is already at its highest tier.");
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail(LOAD_FAILURE);
-    if (copies_of(save_values::map(*copy, "equipment", "inventory"), key) < 1) {
+    if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 1) {
         return fail("You do not own this item.");
     }
     const int64_t cost = enhance_cost(parts->tier);
-    const int64_t stones = save_values::whole_at_least(*copy, "chests", "enhancement_stones", 0, 0);
+    const int64_t stones = save_values::read(*copy, save_keys::ENHANCEMENT_STONES);
     if (stones < cost) {
         return fail(engine::format("Need %lld Forge Stones for a %s upgrade. You have %lld.",
                                    static_cast<long long>(cost),
                                    std::string(CATALOG::TIER_TITLES[static_cast<size_t>(parts->tier)]).c_str(),
                                    static_cast<long long>(stones)));
     }
-    copy->set_value("chests", "enhancement_stones", stones - cost);
+    save_values::write(*copy, save_keys::ENHANCEMENT_STONES, stones - cost);
     upgrade(*copy, *parts, key, 1);
     return save(*copy, "Enhanced into " + upgraded_name(*parts) + "!");
 }
@@ -231,11 +229,11 @@ int64_t available_copies(const Dictionary& equipment_state, std::string_view key
 Dictionary mark_seen(const std::vector<std::string>& keys) {
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail(LOAD_FAILURE);
-    Array unseen = save_values::list(*copy, "equipment", "unseen");
+    Array unseen = save_values::list(*copy, save_keys::UNSEEN);
     bool removed = false;
     for (const std::string& key : keys) removed = unseen.erase(key) || removed;
     if (!removed) return {{"ok", true}};
-    copy->set_value("equipment", "unseen", unseen);
+    save_values::write(*copy, save_keys::UNSEEN, unseen);
     return save(*copy, "Equipment inspected.");
 }
 
@@ -249,9 +247,9 @@ Dictionary admin_grant_copies(std::string_view id, int64_t tier, int64_t copies)
     std::optional<ConfigFile> copy = load_checked();
     if (!copy) return fail("Test equipment could not load. Nothing changed.");
     // Test copies keep their "new" marks but queue no reveal.
-    const Variant queue = copy->get_value("rewards", "pending");
+    const Variant queue = save_values::value(*copy, save_keys::PENDING_REWARDS);
     for (int64_t i = 0; i < copies; ++i) grant(*copy, id, tier);
-    copy->set_value("rewards", "pending", queue);
+    save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
     if (!meta_progress::save_transaction(*copy, false)) {
         return fail("Could not save test items. Nothing changed. Please retry.");
     }

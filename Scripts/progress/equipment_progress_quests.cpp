@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/clock.h"
@@ -212,7 +212,7 @@ Dictionary quest_record(const ConfigFile& save, const Quest& quest, int64_t ques
 Array list_quests(const ConfigFile& save, double now) {
     const int64_t day = period(false, now);
     const int64_t week = period(true, now);
-    const int64_t hero_level = save_values::whole_at_least(save, "hero", "level", 1, 1);
+    const int64_t hero_level = save_values::read(save, save_keys::HERO_LEVEL);
     std::vector<Quest> definitions = base_and_grand_quests();
     auto [daily, weekly] = rotating_quests(save, day, week);
     definitions.push_back(std::move(daily));

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 #include "Scripts/progress/save_values.h"
+#include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/error.h"
 #include "engine/core/files.h"
@@ -33,12 +35,17 @@ std::optional<engine::ConfigFile> _load() { return equipment_progress::read(); }
 
 bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp_percent,
                       std::string_view reward_result) {
-    if (capture_rewards) reward_notices::capture(_load(), copy, exp_percent, reward_result);
-    const std::string text = copy.encode_to_text();
+    if (capture_rewards) {
+        reward_notices::capture(equipment_progress::read_shared().get(), copy, exp_percent, reward_result);
+    }
+    std::string text = copy.encode_to_text();
     engine::AtomicWriteStep failed_step = engine::AtomicWriteStep::None;
     const engine::Error error = engine::write_file_atomic(engine::user_path(SAVE_PATH), text, COMPANION_SUFFIX,
                                                           engine::kDefaultFileMode, &failed_step);
-    if (error == engine::Error::Ok) return true;
+    if (error == engine::Error::Ok) {
+        stored_save::keep(std::move(text), copy);
+        return true;
+    }
     if (failed_step == engine::AtomicWriteStep::Rename) {
         engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(error));
         remove_left_companion("Cannot remove uncommitted reward save: ");
@@ -55,9 +62,9 @@ void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) 
         engine::log_error("Invalid run summary amount for " + std::string(key));
         return;
     }
-    engine::Dictionary summary = save_values::map(copy, "rewards", "run_summary");
+    engine::Dictionary summary = save_values::map(copy, save_keys::RUN_SUMMARY);
     summary.set(key, save_values::number_value(summary.get(key), 0.0) + amount);
-    copy.set_value("rewards", "run_summary", summary);
+    save_values::write(copy, save_keys::RUN_SUMMARY, summary);
 }
 
 }  // namespace meta_progress

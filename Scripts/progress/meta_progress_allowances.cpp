@@ -167,7 +167,7 @@ std::vector<StagePosition> survival_choices(StagePosition normal_frontier) {
 engine::Dictionary start_endless(StagePosition choice) {
     const std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return equipment_progress::fail("Survival data could not load.");
-    if (save_values::whole_at_least(*copy, "hero", "level", 1, 1) < ENDLESS_LEVEL) {
+    if (save_values::read(*copy, save_keys::HERO_LEVEL) < ENDLESS_LEVEL) {
         return equipment_progress::fail(
             engine::format("Survival unlocks at hero level %lld.", static_cast<long long>(ENDLESS_LEVEL)));
     }

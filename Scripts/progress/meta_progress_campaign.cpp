@@ -25,7 +25,7 @@ int64_t late_step(int64_t p) { return std::max<int64_t>(0, p - 2); }
 int64_t stage_index(int64_t run, int64_t area) { return CAMPAIGN::ordinal(run, area); }
 
 std::string selected_mode(const engine::ConfigFile& copy) {
-    return save_values::text(copy, "progress", "mode", REGULAR);
+    return save_values::text(copy, save_keys::CAMPAIGN_MODE, REGULAR);
 }
 
 std::string selected_mode() {
@@ -47,7 +47,7 @@ bool is_hard() {
 }
 
 bool hard_unlocked(const engine::ConfigFile& copy) {
-    return save_values::whole_at_least(copy, "progress", "highest_cleared", 0, 0) >= HARD_UNLOCK_INDEX;
+    return save_values::read(copy, save_keys::HIGHEST_CLEARED) >= HARD_UNLOCK_INDEX;
 }
 
 bool hard_unlocked() {
@@ -63,7 +63,7 @@ engine::Dictionary select_mode(std::string_view mode) {
     std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return equipment_progress::fail("Campaign mode could not load. Please retry.");
     if (mode == HARD && !hard_unlocked(*copy)) return equipment_progress::fail("Clear Normal 1-5 to unlock Hard.");
-    copy->set_value("progress", "mode", mode);
+    save_values::write(*copy, save_keys::CAMPAIGN_MODE, mode);
     if (!save_transaction(*copy, false)) return equipment_progress::fail("Campaign mode could not save. Please retry.");
     clear_run_choices();
     return result_record::success();

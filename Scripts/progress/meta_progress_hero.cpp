@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -19,26 +19,30 @@ namespace KEYS = reward_keys;
 
 constexpr int64_t EXTRA_TIME_PRICE = 100;
 
-int64_t stored_count(const engine::ConfigFile& copy, std::string_view section, std::string_view key) {
-    return save_values::whole_at_least(copy, section, key, 0, 0);
-}
-
-int64_t loaded_count(std::string_view section, std::string_view key) {
+int64_t loaded_count(const save_keys::Whole& count) {
     const std::optional<engine::ConfigFile> copy = _load();
-    return copy ? stored_count(*copy, section, key) : 0;
+    return copy ? save_values::read(*copy, count) : count.fallback;
 }
 
-bool spend_one(std::string_view section, std::string_view key) {
+bool spend_one(const save_keys::Whole& count) {
     std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return false;
-    const int64_t count = stored_count(*copy, section, key);
-    if (count == 0) return false;
-    copy->set_value(section, key, count - 1);
+    const int64_t left = save_values::read(*copy, count);
+    if (left == 0) return false;
+    save_values::write(*copy, count, left - 1);
     return save_transaction(*copy);
 }
 
-void add_crystals(engine::ConfigFile& copy, int64_t amount) {
-    copy.set_value("currency", "crystals", stored_count(copy, "currency", "crystals") + amount);
+// EXP into a level, in hundredths, held below what the level needs: a file claiming more is damaged, and taken at
+// face value one award would pay a level (and queue a reveal) for every need the claim covers.
+int64_t stored_exp_units(const engine::ConfigFile& copy, int64_t level) {
+    const int64_t exp = save_values::read(copy, save_keys::HERO_EXP);
+    const int64_t most = exp_to_next(level) - 1;
+    if (exp > most) {
+        engine::log_warning(engine::format("Save value hero/exp is out of range; it is read as %lld.",
+                                           static_cast<long long>(most)));
+    }
+    return std::min(exp, most) * 100 + save_values::read(copy, save_keys::HERO_EXP_UNITS);
 }
 
 }  // namespace
@@ -46,7 +50,8 @@ void add_crystals(engine::ConfigFile& copy, int64_t amount) {
 int64_t exp_to_next(int64_t level) { return 70 + 30 * (level - 1); }
 
 int64_t percentage_exp(int64_t level, double fraction) {
-    // 190 × 0.1 is 19.000000000000004 in binary reals; a share must not round up past its exact value.
+    // A decimal share is not exact in binary, so the product can land just above a whole number (100 × 0.07 is
+    // 7.000000000000001) and ceil would pay one EXP more than the share is worth.
     const double share = static_cast<double>(exp_to_next(std::max<int64_t>(1, level))) * fraction;
     return static_cast<int64_t>(std::ceil(share - 1e-9));
 }
@@ -82,45 +87,42 @@ void apply_hero_exp(engine::ConfigFile& copy, double amount, bool from_run) {
         return;
     }
     if (from_run && is_hard(copy)) return;
-    int64_t level = save_values::whole_at_least(copy, "hero", "level", 1, 1);
-    int64_t units = save_values::whole_at_least(copy, "hero", "exp", 0, 0) * 100 +
-                    save_values::whole_clamped(copy, "hero", "exp_units", 0, 99, 0) +
-                    static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
-    engine::Array queue = save_values::list(copy, "rewards", "pending");
-    const size_t queued_before = queue.size();
+    int64_t level = save_values::read(copy, save_keys::HERO_LEVEL);
+    int64_t units = stored_exp_units(copy, level) + static_cast<int64_t>(std::floor(amount * 100.0 + 0.5));
+    engine::Array reached;
     while (units >= exp_to_next(level) * 100) {
         units -= exp_to_next(level) * 100;
         ++level;
         const engine::Dictionary reward = level_rewards(level);
         const int64_t crystals = reward.get("crystals").as_int();
         const int64_t rolls = reward.get("rolls").as_int();
-        add_crystals(copy, crystals);
+        save_values::add(copy, save_keys::CRYSTALS, crystals);
         reward_cubes(copy, rolls);
-        queue.push_back(reward);
+        reached.push_back(reward);
         if (from_run) {
             summary_add(copy, KEYS::CRYSTALS, static_cast<double>(crystals));
             summary_add(copy, KEYS::ROLLS, static_cast<double>(rolls));
             summary_add(copy, KEYS::LEVELS, 1);
         }
     }
-    if (queue.size() != queued_before) copy.set_value("rewards", "pending", queue);
-    copy.set_value("hero", "level", level);
-    copy.set_value("hero", "exp", units / 100);
-    copy.set_value("hero", "exp_units", units % 100);
+    save_values::queue_rewards(copy, reached);
+    save_values::write(copy, save_keys::HERO_LEVEL, level);
+    save_values::write(copy, save_keys::HERO_EXP, units / 100);
+    save_values::write(copy, save_keys::HERO_EXP_UNITS, units % 100);
     if (from_run) summary_add(copy, KEYS::EXP, amount);
 }
 
 HeroLevel get_hero() {
     const std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return {};
-    return {save_values::whole_at_least(*copy, "hero", "level", 1, 1), stored_count(*copy, "hero", "exp")};
+    return {save_values::read(*copy, save_keys::HERO_LEVEL), save_values::read(*copy, save_keys::HERO_EXP)};
 }
 
 double get_hero_exp_total() {
     const std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return 0.0;
-    return static_cast<double>(stored_count(*copy, "hero", "exp")) +
-           static_cast<double>(save_values::whole_clamped(*copy, "hero", "exp_units", 0, 99, 0)) / 100.0;
+    return static_cast<double>(save_values::read(*copy, save_keys::HERO_EXP)) +
+           static_cast<double>(save_values::read(*copy, save_keys::HERO_EXP_UNITS)) / 100.0;
 }
 
 engine::Dictionary hero_bonuses() {
@@ -129,23 +131,23 @@ engine::Dictionary hero_bonuses() {
 }
 
 void reward_cubes(engine::ConfigFile& copy, int64_t amount) {
-    copy.set_value("dice", "rolls", stored_count(copy, "dice", "rolls") + amount);
+    save_values::add(copy, save_keys::ROLLS, amount);
 }
 
-int64_t get_rolls() { return loaded_count("dice", "rolls"); }
-int64_t get_crystals() { return loaded_count("currency", "crystals"); }
-int64_t get_screen_kills() { return loaded_count("consumables", "screen_kills"); }
+int64_t get_rolls() { return loaded_count(save_keys::ROLLS); }
+int64_t get_crystals() { return loaded_count(save_keys::CRYSTALS); }
+int64_t get_screen_kills() { return loaded_count(save_keys::SCREEN_KILLS); }
 
-bool use_roll() { return spend_one("dice", "rolls"); }
-bool use_screen_kill() { return spend_one("consumables", "screen_kills"); }
+bool use_roll() { return spend_one(save_keys::ROLLS); }
+bool use_screen_kill() { return spend_one(save_keys::SCREEN_KILLS); }
 
 engine::Dictionary buy_extra_time() {
     std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return equipment_progress::fail("Could not load your crystals. Please retry.");
-    if (stored_count(*copy, "currency", "crystals") < EXTRA_TIME_PRICE) {
+    if (save_values::read(*copy, save_keys::CRYSTALS) < EXTRA_TIME_PRICE) {
         return equipment_progress::fail("Need 100 crystals for 10 more seconds.");
     }
-    add_crystals(*copy, -EXTRA_TIME_PRICE);
+    save_values::add(*copy, save_keys::CRYSTALS, -EXTRA_TIME_PRICE);
     if (!save_transaction(*copy)) return equipment_progress::fail("Could not save. No crystals spent. Please retry.");
     return result_record::success();
 }
@@ -154,10 +156,10 @@ engine::Dictionary admin_level_up() {
 #if MK_DEV_TOOLS
     std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return equipment_progress::fail("Could not load hero data. Nothing changed.");
-    const int64_t level = save_values::whole_at_least(*copy, "hero", "level", 1, 1) + 1;
-    copy->set_value("hero", "level", level);
-    copy->set_value("hero", "exp", 0);
-    copy->set_value("hero", "exp_units", 0);
+    const int64_t level = save_values::read(*copy, save_keys::HERO_LEVEL) + 1;
+    save_values::write(*copy, save_keys::HERO_LEVEL, level);
+    save_values::write(*copy, save_keys::HERO_EXP, 0);
+    save_values::write(*copy, save_keys::HERO_EXP_UNITS, 0);
     if (!save_transaction(*copy, false)) {
         return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
     }
@@ -170,7 +172,7 @@ engine::Dictionary admin_level_up() {
 
 bool reset_all() {
     engine::ConfigFile fresh;
-    fresh.set_value("hero", "level", 1);
+    save_values::write(fresh, save_keys::HERO_LEVEL, 1);
     if (!save_transaction(fresh, false)) return false;
     clear_run_choices();
     return true;

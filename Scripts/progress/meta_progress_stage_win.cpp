@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
@@ -35,17 +35,15 @@ std::string stage_key(int64_t run, int64_t area) {
     return engine::format("%lld-%lld", static_cast<long long>(run), static_cast<long long>(area));
 }
 
-void add_whole(ConfigFile& copy, std::string_view section, std::string_view key, int64_t amount) {
-    copy.set_value(section, key, save_values::whole_at_least(copy, section, key, 0, 0) + amount);
-}
-
 // Earned borders between two frontiers, each revealed once and equipped by its reveal; the border in use is pinned
 // first so the interface keeps it until then. Answers the newest tier queued, or −1.
 int64_t reveal_earned_borders(ConfigFile& copy, int64_t previous_tier, int64_t next_tier) {
     if (next_tier <= previous_tier) return -1;
-    if (save_values::whole(copy, "overlays", "equipped", -1) < 0) copy.set_value("overlays", "equipped", previous_tier);
-    const Array owned = save_values::list(copy, "overlays", "owned");
-    Array pending = save_values::list(copy, "rewards", "pending");
+    if (save_values::whole(copy, save_keys::BORDER_IN_USE, -1) < 0) {
+        save_values::write(copy, save_keys::BORDER_IN_USE, previous_tier);
+    }
+    const Array owned = save_values::list(copy, save_keys::OWNED_BORDERS);
+    Array pending = save_values::list(copy, save_keys::PENDING_REWARDS);
     int64_t newest = -1;
     for (int64_t tier = previous_tier + 1; tier <= next_tier; ++tier) {
         if (owned.has(tier)) continue;
@@ -55,7 +53,7 @@ int64_t reveal_earned_borders(ConfigFile& copy, int64_t previous_tier, int64_t n
         pending.push_back(entry);
         summary_add(copy, reward_keys::overlay(tier), 1);
     }
-    copy.set_value("rewards", "pending", pending);
+    save_values::write(copy, save_keys::PENDING_REWARDS, pending);
     return newest;
 }
 
@@ -98,10 +96,10 @@ Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
 
     const int64_t exp = hard ? 0 : win_reward(run, area);
     apply_hero_exp(*copy, static_cast<double>(exp), true);
-    const int64_t level = save_values::whole_at_least(*copy, "hero", "level", 1, 1);
+    const int64_t level = save_values::read(*copy, save_keys::HERO_LEVEL);
 
-    add_whole(*copy, "currency", "crystals", STAGE_WIN_CRYSTALS);
-    add_whole(*copy, "dice", "rolls", STAGE_WIN_ROLLS);
+    save_values::add(*copy, save_keys::CRYSTALS, STAGE_WIN_CRYSTALS);
+    save_values::add(*copy, save_keys::ROLLS, STAGE_WIN_ROLLS);
     summary_add(*copy, reward_keys::CRYSTALS, STAGE_WIN_CRYSTALS);
     summary_add(*copy, reward_keys::ROLLS, STAGE_WIN_ROLLS);
 
@@ -163,7 +161,7 @@ Dictionary claim_training(int64_t run, int64_t area) {
     std::optional<ConfigFile> copy = _load();
     if (!copy) return equipment_progress::fail("Training rewards could not be loaded.");
     const int64_t reward = training_reward(run, area, frontier);
-    add_whole(*copy, "currency", "crystals", reward);
+    save_values::add(*copy, save_keys::CRYSTALS, reward);
     summary_add(*copy, reward_keys::CRYSTALS, static_cast<double>(reward));
     if (!save_transaction(*copy)) return equipment_progress::fail("Training reward save failed. Retry save.");
     return {{"ok", true}, {"exp", 0}, {"crystals", reward}, {"rolls", 0}};

@@ -71,12 +71,12 @@ Dictionary buy(std::string_view kind) {
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return equipment_progress::fail("Tickets could not load. Please retry.");
-    const int64_t balance = save_values::whole_at_least(*copy, "currency", "crystals", 0, 0);
+    const int64_t balance = save_values::read(*copy, save_keys::CRYSTALS);
     if (balance < PRICE) return equipment_progress::fail("Need 300 crystals for 10 play tickets.");
     if (!add(*copy, kind, BUNDLE_SIZE)) {
         return equipment_progress::fail("Ticket purchase could not be saved. Nothing was charged.");
     }
-    copy->set_value("currency", "crystals", balance - PRICE);
+    save_values::write(*copy, save_keys::CRYSTALS, balance - PRICE);
     if (!meta_progress::save_transaction(*copy)) {
         return equipment_progress::fail("Could not save. No crystals spent or tickets added. Please retry.");
     }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Scripts/pages/reward_keys.h"
+#include "Scripts/progress/reward_keys.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 #include "engine/render/image.h"

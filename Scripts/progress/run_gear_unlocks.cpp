@@ -143,13 +143,13 @@ Dictionary set_enabled(std::string_view id, bool on) {
 
 void queue_new_releases(ConfigFile& save, int64_t cleared_before, int64_t cleared_after) {
     if (save_values::flag(save, "run_gear", "all_unlocked", false)) return;
-    Array queue = save_values::list(save, "rewards", "pending");
-    const size_t queued_before = queue.size();
+    const Array queued = save_values::list(save, save_keys::PENDING_REWARDS);
+    Array releases;
     for (int64_t release = releases_of(cleared_before) + 1; release <= releases_of(cleared_after); ++release) {
         const Dictionary entry{{"kind", "run_gear"}, {"release", release}};
-        if (!queue.has(entry)) queue.push_back(entry);
+        if (!queued.has(entry)) releases.push_back(entry);
     }
-    if (queue.size() != queued_before) save.set_value("rewards", "pending", queue);
+    save_values::queue_rewards(save, releases);
 }
 
 Dictionary admin_unlock_collection() {
@@ -165,8 +165,8 @@ Dictionary admin_unlock_collection() {
     for (const enemy_catalog::EnemyEntry& entry : enemy_catalog::entries()) monsters.push_back(entry.id);
     if (const Dictionary met = monster_progress::discover(*save, monsters); !result_record::is_ok(met)) return met;
 
-    Dictionary inventory = save_values::map(*save, "equipment", "inventory");
-    Array discovered = save_values::list(*save, "equipment", "discovered");
+    Dictionary inventory = save_values::map(*save, save_keys::INVENTORY);
+    Array discovered = save_values::list(*save, save_keys::DISCOVERED);
     int64_t added = 0;
     for (const std::string_view id : equipment_catalog::IDS) {
         for (int64_t tier = 0; tier <= equipment_catalog::MAX_TIER; ++tier) {
@@ -177,8 +177,8 @@ Dictionary admin_unlock_collection() {
         }
         if (!discovered.has(id)) discovered.push_back(id);
     }
-    save->set_value("equipment", "inventory", inventory);
-    save->set_value("equipment", "discovered", discovered);
+    save_values::write(*save, save_keys::INVENTORY, inventory);
+    save_values::write(*save, save_keys::DISCOVERED, discovered);
 
     if (!meta_progress::save_transaction(*save, false)) {
         return equipment_progress::fail("Could not save. Nothing changed. Please retry.");

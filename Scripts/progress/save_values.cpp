@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -107,6 +108,57 @@ engine::Dictionary map(const engine::ConfigFile& save, std::string_view section,
         return {};
     }
     return value.as_dictionary();
+}
+
+int64_t read(const engine::ConfigFile& save, const save_keys::Whole& value) {
+    return whole_clamped(save, value.section, value.key, value.low, value.high, value.fallback);
+}
+
+int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value) {
+    return whole(save, value.section, value.key, value.fallback);
+}
+
+int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback) {
+    return whole(save, place.section, place.key, fallback);
+}
+
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place) {
+    return save.get_value(place.section, place.key);
+}
+
+std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback) {
+    return text(save, place.section, place.key, fallback);
+}
+
+void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount) {
+    save.set_value(value.section, value.key, amount);
+}
+
+void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount) {
+    write(save, value, read(save, value) + amount);
+}
+
+engine::Array list(const engine::ConfigFile& save, const save_keys::Place& entry) {
+    return list(save, entry.section, entry.key);
+}
+
+engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Place& entry) {
+    return map(save, entry.section, entry.key);
+}
+
+void write(engine::ConfigFile& save, const save_keys::Place& entry, engine::Variant value) {
+    save.set_value(entry.section, entry.key, std::move(value));
+}
+
+void queue_reward(engine::ConfigFile& save, engine::Dictionary reward) {
+    queue_rewards(save, engine::Array{std::move(reward)});
+}
+
+void queue_rewards(engine::ConfigFile& save, const engine::Array& rewards) {
+    if (rewards.empty()) return;
+    engine::Array queue = list(save, save_keys::PENDING_REWARDS);
+    for (const engine::Variant& reward : rewards) queue.push_back(reward);
+    write(save, save_keys::PENDING_REWARDS, std::move(queue));
 }
 
 }  // namespace save_values

@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/progress/save_keys.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
 namespace save_values {
 
-// Far above any count or unix time the game stores, and small enough that the sums and products of the rules
-// (EXP in hundredths, stage indices, level costs) stay exact in 64 bits.
-inline constexpr int64_t MAX_WHOLE = 1'000'000'000'000;
+inline constexpr int64_t MAX_WHOLE = save_keys::MAX_WHOLE;
 
 int64_t whole(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t fallback);
 int64_t whole_at_least(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t minimum,
@@ -29,6 +28,25 @@ std::string text(const engine::ConfigFile& save, std::string_view section, std::
 // Empty when absent or of another type.
 engine::Array list(const engine::ConfigFile& save, std::string_view section, std::string_view key);
 engine::Dictionary map(const engine::ConfigFile& save, std::string_view section, std::string_view key);
+
+// A named value read in its range (absent or damaged: its default), and written.
+int64_t read(const engine::ConfigFile& save, const save_keys::Whole& value);
+void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
+// As stored, only pulled into ±MAX_WHOLE (absent or damaged: its default), for rules that judge the range
+// themselves.
+int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value);
+int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback);
+// Unchecked, for rules that judge the stored type themselves.
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place);
+std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback);
+// Writes the value read in its range plus `amount`.
+void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
+engine::Array list(const engine::ConfigFile& save, const save_keys::Place& entry);
+engine::Dictionary map(const engine::ConfigFile& save, const save_keys::Place& entry);
+void write(engine::ConfigFile& save, const save_keys::Place& entry, engine::Variant value);
+// Append reward entries to the reveal queue; none writes nothing.
+void queue_reward(engine::ConfigFile& save, engine::Dictionary reward);
+void queue_rewards(engine::ConfigFile& save, const engine::Array& rewards);
 
 // The same rule for a value already taken out of a list or map: whole numbers only, pulled into ±MAX_WHOLE.
 int64_t whole_value(const engine::Variant& value, int64_t fallback);

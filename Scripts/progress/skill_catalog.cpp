@@ -325,7 +325,7 @@ std::string bonus_line(const std::string& key, const engine::Variant& value) {
     const double shown = value.as_real() * (key == "defense" ? 2.0 : 100.0);
     // The small nudge keeps a binary value just under a half (0.35 read as 0.3499…) rounding upward.
     const double tenths = std::floor(shown * 10.0 + 0.5 + 1e-9) + 0.0;
-    return "+" + percent_text(tenths) + "% " + label;
+    return engine::format("+%s%% %s", percent_text(tenths).c_str(), label.c_str());
 }
 
 }  // namespace

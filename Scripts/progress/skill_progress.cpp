@@ -52,8 +52,8 @@ std::variant<Allocation, engine::Dictionary> validated(const engine::ConfigFile&
                             "Skill prerequisites are invalid. Nothing changed.");
         }
     }
-    Allocation allocation{save_values::whole_at_least(copy, "hero", "level", 1, 1), unlocked,
-                          save_values::whole_at_least(copy, "dice", "rolls", 0, 0)};
+    Allocation allocation{save_values::read(copy, save_keys::HERO_LEVEL), unlocked,
+                          save_values::read(copy, save_keys::ROLLS)};
     if (allocation.spent() > allocation.level) {
         return rejected("Saved Skills exceed earned points", "Skill points exceed your hero level. Nothing changed.");
     }
@@ -131,7 +131,7 @@ engine::Dictionary reset(int64_t expected_spent) {
             engine::format("Need %lld reroll cubes: one per spent point.", static_cast<long long>(spent)));
     }
     copy->set_value("skills", "unlocked", engine::Array{});
-    copy->set_value("dice", "rolls", allocation.cubes - spent);
+    save_values::write(*copy, save_keys::ROLLS, allocation.cubes - spent);
     return equipment_progress::save(*copy,
                                     engine::format("%lld points refunded for %lld reroll cubes. Applies next run.",
                                                    static_cast<long long>(spent), static_cast<long long>(spent)));

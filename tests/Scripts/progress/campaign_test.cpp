@@ -38,17 +38,6 @@ TEST_F(CampaignTest, FrontierReadsAreClampedToAStage) {
     }
 }
 
-TEST_F(CampaignTest, UnreadableSaveGivesTheNoStageAnswers) {
-    put_save("[progress\n");
-    engine::LogCapture log;
-    EXPECT_EQ(meta_progress::get_stage(), StagePosition{});
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Stage progress could not load."));
-    EXPECT_EQ(meta_progress::selected_mode(), "");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Campaign mode could not load."));
-    EXPECT_FALSE(meta_progress::hard_unlocked());
-    EXPECT_FALSE(meta_progress::is_hard());
-}
-
 TEST_F(CampaignTest, HardUnlocksAfterNormalOneFiveAndKeepsItsOwnFrontier) {
     EXPECT_FALSE(meta_progress::hard_unlocked());
     EXPECT_EQ(meta_progress::select_mode("hard"), equipment_progress::fail("Clear Normal 1-5 to unlock Hard."));

@@ -206,7 +206,9 @@ TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
     EXPECT_EQ(champion_progress::select("brog"),
               (Dictionary{{"ok", true}, {"message", "Brog selected. Passive applies next run."}}));
     EXPECT_EQ(champions("selected"), Variant("brog"));
+#if MK_DEV_TOOLS
     EXPECT_EQ(champions("test_selected"), Variant(""));
+#endif
     EXPECT_EQ(champion_progress::active_id(), "brog");
 
     const LogCapture log;
@@ -239,6 +241,19 @@ TEST_F(ChampionTest, APlayersBuildRefusesTesting) {
               "Champion testing is not part of this build.");
     EXPECT_EQ(save_bytes(), before);
 }
+
+TEST_F(ChampionTest, APlayersBuildIgnoresAStoredTestAndKeepsIt) {
+    for (const char* stored_test : {"\"tuck\"", "\"dragon\"", "false"}) {
+        SCOPED_TRACE(stored_test);
+        put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\ntest_selected=" + std::string(stored_test) + "\n");
+        const Variant kept = champions("test_selected");
+        EXPECT_EQ(champion_progress::active_id(), "brog");
+        EXPECT_EQ(champion_progress::state().get("testing"), Variant(""));
+        EXPECT_TRUE(result_record::is_ok(champion_progress::select("rat")));
+        EXPECT_EQ(champions("selected"), Variant("rat"));
+        EXPECT_EQ(champions("test_selected"), kept);
+    }
+}
 #endif
 
 TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
@@ -252,7 +267,10 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         {"selected not a text", "selected=2\n", "Invalid saved champion data."},
         {"milestones not a list", "milestones=40\n", "Invalid saved champion data."},
         {"purchase week not whole", "purchase_week=1.5\n", "Invalid saved champion data."},
+#if MK_DEV_TOOLS
         {"test selection not a text", "test_selected=false\n", "Invalid saved champion data."},
+        {"unknown test champion", "test_selected=\"dragon\"\n", "Invalid saved test champion."},
+#endif
         {"Scamp missing", "owned=[\"brog\"]\nselected=\"brog\"\n", "Invalid saved champion selection."},
         {"selection not owned", "selected=\"otto\"\n", "Invalid saved champion selection."},
         {"owned twice", "owned=[\"rat\", \"brog\", \"brog\"]\n", "Invalid saved champion ownership."},
@@ -261,7 +279,6 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         {"no such milestone", "milestones=[41]\n", "Invalid saved champion milestone."},
         {"milestone twice", "milestones=[40, 40]\n", "Invalid saved champion milestone."},
         {"milestone as text", "milestones=[\"40\"]\n", "Invalid saved champion milestone."},
-        {"unknown test champion", "test_selected=\"dragon\"\n", "Invalid saved test champion."},
     };
     for (const Broken& test : cases) {
         SCOPED_TRACE(test.name);
@@ -281,17 +298,6 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         EXPECT_TRUE(log.contains(LogLevel::Error, test.text));
         EXPECT_EQ(save_bytes(), before);
     }
-}
-
-TEST_F(ChampionTest, AnUnreadableSaveIsReportedAndReadersFallBack) {
-    put_save("[champions\n");
-    const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::state()), "Champions could not be loaded. Please retry.");
-    EXPECT_EQ(result_record::message(champion_progress::buy("brog")), "Champion purchase could not be loaded.");
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "Champion purchase could not be loaded.");
-    EXPECT_EQ(champion_progress::active_id(), "rat");
-    EXPECT_TRUE(champion_progress::next_milestone(1, 1).empty());
-    EXPECT_EQ(save_bytes(), "[champions\n");
 }
 
 TEST_F(ChampionTest, ShopOffersEveryChampionInShopOrder) {

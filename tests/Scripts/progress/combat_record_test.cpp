@@ -37,7 +37,11 @@ protected:
 
 TEST_F(CombatRecordTest, KillsBossesAndPickupsPayHeroExpAndCountForQuests) {
     put_current_save("");
-    EXPECT_EQ(equipment_progress::record_combat(10, 1, {}, 2.0, {}, {}, {{"croc", 7}, {"bat", 3}}, {{"wep_01", 1250}}),
+    EXPECT_EQ(equipment_progress::record_combat({.kills = 10,
+                                                 .bosses = 1,
+                                                 .pickup_exp = 2.0,
+                                                 .kills_by_enemy = {{"croc", 7}, {"bat", 3}},
+                                                 .weapon_damage = {{"wep_01", 1250}}}),
               kSaved);
     EXPECT_DOUBLE_EQ(hero_exp(), 2.19);
     for (const std::string_view section : {"daily", "weekly"}) {
@@ -52,14 +56,14 @@ TEST_F(CombatRecordTest, KillsBossesAndPickupsPayHeroExpAndCountForQuests) {
 
 TEST_F(CombatRecordTest, HardRunsCountForQuestsButPayNoHeroExp) {
     put_current_save("mode=\"hard\"\nhighest_cleared=5\n");
-    EXPECT_EQ(equipment_progress::record_combat(10, 1, {}, 2.0), kSaved);
+    EXPECT_EQ(equipment_progress::record_combat({.kills = 10, .bosses = 1, .pickup_exp = 2.0}), kSaved);
     EXPECT_EQ(value("hero", "exp"), Variant());
     EXPECT_EQ(value("daily", "kills"), Variant(10));
 }
 
 TEST_F(CombatRecordTest, AnEncounterAloneDiscoversAndStartsTheDay) {
     put_current_save("\n[daily]\nperiod=3\nkills=99\n");
-    EXPECT_EQ(equipment_progress::record_combat(0, 0, {}, 0, {}, {"croc", "croc_boss"}), kSaved);
+    EXPECT_EQ(equipment_progress::record_combat({.encounters = {"croc", "croc_boss"}}), kSaved);
     EXPECT_EQ(value("monsters", "seen"), Variant(Array{"croc", "croc_boss"}));
     EXPECT_EQ(value("daily", "period"), Variant(engine::utc_day(kNow)));
     EXPECT_EQ(value("daily", "kills"), Variant(0));
@@ -68,7 +72,9 @@ TEST_F(CombatRecordTest, AnEncounterAloneDiscoversAndStartsTheDay) {
 
 TEST_F(CombatRecordTest, APickedUpDropIsGrantedAndCountedForTheRun) {
     put_current_save("\n[equipment]\nunseen=[\"frost_mail:1\"]\n");
-    EXPECT_EQ(equipment_progress::record_combat(1, 1, {{"frost_mail", 1}, {"dawn_blade", 0}}), kSaved);
+    EXPECT_EQ(
+        equipment_progress::record_combat({.kills = 1, .bosses = 1, .drops = {{"frost_mail", 1}, {"dawn_blade", 0}}}),
+        kSaved);
     EXPECT_EQ(value("equipment", "inventory"), Variant(Dictionary{{"frost_mail:1", 1}, {"dawn_blade:0", 1}}));
     EXPECT_EQ(value("equipment", "unseen"), Variant(Array{"frost_mail:1", "dawn_blade:0"}));
     EXPECT_EQ(value("rewards", "pending").as_array().size(), 2U);
@@ -82,7 +88,7 @@ TEST_F(CombatRecordTest, APickedUpDropIsGrantedAndCountedForTheRun) {
 
 TEST_F(CombatRecordTest, ChestTicketsGoToTheRunSummary) {
     put_current_save("");
-    EXPECT_EQ(equipment_progress::record_combat(0, 0, {}, 0, Dictionary{{"dig_tickets", 1}}), kSaved);
+    EXPECT_EQ(equipment_progress::record_combat({.bonus_rewards = Dictionary{{"dig_tickets", 1}}}), kSaved);
     EXPECT_EQ(value("play_tickets", "dig"), Variant(1));
     EXPECT_EQ(value("rewards", "run_summary").as_dictionary().get("dig_tickets"), Variant(1.0));
 }
@@ -96,14 +102,16 @@ TEST_F(CombatRecordTest, InvalidAmountsAreRefusedBeforeTheSaveIsRead) {
         Dictionary answer;
     };
     const Case cases[] = {
-        {"more bosses than kills", equipment_progress::record_combat(3, 4, {})},
-        {"negative kills", equipment_progress::record_combat(-1, 0, {})},
-        {"pickup EXP not a number", equipment_progress::record_combat(1, 0, {}, nan)},
-        {"negative pickup EXP", equipment_progress::record_combat(1, 0, {}, -1)},
-        {"negative kills of a kind", equipment_progress::record_combat(1, 0, {}, 0, {}, {}, {{"croc", -1}})},
-        {"negative weapon damage", equipment_progress::record_combat(1, 0, {}, 0, {}, {}, {}, {{"wep_01", -5}})},
-        {"a drop of no set item", equipment_progress::record_combat(1, 1, {{"wep_01", 0}})},
-        {"a drop of no tier", equipment_progress::record_combat(1, 1, {{"storm_blade", 5}})},
+        {"more bosses than kills", equipment_progress::record_combat({.kills = 3, .bosses = 4})},
+        {"negative kills", equipment_progress::record_combat({.kills = -1})},
+        {"pickup EXP not a number", equipment_progress::record_combat({.kills = 1, .pickup_exp = nan})},
+        {"negative pickup EXP", equipment_progress::record_combat({.kills = 1, .pickup_exp = -1})},
+        {"negative kills of a kind", equipment_progress::record_combat({.kills = 1, .kills_by_enemy = {{"croc", -1}}})},
+        {"negative weapon damage", equipment_progress::record_combat({.kills = 1, .weapon_damage = {{"wep_01", -5}}})},
+        {"a drop of no set item",
+         equipment_progress::record_combat({.kills = 1, .bosses = 1, .drops = {{"wep_01", 0}}})},
+        {"a drop of no tier",
+         equipment_progress::record_combat({.kills = 1, .bosses = 1, .drops = {{"storm_blade", 5}}})},
     };
     for (const Case& test : cases) EXPECT_EQ(test.answer, kInvalid) << test.name;
     EXPECT_EQ(save_bytes(), before);
@@ -139,7 +147,11 @@ TEST_F(CombatRecordTest, AnyFailingStepLeavesTheSaveAsItWas) {
         put_current_save(test.save);
         const std::string before = save_bytes();
         engine::LogCapture log;
-        EXPECT_EQ(equipment_progress::record_combat(5, 0, {{"storm_blade", 0}}, 1, test.bonus, test.encounters),
+        EXPECT_EQ(equipment_progress::record_combat({.kills = 5,
+                                                     .drops = {{"storm_blade", 0}},
+                                                     .pickup_exp = 1,
+                                                     .bonus_rewards = test.bonus,
+                                                     .encounters = test.encounters}),
                   test.failure)
             << test.name;
         EXPECT_EQ(save_bytes(), before) << test.name;
@@ -154,10 +166,11 @@ TEST_F(CombatRecordTest, AFailedCommitKeepsNothingSoTheRunSendsItAgain) {
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_on(engine::FileStep::Write, ".pending");
         engine::LogCapture log;
-        EXPECT_EQ(equipment_progress::record_combat(4, 0, {}), fail("Could not save. Nothing changed. Please retry."));
+        EXPECT_EQ(equipment_progress::record_combat({.kills = 4}),
+                  fail("Could not save. Nothing changed. Please retry."));
     }
     EXPECT_EQ(save_bytes(), before);
-    EXPECT_EQ(equipment_progress::record_combat(4 + 6, 0, {}), kSaved);
+    EXPECT_EQ(equipment_progress::record_combat({.kills = 4 + 6}), kSaved);
     EXPECT_EQ(value("daily", "kills"), Variant(10));
 }
 

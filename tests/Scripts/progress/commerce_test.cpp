@@ -199,13 +199,4 @@ TEST_F(CommerceTest, TestGrantsOnlyInDevelopmentBuilds) {
 #endif
 }
 
-TEST_F(CommerceTest, AnUnreadableSaveAnswersDefaults) {
-    put_save("[broken");
-    engine::LogCapture log;
-    EXPECT_EQ(commerce_progress::crystals(), 0);
-    EXPECT_EQ(commerce_progress::equipped_border(), -1);
-    EXPECT_EQ(commerce_progress::daily_shop(10), fail("Shop data could not be loaded. Please retry."));
-    EXPECT_EQ(commerce_progress::buy_cube(), fail("Save could not be loaded."));
-}
-
 }  // namespace

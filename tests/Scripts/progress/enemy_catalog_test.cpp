@@ -58,7 +58,7 @@ TEST(EnemyCatalog, EightySevenMobsSixtySevenOwnBossesAndFiveGoblinBosses) {
     for (size_t i = 0; i < last_five.size(); ++i) EXPECT_EQ(entries[entries.size() - 5 + i].id, last_five[i]);
 }
 
-TEST(EnemyCatalog, RowsAsTabled) {
+TEST(EnemyCatalog, EnemiesKeepTheirNamesZonesArtAndBosses) {
     struct Case {
         const char* id;
         const char* name;

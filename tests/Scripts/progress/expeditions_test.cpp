@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Scripts/pages/reward_rotation.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_rotation.h"
 #include "engine/core/log.h"
 #include "save_fixture.h"
 
@@ -121,6 +121,8 @@ TEST_F(ExpeditionTest, DamagedTripsAreKept) {
         {"tier=1\nreward_variant=5\nsucceeded=true\n",
          fail("Expedition prizes could not be read. Your trip was kept."), "Invalid saved expedition reward rotation"},
         {"tier=1\nsucceeded=1\n", fail("Expedition outcome could not be loaded. Your trip was kept."),
+         "Invalid saved expedition outcome"},
+        {"tier=1\nreward_variant=0\n", fail("Expedition outcome could not be loaded. Your trip was kept."),
          "Invalid saved expedition outcome"},
     };
     for (const Case& test : cases) {

@@ -92,7 +92,30 @@ TEST(HeroExp, InvalidAmountsChangeNothing) {
     }
 }
 
-TEST(HeroExp, LevelRewardTable) {
+TEST(HeroExp, StoredEXPBeyondTheLevelsNeedPaysOneLevelAtMost) {
+    struct Case {
+        const char* hero;
+        int64_t level;
+    };
+    const Case cases[] = {
+        {"level=1\nexp=1000000000000\n", 2},
+        {"level=1\nexp=1000000000000\nexp_units=99\n", 2},
+        {"level=40\nexp=99999999999\n", 41},
+        {"level=3\nexp=1000000000000\n", 4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.hero);
+        ConfigFile copy = parsed(std::string("[hero]\n") + test.hero);
+        engine::LogCapture log;
+        meta_progress::apply_hero_exp(copy, 1);
+        EXPECT_EQ(hero_of(copy).level, test.level);
+        EXPECT_EQ(copy.get_value("rewards", "pending").as_array().size(), 1U);
+        EXPECT_LT(copy.encode_to_text().size(), 400U);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "hero/exp is out of range"));
+    }
+}
+
+TEST(HeroExp, EachLevelPaysItsCrystalsCubesAndUnlocks) {
     struct Reward {
         int64_t level;
         int64_t exp_from_level_before;
@@ -131,7 +154,7 @@ TEST(HeroExp, ShareOfALevelRoundsUpFromItsExactValue) {
         double fraction;
         int64_t exp;
     };
-    const Share shares[] = {{1, 0.1, 7}, {5, 0.1, 19}, {2, 0.15, 15}, {0, 0.2, 14}, {3, 0.33, 43}};
+    const Share shares[] = {{1, 0.1, 7}, {5, 0.1, 19}, {2, 0.15, 15}, {2, 0.07, 7}, {0, 0.2, 14}, {3, 0.33, 43}};
     for (const Share& share : shares) {
         SCOPED_TRACE(std::to_string(share.level) + " x " + std::to_string(share.fraction));
         EXPECT_EQ(meta_progress::percentage_exp(share.level, share.fraction), share.exp);

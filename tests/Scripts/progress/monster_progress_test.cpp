@@ -66,12 +66,9 @@ TEST(MonsterDiscoveries, ADamagedListIsRefusedAndKept) {
 
 using MonsterStateTest = progress_testing::SaveTest;
 
-TEST_F(MonsterStateTest, ReadsTheSaveOrSaysItCannot) {
+TEST_F(MonsterStateTest, ReadsTheSave) {
     put_current_save("\n[monsters]\nseen=[\"wisp_boss\"]\n");
     EXPECT_EQ(monster_progress::state().get("seen"), Variant(Array{"wisp_boss"}));
-    put_save("[monsters\n");
-    engine::LogCapture log;
-    EXPECT_EQ(monster_progress::state(), fail("Monsters could not be loaded. Please retry."));
 }
 
 }  // namespace

@@ -248,11 +248,4 @@ TEST_F(QuestTest, ClaimAllWithOneStalePeriodClaimsNothing) {
     EXPECT_EQ(save_bytes(), before);
 }
 
-TEST_F(QuestTest, AnUnreadableSaveListsNothing) {
-    put_save("[progress\nbroken");
-    EXPECT_EQ(equipment_progress::objectives(noon(kThursday)), fail("Objectives could not be loaded. Please retry."));
-    EXPECT_EQ(equipment_progress::claim_objective("daily_kills", kThursday, noon(kThursday)),
-              fail("Objectives could not be loaded."));
-}
-
 }  // namespace

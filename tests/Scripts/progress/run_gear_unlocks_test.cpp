@@ -157,15 +157,6 @@ TEST_F(RunGearSaveTest, KeepingSixOfEachKindNamesTheKind) {
     EXPECT_EQ(run_gear_unlocks::set_enabled("trinket_02", false), fail("Keep at least 6 trinkets in your runs."));
 }
 
-TEST_F(RunGearSaveTest, AnUnreadableSaveDropsTheStarters) {
-    put_save("[progress\n");
-    engine::LogCapture log;
-    const Dictionary pool = run_gear_unlocks::drop_pool();
-    EXPECT_EQ(pool.size(), 18U);
-    EXPECT_EQ(pool.get("trinket_13"), Variant(true));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_01", true), fail("Could not load your gear settings. Please retry."));
-}
-
 #if MK_DEV_TOOLS
 TEST_F(RunGearSaveTest, AdminUnlocksTheWholeCollection) {
     put_current_save(

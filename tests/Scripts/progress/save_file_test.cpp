@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Scripts/progress/champion_progress.h"
+#include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -29,6 +31,56 @@ TEST_F(SaveTest, MissingFileIsCreatedAsCurrentVersionAndAnswered) {
     ASSERT_TRUE(engine::testing::exists(save_path()));
     EXPECT_EQ(save_bytes(), copy->encode_to_text());
     EXPECT_FALSE(copy->has_section("rewards")) << "the conversion commit captures no rewards";
+    EXPECT_FALSE(engine::testing::exists(save_path() + ".before-migration")) << "there were no bytes to keep";
+}
+
+TEST_F(SaveTest, VersionsBelowOneAreRefusedAndKept) {
+    for (const char* version : {"0", "-1", "-9223372036854775808"}) {
+        SCOPED_TRACE(version);
+        const std::string text = std::string("[progress]\nversion=") + version + "\nchapter=4\nhighest_cleared=16\n";
+        put_save(text);
+        LogCapture log;
+        EXPECT_FALSE(equipment_progress::read());
+        EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot load equipment/objectives: the save version is below 1"));
+        EXPECT_EQ(save_bytes(), text);
+        EXPECT_FALSE(engine::testing::exists(save_path() + ".before-migration"));
+    }
+}
+
+TEST_F(SaveTest, AConversionKeepsTheOldBytesBesideTheSave) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int64_t chapter;
+    };
+    const Case cases[] = {
+        {"no version key", "[progress]\nchapter=3\nstage=7\n", 6},
+        {"only the progress section", "[progress]\n", 1},
+        {"five-area version", "[progress]\nversion=2\nchapter=4\nstage=5\n", 4},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        put_save(test.text);
+        const std::optional<ConfigFile> copy = equipment_progress::read();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->get_value("progress", "version"), engine::Variant(3));
+        EXPECT_EQ(copy->get_value("progress", "chapter"), engine::Variant(test.chapter));
+        EXPECT_EQ(save_bytes(), copy->encode_to_text());
+        EXPECT_EQ(engine::testing::file_text(save_path() + ".before-migration"), test.text)
+            << "each conversion replaces the bytes kept by the one before";
+    }
+}
+
+TEST_F(SaveTest, NoConversionWhenTheOldBytesCannotBeKept) {
+    const std::string old_text = "[progress]\nchapter=3\nstage=7\n";
+    put_save(old_text);
+    FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_on(FileStep::Write, ".before-migration");
+    LogCapture log;
+    EXPECT_FALSE(equipment_progress::read());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Could not keep the save before its conversion"));
+    EXPECT_EQ(save_bytes(), old_text);
 }
 
 TEST_F(SaveTest, NewerVersionLoadsWithoutAnyChange) {
@@ -66,7 +118,7 @@ TEST_F(SaveTest, FailedConversionCommitKeepsTheOldFile) {
     put_save(old_text);
     FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
-    faulty.fail_on(FileStep::Rename, "stage_progress.cfg");
+    faulty.fail_on(FileStep::Rename, "stage_progress.cfg", 2);  // the first keeps the old bytes beside it
     LogCapture log;
 
     EXPECT_FALSE(equipment_progress::read());
@@ -79,6 +131,32 @@ TEST_F(SaveTest, FailedConversionCommitKeepsTheOldFile) {
     const std::optional<ConfigFile> retried = equipment_progress::read();
     ASSERT_TRUE(retried) << "the next load converts again from the stored file";
     EXPECT_EQ(retried->get_value("progress", "chapter"), engine::Variant(6));
+}
+
+// The parsed state kept from the last commit must be what the file parses to: the same operations give the same
+// bytes whether each load reuses it or finds the file rewritten (one more blank line) and parses it anew.
+TEST_F(SaveTest, KeptStateGivesTheBytesOfAFreshParse) {
+    const std::function<void()> operations[] = {
+        [] { meta_progress::claim_stage_win(1, 1, 80.0); },
+        [] { champion_progress::buy("brog"); },
+        [] { commerce_progress::buy_cube(); },
+        [] { commerce_progress::claim_expedition(200); },
+        [] { meta_progress::claim_stage_win(1, 2, 300.0); },
+    };
+    const std::string start =
+        "[progress]\nversion=3\n\n[hero]\nlevel=5\nexp=150\nexp_units=40\n\n[currency]\ncrystals=3300\n\n"
+        "[expedition]\nready_at=100.0\ntier=1\nreward_variant=0\nsucceeded=true\n";
+    std::string results[2];
+    for (const bool reparse : {false, true}) {
+        put_save(start);
+        for (const auto& operation : operations) {
+            if (reparse) put_save(save_bytes() + "\n");
+            operation();
+        }
+        results[reparse ? 1 : 0] = save_bytes();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_NE(results[0], start);
 }
 
 struct CommitFault {

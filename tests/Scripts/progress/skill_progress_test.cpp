@@ -145,15 +145,6 @@ TEST_F(SkillTest, ABrokenStoredListFailsEveryOperationAndChangesNothing) {
     }
 }
 
-TEST_F(SkillTest, AnUnreadableSaveIsReported) {
-    put_save("[progress\n");
-    const LogCapture log;
-    EXPECT_EQ(result_record::message(skill_progress::state()), "Skills could not be loaded. Please retry.");
-    EXPECT_EQ(result_record::message(skill_progress::unlock("vitality")), "Skills could not be loaded.");
-    EXPECT_EQ(result_record::message(skill_progress::reset(0)), "Skills could not be loaded.");
-    EXPECT_EQ(save_bytes(), "[progress\n");
-}
-
 TEST_F(SkillTest, ResetChargesOneCubePerSpentPointAsShown) {
     const Array six = with_ancestors({"fire_3", "fire_4"});
     ASSERT_EQ(six.size(), 6U);

@@ -1,13 +1,13 @@
-#include "Scripts/pages/reward_rotation.h"
+#include "Scripts/progress/reward_rotation.h"
 
 #include <cmath>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/play_tickets.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 
@@ -42,10 +42,10 @@ bool is_granted(std::string_view key) {
 }
 
 // The save value behind a counted reward key.
-std::pair<std::string_view, std::string_view> counter_place(std::string_view key) {
-    if (key == KEYS::CRYSTALS) return {"currency", "crystals"};
-    if (key == KEYS::ROLLS) return {"dice", "rolls"};
-    return {"consumables", "screen_kills"};
+const save_keys::Whole& counter_place(std::string_view key) {
+    if (key == KEYS::CRYSTALS) return save_keys::CRYSTALS;
+    if (key == KEYS::ROLLS) return save_keys::ROLLS;
+    return save_keys::SCREEN_KILLS;
 }
 
 bool valid_bundle(const Dictionary& rewards) {
@@ -120,8 +120,7 @@ Dictionary apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
             continue;
         }
         if (is_counter(key)) {
-            const auto [section, name] = counter_place(key);
-            config.set_value(section, name, save_values::whole_at_least(config, section, name, 0, 0) + amount);
+            save_values::add(config, counter_place(key), amount);
         } else if (const std::string_view game = ticket_game(key); !game.empty()) {
             if (!play_tickets::add(config, game, amount)) {
                 return equipment_progress::fail("Ticket rewards could not be saved. Please retry.");

@@ -1,4 +1,4 @@
-#include "Scripts/pages/reward_keys.h"
+#include "Scripts/progress/reward_keys.h"
 
 namespace reward_keys {
 

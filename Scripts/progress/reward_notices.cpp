@@ -1,13 +1,14 @@
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "Scripts/pages/reward_keys.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "engine/core/log.h"
 
@@ -29,24 +30,27 @@ struct Counter {
 };
 
 std::vector<Counter> counters() {
+    const auto counter = [](const save_keys::Whole& value, std::string_view reward_key) {
+        return Counter{value.section, value.key, std::string(reward_key)};
+    };
     std::vector<Counter> list = {
-        {"currency", "crystals", std::string(KEYS::CRYSTALS)},
-        {"currency", "fish_coins", std::string(KEYS::FISH_COINS)},
-        {"dice", "rolls", std::string(KEYS::ROLLS)},
-        {"consumables", "screen_kills", std::string(KEYS::SCREEN_KILLS)},
+        counter(save_keys::CRYSTALS, KEYS::CRYSTALS),
+        counter(save_keys::FISH_COINS, KEYS::FISH_COINS),
+        counter(save_keys::ROLLS, KEYS::ROLLS),
+        counter(save_keys::SCREEN_KILLS, KEYS::SCREEN_KILLS),
     };
     for (const std::string_view game : KEYS::GAME_KINDS) list.push_back({"play_tickets", game, KEYS::tickets(game)});
-    list.push_back({"chests", "wayfarer_keys", std::string(KEYS::WAYFARER_KEYS)});
-    list.push_back({"chests", "warden_keys", std::string(KEYS::WARDEN_KEYS)});
-    list.push_back({"chests", "enhancement_stones", std::string(KEYS::ENHANCEMENT_STONES)});
+    list.push_back(counter(save_keys::WAYFARER_KEYS, KEYS::WAYFARER_KEYS));
+    list.push_back(counter(save_keys::WARDEN_KEYS, KEYS::WARDEN_KEYS));
+    list.push_back(counter(save_keys::ENHANCEMENT_STONES, KEYS::ENHANCEMENT_STONES));
     return list;
 }
 
-int64_t hero_level(const engine::ConfigFile& save) { return save_values::whole_at_least(save, "hero", "level", 1, 1); }
+int64_t hero_level(const engine::ConfigFile& save) { return save_values::read(save, save_keys::HERO_LEVEL); }
 
 double exp_within_level(const engine::ConfigFile& save) {
-    return static_cast<double>(save_values::whole_at_least(save, "hero", "exp", 0, 0)) +
-           static_cast<double>(save_values::whole_clamped(save, "hero", "exp_units", 0, 99, 0)) / 100.0;
+    return static_cast<double>(save_values::read(save, save_keys::HERO_EXP)) +
+           static_cast<double>(save_values::read(save, save_keys::HERO_EXP_UNITS)) / 100.0;
 }
 
 // The EXP of every level from `from` up to the one below `to`: an arithmetic series, so no loop over levels.
@@ -61,31 +65,29 @@ class LootQueue {
 public:
     LootQueue(const engine::ConfigFile& before, engine::ConfigFile& after)
         : after_(after),
-          entries_(save_values::list(after, "rewards", "menu")),
-          first_new_(entries_.size()),
-          summary_before_(save_values::map(before, "rewards", "run_summary")),
-          summary_after_(save_values::map(after, "rewards", "run_summary")) {}
+          summary_before_(save_values::map(before, save_keys::RUN_SUMMARY)),
+          summary_after_(save_values::map(after, save_keys::RUN_SUMMARY)) {}
 
     // True when an entry was added.
     bool record(const std::string& key, double growth, std::string_view summary_key) {
         const double amount = round_to_hundredths(std::max(0.0, growth - run_share(summary_key)));
         if (amount <= 0.0) return false;
-        entries_.push_back(engine::Dictionary{{"key", key}, {"amount", amount}});
+        added_.push_back(engine::Dictionary{{"key", key}, {"amount", amount}});
         return true;
     }
     bool record(const std::string& key, double growth) { return record(key, growth, key); }
 
-    engine::Dictionary& last() { return *entries_[entries_.size() - 1].get_if<engine::Dictionary>(); }
+    engine::Dictionary& last() { return *added_[added_.size() - 1].get_if<engine::Dictionary>(); }
 
-    // Leaves `rewards/menu` as it was when nothing was added.
+    // Leaves `rewards/menu` as it was when nothing was added; most commits gain nothing, so it is read only then.
     void commit(std::string_view reward_result) {
-        if (entries_.size() == first_new_) return;
-        if (!reward_result.empty()) {
-            for (size_t index = first_new_; index < entries_.size(); ++index) {
-                entries_[index].get_if<engine::Dictionary>()->set("result_text", reward_result);
-            }
+        if (added_.empty()) return;
+        engine::Array entries = save_values::list(after_, save_keys::LOOT_QUEUE);
+        for (engine::Variant& entry : added_) {
+            if (!reward_result.empty()) entry.get_if<engine::Dictionary>()->set("result_text", reward_result);
+            entries.push_back(std::move(entry));
         }
-        after_.set_value("rewards", "menu", entries_);
+        save_values::write(after_, save_keys::LOOT_QUEUE, std::move(entries));
     }
 
 private:
@@ -96,8 +98,7 @@ private:
     }
 
     engine::ConfigFile& after_;
-    engine::Array entries_;
-    const size_t first_new_;
+    engine::Array added_;
     const engine::Dictionary summary_before_;
     const engine::Dictionary summary_after_;
 };
@@ -123,8 +124,8 @@ void record_hero(const engine::ConfigFile& before, const engine::ConfigFile& aft
 }
 
 void record_set_gear(const engine::ConfigFile& before, const engine::ConfigFile& after, LootQueue& loot) {
-    const engine::Dictionary old_inventory = save_values::map(before, "equipment", "inventory");
-    for (const auto& [key, copies] : save_values::map(after, "equipment", "inventory")) {
+    const engine::Dictionary old_inventory = save_values::map(before, save_keys::INVENTORY);
+    for (const auto& [key, copies] : save_values::map(after, save_keys::INVENTORY)) {
         if (!key.is_string()) continue;
         const std::string& equipment_key = key.as_string();
         if (!equipment_catalog::is_item(equipment_key.substr(0, equipment_key.find(':')))) continue;
@@ -134,8 +135,8 @@ void record_set_gear(const engine::ConfigFile& before, const engine::ConfigFile&
 }
 
 void record_reveals(const engine::ConfigFile& before, const engine::ConfigFile& after, LootQueue& loot) {
-    const engine::Array old_queue = save_values::list(before, "rewards", "pending");
-    for (const engine::Variant& entry : save_values::list(after, "rewards", "pending")) {
+    const engine::Array old_queue = save_values::list(before, save_keys::PENDING_REWARDS);
+    for (const engine::Variant& entry : save_values::list(after, save_keys::PENDING_REWARDS)) {
         if (old_queue.has(entry) || !entry.is_dictionary()) continue;
         const engine::Dictionary& reward = entry.as_dictionary();
         const engine::Variant kind = reward.get("kind");
@@ -159,7 +160,7 @@ void record_reveals(const engine::ConfigFile& before, const engine::ConfigFile& 
 
 }  // namespace
 
-void capture(const std::optional<engine::ConfigFile>& before, engine::ConfigFile& after, double exp_percent,
+void capture(const engine::ConfigFile* before, engine::ConfigFile& after, double exp_percent,
              std::string_view reward_result) {
     if (before) {
         LootQueue loot(*before, after);

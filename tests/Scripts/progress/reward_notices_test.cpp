@@ -1,12 +1,12 @@
-#include "Scripts/pages/reward_notices.h"
+#include "Scripts/progress/reward_notices.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/config_file.h"
-#include "tests/Scripts/support/config_text.h"
 #include "engine/core/log.h"
+#include "tests/Scripts/support/config_text.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST(RewardCapture, RecordsEachGainOnceUnderItsKey) {
         SCOPED_TRACE(test.name);
         const ConfigFile before = parsed(test.before);
         ConfigFile after = parsed(test.after);
-        reward_notices::capture(before, after, test.exp_percent, test.reward_result);
+        reward_notices::capture(&before, after, test.exp_percent, test.reward_result);
         const engine::Variant menu = after.get_value("rewards", "menu", Array{});
         EXPECT_TRUE(engine::strict_equals(menu, test.expected_menu)) << menu.to_string();
         EXPECT_TRUE(engine::strict_equals(after.get_value("notifications", "rewards"), Array{}));
@@ -126,7 +126,8 @@ TEST(RewardCapture, NoGainLeavesTheLootQueueAsItWas) {
         ConfigFile after = parsed(text);
         after.set_value("notifications", "rewards", Array{Dictionary{{"text", "old toast"}}});
         const engine::Variant menu_before = after.get_value("rewards", "menu");
-        reward_notices::capture(parsed(text), after);
+        const ConfigFile before = parsed(text);
+        reward_notices::capture(&before, after);
         EXPECT_TRUE(engine::strict_equals(after.get_value("rewards", "menu"), menu_before));
         EXPECT_TRUE(engine::strict_equals(after.get_value("notifications", "rewards"), Array{}));
     }
@@ -135,7 +136,7 @@ TEST(RewardCapture, NoGainLeavesTheLootQueueAsItWas) {
 TEST(RewardCapture, WithoutAStoredSaveRecordsNothingAndLogs) {
     ConfigFile after = parsed("[currency]\ncrystals=9000\n");
     engine::LogCapture log;
-    reward_notices::capture(std::nullopt, after);
+    reward_notices::capture(nullptr, after);
     EXPECT_FALSE(after.has_section_key("rewards", "menu"));
     EXPECT_TRUE(engine::strict_equals(after.get_value("notifications", "rewards"), Array{}));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no gains are recorded"));

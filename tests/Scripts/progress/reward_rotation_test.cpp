@@ -1,4 +1,4 @@
-#include "Scripts/pages/reward_rotation.h"
+#include "Scripts/progress/reward_rotation.h"
 
 #include <gtest/gtest.h>
 

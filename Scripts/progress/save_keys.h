@@ -1,0 +1,65 @@
+#pragma once
+// The stored values that several rules read or write, each named once with its place in the save and, for whole
+// numbers, the range it is read in and its default. Read and written through save_values, so that no rule spells
+// a section or key of these itself.
+
+#include <cstdint>
+#include <string_view>
+
+namespace save_keys {
+
+// Far above any count or unix time the game stores, and small enough that the sums and products of the rules
+// (EXP in hundredths, stage indices, level costs) stay exact in 64 bits.
+inline constexpr int64_t MAX_WHOLE = 1'000'000'000'000;
+
+struct Whole {
+    std::string_view section;
+    std::string_view key;
+    int64_t low;
+    int64_t high;
+    int64_t fallback;
+};
+
+// Where a value lives whose reads differ by rule (a list, a map, a text, a number read with a rule's own
+// default); lists and maps absent or of another type read as empty.
+struct Place {
+    std::string_view section;
+    std::string_view key;
+};
+
+inline constexpr Whole CRYSTALS{"currency", "crystals", 0, MAX_WHOLE, 0};
+inline constexpr Whole FISH_COINS{"currency", "fish_coins", 0, MAX_WHOLE, 0};
+inline constexpr Whole ROLLS{"dice", "rolls", 0, MAX_WHOLE, 0};
+inline constexpr Whole SCREEN_KILLS{"consumables", "screen_kills", 0, MAX_WHOLE, 0};
+inline constexpr Whole WAYFARER_KEYS{"chests", "wayfarer_keys", 0, MAX_WHOLE, 0};
+inline constexpr Whole WARDEN_KEYS{"chests", "warden_keys", 0, MAX_WHOLE, 0};
+inline constexpr Whole ENHANCEMENT_STONES{"chests", "enhancement_stones", 0, MAX_WHOLE, 0};
+
+inline constexpr Whole HERO_LEVEL{"hero", "level", 1, MAX_WHOLE, 1};
+// Whole EXP and its hundredths into the current level.
+inline constexpr Whole HERO_EXP{"hero", "exp", 0, MAX_WHOLE, 0};
+inline constexpr Whole HERO_EXP_UNITS{"hero", "exp_units", 0, 99, 0};
+
+// The Normal frontier.
+inline constexpr Whole NORMAL_RUN{"progress", "chapter", 1, MAX_WHOLE, 1};
+inline constexpr Whole NORMAL_AREA{"progress", "stage", 1, 5, 1};
+
+// The file format version; absent is the first one.
+inline constexpr Whole VERSION{"progress", "version", 1, MAX_WHOLE, 1};
+inline constexpr Place CAMPAIGN_MODE{"progress", "mode"};
+inline constexpr Whole HIGHEST_CLEARED{"progress", "highest_cleared", 0, MAX_WHOLE, 0};
+// The border tier chosen; −1, absent or not owned follows the earned tier.
+inline constexpr Place BORDER_IN_USE{"overlays", "equipped"};
+
+// The reveal queue, first in first out.
+inline constexpr Place PENDING_REWARDS{"rewards", "pending"};
+inline constexpr Place RUN_SUMMARY{"rewards", "run_summary"};
+inline constexpr Place LOOT_QUEUE{"rewards", "menu"};
+
+inline constexpr Place INVENTORY{"equipment", "inventory"};
+inline constexpr Place EQUIPPED{"equipment", "equipped"};
+inline constexpr Place UNSEEN{"equipment", "unseen"};
+inline constexpr Place DISCOVERED{"equipment", "discovered"};
+inline constexpr Place OWNED_BORDERS{"overlays", "owned"};
+
+}  // namespace save_keys

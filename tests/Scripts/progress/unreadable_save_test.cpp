@@ -1,0 +1,88 @@
+// A save the format cannot parse: every operation answers its own failure or the reader's default, logs why, and
+// never writes over the file.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Scripts/progress/champion_progress.h"
+#include "Scripts/progress/commerce_progress.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/monster_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/skill_progress.h"
+#include "engine/core/log.h"
+#include "save_fixture.h"
+
+namespace {
+
+using engine::Array;
+using engine::Variant;
+using equipment_progress::fail;
+
+Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
+Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
+
+struct Case {
+    const char* name;
+    std::function<Variant()> answer;
+    Variant expected;
+    const char* log = nullptr;  // a line of the operation's own besides the loader's
+};
+
+const Case kCases[] = {
+    {"campaign frontier", [] { return stage(meta_progress::get_stage()); }, stage({}), "Stage progress could not load."},
+    {"campaign mode", [] { return Variant(meta_progress::selected_mode()); }, "", "Campaign mode could not load."},
+    {"hard unlocked", [] { return Variant(meta_progress::hard_unlocked()); }, false},
+    {"hard selected", [] { return Variant(meta_progress::is_hard()); }, false},
+    {"champion state", [] { return message(champion_progress::state()); },
+     "Champions could not be loaded. Please retry."},
+    {"champion purchase", [] { return message(champion_progress::buy("brog")); },
+     "Champion purchase could not be loaded."},
+    {"every champion", [] { return message(champion_progress::buy_all()); },
+     "Champion purchase could not be loaded."},
+    {"next run's champion", [] { return Variant(champion_progress::active_id()); }, "rat"},
+    {"next milestone", [] { return Variant(champion_progress::next_milestone(1, 1)); }, engine::Dictionary{}},
+    {"crystals", [] { return Variant(commerce_progress::crystals()); }, 0},
+    {"border in use", [] { return Variant(commerce_progress::equipped_border()); }, -1},
+    {"daily shop", [] { return Variant(commerce_progress::daily_shop(10)); },
+     fail("Shop data could not be loaded. Please retry.")},
+    {"cube purchase", [] { return Variant(commerce_progress::buy_cube()); }, fail("Save could not be loaded.")},
+    {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
+     fail("Objectives could not be loaded. Please retry.")},
+    {"objective claim",
+     [] { return Variant(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
+     fail("Objectives could not be loaded.")},
+    {"run gear pool size", [] { return Variant(static_cast<int64_t>(run_gear_unlocks::drop_pool().size())); }, 18},
+    {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
+    {"run gear switch", [] { return Variant(run_gear_unlocks::set_enabled("wep_01", true)); },
+     fail("Could not load your gear settings. Please retry.")},
+    {"skill state", [] { return message(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
+    {"skill unlock", [] { return message(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
+    {"skill reset", [] { return message(skill_progress::reset(0)); }, "Skills could not be loaded."},
+    {"monsters", [] { return Variant(monster_progress::state()); },
+     fail("Monsters could not be loaded. Please retry.")},
+};
+
+using UnreadableSaveTest = progress_testing::SaveTest;
+
+TEST_F(UnreadableSaveTest, EveryOperationAnswersItsFailureAndKeepsTheFile) {
+    for (const char* text : {"[progress\n", "[champions\nbroken"}) {
+        put_save(text);
+        for (const Case& test : kCases) {
+            SCOPED_TRACE(std::string(test.name) + " of " + text);
+            const engine::LogCapture log;
+            EXPECT_EQ(test.answer(), test.expected);
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot load equipment/objectives: "));
+            if (test.log != nullptr) {
+                EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.log));
+            }
+            EXPECT_EQ(save_bytes(), text);
+        }
+    }
+}
+
+}  // namespace
