@@ -35,7 +35,7 @@ bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
 
 std::optional<engine::ConfigFile> read() {
     engine::ConfigFile copy;
-    const engine::Error error = copy.load(engine::user_path(SAVE_PATH));
+    const engine::Error error = copy.load(engine::user_path(SAVE_PATH), engine::kSaveFileCap);
     if (error != engine::Error::Ok && error != engine::Error::FileNotFound) {
         engine::log_error("Cannot load equipment/objectives: " + load_failure_text(copy, error));
         return std::nullopt;
