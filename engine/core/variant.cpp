@@ -1,7 +1,6 @@
 #include "engine/core/variant.h"
 
 #include <bit>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -26,6 +25,7 @@ size_t combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4
 
 size_t hash_real(double value) {
     if (value == 0.0) value = 0.0;  // -0.0 equals 0.0
+    if (std::isnan(value)) value = std::numeric_limits<double>::quiet_NaN();  // every NaN is one key
     return std::hash<uint64_t>{}(std::bit_cast<uint64_t>(value));
 }
 size_t hash_float(float value) { return hash_real(static_cast<double>(value)); }
@@ -35,6 +35,17 @@ std::string short_float(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return {buffer, result.ptr};
+}
+
+// "(a, b, ...)" appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a + chain begun by a literal.
+std::string float_tuple(std::initializer_list<float> components) {
+    std::string out = "(";
+    for (const float component : components) {
+        if (out.size() > 1) out += ", ";
+        out += short_float(component);
+    }
+    out += ')';
+    return out;
 }
 
 std::string quoted(const Variant& value) {
@@ -90,7 +101,13 @@ const Variant& Array::operator[](size_t index) const {
 }
 
 Variant& Array::operator[](size_t index) {
-    assert(index < items_.size() && "Array index out of range");
+    if (index >= items_.size()) {
+        // An index can come from a stored value: a bad one must not write past the items.
+        log_error(format("Array index %zu is out of range (size %zu); the write is dropped.", index, items_.size()));
+        static thread_local Variant scratch;
+        scratch = Variant();
+        return scratch;
+    }
     return items_[index];
 }
 
@@ -340,20 +357,16 @@ std::string Variant::to_string() const {
         std::string operator()(int64_t v) const { return std::to_string(v); }
         std::string operator()(double v) const { return format_real(v); }
         std::string operator()(const std::string& v) const { return v; }
-        std::string operator()(Vector2 v) const { return "(" + short_float(v.x) + ", " + short_float(v.y) + ")"; }
+        std::string operator()(Vector2 v) const { return float_tuple({v.x, v.y}); }
         std::string operator()(Vector2i v) const { return format("(%d, %d)", v.x, v.y); }
-        std::string operator()(Vector3 v) const {
-            return "(" + short_float(v.x) + ", " + short_float(v.y) + ", " + short_float(v.z) + ")";
-        }
+        std::string operator()(Vector3 v) const { return float_tuple({v.x, v.y, v.z}); }
         std::string operator()(const Rect2& v) const {
             return "[P: " + (*this)(v.position) + ", S: " + (*this)(v.size) + "]";
         }
         std::string operator()(const Rect2i& v) const {
             return "[P: " + (*this)(v.position) + ", S: " + (*this)(v.size) + "]";
         }
-        std::string operator()(Color v) const {
-            return "(" + short_float(v.r) + ", " + short_float(v.g) + ", " + short_float(v.b) + ", " + short_float(v.a) + ")";
-        }
+        std::string operator()(Color v) const { return float_tuple({v.r, v.g, v.b, v.a}); }
         std::string operator()(const Array& v) const {
             std::string out = "[";
             for (size_t i = 0; i < v.size(); ++i) out += (i > 0 ? ", " : "") + quoted(v[i]);
@@ -428,8 +441,31 @@ bool Variant::operator==(const Variant& other) const {
     return value_ == other.value_;
 }
 
+namespace {
+
+// NaN equals NaN here: a key must equal itself, or every NaN key would be a new one and no lookup would find it.
+bool same_real(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same_vector2(Vector2 a, Vector2 b) { return same_real(a.x, b.x) && same_real(a.y, b.y); }
+
+}  // namespace
+
 bool strict_equals(const Variant& a, const Variant& b) {
     if (a.value_.index() != b.value_.index()) return false;
+    if (const double* left = a.get_if<double>()) return same_real(*left, *b.get_if<double>());
+    if (const Vector2* left = a.get_if<Vector2>()) return same_vector2(*left, *b.get_if<Vector2>());
+    if (const Rect2* left = a.get_if<Rect2>()) {
+        const Rect2& right = *b.get_if<Rect2>();
+        return same_vector2(left->position, right.position) && same_vector2(left->size, right.size);
+    }
+    if (const Vector3* left = a.get_if<Vector3>()) {
+        const Vector3& right = *b.get_if<Vector3>();
+        return same_real(left->x, right.x) && same_real(left->y, right.y) && same_real(left->z, right.z);
+    }
+    if (const Color* left = a.get_if<Color>()) {
+        const Color& right = *b.get_if<Color>();
+        return same_real(left->r, right.r) && same_real(left->g, right.g) && same_real(left->b, right.b) &&
+               same_real(left->a, right.a);
+    }
     if (const Array* left = a.get_if<Array>()) {
         const Array& right = *b.get_if<Array>();
         if (left->size() != right.size()) return false;
