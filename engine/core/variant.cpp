@@ -3,8 +3,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -21,7 +23,40 @@ const Variant& nil_variant() {
     return nil;
 }
 
-size_t combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U)); }
+// Hashes are keyed by a random number drawn once per process: a stored file cannot then be built to give many
+// keys one hash (or one bucket of a dictionary's index), which would make reading it quadratic.
+uint64_t hash_key() {
+    static const uint64_t key = [] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32U) ^ device();
+    }();
+    return key;
+}
+
+// A bijection that spreads every input bit over the whole word.
+uint64_t mix(uint64_t x) {
+    x ^= x >> 30U;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27U;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31U);
+}
+
+// One to one in `value` for a given seed, so distinct leaves of one kind never share a hash.
+size_t combine(size_t seed, size_t value) { return mix((seed ^ hash_key()) * 0x9e3779b97f4a7c15ULL + value); }
+
+size_t hash_bytes(std::string_view bytes) {
+    uint64_t state = hash_key() ^ bytes.size();
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        state = mix(state ^ word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    return mix(state ^ tail ^ (static_cast<uint64_t>(bytes.size() - at) << 59U));
+}
 
 size_t hash_real(double value) {
     if (value == 0.0) value = 0.0;  // -0.0 equals 0.0
@@ -397,7 +432,7 @@ size_t Variant::hash() const {
         size_t operator()(bool v) const { return v ? 1 : 2; }
         size_t operator()(int64_t v) const { return std::hash<int64_t>{}(v); }
         size_t operator()(double v) const { return hash_real(v); }
-        size_t operator()(const std::string& v) const { return std::hash<std::string>{}(v); }
+        size_t operator()(const std::string& v) const { return hash_bytes(v); }
         size_t operator()(Vector2 v) const { return combine(hash_float(v.x), hash_float(v.y)); }
         size_t operator()(Vector2i v) const { return combine(std::hash<int32_t>{}(v.x), std::hash<int32_t>{}(v.y)); }
         size_t operator()(Vector3 v) const { return combine(combine(hash_float(v.x), hash_float(v.y)), hash_float(v.z)); }
@@ -418,7 +453,7 @@ size_t Variant::hash() const {
             return sum;
         }
         size_t operator()(const PackedByteArray& v) const {
-            return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
+            return hash_bytes(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
         }
         size_t operator()(const ResourceRef& v) const { return std::hash<const void*>{}(v.get()); }
     };

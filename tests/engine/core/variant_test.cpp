@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -125,6 +126,31 @@ TEST(Dictionary, NanKeysOfAnyFormAreOneKey) {
         }
         EXPECT_EQ(d.size(), fill + std::size(keys));
         EXPECT_FALSE(d.has(Vector2(float_nan, 2)));
+    }
+}
+
+// Keys a hostile file could hold if hashes were not keyed: built against the plain, invertible mixing
+// h(seed, v) = seed ^ (v + C + (seed << 6) + (seed >> 2)), they put every int in one bucket of the index, or give
+// every array one hash. Each set must insert in linear time (quadratic, they take minutes) and keep every key.
+TEST(Dictionary, KeysBuiltToCollideInsertInLinearTime) {
+    constexpr uint64_t kC = 0x9e3779b97f4a7c15ULL;
+    const auto plain = [](uint64_t seed, uint64_t v) { return seed ^ (v + kC + (seed << 6U) + (seed >> 2U)); };
+    const auto int_with_plain_hash = [](uint64_t hash) { return static_cast<int64_t>((hash ^ 2U) - kC - 128U); };
+    constexpr int kCount = 100000;
+    constexpr uint64_t kBuckets = 172933;  // the index's bucket count at this size (libstdc++)
+    std::vector<Variant> same_bucket;
+    std::vector<Variant> same_hash;
+    for (int i = 0; i < kCount; ++i) {
+        same_bucket.emplace_back(int_with_plain_hash((i + 1) * kBuckets));
+        const uint64_t first = plain(2, plain(2, static_cast<uint64_t>(i)));
+        const uint64_t second = (0x1234U ^ first) - kC - (first << 6U) - (first >> 2U);
+        same_hash.emplace_back(Array{i, int_with_plain_hash(second)});
+    }
+    for (const std::vector<Variant>* keys : {&same_bucket, &same_hash}) {
+        Dictionary d;
+        for (const Variant& key : *keys) d.set(key, 1);
+        EXPECT_EQ(d.size(), static_cast<size_t>(kCount));
+        EXPECT_TRUE(d.has(keys->back()));
     }
 }
 
