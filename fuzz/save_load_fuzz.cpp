@@ -20,12 +20,9 @@
 #include "Scripts/progress/skill_progress.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "fuzz/require.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 const std::string& save_path() {
     static const std::string path = [] {
