@@ -159,6 +159,7 @@ private:
         if (args.size() != 1) return format("wait needs 1 frame count, got %zu values", args.size());
         const std::optional<int> frames = parse_frames(args[0]);
         if (!frames) return bad_frames(args[0]);
+        if (std::string error = room(*frames); !error.empty()) return error;
         return advance(*frames);
     }
 
@@ -350,8 +351,8 @@ private:
         return {};
     }
 
+    // Once room(frames) has agreed.
     std::string advance(int frames) {
-        if (std::string error = room(frames); !error.empty()) return error;
         frame_ += frames;
         return {};
     }
