@@ -7,14 +7,11 @@
 #include <string_view>
 
 #include "engine/core/config_file.h"
+#include "fuzz/require.h"
 
 namespace {
 
 using engine::Variant;
-
-void require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 // Same kinds, containers in the same order and leaves with the same text form: stricter than strict_equals
 // (it sees -0.0 and order), and it holds for NaN, which never equals itself.

@@ -11,6 +11,7 @@
 #include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/error.h"
+#include "engine/core/file_caps.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -39,7 +40,7 @@ bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
 
 std::shared_ptr<const engine::ConfigFile> read_shared() {
     const std::string path = engine::user_path(SAVE_PATH);
-    engine::ReadResult stored = engine::read_file(path);
+    engine::ReadResult stored = engine::read_file(path, engine::kSaveFileCap);
     if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
         engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
         return nullptr;

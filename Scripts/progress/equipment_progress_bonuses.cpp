@@ -132,7 +132,9 @@ int64_t completed_collection_sets(const Dictionary& equipment_state) {
         const std::string_view set_id = set_name.first;
         const auto owned = std::count_if(
             CATALOG::ITEMS.begin(), CATALOG::ITEMS.end(),
-            [&](const CATALOG::EquipmentItem& item) { return item.set == set_id && discovered.has(item.id); });
+            [&, &set_id = set_id](const CATALOG::EquipmentItem& item) {
+                return item.set == set_id && discovered.has(item.id);
+            });
         if (owned == 3) ++complete;
     }
     return complete;

@@ -134,7 +134,7 @@ AudioStreamSample::AudioStreamSample(int mix_rate, int channels, std::vector<int
       samples_(std::make_shared<const std::vector<int16_t>>(std::move(samples))) {}
 
 std::shared_ptr<AudioStreamSample> AudioStreamSample::load_wav(std::string_view resource_path) {
-    const ReadResult file = read_resource(resource_path);
+    const ReadResult file = read_resource(resource_path, kSoundFileCap);
     if (!file.ok()) {
         log_error(format("Cannot load the sound \"%s\": %s.", std::string(resource_path).c_str(),
                          error_text(file.error)));

@@ -141,7 +141,7 @@ AudioStreamOggVorbis::AudioStreamOggVorbis(std::shared_ptr<const std::string> fi
       length_frames_(length_frames) {}
 
 std::shared_ptr<AudioStreamOggVorbis> AudioStreamOggVorbis::load(std::string_view resource_path) {
-    const ReadResult file = read_resource(resource_path);
+    const ReadResult file = read_resource(resource_path, kSoundFileCap);
     if (!file.ok()) {
         log_error(format("Cannot load the music \"%s\": %s.", std::string(resource_path).c_str(),
                          error_text(file.error)));

@@ -32,8 +32,11 @@
 // Nil is not stored: setting a key to nil erases it, and a `key=null` line reads as an absent key. Erasing the
 // last key of a section keeps the (empty) section; erase_section removes it.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/error.h"
@@ -61,9 +64,9 @@ public:
     Error parse(std::string_view text);
     std::string encode_to_text() const;
 
-    // parse() of the file's bytes: FileNotFound when nothing is at path, FileCantRead for a folder or an
-    // unreadable file, else what parse() answers. Any failure leaves the file empty.
-    Error load(const std::string& path);
+    // parse() of the file's bytes, of at most max_bytes (a cap of engine/core/file_caps.h): FileNotFound when
+    // nothing is at path, else read_file's error or what parse() answers. Any failure leaves the file empty.
+    Error load(const std::string& path, size_t max_bytes);
     // Writes exactly encode_to_text() (in place: atomic replacement is the caller's business).
     Error save(const std::string& path) const;
 
@@ -77,10 +80,19 @@ private:
         Dictionary values;  // string keys, in insertion order
     };
 
+    // Looks names up without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     const Section* find_section(std::string_view name) const;
     Section* find_section(std::string_view name);
+    Section& add_section(std::string name);
 
     std::vector<Section> sections_;
+    // Section name -> place in sections_, so that no lookup scans (a file may hold very many sections).
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
     std::string error_message_;
     int error_line_ = 0;
 };

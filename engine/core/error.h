@@ -12,6 +12,8 @@ enum class Error {
     FileCantRead,
     FileCantWrite,
     FileCorrupt,
+    FileNotRegular,
+    FileTooLarge,
     ParseError,
     OutOfMemory,
     Busy,
@@ -31,6 +33,8 @@ inline const char* error_text(Error error) {
         case Error::FileCantRead: return "file cannot be read";
         case Error::FileCantWrite: return "file cannot be written";
         case Error::FileCorrupt: return "file is corrupt";
+        case Error::FileNotRegular: return "not a regular file";
+        case Error::FileTooLarge: return "file is larger than the cap for its kind";
         case Error::ParseError: return "parse error";
         case Error::OutOfMemory: return "out of memory";
         case Error::Busy: return "busy";

@@ -87,9 +87,9 @@ Error FaultyFileLayer::close(FileHandle handle) {
     return fail ? Error::FileCantWrite : closed;
 }
 
-ReadResult FaultyFileLayer::read_whole(const std::string& path) {
+ReadResult FaultyFileLayer::read_whole(const std::string& path, size_t max_bytes) {
     if (take_failure(FileStep::Read, path)) return {Error::FileCantRead, {}};
-    return inner_.read_whole(path);
+    return inner_.read_whole(path, max_bytes);
 }
 
 Error FaultyFileLayer::rename_replace(const std::string& from, const std::string& to) {

@@ -40,7 +40,7 @@ public:
     Error write(FileHandle handle, std::string_view data) override;
     Error fsync(FileHandle handle) override;
     Error close(FileHandle handle) override;
-    ReadResult read_whole(const std::string& path) override;
+    ReadResult read_whole(const std::string& path, size_t max_bytes) override;
     Error rename_replace(const std::string& from, const std::string& to) override;
     Error remove(const std::string& path) override { return inner_.remove(path); }
     Error fsync_folder(const std::string& path) override;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 namespace engine {
 
@@ -51,15 +52,20 @@ Error PosixFileLayer::close(FileHandle handle) {
     return Error::FileCantWrite;
 }
 
-ReadResult PosixFileLayer::read_whole(const std::string& path) {
-    const int fd = retry_on_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+ReadResult PosixFileLayer::read_whole(const std::string& path, size_t max_bytes) {
+    // Non-blocking: opening a FIFO must not wait for a writer; it is refused below like any other special file.
+    const int fd = retry_on_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         return {errno == ENOENT || errno == ENOTDIR ? Error::FileNotFound : Error::FileCantRead, {}};
     }
     ReadResult result;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         result.error = Error::FileCantRead;
+    } else if (!S_ISREG(info.st_mode)) {
+        result.error = Error::FileNotRegular;
+    } else if (static_cast<uintmax_t>(info.st_size) > max_bytes) {
+        result.error = Error::FileTooLarge;
     } else {
         result.data.reserve(static_cast<size_t>(info.st_size));
         char chunk[64 * 1024];
@@ -68,18 +74,23 @@ ReadResult PosixFileLayer::read_whole(const std::string& path) {
             if (got == 0) break;
             if (got < 0) {
                 result.error = Error::FileCantRead;
-                result.data.clear();
+                break;
+            }
+            // A file that grows while it is read is held to the cap too.
+            if (static_cast<size_t>(got) > max_bytes - result.data.size()) {
+                result.error = Error::FileTooLarge;
                 break;
             }
             result.data.append(chunk, static_cast<size_t>(got));
         }
+        if (result.error != Error::Ok) result.data.clear();
     }
     ::close(fd);
     return result;
 }
 
 Error PosixFileLayer::rename_replace(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return Error::Ok;
+    if (retry_on_eintr([&] { return ::rename(from.c_str(), to.c_str()); }) == 0) return Error::Ok;
     return errno == ENOENT ? Error::FileNotFound : Error::FileCantWrite;
 }
 

@@ -3,6 +3,7 @@
 // fail any step on purpose. `file_layer()` is the current layer: the real POSIX one unless a test swapped another
 // in with `ScopedFileLayer`.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +14,9 @@ namespace engine {
 
 using FileHandle = int;
 
-// A missing file is FileNotFound; anything else that stops the read (a folder at the path, no permission, an I/O
-// error) is FileCantRead.
+// A missing file is FileNotFound; anything but a regular file at the path (a folder, a FIFO, a device) is
+// FileNotRegular; a file past the caller's cap is FileTooLarge; anything else that stops the read (no permission,
+// an I/O error) is FileCantRead.
 struct ReadResult {
     Error error = Error::Ok;
     std::string data;
@@ -54,7 +56,9 @@ public:
     // Releases the handle even when it reports an error.
     virtual Error close(FileHandle handle) = 0;
 
-    virtual ReadResult read_whole(const std::string& path) = 0;
+    // Only a regular file, judged on the opened descriptor (so a swap after a check cannot fool it), of at most
+    // max_bytes.
+    virtual ReadResult read_whole(const std::string& path, size_t max_bytes) = 0;
     // Replaces an existing `to` in one step.
     virtual Error rename_replace(const std::string& from, const std::string& to) = 0;
     virtual Error remove(const std::string& path) = 0;
@@ -72,7 +76,7 @@ public:
     Error write(FileHandle handle, std::string_view data) override;
     Error fsync(FileHandle handle) override;
     Error close(FileHandle handle) override;
-    ReadResult read_whole(const std::string& path) override;
+    ReadResult read_whole(const std::string& path, size_t max_bytes) override;
     Error rename_replace(const std::string& from, const std::string& to) override;
     Error remove(const std::string& path) override;
     Error fsync_folder(const std::string& path) override;

@@ -101,10 +101,17 @@ std::string absolute_path(std::string_view path) {
 
 bool file_exists(const std::string& path) { return file_layer().path_kind(path) == PathKind::File; }
 
-ReadResult read_file(const std::string& path) {
-    ReadResult result = file_layer().read_whole(path);
-    if (result.error != Error::Ok && result.error != Error::FileNotFound) warn_failure("read", path, result.error);
+ReadResult read_file(const std::string& path, size_t max_bytes) {
+    ReadResult result = file_layer().read_whole(path, max_bytes);
+    if (result.error != Error::Ok && result.error != Error::FileNotFound) {
+        log_warning(format("Could not read '%s': %s.", path.c_str(), read_error_text(result.error, max_bytes).c_str()));
+    }
     return result;
+}
+
+std::string read_error_text(Error error, size_t max_bytes) {
+    if (error == Error::FileTooLarge) return format("file is larger than the %zu bytes allowed for its kind", max_bytes);
+    return error_text(error);
 }
 
 Error write_file(const std::string& path, std::string_view data) {

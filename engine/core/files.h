@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/error.h"
+#include "engine/core/file_caps.h"
 #include "engine/core/file_layer.h"
 
 namespace engine {
@@ -28,7 +29,10 @@ std::string absolute_path(std::string_view path);
 
 // True only for a file (not a folder).
 bool file_exists(const std::string& path);
-ReadResult read_file(const std::string& path);
+// At most max_bytes (a cap of engine/core/file_caps.h, chosen for the file's kind); see FileLayer::read_whole.
+ReadResult read_file(const std::string& path, size_t max_bytes);
+// error_text, naming the cap when the file was past it.
+std::string read_error_text(Error error, size_t max_bytes);
 // Not atomic: a failure can leave a partly written file. Owned files use write_file_atomic.
 Error write_file(const std::string& path, std::string_view data);
 Error rename_replace(const std::string& from, const std::string& to);

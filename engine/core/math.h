@@ -21,7 +21,6 @@ inline double fposmod(double value, double modulus) {
 }
 
 // Half away from zero, the rounding every rule uses.
-inline double round_half_away(double value) { return std::round(value); }
 inline int64_t round_to_int(double value) { return static_cast<int64_t>(std::llround(value)); }
 
 template <typename T>
@@ -36,17 +35,6 @@ inline double smoothstep(double from, double to, double x) {
 }
 inline double deg_to_rad(double degrees) { return degrees * PI / 180.0; }
 inline double rad_to_deg(double radians) { return radians * 180.0 / PI; }
-
-// 64-bit arithmetic that wraps instead of overflowing (hashes and seeds).
-constexpr int64_t wrapping_mul(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
-constexpr int64_t wrapping_add(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-}
-constexpr int64_t wrapping_xor(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) ^ static_cast<uint64_t>(b));
-}
 
 // True for a finite real with no fractional part.
 inline bool is_whole_real(double value) { return std::isfinite(value) && std::trunc(value) == value; }

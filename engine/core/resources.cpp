@@ -38,10 +38,10 @@ bool resource_exists(std::string_view path) {
     return !resolved.empty() && file_layer().path_kind(resolved) == PathKind::File;
 }
 
-ReadResult read_resource(std::string_view path) {
+ReadResult read_resource(std::string_view path, size_t max_bytes) {
     const std::string resolved = resolve_resource_path(path);
     if (resolved.empty()) return {Error::FileNotFound, {}};
-    return read_file(resolved);
+    return read_file(resolved, max_bytes);
 }
 
 std::vector<std::string> list_resource_folder(std::string_view path) {

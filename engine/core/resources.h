@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/file_caps.h"
 #include "engine/core/file_layer.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ const std::string& resource_dir();
 std::string resolve_resource_path(std::string_view path);
 // True only for a file. Safe to call from any thread.
 bool resource_exists(std::string_view path);
-ReadResult read_resource(std::string_view path);
+// At most max_bytes: the cap of engine/core/file_caps.h for the resource's kind.
+ReadResult read_resource(std::string_view path, size_t max_bytes);
 // The file names in the resource folder, sorted by byte order; empty when it cannot be opened.
 std::vector<std::string> list_resource_folder(std::string_view path);
 

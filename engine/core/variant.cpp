@@ -1,11 +1,12 @@
 #include "engine/core/variant.h"
 
 #include <bit>
-#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -22,10 +23,44 @@ const Variant& nil_variant() {
     return nil;
 }
 
-size_t combine(size_t seed, size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6U) + (seed >> 2U)); }
+// Hashes are keyed by a random number drawn once per process: a stored file cannot then be built to give many
+// keys one hash (or one bucket of a dictionary's index), which would make reading it quadratic.
+uint64_t hash_key() {
+    static const uint64_t key = [] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32U) ^ device();
+    }();
+    return key;
+}
+
+// A bijection that spreads every input bit over the whole word.
+uint64_t mix(uint64_t x) {
+    x ^= x >> 30U;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27U;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31U);
+}
+
+// One to one in `value` for a given seed, so distinct leaves of one kind never share a hash.
+size_t combine(size_t seed, size_t value) { return mix((seed ^ hash_key()) * 0x9e3779b97f4a7c15ULL + value); }
+
+size_t hash_bytes(std::string_view bytes) {
+    uint64_t state = hash_key() ^ bytes.size();
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        state = mix(state ^ word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    return mix(state ^ tail ^ (static_cast<uint64_t>(bytes.size() - at) << 59U));
+}
 
 size_t hash_real(double value) {
     if (value == 0.0) value = 0.0;  // -0.0 equals 0.0
+    if (std::isnan(value)) value = std::numeric_limits<double>::quiet_NaN();  // every NaN is one key
     return std::hash<uint64_t>{}(std::bit_cast<uint64_t>(value));
 }
 size_t hash_float(float value) { return hash_real(static_cast<double>(value)); }
@@ -35,6 +70,17 @@ std::string short_float(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return {buffer, result.ptr};
+}
+
+// "(a, b, ...)" appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in a + chain begun by a literal.
+std::string float_tuple(std::initializer_list<float> components) {
+    std::string out = "(";
+    for (const float component : components) {
+        if (out.size() > 1) out += ", ";
+        out += short_float(component);
+    }
+    out += ')';
+    return out;
 }
 
 std::string quoted(const Variant& value) {
@@ -90,7 +136,13 @@ const Variant& Array::operator[](size_t index) const {
 }
 
 Variant& Array::operator[](size_t index) {
-    assert(index < items_.size() && "Array index out of range");
+    if (index >= items_.size()) {
+        // An index can come from a stored value: a bad one must not write past the items.
+        log_error(format("Array index %zu is out of range (size %zu); the write is dropped.", index, items_.size()));
+        static thread_local Variant scratch;
+        scratch = Variant();
+        return scratch;
+    }
     return items_[index];
 }
 
@@ -340,20 +392,16 @@ std::string Variant::to_string() const {
         std::string operator()(int64_t v) const { return std::to_string(v); }
         std::string operator()(double v) const { return format_real(v); }
         std::string operator()(const std::string& v) const { return v; }
-        std::string operator()(Vector2 v) const { return "(" + short_float(v.x) + ", " + short_float(v.y) + ")"; }
+        std::string operator()(Vector2 v) const { return float_tuple({v.x, v.y}); }
         std::string operator()(Vector2i v) const { return format("(%d, %d)", v.x, v.y); }
-        std::string operator()(Vector3 v) const {
-            return "(" + short_float(v.x) + ", " + short_float(v.y) + ", " + short_float(v.z) + ")";
-        }
+        std::string operator()(Vector3 v) const { return float_tuple({v.x, v.y, v.z}); }
         std::string operator()(const Rect2& v) const {
             return "[P: " + (*this)(v.position) + ", S: " + (*this)(v.size) + "]";
         }
         std::string operator()(const Rect2i& v) const {
             return "[P: " + (*this)(v.position) + ", S: " + (*this)(v.size) + "]";
         }
-        std::string operator()(Color v) const {
-            return "(" + short_float(v.r) + ", " + short_float(v.g) + ", " + short_float(v.b) + ", " + short_float(v.a) + ")";
-        }
+        std::string operator()(Color v) const { return float_tuple({v.r, v.g, v.b, v.a}); }
         std::string operator()(const Array& v) const {
             std::string out = "[";
             for (size_t i = 0; i < v.size(); ++i) out += (i > 0 ? ", " : "") + quoted(v[i]);
@@ -384,7 +432,7 @@ size_t Variant::hash() const {
         size_t operator()(bool v) const { return v ? 1 : 2; }
         size_t operator()(int64_t v) const { return std::hash<int64_t>{}(v); }
         size_t operator()(double v) const { return hash_real(v); }
-        size_t operator()(const std::string& v) const { return std::hash<std::string>{}(v); }
+        size_t operator()(const std::string& v) const { return hash_bytes(v); }
         size_t operator()(Vector2 v) const { return combine(hash_float(v.x), hash_float(v.y)); }
         size_t operator()(Vector2i v) const { return combine(std::hash<int32_t>{}(v.x), std::hash<int32_t>{}(v.y)); }
         size_t operator()(Vector3 v) const { return combine(combine(hash_float(v.x), hash_float(v.y)), hash_float(v.z)); }
@@ -405,7 +453,7 @@ size_t Variant::hash() const {
             return sum;
         }
         size_t operator()(const PackedByteArray& v) const {
-            return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
+            return hash_bytes(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
         }
         size_t operator()(const ResourceRef& v) const { return std::hash<const void*>{}(v.get()); }
     };
@@ -428,8 +476,31 @@ bool Variant::operator==(const Variant& other) const {
     return value_ == other.value_;
 }
 
+namespace {
+
+// NaN equals NaN here: a key must equal itself, or every NaN key would be a new one and no lookup would find it.
+bool same_real(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same_vector2(Vector2 a, Vector2 b) { return same_real(a.x, b.x) && same_real(a.y, b.y); }
+
+}  // namespace
+
 bool strict_equals(const Variant& a, const Variant& b) {
     if (a.value_.index() != b.value_.index()) return false;
+    if (const double* left = a.get_if<double>()) return same_real(*left, *b.get_if<double>());
+    if (const Vector2* left = a.get_if<Vector2>()) return same_vector2(*left, *b.get_if<Vector2>());
+    if (const Rect2* left = a.get_if<Rect2>()) {
+        const Rect2& right = *b.get_if<Rect2>();
+        return same_vector2(left->position, right.position) && same_vector2(left->size, right.size);
+    }
+    if (const Vector3* left = a.get_if<Vector3>()) {
+        const Vector3& right = *b.get_if<Vector3>();
+        return same_real(left->x, right.x) && same_real(left->y, right.y) && same_real(left->z, right.z);
+    }
+    if (const Color* left = a.get_if<Color>()) {
+        const Color& right = *b.get_if<Color>();
+        return same_real(left->r, right.r) && same_real(left->g, right.g) && same_real(left->b, right.b) &&
+               same_real(left->a, right.a);
+    }
     if (const Array* left = a.get_if<Array>()) {
         const Array& right = *b.get_if<Array>();
         if (left->size() != right.size()) return false;

@@ -40,7 +40,8 @@ public:
 
     size_t size() const;
     bool empty() const { return items_.empty(); }
-    // Checked access: an index out of range logs an error and answers nil (const) or fails an assertion.
+    // Checked in every build: an index out of range logs an error and answers nil (const) or a scratch value whose
+    // writes are lost.
     const Variant& operator[](size_t index) const;
     Variant& operator[](size_t index);
     const Variant& front() const;
@@ -204,7 +205,8 @@ private:
         value_;
 };
 
-// Equality that also compares types: 1 and 1.0 differ. Dictionary keys use it.
+// Equality that also compares types: 1 and 1.0 differ. Dictionary keys use it, so NaN equals NaN (of any sign or
+// payload, alone or inside a value): a NaN key is one key.
 bool strict_equals(const Variant& a, const Variant& b);
 // True for an int, or a finite real with no fraction.
 bool is_whole(const Variant& value);

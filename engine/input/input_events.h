@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/input/keys.h"
@@ -127,5 +128,15 @@ class InputEventText final : public InputEvent {
 public:
     std::string text;
 };
+
+// One wheel notch with Ctrl held zooms by this factor (up zooms in), as desktop programs do.
+inline constexpr float kWheelZoomStep = 1.1F;
+// A hostile or broken device can claim any number of notches at once.
+inline constexpr int kMaxWheelNotches = 64;
+
+// What `notches` wheel steps at `at` mean (positive: up, clamped to kMaxWheelNotches): a press and release of the
+// wheel button per notch, or with Ctrl held one magnify gesture by kWheelZoomStep per notch. The SDL adapter and
+// input scripts both go through it, so a scripted Ctrl+wheel is what the desktop sends.
+std::vector<std::unique_ptr<InputEvent>> wheel_events(Vector2 at, int notches, bool ctrl);
 
 }  // namespace engine

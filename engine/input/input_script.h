@@ -1,6 +1,7 @@
 #pragma once
-// Scripted input for headless runs (`--input-script FILE`): taps, drags, keys and waits laid out on a timeline of
-// frames, with screenshots between them. The format is in engine/input/README.md.
+// Scripted input for headless runs (`--input-script FILE`): taps, drags, fingers, keys, wheel, typed text, gestures
+// and waits laid out on a timeline of frames, with screenshots between them. The format is in
+// engine/input/README.md.
 
 #include <functional>
 #include <string>
@@ -14,17 +15,27 @@ namespace engine {
 
 class SceneTree;
 
+// A script spans at most an hour at 60 frames a second: a longer one is a typo, and every frame it spans can cost
+// a step in memory.
+inline constexpr int kMaxScriptFrames = 216'000;
+// Fingers a script can hold down at once: 0 to kMaxScriptFingers − 1.
+inline constexpr int kMaxScriptFingers = 10;
+
 struct ScriptStep {
-    enum class Kind { Touch, Drag, Key, Screenshot };
+    enum class Kind { Touch, Drag, Key, Wheel, Text, Magnify, Pan, Screenshot };
 
     int frame = 0;  // the frame it belongs to, from 0
     Kind kind = Kind::Touch;
-    Vector2 position;  // Touch, Drag
-    Vector2 relative;  // Drag
+    int finger = 0;    // Touch, Drag
+    Vector2 position;  // Touch, Drag, Wheel, Magnify, Pan
+    Vector2 relative;  // Drag: the move; Pan: the scroll
     bool pressed = false;  // Touch, Key
     Key key = Key::None;
-    std::string path;  // Screenshot
-    int line = 0;      // where it was written
+    int notches = 0;      // Wheel: 1 up, -1 down
+    bool ctrl = false;    // Wheel
+    float factor = 1.0F;  // Magnify
+    std::string text;     // Text: what is typed; Screenshot: the file
+    int line = 0;         // where it was written
 };
 
 struct InputScript {

@@ -1,6 +1,7 @@
 #include "engine/input/sdl_input.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/input/input.h"
@@ -37,6 +38,19 @@ Key key_from_sdl(SDL_Keycode code) {
         case SDLK_AC_BACK: return Key::Back;
         default: return Key::None;
     }
+}
+
+SDL_TouchDeviceType device_type(SDL_TouchID device) {
+    // Asked about a device it does not know, SDL resets its touch state (and needs its video system up).
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDevice(i) == device) return SDL_GetTouchDeviceType(device);
+    }
+    return SDL_TOUCH_DEVICE_INVALID;
+}
+
+bool is_trackpad(SDL_TouchID device) {
+    const SDL_TouchDeviceType type = device_type(device);
+    return type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
 Key key_from_scancode(SDL_Scancode code) {
@@ -130,10 +144,12 @@ bool SdlInputAdapter::handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: return handle_finger(event.tfinger, event.type);
+        case SDL_MULTIGESTURE: return handle_multigesture(event.mgesture);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input.release_all();
                 fingers_.clear();
+                pad_centres_.clear();
             }
             return false;
         default: return false;
@@ -152,6 +168,8 @@ bool SdlInputAdapter::handle_key(const SDL_KeyboardEvent& key) {
 }
 
 bool SdlInputAdapter::handle_finger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    if (type != SDL_FINGERMOTION) pad_centres_.erase(finger.touchId);
+    if (is_trackpad(finger.touchId)) return false;
     const int index = finger_index(finger.fingerId, type == SDL_FINGERDOWN);
     if (index < 0) return false;
     const Vector2 at = finger_to_canvas(finger.x, finger.y);
@@ -173,19 +191,44 @@ bool SdlInputAdapter::handle_finger(const SDL_TouchFingerEvent& finger, Uint32 t
 }
 
 bool SdlInputAdapter::handle_wheel(const SDL_MouseWheelEvent& wheel) {
-    const int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    // Clamped before negating: a flipped INT_MIN must not overflow.
+    const int notches = std::clamp(wheel.y, -kMaxWheelNotches, kMaxWheelNotches);
+    const int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
     if (steps == 0) return false;
     const Vector2 at = to_canvas(wheel.windowID, Vector2(wheel.mouseX, wheel.mouseY));
-    for (int i = 0; i < std::abs(steps); ++i) {
-        for (const bool pressed : {true, false}) {
-            auto mouse = std::make_unique<InputEventMouseButton>();
-            mouse->button = steps > 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
-            mouse->pressed = pressed;
-            mouse->position = at;
-            Input::get().parse_input_event(tree_, std::move(mouse));
-        }
+    const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+    for (std::unique_ptr<InputEvent>& event : wheel_events(at, steps, ctrl)) {
+        Input::get().parse_input_event(tree_, std::move(event));
     }
     return true;
+}
+
+bool SdlInputAdapter::handle_multigesture(const SDL_MultiGestureEvent& gesture) {
+    if (device_type(gesture.touchId) == SDL_TOUCH_DEVICE_DIRECT) return false;
+    Input& input = Input::get();
+    const Vector2 at = input.get_mouse_position();
+    bool sent = false;
+    if (gesture.dDist != 0.0F && std::isfinite(gesture.dDist)) {
+        auto magnify = std::make_unique<InputEventMagnifyGesture>();
+        magnify->position = at;
+        // Bounded so that one odd report cannot flip or blow up the zoom.
+        magnify->factor = std::clamp(1.0F + gesture.dDist / kPadFingerSpread, 0.5F, 2.0F);
+        input.parse_input_event(tree_, std::move(magnify));
+        sent = true;
+    }
+    if (gesture.numFingers == 2 && std::isfinite(gesture.x) && std::isfinite(gesture.y)) {
+        const Vector2 centre(gesture.x, gesture.y);
+        const auto last = pad_centres_.find(gesture.touchId);
+        if (last != pad_centres_.end() && centre != last->second) {
+            auto pan = std::make_unique<InputEventPanGesture>();
+            pan->position = at;
+            pan->delta = finger_to_canvas(centre.x - last->second.x, centre.y - last->second.y) - finger_to_canvas(0, 0);
+            input.parse_input_event(tree_, std::move(pan));
+            sent = true;
+        }
+        pad_centres_[gesture.touchId] = centre;
+    }
+    return sent;
 }
 
 void SdlTextInputKeyboard::show(KeyboardType /*type*/) { SDL_StartTextInput(); }

@@ -5,6 +5,11 @@
 // Fingers get small indices in the order they land (the lowest free one), so the first finger is 0 whatever SDL
 // calls it. SDL's own touch-to-mouse events are dropped: Input emulates the mouse itself, the same way for touches
 // from a script. Losing the window's focus releases everything held (Input::release_all).
+//
+// Desktop zoom and scroll: Ctrl + wheel becomes a magnify gesture (wheel_events); a trackpad's fingers are not
+// screen touches, and SDL's multigesture over them becomes a magnify gesture (the fingers spreading) and, with two
+// fingers, a pan gesture (their centre moving, scaled as if the pad were the window), both at the mouse pointer. A touch screen's multigestures are
+// dropped: the game reads pinches from its touches. Two-finger scrolling that SDL reports as a wheel stays a wheel.
 
 #include <map>
 
@@ -19,6 +24,10 @@ class SceneTree;
 
 class SdlInputAdapter {
 public:
+    // SDL's multigesture gives the change of a finger's distance from the fingers' centre in trackpad units (0..1);
+    // fingers are taken to sit this far from their centre, so a change of this much doubles the zoom.
+    static constexpr float kPadFingerSpread = 0.1F;
+
     // Mouse positions come in the window's own units and are scaled to its pixels (the viewport's window size) by
     // the size of the window the event names. Text input starts stopped (SDL starts it on); a text field's focus
     // turns it on through SdlTextInputKeyboard.
@@ -36,9 +45,13 @@ private:
     bool handle_key(const SDL_KeyboardEvent& key);
     bool handle_finger(const SDL_TouchFingerEvent& finger, Uint32 type);
     bool handle_wheel(const SDL_MouseWheelEvent& wheel);
+    bool handle_multigesture(const SDL_MultiGestureEvent& gesture);
 
     SceneTree& tree_;
     std::map<SDL_FingerID, int> fingers_;
+    // The last two-finger centre per trackpad, in its 0..1 units; forgotten when a finger lands or lifts, as the
+    // centre then jumps.
+    std::map<SDL_TouchID, Vector2> pad_centres_;
 };
 
 // The on-screen keyboard through SDL's text input: showing starts text input (which brings up the system's

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 std::shared_ptr<Image> decode_image(const std::string& path) {
-    const ReadResult read = read_resource(path);
+    const ReadResult read = read_resource(path, kImageFileCap);
     if (!read.ok()) {
         log_error("Cannot read image \"" + path + "\": " + error_text(read.error));
         return nullptr;

@@ -292,7 +292,7 @@ std::shared_ptr<Shader> Shader::create(std::string path, std::string source) {
 }
 
 std::shared_ptr<Shader> Shader::load(const std::string& path) {
-    const ReadResult read = read_resource(path + ".glsl");
+    const ReadResult read = read_resource(path + ".glsl", kShaderFileCap);
     if (!read.ok()) {
         log_error(format("Shader '%s' could not be read from '%s.glsl': %s.", path.c_str(), path.c_str(),
                          error_text(read.error)));

@@ -282,7 +282,7 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::load_from_memory(std::span<const uin
 }
 
 std::shared_ptr<TrueTypeFont> TrueTypeFont::load(std::string_view path) {
-    const ReadResult read = read_resource(path);
+    const ReadResult read = read_resource(path, kFontFileCap);
     if (!read.ok()) {
         log_error(format("TrueTypeFont: cannot read '%.*s' (%s).", static_cast<int>(path.size()), path.data(),
                          error_text(read.error)));

@@ -61,7 +61,7 @@ VideoStreamTheora::VideoStreamTheora(std::shared_ptr<const std::string> file, st
       audio_(std::move(audio)) {}
 
 std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load(std::string_view resource_path) {
-    const ReadResult file = read_resource(resource_path);
+    const ReadResult file = read_resource(resource_path, kVideoFileCap);
     if (!file.ok()) {
         log_error(format("Cannot load the video \"%s\": %s.", std::string(resource_path).c_str(),
                          error_text(file.error)));

@@ -68,7 +68,7 @@ std::optional<ChildRun> run_and_kill(const std::string& child, const std::string
 
 // The state on disk if it is one of `allowed`, read the way the game reads it.
 std::optional<int64_t> stored_state(const std::vector<int64_t>& allowed) {
-    const engine::ReadResult bytes = engine::read_file(engine::user_path(meta_progress::SAVE_PATH));
+    const engine::ReadResult bytes = engine::read_file(engine::user_path(meta_progress::SAVE_PATH), engine::kSaveFileCap);
     const std::optional<engine::ConfigFile> loaded = equipment_progress::read();
     if (!bytes.ok() || !loaded) return std::nullopt;
     for (const int64_t state : allowed) {

@@ -39,7 +39,9 @@ TEST(BinaryReader, ReadsPastTheEndFailAndStayPut) {
         } else {
             EXPECT_EQ(reader.position(), c.start);
         }
-        EXPECT_EQ(reader.read_u32_le().has_value(), reader.remaining() >= 4);
+        // Read apart: the order in which a call's arguments run is up to the compiler.
+        const bool room = reader.remaining() >= 4;
+        EXPECT_EQ(reader.read_u32_le().has_value(), room);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/faulty_file_layer.h"
+#include "engine/core/file_caps.h"
 #include "engine/core/file_layer.h"
 #include "engine/core/log.h"
 
@@ -258,6 +259,10 @@ TEST(ConfigFile, MalformedTextIsRejectedWithItsLineAndLeavesTheFileEmpty) {
         {"[s]\nk={\"a\" 1}", 2, "expected ':'"},
         {"[s]\nk={\"a\": 1", 2, "unterminated dictionary"},
         {"[s]\nk={\"a\": 1, \"a\": 2}", 2, "dictionary key \"a\" appears twice"},
+        // NaN keys are one key, so a second one is a repeat like any other.
+        {"[s]\nk={nan: 1, nan: 2}", 2, "dictionary key nan appears twice"},
+        {"[s]\nk={Vector2(nan, 0): 1, Vector2(nan, 0): 2}", 2, "appears twice"},
+        {"[s]\nk={[1, nan]: 1, [1, nan]: 2}", 2, "appears twice"},
         {"[s]\nk=1\nk=2", 3, "key \"k\" appears twice in section [s]"},
         {"[s]\nk=1\n\n[t]\n[s]", 5, "section [s] appears twice"},
         {"[s]\nk=Vector2(1)", 2, "Vector2 takes 2 components"},
@@ -305,6 +310,40 @@ TEST(ConfigFile, WriterReplacesWhatTheTextCannotHoldAndLogs) {
     EXPECT_EQ(read.parse(written.encode_to_text()), Error::Ok);
 }
 
+// Documents built to make reading slow: each must be answered in time linear in its size (a quadratic reader
+// takes minutes on these, so a regression shows as a test that does not finish).
+TEST(ConfigFile, DocumentsOfManySectionsOrKeysReadInLinearTime) {
+    constexpr int kCount = 100000;
+    std::string many_sections;
+    std::string many_keys = "[s]\n";
+    std::string many_nan_keys = "[s]\nk={";
+    for (int i = 0; i < kCount; ++i) {
+        many_sections += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+        many_keys += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        many_nan_keys += (i > 0 ? ", " : "") + std::string("nan: ") + std::to_string(i);
+    }
+    many_nan_keys += "}\n";
+
+    ConfigFile sections;
+    ASSERT_EQ(sections.parse(many_sections), Error::Ok);
+    for (int i = 0; i < kCount; i += 997) {
+        EXPECT_EQ(sections.get_value("s" + std::to_string(i), "k"), Variant(i));
+    }
+    for (int i = 0; i < kCount; ++i) sections.set_value("s" + std::to_string(i), "more", i);
+    EXPECT_EQ(sections.get_sections().size(), static_cast<size_t>(kCount));
+    sections.erase_section("s0");
+    EXPECT_FALSE(sections.has_section("s0"));
+    EXPECT_EQ(sections.get_value("s99999", "more"), Variant(99999));
+
+    ConfigFile keys;
+    ASSERT_EQ(keys.parse(many_keys), Error::Ok);
+    EXPECT_EQ(keys.get_value("s", "k77777"), Variant(77777));
+
+    ConfigFile nan_keys;
+    EXPECT_EQ(nan_keys.parse(many_nan_keys), Error::ParseError);
+    EXPECT_NE(nan_keys.parse_error_message().find("appears twice"), std::string::npos);
+}
+
 class ConfigFileOnDisk : public testing::Test {
 protected:
     void SetUp() override {
@@ -333,23 +372,23 @@ TEST_F(ConfigFileOnDisk, SaveWritesExactlyTheTextAndLoadReadsItBack) {
     EXPECT_EQ(bytes, written.encode_to_text());
 
     ConfigFile read;
-    ASSERT_EQ(read.load(path("save.cfg")), Error::Ok);
+    ASSERT_EQ(read.load(path("save.cfg"), kSaveFileCap), Error::Ok);
     EXPECT_EQ(read.encode_to_text(), bytes);
 }
 
 TEST_F(ConfigFileOnDisk, LoadTellsMissingFromUnreadableFromDamaged) {
     ConfigFile file;
     file.set_value("old", "kept", 1);
-    EXPECT_EQ(file.load(path("missing.cfg")), Error::FileNotFound);
+    EXPECT_EQ(file.load(path("missing.cfg"), kSaveFileCap), Error::FileNotFound);
     EXPECT_TRUE(file.get_sections().empty());
-    EXPECT_EQ(file.load(path("missing_dir/save.cfg")), Error::FileNotFound);
+    EXPECT_EQ(file.load(path("missing_dir/save.cfg"), kSaveFileCap), Error::FileNotFound);
 
     std::filesystem::create_directory(path("folder.cfg"));
-    EXPECT_EQ(file.load(path("folder.cfg")), Error::FileCantRead);
+    EXPECT_EQ(file.load(path("folder.cfg"), kSaveFileCap), Error::FileNotRegular);
 
     write("damaged.cfg", "[progress]\nversion=3\nchapter=\"4\n");
     file.set_value("old", "kept", 1);
-    EXPECT_EQ(file.load(path("damaged.cfg")), Error::ParseError);
+    EXPECT_EQ(file.load(path("damaged.cfg"), kSaveFileCap), Error::ParseError);
     EXPECT_EQ(file.parse_error_line(), 3);
     EXPECT_TRUE(file.get_sections().empty());
 
@@ -363,7 +402,7 @@ TEST_F(ConfigFileOnDisk, FailedReadIsUnreadableAndLeavesTheFileEmpty) {
     faulty.fail_on(FileStep::Read, "locked.cfg");
     ConfigFile file;
     file.set_value("old", "k", 1);
-    EXPECT_EQ(file.load(path("locked.cfg")), Error::FileCantRead);
+    EXPECT_EQ(file.load(path("locked.cfg"), kSaveFileCap), Error::FileCantRead);
     EXPECT_TRUE(file.get_sections().empty());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -80,29 +82,48 @@ TEST_F(FilesTest, RelativeUserFolderIsMadeAbsolute) {
     set_user_dir(folder.path());
 }
 
-TEST_F(FilesTest, MissingIsToldApartFromUnreadable) {
+TEST_F(FilesTest, ReadsOnlyRegularFilesWithinTheirCap) {
+    constexpr size_t kCap = 16;
     put_file(folder / "plain.txt", "text");
+    put_file(folder / "at cap.txt", std::string(kCap, 'a'));
+    put_file(folder / "past cap.txt", std::string(kCap + 1, 'a'));
     std::filesystem::create_directory(folder / "a folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zeros");
+    std::filesystem::create_symlink("/dev/urandom", folder / "noise");
+    std::filesystem::create_symlink(folder / "plain.txt", folder / "link to plain");
     struct Case {
         const char* name;
         std::string path;
         Error expected;
+        const char* logged;  // part of the warning; null when nothing is logged
     };
-    // Tests run as root, which reads a file of any mode; a folder at the path is unreadable for everyone.
+    // Tests run as root, which reads a file of any mode, so no case relies on permissions.
     const Case cases[] = {
-        {"missing file", folder / "missing.cfg", Error::FileNotFound},
-        {"missing folder", folder / "nowhere/missing.cfg", Error::FileNotFound},
-        {"below a file", folder / "plain.txt/inner", Error::FileNotFound},
-        {"folder at the path", folder / "a folder", Error::FileCantRead},
+        {"missing file", folder / "missing.cfg", Error::FileNotFound, nullptr},
+        {"missing folder", folder / "nowhere/missing.cfg", Error::FileNotFound, nullptr},
+        {"below a file", folder / "plain.txt/inner", Error::FileNotFound, nullptr},
+        {"folder", folder / "a folder", Error::FileNotRegular, "not a regular file"},
+        {"FIFO without a writer", folder / "fifo", Error::FileNotRegular, "not a regular file"},
+        {"link to an endless device", folder / "zeros", Error::FileNotRegular, "not a regular file"},
+        {"link to a random device", folder / "noise", Error::FileNotRegular, "not a regular file"},
+        {"one byte past the cap", folder / "past cap.txt", Error::FileTooLarge, "larger than the 16 bytes"},
+        {"exactly the cap", folder / "at cap.txt", Error::Ok, nullptr},
+        {"link to a regular file", folder / "link to plain", Error::Ok, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        const ReadResult result = read_file(c.path);
+        const ReadResult result = read_file(c.path, kCap);
         EXPECT_EQ(result.error, c.expected);
-        EXPECT_EQ(result.data, "");
+        if (c.expected != Error::Ok) {
+            EXPECT_EQ(result.data, "");
+        }
         // A missing file is an ordinary answer; an unreadable one is an oddity worth a line.
-        EXPECT_EQ(log.contains(LogLevel::Warning, c.path), c.expected != Error::FileNotFound);
+        EXPECT_EQ(log.contains(LogLevel::Warning, c.path), c.logged != nullptr);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.contains(LogLevel::Warning, c.logged));
+        }
     }
 }
 
@@ -113,12 +134,12 @@ TEST_F(FilesTest, WriteAndReadKeepEveryByte) {
 
     ASSERT_EQ(write_file(path, bytes), Error::Ok);
     EXPECT_EQ(file_text(path), bytes);
-    const ReadResult result = read_file(path);
+    const ReadResult result = read_file(path, bytes.size());
     EXPECT_EQ(result.error, Error::Ok);
     EXPECT_EQ(result.data, bytes);
 
     ASSERT_EQ(write_file(path, "short"), Error::Ok);
-    EXPECT_EQ(read_file(path).data, "short");
+    EXPECT_EQ(read_file(path, bytes.size()).data, "short");
 }
 
 TEST_F(FilesTest, ExistsIsTrueOnlyForFiles) {

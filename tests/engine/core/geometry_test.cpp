@@ -60,14 +60,13 @@ TEST(Color, HtmlParsingAndChannelRules) {
     EXPECT_EQ(Color(2.0F, -1.0F, 0.5F).to_rgba32(), 0xff0080ffU);
 }
 
-TEST(Math, ModuloRoundingAndWrapping) {
+TEST(Math, ModuloAndRounding) {
     EXPECT_EQ(posmod(-1, 5), 4);
     EXPECT_EQ(posmod(10, 5), 0);
     EXPECT_EQ(posmod(-10, 5), 0);
     EXPECT_DOUBLE_EQ(fposmod(-0.5, 2.0), 1.5);
     EXPECT_EQ(round_to_int(2.5), 3);
     EXPECT_EQ(round_to_int(-2.5), -3);
-    EXPECT_EQ(wrapping_mul(INT64_MAX, 2), -2);
     EXPECT_DOUBLE_EQ(smoothstep(0.0, 1.0, 0.5), 0.5);
     EXPECT_DOUBLE_EQ(smoothstep(0.0, 1.0, 2.0), 1.0);
 }

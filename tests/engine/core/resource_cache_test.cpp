@@ -25,7 +25,7 @@ protected:
         testing::put_file(folder.path() + "/bad.txt", "");
         ResourceCache::register_loader<TextResource>([this](const std::string& path) -> std::shared_ptr<TextResource> {
             ++loads;
-            const ReadResult read = read_resource(path);
+            const ReadResult read = read_resource(path, kShaderFileCap);
             if (!read.ok() || read.data.empty()) return nullptr;
             auto resource = std::make_shared<TextResource>();
             resource->text = read.data;

@@ -57,7 +57,7 @@ TEST_F(ResourcesTest, PathsAreConfinedToTheResourceFolder) {
             EXPECT_EQ(resolved, "");
             EXPECT_TRUE(log.contains(LogLevel::Error, "refused"));
             EXPECT_FALSE(resource_exists(c.path));
-            EXPECT_EQ(read_resource(c.path).error, Error::FileNotFound);
+            EXPECT_EQ(read_resource(c.path, kImageFileCap).error, Error::FileNotFound);
         } else {
             EXPECT_EQ(resolved, folder / "res" + std::string(c.resolved));
             EXPECT_TRUE(log.texts(LogLevel::Error).empty());
@@ -89,18 +89,18 @@ TEST_F(ResourcesTest, ExistsOnlyForFilesWithTheExactName) {
 }
 
 TEST_F(ResourcesTest, ReadGivesTheBytesOrTellsWhyNot) {
-    EXPECT_EQ(read_resource(kIcons).data, "icon bytes");
-    EXPECT_EQ(read_resource("res://Fonts/pixel_font.png").data, "font bytes");
-    EXPECT_EQ(read_resource("Fonts/missing.png").error, Error::FileNotFound);
-    EXPECT_EQ(read_resource("Icons/large").error, Error::FileCantRead);
+    EXPECT_EQ(read_resource(kIcons, kImageFileCap).data, "icon bytes");
+    EXPECT_EQ(read_resource("res://Fonts/pixel_font.png", kImageFileCap).data, "font bytes");
+    EXPECT_EQ(read_resource("Fonts/missing.png", kImageFileCap).error, Error::FileNotFound);
+    EXPECT_EQ(read_resource("Icons/large", kImageFileCap).error, Error::FileNotRegular);
 }
 
 TEST_F(ResourcesTest, ReadsGoThroughTheFileLayer) {
     FaultyFileLayer faulty(file_layer());
     const ScopedFileLayer scope(faulty);
     faulty.fail_on(FileStep::Read, "pixel_font");
-    EXPECT_EQ(read_resource(kFont).error, Error::FileCantRead);
-    EXPECT_EQ(read_resource(kFont).data, "font bytes");
+    EXPECT_EQ(read_resource(kFont, kImageFileCap).error, Error::FileCantRead);
+    EXPECT_EQ(read_resource(kFont, kImageFileCap).data, "font bytes");
 }
 
 TEST_F(ResourcesTest, ListingIsSortedFilesOnly) {

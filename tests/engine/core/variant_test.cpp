@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -100,6 +103,57 @@ TEST(Dictionary, LargeDictionaryIndexFollowsEditsAndCopies) {
     EXPECT_EQ(copy.keys()[0], Variant("k1"));
 }
 
+// A key must equal itself: NaN keys in any form are one key, below and above the size where the index starts.
+TEST(Dictionary, NanKeysOfAnyFormAreOneKey) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double other_nan = -std::numeric_limits<double>::signaling_NaN();
+    const float float_nan = std::numeric_limits<float>::quiet_NaN();
+    const Variant keys[] = {nan, Vector2(float_nan, 1), Vector3{0, float_nan, 0}, Rect2(0, 0, float_nan, 1),
+                            Color(float_nan, 0, 0, 1), Array{1, nan}, Dictionary{{nan, nan}}};
+    const Variant twins[] = {other_nan, Vector2(-float_nan, 1), Vector3{0, -float_nan, 0}, Rect2(0, 0, -float_nan, 1),
+                             Color(-float_nan, 0, 0, 1), Array{1, other_nan}, Dictionary{{other_nan, other_nan}}};
+    for (const int fill : {0, 20}) {
+        SCOPED_TRACE(fill);
+        Dictionary d;
+        for (int i = 0; i < fill; ++i) d.set(i, i);
+        for (size_t i = 0; i < std::size(keys); ++i) {
+            SCOPED_TRACE(keys[i].to_string());
+            EXPECT_TRUE(strict_equals(keys[i], twins[i]));
+            EXPECT_EQ(keys[i].hash(), twins[i].hash());
+            d.set(keys[i], 1);
+            d.set(twins[i], 2);
+            EXPECT_EQ(d.get(keys[i]), Variant(2));
+        }
+        EXPECT_EQ(d.size(), fill + std::size(keys));
+        EXPECT_FALSE(d.has(Vector2(float_nan, 2)));
+    }
+}
+
+// Keys a hostile file could hold if hashes were not keyed: built against the plain, invertible mixing
+// h(seed, v) = seed ^ (v + C + (seed << 6) + (seed >> 2)), they put every int in one bucket of the index, or give
+// every array one hash. Each set must insert in linear time (quadratic, they take minutes) and keep every key.
+TEST(Dictionary, KeysBuiltToCollideInsertInLinearTime) {
+    constexpr uint64_t kC = 0x9e3779b97f4a7c15ULL;
+    const auto plain = [](uint64_t seed, uint64_t v) { return seed ^ (v + kC + (seed << 6U) + (seed >> 2U)); };
+    const auto int_with_plain_hash = [](uint64_t hash) { return static_cast<int64_t>((hash ^ 2U) - kC - 128U); };
+    constexpr int kCount = 100000;
+    constexpr uint64_t kBuckets = 172933;  // the index's bucket count at this size (libstdc++)
+    std::vector<Variant> same_bucket;
+    std::vector<Variant> same_hash;
+    for (int i = 0; i < kCount; ++i) {
+        same_bucket.emplace_back(int_with_plain_hash((i + 1) * kBuckets));
+        const uint64_t first = plain(2, plain(2, static_cast<uint64_t>(i)));
+        const uint64_t second = (0x1234U ^ first) - kC - (first << 6U) - (first >> 2U);
+        same_hash.emplace_back(Array{i, int_with_plain_hash(second)});
+    }
+    for (const std::vector<Variant>* keys : {&same_bucket, &same_hash}) {
+        Dictionary d;
+        for (const Variant& key : *keys) d.set(key, 1);
+        EXPECT_EQ(d.size(), static_cast<size_t>(kCount));
+        EXPECT_TRUE(d.has(keys->back()));
+    }
+}
+
 TEST(Dictionary, ValueSemanticsAndMerge) {
     Dictionary inner{{"x", 1}};
     Dictionary outer{{"inner", inner}};
@@ -129,11 +183,18 @@ TEST(Array, EditingAndSearching) {
     EXPECT_EQ(a.front(), Variant("end"));
 }
 
-TEST(Array, OutOfRangeReadLogsAndAnswersNil) {
+TEST(Array, OutOfRangeAccessLogsAndNeverTouchesTheItems) {
     const LogCapture log;
     const Array a{1};
     EXPECT_TRUE(a[5].is_nil());
     EXPECT_TRUE(log.contains(LogLevel::Error, "Array index 5 is out of range"));
+
+    Array written{1, 2};
+    written[2] = "past the end";
+    written[SIZE_MAX] = "far past";
+    EXPECT_EQ(written, (Array{1, 2}));
+    EXPECT_TRUE(written[7].is_nil());  // the dropped writes are not kept for the next bad index
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Array index 2 is out of range (size 2); the write is dropped"));
 }
 
 TEST(Array, SortCustomIsStable) {

@@ -1,5 +1,5 @@
 #pragma once
-// A node that keeps a copy of every pointer and key event of the `_input` pass, for tests to inspect.
+// A node that keeps a copy of every pointer, key, gesture and text event of the `_input` pass, for tests to inspect.
 
 #include <memory>
 #include <vector>
@@ -25,6 +25,12 @@ protected:
             events.push_back(std::make_unique<InputEventMouseMotion>(*motion));
         } else if (auto* key = dynamic_cast<InputEventKey*>(&event)) {
             events.push_back(std::make_unique<InputEventKey>(*key));
+        } else if (auto* magnify = dynamic_cast<InputEventMagnifyGesture*>(&event)) {
+            events.push_back(std::make_unique<InputEventMagnifyGesture>(*magnify));
+        } else if (auto* pan = dynamic_cast<InputEventPanGesture*>(&event)) {
+            events.push_back(std::make_unique<InputEventPanGesture>(*pan));
+        } else if (auto* text = dynamic_cast<InputEventText*>(&event)) {
+            events.push_back(std::make_unique<InputEventText>(*text));
         }
     }
 };

@@ -167,7 +167,7 @@ TEST_F(BodyFont, LoadsThroughTheResourceCache) {
 }
 
 TEST_F(BodyFont, DamagedFontDataFailsCleanly) {
-    const ReadResult read = read_resource(kBodyFont);
+    const ReadResult read = read_resource(kBodyFont, kFontFileCap);
     ASSERT_TRUE(read.ok());
     const std::vector<uint8_t> whole(read.data.begin(), read.data.end());
     std::vector<uint8_t> scrambled_tables = whole;
@@ -192,7 +192,7 @@ TEST_F(BodyFont, DamagedFontDataFailsCleanly) {
 }
 
 TEST_F(BodyFont, DamagedOutlinesLeaveTheirGlyphsOut) {
-    const ReadResult read = read_resource(kBodyFont);
+    const ReadResult read = read_resource(kBodyFont, kFontFileCap);
     ASSERT_TRUE(read.ok());
     std::vector<uint8_t> bytes(read.data.begin(), read.data.end());
     // The middle of the file is glyph outlines: the tables stay readable, some glyphs do not.
