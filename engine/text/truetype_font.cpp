@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -297,14 +296,7 @@ std::shared_ptr<TrueTypeFont> TrueTypeFont::load(std::string_view path) {
 }
 
 std::shared_ptr<TrueTypeFont> TrueTypeFont::load_file(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes) {
-        log_error(format("TrueTypeFont: '%s' is %s.", path.c_str(),
-                         error ? error.message().c_str() : "larger than a font file may be"));
-        return nullptr;
-    }
-    const ReadResult read = read_file(path);
+    const ReadResult read = read_file(path, kFontFileCap);
     if (!read.ok()) {
         log_error(format("TrueTypeFont: cannot read '%s' (%s).", path.c_str(), error_text(read.error)));
         return nullptr;

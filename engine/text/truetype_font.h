@@ -35,8 +35,7 @@ public:
                                                           std::string_view name = "font data");
     // A packaged resource ("Fonts/Inter-SemiBold.otf"), with its resource path set.
     static std::shared_ptr<TrueTypeFont> load(std::string_view path);
-    // A font file outside the resources (a system font), up to kMaxFileBytes; null, with an error, otherwise.
-    static constexpr uintmax_t kMaxFileBytes = uintmax_t{64} << 20;
+    // A font file outside the resources (a system font), up to the font file cap; null, with an error, otherwise.
     static std::shared_ptr<TrueTypeFont> load_file(const std::string& path);
 
     ~TrueTypeFont() override;

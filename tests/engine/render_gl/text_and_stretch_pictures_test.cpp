@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_caps.h"
 #include "engine/core/json.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
@@ -190,7 +191,7 @@ TEST_F(Pictures, AnExpandedCanvasFillsTheWindowAndReportsItsSize) {
 std::shared_ptr<BitmapFont> baked_pixel_font() {
     set_resource_dir(MK_RES_DIR);
     register_render_loaders();
-    const ReadResult table = read_resource("Fonts/pixel_font.json");
+    const ReadResult table = read_resource("Fonts/pixel_font.json", kFontFileCap);
     const auto atlas = ResourceCache::load<Texture>("Fonts/pixel_font.png");
     if (!table.ok() || !atlas) return nullptr;
     auto font = BitmapFont::create(60, 60, 6);
