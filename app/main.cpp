@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     if (!options.input_script.empty()) {
         parsed_script = engine::load_input_script(options.input_script);
         if (!parsed_script.ok()) {
-            std::fprintf(stderr, "%s: %s\n", options.input_script.c_str(), parsed_script.error.c_str());
+            std::fprintf(stderr, "%s\n", parsed_script.error.c_str());
             return 2;
         }
     }
