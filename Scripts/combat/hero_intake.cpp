@@ -23,6 +23,9 @@ double bonus(const engine::Dictionary& bonuses, std::string_view key) {
     return value ? value->as_real() : 0.0;
 }
 
+// Fixed steps of 1/60 s add up to whole ticks only within rounding; a tick due that closely is due.
+constexpr double TICK_TOLERANCE = 1e-9;
+
 double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction) * (1.0 - extra); }
 
 }  // namespace
@@ -196,7 +199,7 @@ void HeroNode::_update_hero_statuses(double delta) {
         debuff.left -= delta;
         if (debuff.dps > 0.0) {
             debuff.tick -= active;
-            while (debuff.tick <= 0.0) {
+            while (debuff.tick <= TICK_TOLERANCE) {
                 debuff.tick += status_effects::DOT_TICK;
                 _take_status_damage(debuff.dps * status_effects::DOT_TICK, debuff.source);
                 if (_round_finished) {
@@ -205,7 +208,7 @@ void HeroNode::_update_hero_statuses(double delta) {
                 }
             }
         }
-        entry = debuff.left <= 0.0 ? _hero_statuses.erase(entry) : std::next(entry);
+        entry = debuff.left <= TICK_TOLERANCE ? _hero_statuses.erase(entry) : std::next(entry);
     }
 }
 
