@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/combat/step_timer.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
 
@@ -49,7 +50,7 @@ void HeroNode::_update_armor(double delta) {
     }
 
     _ward_timer -= delta;
-    if (_ward_timer <= 0.0) {
+    if (step_timer::run_out(_ward_timer)) {
         _ward_timer = WARD_INTERVAL;
         const double ward = _armor_stat("ward") * max_health + equipment_value(_equipment_bonuses, "ward");
         const double cap = max_health * (0.25 + _armor_stat("ward_cap"));
@@ -60,7 +61,7 @@ void HeroNode::_update_armor(double delta) {
 
     if (_armor_has("surge")) {
         _surge_timer -= delta;
-        if (_surge_timer <= 0.0) {
+        if (step_timer::run_out(_surge_timer)) {
             _surge_timer = _armor_stat("surge");
             for (const std::string& weapon : _weapons) _weapon_timers[weapon] = 0.0;
             _spawn_fx("shine", get_global_position(), engine::Color::hex("#8fb8ff"), 60, 0.5, true);
@@ -75,7 +76,7 @@ void HeroNode::_update_armor(double delta) {
 
     if (const std::string aura_armor = _armor_with("aura"); !aura_armor.empty()) {
         _aura_timer -= delta;
-        if (_aura_timer <= 0.0) {
+        if (step_timer::run_out(_aura_timer)) {
             _aura_timer = AURA_INTERVAL;
             const double radius = 95.0 * (1.0 + _armor_stat("aura_area"));
             const std::string_view tag = _armor_has("aura_burn") ? "burn" : "hit";
@@ -88,7 +89,7 @@ void HeroNode::_update_armor(double delta) {
 
     if (const std::string pulse_armor = _armor_with("pulse"); !pulse_armor.empty()) {
         _pulse_timer -= delta;
-        if (_pulse_timer <= 0.0) {
+        if (step_timer::run_out(_pulse_timer)) {
             _pulse_timer = PULSE_INTERVAL * (1.0 - _armor_stat("pulse_rate"));
             const double radius = 150.0 * (1.0 + _armor_stat("pulse_area"));
             const bool freezing = _armor_has("pulse_freeze");
@@ -106,7 +107,7 @@ void HeroNode::_update_armor(double delta) {
 
     if (const std::string wave_armor = _armor_with("wave"); !wave_armor.empty()) {
         _wave_distance += static_cast<double>(velocity.length()) * delta;
-        if (_wave_distance >= WAVE_DISTANCE) {
+        if (_wave_distance >= WAVE_DISTANCE - step_timer::TOLERANCE) {
             _wave_distance = 0.0;
             const double radius = 180.0 * (1.0 + _armor_stat("wave_area"));
             for (const EnemyRef& enemy : _enemies_within(radius)) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Scripts/combat/status_effects.h"
+#include "Scripts/combat/step_timer.h"
 #include "Scripts/field/damage_ledger.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/progress/enemy_catalog.h"
@@ -22,9 +23,6 @@ double bonus(const engine::Dictionary& bonuses, std::string_view key) {
     const engine::Variant* value = bonuses.find(key);
     return value ? value->as_real() : 0.0;
 }
-
-// Fixed steps of 1/60 s add up to whole ticks only within rounding; a tick due that closely is due.
-constexpr double TICK_TOLERANCE = 1e-9;
 
 double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction) * (1.0 - extra); }
 
@@ -199,7 +197,7 @@ void HeroNode::_update_hero_statuses(double delta) {
         debuff.left -= delta;
         if (debuff.dps > 0.0) {
             debuff.tick -= active;
-            while (debuff.tick <= TICK_TOLERANCE) {
+            while (step_timer::run_out(debuff.tick)) {
                 debuff.tick += status_effects::DOT_TICK;
                 _take_status_damage(debuff.dps * status_effects::DOT_TICK, debuff.source);
                 if (_round_finished) {
@@ -208,7 +206,7 @@ void HeroNode::_update_hero_statuses(double delta) {
                 }
             }
         }
-        entry = debuff.left <= TICK_TOLERANCE ? _hero_statuses.erase(entry) : std::next(entry);
+        entry = step_timer::run_out(debuff.left) ? _hero_statuses.erase(entry) : std::next(entry);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/combat/step_timer.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/timer.h"
@@ -81,7 +82,7 @@ void HeroNode::_update_trinket_abilities(double delta) {
         const double every = record.get("every").as_real();
         const auto stored = _trinket_timers.find(id);
         double timer = (stored == _trinket_timers.end() ? every : stored->second) - delta;
-        if (timer <= 0.0) timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
+        if (step_timer::run_out(timer)) timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
         _trinket_timers[id] = timer;
     }
     _update_frost_waves(delta);
@@ -298,14 +299,14 @@ void HeroNode::_update_black_holes(double delta) {
     for (BlackHoleRecord& hole : _black_holes) {
         hole.left -= delta;
         hole.tick -= delta;
-        if (hole.tick > 0.0) continue;
+        if (!step_timer::run_out(hole.tick)) continue;
         hole.tick = BLACK_HOLE_PULSE;
         for (const EnemyRef& enemy : _enemies_within(150, hole.pos)) {
             if (CombatTarget* target = enemy.get()) target->push((hole.pos - enemy.position()).normalized() * 260.0F);
             _deal_damage(enemy, _ability_damage(0.35), "hit", false, _ability_source("blackhole"));
         }
     }
-    std::erase_if(_black_holes, [](const BlackHoleRecord& hole) { return hole.left <= 0.0; });
+    std::erase_if(_black_holes, [](const BlackHoleRecord& hole) { return step_timer::run_out(hole.left); });
 }
 
 void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dictionary& source) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Scripts/combat/step_timer.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/run/node_2d.h"
@@ -92,10 +93,10 @@ void FieldBuffs::update(double delta) {
             player._heal(heal);
         }
         buff.left -= elapsed;
-        entry = buff.left <= 0.0 ? active.erase(entry) : std::next(entry);
+        entry = step_timer::run_out(buff.left) ? active.erase(entry) : std::next(entry);
     }
     _spawn_timer -= delta;
-    if (_spawn_timer <= 0.0 && !player._stage_targets_met()) {
+    if (step_timer::run_out(_spawn_timer) && !player._stage_targets_met()) {
         _spawn_timer = PLACE_INTERVAL;
         if (uncollected_buff_pickups() < MAX_LYING_OUT) {
             const engine::Vector2 point = player._loot_position(PLACE_DISTANCE);
