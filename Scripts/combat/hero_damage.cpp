@@ -35,7 +35,8 @@ std::string capitalised(std::string_view text) {
 
 bool is_weapon_id(const engine::Dictionary& source) {
     const engine::Variant* item = source.find("item");
-    return item && item->is_string() && HeroNode::WEAPONS().has(*item);
+    // Every weapon id starts so; the prefix spares most sources the table lookup.
+    return item && item->is_string() && item->as_string().starts_with("wep_") && HeroNode::WEAPONS().has(*item);
 }
 
 // The set id of an equipment effect tag, or empty.
@@ -160,15 +161,13 @@ void HeroNode::equipment_chain(const EnemyRef& enemy, double amount, std::string
     if (_equipment_chain_cooldown > 0.0 || (set_effect != "zap" && set_effect != "radiance") || !enemy.body) return;
     const engine::Vector2 at = enemy.position();
     if (set_effect == "zap") {
-        for (const EnemyRef& other : _enemies_within(CHAIN_RADIUS, at)) {
-            CombatTarget* chained = other.get();
-            if (other == enemy || chained->health <= 0.0) continue;
-            _equipment_chain_cooldown = PROC_COOLDOWN;
-            chained->take_damage(amount * 0.15, false, _damage_source("equipment", "Chain"));
-            if (other.get()) chained->apply_weapon_effect("zap", amount * 0.15);
-            _add_flash(at, other.body ? other.position() : at, engine::Color::hex("#78d8ed"));
-            return;
-        }
+        const EnemyRef other = first_other_living_within(CHAIN_RADIUS, at, enemy);
+        CombatTarget* chained = other.get();
+        if (!chained) return;
+        _equipment_chain_cooldown = PROC_COOLDOWN;
+        chained->take_damage(amount * 0.15, false, _damage_source("equipment", "Chain"));
+        if (other.get() && chained->health > 0.0) chained->apply_weapon_effect("zap", amount * 0.15);
+        _add_flash(at, other.body ? other.position() : at, engine::Color::hex("#78d8ed"));
         return;
     }
     _equipment_chain_cooldown = RADIANCE_COOLDOWN;

@@ -177,6 +177,16 @@ std::vector<EnemyRef> HeroNode::_enemies_within(double radius, engine::Vector2 o
     return found;
 }
 
+EnemyRef HeroNode::first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const {
+    const double limit = radius * radius;
+    for (const EnemyRef& enemy : _enemies) {
+        const CombatTarget* target = enemy.get();
+        if (!target || target->health <= 0.0 || enemy == except) continue;
+        if (static_cast<double>(at.distance_squared_to(enemy.position())) <= limit) return enemy;
+    }
+    return {};
+}
+
 EnemyRef HeroNode::_nearest_enemy(double radius) const {
     EnemyRef nearest;
     double best = radius * radius;

@@ -321,14 +321,12 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
         if (alive) target->apply_weapon_effect("zap", amount);
         if (_final_arc_cooldown <= 0.0) {
             const Vector2 at = enemy.position();
-            for (const EnemyRef& other : _enemies_within(120, at)) {
-                CombatTarget* arc = other.get();
-                if (other == enemy || arc->health <= 0.0) continue;
+            const EnemyRef other = first_other_living_within(120, at, enemy);
+            if (CombatTarget* arc = other.get()) {
                 _final_arc_cooldown = 0.25;
                 arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm"));
                 if (other.get() && arc->health > 0.0) arc->apply_weapon_effect("zap", amount * 0.2);
                 _add_flash(at, other.body ? other.position() : at, Color::hex("#ffe780"));
-                break;
             }
         }
     }

@@ -283,6 +283,8 @@ public:
 
 private:
     const engine::Dictionary* weapon_row(std::string_view weapon_id) const;
+    // The first enemy of the list, other than `except`, alive and within the radius of the point.
+    EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;
     void cast_beam(engine::Vector2 origin);
     void cast_lucky();
     void cast_soulburst(engine::Vector2 origin);
