@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/step_timer.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
@@ -18,11 +19,6 @@ constexpr double FLASH_SECONDS = 0.12;
 constexpr int WAVE_STRIKES = 5;
 
 void count_down(double& timer, double delta) { timer = std::max(0.0, timer - delta); }
-
-double equipment_value(const engine::Dictionary& bonuses, std::string_view key) {
-    const engine::Variant* value = bonuses.find(key);
-    return value ? value->as_real() : 0.0;
-}
 
 }  // namespace
 
@@ -46,13 +42,13 @@ void HeroNode::_update_armor(double delta) {
 
     const bool running = !_round_finished && health > 0.0;
     if (running) {
-        health = std::min(max_health, health + (_trinket_sum("regen") + equipment_value(_equipment_bonuses, "regen")) * delta);
+        health = std::min(max_health, health + (_trinket_sum("regen") + bonus_values::of(_equipment_bonuses, "regen")) * delta);
     }
 
     _ward_timer -= delta;
     if (step_timer::run_out(_ward_timer)) {
         _ward_timer = WARD_INTERVAL;
-        const double ward = _armor_stat("ward") * max_health + equipment_value(_equipment_bonuses, "ward");
+        const double ward = _armor_stat("ward") * max_health + bonus_values::of(_equipment_bonuses, "ward");
         const double cap = max_health * (0.25 + _armor_stat("ward_cap"));
         if (ward > 0.0 && running && _kill_shield < cap) _grant_shield(std::min(ward, cap - _kill_shield));
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "Scripts/combat/bonus_values.h"
 #include "Scripts/field/damage_ledger.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
@@ -21,11 +22,6 @@ constexpr double RADIANCE_COOLDOWN = 1.0;
 constexpr double CHAIN_RADIUS = 110.0;
 constexpr double RADIANCE_RADIUS = 85.0;
 constexpr double OVERGROWTH_SHIELD_SHARE = 0.2;
-
-double bonus(const engine::Dictionary& bonuses, std::string_view key) {
-    const engine::Variant* value = bonuses.find(key);
-    return value ? value->as_real() : 0.0;
-}
 
 std::string capitalised(std::string_view text) {
     std::string out(text);
@@ -90,8 +86,8 @@ double HeroNode::_weapon_damage(std::string_view weapon_id) const {
 
 double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
     const engine::Dictionary* row = weapon_row(weapon_id);
-    const double own = row ? bonus(*row, "crit") : 0.0;
-    return _trinket_sum("crit") + bonus(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
+    const double own = row ? bonus_values::of(*row, "crit") : 0.0;
+    return _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
 }
 
 WeaponHit HeroNode::_weapon_hit(std::string_view weapon_id, bool allow_critical) {
@@ -130,15 +126,15 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     if (weapon_hit) _apply_final_hit(enemy, amount, source);
     if (!enemy.get()) return;
 
-    const double burn_chance = bonus(_skill_bonuses, "burn_chance");
+    const double burn_chance = bonus_values::of(_skill_bonuses, "burn_chance");
     if (burn_chance > 0.0 && _rng.randf() < burn_chance) {
         if (target->health > 0.0) target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn"));
     }
-    const double chill_chance = bonus(_skill_bonuses, "chill_chance");
+    const double chill_chance = bonus_values::of(_skill_bonuses, "chill_chance");
     if (chill_chance > 0.0 && _rng.randf() < chill_chance && target->health > 0.0) {
         target->apply_weapon_effect("chill", amount);
     }
-    const double zap_chance = bonus(_skill_bonuses, "zap_chance");
+    const double zap_chance = bonus_values::of(_skill_bonuses, "zap_chance");
     if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && _rng.randf() < zap_chance) {
         _skill_zap_cooldown = PROC_COOLDOWN;
         target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark"));
@@ -153,7 +149,7 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     }
     equipment_chain(enemy, amount, set_effect);
 
-    const double lifesteal = _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus(_equipment_bonuses, "lifesteal");
+    const double lifesteal = _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
     if (lifesteal > 0.0) health = std::min(max_health, health + landed * lifesteal);
 }
 

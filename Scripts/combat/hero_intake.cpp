@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/combat/step_timer.h"
 #include "Scripts/field/damage_ledger.h"
@@ -19,11 +20,6 @@ constexpr double DEFENSE_REDUCTION_PER_POINT = 0.02;
 constexpr double DEFENSE_REDUCTION_CAP = 0.6;
 constexpr double HURT_INVULNERABILITY = 0.25;
 
-double bonus(const engine::Dictionary& bonuses, std::string_view key) {
-    const engine::Variant* value = bonuses.find(key);
-    return value ? value->as_real() : 0.0;
-}
-
 double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction) * (1.0 - extra); }
 
 }  // namespace
@@ -35,7 +31,7 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
     }
     const engine::Vector2 origin = get_global_position();
 
-    const double dodge = _armor_stat("dodge") + bonus(_equipment_bonuses, "dodge") + _trinket_sum("dodge");
+    const double dodge = _armor_stat("dodge") + bonus_values::of(_equipment_bonuses, "dodge") + _trinket_sum("dodge");
     if (dodge > 0.0 && _rng.randf() < dodge) {
         _phase_timer = 0.4;
         _spawn_fx("swirl", origin, Color::hex("#bff3ff"), 32, 0.4, true);
@@ -93,20 +89,27 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
         _phase_cooldown = 15.0 * (1.0 - _armor_stat("phase_rate"));
     }
 
-    if (health - amount <= 0.0 && _skill_bonuses.has("final_utility") && !_undying_used) {
-        _undying_used = true;
+    // At most one revive per blow, the skill's first.
+    const struct Revive {
+        bool available;
+        bool& used;
+        double health_share;
+        double invulnerability;
+        const char* text;
+        const char* colour;
+    } revives[] = {
+        {_skill_bonuses.has("final_utility"), _undying_used, 0.5, 2.0, "UNDYING", "#ffe395"},
+        {_armor_has("second_wind"), _second_wind_used, 0.4, 1.0, "SECOND WIND", "#9dea9c"},
+    };
+    for (const Revive& revive : revives) {
+        if (health - amount > 0.0 || !revive.available || revive.used) continue;
+        revive.used = true;
         amount = 0.0;
-        health = 0.5 * max_health;
-        _hurt_invulnerability = 2.0;
-        _spawn_fx("shine", origin, Color::hex("#ffe395"), 100, 0.9, true);
-        _announce("UNDYING", 20, Color::hex("#ffe395"), 1.0);
-    } else if (health - amount <= 0.0 && _armor_has("second_wind") && !_second_wind_used) {
-        _second_wind_used = true;
-        amount = 0.0;
-        health = 0.4 * max_health;
-        _hurt_invulnerability = 1.0;
-        _spawn_fx("shine", origin, Color::hex("#9dea9c"), 100, 0.9, true);
-        _announce("SECOND WIND", 20, Color::hex("#9dea9c"), 1.0);
+        health = revive.health_share * max_health;
+        _hurt_invulnerability = revive.invulnerability;
+        _spawn_fx("shine", origin, Color::hex(revive.colour), 100, 0.9, true);
+        _announce(revive.text, 20, Color::hex(revive.colour), 1.0);
+        break;
     }
 
     const double lost = std::min(health, std::max(0.0, amount));
@@ -124,8 +127,8 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
 }
 
 void HeroNode::intake_thorns(double amount_left) {
-    const double champion_thorns = bonus(_champion_bonuses, "thorns");
-    const double set_thorns = bonus(_equipment_bonuses, "thorns");
+    const double champion_thorns = bonus_values::of(_champion_bonuses, "thorns");
+    const double set_thorns = bonus_values::of(_equipment_bonuses, "thorns");
     const bool hurt = amount_left > 0.0;
     if (!_armor_has("thorns") && !(champion_thorns + set_thorns > 0.0 && hurt)) return;
 

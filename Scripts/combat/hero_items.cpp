@@ -4,35 +4,19 @@
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/run/node_2d.h"
 
-using engine::Color;
 using engine::Dictionary;
 using item_rows::ability;
 using item_rows::Kind;
 using item_rows::row;
 using item_rows::step;
 using item_rows::steps;
+using item_rows::weapon;
 
 namespace {
 
 constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
-
-Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
-                  double damage, double cooldown, double range, std::string_view effect, std::string_view colour,
-                  std::initializer_list<Dictionary::Entry> further, std::string_view icon_file = {}) {
-    Dictionary out = row(W, name, desc,
-                         {{"mode", mode},
-                          {"class", school},
-                          {"damage", damage},
-                          {"cooldown", cooldown},
-                          {"range", range},
-                          {"effect", effect}},
-                         icon_file);
-    for (const auto& [key, value] : further) out.set(key, value);
-    out.set("color", Color::hex(colour));
-    return out;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/field/field_buffs.h"
@@ -13,16 +14,6 @@ namespace {
 constexpr std::array<int64_t, 4> ITEM_STEPS = {2, 3, 4, 5};
 // Trinket values grow by a quarter of the base value per level above 1, but extra projectiles do not.
 constexpr double TRINKET_LEVEL_GROWTH = 0.25;
-
-double number(const engine::Variant& value) {
-    if (value.is_bool()) return value.as_bool() ? 1.0 : 0.0;
-    return value.as_real();
-}
-
-double value_of(const engine::Dictionary& record, std::string_view key) {
-    const engine::Variant* found = record.find(key);
-    return found ? number(*found) : 0.0;
-}
 
 template <typename Levels>
 int64_t level_of(const Levels& levels, std::string_view id) {
@@ -38,7 +29,7 @@ double reached_steps(const engine::Dictionary& upgrades, std::string_view id, in
     double sum = 0.0;
     for (const int64_t step : ITEM_STEPS) {
         if (level < step) break;
-        if (const engine::Variant* record = steps.find(step)) sum += value_of(record->as_dictionary(), key);
+        if (const engine::Variant* record = steps.find(step)) sum += bonus_values::of(record->as_dictionary(), key);
     }
     return sum;
 }
@@ -55,14 +46,14 @@ double HeroNode::_aup(std::string_view armor_id, std::string_view key) const {
 
 double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
     const engine::Variant* row = TRINKETS().find(trinket_id);
-    const double base = row ? value_of(row->as_dictionary(), key) : 0.0;
+    const double base = row ? bonus_values::of(row->as_dictionary(), key) : 0.0;
     const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
     double value = base * scale;
     if (const engine::Variant* steps = TRINKET_UPGRADES().find(trinket_id)) {
         const engine::Dictionary& by_level = steps->as_dictionary();
         for (const int64_t step : {int64_t{3}, int64_t{5}}) {
             const engine::Variant* record = by_level.find(step);
-            if (level >= step && record) value += value_of(record->as_dictionary(), key);
+            if (level >= step && record) value += bonus_values::of(record->as_dictionary(), key);
         }
     }
     return value;
@@ -77,7 +68,7 @@ std::string HeroNode::trinket_stat_value_text(std::string_view stat, double valu
 }
 
 double HeroNode::_trinket_sum(std::string_view key) const {
-    double sum = value_of(_skill_bonuses, key) + value_of(_champion_bonuses, key);
+    double sum = bonus_values::of(_skill_bonuses, key) + bonus_values::of(_champion_bonuses, key);
     for (const std::string& id : _trinkets) sum += trinket_bonus_at_level(id, key, level_of(_trinket_levels, id));
     return sum;
 }
@@ -91,7 +82,7 @@ bool HeroNode::_has_trinket_flag(std::string_view key) const {
 
 double HeroNode::_armor_value(std::string_view armor_id, std::string_view key) const {
     const engine::Variant* row = ARMORS().find(armor_id);
-    return (row ? value_of(row->as_dictionary(), key) : 0.0) + _aup(armor_id, key);
+    return (row ? bonus_values::of(row->as_dictionary(), key) : 0.0) + _aup(armor_id, key);
 }
 
 double HeroNode::_armor_stat(std::string_view key) const {

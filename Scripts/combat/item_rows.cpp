@@ -121,6 +121,23 @@ engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
     return out;
 }
 
+engine::Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
+                          double damage, double cooldown, double range, std::string_view effect,
+                          std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
+                          std::string_view icon_file) {
+    engine::Dictionary out = row(Kind::Weapon, name, desc,
+                                 {{"mode", mode},
+                                  {"class", school},
+                                  {"damage", damage},
+                                  {"cooldown", cooldown},
+                                  {"range", range},
+                                  {"effect", effect}},
+                                 icon_file);
+    for (const auto& [key, value] : further) out.set(key, value);
+    out.set("color", engine::Color::hex(colour));
+    return out;
+}
+
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {
     engine::Dictionary out;
     std::string worded;

@@ -21,6 +21,11 @@ std::string number_text(double value);
 // A row: `name`, `icon` (from the name unless `icon_file` is given), `desc`, then the columns in their order.
 engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
                        std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file = {});
+// A weapon row: the common columns, then the further ones, then `color`.
+engine::Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
+                          double damage, double cooldown, double range, std::string_view effect,
+                          std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
+                          std::string_view icon_file = {});
 // An upgrade step: its values and `text`, the values worded ("+20% damage, -15% cooldown") unless `text` is given.
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values,
                         std::string_view text = {});
