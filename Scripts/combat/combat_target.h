@@ -20,8 +20,7 @@ public:
     virtual double take_damage(double amount, bool critical, const engine::Dictionary& source,
                                bool bypass_defense = false) = 0;
     // Starts the status of the tag from the pre-defence damage; a dead enemy ignores it.
-    virtual void apply_weapon_effect(std::string_view effect, double damage,
-                                     const engine::Dictionary& source = {}) = 0;
+    virtual void apply_weapon_effect(std::string_view effect, double damage, const engine::Dictionary& source = {}) = 0;
     // Sets the knock-back velocity.
     virtual void push(engine::Vector2 impulse) = 0;
 

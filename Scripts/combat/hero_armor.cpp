@@ -34,7 +34,8 @@ void HeroNode::_update_armor(double delta) {
         health = std::clamp(health, 1.0, max_health);
     }
 
-    double speed_bonus = _armor_stat("speed") + _trinket_sum("speed") + (_field_buffs ? _field_buffs->speed_bonus() : 0.0);
+    double speed_bonus =
+        _armor_stat("speed") + _trinket_sum("speed") + (_field_buffs ? _field_buffs->speed_bonus() : 0.0);
     if (_phase_timer > 0.0) speed_bonus += 0.3;
     if (_gale_timer > 0.0) speed_bonus += 0.5;
     if (_haste_timer > 0.0) speed_bonus += 0.4;
@@ -42,7 +43,8 @@ void HeroNode::_update_armor(double delta) {
 
     const bool running = !_round_finished && health > 0.0;
     if (running) {
-        health = std::min(max_health, health + (_trinket_sum("regen") + bonus_values::of(_equipment_bonuses, "regen")) * delta);
+        health = std::min(max_health,
+                          health + (_trinket_sum("regen") + bonus_values::of(_equipment_bonuses, "regen")) * delta);
     }
 
     _ward_timer -= delta;

@@ -56,7 +56,8 @@ std::shared_ptr<engine::Texture> champion_portrait(std::string_view champion_id)
 double HeroNode::_weapon_damage(std::string_view weapon_id) const {
     const engine::Dictionary* row = weapon_row(weapon_id);
     if (!row) return 0.0;
-    const auto tier = static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
+    const auto tier =
+        static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
     const std::string school = row->get("class").as_string();
     const std::string effect = row->get("effect").as_string();
     double damage = row->get("damage").as_real() * (1.0 + 0.01 * (tier + 1.0)) * (1.0 + _wup(weapon_id, "damage")) *
@@ -142,14 +143,16 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     }
 
     const engine::Variant* set_effect_value = _equipment_bonuses.find("effect");
-    const std::string set_effect = set_effect_value && set_effect_value->is_string() ? set_effect_value->as_string() : "";
+    const std::string set_effect =
+        set_effect_value && set_effect_value->is_string() ? set_effect_value->as_string() : "";
     if (!set_effect.empty() && set_effect != "radiance" && set_effect != effect && enemy.get() &&
         target->health > 0.0) {
         target->apply_weapon_effect(set_effect, amount, _damage_source("equipment", capitalised(set_effect)));
     }
     equipment_chain(enemy, amount, set_effect);
 
-    const double lifesteal = _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
+    const double lifesteal =
+        _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
     if (lifesteal > 0.0) health = std::min(max_health, health + landed * lifesteal);
 }
 
@@ -224,9 +227,9 @@ engine::Dictionary HeroNode::_effect_source(const engine::Dictionary& source, st
         engine::Array converted;
         for (const engine::Variant& part : parts->as_array()) {
             const engine::Dictionary& entry = part.as_dictionary();
-            converted.push_back(engine::Dictionary{
-                {"source", _effect_source(entry.get("source").as_dictionary(), detail)},
-                {"weight", entry.get("weight")}});
+            converted.push_back(
+                engine::Dictionary{{"source", _effect_source(entry.get("source").as_dictionary(), detail)},
+                                   {"weight", entry.get("weight")}});
         }
         return engine::Dictionary{{"parts", std::move(converted)}};
     }

@@ -25,8 +25,7 @@ double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction)
 }  // namespace
 
 void HeroNode::take_damage(double amount, std::string_view source_id, std::string_view status) {
-    if (health <= 0.0 || _round_finished || _phase_timer > 0.0 || _hurt_invulnerability > 0.0 ||
-        _stage_targets_met()) {
+    if (health <= 0.0 || _round_finished || _phase_timer > 0.0 || _hurt_invulnerability > 0.0 || _stage_targets_met()) {
         return;
     }
     const engine::Vector2 origin = get_global_position();
@@ -39,7 +38,8 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
         if (const std::string armor = _armor_with("dodge_burst"); !armor.empty()) {
             _spawn_fx("ring", origin, Color::hex("#9a7cff"), 80, 0.35, true);
             const engine::Dictionary& source = _damage_source(armor, "Shadow burst");
-            for (const EnemyRef& enemy : _enemies_within(80)) _deal_damage(enemy, _ability_damage(0.8), "hit", false, source);
+            for (const EnemyRef& enemy : _enemies_within(80))
+                _deal_damage(enemy, _ability_damage(0.8), "hit", false, source);
         }
         return;
     }
@@ -168,9 +168,8 @@ engine::Dictionary HeroNode::taken_source(std::string_view source_id) {
     if (!source_id.empty()) {
         const enemy_catalog::EnemyEntry& entry = enemy_catalog::definition(source_id);
         if (!entry.id.empty()) {
-            return engine::Dictionary{{"key", source_id},
-                                      {"name", entry.name},
-                                      {"icon", enemy_catalog::dialogue_portrait(source_id)}};
+            return engine::Dictionary{
+                {"key", source_id}, {"name", entry.name}, {"icon", enemy_catalog::dialogue_portrait(source_id)}};
         }
     }
     return _damage_source("other");
@@ -235,7 +234,8 @@ std::vector<HeroStatusChip> HeroNode::hero_status_list() const {
     for (const status_effects::HeroDebuff& rule : status_effects::HERO_DEBUFFS) {
         const auto entry = _hero_statuses.find(rule.id);
         if (entry == _hero_statuses.end()) continue;
-        chips.push_back({std::string(rule.id), std::clamp(entry->second.left / std::max(entry->second.total, 0.01), 0.0, 1.0)});
+        chips.push_back(
+            {std::string(rule.id), std::clamp(entry->second.left / std::max(entry->second.total, 0.01), 0.0, 1.0)});
     }
     return chips;
 }

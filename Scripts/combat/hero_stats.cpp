@@ -128,7 +128,8 @@ void HeroNode::_scale_percent_bonuses(double health_pool) {
 double HeroNode::_status_speed_scale() const {
     double scale = 1.0;
     for (const auto& [id, entry] : _hero_statuses) {
-        if (const status_effects::HeroDebuff* rule = status_effects::hero_debuff(id)) scale = std::min(scale, rule->speed);
+        if (const status_effects::HeroDebuff* rule = status_effects::hero_debuff(id))
+            scale = std::min(scale, rule->speed);
     }
     return scale;
 }

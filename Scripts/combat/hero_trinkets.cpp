@@ -82,7 +82,8 @@ void HeroNode::_update_trinket_abilities(double delta) {
         const double every = record.get("every").as_real();
         const auto stored = _trinket_timers.find(id);
         double timer = (stored == _trinket_timers.end() ? every : stored->second) - delta;
-        if (step_timer::run_out(timer)) timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
+        if (step_timer::run_out(timer))
+            timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
         _trinket_timers[id] = timer;
     }
     _update_frost_waves(delta);

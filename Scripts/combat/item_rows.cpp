@@ -74,9 +74,12 @@ std::string trinket_phrase(std::string_view key, double value) {
 
 std::string folder_of(Kind kind) {
     switch (kind) {
-        case Kind::Weapon: return "weapons";
-        case Kind::Armor: return "armor";
-        case Kind::Trinket: return "trinkets";
+        case Kind::Weapon:
+            return "weapons";
+        case Kind::Armor:
+            return "armor";
+        case Kind::Trinket:
+            return "trinkets";
     }
     return {};
 }

@@ -27,8 +27,7 @@ engine::Dictionary weapon(std::string_view name, std::string_view desc, std::str
                           std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
                           std::string_view icon_file = {});
 // An upgrade step: its values and `text`, the values worded ("+20% damage, -15% cooldown") unless `text` is given.
-engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values,
-                        std::string_view text = {});
+engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text = {});
 // A trinket's level-5 ability step.
 engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text);
 // Step number → step.

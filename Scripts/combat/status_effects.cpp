@@ -39,8 +39,8 @@ std::shared_ptr<engine::Texture> make_small_icon(const engine::Texture& full, in
 }  // namespace
 
 const StatusInfo* find(std::string_view status) {
-    const auto* found = std::find_if(STATUSES.begin(), STATUSES.end(),
-                                     [&](const StatusInfo& info) { return info.id == status; });
+    const auto* found =
+        std::find_if(STATUSES.begin(), STATUSES.end(), [&](const StatusInfo& info) { return info.id == status; });
     return found == STATUSES.end() ? nullptr : found;
 }
 
@@ -76,8 +76,8 @@ std::shared_ptr<engine::Texture> small_icon(std::string_view status, int size) {
 }
 
 std::string_view inflicted_by(std::string_view kind) {
-    const auto* found = std::find_if(INFLICTS.begin(), INFLICTS.end(),
-                                     [&](const Infliction& entry) { return entry.kind == kind; });
+    const auto* found =
+        std::find_if(INFLICTS.begin(), INFLICTS.end(), [&](const Infliction& entry) { return entry.kind == kind; });
     return found == INFLICTS.end() ? std::string_view{} : found->status;
 }
 

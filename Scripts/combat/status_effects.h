@@ -19,17 +19,17 @@ struct StatusInfo {
 
 // Table order is the order of the vocabulary.
 inline constexpr std::array<StatusInfo, 12> STATUSES = {{{"burn", "Burning", 0},
-                                                        {"chill", "Chilled", 1},
-                                                        {"zap", "Shocked", 2},
-                                                        {"acid", "Corroded", 3},
-                                                        {"poison", "Poisoned", 40},
-                                                        {"bleed", "Bleeding", 5},
-                                                        {"web", "Webbed", 9},
-                                                        {"weaken", "Weakened", 12},
-                                                        {"freeze", "Frozen", 36},
-                                                        {"regen", "Regenerating", 21},
-                                                        {"shield", "Shielded", 22},
-                                                        {"haste", "Hasted", 24}}};
+                                                         {"chill", "Chilled", 1},
+                                                         {"zap", "Shocked", 2},
+                                                         {"acid", "Corroded", 3},
+                                                         {"poison", "Poisoned", 40},
+                                                         {"bleed", "Bleeding", 5},
+                                                         {"web", "Webbed", 9},
+                                                         {"weaken", "Weakened", 12},
+                                                         {"freeze", "Frozen", 36},
+                                                         {"regen", "Regenerating", 21},
+                                                         {"shield", "Shielded", 22},
+                                                         {"haste", "Hasted", 24}}};
 
 inline constexpr std::string_view ICON_PATH = "Icons/Status/status_%02d.png";
 inline constexpr std::array<std::string_view, 3> BUFFS = {"shield", "haste", "regen"};
@@ -61,15 +61,17 @@ struct Infliction {
 };
 
 inline constexpr std::array<Infliction, 33> INFLICTS = {{
-    {"flame_slime", "burn"},    {"cinder_imp", "burn"},      {"ember_demon", "burn"},      {"goblin_fire", "burn"},
-    {"acid_slime", "poison"},   {"toxic_wisp", "poison"},    {"purple_snake", "poison"},   {"snap_plant", "poison"},
-    {"violet_mushroom", "poison"}, {"mushman", "poison"},    {"sewer_rat", "poison"},      {"wolf", "bleed"},
-    {"croc", "bleed"},          {"moss_croc", "bleed"},      {"land_shark", "bleed"},      {"boar", "bleed"},
-    {"bristle_boar", "bleed"},  {"crab", "bleed"},           {"cactus", "bleed"},          {"hedgehog", "bleed"},
-    {"ice_imp", "chill"},       {"goblin_frost", "chill"},   {"water_slime", "chill"},     {"wisp", "chill"},
-    {"crystal_eye", "chill"},   {"web_spider", "web"},       {"cave_spider", "web"},       {"hooded_reaper", "weaken"},
-    {"goblin_hexer", "weaken"}, {"goblin_shaman", "weaken"}, {"ghost", "weaken"},          {"void_eye", "weaken"},
-    {"coin_wraith", "weaken"},
+    {"flame_slime", "burn"},     {"cinder_imp", "burn"},     {"ember_demon", "burn"},
+    {"goblin_fire", "burn"},     {"acid_slime", "poison"},   {"toxic_wisp", "poison"},
+    {"purple_snake", "poison"},  {"snap_plant", "poison"},   {"violet_mushroom", "poison"},
+    {"mushman", "poison"},       {"sewer_rat", "poison"},    {"wolf", "bleed"},
+    {"croc", "bleed"},           {"moss_croc", "bleed"},     {"land_shark", "bleed"},
+    {"boar", "bleed"},           {"bristle_boar", "bleed"},  {"crab", "bleed"},
+    {"cactus", "bleed"},         {"hedgehog", "bleed"},      {"ice_imp", "chill"},
+    {"goblin_frost", "chill"},   {"water_slime", "chill"},   {"wisp", "chill"},
+    {"crystal_eye", "chill"},    {"web_spider", "web"},      {"cave_spider", "web"},
+    {"hooded_reaper", "weaken"}, {"goblin_hexer", "weaken"}, {"goblin_shaman", "weaken"},
+    {"ghost", "weaken"},         {"void_eye", "weaken"},     {"coin_wraith", "weaken"},
 }};
 
 struct ShotInk {
@@ -78,11 +80,11 @@ struct ShotInk {
 };
 
 inline constexpr std::array<ShotInk, 6> SHOT_INK = {{{"burn", "#ffa252"},
-                                                    {"chill", "#9fe0ff"},
-                                                    {"poison", "#a8dd79"},
-                                                    {"bleed", "#e0585a"},
-                                                    {"web", "#e8e8e8"},
-                                                    {"weaken", "#b98cff"}}};
+                                                     {"chill", "#9fe0ff"},
+                                                     {"poison", "#a8dd79"},
+                                                     {"bleed", "#e0585a"},
+                                                     {"web", "#e8e8e8"},
+                                                     {"weaken", "#b98cff"}}};
 
 // Null for an id outside the vocabulary.
 const StatusInfo* find(std::string_view status);

@@ -155,8 +155,8 @@ std::shared_ptr<engine::Texture> FieldBuffs::frame(std::string_view kind, int in
 
 int FieldBuffs::uncollected_buff_pickups() const {
     const std::vector<WorldPickup*> pickups = buff_pickups(get_tree());
-    return static_cast<int>(std::count_if(pickups.begin(), pickups.end(),
-                                          [](const WorldPickup* pickup) { return !pickup->collected; }));
+    return static_cast<int>(
+        std::count_if(pickups.begin(), pickups.end(), [](const WorldPickup* pickup) { return !pickup->collected; }));
 }
 
 void FieldBuffs::remove_buff_pickups() {

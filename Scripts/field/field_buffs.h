@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/combat/combat_target.h"
 #include "engine/core/geometry.h"
 #include "engine/render/node_2d.h"
 #include "engine/render/texture.h"
-
-#include "Scripts/combat/combat_target.h"
 
 class HeroNode;
 
@@ -38,9 +37,9 @@ public:
     static constexpr double RADIUS = 120.0;
     static constexpr std::array<std::string_view, 4> KINDS = {"ration", "frost", "ward", "haste"};
     static constexpr std::array<std::string_view, 4> NAMES = {"Ration", "Frost", "Ward", "Haste"};
-    static constexpr std::array<std::string_view, 4> LINES = {
-        "Gradual healing; no stacking", "Nearby regular enemies move 25% slower", "Temporary shield; no stacking",
-        "+20% movement speed"};
+    static constexpr std::array<std::string_view, 4> LINES = {"Gradual healing; no stacking",
+                                                              "Nearby regular enemies move 25% slower",
+                                                              "Temporary shield; no stacking", "+20% movement speed"};
     static const std::array<engine::Color, 4> INK;
 
     explicit FieldBuffs(HeroNode& player);

@@ -80,8 +80,8 @@ void WorldPickup::_draw() {
     const engine::Vector2 bob = bob_offset();
     if (is_buff()) {
         const auto index = static_cast<int>(std::floor(3.0 * age)) % 2;
-        const auto slot = static_cast<size_t>(
-            std::find(FieldBuffs::KINDS.begin(), FieldBuffs::KINDS.end(), kind) - FieldBuffs::KINDS.begin());
+        const auto slot = static_cast<size_t>(std::find(FieldBuffs::KINDS.begin(), FieldBuffs::KINDS.end(), kind) -
+                                              FieldBuffs::KINDS.begin());
         engine::Color disc = FieldBuffs::INK[slot];
         disc.a = 0.16F;
         draw_circle(bob, 21.0F, disc);
@@ -106,8 +106,8 @@ void WorldPickup::_draw() {
         return;
     }
     if (kind == "chest") {
-        draw_texture_rect(champion_catalog::_texture("Icons/UI/chest_closed.png"), {bob + engine::Vector2(-25, -22), {50, 44}},
-                          false);
+        draw_texture_rect(champion_catalog::_texture("Icons/UI/chest_closed.png"),
+                          {bob + engine::Vector2(-25, -22), {50, 44}}, false);
         return;
     }
     if (const std::shared_ptr<engine::Texture> icon = exp_icon()) {

@@ -75,14 +75,13 @@ public:
     static constexpr int64_t MAX_ITEM_LEVEL = 5;
     static constexpr size_t MAX_ITEMS_PER_SLOT = 2;
     static constexpr double ROUND_DURATION = 120.0;
-    static constexpr std::array<std::string_view, 5> TIER_NAMES = {"Common", "Uncommon", "Rare", "Epic",
-                                                                   "Legendary"};
+    static constexpr std::array<std::string_view, 5> TIER_NAMES = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
     static constexpr std::array<std::string_view, 5> TIER_COLORS = {"#a7a7a7", "#55c96b", "#4d91ff", "#b76bdf",
                                                                     "#f29a38"};
     static constexpr std::array<std::string_view, 21> ARMOR_FLAGS = {
-        "phase",       "pulse",       "wave",         "desperate",  "gilded",    "second_wind", "dodge_burst",
-        "dodge_haste", "aura_burn",   "thorn_bleed",  "thorns_stun", "pulse_freeze", "wave_strike", "boss_chill",
-        "overgrowth",  "ward_burst",  "tribute",      "gilded_rate", "block",    "feast",       "surge"};
+        "phase",       "pulse",      "wave",        "desperate",   "gilded",       "second_wind", "dodge_burst",
+        "dodge_haste", "aura_burn",  "thorn_bleed", "thorns_stun", "pulse_freeze", "wave_strike", "boss_chill",
+        "overgrowth",  "ward_burst", "tribute",     "gilded_rate", "block",        "feast",       "surge"};
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> TRINKET_STAT_LABELS = {{
         {"area", "Weapon area"},
         {"ammo", "Extra projectiles"},

@@ -31,15 +31,20 @@ void torso(PartCanvas& c, const bake::Ramp& ramp, bool long_hem = false) {
 }
 
 void boot(PartCanvas& c, const bake::Ramp& ramp, int x) {
-    c.polygon({{static_cast<float>(x), 5}, {static_cast<float>(x) + 7, 5}, {static_cast<float>(x) + 7, 21},
-               {static_cast<float>(x) + 13, 24}, {static_cast<float>(x) + 13, 28}, {static_cast<float>(x), 28}},
+    c.polygon({{static_cast<float>(x), 5},
+               {static_cast<float>(x) + 7, 5},
+               {static_cast<float>(x) + 7, 21},
+               {static_cast<float>(x) + 13, 24},
+               {static_cast<float>(x) + 13, 28},
+               {static_cast<float>(x), 28}},
               ramp, Lighting::Rim, true);
 }
 
 void ironclad_breastplate(PartCanvas& c) {
     torso(c, ramps::STONE);
     c.rect({12, 12, 8, 10}, ramps::STONE, Lighting::Shiny, true);
-    for (const Vector2i rivet : {Vector2i{7, 10}, {24, 10}, {11, 25}, {20, 25}}) c.art().set_pixel(rivet.x, rivet.y, ramps::BONE.highlight);
+    for (const Vector2i rivet : {Vector2i{7, 10}, {24, 10}, {11, 25}, {20, 25}})
+        c.art().set_pixel(rivet.x, rivet.y, ramps::BONE.highlight);
 }
 
 void thornspike_mail(PartCanvas& c) {
@@ -152,7 +157,8 @@ void trailrunner_boots(PartCanvas& c) {
 void phasewalker_boots(PartCanvas& c) {
     boot(c, ramps::TEAL, 3);
     boot(c, ramps::TEAL, 15);
-    for (const Vector2i mote : {Vector2i{27, 6}, {13, 4}, {29, 16}}) bake::sparkle(c.art(), mote, 1, ramps::TEAL.highlight);
+    for (const Vector2i mote : {Vector2i{27, 6}, {13, 4}, {29, 16}})
+        bake::sparkle(c.art(), mote, 1, ramps::TEAL.highlight);
 }
 
 void shield(PartCanvas& c, const bake::Ramp& face, const bake::Ramp& rim) {
@@ -193,16 +199,26 @@ struct Armor {
 
 void bake_armor_icons(bake::BakeOutput& output) {
     const std::vector<Armor> armors{
-        {"ironclad_breastplate", ironclad_breastplate}, {"thornspike_mail", thornspike_mail},
-        {"renewal_vestments", renewal_vestments},       {"ghostweave_hood", ghostweave_hood},
-        {"magma_core_plate", magma_core_plate},         {"bloodsoaked_hauberk", bloodsoaked_hauberk},
-        {"frostguard_carapace", frostguard_carapace},   {"stormstride_boots", stormstride_boots},
-        {"gravekeepers_shroud", gravekeepers_shroud},   {"gilded_emperors_belt", gilded_emperors_belt},
-        {"gravewatch_helm", gravewatch_helm},           {"sovereigns_crown", sovereigns_crown},
-        {"bloodbound_wraps", bloodbound_wraps},         {"spellguard_gauntlets", spellguard_gauntlets},
-        {"trailrunner_boots", trailrunner_boots},       {"phasewalker_boots", phasewalker_boots},
-        {"silverward_shield", silverward_shield},       {"reprisal_bulwark", reprisal_bulwark},
-        {"verdant_mantle", verdant_mantle},             {"bastion_aegis", bastion_aegis},
+        {"ironclad_breastplate", ironclad_breastplate},
+        {"thornspike_mail", thornspike_mail},
+        {"renewal_vestments", renewal_vestments},
+        {"ghostweave_hood", ghostweave_hood},
+        {"magma_core_plate", magma_core_plate},
+        {"bloodsoaked_hauberk", bloodsoaked_hauberk},
+        {"frostguard_carapace", frostguard_carapace},
+        {"stormstride_boots", stormstride_boots},
+        {"gravekeepers_shroud", gravekeepers_shroud},
+        {"gilded_emperors_belt", gilded_emperors_belt},
+        {"gravewatch_helm", gravewatch_helm},
+        {"sovereigns_crown", sovereigns_crown},
+        {"bloodbound_wraps", bloodbound_wraps},
+        {"spellguard_gauntlets", spellguard_gauntlets},
+        {"trailrunner_boots", trailrunner_boots},
+        {"phasewalker_boots", phasewalker_boots},
+        {"silverward_shield", silverward_shield},
+        {"reprisal_bulwark", reprisal_bulwark},
+        {"verdant_mantle", verdant_mantle},
+        {"bastion_aegis", bastion_aegis},
     };
     for (const Armor& armor : armors) {
         PartCanvas canvas(SIZE, SIZE);

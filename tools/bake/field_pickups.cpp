@@ -65,8 +65,9 @@ void bake_field_pickups(bake::BakeOutput& output) {
                 bake::sparkle(canvas.art(), {9, 7}, 2, pickup.glint->highlight);
                 bake::sparkle(canvas.art(), {24, 20}, 1, pickup.glint->highlight);
             }
-            output.write_picture("Icons/FieldPickups/" + std::string(pickup.kind) + "_" + std::to_string(frame) + ".png",
-                                 *canvas.outlined());
+            output.write_picture(
+                "Icons/FieldPickups/" + std::string(pickup.kind) + "_" + std::to_string(frame) + ".png",
+                *canvas.outlined());
         }
     }
 }

@@ -54,9 +54,10 @@ void bleed(PartCanvas& c) {
 }
 
 void web(PartCanvas& c) {
-    for (const std::pair<Vector2i, Vector2i>& strand :
-         {std::pair{Vector2i{5, 16}, Vector2i{27, 16}}, {Vector2i{16, 5}, Vector2i{16, 27}}, {Vector2i{8, 8}, Vector2i{24, 24}},
-          {Vector2i{24, 8}, Vector2i{8, 24}}}) {
+    for (const std::pair<Vector2i, Vector2i>& strand : {std::pair{Vector2i{5, 16}, Vector2i{27, 16}},
+                                                        {Vector2i{16, 5}, Vector2i{16, 27}},
+                                                        {Vector2i{8, 8}, Vector2i{24, 24}},
+                                                        {Vector2i{24, 8}, Vector2i{8, 24}}}) {
         c.line(strand.first, strand.second, 1, ramps::BONE, Lighting::Flat);
     }
     for (const int r : {4, 8}) {
@@ -101,7 +102,7 @@ struct Status {
 
 void bake_status_icons(bake::BakeOutput& output) {
     const std::vector<Status> statuses{
-        {0, false, burn},   {1, false, chill},  {2, false, zap},    {3, false, acid},
+        {0, false, burn},    {1, false, chill}, {2, false, zap},    {3, false, acid},
         {40, false, poison}, {5, false, bleed}, {9, false, web},    {12, false, weaken},
         {36, false, freeze}, {21, true, regen}, {22, true, shield}, {24, true, haste},
     };

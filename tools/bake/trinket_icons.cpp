@@ -170,16 +170,26 @@ struct Trinket {
 
 void bake_trinket_icons(bake::BakeOutput& output) {
     const std::vector<Trinket> trinkets{
-        {"amplifying_lens", amplifying_lens},     {"sages_scroll", sages_scroll},
-        {"lodestone_compass", lodestone_compass}, {"chronal_hourglass", chronal_hourglass},
-        {"ruin_ruby", ruin_ruby},                 {"soul_tome", soul_tome},
-        {"gale_feather", gale_feather},           {"fortune_clover", fortune_clover},
-        {"bloodheart_locket", bloodheart_locket}, {"void_orb", void_orb},
-        {"ember_stone", ember_stone},             {"rime_flake", rime_flake},
-        {"mossheart_leaf", mossheart_leaf},       {"witchglass", witchglass},
-        {"moontear", moontear},                   {"sunstone", sunstone},
-        {"eclipse_orb", eclipse_orb},             {"huntmasters_fang", huntmasters_fang},
-        {"ironheart_medallion", ironheart_medallion}, {"wayfarers_codex", wayfarers_codex},
+        {"amplifying_lens", amplifying_lens},
+        {"sages_scroll", sages_scroll},
+        {"lodestone_compass", lodestone_compass},
+        {"chronal_hourglass", chronal_hourglass},
+        {"ruin_ruby", ruin_ruby},
+        {"soul_tome", soul_tome},
+        {"gale_feather", gale_feather},
+        {"fortune_clover", fortune_clover},
+        {"bloodheart_locket", bloodheart_locket},
+        {"void_orb", void_orb},
+        {"ember_stone", ember_stone},
+        {"rime_flake", rime_flake},
+        {"mossheart_leaf", mossheart_leaf},
+        {"witchglass", witchglass},
+        {"moontear", moontear},
+        {"sunstone", sunstone},
+        {"eclipse_orb", eclipse_orb},
+        {"huntmasters_fang", huntmasters_fang},
+        {"ironheart_medallion", ironheart_medallion},
+        {"wayfarers_codex", wayfarers_codex},
     };
     for (const Trinket& trinket : trinkets) {
         PartCanvas canvas(SIZE, SIZE);

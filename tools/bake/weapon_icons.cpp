@@ -166,7 +166,9 @@ void runaway_minecart(PartCanvas& c) {
 
 void thornbloom_staff(PartCanvas& c) {
     c.line({6, 29}, {17, 15}, 2, ramps::MEADOW, Lighting::Rim);
-    for (const Vector2i thorn : {Vector2i{9, 24}, {13, 20}}) c.art().set_pixel(thorn.x + 1, thorn.y, ramps::MEADOW.dark);
+    for (const Vector2i thorn : {Vector2i{9, 24}, {13, 20}}) {
+        c.art().set_pixel(thorn.x + 1, thorn.y, ramps::MEADOW.dark);
+    }
     bake::star(c, {21, 10}, 9.0F, 4.0F, 5, ramps::RED, Lighting::Round, true);
     c.ellipse({18, 7, 6, 6}, ramps::GOLD, Lighting::Round, true);
 }
@@ -208,8 +210,9 @@ void wispcaller_staff(PartCanvas& c) {
 void skyfall_trident(PartCanvas& c) {
     c.line({8, 29}, {17, 13}, 2, ramps::STONE, Lighting::Shiny);
     c.line({12, 14}, {22, 19}, 2, ramps::STONE, Lighting::Shiny, true);
-    for (const std::pair<Vector2i, Vector2i>& prong :
-         {std::pair{Vector2i{13, 15}, Vector2i{11, 7}}, {Vector2i{17, 13}, Vector2i{19, 4}}, {Vector2i{21, 18}, Vector2i{28, 13}}}) {
+    for (const std::pair<Vector2i, Vector2i>& prong : {std::pair{Vector2i{13, 15}, Vector2i{11, 7}},
+                                                        {Vector2i{17, 13}, Vector2i{19, 4}},
+                                                        {Vector2i{21, 18}, Vector2i{28, 13}}}) {
         c.line(prong.first, prong.second, 2, ramps::ICE, Lighting::Shiny, true);
     }
     bake::bolt(c, {{22, 2}, {7, 10}}, ramps::GOLD, true);
@@ -218,7 +221,9 @@ void skyfall_trident(PartCanvas& c) {
 void stormclaw_gauntlet(PartCanvas& c) {
     c.rect({7, 18, 13, 11}, ramps::STONE, Lighting::Shiny);
     c.rect({7, 15, 13, 4}, ramps::GOLD, Lighting::Shiny, true);
-    for (const int x : {8, 12, 16}) c.polygon({{static_cast<float>(x), 15}, {static_cast<float>(x) + 4, 15}, {static_cast<float>(x) + 3, 5}}, ramps::BONE, Lighting::Shiny, true);
+    for (const float x : {8.0F, 12.0F, 16.0F}) {
+        c.polygon({{x, 15}, {x + 4, 15}, {x + 3, 5}}, ramps::BONE, Lighting::Shiny, true);
+    }
     bake::bolt(c, {{21, 6}, {8, 17}}, ramps::GOLD, true);
 }
 
@@ -230,7 +235,9 @@ void phantom_flail(PartCanvas& c) {
         c.rect({x, y, 2, 2}, ramps::STONE, Lighting::Shiny, true);
     }
     c.ellipse({16, 4, 12, 12}, ramps::ICE, Lighting::Round, true);
-    for (const Vector2i spike : {Vector2i{21, 2}, {28, 9}, {15, 9}}) c.art().fill_rect({spike.x, spike.y, 2, 2}, ramps::ICE.highlight);
+    for (const Vector2i spike : {Vector2i{21, 2}, {28, 9}, {15, 9}}) {
+        c.art().fill_rect({spike.x, spike.y, 2, 2}, ramps::ICE.highlight);
+    }
     c.art().fill_rect({19, 8, 2, 2}, ramps::BLUE.dark);
     c.art().fill_rect({23, 8, 2, 2}, ramps::BLUE.dark);
 }

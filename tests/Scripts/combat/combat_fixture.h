@@ -42,7 +42,8 @@ public:
     }
     void apply_weapon_effect(std::string_view effect, double damage, const engine::Dictionary& source) override {
         if (health <= 0.0) return;
-        statuses.push_back({std::string(effect), damage, source.get("key").is_string() ? source.get("key").as_string() : ""});
+        statuses.push_back(
+            {std::string(effect), damage, source.get("key").is_string() ? source.get("key").as_string() : ""});
     }
     void push(engine::Vector2 impulse) override { pushes.push_back(impulse); }
 

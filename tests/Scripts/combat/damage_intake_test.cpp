@@ -13,10 +13,7 @@ TEST_F(CombatTest, DefenceAndArmourReductionsCombine) {
         const char* armor;
         double taken;
     } cases[] = {
-        {0, nullptr, 100.0},
-        {10, nullptr, 80.0},
-        {40, nullptr, 40.0},
-        {60, nullptr, 40.0},  // the cap
+        {0, nullptr, 100.0},    {10, nullptr, 80.0}, {40, nullptr, 40.0}, {60, nullptr, 40.0},  // the cap
         {32, "armor_01", 36.0},  // 32 + 8 defense = 0.6, then reduction 0.1: 1 − 0.4 × 0.9
     };
     for (const auto& [defense, armor, taken] : cases) {

@@ -104,14 +104,10 @@ TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
         double value;
         const char* text;
     } cases[] = {
-        {"trinket_05", "crit", 3, 0.45, "+45%"},
-        {"trinket_05", "crit", 2, 0.25, "+25%"},
-        {"trinket_01", "ammo", 5, 3.0, "+3"},
-        {"trinket_01", "area", 5, 0.65, "+65%"},
-        {"trinket_13", "regen", 5, 1.3, "+1.3 HP/s"},
-        {"trinket_13", "regen", 1, 0.5, "+0.5 HP/s"},
-        {"trinket_19", "lifesteal", 1, 0.005, "+0.5%"},
-        {"trinket_02", "crit", 5, 0.0, "+0%"},
+        {"trinket_05", "crit", 3, 0.45, "+45%"},        {"trinket_05", "crit", 2, 0.25, "+25%"},
+        {"trinket_01", "ammo", 5, 3.0, "+3"},           {"trinket_01", "area", 5, 0.65, "+65%"},
+        {"trinket_13", "regen", 5, 1.3, "+1.3 HP/s"},   {"trinket_13", "regen", 1, 0.5, "+0.5 HP/s"},
+        {"trinket_19", "lifesteal", 1, 0.005, "+0.5%"}, {"trinket_02", "crit", 5, 0.0, "+0%"},
     };
     for (const auto& [trinket, key, level, value, text] : cases) {
         const double got = HeroNode::trinket_bonus_at_level(trinket, key, level);
