@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/item_rows.h"
@@ -21,15 +22,57 @@ int64_t level_of(const Levels& levels, std::string_view id) {
     return found == levels.end() ? 1 : found->second;
 }
 
+// An item's row and its upgrade steps by step number, found once: the tables never change after they are built.
+enum class ItemKind { Weapon, Armor, Trinket };
+
+struct ItemEntry {
+    ItemKind kind = ItemKind::Weapon;
+    const engine::Dictionary* row = nullptr;
+    std::array<const engine::Dictionary*, 6> steps{};
+};
+
+// Null for an id that is not an item of that kind.
+const ItemEntry* item_entry(std::string_view id, ItemKind kind) {
+    static const std::map<std::string, ItemEntry, std::less<>> index = [] {
+        std::map<std::string, ItemEntry, std::less<>> entries;
+        const struct {
+            ItemKind kind;
+            const engine::Dictionary* rows;
+            const engine::Dictionary* upgrades;
+        } kinds[] = {{ItemKind::Weapon, &HeroNode::WEAPONS(), &HeroNode::WEAPON_UPGRADES()},
+                     {ItemKind::Armor, &HeroNode::ARMORS(), &HeroNode::ARMOR_UPGRADES()},
+                     {ItemKind::Trinket, &HeroNode::TRINKETS(), &HeroNode::TRINKET_UPGRADES()}};
+        for (const auto& [kind, rows, upgrades] : kinds) {
+            for (const auto& [key, row] : *rows) {
+                ItemEntry& entry = entries[key.as_string()];
+                entry.kind = kind;
+                entry.row = &row.as_dictionary();
+                const engine::Variant* steps = upgrades->find(key);
+                if (!steps) continue;
+                for (const auto& [step, record] : steps->as_dictionary()) {
+                    const int64_t number = step.as_int();
+                    if (number >= 0 && number < static_cast<int64_t>(entry.steps.size())) {
+                        entry.steps[static_cast<size_t>(number)] = &record.as_dictionary();
+                    }
+                }
+            }
+        }
+        return entries;
+    }();
+    const auto found = index.find(id);
+    return found == index.end() || found->second.kind != kind ? nullptr : &found->second;
+}
+
 // The key summed over the steps 2..5 the item's level has reached.
-double reached_steps(const engine::Dictionary& upgrades, std::string_view id, int64_t level, std::string_view key) {
-    const engine::Variant* table = upgrades.find(id);
-    if (!table) return 0.0;
-    const engine::Dictionary& steps = table->as_dictionary();
+double reached_steps(std::string_view id, ItemKind kind, int64_t level, std::string_view key) {
+    const ItemEntry* entry = item_entry(id, kind);
+    if (!entry) return 0.0;
     double sum = 0.0;
     for (const int64_t step : ITEM_STEPS) {
         if (level < step) break;
-        if (const engine::Variant* record = steps.find(step)) sum += bonus_values::of(record->as_dictionary(), key);
+        if (const engine::Dictionary* record = entry->steps[static_cast<size_t>(step)]) {
+            sum += bonus_values::of(*record, key);
+        }
     }
     return sum;
 }
@@ -37,24 +80,21 @@ double reached_steps(const engine::Dictionary& upgrades, std::string_view id, in
 }  // namespace
 
 double HeroNode::_wup(std::string_view weapon_id, std::string_view key) const {
-    return reached_steps(WEAPON_UPGRADES(), weapon_id, level_of(_weapon_levels, weapon_id), key);
+    return reached_steps(weapon_id, ItemKind::Weapon, level_of(_weapon_levels, weapon_id), key);
 }
 
 double HeroNode::_aup(std::string_view armor_id, std::string_view key) const {
-    return reached_steps(ARMOR_UPGRADES(), armor_id, level_of(_armor_levels, armor_id), key);
+    return reached_steps(armor_id, ItemKind::Armor, level_of(_armor_levels, armor_id), key);
 }
 
 double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
-    const engine::Variant* row = TRINKETS().find(trinket_id);
-    const double base = row ? bonus_values::of(row->as_dictionary(), key) : 0.0;
+    const ItemEntry* entry = item_entry(trinket_id, ItemKind::Trinket);
+    if (!entry) return 0.0;
     const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
-    double value = base * scale;
-    if (const engine::Variant* steps = TRINKET_UPGRADES().find(trinket_id)) {
-        const engine::Dictionary& by_level = steps->as_dictionary();
-        for (const int64_t step : {int64_t{3}, int64_t{5}}) {
-            const engine::Variant* record = by_level.find(step);
-            if (level >= step && record) value += bonus_values::of(record->as_dictionary(), key);
-        }
+    double value = bonus_values::of(*entry->row, key) * scale;
+    for (const int64_t step : {int64_t{3}, int64_t{5}}) {
+        const engine::Dictionary* record = entry->steps[static_cast<size_t>(step)];
+        if (level >= step && record) value += bonus_values::of(*record, key);
     }
     return value;
 }
@@ -75,14 +115,14 @@ double HeroNode::_trinket_sum(std::string_view key) const {
 
 bool HeroNode::_has_trinket_flag(std::string_view key) const {
     return std::any_of(_trinkets.begin(), _trinkets.end(), [&](const std::string& id) {
-        const engine::Variant* row = TRINKETS().find(id);
-        return row && row->as_dictionary().has(key);
+        const ItemEntry* entry = item_entry(id, ItemKind::Trinket);
+        return entry && entry->row->has(key);
     });
 }
 
 double HeroNode::_armor_value(std::string_view armor_id, std::string_view key) const {
-    const engine::Variant* row = ARMORS().find(armor_id);
-    return (row ? bonus_values::of(row->as_dictionary(), key) : 0.0) + _aup(armor_id, key);
+    const ItemEntry* entry = item_entry(armor_id, ItemKind::Armor);
+    return (entry ? bonus_values::of(*entry->row, key) : 0.0) + _aup(armor_id, key);
 }
 
 double HeroNode::_armor_stat(std::string_view key) const {
@@ -95,8 +135,8 @@ bool HeroNode::_armor_has(std::string_view key) const { return !_armor_with(key)
 
 std::string HeroNode::_armor_with(std::string_view key) const {
     for (const std::string& id : _armors) {
-        const engine::Variant* row = ARMORS().find(id);
-        if ((row && row->as_dictionary().has(key)) || _aup(id, key) != 0.0) return id;
+        const ItemEntry* entry = item_entry(id, ItemKind::Armor);
+        if ((entry && entry->row->has(key)) || _aup(id, key) != 0.0) return id;
     }
     return {};
 }
@@ -145,8 +185,8 @@ double HeroNode::_status_damage_scale() const {
 }
 
 const engine::Dictionary* HeroNode::weapon_row(std::string_view weapon_id) const {
-    const engine::Variant* row = WEAPONS().find(weapon_id);
-    return row ? &row->as_dictionary() : nullptr;
+    const ItemEntry* entry = item_entry(weapon_id, ItemKind::Weapon);
+    return entry ? entry->row : nullptr;
 }
 
 std::string HeroNode::_weapon_class(std::string_view weapon_id) const {
