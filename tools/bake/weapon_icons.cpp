@@ -199,9 +199,9 @@ void crossfire_repeater(PartCanvas& c) {
 }
 
 void wispcaller_staff(PartCanvas& c) {
-    c.line({7, 29}, {15, 12}, 2, ramps::WOOD, Lighting::Rim);
-    c.ellipse({12, 7, 6, 6}, ramps::TEAL, Lighting::Round, true);
-    for (const engine::Rect2i wisp : {engine::Rect2i{20, 4, 7, 7}, {21, 16, 6, 6}, {4, 8, 5, 5}}) {
+    c.line({5, 29}, {17, 11}, 3, ramps::WOOD, Lighting::Rim);
+    c.polygon({{14, 12}, {17, 4}, {21, 12}, {17, 15}}, ramps::TEAL, Lighting::Shiny, true);
+    for (const engine::Rect2i wisp : {engine::Rect2i{22, 3, 7, 7}, {22, 16, 6, 6}, {4, 6, 6, 6}}) {
         c.ellipse(wisp, ramps::MEADOW, Lighting::Round, true);
         c.art().set_pixel(wisp.position.x + 2, wisp.position.y + 2, ramps::MEADOW.highlight);
     }
