@@ -156,6 +156,30 @@ TEST_F(CombatTest, SlowestSpeedAndLowestDamageFactorsApply) {
     EXPECT_EQ(chips[3].id, "web");
 }
 
+TEST_F(CombatTest, ABlockTakesAWholeBlowOncePerInterval) {
+    hold_armor("armor_01", 5);  // block 10 s
+    hero->health = hero->max_health = 1000;
+    hero->take_damage(100, "croc");
+    EXPECT_DOUBLE_EQ(hero->health, 1000.0);
+    EXPECT_DOUBLE_EQ(hero->_block_timer, 10.0);
+    hero->_hurt_invulnerability = 0;
+    hero->take_damage(100, "croc");
+    EXPECT_LT(hero->health, 1000.0);
+}
+
+TEST_F(CombatTest, ABreakingShieldBurstsWithTheWardArmour) {
+    StandInEnemy& mob = enemy({100, 0});
+    hold_armor("armor_17", 5);  // ward_burst, defense 8
+    hero->_kill_shield = 5;
+    hero->take_damage(50, "croc");
+    ASSERT_EQ(mob.hits.size(), 1u);
+    EXPECT_DOUBLE_EQ(mob.hits[0], 23.0);
+    ASSERT_EQ(mob.pushes.size(), 1u);
+    EXPECT_FLOAT_EQ(mob.pushes[0].x, 260.0F);
+    EXPECT_EQ(hero->_damage_ledger->snapshot().get("dealt").as_array()[0].as_dictionary().get("key").as_string(),
+              "armor_17|Bulwark burst");
+}
+
 TEST_F(CombatTest, NoBlowLandsWhileTheStageTargetsAreMet) {
     hero->targets_met = true;
     hero->take_damage(50, "croc");
