@@ -1,0 +1,236 @@
+#include "Scripts/combat/content_expansion.h"
+
+#include "Scripts/combat/item_rows.h"
+
+namespace content_expansion {
+
+using engine::Dictionary;
+using item_rows::ability;
+using item_rows::Kind;
+using item_rows::row;
+using item_rows::step;
+using item_rows::steps;
+using item_rows::weapon;
+
+namespace {
+
+constexpr Kind W = Kind::Weapon;
+constexpr Kind A = Kind::Armor;
+constexpr Kind T = Kind::Trinket;
+
+}  // namespace
+
+const Dictionary& WEAPONS() {
+    static const Dictionary table{
+        {"wep_11", weapon("Blastcap Bomb", "Lobbed bombs burst and burn", "bomb", "ranged", 70, 1.6, 240, "burn",
+                          "#ffb347", {{"ammo", 1}, {"speed", 300.0}, {"size", 70.0}, {"art", "bomb"}})},
+        {"wep_12",
+         weapon("Runaway Minecart", "A minecart rolls through foes", "cart", "ranged", 130, 2.2, 260, "hit", "#d8a25a",
+                {{"ammo", 1},
+                 {"speed", 240.0},
+                 {"duration", 2.4},
+                 {"size", 80.0},
+                 {"knockback", 200.0},
+                 {"art", "minecart"}})},
+        {"wep_13", weapon("Thornbloom Staff", "3 piercing petals that cause bleeding", "petals", "magic", 24, 0.9, 280,
+                          "bleed", "#ff8fc8", {{"ammo", 3}, {"speed", 460.0}, {"pierce", 1}, {"art", "petal"}})},
+        {"wep_14", weapon("Magma Maul", "Molten chunks rain down and burn", "debris", "ranged", 21, 1.7, 220, "burn",
+                          "#ff7a3d", {{"ammo", 2}, {"duration", 2.0}, {"size", 18.0}, {"art", "magma_chunk"}})},
+        {"wep_15", weapon("Crossfire Repeater", "Bolts fly in a cross", "crossfire", "ranged", 60, 0.8, 300, "hit",
+                          "#ffe1a0", {{"ammo", 1}, {"speed", 640.0}, {"art", "bolt"}})},
+        {"wep_16", weapon("Wispcaller Staff", "2 wisps hunt nearby foes", "wisps", "magic", 45, 0.35, 260, "hit",
+                          "#8dffb0", {{"ammo", 2}, {"speed", 250.0}, {"art", "wisp"}})},
+        {"wep_17",
+         weapon("Skyfall Trident", "Lightning pillars shock foes", "pillar", "magic", 22, 1.5, 260, "zap", "#9fe0ff",
+                {{"ammo", 1}, {"size", 22.0}, {"duration", 1.0}, {"tick", 0.25}, {"art", "pillar"}})},
+        {"wep_18", weapon("Stormclaw Gauntlet", "3 lightning strikes every second", "thunder", "magic", 90, 1.0, 280,
+                          "zap", "#ffe45c", {{"ammo", 3}, {"size", 40.0}, {"art", "lightning"}})},
+        {"wep_19", weapon("Phantom Flail", "Quick lashes, +10% critical chance", "lash", "melee", 46, 0.65, 175, "hit",
+                          "#9ef0ff", {{"width", 34.0}, {"crit", 0.1}})},
+        {"wep_20", weapon("Dawnbreaker", "3 beams of light smite foes", "judgement", "melee", 40, 2.2, 220, "hit",
+                          "#ffd86b", {{"ammo", 3}, {"size", 90.0}})},
+    };
+    return table;
+}
+
+const Dictionary& ARMORS() {
+    static const Dictionary table{
+        {"armor_11",
+         row(A, "Gravewatch Helm", "15% damage reduction below 35% HP", {{"defense", 4.0}, {"execute_guard", 0.15}})},
+        {"armor_12",
+         row(A, "Sovereign's Crown", "18% damage reduction against bosses", {{"defense", 2.0}, {"boss_guard", 0.18}})},
+        {"armor_13", row(A, "Bloodbound Wraps", "Kills heal 0.4% max HP", {{"defense", 2.0}, {"kill_heal", 0.004}})},
+        {"armor_14", row(A, "Spellguard Gauntlets", "-6% weapon cooldown", {{"defense", 3.0}, {"cooldown", 0.06}})},
+        {"armor_15", row(A, "Trailrunner Boots", "+12% move speed", {{"defense", 2.0}, {"speed", 0.12}})},
+        {"armor_16",
+         row(A, "Phasewalker Boots", "6% dodge, +5% move speed", {{"defense", 2.0}, {"dodge", 0.06}, {"speed", 0.05}})},
+        {"armor_17", row(A, "Silverward Shield", "A 4% max HP shield every 8s", {{"defense", 5.0}, {"ward", 0.04}})},
+        {"armor_18", row(A, "Reprisal Bulwark", "Hits on you deal 3% max HP and 50% of the hit back",
+                         {{"defense", 4.0}, {"thorns", 0.03}, {"reflect", 0.5}})},
+        {"armor_19", row(A, "Verdant Mantle", "+12% max HP, regenerate 0.4% max HP per second",
+                         {{"defense", 2.0}, {"hp", 0.12}, {"regen", 0.004}})},
+        {"armor_20", row(A, "Bastion Aegis", "+8 defense, 6% damage reduction, -6% move speed",
+                         {{"defense", 8.0}, {"speed", -0.06}, {"reduction", 0.06}})},
+    };
+    return table;
+}
+
+const Dictionary& TRINKETS() {
+    static const Dictionary table{
+        {"trinket_11", row(T, "Ember Stone", "+15% burn weapon damage", {{"fire_damage", 0.15}})},
+        {"trinket_12", row(T, "Rime Flake", "+15% ice weapon damage", {{"ice_damage", 0.15}})},
+        {"trinket_13", row(T, "Mossheart Leaf", "Regenerate 0.5 HP per second", {{"regen", 0.5}})},
+        {"trinket_14", row(T, "Witchglass", "+10% magic, +5% melee and projectile damage",
+                           {{"magic_damage", 0.1}, {"melee_damage", 0.05}, {"ranged_damage", 0.05}})},
+        {"trinket_15", row(T, "Moontear", "+5% dodge chance", {{"dodge", 0.05}})},
+        {"trinket_16", row(T, "Sunstone", "+15% damage to bosses", {{"boss_damage", 0.15}})},
+        {"trinket_17", row(T, "Eclipse Orb", "+20% damage to foes below 35% HP", {{"execute", 0.2}})},
+        {"trinket_18", row(T, "Huntmaster's Fang", "+12% projectile, +6% melee damage, +10% reach",
+                           {{"ranged_damage", 0.12}, {"melee_damage", 0.06}, {"reach", 0.1}})},
+        {"trinket_19", row(T, "Ironheart Medallion", "+12% melee, +6% projectile damage, 0.5% lifesteal",
+                           {{"melee_damage", 0.12}, {"ranged_damage", 0.06}, {"lifesteal", 0.005}})},
+        {"trinket_20", row(T, "Wayfarer's Codex", "+12% EXP gain, +12% luck", {{"exp", 0.12}, {"luck", 0.12}})},
+    };
+    return table;
+}
+
+const Dictionary& WEAPON_UPGRADES() {
+    static const Dictionary table{
+        {"wep_11", steps({{2, step(W, {{"size", 0.25}})},
+                          {3, step(W, {{"ammo", 1}})},
+                          {4, step(W, {{"cooldown", 0.2}})},
+                          {5, step(W, {{"cluster", 3}}, "Cluster Bomb: each bomb scatters 3 small bombs")}})},
+        {"wep_12",
+         steps({{2, step(W, {{"speed", 0.25}})},
+                {3, step(W, {{"ammo", 1}})},
+                {4, step(W, {{"size", 0.3}})},
+                {5, step(W, {{"ammo", 1}, {"evolve", 1}}, "Doom Train: carts couple into a burning train")}})},
+        {"wep_13", steps({{2, step(W, {{"ammo", 2}})},
+                          {3, step(W, {{"size", 0.2}, {"damage", 0.2}})},
+                          {4, step(W, {{"cooldown", 0.2}})},
+                          {5, step(W, {{"split", 1}}, "Bloomstorm: petals split on every hit")}})},
+        {"wep_14", steps({{2, step(W, {{"ammo", 1}})},
+                          {3, step(W, {{"size", 0.25}, {"damage", 0.25}})},
+                          {4, step(W, {{"duration", 0.3}})},
+                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Eruption: +2 chunks that leave lava behind")}})},
+        {"wep_15", steps({{2, step(W, {{"ammo", 1}})},
+                          {3, step(W, {{"cooldown", 0.2}})},
+                          {4, step(W, {{"pierce", 1}})},
+                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bolt Hell: bolts fly in all eight directions")}})},
+        {"wep_16", steps({{2, step(W, {{"ammo", 1}})},
+                          {3, step(W, {{"speed", 0.25}})},
+                          {4, step(W, {{"can_crit", 1}})},
+                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Wild Hunt: +2 wisps that burst on impact")}})},
+        {"wep_17", steps({{2, step(W, {{"size", 0.2}})},
+                          {3, step(W, {{"damage", 0.25}})},
+                          {4, step(W, {{"ammo", 1}})},
+                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Heavenfall: pillars chain to a second foe")}})},
+        {"wep_18", steps({{2, step(W, {{"strikes", 1}})},
+                          {3, step(W, {{"size", 0.25}})},
+                          {4, step(W, {{"ammo", 2}})},
+                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Overcharge: strikes leave shocking ground")}})},
+        {"wep_19", steps({{2, step(W, {{"cooldown", 0.17}})},
+                          {3, step(W, {{"lashes", 1}})},
+                          {4, step(W, {{"crit", 0.15}})},
+                          {5, step(W, {{"evolve", 1}}, "Phantom Frenzy: a phantom flail lashes behind you")}})},
+        {"wep_20",
+         steps({{2, step(W, {{"damage", 0.25}})},
+                {3, step(W, {{"ammo", 1}})},
+                {4, step(W, {{"size", 0.25}})},
+                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Final Judgement: +2 beams and a closing blast")}})},
+    };
+    return table;
+}
+
+const Dictionary& ARMOR_UPGRADES() {
+    static const Dictionary table{
+        {"armor_11", steps({{2, step(A, {{"execute_guard", 0.05}})},
+                            {3, step(A, {{"defense", 3.0}})},
+                            {4, step(A, {{"hp", 0.1}})},
+                            {5, step(A, {{"last_stand", 0.25}}, "Last Stand: +25% damage below 35% HP")}})},
+        {"armor_12", steps({{2, step(A, {{"boss_guard", 0.06}})},
+                            {3, step(A, {{"boss_damage", 0.15}})},
+                            {4, step(A, {{"defense", 3.0}})},
+                            {5, step(A, {{"boss_damage", 0.2}, {"boss_chill", 1.0}},
+                                     "Kingslayer: +20% boss damage, hits chill bosses")}})},
+        {"armor_13", steps({{2, step(A, {{"kill_heal", 0.003}})},
+                            {3, step(A, {{"lifesteal", 0.01}})},
+                            {4, step(A, {{"kill_heal", 0.003}})},
+                            {5, step(A, {{"feast", 25.0}}, "Feast: every 25th kill heals 10% and bursts in blood")}})},
+        {"armor_14", steps({{2, step(A, {{"cooldown", 0.03}})},
+                            {3, step(A, {{"defense", 3.0}})},
+                            {4, step(A, {{"cooldown", 0.04}})},
+                            {5, step(A, {{"surge", 8.0}}, "Arcane Surge: all weapons are ready again every 8s")}})},
+        {"armor_15", steps({{2, step(A, {{"speed", 0.05}})},
+                            {3, step(A, {{"dodge", 0.04}})},
+                            {4, step(A, {{"speed", 0.05}})},
+                            {5, step(A, {{"stride_damage", 0.15}}, "Windrunner: +15% damage while moving")}})},
+        {"armor_16", steps({{2, step(A, {{"dodge", 0.03}})},
+                            {3, step(A, {{"speed", 0.04}})},
+                            {4, step(A, {{"dodge", 0.03}})},
+                            {5, step(A, {{"dodge_haste", 1.0}}, "Blink: a dodge gives +40% move speed for 2s")}})},
+        {"armor_17", steps({{2, step(A, {{"ward", 0.02}})},
+                            {3, step(A, {{"defense", 3.0}})},
+                            {4, step(A, {{"ward_cap", 0.15}})},
+                            {5, step(A, {{"ward_burst", 1.0}}, "Bulwark Burst: a broken shield blasts foes away")}})},
+        {"armor_18", steps({{2, step(A, {{"thorns", 0.02}})},
+                            {3, step(A, {{"reduction", 0.06}})},
+                            {4, step(A, {{"thorns", 0.02}})},
+                            {5, step(A, {{"thorns_stun", 1.0}}, "Retribution: thorns freeze attackers")}})},
+        {"armor_19", steps({{2, step(A, {{"hp", 0.08}})},
+                            {3, step(A, {{"regen", 0.003}})},
+                            {4, step(A, {{"hp", 0.08}})},
+                            {5, step(A, {{"overgrowth", 1.0}}, "Overgrowth: healing past full HP becomes shield")}})},
+        {"armor_20", steps({{2, step(A, {{"defense", 4.0}})},
+                            {3, step(A, {{"reduction", 0.06}})},
+                            {4, step(A, {{"speed", 0.06}})},
+                            {5, step(A, {{"ward", 0.05}}, "Aegis: a 5% max HP shield every 8s")}})},
+    };
+    return table;
+}
+
+const Dictionary& TRINKET_UPGRADES() {
+    static const Dictionary table{
+        {"trinket_11", steps({{3, step(T, {{"fire_damage", 0.1}})},
+                              {5, ability(18, "firegarden", "Fire Garden: flames burst under 8 foes every 18s")}})},
+        {"trinket_12", steps({{3, step(T, {{"ice_damage", 0.1}})},
+                              {5, ability(22, "iceprison", "Ice Prison: freeze 5 nearby foes every 22s")}})},
+        {"trinket_13", steps({{3, step(T, {{"regen", 0.3}})},
+                              {5, ability(24, "renewal", "Renewal: heal 12% and gain an 8% shield every 24s")}})},
+        {"trinket_14", steps({{3, step(T, {{"magic_damage", 0.06}, {"melee_damage", 0.04}, {"ranged_damage", 0.04}})},
+                              {5, ability(20, "hexstorm", "Hexstorm: corrode 6 nearby foes every 20s")}})},
+        {"trinket_15", steps({{3, step(T, {{"dodge", 0.03}})},
+                              {5, ability(20, "moonveil", "Moonveil: gain a 12% max HP shield every 20s")}})},
+        {"trinket_16",
+         steps({{3, step(T, {{"boss_damage", 0.1}})},
+                {5, ability(18, "sunlance", "Sun Lance: a lance of light strikes the nearest boss every 18s")}})},
+        {"trinket_17", steps({{3, step(T, {{"execute", 0.15}})},
+                              {5, ability(20, "reaping", "Reaping: strike 6 weakened foes every 20s")}})},
+        {"trinket_18", steps({{3, step(T, {{"ranged_damage", 0.08}, {"melee_damage", 0.04}})},
+                              {5, ability(16, "huntvolley", "Hunt Volley: 4 foes bleed from a volley every 16s")}})},
+        {"trinket_19", steps({{3, step(T, {{"melee_damage", 0.08}, {"ranged_damage", 0.04}})},
+                              {5, ability(18, "ironpulse", "Iron Pulse: a close blast and a 6% shield every 18s")}})},
+        {"trinket_20", steps({{3, step(T, {{"exp", 0.08}, {"luck", 0.08}})},
+                              {5, ability(30, "pilgrimage", "Pilgrimage: bonus EXP and an 8% heal every 30s")}})},
+    };
+    return table;
+}
+
+const Dictionary& SFX() {
+    static const Dictionary table{
+        {"wep_11", "shot_mortar"},  {"wep_12", "shot_boomerang"}, {"wep_13", "shot_bolt"}, {"wep_14", "shot_mortar"},
+        {"wep_15", "shot_bolt"},    {"wep_16", "shot_rune"},      {"wep_17", "shot_zap"},  {"wep_18", "shot_zap"},
+        {"wep_19", "swing_cleave"}, {"wep_20", "swing_whirl"},
+    };
+    return table;
+}
+
+Dictionary extend(const Dictionary& base, const Dictionary& additions) {
+    Dictionary out = base;
+    for (const auto& [key, value] : additions) {
+        if (!out.has(key)) out.set(key, value);
+    }
+    return out;
+}
+
+}  // namespace content_expansion

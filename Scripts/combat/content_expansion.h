@@ -1,0 +1,19 @@
+#pragma once
+// The second ten rows of every run-item table, joined onto the hero node's base rows by `extend`.
+
+#include "engine/core/variant.h"
+
+namespace content_expansion {
+
+const engine::Dictionary& WEAPONS();
+const engine::Dictionary& ARMORS();
+const engine::Dictionary& TRINKETS();
+const engine::Dictionary& WEAPON_UPGRADES();
+const engine::Dictionary& ARMOR_UPGRADES();
+const engine::Dictionary& TRINKET_UPGRADES();
+const engine::Dictionary& SFX();
+
+// A copy of `base` with every key of `additions` it lacks appended; a key in both keeps the base value.
+engine::Dictionary extend(const engine::Dictionary& base, const engine::Dictionary& additions);
+
+}  // namespace content_expansion

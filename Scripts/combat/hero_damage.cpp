@@ -1,0 +1,264 @@
+// The damage pipeline of the hero's side: weapon damage, critical rolls, dealing with its procs, attribution and
+// healing.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "Scripts/combat/bonus_values.h"
+#include "Scripts/field/damage_ledger.h"
+#include "Scripts/progress/champion_catalog.h"
+#include "Scripts/progress/equipment_catalog.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/skill_progress.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr double EXECUTE_HEALTH = 0.35;
+constexpr double PROC_COOLDOWN = 0.75;
+constexpr double RADIANCE_COOLDOWN = 1.0;
+constexpr double CHAIN_RADIUS = 110.0;
+constexpr double RADIANCE_RADIUS = 85.0;
+constexpr double OVERGROWTH_SHIELD_SHARE = 0.2;
+
+std::string capitalised(std::string_view text) {
+    std::string out(text);
+    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+bool is_weapon_id(const engine::Dictionary& source) {
+    const engine::Variant* item = source.find("item");
+    // Every weapon id starts so; the prefix spares most sources the table lookup.
+    return item && item->is_string() && item->as_string().starts_with("wep_") && HeroNode::WEAPONS().has(*item);
+}
+
+// The set id of an equipment effect tag, or empty.
+std::string_view set_of_effect(std::string_view effect) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SETS = {
+        {{"zap", "storm"}, {"burn", "ember"}, {"chill", "frost"}, {"bleed", "briar"}, {"radiance", "dawn"}}};
+    for (const auto& [tag, set] : SETS) {
+        if (tag == effect) return set;
+    }
+    return {};
+}
+
+std::shared_ptr<engine::Texture> champion_portrait(std::string_view champion_id) {
+    // The idle frame stands in for the portrait until the hero art modules provide one.
+    const std::vector<std::shared_ptr<engine::Texture>> frames = champion_catalog::frames(champion_id);
+    return frames.empty() ? nullptr : frames.front();
+}
+
+}  // namespace
+
+double HeroNode::_weapon_damage(std::string_view weapon_id) const {
+    const engine::Dictionary* row = weapon_row(weapon_id);
+    if (!row) return 0.0;
+    const auto tier =
+        static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
+    const std::string school = row->get("class").as_string();
+    const std::string effect = row->get("effect").as_string();
+    double damage = row->get("damage").as_real() * (1.0 + 0.01 * (tier + 1.0)) * (1.0 + _wup(weapon_id, "damage")) *
+                    (1.0 + _hero_damage_bonus);
+
+    engine::Dictionary school_sums;
+    for (const char* key :
+         {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
+        school_sums.set(key, _trinket_sum(key));
+    }
+    damage *= 1.0 + skill_progress::weapon_bonus(school_sums, *row, weapon_id);
+    if (_has_trinket_flag("berserk") && health < 0.5 * max_health) damage *= 1.25;
+    if (_has_trinket_flag("tome") && school == "melee") {
+        damage *= 1.0 + 0.06 * std::floor(static_cast<double>(_level) / 10.0);
+    }
+    if (effect == "zap") damage *= 1.0 + _armor_stat("lightning");
+
+    double conditional = 0.0;
+    if (health < EXECUTE_HEALTH * max_health) conditional += _armor_stat("last_stand");
+    if (_kill_shield > 0.0) conditional += _armor_stat("shield_fury");
+    if (velocity.length() > 10.0F) conditional += _armor_stat("stride_damage");
+    if (_armor_has("tribute")) {
+        conditional += std::min(0.25, std::floor(static_cast<double>(_kill_count) / 50.0) * 0.05);
+    }
+    return damage * (1.0 + conditional);
+}
+
+double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
+    const engine::Dictionary* row = weapon_row(weapon_id);
+    const double own = row ? bonus_values::of(*row, "crit") : 0.0;
+    return _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
+}
+
+WeaponHit HeroNode::_weapon_hit(std::string_view weapon_id, bool allow_critical) {
+    const double chance = allow_critical ? _weapon_crit_chance(weapon_id) : 0.0;
+    const bool critical = chance > 0.0 && _rng.randf() < chance;
+    const double damage = _weapon_damage(weapon_id);
+    return {critical ? damage * 1.5 : damage, critical};
+}
+
+void HeroNode::_deal_weapon_damage(EnemyRef enemy, std::string_view weapon_id, double multiplier,
+                                   std::string_view effect, std::string_view detail) {
+    CombatTarget* target = enemy.get();
+    if (!target || target->health <= 0.0) return;
+    const WeaponHit hit = _weapon_hit(weapon_id);
+    _deal_damage(enemy, hit.damage * multiplier, effect, hit.critical, _damage_source(weapon_id, detail));
+}
+
+void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effect, bool critical,
+                            const engine::Dictionary& attribution) {
+    CombatTarget* target = enemy.get();
+    if (!target || target->health <= 0.0) return;
+    // Cached records stay where they are while the cache grows, so holding a reference is safe.
+    const engine::Dictionary& source = attribution.empty() ? _damage_source("other") : attribution;
+    amount *= _status_damage_scale();
+    const bool weapon_hit = is_weapon_id(source);
+    if (weapon_hit) {
+        if (target->is_boss) {
+            amount *= 1.0 + _trinket_sum("boss_damage") + _armor_stat("boss_damage");
+            if (_armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
+        }
+        if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + _trinket_sum("execute");
+    }
+    const double landed = target->take_damage(amount, critical, source);
+    if (!enemy.get()) return;
+    if (target->health > 0.0) target->apply_weapon_effect(effect, amount, _effect_source(source, capitalised(effect)));
+    if (weapon_hit) _apply_final_hit(enemy, amount, source);
+    if (!enemy.get()) return;
+
+    const double burn_chance = bonus_values::of(_skill_bonuses, "burn_chance");
+    if (burn_chance > 0.0 && _rng.randf() < burn_chance) {
+        if (target->health > 0.0) target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn"));
+    }
+    const double chill_chance = bonus_values::of(_skill_bonuses, "chill_chance");
+    if (chill_chance > 0.0 && _rng.randf() < chill_chance && target->health > 0.0) {
+        target->apply_weapon_effect("chill", amount);
+    }
+    const double zap_chance = bonus_values::of(_skill_bonuses, "zap_chance");
+    if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && _rng.randf() < zap_chance) {
+        _skill_zap_cooldown = PROC_COOLDOWN;
+        target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark"));
+        if (enemy.get() && target->health > 0.0) target->apply_weapon_effect("zap", amount * 0.15);
+    }
+
+    const engine::Variant* set_effect_value = _equipment_bonuses.find("effect");
+    const std::string set_effect =
+        set_effect_value && set_effect_value->is_string() ? set_effect_value->as_string() : "";
+    if (!set_effect.empty() && set_effect != "radiance" && set_effect != effect && enemy.get() &&
+        target->health > 0.0) {
+        target->apply_weapon_effect(set_effect, amount, _damage_source("equipment", capitalised(set_effect)));
+    }
+    equipment_chain(enemy, amount, set_effect);
+
+    const double lifesteal =
+        _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
+    if (lifesteal > 0.0) health = std::min(max_health, health + landed * lifesteal);
+}
+
+void HeroNode::equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect) {
+    if (_equipment_chain_cooldown > 0.0 || (set_effect != "zap" && set_effect != "radiance") || !enemy.body) return;
+    const engine::Vector2 at = enemy.position();
+    if (set_effect == "zap") {
+        const EnemyRef other = first_other_living_within(CHAIN_RADIUS, at, enemy);
+        CombatTarget* chained = other.get();
+        if (!chained) return;
+        _equipment_chain_cooldown = PROC_COOLDOWN;
+        chained->take_damage(amount * 0.15, false, _damage_source("equipment", "Chain"));
+        if (other.get() && chained->health > 0.0) chained->apply_weapon_effect("zap", amount * 0.15);
+        _add_flash(at, other.body ? other.position() : at, engine::Color::hex("#78d8ed"));
+        return;
+    }
+    _equipment_chain_cooldown = RADIANCE_COOLDOWN;
+    _spawn_fx("ring", at, engine::Color::hex("#ffe9a0"), RADIANCE_RADIUS, 0.35);
+    for (const EnemyRef& other : _enemies_within(RADIANCE_RADIUS, at)) {
+        CombatTarget* struck = other.get();
+        if (other == enemy || !struck || struck->health <= 0.0) continue;
+        struck->take_damage(amount * 0.12, false, _damage_source("equipment", "Radiance"));
+    }
+}
+
+const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::string_view detail) {
+    static const engine::Dictionary empty;
+    std::string key = std::string(id) + "|" + std::string(detail);
+    if (const auto cached = _damage_sources.find(key); cached != _damage_sources.end()) return cached->second;
+
+    std::string title;
+    std::shared_ptr<engine::Texture> icon;
+    const engine::Variant* item = nullptr;
+    for (const engine::Dictionary* table : {&WEAPONS(), &ARMORS(), &TRINKETS()}) {
+        if ((item = table->find(id))) break;
+    }
+    if (item) {
+        title = item->as_dictionary().get("name").as_string();
+        icon = champion_catalog::_texture(item->as_dictionary().get("icon").as_string());
+    } else if (id == "equipment") {
+        const engine::Variant* effect = _equipment_bonuses.find("effect");
+        const std::string_view set = set_of_effect(effect && effect->is_string() ? effect->as_string() : "");
+        if (set.empty()) {
+            engine::log_error("Damage chart equipment effect has no matching set");
+            return empty;
+        }
+        for (const auto& [set_id, name] : equipment_progress::SET_NAMES) {
+            if (set_id == set) title = std::string(name) + " set";
+        }
+        const std::string charm = std::string(set) + "_charm";
+        for (const equipment_catalog::EquipmentItem& entry : equipment_catalog::ITEMS) {
+            if (entry.id == charm) icon = champion_catalog::_texture(std::string(entry.icon));
+        }
+    } else if (id == "floor_wipe") {
+        title = "Floor wipe";
+        icon = champion_catalog::_texture("Icons/floor wipe.png");
+    } else if (id == "hero" || id == "other") {
+        const champion_catalog::ChampionRow* champion = champion_catalog::find(_champion_id);
+        title = id == "other" ? "Other effects" : champion ? std::string(champion->name) : std::string();
+        icon = champion_portrait(_champion_id);
+    } else {
+        engine::log_error("Unknown damage chart source: " + std::string(id));
+        return empty;
+    }
+    if (!detail.empty()) title += "\n" + std::string(detail);
+    engine::Dictionary record{{"key", key}, {"item", id}, {"name", title}, {"icon", icon}};
+    return _damage_sources.emplace(std::move(key), std::move(record)).first->second;
+}
+
+engine::Dictionary HeroNode::_effect_source(const engine::Dictionary& source, std::string_view detail) {
+    if (const engine::Variant* parts = source.find("parts")) {
+        engine::Array converted;
+        for (const engine::Variant& part : parts->as_array()) {
+            const engine::Dictionary& entry = part.as_dictionary();
+            converted.push_back(
+                engine::Dictionary{{"source", _effect_source(entry.get("source").as_dictionary(), detail)},
+                                   {"weight", entry.get("weight")}});
+        }
+        return engine::Dictionary{{"parts", std::move(converted)}};
+    }
+    const engine::Variant* item = source.find("item");
+    return _damage_source(item && item->is_string() ? item->as_string() : "other", detail);
+}
+
+const engine::Dictionary& HeroNode::_ability_source(std::string_view ability) {
+    static const engine::Dictionary empty;
+    for (const auto& [id, steps] : TRINKET_UPGRADES()) {
+        const engine::Variant* top = steps.as_dictionary().find(int64_t{5});
+        if (top && top->as_dictionary().get("ability").as_string() == ability) {
+            return _damage_source(id.as_string(), capitalised(ability));
+        }
+    }
+    engine::log_error("Unknown damaging trinket ability: " + std::string(ability));
+    return empty;
+}
+
+void HeroNode::record_damage_dealt(const engine::Dictionary& source, double amount) {
+    if (_damage_ledger) _damage_ledger->record_dealt(source.empty() ? _damage_source("other") : source, amount);
+    if (_endless || amount <= 0.0 || !is_weapon_id(source)) return;
+    _pending_weapon_damage[source.get("item").as_string()] += static_cast<int64_t>(std::ceil(amount));
+}
+
+void HeroNode::_heal(double amount) {
+    if (amount <= 0.0 || health <= 0.0) return;
+    const double excess = health + amount - max_health;
+    health = std::min(max_health, health + amount);
+    const double shield_room = OVERGROWTH_SHIELD_SHARE * max_health - _kill_shield;
+    if (excess > 0.0 && _armor_has("overgrowth") && shield_room > 0.0) _grant_shield(std::min(excess, shield_room));
+}

@@ -1,0 +1,241 @@
+// Blows on the hero: dodge, block, reductions, the field ward and shield pool, thorns, phase, the revives, the loss
+// of health and the debuffs a blow leaves.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/status_effects.h"
+#include "Scripts/combat/step_timer.h"
+#include "Scripts/field/damage_ledger.h"
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/progress/enemy_catalog.h"
+#include "Scripts/run/node_2d.h"
+
+namespace {
+
+using engine::Color;
+
+constexpr double DEFENSE_REDUCTION_PER_POINT = 0.02;
+constexpr double DEFENSE_REDUCTION_CAP = 0.6;
+constexpr double HURT_INVULNERABILITY = 0.25;
+
+double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction) * (1.0 - extra); }
+
+}  // namespace
+
+void HeroNode::take_damage(double amount, std::string_view source_id, std::string_view status) {
+    if (health <= 0.0 || _round_finished || _phase_timer > 0.0 || _hurt_invulnerability > 0.0 || _stage_targets_met()) {
+        return;
+    }
+    const engine::Vector2 origin = get_global_position();
+
+    const double dodge = _armor_stat("dodge") + bonus_values::of(_equipment_bonuses, "dodge") + _trinket_sum("dodge");
+    if (dodge > 0.0 && _rng.randf() < dodge) {
+        _phase_timer = 0.4;
+        _spawn_fx("swirl", origin, Color::hex("#bff3ff"), 32, 0.4, true);
+        if (_armor_has("dodge_haste")) _haste_timer = 2.0;
+        if (const std::string armor = _armor_with("dodge_burst"); !armor.empty()) {
+            _spawn_fx("ring", origin, Color::hex("#9a7cff"), 80, 0.35, true);
+            const engine::Dictionary& source = _damage_source(armor, "Shadow burst");
+            for (const EnemyRef& enemy : _enemies_within(80))
+                _deal_damage(enemy, _ability_damage(0.8), "hit", false, source);
+        }
+        return;
+    }
+
+    if (_armor_has("block") && _block_timer <= 0.0) {
+        _block_timer = _armor_stat("block");
+        _hurt_invulnerability = HURT_INVULNERABILITY;
+        _spawn_fx("ring", origin, Color::hex("#dfe6ee"), 46, 0.3, true);
+        return;
+    }
+
+    double reduction = std::clamp(_defense_total() * DEFENSE_REDUCTION_PER_POINT, 0.0, DEFENSE_REDUCTION_CAP);
+    for (const std::string& armor : _armors) {
+        reduction = combined(reduction, std::clamp(_armor_value(armor, "reduction"), 0.0, 0.5));
+    }
+    if (health < 0.35 * max_health) reduction = combined(reduction, std::clamp(_armor_stat("execute_guard"), 0.0, 0.4));
+    if (const enemy_catalog::EnemyEntry* attacker = enemy_catalog::find(source_id); attacker && attacker->boss) {
+        reduction = combined(reduction, std::clamp(_armor_stat("boss_guard"), 0.0, 0.4));
+    }
+    amount *= 1.0 - reduction;
+    const double landed = amount;
+
+    if (_field_buffs) amount = _field_buffs->absorb(amount);
+
+    if (_kill_shield > 0.0) {
+        const double absorbed = std::min(_kill_shield, amount);
+        _kill_shield -= absorbed;
+        amount -= absorbed;
+        if (_kill_shield <= 0.0) {
+            if (const std::string armor = _armor_with("ward_burst"); !armor.empty()) {
+                _spawn_fx("ring", origin, Color::hex("#dfe6ee"), 110, 0.4, true);
+                const engine::Dictionary& source = _damage_source(armor, "Bulwark burst");
+                for (const EnemyRef& enemy : _enemies_within(110)) {
+                    _deal_damage(enemy, _ability_damage(1.0), "hit", false, source);
+                    if (CombatTarget* target = enemy.get()) {
+                        target->push((enemy.position() - origin).normalized() * 260.0F);
+                    }
+                }
+            }
+        }
+    }
+
+    intake_thorns(amount);
+
+    if (_armor_has("phase") && _phase_cooldown <= 0.0) {
+        _phase_timer = 1.0;
+        _phase_cooldown = 15.0 * (1.0 - _armor_stat("phase_rate"));
+    }
+
+    // At most one revive per blow, the skill's first.
+    const struct Revive {
+        bool available;
+        bool& used;
+        double health_share;
+        double invulnerability;
+        const char* text;
+        const char* colour;
+    } revives[] = {
+        {_skill_bonuses.has("final_utility"), _undying_used, 0.5, 2.0, "UNDYING", "#ffe395"},
+        {_armor_has("second_wind"), _second_wind_used, 0.4, 1.0, "SECOND WIND", "#9dea9c"},
+    };
+    for (const Revive& revive : revives) {
+        if (health - amount > 0.0 || !revive.available || revive.used) continue;
+        revive.used = true;
+        amount = 0.0;
+        health = revive.health_share * max_health;
+        _hurt_invulnerability = revive.invulnerability;
+        _spawn_fx("shine", origin, Color::hex(revive.colour), 100, 0.9, true);
+        _announce(revive.text, 20, Color::hex(revive.colour), 1.0);
+        break;
+    }
+
+    const double lost = std::min(health, std::max(0.0, amount));
+    health = std::max(0.0, health - amount);
+    if (lost > 0.0 && _damage_ledger) _damage_ledger->record_taken(taken_source(source_id), lost);
+
+    if (amount > 0.0) {
+        _hurt_invulnerability = HURT_INVULNERABILITY;
+        _flash_player(0.15);
+        _damage_feedback();
+        if (!status.empty() && health > 0.0) apply_hero_status(status, landed, source_id);
+    }
+    queue_redraw();
+    if (health <= 0.0) _finish_run(false, "DEFEATED");
+}
+
+void HeroNode::intake_thorns(double amount_left) {
+    const double champion_thorns = bonus_values::of(_champion_bonuses, "thorns");
+    const double set_thorns = bonus_values::of(_equipment_bonuses, "thorns");
+    const bool hurt = amount_left > 0.0;
+    if (!_armor_has("thorns") && !(champion_thorns + set_thorns > 0.0 && hurt)) return;
+
+    const double radius = 100.0 * (1.0 + _armor_stat("thorn_area"));
+    const double armor_share = _armor_stat("thorns");
+    const double reflected =
+        armor_share > 0.0 ? max_health * armor_share + std::max(0.0, amount_left) * _armor_stat("reflect") : 0.0;
+    const std::string_view effect = _armor_has("thorn_bleed") ? "bleed" : _armor_has("thorns_stun") ? "freeze" : "hit";
+
+    engine::Array parts;
+    if (reflected > 0.0) {
+        for (const std::string& armor : _armors) {
+            const double share = _armor_value(armor, "thorns");
+            if (share > 0.0) {
+                parts.push_back(engine::Dictionary{{"source", _damage_source(armor, "Thorns")},
+                                                   {"weight", reflected * share / armor_share}});
+            }
+        }
+    }
+    if (champion_thorns > 0.0 && hurt) {
+        parts.push_back(engine::Dictionary{{"source", _damage_source("hero", "Thorns")}, {"weight", champion_thorns}});
+    }
+    if (set_thorns > 0.0 && hurt) {
+        parts.push_back(engine::Dictionary{{"source", _damage_source("equipment", "Thorns")}, {"weight", set_thorns}});
+    }
+    const engine::Dictionary attribution{{"parts", std::move(parts)}};
+    const double damage = reflected + (hurt ? champion_thorns + set_thorns : 0.0);
+    const bool freeze_too = _armor_has("thorns_stun") && _armor_has("thorn_bleed");
+    for (const EnemyRef& enemy : _enemies_within(radius)) {
+        _deal_damage(enemy, damage, effect, false, attribution);
+        if (CombatTarget* target = enemy.get(); freeze_too && target) target->apply_weapon_effect("freeze", 0.0);
+    }
+    _start_ring(radius, Color::hex("#c05050"));
+}
+
+engine::Dictionary HeroNode::taken_source(std::string_view source_id) {
+    if (!source_id.empty()) {
+        const enemy_catalog::EnemyEntry& entry = enemy_catalog::definition(source_id);
+        if (!entry.id.empty()) {
+            return engine::Dictionary{
+                {"key", source_id}, {"name", entry.name}, {"icon", enemy_catalog::dialogue_portrait(source_id)}};
+        }
+    }
+    return _damage_source("other");
+}
+
+void HeroNode::apply_hero_status(std::string_view status, double hit_damage, std::string_view source_id) {
+    const status_effects::HeroDebuff* rule = status_effects::hero_debuff(status);
+    if (!rule || health <= 0.0 || _round_finished) return;
+    const double dps = std::max(0.0, hit_damage) * rule->dot / rule->duration;
+    auto [entry, fresh] = _hero_statuses.try_emplace(std::string(status));
+    if (fresh) entry->second.tick = status_effects::DOT_TICK;
+    HeroStatusEntry& debuff = entry->second;
+    debuff.left = std::max(debuff.left, rule->duration);
+    debuff.total = rule->duration;
+    debuff.dps = std::max(debuff.dps, dps);
+    debuff.source = source_id;
+}
+
+void HeroNode::_update_hero_statuses(double delta) {
+    if (_round_finished || health <= 0.0) {
+        _hero_statuses.clear();
+        return;
+    }
+    for (auto entry = _hero_statuses.begin(); entry != _hero_statuses.end();) {
+        HeroStatusEntry& debuff = entry->second;
+        const double active = std::min(delta, debuff.left);
+        debuff.left -= delta;
+        if (debuff.dps > 0.0) {
+            debuff.tick -= active;
+            while (step_timer::run_out(debuff.tick)) {
+                debuff.tick += status_effects::DOT_TICK;
+                _take_status_damage(debuff.dps * status_effects::DOT_TICK, debuff.source);
+                if (_round_finished) {
+                    _hero_statuses.clear();
+                    return;
+                }
+            }
+        }
+        entry = step_timer::run_out(debuff.left) ? _hero_statuses.erase(entry) : std::next(entry);
+    }
+}
+
+void HeroNode::_take_status_damage(double amount, std::string_view source_id) {
+    if (health <= 0.0 || _round_finished || _stage_targets_met()) return;
+    if (_field_buffs) amount = _field_buffs->absorb(amount);
+    const double absorbed = std::min(_kill_shield, std::max(0.0, amount));
+    _kill_shield -= absorbed;
+    amount -= absorbed;
+    if (amount <= 0.0) return;
+    const double lost = std::min(health, amount);
+    health = std::max(0.0, health - amount);
+    if (_damage_ledger) _damage_ledger->record_taken(taken_source(source_id), lost);
+    if (health <= 0.0) _finish_run(false, "DEFEATED");
+}
+
+std::vector<HeroStatusChip> HeroNode::hero_status_list() const {
+    std::vector<HeroStatusChip> chips;
+    if (_kill_shield > 0.0) chips.push_back({"shield", -1.0});
+    if (_haste_timer > 0.0 || _gale_timer > 0.0) {
+        chips.push_back({"haste", std::clamp(std::max(_haste_timer / 2.0, _gale_timer / 4.0), 0.0, 1.0)});
+    }
+    for (const status_effects::HeroDebuff& rule : status_effects::HERO_DEBUFFS) {
+        const auto entry = _hero_statuses.find(rule.id);
+        if (entry == _hero_statuses.end()) continue;
+        chips.push_back(
+            {std::string(rule.id), std::clamp(entry->second.left / std::max(entry->second.total, 0.01), 0.0, 1.0)});
+    }
+    return chips;
+}

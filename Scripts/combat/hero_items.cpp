@@ -1,0 +1,279 @@
+// The base half of the run-item tables, the joined tables and the upgrade queries.
+
+#include "Scripts/combat/content_expansion.h"
+#include "Scripts/combat/item_rows.h"
+#include "Scripts/run/node_2d.h"
+
+using engine::Dictionary;
+using item_rows::ability;
+using item_rows::Kind;
+using item_rows::row;
+using item_rows::step;
+using item_rows::steps;
+using item_rows::weapon;
+
+namespace {
+
+constexpr Kind W = Kind::Weapon;
+constexpr Kind A = Kind::Armor;
+constexpr Kind T = Kind::Trinket;
+
+}  // namespace
+
+const Dictionary& HeroNode::BASE_WEAPONS() {
+    static const Dictionary table{
+        {"wep_01", weapon("Whirlwind Greatsword", "Spins around you, knocks foes back", "orbit", "melee", 60, 1.0, 140,
+                          "hit", "#dfe6ee", {{"knockback", 260.0}})},
+        {"wep_02", weapon("Ironhide Cleaver", "Wide cleave, makes foes bleed", "sweep", "melee", 64, 1.1, 150, "bleed",
+                          "#c9d3dc", {{"half_arc", 1.25}, {"knockback", 120.0}})},
+        {"wep_03", weapon("Shadow Daggers", "Throws 3 daggers that cause bleeding", "daggers", "ranged", 30, 0.85, 260,
+                          "bleed", "#8a6bd9", {{"ammo", 3}, {"speed", 720.0}, {"art", "dagger"}})},
+        {"wep_04", weapon("Runespark Wand", "Fast shocking bolts", "shot", "magic", 55, 0.55, 280, "zap", "#bf82ff",
+                          {{"ammo", 1}, {"projectile", "Arcane Bolt"}, {"projectile_frames", 4}})},
+        {"wep_05", weapon("Hexbound Grimoire", "2 skulls circle you", "tomes", "magic", 45, 0.5, 70, "hit", "#b07cff",
+                          {{"ammo", 2}, {"speed", 3.4}, {"art", "hexbound_skull"}}, "hexbound_skull")},
+        {"wep_06",
+         weapon("Blightspill Staff", "Acid pools that corrode and slow", "pools", "magic", 16, 1.5, 240, "acid",
+                "#7be05a", {{"ammo", 1}, {"size", 46.0}, {"duration", 2.6}, {"tick", 0.5}, {"art", "toxic_pool"}})},
+        {"wep_07", weapon("Umbral Staff", "Dark aura hurts foes near you", "aura", "magic", 22, 0.5, 85, "hit",
+                          "#8a4fd8", {{"knockback", 0.0}})},
+        {"wep_08", weapon("Glacial Spear", "Wide long thrust, freezes 1s", "stab", "melee", 65, 0.9, 200, "freeze",
+                          "#9fe8ff", {{"width", 45.0}})},
+        {"wep_09",
+         weapon("Wildfire Staff", "Fireballs that explode and burn", "fireball", "magic", 91, 1.25, 300, "burn",
+                "#ff654f",
+                {{"ammo", 1}, {"speed", 380.0}, {"size", 60.0}, {"projectile", "Fire Ball"}, {"projectile_frames", 8}},
+                "wildfire_blade")},
+        {"wep_10", weapon("Rattlebone Blade", "A bone that flies out and back", "bones", "ranged", 115, 1.5, 260, "hit",
+                          "#f1ead2", {{"ammo", 1}, {"speed", 380.0}, {"duration", 3.0}, {"art", "bone"}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_ARMORS() {
+    static const Dictionary table{
+        {"armor_01", row(A, "Ironclad Breastplate", "+8 defense, 10% damage reduction, -5% move speed",
+                         {{"defense", 8.0}, {"speed", -0.05}, {"reduction", 0.1}})},
+        {"armor_02", row(A, "Thornspike Mail", "Hits on you deal 4% max HP and 40% of the hit back",
+                         {{"defense", 4.0}, {"thorns", 0.04}, {"reflect", 0.4}})},
+        {"armor_03",
+         row(A, "Renewal Vestments", "Regenerate 0.6% max HP per second", {{"defense", 3.0}, {"regen", 0.006}})},
+        {"armor_04", row(A, "Ghostweave Hood", "12% dodge, phase for 1s after a hit",
+                         {{"defense", 2.0}, {"dodge", 0.12}, {"phase", 1.0}})},
+        {"armor_05",
+         row(A, "Magma Core Plate", "Burning aura hurts foes near you", {{"defense", 5.0}, {"aura", 0.35}})},
+        {"armor_06", row(A, "Bloodsoaked Hauberk", "+15% max HP, 5% max HP shield every 10 kills",
+                         {{"defense", 4.0}, {"hp", 0.15}, {"kill_shield", 0.05}})},
+        {"armor_07", row(A, "Frostguard Carapace", "Chilling pulse every 4s", {{"defense", 6.0}, {"pulse", 1.0}})},
+        {"armor_08", row(A, "Stormstride Boots", "+6% move speed, +10% lightning damage, freezing wave as you run",
+                         {{"defense", 2.0}, {"speed", 0.06}, {"lightning", 0.1}, {"wave", 1.0}})},
+        {"armor_09", row(A, "Gravekeeper's Shroud", "2% lifesteal, more defense as your HP drops",
+                         {{"defense", 3.0}, {"lifesteal", 0.02}, {"desperate", 1.0}})},
+        {"armor_10", row(A, "Gilded Emperor's Belt", "Defense grows with every kill, up to +20",
+                         {{"defense", 2.0}, {"gilded", 1.0}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_TRINKETS() {
+    static const Dictionary table{
+        {"trinket_01", row(T, "Amplifying Lens", "+25% weapon area, +2 projectiles", {{"area", 0.25}, {"ammo", 2.0}})},
+        {"trinket_02", row(T, "Sage's Scroll", "+25% EXP gain", {{"exp", 0.25}})},
+        {"trinket_03", row(T, "Lodestone Compass", "+50% weapon reach", {{"reach", 0.5}})},
+        {"trinket_04",
+         row(T, "Chronal Hourglass", "-15% cooldown, +10% move speed", {{"cooldown", 0.15}, {"speed", 0.1}})},
+        {"trinket_05", row(T, "Ruin Ruby", "+20% critical chance", {{"crit", 0.2}})},
+        {"trinket_06",
+         row(T, "Soul Tome", "+10% EXP gain; stronger weapons every 10 levels", {{"tome", true}, {"exp", 0.1}})},
+        {"trinket_07", row(T, "Gale Feather", "+20% move speed", {{"speed", 0.2}})},
+        {"trinket_08", row(T, "Fortune Clover", "+30% luck for better chest tiers", {{"luck", 0.3}})},
+        {"trinket_09", row(T, "Bloodheart Locket", "2% lifesteal, +25% damage below 50% HP",
+                           {{"lifesteal", 0.02}, {"berserk", true}})},
+        {"trinket_10", row(T, "Void Orb", "+15% weapon area, bolts pull foes in", {{"area", 0.15}, {"pull", true}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_WEAPON_UPGRADES() {
+    static const Dictionary table{
+        {"wep_01",
+         steps({{2, step(W, {{"damage", 0.2}})},
+                {3, step(W, {{"area", 0.2}, {"knock", 0.5}})},
+                {4, step(W, {{"cooldown", 0.15}})},
+                {5, step(W, {{"spin", 2}}, "Spectral Cyclone: two spectral greatswords orbit you constantly")}})},
+        {"wep_02", steps({{2, step(W, {{"damage", 0.2}})},
+                          {3, step(W, {{"double", 1}})},
+                          {4, step(W, {{"area", 0.2}, {"knock", 0.6}})},
+                          {5, step(W, {{"slashes", 1}, {"evolve", 1}},
+                                   "Whirlwind Edge: a full-circle slash follows each cleave")}})},
+        {"wep_03", steps({{2, step(W, {{"ammo", 2}})},
+                          {3, step(W, {{"speed", 0.3}})},
+                          {4, step(W, {{"pierce", 2}})},
+                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Blade Frenzy: +2 daggers that return to you")}})},
+        {"wep_04", steps({{2, step(W, {{"cooldown", 0.15}})},
+                          {3, step(W, {{"ammo", 1}})},
+                          {4, step(W, {{"speed", 0.25}, {"damage", 0.2}})},
+                          {5, step(W, {{"split", 2}}, "Arcane Split: bolts split into 2 on impact")}})},
+        {"wep_05",
+         steps({{2, step(W, {{"ammo", 1}})},
+                {3, step(W, {{"speed", 0.2}, {"size", 0.2}})},
+                {4, step(W, {{"ammo", 1}, {"damage", 0.2}})},
+                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Forbidden Library: +2 skulls in a wider orbit")}})},
+        {"wep_06",
+         steps({{2, step(W, {{"size", 0.25}})},
+                {3, step(W, {{"duration", 0.4}})},
+                {4, step(W, {{"ammo", 1}, {"cooldown", 0.15}})},
+                {5, step(W, {{"damage", 0.25}, {"evolve", 1}}, "Plague Pools: pools spread to nearby foes")}})},
+        {"wep_07", steps({{2, step(W, {{"size", 0.2}})},
+                          {3, step(W, {{"damage", 0.25}, {"knock", 1.0}})},
+                          {4, step(W, {{"drain", 1}})},
+                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Abyssal Field: the aura pulls foes inward")}})},
+        {"wep_08", steps({{2, step(W, {{"damage", 0.2}})},
+                          {3, step(W, {{"width", 25.0}, {"area", 0.2}})},
+                          {4, step(W, {{"cooldown", 0.15}})},
+                          {5, step(W, {{"tipblast", true}}, "Frost Burst: the spear tip bursts in freezing ice")}})},
+        {"wep_09",
+         steps({{2, step(W, {{"damage", 0.25}})},
+                {3, step(W, {{"ammo", 1}})},
+                {4, step(W, {{"explode", 1}})},
+                {5, step(W, {{"ammo", 2}, {"size", 0.3}}, "Inferno Barrage: +2 fireballs, +30% blast area")}})},
+        {"wep_10",
+         steps({{2, step(W, {{"ammo", 1}})},
+                {3, step(W, {{"speed", 0.3}})},
+                {4, step(W, {{"pierce", 2}})},
+                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bone Rampage: +2 bones that bounce between foes")}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_ARMOR_UPGRADES() {
+    static const Dictionary table{
+        {"armor_01", steps({{2, step(A, {{"defense", 4.0}})},
+                            {3, step(A, {{"reduction", 0.06}})},
+                            {4, step(A, {{"hp", 0.15}})},
+                            {5, step(A, {{"block", 10.0}}, "Unbreakable: fully block one hit every 10s")}})},
+        {"armor_02", steps({{2, step(A, {{"thorns", 0.03}})},
+                            {3, step(A, {{"thorn_area", 0.4}})},
+                            {4, step(A, {{"defense", 4.0}})},
+                            {5, step(A, {{"reflect", 0.3}, {"thorn_bleed", 1.0}},
+                                     "Briar Burst: +30% reflected, thorns cause bleeding")}})},
+        {"armor_03", steps({{2, step(A, {{"regen", 0.003}})},
+                            {3, step(A, {{"hp", 0.12}})},
+                            {4, step(A, {{"regen", 0.003}})},
+                            {5, step(A, {{"second_wind", 1.0}}, "Second Wind: survive a lethal hit once at 40% HP")}})},
+        {"armor_04", steps({{2, step(A, {{"dodge", 0.04}})},
+                            {3, step(A, {{"speed", 0.08}})},
+                            {4, step(A, {{"dodge", 0.04}})},
+                            {5, step(A, {{"phase_rate", 0.5}, {"dodge_burst", 1.0}},
+                                     "Spectral Veil: phase twice as often, dodges burst with shadow")}})},
+        {"armor_05",
+         steps({{2, step(A, {{"aura", 0.15}})},
+                {3, step(A, {{"aura_area", 0.3}})},
+                {4, step(A, {{"defense", 4.0}})},
+                {5, step(A, {{"aura", 0.3}, {"aura_burn", 1.0}}, "Inferno Heart: +30% aura damage, the aura burns")}})},
+        {"armor_06", steps({{2, step(A, {{"hp", 0.1}})},
+                            {3, step(A, {{"kill_shield", 0.05}})},
+                            {4, step(A, {{"defense", 4.0}})},
+                            {5, step(A, {{"shield_fury", 0.2}}, "Blood Pact: +20% damage while shielded")}})},
+        {"armor_07", steps({{2, step(A, {{"defense", 3.0}})},
+                            {3, step(A, {{"pulse_area", 0.3}})},
+                            {4, step(A, {{"pulse_rate", 0.25}})},
+                            {5, step(A, {{"pulse_freeze", 1.0}}, "Glacial Nova: the pulse freezes and hurts foes")}})},
+        {"armor_08",
+         steps({{2, step(A, {{"speed", 0.04}})},
+                {3, step(A, {{"wave_area", 0.3}})},
+                {4, step(A, {{"lightning", 0.1}})},
+                {5, step(A, {{"wave_strike", 1.0}}, "Thunderstep: each wave calls down five lightning strikes")}})},
+        {"armor_09",
+         steps({{2, step(A, {{"lifesteal", 0.01}})},
+                {3, step(A, {{"defense", 4.0}})},
+                {4, step(A, {{"lifesteal", 0.01}})},
+                {5, step(A, {{"kill_heal_low", 0.015}}, "Undying Hunger: kills heal 1.5% max HP below 50% HP")}})},
+        {"armor_10",
+         steps({{2, step(A, {{"defense", 3.0}})},
+                {3, step(A, {{"gilded_rate", 1.0}})},
+                {4, step(A, {{"hp", 0.1}})},
+                {5, step(A, {{"tribute", 1.0}}, "Imperial Tribute: +5% damage per 50 kills, up to +25%")}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_TRINKET_UPGRADES() {
+    static const Dictionary table{
+        {"trinket_01", steps({{3, step(T, {{"area", 0.15}, {"ammo", 1.0}})},
+                              {5, ability(15, "beam", "Prism Beam: beams strike 5 nearby foes every 15s")}})},
+        {"trinket_02",
+         steps({{3, step(T, {{"exp", 0.15}})}, {5, ability(30, "insight", "Insight: gain bonus EXP every 30s")}})},
+        {"trinket_03", steps({{3, step(T, {{"reach", 0.2}})},
+                              {5, ability(20, "nova", "Compass Nova: a blast pushes nearby foes away every 20s")}})},
+        {"trinket_04", steps({{3, step(T, {{"cooldown", 0.1}, {"speed", 0.05}})},
+                              {5, ability(30, "frostwave", "Frost Wave: a freezing wave rolls out every 30s")}})},
+        {"trinket_05", steps({{3, step(T, {{"crit", 0.15}})},
+                              {5, ability(15, "lucky", "Lucky Strike: lightning hits 3 foes every 15s")}})},
+        {"trinket_06", steps({{3, step(T, {{"exp", 0.15}})},
+                              {5, ability(20, "soulburst", "Soul Burst: eight soul lances fly out every 20s")}})},
+        {"trinket_07", steps({{3, step(T, {{"speed", 0.15}})},
+                              {5, ability(15, "gale", "Gale Rush: +50% move speed for 4s every 15s")}})},
+        {"trinket_08", steps({{3, step(T, {{"luck", 0.2}})},
+                              {5, ability(30, "blessing", "Blessing: heal 30% max HP every 30s when hurt")}})},
+        {"trinket_09", steps({{3, step(T, {{"lifesteal", 0.02}})},
+                              {5, ability(20, "bloodnova", "Blood Nova: a blood blast heals you every 20s")}})},
+        {"trinket_10", steps({{3, step(T, {{"area", 0.1}})},
+                              {5, ability(25, "blackhole", "Black Hole: a vortex drags foes in every 25s")}})},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::BASE_WEAPON_SFX() {
+    static const Dictionary table{
+        {"wep_01", "swing_whirl"}, {"wep_02", "swing_cleave"},   {"wep_03", "stab_fast"}, {"wep_04", "shot_zap"},
+        {"wep_05", "shot_rune"},   {"wep_06", "shot_mortar"},    {"wep_07", "shot_rune"}, {"wep_08", "stab_long"},
+        {"wep_09", "shot_fire"},   {"wep_10", "shot_boomerang"},
+    };
+    return table;
+}
+
+const Dictionary& HeroNode::WEAPONS() {
+    static const Dictionary joined = content_expansion::extend(BASE_WEAPONS(), content_expansion::WEAPONS());
+    return joined;
+}
+const Dictionary& HeroNode::ARMORS() {
+    static const Dictionary joined = content_expansion::extend(BASE_ARMORS(), content_expansion::ARMORS());
+    return joined;
+}
+const Dictionary& HeroNode::TRINKETS() {
+    static const Dictionary joined = content_expansion::extend(BASE_TRINKETS(), content_expansion::TRINKETS());
+    return joined;
+}
+const Dictionary& HeroNode::WEAPON_UPGRADES() {
+    static const Dictionary joined =
+        content_expansion::extend(BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
+    return joined;
+}
+const Dictionary& HeroNode::ARMOR_UPGRADES() {
+    static const Dictionary joined =
+        content_expansion::extend(BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
+    return joined;
+}
+const Dictionary& HeroNode::TRINKET_UPGRADES() {
+    static const Dictionary joined =
+        content_expansion::extend(BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES());
+    return joined;
+}
+const Dictionary& HeroNode::WEAPON_SFX() {
+    static const Dictionary joined = content_expansion::extend(BASE_WEAPON_SFX(), content_expansion::SFX());
+    return joined;
+}
+
+const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {
+    static const Dictionary none;
+    for (const Dictionary* table : {&WEAPON_UPGRADES(), &ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
+        if (const engine::Variant* steps_of = table->find(item_id)) return steps_of->as_dictionary();
+    }
+    return none;
+}
+
+std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
+    const engine::Variant* found = _upgrade_table(item_id).find(level);
+    return found ? found->as_dictionary().get("text").as_string() : std::string();
+}

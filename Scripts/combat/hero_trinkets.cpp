@@ -1,0 +1,357 @@
+// The level-5 trinket abilities, the frost waves and black holes they leave, and the skill finals of weapon hits.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Scripts/combat/step_timer.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/timer.h"
+
+namespace {
+
+constexpr double RETRY_SECONDS = 1.0;
+constexpr double SHIELD_CAP = 0.5;
+constexpr double FROST_WAVE_SPEED = 380.0;
+constexpr double FROST_WAVE_REACH = 560.0;
+constexpr double BLACK_HOLE_PULSE = 0.25;
+constexpr double LANCE_SPEED = 467.0;
+
+using engine::Color;
+using engine::Vector2;
+
+bool has_flag(const engine::Dictionary& bonuses, std::string_view key) { return bonuses.has(key); }
+
+// Nearest first by squared distance, equal distances in list order.
+std::vector<EnemyRef> nearest_first(std::vector<EnemyRef> enemies, Vector2 origin) {
+    std::stable_sort(enemies.begin(), enemies.end(), [&](const EnemyRef& a, const EnemyRef& b) {
+        return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
+    });
+    return enemies;
+}
+
+struct StrikingAbility {
+    std::string_view id;
+    double radius;
+    size_t limit;
+    double multiplier;
+    std::string_view effect;
+    std::string_view colour;
+    std::string_view look;  // "ring" for the small ring looks
+    double look_seconds;
+};
+
+constexpr std::array<StrikingAbility, 7> STRIKING = {{
+    {"firegarden", 180, 8, 0.75, "burn", "#ffae70", "inferno", 0.9},
+    {"iceprison", 260, 5, 0.65, "freeze", "#a8e4ff", "frost", 0.9},
+    {"hexstorm", 280, 6, 0.8, "acid", "#c8a1e9", "toxic", 1.2},
+    {"sunlance", 650, 1, 3.0, "hit", "#fff0ad", "ring", 0.4},
+    {"reaping", 280, 6, 1.8, "hit", "#b9afd3", "ring", 0.4},
+    {"huntvolley", 420, 4, 1.1, "bleed", "#e4bf8e", "ring", 0.4},
+    {"ironpulse", 130, 8, 1.1, "hit", "#dad3ad", "ring", 0.4},
+}};
+
+}  // namespace
+
+double HeroNode::_ability_damage(double multiplier) const {
+    return (20.0 + 3.0 * static_cast<double>(_level)) * multiplier * (1.0 + _hero_damage_bonus);
+}
+
+void HeroNode::_grant_shield(double amount) {
+    _kill_shield = std::min(SHIELD_CAP * max_health, _kill_shield + std::max(0.0, amount));
+}
+
+void HeroNode::_after(double seconds, std::function<void()> call) {
+    engine::SceneTree* tree = get_tree();
+    if (!tree) return;
+    tree->create_timer(seconds, false)->timeout.connect(this, std::move(call), engine::ConnectFlags::OneShot);
+}
+
+void HeroNode::_update_trinket_abilities(double delta) {
+    _gale_timer = std::max(0.0, _gale_timer - delta);
+    // A copy: a cast may change what the hero holds.
+    const std::vector<std::string> held = _trinkets;
+    for (const std::string& id : held) {
+        const auto level = _trinket_levels.find(id);
+        if (level == _trinket_levels.end() || level->second < MAX_ITEM_LEVEL) continue;
+        const engine::Variant* steps = TRINKET_UPGRADES().find(id);
+        const engine::Variant* top = steps ? steps->as_dictionary().find(int64_t{5}) : nullptr;
+        if (!top) continue;
+        const engine::Dictionary& record = top->as_dictionary();
+        const double every = record.get("every").as_real();
+        const auto stored = _trinket_timers.find(id);
+        double timer = (stored == _trinket_timers.end() ? every : stored->second) - delta;
+        if (step_timer::run_out(timer))
+            timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
+        _trinket_timers[id] = timer;
+    }
+    _update_frost_waves(delta);
+    _update_black_holes(delta);
+}
+
+bool HeroNode::_fire_trinket_ability(std::string_view ability) {
+    const Vector2 origin = get_global_position();
+    if (ability == "beam") {
+        if (_enemies_within(380).empty()) return false;
+        cast_beam(origin);
+        return true;
+    }
+    if (ability == "insight") {
+        _gain_experience(8 + _level);
+        _spawn_fx("shine", origin, Color::hex("#ffd75e"), 90, 1.0, true);
+        _spawn_fx("ring", origin, Color::hex("#ffd75e"), 110, 0.8);
+        _flash_player(0.8);
+        return true;
+    }
+    if (ability == "nova") {
+        const std::vector<EnemyRef> struck = _enemies_within(220);
+        if (struck.empty()) return false;
+        _spawn_fx("ring", origin, Color::hex("#ffd27a"), 220, 0.5);
+        _spawn_fx("ring", origin, Color::hex("#fff2c8"), 150, 0.35);
+        const engine::Dictionary& source = _ability_source("nova");
+        for (const EnemyRef& enemy : struck) {
+            _deal_damage(enemy, _ability_damage(1.2), "hit", false, source);
+            if (CombatTarget* target = enemy.get()) target->push((enemy.position() - origin).normalized() * 320.0F);
+        }
+        return true;
+    }
+    if (ability == "frostwave") {
+        const EnemyRef nearest = _nearest_enemy(650);
+        if (!nearest.get()) return false;
+        const Vector2 dir = (nearest.position() - origin).normalized();
+        engine::Node2D* fx = _spawn_fx("wave", origin, Color::hex("#8fdcff"), 90, 1.5);
+        if (fx) fx->set_rotation(dir.angle());
+        _frost_waves.push_back({fx, origin, dir, 0.0, {}});
+        _play_ability_sfx("frostwave");
+        _flash_player(0.4);
+        return true;
+    }
+    if (ability == "lucky") {
+        if (_enemies_within(450).empty()) return false;
+        cast_lucky();
+        return true;
+    }
+    if (ability == "soulburst") {
+        cast_soulburst(origin);
+        return true;
+    }
+    if (ability == "gale") {
+        _gale_timer = 4.0;
+        _spawn_fx("swirl", origin, Color::hex("#bff3ff"), 38, 4.0, true);
+        _spawn_fx("ring", origin, Color::hex("#bff3ff"), 80, 0.5);
+        return true;
+    }
+    if (ability == "blessing") {
+        if (health >= 0.95 * max_health) return false;
+        health = std::min(max_health, health + 0.3 * max_health);
+        _spawn_fx("shine", origin, Color::hex("#fff2c8"), 100, 1.2, true);
+        _spawn_fx("ring", origin, Color::hex("#9dffb0"), 120, 0.8);
+        _flash_player(1.0);
+        return true;
+    }
+    if (ability == "bloodnova") {
+        const std::vector<EnemyRef> struck = _enemies_within(190);
+        if (struck.empty()) return false;
+        _spawn_fx("ring", origin, Color::hex("#c0303a"), 190, 0.5);
+        _spawn_fx("ring", origin, Color::hex("#ff7a7a"), 120, 0.35);
+        const engine::Dictionary& source = _ability_source("bloodnova");
+        for (const EnemyRef& enemy : struck) _deal_damage(enemy, _ability_damage(1.3), "hit", false, source);
+        const double share = std::min(0.05, 0.01 * static_cast<double>(struck.size()));
+        health = std::min(max_health, health + share * max_health);
+        return true;
+    }
+    if (ability == "blackhole") {
+        const EnemyRef nearest = _nearest_enemy(400);
+        if (!nearest.get()) return false;
+        const Vector2 centre = nearest.position();
+        _spawn_fx("vortex", centre, Color::hex("#9a5cff"), 130, 2.5);
+        _black_holes.push_back({centre, 2.5, 0.0});
+        return true;
+    }
+    return _fire_expansion_ability(ability);
+}
+
+void HeroNode::cast_beam(Vector2 origin) {
+    _spawn_fx("shine", origin, Color::hex("#fff2a0"), 60, 0.5, true);
+    const std::vector<EnemyRef> targets = nearest_first(_enemies_within(380), origin);
+    for (size_t k = 0; k < targets.size() && k < 5; ++k) {
+        const EnemyRef enemy = targets[k];
+        _after(0.08 * static_cast<double>(k), [this, enemy] {
+            if (!enemy.get()) return;
+            _spawn_fx("beam", get_global_position(), Color::hex("#fff2a0"), 0, 0.35);
+            _deal_damage(enemy, _ability_damage(1.6), "hit", false, _ability_source("beam"));
+        });
+    }
+}
+
+void HeroNode::cast_lucky() {
+    std::vector<EnemyRef> targets = _enemies_within(450);
+    _rng.shuffle(targets);
+    for (size_t k = 0; k < targets.size() && k < 3; ++k) {
+        const EnemyRef enemy = targets[k];
+        _after(0.12 * static_cast<double>(k), [this, enemy] {
+            if (!enemy.get()) return;
+            const Vector2 at = enemy.position();
+            _spawn_fx("beam", at + Vector2(0, -300), Color::hex("#ffe45c"), 0, 0.3);
+            _spawn_fx("ring", at, Color::hex("#ffe45c"), 70, 0.4);
+            _deal_damage(enemy, _ability_damage(2.4), "hit", false, _ability_source("lucky"));
+        });
+    }
+}
+
+void HeroNode::cast_soulburst(Vector2 origin) {
+    _spawn_fx("burst", origin, Color::hex("#b78cff"), 280, 0.6);
+    _spawn_fx("ring", origin, Color::hex("#b78cff"), 120, 0.5);
+    constexpr double QUARTER_PI = std::numbers::pi / 4.0;
+    for (const EnemyRef& enemy : _enemies_within(290, origin)) {
+        const Vector2 offset = enemy.position() - origin;
+        const auto angle = static_cast<double>(offset.angle());
+        const double lance = std::round(angle / QUARTER_PI) * QUARTER_PI;
+        const double off = std::remainder(angle - lance, 2.0 * std::numbers::pi);
+        if (std::fabs(off) >= 0.2) continue;
+        _after(static_cast<double>(offset.length()) / LANCE_SPEED, [this, enemy] {
+            if (enemy.get()) _deal_damage(enemy, _ability_damage(1.4), "hit", false, _ability_source("soulburst"));
+        });
+    }
+}
+
+bool HeroNode::_fire_expansion_ability(std::string_view ability) {
+    const Vector2 origin = get_global_position();
+    if (ability == "renewal") {
+        if (health >= max_health && _kill_shield >= SHIELD_CAP * max_health) return false;
+        health = std::min(max_health, health + 0.12 * max_health);
+        _grant_shield(0.08 * max_health);
+        _spawn_fx("shine", origin, Color::hex("#9dea9c"), 80, 0.8, true);
+        return true;
+    }
+    if (ability == "moonveil") {
+        if (_kill_shield >= SHIELD_CAP * max_health) return false;
+        _grant_shield(0.12 * max_health);
+        _spawn_fx("ring", origin, Color::hex("#d9e4ff"), 70, 0.6, true);
+        return true;
+    }
+    if (ability == "pilgrimage") {
+        _gain_experience(5 + _level / 2);
+        health = std::min(max_health, health + 0.08 * max_health);
+        _spawn_fx("shine", origin, Color::hex("#acd9ff"), 75, 0.7, true);
+        return true;
+    }
+    return cast_striking_ability(ability);
+}
+
+bool HeroNode::cast_striking_ability(std::string_view ability) {
+    const auto* rule = std::find_if(STRIKING.begin(), STRIKING.end(),
+                                    [&](const StrikingAbility& entry) { return entry.id == ability; });
+    if (rule == STRIKING.end()) return false;
+    const Vector2 origin = get_global_position();
+    std::vector<EnemyRef> targets = _enemies_within(rule->radius);
+    std::erase_if(targets, [](const EnemyRef& enemy) { return enemy.get()->health <= 0.0; });
+    if (ability == "sunlance") std::erase_if(targets, [](const EnemyRef& enemy) { return !enemy.get()->is_boss; });
+    if (ability == "reaping") {
+        std::erase_if(targets, [](const EnemyRef& enemy) {
+            const CombatTarget* target = enemy.get();
+            return target->health >= 0.35 * target->max_health;
+        });
+    }
+    if (targets.empty()) return false;
+    targets = nearest_first(std::move(targets), origin);
+    const Color colour = Color::hex(rule->colour);
+    const bool area_look = rule->look != "ring";
+    if (area_look) {
+        _spawn_fx("ring", origin, colour, 0.55 * rule->radius, 0.45);
+        _play_ability_sfx(ability);
+    }
+    const engine::Dictionary& source = _ability_source(ability);
+    for (size_t k = 0; k < targets.size() && k < rule->limit; ++k) {
+        if (!targets[k].get()) continue;
+        const double look_radius = area_look ? (targets[k].get()->is_boss ? 72.0 : 46.0) : 40.0;
+        _spawn_fx(rule->look, targets[k].position(), colour, look_radius, rule->look_seconds);
+        _deal_damage(targets[k], _ability_damage(rule->multiplier), rule->effect, false, source);
+    }
+    if (ability == "ironpulse") _grant_shield(0.06 * max_health);
+    return true;
+}
+
+void HeroNode::_update_frost_waves(double delta) {
+    for (FrostWaveRecord& wave : _frost_waves) {
+        wave.dist += FROST_WAVE_SPEED * delta;
+        const Vector2 point = wave.pos + wave.dir * static_cast<float>(wave.dist);
+        if (engine::Node2D* fx = wave.fx.get()) fx->set_global_position(point);
+        // A copy: dealing damage may change the live-enemy list.
+        const std::vector<EnemyRef> enemies = _enemies;
+        for (const EnemyRef& enemy : enemies) {
+            if (!enemy.get() || std::find(wave.hit.begin(), wave.hit.end(), enemy) != wave.hit.end()) continue;
+            const Vector2 r = enemy.position() - point;
+            if (r.length() >= 130.0F || std::fabs(std::atan2(wave.dir.cross(r), wave.dir.dot(r))) >= 1.0F) continue;
+            wave.hit.push_back(enemy);
+            _spawn_fx("frost", enemy.position(), Color::hex("#a8e4ff"), 40, 0.8);
+            _deal_damage(enemy, _ability_damage(2.4), "hit", false, _ability_source("frostwave"));
+            if (CombatTarget* target = enemy.get()) {
+                target->apply_weapon_effect("freeze", 0.0);
+                target->push(wave.dir * 120.0F);
+            }
+        }
+    }
+    std::erase_if(_frost_waves, [](const FrostWaveRecord& wave) { return wave.dist >= FROST_WAVE_REACH; });
+}
+
+void HeroNode::_update_black_holes(double delta) {
+    for (BlackHoleRecord& hole : _black_holes) {
+        hole.left -= delta;
+        hole.tick -= delta;
+        if (!step_timer::run_out(hole.tick)) continue;
+        hole.tick = BLACK_HOLE_PULSE;
+        for (const EnemyRef& enemy : _enemies_within(150, hole.pos)) {
+            if (CombatTarget* target = enemy.get()) target->push((hole.pos - enemy.position()).normalized() * 260.0F);
+            _deal_damage(enemy, _ability_damage(0.35), "hit", false, _ability_source("blackhole"));
+        }
+    }
+    std::erase_if(_black_holes, [](const BlackHoleRecord& hole) { return step_timer::run_out(hole.left); });
+}
+
+void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dictionary& source) {
+    CombatTarget* target = enemy.get();
+    if (!target) return;
+    const bool alive = target->health > 0.0;
+    if (has_flag(_skill_bonuses, "final_fire") && alive) {
+        target->apply_weapon_effect("burn", amount, _effect_source(source, "Everburn"));
+    }
+    if (has_flag(_skill_bonuses, "final_ice") && alive) target->apply_weapon_effect("chill", amount);
+    if (has_flag(_skill_bonuses, "final_lightning")) {
+        if (alive) target->apply_weapon_effect("zap", amount);
+        if (_final_arc_cooldown <= 0.0) {
+            const Vector2 at = enemy.position();
+            const EnemyRef other = first_other_living_within(120, at, enemy);
+            if (CombatTarget* arc = other.get()) {
+                _final_arc_cooldown = 0.25;
+                arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm"));
+                if (other.get() && arc->health > 0.0) arc->apply_weapon_effect("zap", amount * 0.2);
+                _add_flash(at, other.body ? other.position() : at, Color::hex("#ffe780"));
+            }
+        }
+    }
+    const engine::Variant* item = source.find("item");
+    const std::string school = item && item->is_string() ? _weapon_class(item->as_string()) : std::string();
+    if (has_flag(_skill_bonuses, "final_melee") && school == "melee" && target->health <= 0.0) {
+        health = std::min(max_health, health + 0.01 * max_health);
+        const Vector2 at = enemy.position();
+        _spawn_fx("ring", at, Color::hex("#f4bba1"), 90, 0.35);
+        for (const EnemyRef& other : _enemies_within(90, at)) {
+            CombatTarget* struck = other.get();
+            if (other == enemy || !struck || struck->health <= 0.0) continue;
+            struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord"));
+        }
+    }
+    if (has_flag(_skill_bonuses, "final_mage") && school == "magic" && target->health > 0.0) {
+        const engine::Dictionary echo_source = source;
+        _after(0.35, [this, enemy, amount, echo_source] { _arcane_echo(enemy, amount, echo_source); });
+    }
+}
+
+void HeroNode::_arcane_echo(EnemyRef enemy, double amount, const engine::Dictionary& source) {
+    CombatTarget* target = enemy.get();
+    if (_round_finished || health <= 0.0 || !target || target->health <= 0.0) return;
+    _spawn_fx("burst", enemy.position(), Color::hex("#d0a6ff"), 24, 0.25);
+    target->take_damage(amount * 0.5, false, _effect_source(source, "Arcane Echo"));
+}

@@ -1,0 +1,170 @@
+#include "Scripts/combat/item_rows.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "Scripts/run/node_2d.h"
+
+namespace item_rows {
+
+namespace {
+
+std::string signed_number(double value) { return (value >= 0 ? "+" : "") + number_text(value); }
+std::string percent(double value) { return signed_number(value * 100.0) + "%"; }
+std::string count(double value, std::string_view one, std::string_view many) {
+    return signed_number(value) + " " + std::string(std::fabs(value) == 1.0 ? one : many);
+}
+
+std::string weapon_phrase(std::string_view key, double value) {
+    if (key == "damage") return percent(value) + " damage";
+    if (key == "crit") return percent(value) + " critical chance";
+    if (key == "cooldown") return percent(-value) + " cooldown";
+    if (key == "ammo") return count(value, "shot", "shots");
+    if (key == "area") return percent(value) + " reach";
+    if (key == "size") return percent(value) + " area";
+    if (key == "width") return signed_number(value) + " width";
+    if (key == "knock") return percent(value) + " knockback";
+    if (key == "speed") return percent(value) + " speed";
+    if (key == "pierce") return count(value, "pierce", "pierce");
+    if (key == "duration") return percent(value) + " duration";
+    if (key == "strikes") return count(value, "strike", "strikes");
+    if (key == "lashes") return count(value, "lash", "lashes");
+    if (key == "double") return "Strikes twice";
+    if (key == "drain") return "Drains life from foes";
+    if (key == "explode") return "Explodes on impact";
+    if (key == "can_crit") return "Can land critical hits";
+    return std::string(key);
+}
+
+std::string armor_phrase(std::string_view key, double value) {
+    if (key == "defense") return signed_number(value) + " defense";
+    if (key == "hp") return percent(value) + " max HP";
+    if (key == "speed") return percent(value) + " move speed";
+    if (key == "reduction") return percent(value) + " damage reduction";
+    if (key == "regen") return percent(value) + " max HP regen per second";
+    if (key == "thorns") return percent(value) + " max HP thorns";
+    if (key == "thorn_area") return percent(value) + " thorn area";
+    if (key == "dodge") return percent(value) + " dodge";
+    if (key == "aura") return percent(value) + " aura damage";
+    if (key == "aura_area") return percent(value) + " aura area";
+    if (key == "kill_shield") return percent(value) + " max HP shield every 10 kills";
+    if (key == "pulse_area") return percent(value) + " pulse area";
+    if (key == "pulse_rate") return percent(-value) + " pulse interval";
+    if (key == "wave_area") return percent(value) + " wave area";
+    if (key == "lightning") return percent(value) + " lightning damage";
+    if (key == "lifesteal") return percent(value) + " lifesteal";
+    if (key == "gilded_rate") return "Defense from kills grows twice as fast";
+    if (key == "execute_guard") return percent(value) + " reduction below 35% HP";
+    if (key == "boss_guard") return percent(value) + " reduction against bosses";
+    if (key == "boss_damage") return percent(value) + " weapon damage to bosses";
+    if (key == "kill_heal") return percent(value) + " max HP healed per kill";
+    if (key == "cooldown") return percent(-value) + " weapon cooldown";
+    if (key == "ward") return percent(value) + " max HP ward";
+    if (key == "ward_cap") return percent(value) + " ward cap";
+    return std::string(key);
+}
+
+std::string trinket_phrase(std::string_view key, double value) {
+    for (const auto& [stat, label] : HeroNode::TRINKET_STAT_LABELS) {
+        if (stat == key) return HeroNode::trinket_stat_value_text(key, value) + " " + std::string(label);
+    }
+    return std::string(key);
+}
+
+std::string folder_of(Kind kind) {
+    switch (kind) {
+        case Kind::Weapon:
+            return "weapons";
+        case Kind::Armor:
+            return "armor";
+        case Kind::Trinket:
+            return "trinkets";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string icon_path(std::string_view folder, std::string_view name) {
+    std::string file;
+    bool gap = false;
+    for (const char c : name) {
+        if (c == '\'') continue;
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            if (gap) file += '_';
+            gap = false;
+            file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            gap = true;
+        }
+    }
+    if (gap) file += '_';
+    return "Icons/InGame/" + std::string(folder) + "/" + file + ".png";
+}
+
+std::string number_text(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string out(text);
+    out.erase(out.find_last_not_of('0') + 1);
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    if (out == "-0") out = "0";
+    return out;
+}
+
+engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
+                       std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file) {
+    engine::Dictionary out{{"name", name}};
+    const std::string folder = folder_of(kind);
+    out.set("icon", icon_file.empty() ? icon_path(folder, name)
+                                      : "Icons/InGame/" + folder + "/" + std::string(icon_file) + ".png");
+    out.set("desc", desc);
+    for (const auto& [key, value] : columns) out.set(key, value);
+    return out;
+}
+
+engine::Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
+                          double damage, double cooldown, double range, std::string_view effect,
+                          std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
+                          std::string_view icon_file) {
+    engine::Dictionary out = row(Kind::Weapon, name, desc,
+                                 {{"mode", mode},
+                                  {"class", school},
+                                  {"damage", damage},
+                                  {"cooldown", cooldown},
+                                  {"range", range},
+                                  {"effect", effect}},
+                                 icon_file);
+    for (const auto& [key, value] : further) out.set(key, value);
+    out.set("color", engine::Color::hex(colour));
+    return out;
+}
+
+engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {
+    engine::Dictionary out;
+    std::string worded;
+    for (const auto& [key, value] : values) {
+        out.set(key, value);
+        const double number = value.is_bool() ? (value.as_bool() ? 1.0 : 0.0) : value.as_real();
+        const std::string& name = key.as_string();
+        const std::string phrase = kind == Kind::Weapon  ? weapon_phrase(name, number)
+                                   : kind == Kind::Armor ? armor_phrase(name, number)
+                                                         : trinket_phrase(name, number);
+        worded += (worded.empty() ? "" : ", ") + phrase;
+    }
+    out.set("text", text.empty() ? worded : std::string(text));
+    return out;
+}
+
+engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text) {
+    return engine::Dictionary{{"every", every}, {"ability", ability_id}, {"text", text}};
+}
+
+engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level) {
+    engine::Dictionary out;
+    for (const auto& [level, entry] : by_level) out.set(level, entry);
+    return out;
+}
+
+}  // namespace item_rows

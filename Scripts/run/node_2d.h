@@ -1,0 +1,294 @@
+#pragma once
+// The hero node of a run: the run's central object. Combat, the field, the stage props and the enemies hold it
+// and read or call its members directly, the underscore ones included.
+//
+// The run-item tables are class-level data, readable without a hero. The combat members are defined in
+// Scripts/combat/ (tables, stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake);
+// the run controller's own operations that combat calls are virtual, so that the run's set-up can be exercised
+// without a whole run scene.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Scripts/combat/combat_target.h"
+#include "engine/core/geometry.h"
+#include "engine/core/rng.h"
+#include "engine/core/variant.h"
+#include "engine/render/node_2d.h"
+
+class DamageLedger;
+class FieldBuffs;
+
+// A line flash between two world points.
+struct FlashRecord {
+    engine::Vector2 a;
+    engine::Vector2 b;
+    engine::Color color;
+    double t = 0.12;
+};
+
+struct FrostWaveRecord {
+    engine::Weak<engine::Node2D> fx;
+    engine::Vector2 pos;
+    engine::Vector2 dir;
+    double dist = 0.0;
+    std::vector<EnemyRef> hit;
+};
+
+struct BlackHoleRecord {
+    engine::Vector2 pos;
+    double left = 2.5;
+    double tick = 0.0;
+};
+
+// A running hero debuff.
+struct HeroStatusEntry {
+    double left = 0.0;
+    double total = 0.0;
+    double dps = 0.0;
+    double tick = 0.0;
+    std::string source;
+};
+
+struct HeroStatusChip {
+    std::string id;
+    double fraction;
+};
+
+struct WeaponHit {
+    double damage;
+    bool critical;
+};
+
+class HeroNode : public engine::Node2D {
+public:
+    using Table = engine::Dictionary;
+
+    // ------------------------------------------------------------------ run-item tables and limits
+    static constexpr int64_t MAX_ITEM_LEVEL = 5;
+    static constexpr size_t MAX_ITEMS_PER_SLOT = 2;
+    static constexpr double ROUND_DURATION = 120.0;
+    static constexpr std::array<std::string_view, 5> TIER_NAMES = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
+    static constexpr std::array<std::string_view, 5> TIER_COLORS = {"#a7a7a7", "#55c96b", "#4d91ff", "#b76bdf",
+                                                                    "#f29a38"};
+    static constexpr std::array<std::string_view, 21> ARMOR_FLAGS = {
+        "phase",       "pulse",      "wave",        "desperate",   "gilded",       "second_wind", "dodge_burst",
+        "dodge_haste", "aura_burn",  "thorn_bleed", "thorns_stun", "pulse_freeze", "wave_strike", "boss_chill",
+        "overgrowth",  "ward_burst", "tribute",     "gilded_rate", "block",        "feast",       "surge"};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> TRINKET_STAT_LABELS = {{
+        {"area", "Weapon area"},
+        {"ammo", "Extra projectiles"},
+        {"exp", "EXP gain"},
+        {"reach", "Weapon reach"},
+        {"cooldown", "Cooldown reduction"},
+        {"speed", "Move speed"},
+        {"crit", "Critical chance"},
+        {"luck", "Luck"},
+        {"lifesteal", "Lifesteal"},
+        {"fire_damage", "Burn weapon damage"},
+        {"ice_damage", "Ice weapon damage"},
+        {"regen", "Health regen"},
+        {"magic_damage", "Magic weapon damage"},
+        {"melee_damage", "Melee weapon damage"},
+        {"ranged_damage", "Projectile damage"},
+        {"dodge", "Dodge chance"},
+        {"boss_damage", "Damage to bosses"},
+        {"execute", "Damage vs foes below 35% HP"},
+    }};
+
+    // The first ten rows of each table; the joined tables add the expansion's ten. Built on first use, never
+    // written afterwards; each iterates base rows in id order, then expansion rows in id order.
+    static const Table& BASE_WEAPONS();
+    static const Table& BASE_ARMORS();
+    static const Table& BASE_TRINKETS();
+    static const Table& BASE_WEAPON_UPGRADES();
+    static const Table& BASE_ARMOR_UPGRADES();
+    static const Table& BASE_TRINKET_UPGRADES();
+    static const Table& BASE_WEAPON_SFX();
+    static const Table& WEAPONS();
+    static const Table& ARMORS();
+    static const Table& TRINKETS();
+    static const Table& WEAPON_UPGRADES();
+    static const Table& ARMOR_UPGRADES();
+    static const Table& TRINKET_UPGRADES();
+    static const Table& WEAPON_SFX();
+
+    // Step number → step record of the item's upgrades; empty for an id without any.
+    static const engine::Dictionary& _upgrade_table(std::string_view item_id);
+    // The step's `text`, or "" when the item has no step of that number.
+    static std::string _upgrade_text(std::string_view item_id, int64_t level);
+    static double trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level);
+    static std::string trinket_stat_value_text(std::string_view stat, double value);
+
+    // ------------------------------------------------------------------ state the run controller sets up
+    double health = 100.0;
+    double max_health = 100.0;
+    double move_speed = 0.0;
+    engine::Vector2 velocity;
+
+    bool _training = false;
+    bool _endless = false;
+    bool _bonus_mode = false;
+    bool _hard_mode = false;
+    int64_t _chapter = 1;
+    int64_t _stage = 1;
+    bool _round_finished = false;
+    bool _castle_entering = false;
+
+    std::vector<EnemyRef> _enemies;
+
+    std::vector<std::string> _weapons;
+    std::map<std::string, int64_t, std::less<>> _weapon_levels;
+    std::map<std::string, int64_t, std::less<>> _weapon_tiers;
+    std::map<std::string, double, std::less<>> _weapon_timers;
+    std::vector<std::string> _armors;
+    std::map<std::string, int64_t, std::less<>> _armor_levels;
+    std::map<std::string, int64_t, std::less<>> _armor_tiers;
+    std::vector<std::string> _trinkets;
+    std::map<std::string, int64_t, std::less<>> _trinket_levels;
+    std::map<std::string, int64_t, std::less<>> _trinket_tiers;
+    std::map<std::string, double, std::less<>> _trinket_timers;
+
+    int64_t _level = 1;
+    int64_t _kill_count = 0;
+
+    engine::Dictionary _skill_bonuses;
+    engine::Dictionary _champion_bonuses;
+    std::string _champion_id = "rat";
+    engine::Dictionary _equipment_bonuses;
+    double _hero_damage_bonus = 0.0;
+    double _hero_defense = 0.0;
+    double _base_max_health = 100.0;
+    double _base_move_speed = 0.0;
+
+    engine::Rng _rng;
+
+    // ------------------------------------------------------------------ combat state of the attempt
+    double _kill_shield = 0.0;
+    double _hurt_invulnerability = 0.0;
+    double _phase_timer = 0.0;
+    double _phase_cooldown = 0.0;
+    double _block_timer = 0.0;
+    double _haste_timer = 0.0;
+    double _gale_timer = 0.0;
+    bool _undying_used = false;
+    bool _second_wind_used = false;
+    double _equipment_chain_cooldown = 0.0;
+    double _skill_zap_cooldown = 0.0;
+    double _final_arc_cooldown = 0.0;
+
+    double _ward_timer = 8.0;
+    double _surge_timer = 8.0;
+    double _aura_timer = 0.0;
+    double _pulse_timer = 4.0;
+    double _wave_distance = 0.0;
+    double _ring_radius = 0.0;
+    engine::Color _ring_color{1, 1, 1, 1};
+    double _ring_timer = 0.0;
+    std::vector<FlashRecord> _flashes;
+
+    std::map<std::string, HeroStatusEntry, std::less<>> _hero_statuses;
+    std::vector<FrostWaveRecord> _frost_waves;
+    std::vector<BlackHoleRecord> _black_holes;
+    std::shared_ptr<DamageLedger> _damage_ledger;
+    std::map<std::string, engine::Dictionary, std::less<>> _damage_sources;
+    FieldBuffs* _field_buffs = nullptr;
+    std::map<std::string, int64_t, std::less<>> _pending_weapon_damage;
+
+    HeroNode();
+    ~HeroNode() override;
+
+    // ------------------------------------------------------------------ stat sums
+    double _wup(std::string_view weapon_id, std::string_view key) const;
+    double _aup(std::string_view armor_id, std::string_view key) const;
+    double _trinket_sum(std::string_view key) const;
+    bool _has_trinket_flag(std::string_view key) const;
+    double _armor_value(std::string_view armor_id, std::string_view key) const;
+    double _armor_stat(std::string_view key) const;
+    bool _armor_has(std::string_view key) const;
+    std::string _armor_with(std::string_view key) const;
+    double _missing_health_fraction() const;
+    double _defense_total() const;
+    void _scale_percent_bonuses(double health_pool);
+    double _status_speed_scale() const;
+    double _status_damage_scale() const;
+
+    // ------------------------------------------------------------------ the damage pipeline
+    double _weapon_damage(std::string_view weapon_id) const;
+    double _weapon_crit_chance(std::string_view weapon_id) const;
+    WeaponHit _weapon_hit(std::string_view weapon_id, bool allow_critical = true);
+    void _deal_weapon_damage(EnemyRef enemy, std::string_view weapon_id, double multiplier, std::string_view effect,
+                             std::string_view detail = {});
+    void _deal_damage(EnemyRef enemy, double amount, std::string_view effect, bool critical = false,
+                      const engine::Dictionary& attribution = {});
+    std::vector<EnemyRef> _enemies_within(double radius) const;
+    std::vector<EnemyRef> _enemies_within(double radius, engine::Vector2 origin) const;
+    const engine::Dictionary& _damage_source(std::string_view id, std::string_view detail = {});
+    engine::Dictionary _effect_source(const engine::Dictionary& source, std::string_view detail);
+    const engine::Dictionary& _ability_source(std::string_view ability);
+    void record_damage_dealt(const engine::Dictionary& source, double amount);
+    void _heal(double amount);
+
+    // ------------------------------------------------------------------ armour passives
+    void _update_armor(double delta);
+    void _start_ring(double radius, engine::Color color);
+    void _add_flash(engine::Vector2 from_position, engine::Vector2 to_position, engine::Color color);
+
+    // ------------------------------------------------------------------ trinket abilities and skill finals
+    void _update_trinket_abilities(double delta);
+    bool _fire_trinket_ability(std::string_view ability);
+    bool _fire_expansion_ability(std::string_view ability);
+    void _update_frost_waves(double delta);
+    void _update_black_holes(double delta);
+    void _apply_final_hit(EnemyRef enemy, double amount, const engine::Dictionary& source);
+    void _arcane_echo(EnemyRef enemy, double amount, const engine::Dictionary& source);
+    double _ability_damage(double multiplier) const;
+    void _grant_shield(double amount);
+
+    // ------------------------------------------------------------------ damage intake and hero statuses
+    void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {});
+    void apply_hero_status(std::string_view status, double hit_damage, std::string_view source_id = {});
+    void _update_hero_statuses(double delta);
+    void _take_status_damage(double amount, std::string_view source_id);
+    std::vector<HeroStatusChip> hero_status_list() const;
+
+    // ------------------------------------------------------------------ weapon-loop helpers combat shares
+    // The nearest live enemy within the radius (inclusive), or an empty reference.
+    EnemyRef _nearest_enemy(double radius) const;
+    // Runs `call` after `seconds` on a timer that stops while the game is paused; dropped when the hero goes.
+    void _after(double seconds, std::function<void()> call);
+    std::string _weapon_class(std::string_view weapon_id) const;
+
+    // ------------------------------------------------------------------ run-controller operations combat calls
+    virtual void _announce(const std::string& text, int font_size, engine::Color colour, double hold);
+    virtual void _finish_run(bool stage_won, const std::string& reason);
+    virtual bool _stage_targets_met() const;
+    virtual void _gain_experience(int64_t amount);
+    virtual engine::Vector2 _loot_position(double distance = 300.0);
+    virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point);
+    virtual void _damage_feedback();
+    virtual void _flash_player(double seconds);
+    virtual void _play_ability_sfx(std::string_view ability);
+    // A short ability effect (Part of the area effect visuals); null while those visuals are not part of the run.
+    virtual engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
+                                      double duration, bool follow = false);
+
+private:
+    const engine::Dictionary* weapon_row(std::string_view weapon_id) const;
+    // The first enemy of the list, other than `except`, alive and within the radius of the point.
+    EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;
+    void cast_beam(engine::Vector2 origin);
+    void cast_lucky();
+    void cast_soulburst(engine::Vector2 origin);
+    bool cast_striking_ability(std::string_view ability);
+    void equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect);
+    void intake_thorns(double amount_left);
+    engine::Dictionary taken_source(std::string_view source_id);
+};

@@ -1,0 +1,102 @@
+// The hero's damage pipeline per hit and one hero step with every armour passive running, against a reference
+// loop of the same run (a short sum over an array), so that the ratio survives the shared machine's drift.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <numeric>
+
+#include "Scripts/run/node_2d.h"
+
+namespace {
+
+// Takes every hit and never dies, so each iteration does the same work.
+class TrainingDummy : public engine::Node2D, public CombatTarget {
+public:
+    HeroNode* hero = nullptr;
+
+    double take_damage(double amount, bool, const engine::Dictionary& source, bool) override {
+        hero->record_damage_dealt(source, amount);
+        return amount;
+    }
+    void apply_weapon_effect(std::string_view, double, const engine::Dictionary&) override {}
+    void push(engine::Vector2) override {}
+};
+
+struct Arena {
+    explicit Arena(int enemies) {
+        hero._rng.set_seed(1);
+        hero._weapons = {"wep_01", "wep_09"};
+        hero._weapon_levels = {{"wep_01", 3}, {"wep_09", 5}};
+        hero._trinkets = {"trinket_05", "trinket_09"};
+        hero._trinket_levels = {{"trinket_05", 3}, {"trinket_09", 5}};
+        hero._skill_bonuses = {{"burn_chance", 0.1}, {"fire_damage", 0.1}, {"final_fire", 1.0}};
+        hero._equipment_bonuses = {{"effect", "zap"}, {"lifesteal", 0.01}};
+        for (int i = 0; i < enemies; ++i) {
+            auto dummy = std::make_unique<TrainingDummy>();
+            dummy->hero = &hero;
+            dummy->health = dummy->max_health = 1e12;
+            dummy->set_position({static_cast<float>(20 + (i * 37) % 260), static_cast<float>((i * 53) % 200 - 100)});
+            hero._enemies.push_back(EnemyRef::of(*dummy));
+            dummies.push_back(std::move(dummy));
+        }
+    }
+
+    HeroNode hero;
+    std::vector<std::unique_ptr<TrainingDummy>> dummies;
+};
+
+void BM_ReferenceSum(benchmark::State& state) {
+    std::array<double, 64> values{};
+    std::iota(values.begin(), values.end(), 1.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(std::accumulate(values.begin(), values.end(), 0.0));
+    }
+}
+BENCHMARK(BM_ReferenceSum);
+
+void BM_DealDamagePerHit(benchmark::State& state) {
+    Arena arena(40);
+    const engine::Dictionary& source = arena.hero._damage_source("wep_09");
+    const EnemyRef target = arena.hero._enemies.front();
+    for (auto _ : state) {
+        // The run loop ages flashes and counts the chain down; here every hit chains and leaves none behind.
+        arena.hero._equipment_chain_cooldown = 0.0;
+        arena.hero._flashes.clear();
+        arena.hero._deal_damage(target, 120.0, "burn", false, source);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DealDamagePerHit);
+
+void BM_WeaponHitPerHit(benchmark::State& state) {
+    Arena arena(40);
+    const EnemyRef target = arena.hero._enemies.front();
+    for (auto _ : state) arena.hero._deal_weapon_damage(target, "wep_09", 1.0, "burn");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WeaponHitPerHit);
+
+void BM_HeroStepEveryArmourPassive(benchmark::State& state) {
+    Arena arena(40);
+    HeroNode& hero = arena.hero;
+    // More armours than a run may hold, so that every passive runs in the one step.
+    for (const auto& [id, row] : HeroNode::ARMORS()) {
+        hero._armors.push_back(id.as_string());
+        hero._armor_levels[id.as_string()] = 5;
+    }
+    hero._base_max_health = 100.0;
+    hero._base_move_speed = 200.0;
+    hero.velocity = {250, 0};
+    for (auto _ : state) {
+        hero.health = 60.0;
+        hero._update_armor(1.0 / 60.0);
+        hero._update_hero_statuses(1.0 / 60.0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HeroStepEveryArmourPassive);
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// A hero in a scene tree with stand-in enemies: the enemy applies its defence, reports the HP it lost to the hero
+// as the enemy body does, and remembers the statuses and pushes it was given.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../progress/resource_fixture.h"
+#include "Scripts/field/damage_ledger.h"
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/scene/scene_tree.h"
+
+namespace combat_testing {
+
+struct StatusGiven {
+    std::string effect;
+    double damage;
+    std::string source_key;
+};
+
+class StandInEnemy : public engine::Node2D, public CombatTarget {
+public:
+    HeroNode* hero = nullptr;
+    double defense = 0.0;
+    double incoming_attack_rating = 100.0;
+    std::vector<double> hits;  // amounts after defence
+    std::vector<StatusGiven> statuses;
+    std::vector<engine::Vector2> pushes;
+
+    double take_damage(double amount, bool /*critical*/, const engine::Dictionary& source,
+                       bool bypass_defense) override {
+        if (health <= 0.0) return 0.0;
+        if (defense > 0.0 && !bypass_defense) amount *= incoming_attack_rating / (incoming_attack_rating + defense);
+        hero->record_damage_dealt(source, std::max(0.0, std::min(amount, health)));
+        hits.push_back(amount);
+        health -= amount;
+        return amount;
+    }
+    void apply_weapon_effect(std::string_view effect, double damage, const engine::Dictionary& source) override {
+        if (health <= 0.0) return;
+        statuses.push_back(
+            {std::string(effect), damage, source.get("key").is_string() ? source.get("key").as_string() : ""});
+    }
+    void push(engine::Vector2 impulse) override { pushes.push_back(impulse); }
+
+    bool has_status(std::string_view effect) const {
+        for (const StatusGiven& given : statuses) {
+            if (given.effect == effect) return true;
+        }
+        return false;
+    }
+};
+
+// Records what the run controller would show.
+class RecordingHero : public HeroNode {
+public:
+    std::vector<std::string> announcements;
+    std::vector<std::string> finishes;
+    std::vector<int64_t> experience;
+    bool targets_met = false;
+    engine::Vector2 loot_point{200, 0};
+
+    void _announce(const std::string& text, int, engine::Color, double) override { announcements.push_back(text); }
+    void _finish_run(bool stage_won, const std::string& reason) override {
+        if (!_round_finished) finishes.push_back(reason);
+        HeroNode::_finish_run(stage_won, reason);
+    }
+    bool _stage_targets_met() const override { return targets_met; }
+    void _gain_experience(int64_t amount) override { experience.push_back(amount); }
+    engine::Vector2 _loot_position(double) override { return get_global_position() + loot_point; }
+};
+
+class CombatTest : public ::testing::Test {
+protected:
+    CombatTest() {
+        hero = tree.get_root()->add_child(std::make_unique<RecordingHero>());
+        hero->_rng.set_seed(7);
+    }
+
+    StandInEnemy& enemy(engine::Vector2 at, double health = 1000.0, bool boss = false) {
+        auto body = std::make_unique<StandInEnemy>();
+        body->hero = hero;
+        body->health = health;
+        body->max_health = health;
+        body->is_boss = boss;
+        body->set_position(at);
+        StandInEnemy* added = tree.get_root()->add_child(std::move(body));
+        hero->_enemies.push_back(EnemyRef::of(*added));
+        return *added;
+    }
+
+    void hold_weapon(const std::string& id, int64_t level = 1, int64_t tier = 0) {
+        hero->_weapons.push_back(id);
+        hero->_weapon_levels[id] = level;
+        hero->_weapon_tiers[id] = tier;
+    }
+    void hold_armor(const std::string& id, int64_t level = 1) {
+        hero->_armors.push_back(id);
+        hero->_armor_levels[id] = level;
+    }
+    void hold_trinket(const std::string& id, int64_t level = 1) {
+        hero->_trinkets.push_back(id);
+        hero->_trinket_levels[id] = level;
+    }
+    // Frames of 1/60 s: timers and fixed steps advance together.
+    void run_frames(int frames) {
+        for (int i = 0; i < frames; ++i) tree.iterate(engine::SceneTree::kPhysicsStep);
+    }
+
+    progress_testing::ScopedResourceDir resources{MK_RES_DIR};
+    engine::SceneTree tree;
+    RecordingHero* hero = nullptr;
+};
+
+}  // namespace combat_testing

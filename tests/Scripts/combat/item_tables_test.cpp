@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "Scripts/combat/content_expansion.h"
+#include "Scripts/run/node_2d.h"
+
+namespace {
+
+std::string item_id(const char* prefix, int number) {
+    char id[32];
+    std::snprintf(id, sizeof id, "%s_%02d", prefix, number);
+    return id;
+}
+
+TEST(ItemTables, EachTableHoldsTwentyRowsBaseFirstInIdOrder) {
+    const struct {
+        const engine::Dictionary& table;
+        const char* prefix;
+    } tables[] = {{HeroNode::WEAPONS(), "wep"}, {HeroNode::ARMORS(), "armor"}, {HeroNode::TRINKETS(), "trinket"}};
+    for (const auto& [table, prefix] : tables) {
+        ASSERT_EQ(table.size(), 20u) << prefix;
+        for (int number = 1; number <= 20; ++number) {
+            const engine::Variant& key = table.entries()[static_cast<size_t>(number - 1)].first;
+            EXPECT_EQ(key.as_string(), item_id(prefix, number));
+            const engine::Dictionary row = table.get(key).as_dictionary();
+            for (const char* field : {"name", "icon", "desc"}) {
+                EXPECT_FALSE(row.get(field).as_string().empty()) << key.as_string() << " " << field;
+            }
+        }
+    }
+}
+
+TEST(ItemTables, IconsFollowTheNameRuleButTwoWeapons) {
+    const struct {
+        const engine::Dictionary& table;
+        const char* id;
+        const char* icon;
+    } cases[] = {
+        {HeroNode::WEAPONS(), "wep_01", "Icons/InGame/weapons/whirlwind_greatsword.png"},
+        {HeroNode::WEAPONS(), "wep_05", "Icons/InGame/weapons/hexbound_skull.png"},
+        {HeroNode::WEAPONS(), "wep_09", "Icons/InGame/weapons/wildfire_blade.png"},
+        {HeroNode::ARMORS(), "armor_09", "Icons/InGame/armor/gravekeepers_shroud.png"},
+        {HeroNode::ARMORS(), "armor_10", "Icons/InGame/armor/gilded_emperors_belt.png"},
+        {HeroNode::TRINKETS(), "trinket_18", "Icons/InGame/trinkets/huntmasters_fang.png"},
+    };
+    for (const auto& [table, id, icon] : cases) {
+        EXPECT_EQ(table.get(id).as_dictionary().get("icon").as_string(), icon) << id;
+    }
+}
+
+TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
+    for (const auto& [id, row] : HeroNode::WEAPONS()) {
+        for (int64_t level = 2; level <= 5; ++level) {
+            EXPECT_FALSE(HeroNode::_upgrade_text(id.as_string(), level).empty()) << id.as_string() << level;
+        }
+        EXPECT_TRUE(HeroNode::WEAPON_SFX().has(id)) << id.as_string();
+    }
+    for (const auto& [id, row] : HeroNode::ARMORS()) {
+        for (int64_t level = 2; level <= 5; ++level) {
+            EXPECT_FALSE(HeroNode::_upgrade_text(id.as_string(), level).empty()) << id.as_string() << level;
+        }
+    }
+    std::set<std::string> abilities;
+    for (const auto& [id, row] : HeroNode::TRINKETS()) {
+        const std::string trinket = id.as_string();
+        EXPECT_FALSE(HeroNode::_upgrade_text(trinket, 3).empty()) << trinket;
+        EXPECT_EQ(HeroNode::_upgrade_text(trinket, 4), "") << trinket;
+        const engine::Dictionary top = HeroNode::_upgrade_table(trinket).get(int64_t{5}).as_dictionary();
+        EXPECT_GT(top.get("every").as_real(), 0.0) << trinket;
+        abilities.insert(top.get("ability").as_string());
+    }
+    EXPECT_EQ(abilities.size(), 20u);
+    EXPECT_EQ(HeroNode::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
+    EXPECT_EQ(HeroNode::_upgrade_text("armor_20", 4), "+6% move speed");
+    EXPECT_TRUE(HeroNode::_upgrade_table("nothing").empty());
+}
+
+TEST(ItemTables, ExtendKeepsBaseRowsAndAppendsTheRest) {
+    const engine::Dictionary base{{"a", 1}, {"b", 2}};
+    const engine::Dictionary joined = content_expansion::extend(base, {{"b", 20}, {"c", 3}});
+    EXPECT_EQ(joined, (engine::Dictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(joined.entries().back().first.as_string(), "c");
+}
+
+TEST(ItemTables, ExpansionRowsCarryTheirColumns) {
+    const engine::Dictionary flail = HeroNode::WEAPONS().get("wep_19").as_dictionary();
+    EXPECT_EQ(flail.get("mode").as_string(), "lash");
+    EXPECT_DOUBLE_EQ(flail.get("crit").as_real(), 0.1);
+    EXPECT_FALSE(flail.has("splash"));
+    const engine::Dictionary wand = HeroNode::WEAPONS().get("wep_04").as_dictionary();
+    EXPECT_EQ(wand.get("projectile").as_string(), "Arcane Bolt");
+    EXPECT_EQ(wand.get("projectile_frames").as_int(), 4);
+    EXPECT_TRUE(HeroNode::TRINKETS().get("trinket_09").as_dictionary().has("berserk"));
+}
+
+TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
+    const struct {
+        const char* trinket;
+        const char* key;
+        int64_t level;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"trinket_05", "crit", 3, 0.45, "+45%"},        {"trinket_05", "crit", 2, 0.25, "+25%"},
+        {"trinket_01", "ammo", 5, 3.0, "+3"},           {"trinket_01", "area", 5, 0.65, "+65%"},
+        {"trinket_13", "regen", 5, 1.3, "+1.3 HP/s"},   {"trinket_13", "regen", 1, 0.5, "+0.5 HP/s"},
+        {"trinket_19", "lifesteal", 1, 0.005, "+0.5%"}, {"trinket_02", "crit", 5, 0.0, "+0%"},
+    };
+    for (const auto& [trinket, key, level, value, text] : cases) {
+        const double got = HeroNode::trinket_bonus_at_level(trinket, key, level);
+        EXPECT_NEAR(got, value, 1e-12) << trinket << " " << key << " " << level;
+        EXPECT_EQ(HeroNode::trinket_stat_value_text(key, got), text) << trinket << " " << key;
+    }
+    EXPECT_EQ(HeroNode::trinket_stat_value_text("regen", 0.625), "+0.625 HP/s");
+    EXPECT_EQ(HeroNode::trinket_stat_value_text("speed", -0.05), "-5%");
+}
+
+TEST(UpgradeSums, ReachedStepsOnly) {
+    HeroNode hero;
+    hero._weapon_levels["wep_08"] = 5;
+    hero._weapon_levels["wep_05"] = 5;
+    hero._weapon_levels["wep_02"] = 3;
+    const struct {
+        const char* weapon;
+        const char* key;
+        double sum;
+    } cases[] = {
+        {"wep_08", "tipblast", 1.0}, {"wep_08", "width", 25.0}, {"wep_05", "ammo", 4.0},
+        {"wep_02", "damage", 0.2},   {"wep_02", "knock", 0.0},  {"wep_01", "damage", 0.0},
+    };
+    for (const auto& [weapon, key, sum] : cases) EXPECT_DOUBLE_EQ(hero._wup(weapon, key), sum) << weapon << key;
+    hero._armor_levels["armor_20"] = 4;
+    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "speed"), 0.06);
+    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "ward"), 0.0);
+}
+
+}  // namespace
