@@ -31,8 +31,8 @@ size_t slot_of(std::string_view kind) {
 std::vector<WorldPickup*> buff_pickups(engine::SceneTree* tree) {
     std::vector<WorldPickup*> found;
     if (!tree) return found;
-    for (engine::Node* node : tree->get_nodes_in_group("world_pickups")) {
-        auto* pickup = dynamic_cast<WorldPickup*>(node);
+    for (const engine::Weak<engine::Node>& node : tree->get_nodes_in_group("world_pickups")) {
+        auto* pickup = dynamic_cast<WorldPickup*>(node.get());
         if (pickup && pickup->is_buff()) found.push_back(pickup);
     }
     return found;

@@ -29,8 +29,8 @@ protected:
 
     std::vector<std::string> placed_kinds() {
         std::vector<std::string> kinds;
-        for (engine::Node* node : tree.get_nodes_in_group("world_pickups")) {
-            kinds.push_back(dynamic_cast<WorldPickup*>(node)->kind);
+        for (const engine::Weak<engine::Node>& node : tree.get_nodes_in_group("world_pickups")) {
+            kinds.push_back(dynamic_cast<WorldPickup*>(node.get())->kind);
         }
         return kinds;
     }
@@ -49,7 +49,7 @@ TEST_F(FieldBuffTest, PickupsRotateAndAtMostFourLieOut) {
     EXPECT_EQ(placed_kinds(), (std::vector<std::string>{"ration", "frost", "ward", "haste"}));
     step_seconds(12);
     EXPECT_EQ(placed_kinds().size(), 4u) << "no fifth";
-    dynamic_cast<WorldPickup*>(tree.get_nodes_in_group("world_pickups")[0])->collected = true;
+    dynamic_cast<WorldPickup*>(tree.get_nodes_in_group("world_pickups")[0].get())->collected = true;
     step_seconds(12);
     EXPECT_EQ(placed_kinds().back(), "ration");
 }
