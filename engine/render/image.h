@@ -24,10 +24,43 @@
 
 namespace engine {
 
+// One stored RGBA8 pixel, straight alpha.
+struct Rgba8 {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+static_assert(sizeof(Rgba8) == 4, "pixels are stored without padding");
+
+// Rows of an image's pixels in place, top to bottom. Valid until the image changes size or format.
+template <typename Pixel>
+class PixelRows {
+public:
+    PixelRows() = default;
+    PixelRows(Pixel* first, int width, int height) : first_(first), width_(width), height_(height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    std::span<Pixel> operator[](int y) const {
+        return {first_ + static_cast<size_t>(y) * static_cast<size_t>(width_), static_cast<size_t>(width_)};
+    }
+
+private:
+    Pixel* first_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
 class Image : public Resource {
 public:
     enum class Format { L8, RGBA8 };
     enum class Interpolation { Nearest, Bilinear, Lanczos };
+    // How a filtered resize treats alpha: Premultiplied weighs each colour by its alpha, so transparent pixels lend
+    // no colour; Straight filters every channel on its own, so colour under any alpha stays what it was.
+    enum class AlphaFiltering { Premultiplied, Straight };
 
     // Limits on any image, made or decoded: a side of at most MAX_SIDE and at most MAX_PIXELS pixels in all.
     static constexpr int MAX_SIDE = 16384;
@@ -62,6 +95,10 @@ public:
     bool is_empty() const { return data_.empty(); }
     const std::vector<uint8_t>& get_data() const { return data_; }
 
+    // The RGBA8 pixels to read or write in place, no copy. An L8 image has none to give: empty, with an error.
+    PixelRows<Rgba8> pixel_rows();
+    PixelRows<const Rgba8> pixel_rows() const;
+
     // Re-encodes the pixels in another format: L8 → RGBA8 gives opaque greys, RGBA8 → L8 keeps the luma.
     void convert(Format format);
 
@@ -90,12 +127,15 @@ public:
     void flip_y();  // mirror top ↔ bottom
     void rotate_90_clockwise();
     void rotate_90_counterclockwise();
-    // Sizes below 1 count as 1. Pixel centres map onto pixel centres. Bilinear and Lanczos (a = 3, widened when
-    // shrinking) filter premultiplied colour and divide the alpha out again, so transparent pixels lend no colour
-    // to their neighbours and sprite edges do not darken. An empty image cannot be resized.
-    void resize(int width, int height, Interpolation interpolation);
+    // Sizes below 1 count as 1. Pixel centres map onto pixel centres; Lanczos has a = 3, widened when shrinking.
+    // Premultiplied filtering divides the alpha out again afterwards, so sprite edges do not darken. An empty image
+    // cannot be resized.
+    void resize(int width, int height, Interpolation interpolation,
+                AlphaFiltering alpha = AlphaFiltering::Premultiplied);
     // Each colour channel times its alpha: round(c · a / 255). L8 images have nothing to do.
     void premultiply_alpha();
+    // The inverse: round(c · 255 / a), at most 255. A pixel of alpha 0 keeps its bytes (nothing to divide by).
+    void unpremultiply_alpha();
     // Each pixel's colour becomes its luma; alpha is kept.
     void to_greyscale();
 
@@ -111,6 +151,7 @@ private:
                static_cast<size_t>(bytes_per_pixel(format_));
     }
     void replace_pixels(int width, int height, std::vector<uint8_t> data);
+    bool has_rows(const char* operation) const;
 
     int width_ = 0;
     int height_ = 0;
