@@ -112,7 +112,7 @@ private:
 
 VideoStreamTheora::VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name,
                                      const TheoraInfo& info, int64_t frame_count,
-                                     std::shared_ptr<VideoSoundTrack> audio)
+                                     std::shared_ptr<AudioStreamOggVorbis> audio)
     : file_(std::move(file)),
       name_(std::move(name)),
       info_(info),
@@ -145,7 +145,7 @@ std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load_from_memory(std::span
     const int64_t frame_count = probe->count_remaining_frames();
     if (frame_count == 0) return fail("it holds no video frames");
 
-    std::shared_ptr<VideoSoundTrack> audio = VideoSoundTrack::find(file, std::string(name));
+    std::shared_ptr<AudioStreamOggVorbis> audio = AudioStreamOggVorbis::find_track(file, std::string(name));
     return std::shared_ptr<VideoStreamTheora>(
         new VideoStreamTheora(std::move(file), std::string(name), probe->info(), frame_count, std::move(audio)));
 }

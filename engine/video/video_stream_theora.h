@@ -6,7 +6,7 @@
 // player's time moves on (a 432 × 768 frame takes a few milliseconds to decode and convert: bench/video_bench).
 // Frame k is shown from k / fps to (k + 1) / fps; the length is the frame count over the frame rate.
 //
-// The sound track is the file's first Vorbis stream (video_sound_track.h), played from the same bytes.
+// The sound track is the file's first Vorbis stream (AudioStreamOggVorbis::find_track), played from the same bytes.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio_stream_ogg_vorbis.h"
 #include "engine/video/theora_decoder.h"
-#include "engine/video/video_sound_track.h"
 #include "engine/video/video_stream.h"
 
 namespace engine {
@@ -43,13 +43,13 @@ public:
 
 private:
     VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name, const TheoraInfo& info,
-                      int64_t frame_count, std::shared_ptr<VideoSoundTrack> audio);
+                      int64_t frame_count, std::shared_ptr<AudioStreamOggVorbis> audio);
 
     std::shared_ptr<const std::string> file_;
     std::string name_;  // for log lines
     TheoraInfo info_;
     int64_t frame_count_;
-    std::shared_ptr<VideoSoundTrack> audio_;
+    std::shared_ptr<AudioStreamOggVorbis> audio_;
 };
 
 }  // namespace engine
