@@ -58,8 +58,10 @@ std::shared_ptr<Image> patterned() {
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const bool opaque = ((x / 64 + y / 64) % 2) == 0;
-            rows[y][static_cast<size_t>(x)] = {static_cast<uint8_t>(x * 255 / kSide), static_cast<uint8_t>(y * 255 / kSide),
-                                               static_cast<uint8_t>((x ^ y) & 63), static_cast<uint8_t>(opaque ? 255 : 128)};
+            rows[y][static_cast<size_t>(x)] = {static_cast<uint8_t>(x * 255 / kSide),
+                                               static_cast<uint8_t>(y * 255 / kSide),
+                                               static_cast<uint8_t>((x ^ y) & 63),
+                                               static_cast<uint8_t>(opaque ? 255 : 128)};
         }
     }
     return image;

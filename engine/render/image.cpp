@@ -563,7 +563,9 @@ void Image::unpremultiply_alpha() {
     for (size_t i = 0; i < data_.size(); i += 4) {
         const unsigned a = data_[i + 3];
         if (a == 0) continue;
-        for (size_t c = 0; c < 3; ++c) data_[i + c] = static_cast<uint8_t>(std::min((data_[i + c] * 255U + a / 2) / a, 255U));
+        for (size_t c = 0; c < 3; ++c) {
+            data_[i + c] = static_cast<uint8_t>(std::min((data_[i + c] * 255U + a / 2) / a, 255U));
+        }
     }
 }
 
