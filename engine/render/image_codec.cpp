@@ -130,17 +130,28 @@ void png_flush_nothing(png_structp /*png*/) {}
 constexpr png_alloc_size_t PNG_CHUNK_BYTES = 1 << 20;
 constexpr png_uint_32 PNG_KEPT_CHUNKS = 64;
 
-struct PngRead {
+// The libpng structs of one read or write, freed on every path.
+template <bool Writing>
+struct PngSession {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    explicit PngRead(PngContext& context) {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore);
+    explicit PngSession(PngContext& context) {
+        png = Writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore);
         if (png) info = png_create_info_struct(png);
     }
-    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
-    PngRead(const PngRead&) = delete;
-    PngRead& operator=(const PngRead&) = delete;
+    ~PngSession() {
+        if constexpr (Writing) {
+            png_destroy_write_struct(&png, &info);
+        } else {
+            png_destroy_read_struct(&png, &info, nullptr);
+        }
+    }
+    PngSession(const PngSession&) = delete;
+    PngSession& operator=(const PngSession&) = delete;
 };
+using PngRead = PngSession<false>;
+using PngWrite = PngSession<true>;
 
 // Reads the header and asks libpng for RGBA8 rows whatever the stored format, as stb did: 16-bit channels keep
 // their high byte, palettes and transparency keys become alpha, no gamma is applied.
@@ -254,18 +265,6 @@ std::shared_ptr<Image> decode_any(std::span<const uint8_t> bytes, const std::str
     log_error(engine::format("Image decode of %s failed: the data is neither PNG nor JPEG.", source.c_str()));
     return nullptr;
 }
-
-struct PngWrite {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    explicit PngWrite(PngContext& context) {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore);
-        if (png) info = png_create_info_struct(png);
-    }
-    ~PngWrite() { png_destroy_write_struct(&png, &info); }
-    PngWrite(const PngWrite&) = delete;
-    PngWrite& operator=(const PngWrite&) = delete;
-};
 
 // libpng's default compression and filter choice: small files at a fair speed.
 bool write_png(png_structp png, png_infop info, const uint8_t* pixels, int width, int height, int channels) {

@@ -185,6 +185,14 @@ Rgba expected_copy(const CopyCase& c, const Image& src, const Image& dst_before,
     return in_rect && in_src ? at(src, static_cast<int>(sx), static_cast<int>(sy)) : at(dst_before, x, y);
 }
 
+void expect_copied(const Image& dst, const CopyCase& c, const Image& src, const Image& dst_before) {
+    for (int y = 0; y < dst.height(); ++y) {
+        for (int x = 0; x < dst.width(); ++x) {
+            EXPECT_EQ(at(dst, x, y), expected_copy(c, src, dst_before, x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
     const auto src = labelled(3, 3);
     for (const bool blend : {false, true}) {
@@ -198,10 +206,7 @@ TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
             } else {
                 dst->blit_rect(*src, c.src_rect, c.dst);
             }
-            for (int y = 0; y < 4; ++y) {
-                for (int x = 0; x < 4; ++x)
-                    EXPECT_EQ(at(*dst, x, y), expected_copy(c, *src, *before, x, y)) << x << "," << y;
-            }
+            expect_copied(*dst, c, *src, *before);
         }
     }
 }
@@ -232,12 +237,7 @@ TEST(Image, BlitOntoItselfInTwoDimensions) {
         const auto image = labelled(5, 4);
         const auto original = image->duplicate();
         image->blit_rect(*image, c.src_rect, c.dst);
-        const CopyCase copy{c.name, c.src_rect, c.dst};
-        for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 5; ++x) {
-                EXPECT_EQ(at(*image, x, y), expected_copy(copy, *original, *original, x, y)) << x << "," << y;
-            }
-        }
+        expect_copied(*image, {c.name, c.src_rect, c.dst}, *original, *original);
     }
 }
 
