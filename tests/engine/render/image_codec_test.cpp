@@ -221,6 +221,60 @@ TEST(ImageCodec, DamagedDataFailsCleanly) {
     }
 }
 
+Bytes deflated(const Bytes& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+// Every stored layout becomes straight RGBA8 with no gamma applied: 16-bit channels keep their high byte, grey
+// repeats, palette entries and transparency keys become alpha, and interlaced pictures are put back together.
+TEST(ImageCodec, StoredLayoutsDecodeToRgba8) {
+    const auto header = [](uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced = false) {
+        Bytes data(13);
+        put_u32(data, 0, width);
+        put_u32(data, 4, height);
+        data[8] = depth;
+        data[9] = colour;
+        data[12] = interlaced ? 1 : 0;
+        return chunk("IHDR", data);
+    };
+    const Bytes gamma = chunk("gAMA", {0, 0, 0x27, 0x10});  // 0.1: would change every level if applied
+    struct Case {
+        const char* name;
+        Bytes png;
+        Bytes rgba;
+    };
+    const Case cases[] = {
+        {"palette of 4 bits with transparency",
+         png_of({header(3, 1, 4, 3), chunk("PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}), chunk("tRNS", {255, 128}),
+                 chunk("IDAT", deflated({0, 0x01, 0x20})), chunk("IEND", {})}),
+         {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255}},
+        {"grey of 16 bits, with a gamma",
+         png_of({header(2, 1, 16, 0), gamma, chunk("IDAT", deflated({0, 0x80, 0xFF, 0x12, 0x34})), chunk("IEND", {})}),
+         {128, 128, 128, 255, 18, 18, 18, 255}},
+        {"grey of 1 bit", png_of({header(3, 1, 1, 0), chunk("IDAT", deflated({0, 0xA0})), chunk("IEND", {})}),
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey with a transparency key",
+         png_of({header(2, 1, 8, 0), chunk("tRNS", {0, 7}), chunk("IDAT", deflated({0, 7, 9})), chunk("IEND", {})}),
+         {7, 7, 7, 0, 9, 9, 9, 255}},
+        {"grey and alpha", png_of({header(1, 1, 8, 4), chunk("IDAT", deflated({0, 60, 70})), chunk("IEND", {})}),
+         {60, 60, 60, 70}},
+        {"RGB", png_of({header(1, 1, 8, 2), chunk("IDAT", deflated({0, 1, 2, 3})), chunk("IEND", {})}), {1, 2, 3, 255}},
+        {"interlaced",
+         png_of({header(2, 2, 8, 0, true), chunk("IDAT", deflated({0, 10, 0, 20, 0, 30, 40})), chunk("IEND", {})}),
+         {10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255, 40, 40, 40, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = Image::load_png_from_memory(c.png);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->get_data(), c.rgba);
+    }
+}
+
 // Small files whose compressed parts inflate far beyond what the picture needs.
 TEST(ImageCodec, InflationIsBoundedByTheHeaderSize) {
     constexpr size_t INFLATED = size_t{256} << 20;
