@@ -201,14 +201,15 @@ std::shared_ptr<Image> decode_png(std::span<const uint8_t> bytes, const std::str
     png_uint_32 width = header_first ? png_get_uint_32(bytes.data() + 16) : 0;
     png_uint_32 height = header_first ? png_get_uint_32(bytes.data() + 20) : 0;
     int passes = 1;
-    if (int64_t{width} * height <= Image::MAX_PIXELS) {
+    const auto too_many = [&] { return uint64_t{width} * height > static_cast<uint64_t>(Image::MAX_PIXELS); };
+    if (!too_many()) {
         png_set_read_fn(reader.png, &context, png_read_input);
         if (!read_png_header(reader.png, reader.info, &width, &height, &passes)) {
             log_error(engine::format("Image decode of %s failed: %s.", source.c_str(), context.message));
             return nullptr;
         }
     }
-    if (int64_t{width} * height > Image::MAX_PIXELS) {
+    if (too_many()) {
         log_error(engine::format("Image decode of %s failed: %u x %u pixels is more than an image may hold.",
                                  source.c_str(), width, height));
         return nullptr;

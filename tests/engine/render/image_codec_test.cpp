@@ -201,6 +201,7 @@ TEST(ImageCodec, DamagedDataFailsCleanly) {
         {"broken compressed data", bad_zlib, "failed"},
         {"side beyond the limit", png_header(1U << 20, 4), "failed"},
         {"too many pixels", png_header(16000, 16000), "16000 x 16000 pixels is more than an image may hold"},
+        {"sides whose product needs 64 bits", png_header(0xFFFFC8FF, 0xE000BA10), "is more than an image may hold"},
         {"zero width", png_header(0, 4), "failed"},
         {"header CRC wrong", bad_crc, "CRC"},
         {"bit depth 3", png_of({ihdr(1, 1, 3, 0), chunk("IEND", {})}), "failed"},
