@@ -115,6 +115,7 @@ void BM_TakeFrame(benchmark::State& state) {
     state.counters["frame_us"] = per_frame * 1e6;
     state.counters["of_display_frame"] = per_frame / kDisplayFrame;
 }
-BENCHMARK(BM_TakeFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count: each iteration waits, untimed, for the worker to refill its queue.
+BENCHMARK(BM_TakeFrame)->Iterations(kPictures * 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
