@@ -220,24 +220,19 @@ TEST(Image, BlitOntoItselfReadsTheOriginalPixels) {
 }
 
 TEST(Image, BlitOntoItselfInTwoDimensions) {
-    struct Case {
-        const char* name;
-        Rect2i src_rect;
-        Vector2i dst;
-    };
-    const Case cases[] = {
+    const CopyCase cases[] = {
         {"down and right", {0, 0, 4, 3}, {1, 1}},
         {"up and left", {1, 1, 4, 3}, {0, 0}},
         {"down, whole rows", {0, 0, 5, 3}, {0, 1}},
         {"up, whole rows", {0, 1, 5, 3}, {0, 0}},
         {"down and left", {1, 0, 4, 3}, {0, 1}},
     };
-    for (const Case& c : cases) {
+    for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto image = labelled(5, 4);
         const auto original = image->duplicate();
         image->blit_rect(*image, c.src_rect, c.dst);
-        expect_copied(*image, {c.name, c.src_rect, c.dst}, *original, *original);
+        expect_copied(*image, c, *original, *original);
     }
 }
 
