@@ -622,12 +622,7 @@ Journey desert_crossing() {
                        .shade = ramps::SAND.light,
                        .noise_row = 5.0F},
                       noise);
-    for (int y = 158; y < VIEW_HEIGHT; y += 5) {
-        for (int x = 0; x < ground->width(); ++x) {
-            const int wave = y + static_cast<int>(std::lround(2.0 * std::sin(x / 8.0 + y)));
-            if (x % 6 != 0) bake::plot(*ground, x, wave, ramps::SAND.light);
-        }
-    }
+    bake::paint_ripples(*ground, 158, 8.0, 6, ramps::SAND.light);
     // The cave the traveller leaves: rock over a low roof, a dark inside that lightens towards the way out, and
     // the cliff's sunlit face above the mouth.
     constexpr int ROOF = 88;

@@ -507,14 +507,7 @@ std::shared_ptr<Image> sunken_sands() {
                        .shadow = 4.0F,
                        .noise_row = 11.0F},
                       noise);
-    for (int y = 262; y < STORY_HEIGHT; y += 5) {
-        for (int x = 0; x < WIDTH; ++x) {
-            const int wave = y + static_cast<int>(std::lround(2.0 * std::sin(x / 9.0 + y)));
-            if (wave < STORY_HEIGHT && image.get_pixel(x, wave) == ramps::SAND.highlight && x % 7 != 0) {
-                bake::plot(image, x, wave, ramps::SAND.light);
-            }
-        }
-    }
+    bake::paint_ripples(image, 262, 9.0, 7, ramps::SAND.light, ramps::SAND.highlight);
     bake::paint_column(image, {40, 300}, 6, 14, true, ramps::SAND);
     image.fill_rect({140, 306, 18, 8}, ramps::SAND.mid);
     image.fill_rect({140, 306, 18, 1}, ramps::SAND.highlight);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,18 @@ void paint_snow_caps(Image& image, const Ridge& ridge, const ValueNoise& noise, 
             if (dithered(x, top + d, 1.0F - static_cast<float>(d) / static_cast<float>(depth))) {
                 plot(image, x, top + d, drops ? falling : lit);
             }
+        }
+    }
+}
+
+void paint_ripples(Image& image, int top, double period, int gap, const Color& colour,
+                   const std::optional<Color>& only_on) {
+    for (int y = top; y < image.height(); y += 5) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int wave = y + static_cast<int>(std::lround(2.0 * std::sin(x / period + y)));
+            if (x % gap == 0 || wave >= image.height()) continue;
+            if (only_on && image.get_pixel(x, wave) != *only_on) continue;
+            plot(image, x, wave, colour);
         }
     }
 }

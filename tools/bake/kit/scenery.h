@@ -68,6 +68,11 @@ void paint_ridge(engine::Image& image, const Ridge& ridge, const ValueNoise& noi
 void paint_snow_caps(engine::Image& image, const Ridge& ridge, const ValueNoise& noise, int depth,
                      const engine::Color& lit, const engine::Color& falling);
 
+// Wind ripples on sand: every fifth row from `top` down, a line that waves two rows up and down with `period`
+// pixels to a radian, broken every `gap`th column. Only pixels of `only_on` take it, when one is given.
+void paint_ripples(engine::Image& image, int top, double period, int gap, const engine::Color& colour,
+                   const std::optional<engine::Color>& only_on = std::nullopt);
+
 // Northern lights: curtains hanging from a line that waves by two sines across the sky, fading upwards by dither.
 // The phases move the waves along, for lights that drift from picture to picture.
 struct Aurora {
