@@ -49,9 +49,9 @@ public:
                 if (queue_.front()) latest = std::move(queue_.front());
                 queue_.pop_front();
                 ++taken_;
+                room_.notify_one();  // a jump of more frames than the queue holds needs the worker meanwhile
             }
         }
-        room_.notify_one();
         if (latest) {
             frame_ = std::move(latest);
             ++serial_;

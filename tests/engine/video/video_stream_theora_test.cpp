@@ -177,6 +177,18 @@ TEST(VideoStreamTheoraTest, DecodesAheadOnAWorkerWhilePlayingAtItsRate) {
     EXPECT_EQ(playback->get_frame_serial(), 10U);
 }
 
+// A jump of more frames than the queue holds (a long frame, a loop landing past its start) waits for the worker to
+// decode the rest, and shows the frame due.
+TEST(VideoStreamTheoraTest, AJumpPastTheFullQueueArrives) {
+    const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(ten_colours()));
+    ASSERT_NE(stream, nullptr);
+    const auto playback = stream->instantiate_playback();
+    ASSERT_TRUE(eventually([&] { return playback->frames_ready() == VideoStreamTheora::FRAMES_AHEAD; }));
+    playback->advance(0.95);
+    ASSERT_NE(playback->get_frame(), nullptr);
+    EXPECT_TRUE(testing::near_colour(playback->get_frame()->get_pixel(5, 5), testing::distinct_colours(10)[9]));
+}
+
 // Closing a playback whose worker waits on a full queue, or is still decoding, neither hangs nor leaks.
 TEST(VideoStreamTheoraTest, PlaybacksCloseAtAnyPoint) {
     const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(ten_colours()));
