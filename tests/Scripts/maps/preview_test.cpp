@@ -1,0 +1,32 @@
+// Development builds: one picture of every zone's map under the build folder (maps/zone_<n>.png), to look at.
+
+#ifdef MK_DEV_TOOLS
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Scripts/maps/outdoor/map_preview.h"
+#include "map_fixtures.h"
+
+namespace {
+
+TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
+    maps_testing::ScopedResourceDir use(MK_RES_DIR);
+    const char* binary_dir = std::getenv("MK_TEST_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary_dir != nullptr ? binary_dir : testing::TempDir()) / "maps";
+    std::filesystem::create_directories(folder);
+    for (int zone = 0; zone < 5; ++zone) {
+        const auto picture = map_preview::render_zone(zone, 2024 + zone);
+        ASSERT_NE(picture, nullptr) << zone;
+        EXPECT_EQ(picture->size(), engine::Vector2i(2048, 2048));
+        const std::string path = (folder / ("zone_" + std::to_string(zone) + ".png")).string();
+        EXPECT_EQ(picture->save_png(path), engine::Error::Ok) << path;
+    }
+}
+
+}  // namespace
+
+#endif
