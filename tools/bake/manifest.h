@@ -571,6 +571,8 @@ inline constexpr BakedResource MANIFEST[] = {
     {"new map tileset/woodland/boulder_mossy.png", ResourceKind::Picture, 72, 60},
     {"new map tileset/woodland/rock_cracked.png", ResourceKind::Picture, 64, 52},
     {"new map tileset/woodland/rock_tall.png", ResourceKind::Picture, 52, 68},
+    {"Shaders/forest_preview_water.glsl", ResourceKind::Text},
+    {"Shaders/forest_water.glsl", ResourceKind::Text},
     {"stages/landscapes/floor_0.png", ResourceKind::Picture, 2048, 2048},
     {"stages/landscapes/layout_0.json", ResourceKind::Table},
     {"stages/landscapes/floor_1.png", ResourceKind::Picture, 2048, 2048},
