@@ -58,6 +58,19 @@ std::vector<std::string> numbered_kinds(const char* family, int count) {
 
 engine::Variant vector2(Vector2 v) { return engine::Variant(v); }
 
+// A standing piece of the supply pool on its cell, marked occupied: kind, then the jitter within ±jitter, then flip.
+void place_supply(IslandLayout& layout, engine::Rng& stream, Cell cell, Vector2 jitter,
+                  std::vector<LayoutDetail>& details) {
+    layout.occupied.insert(cell);
+    LayoutDetail detail;
+    detail.kind = SUPPLY_POOL[static_cast<size_t>(I(stream, 0, 6))];
+    detail.pos.x = static_cast<float>(cell.x) + R(stream, -jitter.x, jitter.x);
+    detail.pos.y = static_cast<float>(cell.y) + R(stream, -jitter.y, jitter.y);
+    detail.flip = chance(stream, 0.5);
+    detail.ground = false;
+    details.push_back(std::move(detail));
+}
+
 }  // namespace
 
 std::optional<SceneryEntry> forest_scenery(const std::string& kind) {
@@ -604,15 +617,7 @@ std::vector<LayoutDetail> ForestMapBase::_make_details(IslandLayout& layout, eng
         stream.shuffle(slots);
         const int supplies = fibonacci_floor(I(stream, 3, 5));
         for (int s = 0; s < supplies; ++s) {
-            const Cell cell = camp + slots[static_cast<size_t>(s)];
-            layout.occupied.insert(cell);
-            LayoutDetail detail;
-            detail.kind = SUPPLY_POOL[static_cast<size_t>(I(stream, 0, 6))];
-            detail.pos.x = static_cast<float>(cell.x) + R(stream, -0.3, 0.3);
-            detail.pos.y = static_cast<float>(cell.y) + R(stream, -0.15, 0.15);
-            detail.flip = chance(stream, 0.5);
-            detail.ground = false;
-            details.push_back(std::move(detail));
+            place_supply(layout, stream, camp + slots[static_cast<size_t>(s)], {0.3F, 0.15F}, details);
         }
         static const std::array<const char*, 3> FENCES{"fence", "fence_broken", "fence_leaning"};
         LayoutDetail fence;
@@ -696,14 +701,7 @@ void ForestMapBase::_path_details(IslandLayout& layout, engine::Rng& stream, std
         const Cell edge = edges[static_cast<size_t>(I(stream, 0, static_cast<int>(edges.size()) - 1))];
         const Cell neighbour = edge + SIDES[static_cast<size_t>(I(stream, 0, 3))];
         if (layout.roads.contains(neighbour) || !_detail_cell_free(layout, neighbour, 0)) continue;
-        layout.occupied.insert(neighbour);
-        LayoutDetail detail;
-        detail.kind = SUPPLY_POOL[static_cast<size_t>(I(stream, 0, 6))];
-        detail.pos.x = static_cast<float>(neighbour.x) + R(stream, -0.2, 0.2);
-        detail.pos.y = static_cast<float>(neighbour.y) + R(stream, -0.1, 0.1);
-        detail.flip = chance(stream, 0.5);
-        detail.ground = false;
-        details.push_back(std::move(detail));
+        place_supply(layout, stream, neighbour, {0.2F, 0.1F}, details);
     }
 }
 

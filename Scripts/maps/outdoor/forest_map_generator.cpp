@@ -56,6 +56,10 @@ const Variants* variants_of(const std::vector<Variants>& rows, const std::string
     return nullptr;
 }
 
+std::string pick(const Variants& row, engine::Rng& stream) {
+    return row.names[static_cast<size_t>(stream.randi_range(0, static_cast<int64_t>(row.names.size()) - 1))];
+}
+
 constexpr std::array<const char*, 4> LILYPADS{"lilypad", "lilypad_pair", "lilypad_cluster", "lilypad_flower"};
 
 Vector2 pixel_of(const Dictionary& piece) { return piece.get("pixel").as_vector2(); }
@@ -155,8 +159,7 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
         Dictionary& piece = dict(value);
         const Variants* row = variants_of(undergrowth_variants(), piece.get("kind").as_string());
         if (row == nullptr) continue;
-        const std::string variant = row->names[static_cast<size_t>(
-            undergrowth.randi_range(0, static_cast<int64_t>(row->names.size()) - 1))];
+        const std::string variant = pick(*row, undergrowth);
         const ImagePtr image = _load_art(std::string(NEW_ART) + variant + ".png");
         if (!image) {
             engine::log_error("Missing Castle grounds undergrowth art: " + variant);
@@ -178,8 +181,7 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
         if (piece.has("treasure_grove")) continue;
         const Variants* row = variants_of(woodland_variants(), piece.get("kind").as_string());
         if (row == nullptr) continue;
-        const std::string variant = row->names[static_cast<size_t>(
-            woodland.randi_range(0, static_cast<int64_t>(row->names.size()) - 1))];
+        const std::string variant = pick(*row, woodland);
         const ImagePtr image = _load_art(std::string(WOOD_ART) + variant + ".png");
         if (!image) {
             engine::log_error("Missing Castle grounds woodland art: " + variant);

@@ -8,12 +8,14 @@
 #include <filesystem>
 
 #include "Scripts/maps/outdoor/map_preview.h"
+#include "engine/core/log.h"
 #include "map_fixtures.h"
 
 namespace {
 
 TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
     maps_testing::ScopedResourceDir use(MK_RES_DIR);
+    engine::LogCapture quiet;  // the zones without a generator report their fallback
     const char* binary_dir = std::getenv("MK_TEST_BINARY_DIR");
     const std::filesystem::path folder =
         std::filesystem::path(binary_dir != nullptr ? binary_dir : testing::TempDir()) / "maps";
