@@ -507,6 +507,7 @@ inline constexpr BakedResource MANIFEST[] = {
     // woodland variants, and the fixed landscape of each zone.
     {"new map tileset/forest_ground_clean.png", ResourceKind::Picture, 512, 512},
     {"new map tileset/forest_water_clean.png", ResourceKind::Picture, 512, 128},
+    {"new map tileset/shoreline tileset.png", ResourceKind::Picture, 1024, 1024},
     {"new map tileset/details/flower_0.png", ResourceKind::Picture, 14, 14},
     {"new map tileset/details/flower_1.png", ResourceKind::Picture, 14, 14},
     {"new map tileset/details/flower_2.png", ResourceKind::Picture, 14, 14},

@@ -69,7 +69,8 @@ std::shared_ptr<Image> render_record(const Dictionary& record) {
     const auto terrain = image_of(record.get("terrain"));
     if (!terrain) return nullptr;
     auto picture = terrain->duplicate();
-    const auto scale = static_cast<float>(record.get("world_scale").as_real(2.5));
+    const engine::Variant* world_scale = record.find("world_scale");
+    const auto scale = static_cast<float>(world_scale != nullptr ? world_scale->as_real(2.5) : 2.0);
     for (const engine::Variant& value : array_of(record, "decals")) {
         const Dictionary& piece = value.as_dictionary();
         const Vector2 size = piece.get("size").as_vector2() / scale;

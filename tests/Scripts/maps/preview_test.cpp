@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "Scripts/maps/outdoor/map_preview.h"
+#include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "engine/core/log.h"
 #include "map_fixtures.h"
 
@@ -27,6 +28,12 @@ TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
         const std::string path = (folder / ("zone_" + std::to_string(zone) + ".png")).string();
         EXPECT_EQ(picture->save_png(path), engine::Error::Ok) << path;
     }
+    const engine::Dictionary radial =
+        procedural_island_generator::generate(2024, "new map tileset/shoreline tileset.png");
+    procedural_island_generator::clear_run_seed();
+    const auto picture = map_preview::render_record(radial);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->save_png((folder / "radial_island.png").string()), engine::Error::Ok);
 }
 
 }  // namespace
