@@ -275,6 +275,8 @@ TEST(BuilderArtTest, MissingArtGivesTheEmptyRecordWithBothLines) {
 // A builder with a hand-made plan, over a details folder whose picture sizes the test chooses.
 class PlannedBuilder : public ForestMapBase {
 public:
+    explicit PlannedBuilder(std::string extra_detail = "") : extra_detail_(std::move(extra_detail)) {}
+
     std::optional<maps::IslandLayout> layout_for(int64_t seed) override {
         maps::IslandLayout layout;
         layout.seed = seed;
@@ -291,8 +293,12 @@ public:
         layout.details.push_back({"crate", {11, 12}, false, false, 20.0F / 28.0F, false});
         layout.details.push_back({"fence", {12, 12}, true, false, 1.0F, false});
         layout.details.push_back({"grass_0", {8, 8}, false, true, 1.0F, false});
+        if (!extra_detail_.empty()) layout.details.push_back({extra_detail_, {9, 8}, false, true, 1.0F, false});
         return layout;
     }
+
+private:
+    std::string extra_detail_;
 };
 
 class PlannedBuildTest : public testing::Test {
@@ -344,6 +350,15 @@ TEST_F(PlannedBuildTest, SizesAreDisplaySizesTimesTheWorldScale) {
     EXPECT_TRUE(fence->get("flip").as_bool());
     EXPECT_NE(piece(record, "decals", "grass_0"), nullptr);
     EXPECT_EQ(piece(record, "props", "grass_0"), nullptr);
+}
+
+TEST_F(PlannedBuildTest, ADetailWithoutItsPictureFailsTheBuildByName) {
+    maps_testing::ScopedResourceDir use(res_.path());
+    engine::LogCapture log;
+    EXPECT_TRUE(PlannedBuilder("mushroom_2").build(7).empty());
+    EXPECT_EQ(log.texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Missing forest detail art: mushroom_2. Run tools/bake_forest_details before "
+                                       "generating the forest island."});
 }
 
 TEST_F(PlannedBuildTest, WithoutAGatePlanTheGateBaseIsInfinite) {
