@@ -10,6 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gles_backend.h"
 #include "engine/render/gl/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/stretch.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/render/shader.h"
 #include "map_fixtures.h"
 
@@ -118,6 +121,36 @@ TEST(ExitForegroundTest, TheArchCoversTheTopRowsOfTheBase) {
     exit_foreground::sync(*arch, base, 280);
     EXPECT_EQ(arch->get_position(), Vector2(5, -40));
     EXPECT_EQ(arch->get_region_rect(), Rect2(0, 0, 100, 100));
+}
+
+// Drawn for real: a generated floor at scale 2.5 repeats, so local x 2560 shows canvas x 2048, which is x 0.
+TEST(GrassFloorDrawTest, TheGeneratedPictureRepeatsAtItsScale) {
+    const auto window = engine::Window::open({"map floor", engine::kReferenceCanvasSize, true});
+    ASSERT_TRUE(window) << "needs Mesa's software GL through SDL's offscreen driver";
+    engine::SceneTree tree;
+    engine::Renderer renderer(tree, window->backend());
+    renderer.set_window_size(window->pixel_size());
+    auto picture = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    picture->fill_rect({0, 0, 1024, 2048}, {1, 0, 0, 1});
+    picture->fill_rect({1024, 0, 1024, 2048}, {0, 1, 0, 1});
+    picture->fill_rect({0, 0, 4, 2048}, {0, 0, 1, 1});
+    auto floor = std::make_unique<maps::GrassFloor>();
+    floor->zone = 1;
+    floor->generated_texture = engine::ImageTexture::create_from_image(*picture);
+    floor->generated_scale = 2.5F;
+    floor->set_position({100.0F - 2560.0F, 422.0F});
+    tree.get_root()->add_child(std::move(floor));
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+    const auto frame = renderer.capture();
+    ASSERT_NE(frame, nullptr);
+    const auto colour = [&](int x, int y) { return frame->pixel_rows()[y][static_cast<size_t>(x)]; };
+    const engine::Vector2 to_pixels = window->pixel_size().to_vector2() / engine::kReferenceCanvasSize.to_vector2();
+    const auto at = [&](float x, float y) {
+        return colour(static_cast<int>(x * to_pixels.x), static_cast<int>(y * to_pixels.y));
+    };
+    EXPECT_EQ(at(104.0F, 422.0F), (engine::Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(at(95.0F, 422.0F), (engine::Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(at(140.0F, 300.0F), (engine::Rgba8{255, 0, 0, 255}));
 }
 
 TEST(WaterShaderTest, BothProgramsParseAndCompile) {
