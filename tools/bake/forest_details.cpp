@@ -8,6 +8,7 @@
 
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
+#include "tools/bake/kit/parts.h"
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/shapes.h"
 
@@ -165,7 +166,7 @@ std::shared_ptr<Image> sign() {
 
 void bake_details(bake::BakeOutput& out) {
     const auto write = [&](const std::string& kind, const std::shared_ptr<Image>& art) {
-        out.write_picture("new map tileset/details/" + kind + ".png", *bake::scaled_up(*art, 2));
+        out.write_picture("new map tileset/details/" + kind + ".png", *bake::upscaled(*art, 2));
     };
     for (int n = 0; n < 6; ++n) write("flower_" + std::to_string(n), flower(n));
     for (int n = 0; n < 4; ++n) write("grass_" + std::to_string(n), grass(n));

@@ -7,6 +7,7 @@
 
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
+#include "tools/bake/kit/parts.h"
 #include "tools/bake/kit/scenery.h"
 #include "tools/bake/kit/shapes.h"
 
@@ -224,7 +225,7 @@ std::shared_ptr<Image> rock(const std::string& variant) {
 
 void bake_scenery(bake::BakeOutput& out) {
     const auto write = [&](const std::string& path, const std::shared_ptr<Image>& art) {
-        out.write_picture("new map tileset/" + path + ".png", *bake::scaled_up(*art, 2));
+        out.write_picture("new map tileset/" + path + ".png", *bake::upscaled(*art, 2));
     };
     for (const char* v : {"bush_spreading", "bush_medium", "bush_tall", "shrub", "bush_berry", "bush_tiny",
                           "bush_flower", "fern", "grass", "groundcover", "weeds"}) {

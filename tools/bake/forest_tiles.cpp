@@ -7,6 +7,7 @@
 
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
+#include "tools/bake/kit/parts.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::shared_ptr<engine::Image> tile(int mask) {
             art->set_pixel(x, y, colour);
         }
     }
-    return bake::scaled_up(*art, 4);
+    return bake::upscaled(*art, 4);
 }
 
 void bake_tiles(bake::BakeOutput& out) {

@@ -14,6 +14,7 @@
 #include "engine/core/rng.h"
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
+#include "tools/bake/kit/parts.h"
 #include "tools/bake/kit/palette.h"
 
 namespace {
@@ -164,7 +165,7 @@ void bake_landscapes(bake::BakeOutput& out) {
             for (int x = 0; x < ART; ++x) art->set_pixel(x, y, painters[static_cast<size_t>(zone)](x, y, noise));
         }
         const std::string index = std::to_string(zone);
-        out.write_picture("stages/landscapes/floor_" + index + ".png", *bake::scaled_up(*art, 2));
+        out.write_picture("stages/landscapes/floor_" + index + ".png", *bake::upscaled(*art, 2));
         out.write_file("stages/landscapes/layout_" + index + ".json",
                        layout_json(zone, kinds[static_cast<size_t>(zone)]));
     }

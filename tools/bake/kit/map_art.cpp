@@ -94,10 +94,4 @@ void paint_blob(engine::Image& image, std::initializer_list<Disc> discs, const R
     shade_body(image, *mask, {0, 0}, ramp, centre, radius);
 }
 
-std::shared_ptr<engine::Image> scaled_up(const engine::Image& art, int factor) {
-    auto image = art.duplicate();
-    image->resize(art.width() * factor, art.height() * factor, engine::Image::Interpolation::Nearest);
-    return image;
-}
-
 }  // namespace bake

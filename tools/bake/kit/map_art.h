@@ -29,7 +29,4 @@ struct Disc {
 // The union of the discs, shaded along the ramp as one body lit from the upper left, laid onto the picture.
 void paint_blob(engine::Image& image, std::initializer_list<Disc> discs, const Ramp& ramp);
 
-// The picture scaled up by a whole factor with nearest sampling.
-std::shared_ptr<engine::Image> scaled_up(const engine::Image& art, int factor);
-
 }  // namespace bake
