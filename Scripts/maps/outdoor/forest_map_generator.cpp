@@ -56,8 +56,8 @@ const Variants* variants_of(const std::vector<Variants>& rows, const std::string
     return nullptr;
 }
 
-std::string pick(const Variants& row, engine::Rng& stream) {
-    return row.names[static_cast<size_t>(stream.randi_range(0, static_cast<int64_t>(row.names.size()) - 1))];
+std::string pick(const std::vector<const char*>& names, engine::Rng& stream) {
+    return names[static_cast<size_t>(stream.randi_range(0, static_cast<int64_t>(names.size()) - 1))];
 }
 
 constexpr std::array<const char*, 4> LILYPADS{"lilypad", "lilypad_pair", "lilypad_cluster", "lilypad_flower"};
@@ -159,21 +159,10 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
         Dictionary& piece = dict(value);
         const Variants* row = variants_of(undergrowth_variants(), piece.get("kind").as_string());
         if (row == nullptr) continue;
-        const std::string variant = pick(*row, undergrowth);
-        const ImagePtr image = _load_art(std::string(NEW_ART) + variant + ".png");
-        if (!image) {
-            engine::log_error("Missing Castle grounds undergrowth art: " + variant);
-            return {};
-        }
-        const auto factor = static_cast<float>(undergrowth.randf_range(0.85, 1.15));
-        const Vector2 size = _fit_art(*image, size_of(piece) * factor);
-        piece.set("image", image);
-        piece.set("art_variant", variant);
-        piece.set("size", size);
+        if (!_dress_art(piece, row->names, undergrowth, NEW_ART, "undergrowth", {0.85, 1.15})) return {};
         const auto dx = static_cast<float>(undergrowth.randf_range(-7.0, 7.0));
         const auto dy = static_cast<float>(undergrowth.randf_range(-5.0, 5.0));
         piece.set("pixel", pixel_of(piece) + Vector2(dx, dy));
-        piece.set("collision", Vector2(0.45F * size.x, 0.2F * size.y));
     }
     engine::Rng woodland(seed ^ WOODLAND_STREAM);
     for (Variant& value : props) {
@@ -181,17 +170,7 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
         if (piece.has("treasure_grove")) continue;
         const Variants* row = variants_of(woodland_variants(), piece.get("kind").as_string());
         if (row == nullptr) continue;
-        const std::string variant = pick(*row, woodland);
-        const ImagePtr image = _load_art(std::string(WOOD_ART) + variant + ".png");
-        if (!image) {
-            engine::log_error("Missing Castle grounds woodland art: " + variant);
-            return {};
-        }
-        const Vector2 size = _fit_art(*image, size_of(piece) * static_cast<float>(woodland.randf_range(0.95, 1.15)));
-        piece.set("image", image);
-        piece.set("art_variant", variant);
-        piece.set("size", size);
-        piece.set("collision", Vector2(0.45F * size.x, 0.2F * size.y));
+        if (!_dress_art(piece, row->names, woodland, WOOD_ART, "woodland", {0.95, 1.15})) return {};
     }
     _tighten_clusters(record);
     _add_shadows(record);
@@ -236,6 +215,23 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
     }
     record.set("lilypad_count", static_cast<int64_t>(pads.size()));
     return record;
+}
+
+bool ForestMapGenerator::_dress_art(Dictionary& piece, const std::vector<const char*>& variants, engine::Rng& stream,
+                                    const char* folder, const char* family, std::pair<double, double> factor) {
+    const std::string variant = pick(variants, stream);
+    const ImagePtr image = _load_art(std::string(folder) + variant + ".png");
+    if (!image) {
+        engine::log_error(std::string("Missing Castle grounds ") + family + " art: " + variant);
+        return false;
+    }
+    const auto scale = static_cast<float>(stream.randf_range(factor.first, factor.second));
+    const Vector2 size = _fit_art(*image, size_of(piece) * scale);
+    piece.set("image", image);
+    piece.set("art_variant", variant);
+    piece.set("size", size);
+    piece.set("collision", Vector2(0.45F * size.x, 0.2F * size.y));
+    return true;
 }
 
 void ForestMapGenerator::_fill_grove_gaps(Dictionary& record) const {

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Scripts/maps/outdoor/forest_map_base.h"
 
@@ -28,6 +30,11 @@ protected:
 
 private:
     ImagePtr _load_art(const std::string& path);
+    // Gives the piece a drawn variant of its row, fitted within its size times a drawn factor; false (logged) when
+    // the picture is missing.
+    bool _dress_art(engine::Dictionary& piece, const std::vector<const char*>& variants, engine::Rng& stream,
+                    const char* folder,
+                    const char* family, std::pair<double, double> factor);
     void _fill_grove_gaps(engine::Dictionary& record) const;
     void _tighten_clusters(engine::Dictionary& record) const;
     bool _cluster_position_clear(const engine::Dictionary& record, const engine::Dictionary& piece,
