@@ -1,0 +1,50 @@
+#include "Scripts/maps/outdoor/map_image_loader.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/core/files.h"
+#include "engine/core/resources.h"
+
+namespace map_image_loader {
+namespace {
+
+bool ends_with(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void drop_tail(std::string& text, std::string_view tail) {
+    if (ends_with(text, tail)) text.resize(text.size() - tail.size());
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Image> load_image(const std::string& path) {
+    if (engine::file_exists(path)) {
+        auto image = engine::Image::load_from_file(path);
+        if (image && !image->is_empty()) return image;
+    }
+    if (!engine::resource_exists(path)) return nullptr;
+    const engine::ReadResult read = engine::read_resource(path);
+    if (!read.ok() || static_cast<int64_t>(read.data.size()) > engine::Image::MAX_FILE_BYTES) return nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(read.data.data());
+    auto image = engine::Image::load_from_memory(std::span<const uint8_t>(bytes, read.data.size()));
+    if (!image || image->is_empty()) return nullptr;
+    return image;
+}
+
+std::vector<std::string> png_files(const std::string& folder) {
+    std::vector<std::string> names = engine::list_resource_folder(folder);
+    if (names.empty()) names = engine::list_folder(folder);
+    std::vector<std::string> pictures;
+    for (std::string name : names) {
+        if (pictures.size() >= MAX_FOLDER_NAMES) break;
+        drop_tail(name, ".remap");
+        drop_tail(name, ".import");
+        if (!ends_with(name, ".png")) continue;
+        if (std::find(pictures.begin(), pictures.end(), name) == pictures.end()) pictures.push_back(std::move(name));
+    }
+    return pictures;
+}
+
+}  // namespace map_image_loader

@@ -1,0 +1,22 @@
+#pragma once
+// How every map builder reads packaged pictures. Safe on the journey's worker thread: it reads files and decodes
+// CPU images, never textures.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+
+namespace map_image_loader {
+
+// The most names a folder listing answers, so that a stray folder cannot make a build walk without end.
+inline constexpr size_t MAX_FOLDER_NAMES = 4096;
+
+// A plain file at the path when it decodes to a non-empty picture, else the packaged resource; null when neither.
+std::shared_ptr<engine::Image> load_image(const std::string& path);
+// The PNG names of the folder (trailing ".remap", then ".import" dropped), each once, in the order first met;
+// empty when the folder does not open.
+std::vector<std::string> png_files(const std::string& folder);
+
+}  // namespace map_image_loader

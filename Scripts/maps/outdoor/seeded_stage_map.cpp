@@ -1,0 +1,74 @@
+#include "Scripts/maps/outdoor/seeded_stage_map.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "Scripts/maps/outdoor/forest_map_generator.h"
+#include "engine/core/log.h"
+
+namespace seeded_stage_map {
+namespace {
+
+// Stands in for a zone whose seeded generator does not exist yet.
+class FixedLandscapeOnly final : public maps::StageMapBuilder {
+public:
+    explicit FixedLandscapeOnly(const char* stage) : stage_(stage) {}
+    engine::Dictionary build(int64_t /*seed*/) override {
+        engine::log_error(std::string("No seeded generator for ") + stage_ + " yet; its fixed landscape is used.");
+        return {};
+    }
+
+private:
+    const char* stage_;
+};
+
+template <typename Builder>
+std::unique_ptr<maps::StageMapBuilder> make() {
+    return std::make_unique<Builder>();
+}
+
+template <const char* Stage>
+std::unique_ptr<maps::StageMapBuilder> make_fixed() {
+    return std::make_unique<FixedLandscapeOnly>(Stage);
+}
+
+constexpr char THRONE_HALLS[] = "Throne halls";
+constexpr char WATER_CAVERNS[] = "Water caverns";
+constexpr char SUNKEN_SANDS[] = "Sunken sands";
+constexpr char FROSTMARCH[] = "Frostmarch";
+
+std::string format(const char* pattern, int area, int64_t seed, double seconds = 0.0) {
+    char line[128];
+    std::snprintf(line, sizeof line, pattern, area, static_cast<long long>(seed), seconds);
+    return line;
+}
+
+}  // namespace
+
+const std::array<BuilderFactory, 5>& BUILDERS() {
+    static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make_fixed<THRONE_HALLS>,
+                                                     make_fixed<WATER_CAVERNS>, make_fixed<SUNKEN_SANDS>,
+                                                     make_fixed<FROSTMARCH>};
+    return table;
+}
+
+engine::Dictionary build(int zone, int64_t seed_value) {
+    if (zone < 0 || zone >= static_cast<int>(BUILDERS().size())) {
+        engine::log_error("No stage map builder for zone " + std::to_string(zone) + ".");
+        return {};
+    }
+    const auto started = std::chrono::steady_clock::now();
+    engine::Dictionary record = BUILDERS()[static_cast<size_t>(zone)]()->build(seed_value);
+    if (record.empty()) {
+        engine::log_error(format("Seeded area %d generation failed for seed %lld.", zone + 1, seed_value));
+        return record;
+    }
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    engine::log_print(format("Generated area %d seed %lld in %.2fs.", zone + 1, seed_value,
+                             static_cast<double>(elapsed) / 1000.0));
+    return record;
+}
+
+}  // namespace seeded_stage_map

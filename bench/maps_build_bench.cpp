@@ -1,0 +1,64 @@
+// A stage map build next to its memory-bound floor: merely making and filling the two 2048² pictures (floor and
+// water mask) that every build writes. Each benchmark times both in the same run and reports build / floor as
+// `ratio` (goal: at most 5, and each build at most 100 ms on one core).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "Scripts/maps/outdoor/forest_map_base.h"
+#include "Scripts/maps/outdoor/forest_map_generator.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/render/image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double fill_two_canvases() {
+    const auto started = Clock::now();
+    auto terrain = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    auto mask = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    terrain->fill({0.1F, 0.2F, 0.6F, 1.0F});
+    mask->fill({1, 0, 0, 1});
+    benchmark::DoNotOptimize(terrain->get_data().data());
+    benchmark::DoNotOptimize(mask->get_data().data());
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+template <typename Builder>
+void build_next_to_floor(benchmark::State& state) {
+    engine::set_resource_dir(MK_RES_DIR);
+    engine::LogCapture quiet;
+    double build_seconds = 0.0;
+    double floor_seconds = 0.0;
+    int64_t seed = 1000;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        Builder builder;
+        engine::Dictionary record = builder.build(seed++);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+        if (record.empty()) {
+            state.SkipWithError("the build failed");
+            break;
+        }
+        benchmark::DoNotOptimize(record);
+        build_seconds += elapsed;
+        state.PauseTiming();
+        record.clear();
+        floor_seconds += fill_two_canvases();
+        state.ResumeTiming();
+    }
+    state.counters["build_ms"] = benchmark::Counter(build_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["floor_ms"] = benchmark::Counter(floor_seconds * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floor_seconds > 0.0 ? build_seconds / floor_seconds : 0.0;
+}
+
+void BM_CastleGroundsBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapGenerator>(state); }
+void BM_BaseIslandBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapBase>(state); }
+
+BENCHMARK(BM_CastleGroundsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BaseIslandBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
