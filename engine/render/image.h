@@ -66,9 +66,6 @@ public:
     static constexpr int MAX_SIDE = 16384;
     static constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
 
-    // The largest image file read (a 2048² map art PNG is a few MB).
-    static constexpr int64_t MAX_FILE_BYTES = int64_t{64} << 20;
-
     static int bytes_per_pixel(Format format) { return format == Format::RGBA8 ? 4 : 1; }
 
     // A transparent (all bytes zero) image; 0 on a side gives an empty image. Null, with an error logged, for a
@@ -80,7 +77,7 @@ public:
     // Decoders (PNG, JPEG by signature). Decoded images are RGBA8; null, with an error logged, on any failure.
     static std::shared_ptr<Image> load_from_memory(std::span<const uint8_t> bytes);
     static std::shared_ptr<Image> load_png_from_memory(std::span<const uint8_t> bytes);
-    // A regular file on disk of at most MAX_FILE_BYTES, read whole.
+    // A regular file on disk within the image file cap, read whole.
     static std::shared_ptr<Image> load_from_file(const std::string& path);
     // PNG of the image's own format (L8 as one-channel grey). An empty image cannot be saved.
     Error save_png(const std::string& path) const;

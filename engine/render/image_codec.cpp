@@ -7,12 +7,7 @@
 
 #include <png.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -21,6 +16,8 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/core/file_caps.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/image.h"
@@ -296,36 +293,14 @@ std::shared_ptr<Image> Image::load_png_from_memory(std::span<const uint8_t> byte
 }
 
 std::shared_ptr<Image> Image::load_from_file(const std::string& path) {
-    // Non-blocking, so that a FIFO in the image's place cannot stall the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        log_error(engine::format("Image file '%s' cannot be opened.", path.c_str()));
+    const ReadResult read = read_file(path, kImageFileCap);
+    if (!read.ok()) {
+        log_error(engine::format("Image file '%s' cannot be read: %s.", path.c_str(),
+                                 read_error_text(read.error, kImageFileCap).c_str()));
         return nullptr;
     }
-    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { ::close(*open); });
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        log_error(engine::format("Image file '%s' is not a regular file.", path.c_str()));
-        return nullptr;
-    }
-    if (status.st_size > MAX_FILE_BYTES) {
-        log_error(engine::format("Image file '%s' holds %lld bytes, more than the %lld an image file may.",
-                                 path.c_str(), static_cast<long long>(status.st_size),
-                                 static_cast<long long>(MAX_FILE_BYTES)));
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(status.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            log_error(engine::format("Image file '%s' cannot be read.", path.c_str()));
-            return nullptr;
-        }
-        done += static_cast<size_t>(got);
-    }
-    return decode_any(bytes, engine::format("the file '%s'", path.c_str()));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(read.data.data());
+    return decode_any({bytes, read.data.size()}, engine::format("the file '%s'", path.c_str()));
 }
 
 std::vector<uint8_t> Image::save_png_to_memory() const {

@@ -40,8 +40,10 @@ bool valid_vector(const engine::Variant& value) {
 const engine::Dictionary& layout(int zone) {
     if (const auto found = cache().find(zone); found != cache().end()) return found->second;
     const std::string path = std::string(DIRECTORY) + "layout_" + std::to_string(zone) + ".json";
-    const engine::ReadResult read = engine::resource_exists(path) ? engine::read_resource(path) : engine::ReadResult{};
-    if (!engine::resource_exists(path) || !read.ok() || static_cast<int64_t>(read.data.size()) > MAX_FILE_BYTES) {
+    const engine::ReadResult read = engine::resource_exists(path)
+                                        ? engine::read_resource(path, static_cast<size_t>(MAX_FILE_BYTES))
+                                        : engine::ReadResult{};
+    if (!engine::resource_exists(path) || !read.ok()) {
         return failed("Cannot load installed landscape: " + path);
     }
     const engine::JsonResult parsed = engine::parse_json(read.data);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/core/file_caps.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
 
@@ -25,8 +26,8 @@ std::shared_ptr<engine::Image> load_image(const std::string& path) {
         if (image && !image->is_empty()) return image;
     }
     if (!engine::resource_exists(path)) return nullptr;
-    const engine::ReadResult read = engine::read_resource(path);
-    if (!read.ok() || static_cast<int64_t>(read.data.size()) > engine::Image::MAX_FILE_BYTES) return nullptr;
+    const engine::ReadResult read = engine::read_resource(path, engine::kImageFileCap);
+    if (!read.ok()) return nullptr;
     const auto* bytes = reinterpret_cast<const uint8_t*>(read.data.data());
     auto image = engine::Image::load_from_memory(std::span<const uint8_t>(bytes, read.data.size()));
     if (!image || image->is_empty()) return nullptr;

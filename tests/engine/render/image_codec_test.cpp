@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_caps.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 
@@ -315,7 +316,7 @@ TEST(ImageCodec, InflationIsBoundedByTheHeaderSize) {
 TEST(ImageCodec, FileReadsAreBounded) {
     LogCapture log;
     EXPECT_FALSE(Image::load_from_file(testing::TempDir()));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "is not a regular file"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be read: not a regular file"));
     const std::string fifo = temp_path("image_codec_fifo.png");
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -323,9 +324,9 @@ TEST(ImageCodec, FileReadsAreBounded) {
     std::filesystem::remove(fifo);
     const std::string large = temp_path("image_codec_large.png");
     std::ofstream(large, std::ios::binary).put('\x89');
-    std::filesystem::resize_file(large, static_cast<uintmax_t>(Image::MAX_FILE_BYTES) + 1);  // sparse: costs no disk
+    std::filesystem::resize_file(large, static_cast<uintmax_t>(kImageFileCap) + 1);  // sparse: costs no disk
     EXPECT_FALSE(Image::load_from_file(large));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "more than the 67108864 an image file may"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "larger than the 67108864 bytes allowed for its kind"));
     std::filesystem::remove(large);
 }
 
@@ -334,7 +335,7 @@ TEST(ImageCodec, LoadersRefuseWhatIsNotTheirs) {
     EXPECT_FALSE(Image::load_png_from_memory(jpeg_of(*varied(8, 8, Format::RGBA8))));
     EXPECT_TRUE(log.contains(LogLevel::Error, "no PNG signature"));
     EXPECT_FALSE(Image::load_from_file(temp_path("missing.png")));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "missing.png' cannot be opened"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "missing.png' cannot be read"));
 }
 
 }  // namespace
