@@ -11,8 +11,10 @@ class PixelStatusLabel : public engine::Control {
 public:
     static constexpr float GLYPH_H = 60.0F;
     static constexpr float BASE_PX = 12.0F;
-    // Glyph heights up to this many px are drawn in the reading font.
+    // Glyph heights up to this many px are drawn in the reading font; the slack lets a scale written as 17 / 12 to
+    // four places (1.4167) count as 17 px.
     static constexpr float READING_LIMIT_PX = 17.0F;
+    static constexpr float READING_LIMIT_SLACK = 0.005F;
 
     explicit PixelStatusLabel(std::string name = "PixelStatusLabel");
 
@@ -26,7 +28,7 @@ public:
     float get_font_scale() const { return scale_; }
     bool is_centred() const { return centred_; }
     // Whether the current scale draws with the reading font.
-    bool uses_reading_font() const { return BASE_PX * scale_ <= READING_LIMIT_PX; }
+    bool uses_reading_font() const { return BASE_PX * scale_ <= READING_LIMIT_PX + READING_LIMIT_SLACK; }
     // The factor from atlas pixels to the control's pixels the last draw used (after fitting).
     float get_drawn_factor() const { return drawn_factor_; }
 
