@@ -117,9 +117,10 @@ engine::TextureRect* icon(engine::Control& parent, std::shared_ptr<engine::Textu
 }
 
 void style_inventory_button(engine::Button& button, std::string_view value, engine::Vector2 bounds, int font_size) {
+    std::string caption(value);  // the value may be the button's own text, which styling clears
     button.set_mouse_filter(engine::Control::MouseFilter::Pass);
     ui_theme::apply_button(button, {}, bounds);
-    button.set_text(std::string(value));
+    button.set_text(std::move(caption));
     button.add_theme_font_override("font", font_for_size(static_cast<float>(font_size)));
     button.add_theme_font_size_override("font_size", font_size);
     for (const char* state : {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color",
@@ -138,13 +139,14 @@ engine::Button* inventory_button(engine::Control& parent, std::string_view name,
     if (action) made->pressed.connect(nullptr, std::move(action));
     engine::Button* button = parent.add_child(std::move(made));
     ready_highlight(*button, actionable);
-    auto* watcher = button->add_child<engine::Timer>("ActionableWatcher");
+    auto watcher = std::make_unique<engine::Timer>("ActionableWatcher");
     watcher->set_wait_time(ACTIONABLE_PERIOD);
     watcher->set_autostart(true);
     const engine::Weak<engine::Button> weak = button;
     watcher->timeout.connect(button, [weak] {
         if (engine::Button* target = weak.get()) ready_highlight(*target, looks_actionable(*target));
     });
+    button->add_child(std::move(watcher));
     return button;
 }
 

@@ -209,7 +209,8 @@ engine::Label* notification_badge(engine::Control& parent, std::string_view id) 
 engine::Label* quest_badge(engine::Control& parent) { return notification_badge(parent, "QuestBadge"); }
 
 void skill_point_prompt(engine::Control& parent, Action use_now, Action later) {
-    if (parent.find_child("UnspentSkillPoints", false)) return;
+    // The open prompt lives in its popup layer under the parent.
+    if (parent.find_child("UnspentSkillPoints")) return;
     auto made = std::make_unique<engine::ConfirmationDialog>("UnspentSkillPoints");
     made->set_theme(inventory_theme());
     made->set_title({});
