@@ -64,7 +64,8 @@ std::shared_ptr<engine::BitmapFont> build_from(const std::shared_ptr<engine::Ima
     std::optional<GlyphTable> table = load_table();
     if (!table) return nullptr;
     if (stroke == 0) return build_font(*atlas, std::move(*table));
-    return build_font(*face_image(*atlas, *table, stroke), std::move(*table));
+    const std::shared_ptr<engine::Image> face = face_image(*atlas, *table, stroke);
+    return build_font(*face, std::move(*table));
 }
 
 }  // namespace

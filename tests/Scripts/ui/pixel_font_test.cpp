@@ -32,6 +32,11 @@ TEST(PixelFonts, TheReadingFontSetsLowerCaseAsSmallCapitals) {
     EXPECT_EQ(small->source, capital->source);
     EXPECT_FLOAT_EQ(small->size.y, 54.0F);
     EXPECT_FLOAT_EQ(small->offset.y, -54.0F);  // stands on the baseline
+    // The face of the baked atlas is there: the capital's cell holds white pixels.
+    const auto face = reading->get_texture(0)->get_image();
+    const engine::Rect2i cell{static_cast<int>(capital->source.position.x), static_cast<int>(capital->source.position.y),
+                              static_cast<int>(capital->source.size.x), static_cast<int>(capital->source.size.y)};
+    EXPECT_GT(face->get_region(cell)->get_used_rect().size.x, 20);
     // The display font keeps its own lower-case glyphs.
     EXPECT_NE(font::get_font()->find_glyph(U'a')->source, capital->source);
 }
