@@ -106,8 +106,9 @@ void frames_and_drawing(engine::VBoxContainer& column) {
     menu_page_ui::icon(*slots, menu_page_ui::lock_texture(), {48, 48});
     menu_page_ui::icon(*slots, outlined(item_icon(4)), {56, 56});
     auto* panel = frames->add_child<engine::PanelContainer>("Panel");
-    const auto box = ui_theme::panel_style({340, 60});
-    box->set_content_margin_all(16.0F);
+    panel->set_custom_minimum_size({0, 110});
+    const auto box = ui_theme::panel_style({346, 110}, 22.0F);
+    box->set_content_margin_all(26.0F);
     panel->add_theme_stylebox_override("panel", box);
     menu_page_ui::text(*panel, "A panel frame", 16, menu_page_ui::palette().accent);
     menu_page_ui::icon(*frames, ui_theme::hud_texture(), {300, 70});
