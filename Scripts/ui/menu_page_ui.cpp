@@ -42,6 +42,20 @@ std::string caption_of(const engine::BaseButton& button) {
     return {};
 }
 
+// A texture button stretching the tier's sliced button pictures (darker while pressed) over itself.
+std::unique_ptr<engine::TextureButton> tier_texture_button(std::string name, engine::Vector2 bounds,
+                                                           bool smooth_edges) {
+    auto button = std::make_unique<engine::TextureButton>(std::move(name));
+    button->set_ignore_texture_size(true);
+    button->set_stretch_mode(engine::StretchMode::Scale);
+    button->set_texture_normal(ui_theme::sliced_button(bounds, false, smooth_edges));
+    button->set_texture_hover(ui_theme::sliced_button(bounds, false, smooth_edges));
+    button->set_texture_pressed(ui_theme::sliced_button(bounds, true, smooth_edges));
+    button->set_custom_minimum_size(bounds);
+    button->set_size(bounds);
+    return button;
+}
+
 }  // namespace
 
 TierPalette palette() { return PALETTES[static_cast<size_t>(ui_theme::tier())]; }
@@ -152,14 +166,7 @@ engine::Button* inventory_button(engine::Control& parent, std::string_view name,
 
 std::unique_ptr<engine::TextureButton> inventory_texture_button(std::string_view value, engine::Vector2 bounds,
                                                                 int font_size, bool smooth_edges) {
-    auto button = std::make_unique<engine::TextureButton>("InventoryTextureButton");
-    button->set_ignore_texture_size(true);
-    button->set_stretch_mode(engine::StretchMode::Scale);
-    button->set_texture_normal(ui_theme::sliced_button(bounds, false, smooth_edges));
-    button->set_texture_hover(ui_theme::sliced_button(bounds, false, smooth_edges));
-    button->set_texture_pressed(ui_theme::sliced_button(bounds, true, smooth_edges));
-    button->set_custom_minimum_size(bounds);
-    button->set_size(bounds);
+    auto button = tier_texture_button("InventoryTextureButton", bounds, smooth_edges);
     button->set_texture_filter(smooth_edges ? engine::TextureFilter::Linear : engine::TextureFilter::Nearest);
     engine::Label* label = text(*button, value, font_size);
     label->set_texture_filter(engine::TextureFilter::Nearest);
@@ -221,14 +228,7 @@ std::unique_ptr<engine::TextureButton> create_labeled_button(std::string_view te
                                                              engine::Color /*font_color*/,
                                                              engine::Color /*outline_color*/,
                                                              engine::Color /*highlight_color*/) {
-    auto button = std::make_unique<engine::TextureButton>("LabeledButton");
-    button->set_ignore_texture_size(true);
-    button->set_stretch_mode(engine::StretchMode::Scale);
-    button->set_texture_normal(ui_theme::sliced_button(size));
-    button->set_texture_hover(ui_theme::sliced_button(size));
-    button->set_texture_pressed(ui_theme::sliced_button(size, true));
-    button->set_custom_minimum_size(size);
-    button->set_size(size);
+    auto button = menu_page_ui::tier_texture_button("LabeledButton", size, false);
     button->set_focus_mode(engine::Control::FocusMode::All);
     auto* caption = button->add_child<PixelStatusLabel>("Caption");
     caption->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
