@@ -30,6 +30,12 @@ std::map<SliceKey, std::shared_ptr<engine::Texture>>& slice_cache() {
     return cache;
 }
 
+// The whole part of a size, held inside what any image may be (0 for a value that is not finite).
+int whole_px(float value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int>(std::clamp(value, -1.0F, static_cast<float>(engine::Image::MAX_SIDE + 1)));
+}
+
 // Diamond's panel picture is a pale crystal; its centre is darkened so text on it stays readable.
 constexpr float kDiamondTabCentre = 0.18F;
 constexpr float kPressedShade = 0.7F;
@@ -53,12 +59,13 @@ std::shared_ptr<engine::Image> slice_image(const engine::Image& source_image, st
     const int sw = source_image.width();
     const int sh = source_image.height();
     const int cs = static_cast<int>(static_cast<float>(std::min(sw, sh)) * slice_fraction(kind));
-    const int cd = std::min(corner_out, std::min(out_w, out_h) / 2 - 1);
+    const int cd = std::max(0, std::min(corner_out, std::min(out_w, out_h) / 2 - 1));
     const std::array<int, 4> sx = {0, cs, sw - cs, sw};
     const std::array<int, 4> sy = {0, cs, sh - cs, sh};
     const std::array<int, 4> dx = {0, cd, out_w - cd, out_w};
     const std::array<int, 4> dy = {0, cd, out_h - cd, out_h};
     std::shared_ptr<engine::Image> out = engine::Image::create(out_w, out_h, engine::Image::Format::RGBA8);
+    if (!out) return nullptr;  // larger than any image may be (logged)
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int target_w = dx[column + 1] - dx[column];
@@ -137,8 +144,8 @@ std::shared_ptr<engine::Texture> tab_texture() { return texture("tab"); }
 std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 size, float corner_px, bool pressed,
                                         bool smooth_edges) {
     const std::string tier_id(tier_name());
-    SliceKey key{tier_id, std::string(kind), static_cast<int>(size.x), static_cast<int>(size.y),
-                 static_cast<int>(corner_px), pressed, smooth_edges};
+    SliceKey key{tier_id, std::string(kind), whole_px(size.x), whole_px(size.y), whole_px(corner_px), pressed,
+                 smooth_edges};
     auto& cache = slice_cache();
     if (const auto hit = cache.find(key); hit != cache.end()) return hit->second;
 
@@ -150,11 +157,12 @@ std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 s
     }
     source->convert(engine::Image::Format::RGBA8);
     if (smooth_edges) source->premultiply_alpha();
-    const int out_w = std::max(8, static_cast<int>(size.x * 3.0F));
-    const int out_h = std::max(8, static_cast<int>(size.y * 3.0F));
-    const int corner_out = static_cast<int>(corner_px * 3.0F);
+    const int out_w = std::max(8, whole_px(size.x * 3.0F));
+    const int out_h = std::max(8, whole_px(size.y * 3.0F));
+    const int corner_out = whole_px(corner_px * 3.0F);
     std::shared_ptr<engine::Image> out =
         slice_image(*source, kind, out_w, out_h, corner_out, kind == "tab" && tier_id == "diamond");
+    if (!out) return nullptr;
     if (smooth_edges) out->unpremultiply_alpha();
     if (pressed) scale_channels(*out, kPressedShade);
     std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_image(*out);

@@ -124,3 +124,14 @@ TEST(BorderTheme, StyledButtonsAreDarkerWhenDisabledButSlotsGetNoDisabledBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BorderTheme, SizesNoImageCanHoldGiveNoFrameInsteadOfACrash) {
+    KitFixture ui;
+    engine::LogCapture log;
+    EXPECT_EQ(ui_theme::sliced_button({1e9F, 1e9F}), nullptr);
+    EXPECT_EQ(ui_theme::sliced("slot", {NAN, 40}, -5)->get_image()->size(), engine::Vector2i(8, 120));
+}
+
+}  // namespace
