@@ -64,7 +64,8 @@ void PixelStatusLabel::set_text(const std::string& text) {
     queue_redraw();
 }
 
-void PixelStatusLabel::configure_button_text(const std::string& text, float font_scale) {
+void PixelStatusLabel::configure_button_text(const std::string& text, float font_scale, engine::Color /*ink*/,
+                                             engine::Color /*outline*/, engine::Color /*highlight*/) {
     scale_ = font_scale;
     centred_ = true;
     set_text(text);

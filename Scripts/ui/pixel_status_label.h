@@ -19,8 +19,10 @@ public:
     explicit PixelStatusLabel(std::string name = "PixelStatusLabel");
 
     void set_text(const std::string& text);
-    // The colours are accepted for callers that pass them; the atlas's own colours are drawn.
-    void configure_button_text(const std::string& text, float font_scale = 1.1F);
+    // Centred and fitted. The colours are accepted for callers that pass them; the atlas's own colours are drawn.
+    void configure_button_text(const std::string& text, float font_scale = 1.1F,
+                               engine::Color ink = {1, 1, 1, 1}, engine::Color outline = {0, 0, 0, 1},
+                               engine::Color highlight = {1, 1, 1, 1});
     void set_font_scale(float scale);
 
     // Upper-cased, as the large drawing shows it.

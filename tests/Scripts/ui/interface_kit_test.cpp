@@ -104,7 +104,9 @@ TEST(InterfaceKit, TextSizesPickTheReadingOrDisplayFontUnderThePixelTheme) {
         EXPECT_EQ(label->get_theme_font("font") == UI::INVENTORY_FONT::get_reading_font(), c.reading) << c.size;
         EXPECT_EQ(label->get_theme_font_size("font_size"), c.drawn_size) << c.size;
         EXPECT_EQ(label->get_theme_constant("outline_size"), 0) << c.size;
-        if (c.reading) EXPECT_EQ(label->get_theme_constant("line_spacing"), 4) << c.size;
+        if (c.reading) {
+            EXPECT_EQ(label->get_theme_constant("line_spacing"), 4) << c.size;
+        }
     }
     engine::Label* plain = UI::text(*ui.screen, "Ready", 14);
     EXPECT_EQ(plain->get_theme_font_size("font_size"), 14);
