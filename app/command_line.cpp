@@ -47,8 +47,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
+#if MK_DEV_TOOLS
+        const bool development_value = arg == "--kit-gallery";
+#else
+        const bool development_value = false;
+#endif
         const bool takes_value = arg == "--res" || arg == "--user-dir" || arg == "--frames" || arg == "--window" ||
-                                 arg == "--screenshot" || arg == "--input-script" || arg == "--kit-gallery";
+                                 arg == "--screenshot" || arg == "--input-script" || development_value;
         if (takes_value && i + 1 >= args.size()) {
             result.error = arg + " needs a value.";
             return result;
