@@ -42,7 +42,8 @@ std::string caption_of(const engine::BaseButton& button) {
     return {};
 }
 
-// A texture button stretching the tier's sliced button pictures (darker while pressed) over itself.
+}  // namespace
+
 std::unique_ptr<engine::TextureButton> tier_texture_button(std::string name, engine::Vector2 bounds,
                                                            bool smooth_edges) {
     auto button = std::make_unique<engine::TextureButton>(std::move(name));
@@ -55,8 +56,6 @@ std::unique_ptr<engine::TextureButton> tier_texture_button(std::string name, eng
     button->set_size(bounds);
     return button;
 }
-
-}  // namespace
 
 TierPalette palette() { return PALETTES[static_cast<size_t>(ui_theme::tier())]; }
 
@@ -220,22 +219,3 @@ std::shared_ptr<engine::Theme> inventory_theme() {
 }
 
 }  // namespace menu_page_ui
-
-namespace sprite_button_factory {
-
-std::unique_ptr<engine::TextureButton> create_labeled_button(std::string_view text, engine::Vector2 size,
-                                                             int font_size, engine::Color /*button_tint*/,
-                                                             engine::Color /*font_color*/,
-                                                             engine::Color /*outline_color*/,
-                                                             engine::Color /*highlight_color*/) {
-    auto button = menu_page_ui::tier_texture_button("LabeledButton", size, false);
-    button->set_focus_mode(engine::Control::FocusMode::All);
-    auto* caption = button->add_child<PixelStatusLabel>("Caption");
-    caption->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
-    caption->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    caption->configure_button_text(std::string(text),
-                                   std::clamp(static_cast<float>(font_size) / 12.0F, 0.8F, 2.2F));
-    return button;
-}
-
-}  // namespace sprite_button_factory

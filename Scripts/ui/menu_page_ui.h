@@ -94,6 +94,9 @@ std::unique_ptr<engine::TextureButton> inventory_texture_button(std::string_view
                                                                 int font_size = 16, bool smooth_edges = false);
 void ready_highlight(engine::Control& button, bool ready);
 void set_actionable(engine::BaseButton& button, bool actionable);
+// A texture button stretching the tier's sliced button pictures (darker while pressed) over itself.
+std::unique_ptr<engine::TextureButton> tier_texture_button(std::string name, engine::Vector2 bounds,
+                                                           bool smooth_edges = false);
 // Enabled, shown, and pinned actionable or captioned "buy", "claim" or "unlock" (any case).
 bool looks_actionable(const engine::BaseButton& button);
 
@@ -122,15 +125,3 @@ std::shared_ptr<engine::Texture> silhouette(const std::shared_ptr<engine::Textur
 }  // namespace menu_page_ui
 
 namespace UI = menu_page_ui;
-
-namespace sprite_button_factory {
-
-// A texture button in the tier's button look with a pixel caption as its first child; the colours have no effect.
-std::unique_ptr<engine::TextureButton> create_labeled_button(std::string_view text, engine::Vector2 size,
-                                                             int font_size = 16,
-                                                             engine::Color button_tint = {1, 1, 1, 1},
-                                                             engine::Color font_color = {1, 1, 1, 1},
-                                                             engine::Color outline_color = {0, 0, 0, 1},
-                                                             engine::Color highlight_color = {1, 1, 1, 1});
-
-}  // namespace sprite_button_factory

@@ -27,13 +27,3 @@ protected:
 private:
     float value_ = 0.0F;
 };
-
-// The night sky behind the ranking podium: bands, stars, a crescent moon and two hill ridges.
-class PodiumSky : public engine::Control {
-public:
-    explicit PodiumSky(std::string name = "PodiumSky");
-
-protected:
-    void _notification(int what) override;
-    void _draw() override;
-};

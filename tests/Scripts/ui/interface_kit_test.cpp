@@ -5,6 +5,7 @@
 
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/pixel_status_label.h"
+#include "Scripts/ui/sprite_button_factory.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/render/image.h"

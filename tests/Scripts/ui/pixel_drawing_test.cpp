@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Scripts/ui/pixel_meter.h"
+#include "Scripts/ui/podium_sky.h"
 #include "Scripts/ui/pixel_shapes.h"
 #include "Scripts/ui/transparent_image.h"
 #include "engine/render/canvas_commands.h"
