@@ -19,6 +19,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/text/bitmap_font.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_container.h"
@@ -73,6 +74,8 @@ void text_and_buttons(engine::VBoxContainer& column) {
     menu_page_ui::text(*text, "Reading 14: jumps over the lazy dog; 0123456789", 14);
     menu_page_ui::text(*text, "Display 18: Treasure", 18);
     menu_page_ui::text(*text, "Display 22", 22);
+    engine::Label* clear = menu_page_ui::text(*text, "Clear 20: Notice", 20);
+    clear->add_theme_font_override("font", menu_page_ui::INVENTORY_FONT::get_clear_font());
     engine::HBoxContainer* captions = row(*text);
     menu_page_ui::caption(*captions->add_child<engine::Label>("Caption", "Caption 14"));
     menu_page_ui::caption(*captions->add_child<engine::Label>("Bare", "No backing"), 14, false);
