@@ -18,6 +18,22 @@ namespace {
 
 using kit_testing::KitFixture;
 
+// A 200 × 300 kit scroller over ten 100 px rows, scrolled to 100.
+struct ScrollFixture : KitFixture {
+    TouchScrollContainer* scroll = screen->add_child<TouchScrollContainer>();
+    std::vector<engine::Button*> rows;
+    int presses = 0;
+    ScrollFixture() {
+        scroll->set_rect({0, 100, 200, 300});
+        auto* column = scroll->add_child<engine::VBoxContainer>();
+        column->add_theme_constant_override("separation", 0);
+        for (int i = 0; i < 10; ++i) {
+            rows.push_back(UI::inventory_button(*column, "Row", "Row", {100, 100}, [this] { ++presses; }));
+        }
+        scroll->set_v_scroll(100);
+    }
+};
+
 TEST(TouchScroll, AVerticalDragPastItsThresholdScrollsAndTheButtonUnderItDoesNotFire) {
     struct Case {
         const char* name;
@@ -30,26 +46,45 @@ TEST(TouchScroll, AVerticalDragPastItsThresholdScrollsAndTheButtonUnderItDoesNot
         {"11 px down and 12 across does not", {62, 161}, false},
     };
     for (const Case& c : cases) {
-        KitFixture ui;
-        auto* scroll = ui.screen->add_child<TouchScrollContainer>();
-        scroll->set_rect({0, 100, 200, 300});
-        auto* column = scroll->add_child<engine::VBoxContainer>();
-        column->add_theme_constant_override("separation", 0);
-        int presses = 0;
-        std::vector<engine::Button*> rows;
-        for (int i = 0; i < 10; ++i) {
-            rows.push_back(UI::inventory_button(*column, "Row", "Row", {100, 100}, [&] { ++presses; }));
-        }
-        engine::Button* button = rows[1];  // under the finger: content 100..200, wholly in view
-        scroll->set_v_scroll(100);
+        ScrollFixture ui;
+        const engine::Button* button = ui.rows[1];  // under the finger: content 100..200, wholly in view
         ui.touch({50, 150}, true);
         ui.drag({50, 150}, c.to);
         ui.frames(10);
         ui.touch(c.to, false);
-        EXPECT_EQ(scroll->get_v_scroll() != 100, c.scrolls) << c.name;
-        EXPECT_EQ(presses, c.scrolls ? 0 : 1) << c.name;
+        EXPECT_EQ(ui.scroll->get_v_scroll() != 100, c.scrolls) << c.name;
+        EXPECT_EQ(ui.presses, c.scrolls ? 0 : 1) << c.name;
         EXPECT_FALSE(button->is_held()) << c.name;
     }
+}
+
+TEST(TouchScroll, ASecondFingerIsIgnoredWhileTheFirstIsFollowed) {
+    ScrollFixture ui;
+    ui.touch({50, 150}, true, 0);
+    ui.touch({150, 150}, true, 1);
+    ui.drag({150, 150}, {150, 250}, 1);
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 100);
+    ui.drag({50, 150}, {50, 180}, 0);
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 70);
+    ui.touch({150, 250}, false, 1);
+    ui.touch({50, 180}, false, 0);
+}
+
+TEST(TouchScroll, HidingItDuringADragEndsTheDrag) {
+    ScrollFixture ui;
+    ui.touch({50, 150}, true);
+    ui.drag({50, 150}, {50, 180});
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 70);
+    ui.scroll->hide();
+    ui.frame();
+    ui.scroll->show();
+    ui.drag({50, 180}, {50, 220});
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 70);  // the old finger is forgotten
+    ui.touch({50, 220}, false);
+    ui.touch({50, 300}, true);
+    ui.drag({50, 300}, {50, 260});
+    EXPECT_EQ(ui.scroll->get_v_scroll(), 110);  // a fresh touch scrolls from where it began
+    ui.touch({50, 260}, false);
 }
 
 class FakeKeyboard final : public engine::VirtualKeyboard {
