@@ -47,8 +47,13 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
+#if MK_DEV_TOOLS
+        const bool development_value = arg == "--kit-gallery";
+#else
+        const bool development_value = false;
+#endif
         const bool takes_value = arg == "--res" || arg == "--user-dir" || arg == "--frames" || arg == "--window" ||
-                                 arg == "--screenshot" || arg == "--input-script";
+                                 arg == "--screenshot" || arg == "--input-script" || development_value;
         if (takes_value && i + 1 >= args.size()) {
             result.error = arg + " needs a value.";
             return result;
@@ -81,6 +86,15 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                                "\".";
                 return result;
             }
+#if MK_DEV_TOOLS
+        } else if (arg == "--kit-gallery") {
+            const std::optional<long> tier = parse_count(args[++i]);
+            if (!tier || *tier > 4) {
+                result.error = "--kit-gallery needs a border tier from 0 to 4, not \"" + args[i] + "\".";
+                return result;
+            }
+            options.kit_gallery_tier = static_cast<int>(*tier);
+#endif
         } else {
             result.error = "Unknown option \"" + arg + "\".";
             return result;
@@ -100,6 +114,10 @@ const char* usage_text() {
            "                   save frame FRAME (1 is the first; default: the last) as PNG\n"
            "  --input-script FILE\n"
            "                   play taps, drags, keys, waits and screenshots from FILE, then exit\n"
+#if MK_DEV_TOOLS
+           "  --kit-gallery TIER\n"
+           "                   development builds: show every kit element in border tier TIER (0 to 4)\n"
+#endif
            "  --help           this text\n";
 }
 

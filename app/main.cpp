@@ -35,6 +35,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/theme.h"
+#include "Scripts/ui/kit_gallery.h"
 #include "Scripts/ui/ui_theme.h"
 
 namespace {
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
         if (wide) font = engine::FallbackFont::create({body_font, wide});
         engine::Theme::get_default()->set_default_font(font);
     }
-    tree.set_current_scene(tree.get_root()->add_child<BootScreen>());
+    std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
+    if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
+    tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
     return run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
 }

@@ -1,11 +1,69 @@
 #pragma once
-// The pixel theme's shared constants.
+// The border-tier theme: which of the five tiers the interface is drawn in, the tier's frame pictures, and frames
+// nine-sliced to any size (built at three times the size, so they stay sharp on dense screens), cached for the
+// process. The state is process-wide; `UITheme` is the global service other code finds by name.
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+
+#include "engine/core/geometry.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+class BaseButton;
+class StyleBoxTexture;
+class Texture;
+}  // namespace engine
 
 namespace ui_theme {
 
 // The body-text font (the credits screen's text), Inter SemiBold under the SIL Open Font License 1.1.
 inline constexpr std::string_view BODY_FONT = "Fonts/Inter-SemiBold.otf";
 
+inline constexpr int TIER_COUNT = 5;
+// Tier ids, also the frame folders under UI/overlays/.
+inline constexpr std::array<std::string_view, TIER_COUNT> TIERS = {"wood", "iron", "gold", "diamond", "bloodmetal"};
+inline constexpr std::array<std::string_view, TIER_COUNT> TIER_NAMES = {"WOOD", "IRON", "GOLD", "DIAMOND",
+                                                                        "BLOOD METAL"};
+
+// The source corner of a sliced kind, as a share of the picture's shorter side; 0 for a kind that is not sliced.
+float slice_fraction(std::string_view kind);
+// "BLOOD METAL" -> "Blood Metal".
+std::string capitalised(std::string_view name);
+
+// The override when set, else the equipped border, else the tier earned by the Normal campaign.
+int64_t tier();
+std::string_view tier_name();
+int64_t progress_tier();
+// -1 clears it; outside -1..4 is refused with an error.
+void set_override(int64_t value);
+int64_t get_override();
+
+// The current tier's picture of `kind` (button, slot, tab, hud).
+std::shared_ptr<engine::Texture> texture(std::string_view kind);
+std::shared_ptr<engine::Texture> hud_texture();
+std::shared_ptr<engine::Texture> tab_texture();
+
+// Three times `size`, corners `corner_px` (before the tripling) keep their proportions; cached per tier, kind,
+// whole size and corner, and the flags. Null when the tier's picture is missing.
+std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 size, float corner_px,
+                                        bool pressed = false, bool smooth_edges = false);
+// Corners of height × 0.3, smaller for buttons narrower than twice their height.
+float button_corner(engine::Vector2 size);
+std::shared_ptr<engine::Texture> sliced_button(engine::Vector2 size, bool pressed = false, bool smooth_edges = false);
+std::shared_ptr<engine::StyleBoxTexture> panel_style(engine::Vector2 size, float corner_px = 26.0F);
+std::shared_ptr<engine::StyleBoxTexture> slot_style(engine::Vector2 size, bool pressed = false);
+// Styles any button in the tier look; a non-empty text becomes a centred pixel caption.
+void apply_button(engine::BaseButton& button, std::string_view text, engine::Vector2 size, float font_scale = 1.0F);
+void apply_slot(engine::BaseButton& button, engine::Vector2 size);
+
 }  // namespace ui_theme
+
+// The global service: the theme's operations are process-wide, so the node only stands for them under its name.
+class UITheme final : public engine::Node {
+public:
+    UITheme() : Node("UITheme") {}
+};

@@ -5,6 +5,20 @@
 namespace app {
 namespace {
 
+TEST(CommandLine, TheKitGalleryIsADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_EQ(parse_command_line({"--kit-gallery", "4"}).options.kit_gallery_tier, 4);
+    for (const char* bad : {"5", "-1", "wood"}) {
+        EXPECT_NE(parse_command_line({"--kit-gallery", bad}).error.find("--kit-gallery needs a border tier"),
+                  std::string::npos)
+            << bad;
+    }
+#else
+    EXPECT_NE(parse_command_line({"--kit-gallery", "1"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_FALSE(parse_command_line({}).options.kit_gallery_tier);
+}
+
 TEST(CommandLine, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,213 @@
+#include "Scripts/ui/ui_theme.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "Scripts/progress/commerce_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/ui/pixel_status_label.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/strings.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/style_box.h"
+
+namespace ui_theme {
+
+namespace {
+
+int64_t g_override = -1;
+
+using SliceKey = std::tuple<std::string, std::string, int, int, int, bool, bool>;
+
+std::map<SliceKey, std::shared_ptr<engine::Texture>>& slice_cache() {
+    static std::map<SliceKey, std::shared_ptr<engine::Texture>> cache;
+    return cache;
+}
+
+// The whole part of a size, held inside what any image may be (0 for a value that is not finite).
+int whole_px(float value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int>(std::clamp(value, -1.0F, static_cast<float>(engine::Image::MAX_SIDE + 1)));
+}
+
+// Diamond's panel picture is a pale crystal; its centre is darkened so text on it stays readable.
+constexpr float kDiamondTabCentre = 0.18F;
+constexpr float kPressedShade = 0.7F;
+
+void scale_channels(engine::Image& image, float factor) {
+    const engine::PixelRows<engine::Rgba8> rows = image.pixel_rows();
+    for (int y = 0; y < rows.height(); ++y) {
+        for (engine::Rgba8& pixel : rows[y]) {
+            const auto shade = [factor](uint8_t channel) {
+                return static_cast<uint8_t>(std::lround(static_cast<float>(channel) * factor));
+            };
+            pixel.r = shade(pixel.r);
+            pixel.g = shade(pixel.g);
+            pixel.b = shade(pixel.b);
+        }
+    }
+}
+
+std::shared_ptr<engine::Image> slice_image(const engine::Image& source_image, std::string_view kind, int out_w,
+                                           int out_h, int corner_out, bool darken_centre) {
+    const int sw = source_image.width();
+    const int sh = source_image.height();
+    const int cs = static_cast<int>(static_cast<float>(std::min(sw, sh)) * slice_fraction(kind));
+    const int cd = std::max(0, std::min(corner_out, std::min(out_w, out_h) / 2 - 1));
+    const std::array<int, 4> sx = {0, cs, sw - cs, sw};
+    const std::array<int, 4> sy = {0, cs, sh - cs, sh};
+    const std::array<int, 4> dx = {0, cd, out_w - cd, out_w};
+    const std::array<int, 4> dy = {0, cd, out_h - cd, out_h};
+    std::shared_ptr<engine::Image> out = engine::Image::create(out_w, out_h, engine::Image::Format::RGBA8);
+    if (!out) return nullptr;  // larger than any image may be (logged)
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int target_w = dx[column + 1] - dx[column];
+            const int target_h = dy[row + 1] - dy[row];
+            const engine::Rect2i source{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+            if (target_w <= 0 || target_h <= 0 || source.size.x <= 0 || source.size.y <= 0) continue;
+            std::shared_ptr<engine::Image> cell = source_image.get_region(source);
+            cell->resize(target_w, target_h, engine::Image::Interpolation::Bilinear,
+                         engine::Image::AlphaFiltering::Straight);
+            if (darken_centre && row == 1 && column == 1) scale_channels(*cell, kDiamondTabCentre);
+            out->blit_rect(*cell, {0, 0, target_w, target_h}, {dx[column], dy[row]});
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<engine::StyleBoxTexture> texture_box(std::shared_ptr<engine::Texture> texture) {
+    auto box = std::make_shared<engine::StyleBoxTexture>();
+    box->set_texture(std::move(texture));
+    box->set_texture_margin_all(0.0F);
+    return box;
+}
+
+}  // namespace
+
+float slice_fraction(std::string_view kind) {
+    if (kind == "button") return 0.3F;
+    if (kind == "slot") return 0.26F;
+    if (kind == "tab") return 0.27F;
+    return 0.0F;
+}
+
+std::string capitalised(std::string_view name) {
+    std::string out(name);
+    bool word_start = true;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(word_start ? std::toupper(byte) : std::tolower(byte));
+        word_start = c == ' ';
+    }
+    return out;
+}
+
+int64_t tier() {
+    if (g_override >= 0) return g_override;
+    const int64_t equipped = commerce_progress::equipped_border();
+    if (equipped >= 0) return std::min<int64_t>(equipped, TIER_COUNT - 1);
+    return progress_tier();
+}
+
+std::string_view tier_name() { return TIERS[static_cast<size_t>(tier())]; }
+
+int64_t progress_tier() {
+    const meta_progress::StagePosition stage = meta_progress::get_stage("regular");
+    return meta_progress::overlay_tier(stage.run, stage.area);
+}
+
+void set_override(int64_t value) {
+    if (value < -1 || value >= TIER_COUNT) {
+        engine::log_error(engine::format("Invalid border preview tier: %lld", static_cast<long long>(value)));
+        return;
+    }
+    g_override = value;
+}
+
+int64_t get_override() { return g_override; }
+
+std::shared_ptr<engine::Texture> texture(std::string_view kind) {
+    return engine::ResourceCache::load<engine::Texture>(
+        engine::format("UI/overlays/%s/%s.png", std::string(tier_name()).c_str(), std::string(kind).c_str()));
+}
+
+std::shared_ptr<engine::Texture> hud_texture() { return texture("hud"); }
+std::shared_ptr<engine::Texture> tab_texture() { return texture("tab"); }
+
+std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 size, float corner_px, bool pressed,
+                                        bool smooth_edges) {
+    const std::string tier_id(tier_name());
+    SliceKey key{tier_id, std::string(kind), whole_px(size.x), whole_px(size.y), whole_px(corner_px), pressed,
+                 smooth_edges};
+    auto& cache = slice_cache();
+    if (const auto hit = cache.find(key); hit != cache.end()) return hit->second;
+
+    const std::shared_ptr<engine::Texture> frame = texture(kind);
+    std::shared_ptr<engine::Image> source = frame ? frame->get_image() : nullptr;
+    if (!source || source->is_empty()) {
+        engine::log_error("The " + tier_id + " border has no " + std::string(kind) + " frame picture to slice.");
+        return nullptr;
+    }
+    source->convert(engine::Image::Format::RGBA8);
+    if (smooth_edges) source->premultiply_alpha();
+    const int out_w = std::max(8, whole_px(size.x * 3.0F));
+    const int out_h = std::max(8, whole_px(size.y * 3.0F));
+    const int corner_out = whole_px(corner_px * 3.0F);
+    std::shared_ptr<engine::Image> out =
+        slice_image(*source, kind, out_w, out_h, corner_out, kind == "tab" && tier_id == "diamond");
+    if (!out) return nullptr;
+    if (smooth_edges) out->unpremultiply_alpha();
+    if (pressed) scale_channels(*out, kPressedShade);
+    std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_image(*out);
+    cache.emplace(std::move(key), made);
+    return made;
+}
+
+float button_corner(engine::Vector2 size) {
+    if (size.y <= 0.0F) return 0.0F;
+    return size.y * 0.3F * std::min(1.0F, size.x / (2.0F * size.y));
+}
+
+std::shared_ptr<engine::Texture> sliced_button(engine::Vector2 size, bool pressed, bool smooth_edges) {
+    return sliced("button", size, button_corner(size), pressed, smooth_edges);
+}
+
+std::shared_ptr<engine::StyleBoxTexture> panel_style(engine::Vector2 size, float corner_px) {
+    return texture_box(sliced("tab", size, corner_px));
+}
+
+std::shared_ptr<engine::StyleBoxTexture> slot_style(engine::Vector2 size, bool pressed) {
+    return texture_box(sliced("slot", size, size.x * 0.26F, pressed));
+}
+
+void apply_button(engine::BaseButton& button, std::string_view text, engine::Vector2 size, float font_scale) {
+    if (auto* plain = dynamic_cast<engine::Button*>(&button)) plain->set_text({});
+    button.set_custom_minimum_size(size);
+    button.set_size(size);
+    const auto normal = texture_box(sliced_button(size));
+    const auto down = texture_box(sliced_button(size, true));
+    for (const char* state : {"normal", "hover", "focus"}) button.add_theme_stylebox_override(state, normal);
+    for (const char* state : {"pressed", "disabled"}) button.add_theme_stylebox_override(state, down);
+    if (text.empty()) return;
+    auto* caption = button.add_child<PixelStatusLabel>();
+    caption->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
+    caption->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+    caption->configure_button_text(std::string(text), font_scale);
+}
+
+void apply_slot(engine::BaseButton& button, engine::Vector2 size) {
+    button.set_custom_minimum_size(size);
+    button.set_size(size);
+    const auto normal = slot_style(size);
+    for (const char* state : {"normal", "hover", "focus"}) button.add_theme_stylebox_override(state, normal);
+    button.add_theme_stylebox_override("pressed", slot_style(size, true));
+}
+
+}  // namespace ui_theme
