@@ -108,7 +108,7 @@ std::optional<GlyphTable> parse_table(std::string_view json_text) {
 }
 
 std::optional<GlyphTable> load_table() {
-    const engine::ReadResult read = engine::read_resource(ATLAS_TABLE);
+    const engine::ReadResult read = engine::read_resource(ATLAS_TABLE, kMaxTableBytes);
     if (!read.ok()) {
         engine::log_error("The pixel font's glyph table could not be read: " + std::string(ATLAS_TABLE));
         return std::nullopt;
