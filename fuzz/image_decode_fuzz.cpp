@@ -1,6 +1,4 @@
 // Image decoding of untrusted bytes: PNG and JPEG must fail cleanly or give an image that survives a PNG round trip.
-// Known and harmless: UBSan reports once that the PNG decoder passes a null pointer to a zero-length memcpy (a PNG
-// whose first IDAT chunk is empty).
 
 #include <cstddef>
 #include <cstdint>

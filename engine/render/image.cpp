@@ -12,16 +12,26 @@
 namespace engine {
 namespace {
 
-struct Rgba8 {
-    uint8_t r = 0;
-    uint8_t g = 0;
-    uint8_t b = 0;
-    uint8_t a = 0;
-};
-
 uint8_t luma8(double r, double g, double b) {
     return static_cast<uint8_t>(clamp(std::lround(0.2126 * r + 0.7152 * g + 0.0722 * b), 0L, 255L));
 }
+
+// round(clamp(v, 0, 1) · 255) without a libm call; NaN gives 0.
+inline uint8_t unit_to_byte(float v) {
+    v = v > 0.0F ? v : 0.0F;
+    v = v < 1.0F ? v : 1.0F;
+    return static_cast<uint8_t>(v * 255.0F + 0.5F);
+}
+
+// b / 255 for every byte.
+struct ByteToUnit {
+    float table[256];
+    constexpr ByteToUnit() : table() {
+        for (int i = 0; i < 256; ++i) table[i] = static_cast<float>(i) / 255.0F;
+    }
+    float operator()(uint8_t b) const { return table[b]; }
+};
+constexpr ByteToUnit to_unit;
 
 Rgba8 read_pixel(const uint8_t* p, Image::Format format) {
     if (format == Image::Format::L8) return {p[0], p[0], p[0], 255};
@@ -99,25 +109,31 @@ CopyArea clip_copy(Vector2i src_size, const Rect2i& src_rect, Vector2i dst_size,
 }
 
 // "Over" with straight alpha; an opaque or fully transparent source needs no arithmetic.
-Rgba8 blend_over(Rgba8 s, Rgba8 d) {
+inline Rgba8 blend_over(Rgba8 s, Rgba8 d) {
     if (s.a == 255) return s;
     if (s.a == 0) return d;
-    const float sa = s.a / 255.0F;
-    const float da = d.a / 255.0F;
-    const float out_a = sa + da * (1.0F - sa);
-    if (out_a <= 0.0F) return {};
-    const float dw = da * (1.0F - sa);
-    const auto channel = [&](uint8_t sc, uint8_t dc) {
-        return Color::to_8bit((sc / 255.0F * sa + dc / 255.0F * dw) / out_a);
-    };
-    return {channel(s.r, d.r), channel(s.g, d.g), channel(s.b, d.b), Color::to_8bit(out_a)};
+    const float sa = to_unit(s.a);
+    const float dw = to_unit(d.a) * (1.0F - sa);
+    const float out_a = sa + dw;
+    const float scale = 1.0F / out_a;  // out_a ≥ sa > 0
+    const float ws = sa * scale;
+    const float wd = dw * scale;
+    const auto channel = [&](uint8_t sc, uint8_t dc) { return unit_to_byte(to_unit(sc) * ws + to_unit(dc) * wd); };
+    return {channel(s.r, d.r), channel(s.g, d.g), channel(s.b, d.b), unit_to_byte(out_a)};
 }
 
-// Resampling weights of one axis: output i reads index[k] with weight[k] for k in [begin[i], begin[i + 1]).
+// Resampling weights of one axis: output i reads the source indices first[i] + j with weight[begin[i] + j] for j
+// below count(i). Every output's taps are consecutive source indices, the edge pixel repeating outwards.
 struct Taps {
+    std::vector<int> first;
     std::vector<size_t> begin;
-    std::vector<int> index;
     std::vector<float> weight;
+    int count(size_t i) const { return static_cast<int>(begin[i + 1] - begin[i]); }
+    int widest() const {
+        int most = 0;
+        for (size_t i = 0; i + 1 < begin.size(); ++i) most = std::max(most, count(i));
+        return most;
+    }
 };
 
 double lanczos3(double x) {
@@ -132,20 +148,18 @@ double lanczos3(double x) {
 Taps make_taps(int src_extent, int dst_extent, Image::Interpolation interpolation) {
     Taps taps;
     taps.begin.reserve(static_cast<size_t>(dst_extent) + 1);
+    taps.first.reserve(static_cast<size_t>(dst_extent));
     const double scale = static_cast<double>(src_extent) / dst_extent;
     for (int i = 0; i < dst_extent; ++i) {
-        taps.begin.push_back(taps.index.size());
+        taps.begin.push_back(taps.weight.size());
         const double centre = (i + 0.5) * scale;  // in source pixels, pixel k spanning [k, k + 1)
         if (interpolation == Image::Interpolation::Bilinear) {
             const double at = clamp(centre - 0.5, 0.0, static_cast<double>(src_extent - 1));
             const int k = static_cast<int>(at);
             const double f = at - k;
-            taps.index.push_back(k);
+            taps.first.push_back(k);
             taps.weight.push_back(static_cast<float>(1.0 - f));
-            if (f > 0.0) {
-                taps.index.push_back(k + 1);
-                taps.weight.push_back(static_cast<float>(f));
-            }
+            if (f > 0.0) taps.weight.push_back(static_cast<float>(f));
             continue;
         }
         // Lanczos: widened by the shrink factor so that a downscale averages instead of skipping pixels.
@@ -153,24 +167,143 @@ Taps make_taps(int src_extent, int dst_extent, Image::Interpolation interpolatio
         const double support = 3.0 * stretch;
         const int first = static_cast<int>(std::floor(centre - support));
         const int last = static_cast<int>(std::ceil(centre + support));
-        const size_t start = taps.index.size();
+        const size_t start = taps.weight.size();
+        int previous = -1;
         double total = 0.0;
         for (int k = first; k <= last; ++k) {
             const double w = lanczos3((k + 0.5 - centre) / stretch);
             if (w == 0.0) continue;
-            const int clamped = clamp(k, 0, src_extent - 1);  // the edge pixel repeats outwards
-            if (taps.index.size() > start && taps.index.back() == clamped) {
+            const int clamped = clamp(k, 0, src_extent - 1);
+            if (previous == clamped) {
                 taps.weight.back() += static_cast<float>(w);
             } else {
-                taps.index.push_back(clamped);
+                if (previous < 0) taps.first.push_back(clamped);
                 taps.weight.push_back(static_cast<float>(w));
+                previous = clamped;
             }
             total += w;
         }
         for (size_t k = start; k < taps.weight.size(); ++k) taps.weight[k] = static_cast<float>(taps.weight[k] / total);
     }
-    taps.begin.push_back(taps.index.size());
+    taps.begin.push_back(taps.weight.size());
     return taps;
+}
+
+// Separable filtering, one output row at a time: each source row is filtered across once into a small ring of
+// rows, and each output row sums the ring rows its taps name. Channels is 1 (L8) or 4 (RGBA8, alpha last).
+template <int Channels>
+class Resampler {
+public:
+    Resampler(const std::vector<uint8_t>& source, Vector2i from, Vector2i to, Image::Interpolation interpolation,
+              bool premultiplied)
+        : source_(source),
+          from_(from),
+          to_(to),
+          premultiplied_(premultiplied && Channels == 4),
+          across_(make_taps(from.x, to.x, interpolation)),
+          down_(make_taps(from.y, to.y, interpolation)),
+          ring_rows_(down_.widest()),
+          ring_(static_cast<size_t>(ring_rows_) * row_floats(to.x)),
+          ring_source_(static_cast<size_t>(ring_rows_), -1),
+          source_row_(row_floats(from.x)),
+          sum_(row_floats(to.x)) {}
+
+    std::vector<uint8_t> run() {
+        std::vector<uint8_t> out(static_cast<size_t>(to_.x) * static_cast<size_t>(to_.y) * Channels);
+        for (int y = 0; y < to_.y; ++y) {
+            const auto i = static_cast<size_t>(y);
+            std::fill(sum_.begin(), sum_.end(), 0.0F);
+            for (int j = 0; j < down_.count(i); ++j) {
+                const float w = down_.weight[down_.begin[i] + static_cast<size_t>(j)];
+                const float* row = filtered_row(down_.first[i] + j);
+                float* sum = sum_.data();
+                for (size_t k = 0; k < sum_.size(); ++k) sum[k] += w * row[k];
+            }
+            store(&out[i * row_floats(to_.x)]);
+        }
+        return out;
+    }
+
+private:
+    static size_t row_floats(int width) { return static_cast<size_t>(width) * Channels; }
+
+    const float* filtered_row(int source_y) {
+        const auto slot = static_cast<size_t>(source_y % ring_rows_);
+        float* row = &ring_[slot * row_floats(to_.x)];
+        if (ring_source_[slot] == source_y) return row;
+        ring_source_[slot] = source_y;
+        load_source_row(source_y);
+        for (size_t x = 0; x < static_cast<size_t>(to_.x); ++x) {
+            float acc[Channels] = {};
+            const float* weights = &across_.weight[across_.begin[x]];
+            const float* from = &source_row_[static_cast<size_t>(across_.first[x]) * Channels];
+            for (int j = 0; j < across_.count(x); ++j) {
+                for (int c = 0; c < Channels; ++c) acc[c] += weights[j] * from[j * Channels + c];
+            }
+            for (int c = 0; c < Channels; ++c) row[x * Channels + c] = acc[c];
+        }
+        return row;
+    }
+
+    void load_source_row(int y) {
+        const uint8_t* bytes = &source_[static_cast<size_t>(y) * row_floats(from_.x)];
+        float* out = source_row_.data();
+        for (size_t i = 0; i < source_row_.size(); i += Channels) {
+            if (!premultiplied_) {
+                for (int c = 0; c < Channels; ++c) out[i + c] = to_unit(bytes[i + c]);
+                continue;
+            }
+            const float a = to_unit(bytes[i + 3]);
+            for (int c = 0; c < 3; ++c) out[i + c] = to_unit(bytes[i + c]) * a;
+            out[i + 3] = a;
+        }
+    }
+
+    void store(uint8_t* out) const {
+        const float* sum = sum_.data();
+        for (size_t i = 0; i < sum_.size(); i += Channels) {
+            if (!premultiplied_) {
+                for (int c = 0; c < Channels; ++c) out[i + c] = unit_to_byte(sum[i + c]);
+                continue;
+            }
+            // Lanczos rings: clamp, and a pixel left with no alpha keeps no colour either.
+            const float a = clamp(sum[i + 3], 0.0F, 1.0F);
+            const float inverse = a > 0.0F ? 1.0F / a : 0.0F;
+            for (int c = 0; c < 3; ++c) out[i + c] = unit_to_byte(sum[i + c] * inverse);
+            out[i + 3] = unit_to_byte(a);
+        }
+    }
+
+    const std::vector<uint8_t>& source_;
+    const Vector2i from_;
+    const Vector2i to_;
+    const bool premultiplied_;
+    const Taps across_;
+    const Taps down_;
+    const int ring_rows_;
+    std::vector<float> ring_;
+    std::vector<int> ring_source_;  // the source row each ring slot holds, −1 for none yet
+    std::vector<float> source_row_;
+    std::vector<float> sum_;
+};
+
+// The source pixel under each destination pixel centre, in exact integer arithmetic.
+std::vector<uint8_t> resize_nearest(const std::vector<uint8_t>& source, Vector2i from, Vector2i to, size_t step) {
+    const auto under = [](int i, int from_extent, int to_extent) {
+        return static_cast<size_t>((int64_t{2} * i + 1) * from_extent / (int64_t{2} * to_extent));
+    };
+    std::vector<size_t> columns(static_cast<size_t>(to.x));
+    for (int x = 0; x < to.x; ++x) columns[static_cast<size_t>(x)] = under(x, from.x, to.x) * step;
+    std::vector<uint8_t> out(static_cast<size_t>(to.x) * static_cast<size_t>(to.y) * step);
+    uint8_t* next = out.data();
+    for (int y = 0; y < to.y; ++y) {
+        const uint8_t* row = &source[under(y, from.y, to.y) * static_cast<size_t>(from.x) * step];
+        for (const size_t column : columns) {
+            std::memcpy(next, row + column, step);
+            next += step;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -237,6 +370,22 @@ void Image::set_pixel(int x, int y, const Color& color) {
     encode_color(&data_[offset(x, y)], format_, color);
 }
 
+bool Image::has_rows(const char* operation) const {
+    if (format_ == Format::RGBA8) return true;
+    log_error(engine::format("%s: a %d x %d L8 image has no RGBA8 pixels.", operation, width_, height_));
+    return false;
+}
+
+PixelRows<Rgba8> Image::pixel_rows() {
+    if (!has_rows("Image::pixel_rows")) return {};
+    return {reinterpret_cast<Rgba8*>(data_.data()), width_, height_};
+}
+
+PixelRows<const Rgba8> Image::pixel_rows() const {
+    if (!has_rows("Image::pixel_rows")) return {};
+    return {reinterpret_cast<const Rgba8*>(data_.data()), width_, height_};
+}
+
 void Image::fill(const Color& color) { fill_rect({0, 0, width_, height_}, color); }
 
 void Image::fill_rect(const Rect2i& rect, const Color& color) {
@@ -244,31 +393,54 @@ void Image::fill_rect(const Rect2i& rect, const Color& color) {
     if (area.empty()) return;
     uint8_t pixel[4];
     encode_color(pixel, format_, color);
-    const size_t step = static_cast<size_t>(bytes_per_pixel(format_));
-    for (int64_t y = area.y.dst; y < area.y.dst + area.y.length; ++y) {
-        uint8_t* row = &data_[offset(static_cast<int>(area.x.dst), static_cast<int>(y))];
-        for (int64_t x = 0; x < area.x.length; ++x) std::memcpy(row + static_cast<size_t>(x) * step, pixel, step);
+    // Whole rows are one run; otherwise each row is.
+    const bool whole_rows = area.x.length == width_;
+    const size_t run = static_cast<size_t>(area.x.length) * (whole_rows ? static_cast<size_t>(area.y.length) : 1);
+    const int64_t runs = whole_rows ? 1 : area.y.length;
+    for (int64_t i = 0; i < runs; ++i) {
+        uint8_t* start = &data_[offset(static_cast<int>(area.x.dst), static_cast<int>(area.y.dst + i))];
+        if (format_ == Format::L8) {
+            std::memset(start, pixel[0], run);
+            continue;
+        }
+        uint32_t word = 0;
+        std::memcpy(&word, pixel, sizeof word);
+        std::fill_n(reinterpret_cast<uint32_t*>(start), run, word);
     }
 }
 
 void Image::blit_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
     const CopyArea area = clip_copy(src.size(), src_rect, size(), dst);
     if (area.empty()) return;
-    if (&src == this) {
-        const Image snapshot(*this);  // the copy would overwrite pixels it has yet to read
-        blit_rect(snapshot, src_rect, dst);
+    const size_t to_step = static_cast<size_t>(bytes_per_pixel(format_));
+    const size_t from_step = static_cast<size_t>(bytes_per_pixel(src.format_));
+    const auto row_of = [&](const Image& image, const Span& x, int64_t y, bool source) {
+        return image.offset(static_cast<int>(source ? x.src : x.dst), static_cast<int>(y));
+    };
+    if (src.format_ == format_) {
+        const size_t row_bytes = static_cast<size_t>(area.x.length) * to_step;
+        if (area.x.length == width_ && area.x.length == src.width_) {
+            // Whole rows lie back to back in both images: one move.
+            std::memmove(&data_[row_of(*this, area.x, area.y.dst, false)],
+                         &src.data_[row_of(src, area.x, area.y.src, true)],
+                         row_bytes * static_cast<size_t>(area.y.length));
+            return;
+        }
+        // Within one image, rows run away from the overlap so none is overwritten before it is read.
+        const bool upwards = &src == this && area.y.dst > area.y.src;
+        for (int64_t i = 0; i < area.y.length; ++i) {
+            const int64_t row = upwards ? area.y.length - 1 - i : i;
+            std::memmove(&data_[row_of(*this, area.x, area.y.dst + row, false)],
+                         &src.data_[row_of(src, area.x, area.y.src + row, true)], row_bytes);
+        }
         return;
     }
     for (int64_t row = 0; row < area.y.length; ++row) {
-        const uint8_t* from = &src.data_[src.offset(static_cast<int>(area.x.src), static_cast<int>(area.y.src + row))];
-        uint8_t* to = &data_[offset(static_cast<int>(area.x.dst), static_cast<int>(area.y.dst + row))];
-        if (src.format_ == format_) {
-            std::memcpy(to, from, static_cast<size_t>(area.x.length) * static_cast<size_t>(bytes_per_pixel(format_)));
-            continue;
-        }
+        const uint8_t* from = &src.data_[row_of(src, area.x, area.y.src + row, true)];
+        uint8_t* to = &data_[row_of(*this, area.x, area.y.dst + row, false)];
         for (int64_t x = 0; x < area.x.length; ++x) {
-            write_pixel(to + x * bytes_per_pixel(format_), format_,
-                        read_pixel(from + x * bytes_per_pixel(src.format_), src.format_));
+            write_pixel(to + static_cast<size_t>(x) * to_step, format_,
+                        read_pixel(from + static_cast<size_t>(x) * from_step, src.format_));
         }
     }
 }
@@ -283,9 +455,16 @@ void Image::blend_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
     }
     const int from_step = bytes_per_pixel(src.format_);
     const int to_step = bytes_per_pixel(format_);
+    const bool both_rgba = format_ == Format::RGBA8 && src.format_ == Format::RGBA8;
     for (int64_t row = 0; row < area.y.length; ++row) {
         const uint8_t* from = &src.data_[src.offset(static_cast<int>(area.x.src), static_cast<int>(area.y.src + row))];
         uint8_t* to = &data_[offset(static_cast<int>(area.x.dst), static_cast<int>(area.y.dst + row))];
+        if (both_rgba) {
+            const auto* s = reinterpret_cast<const Rgba8*>(from);
+            auto* d = reinterpret_cast<Rgba8*>(to);
+            for (int64_t x = 0; x < area.x.length; ++x) d[x] = blend_over(s[x], d[x]);
+            continue;
+        }
         for (int64_t x = 0; x < area.x.length; ++x) {
             uint8_t* pixel = to + x * to_step;
             write_pixel(pixel, format_,
@@ -351,7 +530,7 @@ void Image::rotate_90_counterclockwise() {
     replace_pixels(height_, width_, std::move(out));
 }
 
-void Image::resize(int width, int height, Interpolation interpolation) {
+void Image::resize(int width, int height, Interpolation interpolation, AlphaFiltering alpha) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (!check_size(width, height, "Image::resize")) return;
@@ -359,70 +538,14 @@ void Image::resize(int width, int height, Interpolation interpolation) {
         log_error(engine::format("Image::resize: an empty image cannot be resized to %d x %d.", width, height));
         return;
     }
-    const size_t step = static_cast<size_t>(bytes_per_pixel(format_));
-    std::vector<uint8_t> out(byte_count(width, height, format_));
-
+    const Vector2i to{width, height};
+    std::vector<uint8_t> out;
     if (interpolation == Interpolation::Nearest) {
-        // Source pixel under each destination pixel centre, in exact integer arithmetic.
-        const auto source = [](int i, int from, int to) {
-            return static_cast<int>((int64_t{2} * i + 1) * from / (int64_t{2} * to));
-        };
-        std::vector<int> columns(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = source(x, width_, width);
-        for (int y = 0; y < height; ++y) {
-            const int sy = source(y, height_, height);
-            for (int x = 0; x < width; ++x) {
-                std::memcpy(&out[(static_cast<size_t>(y) * width + x) * step],
-                            &data_[offset(columns[static_cast<size_t>(x)], sy)], step);
-            }
-        }
-        replace_pixels(width, height, std::move(out));
-        return;
-    }
-
-    // Premultiplied reals, so that a transparent pixel weighs nothing in its neighbours' colour.
-    std::vector<float> source(data_.size());
-    for (size_t i = 0; i < data_.size(); i += step) {
-        if (format_ == Format::L8) {
-            source[i] = data_[i] / 255.0F;
-            continue;
-        }
-        const float a = data_[i + 3] / 255.0F;
-        for (size_t c = 0; c < 3; ++c) source[i + c] = data_[i + c] / 255.0F * a;
-        source[i + 3] = a;
-    }
-
-    const Taps across = make_taps(width_, width, interpolation);
-    std::vector<float> rows(static_cast<size_t>(width) * static_cast<size_t>(height_) * step, 0.0F);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float* to = &rows[(static_cast<size_t>(y) * width + x) * step];
-            for (size_t k = across.begin[static_cast<size_t>(x)]; k < across.begin[static_cast<size_t>(x) + 1]; ++k) {
-                const float* from = &source[offset(across.index[k], y)];
-                for (size_t c = 0; c < step; ++c) to[c] += across.weight[k] * from[c];
-            }
-        }
-    }
-
-    const Taps down = make_taps(height_, height, interpolation);
-    std::vector<float> sum(step);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::fill(sum.begin(), sum.end(), 0.0F);
-            for (size_t k = down.begin[static_cast<size_t>(y)]; k < down.begin[static_cast<size_t>(y) + 1]; ++k) {
-                const float* from = &rows[(static_cast<size_t>(down.index[k]) * width + x) * step];
-                for (size_t c = 0; c < step; ++c) sum[c] += down.weight[k] * from[c];
-            }
-            uint8_t* to = &out[(static_cast<size_t>(y) * width + x) * step];
-            if (format_ == Format::L8) {
-                to[0] = Color::to_8bit(sum[0]);
-                continue;
-            }
-            // Lanczos rings: clamp, and a pixel left with no alpha keeps no colour either.
-            const float a = clamp(sum[3], 0.0F, 1.0F);
-            for (size_t c = 0; c < 3; ++c) to[c] = a > 0.0F ? Color::to_8bit(sum[c] / a) : 0;
-            to[3] = Color::to_8bit(a);
-        }
+        out = resize_nearest(data_, size(), to, static_cast<size_t>(bytes_per_pixel(format_)));
+    } else if (format_ == Format::L8) {
+        out = Resampler<1>(data_, size(), to, interpolation, false).run();
+    } else {
+        out = Resampler<4>(data_, size(), to, interpolation, alpha == AlphaFiltering::Premultiplied).run();
     }
     replace_pixels(width, height, std::move(out));
 }
@@ -432,6 +555,17 @@ void Image::premultiply_alpha() {
     for (size_t i = 0; i < data_.size(); i += 4) {
         const unsigned a = data_[i + 3];
         for (size_t c = 0; c < 3; ++c) data_[i + c] = static_cast<uint8_t>((data_[i + c] * a + 127U) / 255U);
+    }
+}
+
+void Image::unpremultiply_alpha() {
+    if (format_ != Format::RGBA8) return;
+    for (size_t i = 0; i < data_.size(); i += 4) {
+        const unsigned a = data_[i + 3];
+        if (a == 0) continue;
+        for (size_t c = 0; c < 3; ++c) {
+            data_[i + c] = static_cast<uint8_t>(std::min((data_[i + c] * 255U + a / 2) / a, 255U));
+        }
     }
 }
 

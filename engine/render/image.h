@@ -24,14 +24,50 @@
 
 namespace engine {
 
+// One stored RGBA8 pixel, straight alpha.
+struct Rgba8 {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    uint8_t a = 0;
+    friend bool operator==(const Rgba8&, const Rgba8&) = default;
+};
+static_assert(sizeof(Rgba8) == 4, "pixels are stored without padding");
+
+// Rows of an image's pixels in place, top to bottom. Valid until the image changes size or format.
+template <typename Pixel>
+class PixelRows {
+public:
+    PixelRows() = default;
+    PixelRows(Pixel* first, int width, int height) : first_(first), width_(width), height_(height) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    std::span<Pixel> operator[](int y) const {
+        return {first_ + static_cast<size_t>(y) * static_cast<size_t>(width_), static_cast<size_t>(width_)};
+    }
+
+private:
+    Pixel* first_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
 class Image : public Resource {
 public:
     enum class Format { L8, RGBA8 };
     enum class Interpolation { Nearest, Bilinear, Lanczos };
+    // How a filtered resize treats alpha: Premultiplied weighs each colour by its alpha, so transparent pixels lend
+    // no colour; Straight filters every channel on its own, so colour under any alpha stays what it was.
+    enum class AlphaFiltering { Premultiplied, Straight };
 
     // Limits on any image, made or decoded: a side of at most MAX_SIDE and at most MAX_PIXELS pixels in all.
     static constexpr int MAX_SIDE = 16384;
     static constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
+
+    // The largest image file read (a 2048² map art PNG is a few MB).
+    static constexpr int64_t MAX_FILE_BYTES = int64_t{64} << 20;
 
     static int bytes_per_pixel(Format format) { return format == Format::RGBA8 ? 4 : 1; }
 
@@ -44,7 +80,7 @@ public:
     // Decoders (PNG, JPEG by signature). Decoded images are RGBA8; null, with an error logged, on any failure.
     static std::shared_ptr<Image> load_from_memory(std::span<const uint8_t> bytes);
     static std::shared_ptr<Image> load_png_from_memory(std::span<const uint8_t> bytes);
-    // A plain file on disk, read whole.
+    // A regular file on disk of at most MAX_FILE_BYTES, read whole.
     static std::shared_ptr<Image> load_from_file(const std::string& path);
     // PNG of the image's own format (L8 as one-channel grey). An empty image cannot be saved.
     Error save_png(const std::string& path) const;
@@ -61,6 +97,10 @@ public:
     Format format() const { return format_; }
     bool is_empty() const { return data_.empty(); }
     const std::vector<uint8_t>& get_data() const { return data_; }
+
+    // The RGBA8 pixels to read or write in place, no copy. An L8 image has none to give: empty, with an error.
+    PixelRows<Rgba8> pixel_rows();
+    PixelRows<const Rgba8> pixel_rows() const;
 
     // Re-encodes the pixels in another format: L8 → RGBA8 gives opaque greys, RGBA8 → L8 keeps the luma.
     void convert(Format format);
@@ -90,12 +130,15 @@ public:
     void flip_y();  // mirror top ↔ bottom
     void rotate_90_clockwise();
     void rotate_90_counterclockwise();
-    // Sizes below 1 count as 1. Pixel centres map onto pixel centres. Bilinear and Lanczos (a = 3, widened when
-    // shrinking) filter premultiplied colour and divide the alpha out again, so transparent pixels lend no colour
-    // to their neighbours and sprite edges do not darken. An empty image cannot be resized.
-    void resize(int width, int height, Interpolation interpolation);
+    // Sizes below 1 count as 1. Pixel centres map onto pixel centres; Lanczos has a = 3, widened when shrinking.
+    // Premultiplied filtering divides the alpha out again afterwards, so sprite edges do not darken. An empty image
+    // cannot be resized.
+    void resize(int width, int height, Interpolation interpolation,
+                AlphaFiltering alpha = AlphaFiltering::Premultiplied);
     // Each colour channel times its alpha: round(c · a / 255). L8 images have nothing to do.
     void premultiply_alpha();
+    // The inverse: round(c · 255 / a), at most 255. A pixel of alpha 0 keeps its bytes (nothing to divide by).
+    void unpremultiply_alpha();
     // Each pixel's colour becomes its luma; alpha is kept.
     void to_greyscale();
 
@@ -111,6 +154,7 @@ private:
                static_cast<size_t>(bytes_per_pixel(format_));
     }
     void replace_pixels(int width, int height, std::vector<uint8_t> data);
+    bool has_rows(const char* operation) const;
 
     int width_ = 0;
     int height_ = 0;

@@ -1,12 +1,22 @@
-// PNG and JPEG decoding and PNG encoding of Image.
+// PNG decoding and encoding on libpng; JPEG decoding on stb_image.
 //
-// The stb decoder and encoder (headers of the Debian libstb-dev package) are compiled into this file rather than
-// linked from the packaged libstb: only the two formats we accept are built in, the size limits are ours, and the
-// sanitizer and fuzz builds instrument the decoder itself. Both keep their error text per thread and are never
-// configured through their global switches, so decoding and encoding are safe on any thread.
+// The stb JPEG decoder (a header of the Debian libstb-dev package) is compiled into this file rather than linked
+// from the packaged libstb: only JPEG is built in, the size limits are ours, and the sanitizer and fuzz builds
+// instrument the decoder itself. It keeps its error text per thread and is never configured through its global
+// switches; libpng keeps all state in its own structs. So decoding and encoding are safe on any thread.
+
+#include <png.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +26,6 @@
 #include "engine/render/image.h"
 
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -25,11 +34,6 @@
 #define STBI_MAX_DIMENSIONS 16384
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace engine {
 namespace {
@@ -90,14 +94,142 @@ bool jpeg_huffman_tables_fit(std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Decodes PNG or JPEG bytes to RGBA8; `source` names the data in error lines.
-std::shared_ptr<Image> decode(std::span<const uint8_t> bytes, const std::string& source) {
+// libpng reports errors by longjmp: the functions that set the jump point keep only trivially destructible locals,
+// so that the jump skips no destructor, and everything owned lives with their callers.
+struct PngContext {
+    std::span<const uint8_t> input;
+    size_t read_at = 0;
+    std::vector<uint8_t>* output = nullptr;
+    char message[256] = "";
+};
+
+[[noreturn]] void png_fail(png_structp png, png_const_charp message) {
+    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+    std::snprintf(context->message, sizeof context->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void png_ignore(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void png_read_input(png_structp png, png_bytep out, size_t length) {
+    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+    if (context->input.size() - context->read_at < length) png_error(png, "the data ends early");
+    std::memcpy(out, context->input.data() + context->read_at, length);
+    context->read_at += length;
+}
+
+void png_write_output(png_structp png, png_bytep bytes, size_t length) {
+    auto* context = static_cast<PngContext*>(png_get_io_ptr(png));
+    context->output->insert(context->output->end(), bytes, bytes + length);
+}
+
+void png_flush_nothing(png_structp /*png*/) {}
+
+// Ancillary chunks (an ICC profile, compressed text) may inflate to at most this much each; pixels are not bounded
+// by it but by the header's size.
+constexpr png_alloc_size_t PNG_CHUNK_BYTES = 1 << 20;
+constexpr png_uint_32 PNG_KEPT_CHUNKS = 64;
+
+// The libpng structs of one read or write, freed on every path.
+template <bool Writing>
+struct PngSession {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    explicit PngSession(PngContext& context) {
+        png = Writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore)
+                      : png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, png_fail, png_ignore);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~PngSession() {
+        if constexpr (Writing) {
+            png_destroy_write_struct(&png, &info);
+        } else {
+            png_destroy_read_struct(&png, &info, nullptr);
+        }
+    }
+    PngSession(const PngSession&) = delete;
+    PngSession& operator=(const PngSession&) = delete;
+};
+using PngRead = PngSession<false>;
+using PngWrite = PngSession<true>;
+
+// Reads the header and asks libpng for RGBA8 rows whatever the stored format, as stb did: 16-bit channels keep
+// their high byte, palettes and transparency keys become alpha, no gamma is applied.
+bool read_png_header(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, int* passes) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, Image::MAX_SIDE, Image::MAX_SIDE);
+    png_set_chunk_malloc_max(png, PNG_CHUNK_BYTES);
+    png_set_chunk_cache_max(png, PNG_KEPT_CHUNKS);
+    png_read_info(png, info);
+    int depth = 0;
+    int colour = 0;
+    png_get_IHDR(png, info, width, height, &depth, &colour, nullptr, nullptr, nullptr);
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    const bool keyed = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (keyed) png_set_tRNS_to_alpha(png);
+    if ((colour & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !keyed) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    *passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(*width) * 4) png_error(png, "unexpected row layout");
+    return true;
+}
+
+// Inflates the rows the header asks for; past them libpng inflates one small buffer to notice extra data and only
+// checks the remaining chunks up to the end chunk, so a stream that would inflate far beyond the image costs little.
+bool read_png_rows(png_structp png, uint8_t* pixels, png_uint_32 width, png_uint_32 height, int passes) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels + y * row_bytes, nullptr);
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+std::shared_ptr<Image> decode_png(std::span<const uint8_t> bytes, const std::string& source) {
+    PngContext context{bytes};
+    const PngRead reader(context);
+    if (!reader.info) {
+        log_error(engine::format("PNG decode of %s failed: out of memory.", source.c_str()));
+        return nullptr;
+    }
+    // The size is refused from the header chunk alone, before libpng reads on to the pixel data.
+    const bool header_first = bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0;
+    png_uint_32 width = header_first ? png_get_uint_32(bytes.data() + 16) : 0;
+    png_uint_32 height = header_first ? png_get_uint_32(bytes.data() + 20) : 0;
+    int passes = 1;
+    const auto too_many = [&] { return uint64_t{width} * height > static_cast<uint64_t>(Image::MAX_PIXELS); };
+    if (!too_many()) {
+        png_set_read_fn(reader.png, &context, png_read_input);
+        if (!read_png_header(reader.png, reader.info, &width, &height, &passes)) {
+            log_error(engine::format("Image decode of %s failed: %s.", source.c_str(), context.message));
+            return nullptr;
+        }
+    }
+    if (too_many()) {
+        log_error(engine::format("Image decode of %s failed: %u x %u pixels is more than an image may hold.",
+                                 source.c_str(), width, height));
+        return nullptr;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    if (!read_png_rows(reader.png, pixels.data(), width, height, passes)) {
+        log_error(engine::format("Image decode of %s failed: %s.", source.c_str(), context.message));
+        return nullptr;
+    }
+    return Image::create_from_data(static_cast<int>(width), static_cast<int>(height), Image::Format::RGBA8,
+                                   std::move(pixels));
+}
+
+std::shared_ptr<Image> decode_jpeg(std::span<const uint8_t> bytes, const std::string& source) {
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
         log_error(
             engine::format("Image decode of %s failed: %zu bytes is too much data.", source.c_str(), bytes.size()));
         return nullptr;
     }
-    if (is_jpeg(bytes) && !jpeg_huffman_tables_fit(bytes)) {
+    if (!jpeg_huffman_tables_fit(bytes)) {
         log_error(engine::format("Image decode of %s failed: a JPEG Huffman table declares more than 256 codes.",
                                  source.c_str()));
         return nullptr;
@@ -129,11 +261,24 @@ std::shared_ptr<Image> decode(std::span<const uint8_t> bytes, const std::string&
 }
 
 std::shared_ptr<Image> decode_any(std::span<const uint8_t> bytes, const std::string& source) {
-    if (!is_png(bytes) && !is_jpeg(bytes)) {
-        log_error(engine::format("Image decode of %s failed: the data is neither PNG nor JPEG.", source.c_str()));
-        return nullptr;
-    }
-    return decode(bytes, source);
+    if (is_png(bytes)) return decode_png(bytes, source);
+    if (is_jpeg(bytes)) return decode_jpeg(bytes, source);
+    log_error(engine::format("Image decode of %s failed: the data is neither PNG nor JPEG.", source.c_str()));
+    return nullptr;
+}
+
+// libpng's default compression and filter choice: small files at a fair speed.
+bool write_png(png_structp png, png_infop info, const uint8_t* pixels, int width, int height, int channels) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, png_get_error_ptr(png), png_write_output, png_flush_nothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t row_bytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * row_bytes);
+    png_write_end(png, info);
+    return true;
 }
 
 }  // namespace
@@ -147,19 +292,38 @@ std::shared_ptr<Image> Image::load_png_from_memory(std::span<const uint8_t> byte
         log_error("Image decode of PNG data in memory failed: the data has no PNG signature.");
         return nullptr;
     }
-    return decode(bytes, "PNG data in memory");
+    return decode_png(bytes, "PNG data in memory");
 }
 
 std::shared_ptr<Image> Image::load_from_file(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Non-blocking, so that a FIFO in the image's place cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         log_error(engine::format("Image file '%s' cannot be opened.", path.c_str()));
         return nullptr;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        log_error(engine::format("Image file '%s' cannot be read.", path.c_str()));
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { ::close(*open); });
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        log_error(engine::format("Image file '%s' is not a regular file.", path.c_str()));
         return nullptr;
+    }
+    if (status.st_size > MAX_FILE_BYTES) {
+        log_error(engine::format("Image file '%s' holds %lld bytes, more than the %lld an image file may.",
+                                 path.c_str(), static_cast<long long>(status.st_size),
+                                 static_cast<long long>(MAX_FILE_BYTES)));
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            log_error(engine::format("Image file '%s' cannot be read.", path.c_str()));
+            return nullptr;
+        }
+        done += static_cast<size_t>(got);
     }
     return decode_any(bytes, engine::format("the file '%s'", path.c_str()));
 }
@@ -170,14 +334,13 @@ std::vector<uint8_t> Image::save_png_to_memory() const {
         return {};
     }
     std::vector<uint8_t> png;
-    const auto append = [](void* context, void* bytes, int size) {
-        auto& out = *static_cast<std::vector<uint8_t>*>(context);
-        const auto* begin = static_cast<const uint8_t*>(bytes);
-        out.insert(out.end(), begin, begin + size);
-    };
-    const int channels = bytes_per_pixel(format_);
-    if (stbi_write_png_to_func(append, &png, width_, height_, channels, data_.data(), width_ * channels) == 0) {
-        log_error(engine::format("Image::save_png: encoding the %d x %d image failed.", width_, height_));
+    PngContext context;
+    context.output = &png;
+    const PngWrite writer(context);
+    if (!writer.info ||
+        !write_png(writer.png, writer.info, data_.data(), width_, height_, bytes_per_pixel(format_))) {
+        log_error(engine::format("Image::save_png: encoding the %d x %d image failed: %s.", width_, height_,
+                                 writer.info ? context.message : "out of memory"));
         return {};
     }
     return png;

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/video/ogg_pages.h"
+#include "engine/audio/ogg_pages.h"
 
 namespace engine {
 

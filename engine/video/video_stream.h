@@ -2,8 +2,10 @@
 // Videos. A VideoStream is an immutable, shareable description of a video (its encoded file, or a fake's
 // settings); each play gets its own VideoPlayback, the decoding state that turns time into pictures.
 //
-// Main thread: streams and playbacks are made and used there (the player decodes in its frame step).
+// Main thread: streams and playbacks are made and used there. A playback may decode on a worker of its own ahead
+// of time, so that the main thread's frame step only takes the finished picture and uploads it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +31,8 @@ public:
     virtual std::shared_ptr<const Image> get_frame() const = 0;
     // Grows each time get_frame() changes.
     virtual uint64_t get_frame_serial() const = 0;
+    // Frames decoded ahead and waiting to fall due; 0 for a playback that decodes when asked.
+    virtual size_t frames_ready() const { return 0; }
 };
 
 class VideoStream : public Resource {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -14,38 +18,93 @@ namespace {
 // Frame times added up from frame deltas fall a hair short of the frame they mean.
 constexpr double kFrameTolerance = 1e-6;
 
+// Decodes and converts frames on its own worker thread, up to a few ahead of the one shown; advance() only takes
+// the finished pictures that fell due. It waits only when a frame is due that the worker has not yet finished, so
+// that every due picture is shown in order even on a machine too slow to keep up.
 class TheoraPlayback final : public VideoPlayback {
 public:
     TheoraPlayback(std::unique_ptr<TheoraDecoder> decoder, int64_t frame_count, double length)
-        : decoder_(std::move(decoder)), frame_count_(frame_count), length_(length) {}
+        : fps_(decoder->info().fps()), frame_count_(frame_count), length_(length) {
+        worker_ = std::thread([this, owned = std::move(decoder)] { decode_ahead(*owned); });
+    }
+
+    ~TheoraPlayback() override {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        room_.notify_all();
+        worker_.join();
+    }
 
     double advance(double seconds) override {
         const double reached = std::clamp(seconds, 0.0, length_);
-        const auto due = std::min(frame_count_ - 1,
-                                  static_cast<int64_t>(std::floor(reached * decoder_->info().fps() + kFrameTolerance)));
-        bool changed = false;
-        while (decoder_->frames_read() <= due) {
-            const TheoraDecoder::Step step = decoder_->decode_next();
-            if (step == TheoraDecoder::Step::End) break;
-            changed = changed || step == TheoraDecoder::Step::NewPicture;
-        }
-        if (changed) {
-            if (std::shared_ptr<Image> picture = decoder_->picture()) {
-                frame_ = std::move(picture);
-                ++serial_;
+        const auto due = std::min(frame_count_ - 1, static_cast<int64_t>(std::floor(reached * fps_ + kFrameTolerance)));
+        std::shared_ptr<const Image> latest;
+        {
+            std::unique_lock lock(mutex_);
+            while (taken_ <= due) {
+                ready_.wait(lock, [&] { return !queue_.empty() || ended_; });
+                if (queue_.empty()) break;  // the footage ends early
+                if (queue_.front()) latest = std::move(queue_.front());
+                queue_.pop_front();
+                ++taken_;
             }
+        }
+        room_.notify_one();
+        if (latest) {
+            frame_ = std::move(latest);
+            ++serial_;
         }
         return reached;
     }
 
     std::shared_ptr<const Image> get_frame() const override { return frame_; }
     uint64_t get_frame_serial() const override { return serial_; }
+    size_t frames_ready() const override {
+        const std::lock_guard lock(mutex_);
+        return queue_.size();
+    }
 
 private:
-    std::unique_ptr<TheoraDecoder> decoder_;
-    int64_t frame_count_;
-    double length_;
-    std::shared_ptr<const Image> frame_;
+    // Worker thread. A slot holds the frame's new picture, or null when the frame repeats the one before.
+    void decode_ahead(TheoraDecoder& decoder) {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [&] { return stopping_ || queue_.size() < VideoStreamTheora::FRAMES_AHEAD; });
+                if (stopping_) return;
+            }
+            const TheoraDecoder::Step step = decoder.decode_next();
+            std::shared_ptr<const Image> picture =
+                step == TheoraDecoder::Step::NewPicture ? decoder.picture() : nullptr;
+            {
+                const std::lock_guard lock(mutex_);
+                if (step == TheoraDecoder::Step::End) {
+                    ended_ = true;
+                } else {
+                    queue_.push_back(std::move(picture));
+                }
+            }
+            ready_.notify_one();
+            if (step == TheoraDecoder::Step::End) return;
+        }
+    }
+
+    const double fps_;
+    const int64_t frame_count_;
+    const double length_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable ready_;  // a frame was queued or the footage ended
+    std::condition_variable room_;   // a frame was taken or the playback is closing
+    std::deque<std::shared_ptr<const Image>> queue_;  // frames taken_, taken_ + 1, ...
+    int64_t taken_ = 0;
+    bool ended_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+
+    std::shared_ptr<const Image> frame_;  // main thread only
     uint64_t serial_ = 0;
 };
 
@@ -53,7 +112,7 @@ private:
 
 VideoStreamTheora::VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name,
                                      const TheoraInfo& info, int64_t frame_count,
-                                     std::shared_ptr<VideoSoundTrack> audio)
+                                     std::shared_ptr<AudioStreamOggVorbis> audio)
     : file_(std::move(file)),
       name_(std::move(name)),
       info_(info),
@@ -86,7 +145,7 @@ std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load_from_memory(std::span
     const int64_t frame_count = probe->count_remaining_frames();
     if (frame_count == 0) return fail("it holds no video frames");
 
-    std::shared_ptr<VideoSoundTrack> audio = VideoSoundTrack::find(file, std::string(name));
+    std::shared_ptr<AudioStreamOggVorbis> audio = AudioStreamOggVorbis::find_track(file, std::string(name));
     return std::shared_ptr<VideoStreamTheora>(
         new VideoStreamTheora(std::move(file), std::string(name), probe->info(), frame_count, std::move(audio)));
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Ogg Theora videos (.ogv), with an optional Vorbis sound track.
 //
-// The stream keeps the encoded file in memory; every playback decodes it frame by frame on the main thread, as
-// the player's time moves on, and converts only the frame due when the frame step ends (a 432 × 768 frame takes a
-// few milliseconds to decode and about two to convert). Frame k is shown from k / fps to (k + 1) / fps; the length
-// is the frame count over the frame rate.
+// The stream keeps the encoded file in memory; every playback decodes and converts it on a worker thread of its
+// own, at most FRAMES_AHEAD frames ahead of the one shown, so the main thread only takes finished pictures as the
+// player's time moves on (a 432 × 768 frame takes a few milliseconds to decode and convert: bench/video_bench).
+// Frame k is shown from k / fps to (k + 1) / fps; the length is the frame count over the frame rate.
 //
-// The sound track is the file's first Vorbis stream (video_sound_track.h), played from the same bytes.
+// The sound track is the file's first Vorbis stream (AudioStreamOggVorbis::find_track), played from the same bytes.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio_stream_ogg_vorbis.h"
 #include "engine/video/theora_decoder.h"
-#include "engine/video/video_sound_track.h"
 #include "engine/video/video_stream.h"
 
 namespace engine {
@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<VideoStreamTheora> load_from_memory(std::span<const uint8_t> bytes,
                                                                 std::string_view name = "<memory>");
 
+    // Frames a playback decodes ahead of the one shown (each a picture of the stream's size).
+    static constexpr size_t FRAMES_AHEAD = 4;
+
     std::unique_ptr<VideoPlayback> instantiate_playback() const override;
     Vector2i get_size() const override { return info_.picture.size; }
     double get_length() const override { return static_cast<double>(frame_count_) / info_.fps(); }
@@ -40,13 +43,13 @@ public:
 
 private:
     VideoStreamTheora(std::shared_ptr<const std::string> file, std::string name, const TheoraInfo& info,
-                      int64_t frame_count, std::shared_ptr<VideoSoundTrack> audio);
+                      int64_t frame_count, std::shared_ptr<AudioStreamOggVorbis> audio);
 
     std::shared_ptr<const std::string> file_;
     std::string name_;  // for log lines
     TheoraInfo info_;
     int64_t frame_count_;
-    std::shared_ptr<VideoSoundTrack> audio_;
+    std::shared_ptr<AudioStreamOggVorbis> audio_;
 };
 
 }  // namespace engine

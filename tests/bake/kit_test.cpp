@@ -339,10 +339,10 @@ TEST(SymmetricSprite, IsMirroredOutlinedAndOnePiece) {
 }
 
 TEST(SymmetricSprite, DependsOnlyOnSpecAndSeed) {
-    const SpriteSpec spec{14, 12, 0.5F, 0.12F, {Color::hex("#9c6a3e"), Color::hex("#6b4429"), Color::hex("#cf9f68")}};
+    const SpriteShape shape{14, 12, 0.5F, 0.12F, {Color::hex("#9c6a3e"), Color::hex("#6b4429"), Color::hex("#cf9f68")}};
     const auto draw = [&](int64_t seed) {
         engine::Rng rng(seed);
-        return make_symmetric_sprite(spec, rng)->get_data();
+        return make_symmetric_sprite(shape, rng)->get_data();
     };
     EXPECT_EQ(draw(7), draw(7));
     EXPECT_NE(draw(7), draw(8));

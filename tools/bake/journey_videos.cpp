@@ -686,16 +686,17 @@ Journey desert_crossing() {
 
 void northern_lights(Image& image, int picture) {
     const float shift = static_cast<float>(picture) * 0.15F;
-    for (int x = 0; x < image.width(); ++x) {
-        const float fx = static_cast<float>(x);
-        const int line = 58 + static_cast<int>(std::lround(9.0F * std::sin(fx / 19.0F + shift * 0.3F) +
-                                                           4.0F * std::sin(fx / 7.0F - shift)));
-        for (int up = 0; up < 22; ++up) {
-            if (bake::dithered(x, line - up, (1.0F - static_cast<float>(up) / 22.0F) * 0.8F)) {
-                bake::plot(image, x, line - up, up < 3 ? ramps::TEAL.highlight : ramps::TEAL.light);
-            }
-        }
-    }
+    bake::paint_northern_lights(image,
+                                {.base = 58,
+                                 .swing = 9.0F,
+                                 .period = 19.0F,
+                                 .ripple = 4.0F,
+                                 .ripple_period = 7.0F,
+                                 .height = 22,
+                                 .bright = 3,
+                                 .phase = shift * 0.3F,
+                                 .ripple_phase = shift},
+                                ramps::TEAL.light, ramps::TEAL.highlight);
 }
 
 Journey frozen_shore() {
@@ -722,13 +723,7 @@ Journey frozen_shore() {
                                 .shadow = 3.0F,
                                 .noise_row = 1.0F};
     bake::paint_ridge(*peaks, mountains, noise);
-    for (int x = 0; x < peaks->width(); ++x) {
-        const int top = bake::ridge_top(mountains, noise, x);
-        for (int d = 1; d < 7; ++d) {
-            if (bake::dithered(x, top + d, 1.0F - static_cast<float>(d) / 7.0F))
-                bake::plot(*peaks, x, top + d, ramps::BONE.light);
-        }
-    }
+    bake::paint_snow_caps(*peaks, mountains, noise, 7, ramps::BONE.light, ramps::BONE.light);
     bake::paint_ridge(*peaks,
                       {.base = 122,
                        .rise = 6,

@@ -529,17 +529,13 @@ std::shared_ptr<Image> frostmarch() {
     Image& image = *art;
     sky(image, 180, {ramps::BLUE.dark, ramps::VIOLET.dark, ramps::VIOLET.mid});
     bake::scatter_stars(image, {0, 0, WIDTH, 150}, 90, 51, ramps::BLUE.light, ramps::BONE.highlight);
-    // Northern lights: curtains of light hanging from a wavy line, fading upwards.
+    // Northern lights, a fainter violet band above them.
+    const bake::Aurora lights{
+        .base = 70, .swing = 12.0F, .period = 23.0F, .ripple = 6.0F, .ripple_period = 9.0F, .height = 26, .bright = 4};
+    bake::paint_northern_lights(image, lights, ramps::TEAL.light, ramps::TEAL.highlight);
     for (int x = 0; x < WIDTH; ++x) {
-        const float fx = static_cast<float>(x);
-        const int line = 70 + static_cast<int>(std::lround(12.0F * std::sin(fx / 23.0F) + 6.0F * std::sin(fx / 9.0F)));
-        for (int up = 0; up < 26; ++up) {
-            const float amount = (1.0F - static_cast<float>(up) / 26.0F) * 0.8F;
-            if (bake::dithered(x, line - up, amount)) {
-                bake::plot(image, x, line - up, up < 4 ? ramps::TEAL.highlight : ramps::TEAL.light);
-            }
-        }
-        const int violet = line - 34 + static_cast<int>(std::lround(4.0F * std::sin(fx / 13.0F)));
+        const int violet = bake::aurora_line(lights, x) - 34 +
+                           static_cast<int>(std::lround(4.0F * std::sin(static_cast<float>(x) / 13.0F)));
         for (int up = 0; up < 10; ++up) {
             if (bake::dithered(x, violet - up, 0.5F * (1.0F - static_cast<float>(up) / 10.0F))) {
                 bake::plot(image, x, violet - up, ramps::VIOLET.light);
@@ -560,15 +556,7 @@ std::shared_ptr<Image> frostmarch() {
                             .shadow = 3.0F,
                             .noise_row = 1.0F};
     bake::paint_ridge(image, peaks, noise);
-    for (int x = 0; x < WIDTH; ++x) {
-        const int top = bake::ridge_top(peaks, noise, x);
-        const bool falling = bake::ridge_top(peaks, noise, x + 1) > top;
-        for (int d = 1; d < 10; ++d) {
-            if (bake::dithered(x, top + d, 1.0F - static_cast<float>(d) / 10.0F)) {
-                bake::plot(image, x, top + d, falling ? ramps::ICE.mid : ramps::BONE.light);
-            }
-        }
-    }
+    bake::paint_snow_caps(image, peaks, noise, 10, ramps::BONE.light, ramps::ICE.mid);
     bake::paint_ridge(image,
                       {.base = 190,
                        .rise = 10,

@@ -1,11 +1,12 @@
 #include "tests/engine/audio/test_sounds.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+
+#include "tools/bake/kit/vorbis.h"
 
 namespace engine::testing {
 
@@ -23,11 +24,6 @@ void put_u32(Bytes& out, uint32_t value) {
 
 void put_tag(Bytes& out, std::string_view tag) {
     for (const char c : tag) out.push_back(static_cast<uint8_t>(c));
-}
-
-void append_page(Bytes& out, const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
 }  // namespace
@@ -71,54 +67,14 @@ Bytes make_wav(const WavLayout& layout, const std::vector<int16_t>& samples) {
 }
 
 Bytes encode_ogg_vorbis(int channels, int rate, int frames, float amplitude) {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
-        throw std::runtime_error("vorbis_encode_init_vbr refused the layout");
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    Bytes out;
-    ogg_page page;
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    while (ogg_stream_flush(&stream, &page) != 0) append_page(out, page);
-
-    float** buffer = vorbis_analysis_buffer(&dsp, frames);
+    bake::Sound sound = bake::silent_sound(rate, frames, channels);
     for (int i = 0; i < frames; ++i) {
-        buffer[0][i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 * i / rate));
-        for (int c = 1; c < channels; ++c) buffer[c][i] = 0.0f;
+        sound.samples[static_cast<size_t>(i) * static_cast<size_t>(channels)] =
+            amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 * i / rate));
     }
-    vorbis_analysis_wrote(&dsp, frames);
-    vorbis_analysis_wrote(&dsp, 0);
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        ogg_packet packet;
-        while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page) != 0) append_page(out, page);
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) append_page(out, page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    const std::string file = bake::encode_ogg_vorbis(sound, 0.4F, 1);
+    if (file.empty()) throw std::runtime_error("libvorbisenc refused the layout");
+    return Bytes(file.begin(), file.end());
 }
 
 std::vector<float> mix_frames(AudioMixer& mixer, int frames) {

@@ -27,7 +27,8 @@ struct WavLayout {
 // A RIFF WAVE file around `samples` (interleaved), written as the layout says even when that is not valid.
 Bytes make_wav(const WavLayout& layout, const std::vector<int16_t>& samples);
 
-// Ogg Vorbis of `frames` frames: a sine of `amplitude` at 441 Hz on channel 0, silence on the others.
+// Ogg Vorbis of `frames` frames, by the bake kit's encoder: a sine of `amplitude` at 441 Hz on channel 0, silence on
+// the others.
 Bytes encode_ogg_vorbis(int channels, int rate, int frames, float amplitude);
 
 // The next `frames` stereo frames of the mixer, interleaved.

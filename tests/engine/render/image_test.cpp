@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -114,6 +115,10 @@ TEST(Image, FillRectKeepsToTheImage) {
     }
     image->fill(Color(0, 0, 1, 1));
     EXPECT_EQ(at(*image, 2, 0), (Rgba{0, 0, 255, 255}));
+
+    const auto grey = Image::create(3, 2, Format::L8);
+    grey->fill_rect({1, 0, 5, 1}, Color::from_rgba8(70, 70, 70));
+    EXPECT_EQ(grey->get_data(), (std::vector<uint8_t>{0, 70, 70, 0, 0, 0}));
 }
 
 TEST(Image, ConvertBetweenL8AndRgba8) {
@@ -180,6 +185,14 @@ Rgba expected_copy(const CopyCase& c, const Image& src, const Image& dst_before,
     return in_rect && in_src ? at(src, static_cast<int>(sx), static_cast<int>(sy)) : at(dst_before, x, y);
 }
 
+void expect_copied(const Image& dst, const CopyCase& c, const Image& src, const Image& dst_before) {
+    for (int y = 0; y < dst.height(); ++y) {
+        for (int x = 0; x < dst.width(); ++x) {
+            EXPECT_EQ(at(dst, x, y), expected_copy(c, src, dst_before, x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
     const auto src = labelled(3, 3);
     for (const bool blend : {false, true}) {
@@ -193,10 +206,7 @@ TEST(Image, BlitAndOpaqueBlendClipOnBothSides) {
             } else {
                 dst->blit_rect(*src, c.src_rect, c.dst);
             }
-            for (int y = 0; y < 4; ++y) {
-                for (int x = 0; x < 4; ++x)
-                    EXPECT_EQ(at(*dst, x, y), expected_copy(c, *src, *before, x, y)) << x << "," << y;
-            }
+            expect_copied(*dst, c, *src, *before);
         }
     }
 }
@@ -207,6 +217,42 @@ TEST(Image, BlitOntoItselfReadsTheOriginalPixels) {
     EXPECT_EQ(levels(*image), (std::vector<int>{1, 1, 2, 3}));
     image->blit_rect(*image, {1, 0, 3, 1}, {0, 0});
     EXPECT_EQ(levels(*image), (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST(Image, BlitOntoItselfInTwoDimensions) {
+    const CopyCase cases[] = {
+        {"down and right", {0, 0, 4, 3}, {1, 1}},
+        {"up and left", {1, 1, 4, 3}, {0, 0}},
+        {"down, whole rows", {0, 0, 5, 3}, {0, 1}},
+        {"up, whole rows", {0, 1, 5, 3}, {0, 0}},
+        {"down and left", {1, 0, 4, 3}, {0, 1}},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = labelled(5, 4);
+        const auto original = image->duplicate();
+        image->blit_rect(*image, c.src_rect, c.dst);
+        expect_copied(*image, c, *original, *original);
+    }
+}
+
+TEST(Image, PixelRowsWriteInPlace) {
+    const auto image = labelled(3, 2);
+    const std::vector<uint8_t>* storage = &image->get_data();
+    const auto rows = image->pixel_rows();
+    ASSERT_EQ(rows.width(), 3);
+    ASSERT_EQ(rows.height(), 2);
+    EXPECT_EQ(rows[1][2], (Rgba8{13, 13, 13, 255}));
+    rows[1][0] = {1, 2, 3, 4};
+    EXPECT_EQ(at(*image, 0, 1), (Rgba{1, 2, 3, 4}));
+    EXPECT_EQ(&image->get_data(), storage);
+    EXPECT_EQ(image->get_data().data(), reinterpret_cast<const uint8_t*>(rows[0].data())) << "no copy";
+    const Image& read_only = *image;
+    EXPECT_EQ(read_only.pixel_rows()[1][0], (Rgba8{1, 2, 3, 4}));
+
+    LogCapture log;
+    EXPECT_TRUE(Image::create(2, 2, Format::L8)->pixel_rows().empty());
+    EXPECT_TRUE(log.contains(LogLevel::Error, "L8 image has no RGBA8 pixels"));
 }
 
 TEST(Image, BlitConvertsAnotherFormat) {
@@ -354,6 +400,96 @@ TEST(Image, FilteredResizeDoesNotDarkenTransparentEdges) {
             EXPECT_GT(edge_pixels, 0);  // the case really has soft edges to get wrong
         }
     }
+}
+
+TEST(Image, StraightResizeKeepsColourUnderAnyAlpha) {
+    struct Case {
+        const char* name;
+        Image::AlphaFiltering alpha;
+        Rgba shrunk;  // of a clear red pixel beside an opaque blue one
+        Rgba clear;   // of a clear green picture grown
+    };
+    const Case cases[] = {
+        {"premultiplied", Image::AlphaFiltering::Premultiplied, {0, 0, 255, 128}, {0, 0, 0, 0}},
+        {"straight", Image::AlphaFiltering::Straight, {128, 0, 128, 128}, {0, 255, 0, 0}},
+    };
+    for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Lanczos}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (interpolation == Interpolation::Lanczos ? " Lanczos" : " bilinear"));
+            const auto pair = Image::create_from_data(2, 1, Format::RGBA8, {255, 0, 0, 0, 0, 0, 255, 255});
+            pair->resize(1, 1, interpolation, c.alpha);
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(at(*pair, 0, 0)[k], c.shrunk[k], 1);  // halves round either way
+            const auto clear = Image::create(3, 2, Format::RGBA8);
+            clear->fill(Color(0, 1, 0, 0));
+            clear->resize(7, 5, interpolation, c.alpha);
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 7; ++x) EXPECT_EQ(at(*clear, x, y), c.clear) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Both axes are filtered alike, the second through a ring of filtered rows: resizing the transposed picture gives
+// the transposed result, so a row taken from the wrong ring slot shows.
+TEST(Image, ResizeTreatsBothAxesAlike) {
+    const auto transposed = [](const Image& image) {
+        auto out = Image::create(image.height(), image.width(), Format::RGBA8);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                out->pixel_rows()[x][static_cast<size_t>(y)] = image.pixel_rows()[y][static_cast<size_t>(x)];
+            }
+        }
+        return out;
+    };
+    const auto varied = Image::create(23, 17, Format::RGBA8);
+    for (int y = 0; y < 17; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            varied->pixel_rows()[y][static_cast<size_t>(x)] = {
+                static_cast<uint8_t>(x * 11), static_cast<uint8_t>(y * 15), static_cast<uint8_t>((x * y * 7) % 256),
+                static_cast<uint8_t>(x % 3 == 0 ? 255 : 40 + y * 9)};
+        }
+    }
+    for (const Interpolation interpolation : {Interpolation::Bilinear, Interpolation::Lanczos}) {
+        for (const Vector2i size : {Vector2i{9, 31}, Vector2i{40, 5}, Vector2i{4, 3}}) {
+            SCOPED_TRACE(static_cast<int>(interpolation));
+            const auto direct = varied->duplicate();
+            direct->resize(size.x, size.y, interpolation);
+            const auto across = transposed(*varied);
+            across->resize(size.y, size.x, interpolation);
+            const auto back = transposed(*across);
+            for (int y = 0; y < size.y; ++y) {
+                for (int x = 0; x < size.x; ++x) {
+                    const Rgba a = at(*direct, x, y);
+                    const Rgba b = at(*back, x, y);
+                    for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(a[c], b[c], 1) << x << "," << y << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST(Image, UnpremultiplyUndoesPremultiply) {
+    struct Case {
+        Rgba stored;
+        Rgba out;
+    };
+    const Case cases[] = {
+        {{77, 0, 0, 77}, {255, 0, 0, 77}},
+        {{100, 50, 25, 128}, {199, 100, 50, 128}},
+        {{9, 9, 9, 255}, {9, 9, 9, 255}},
+        {{200, 10, 0, 100}, {255, 26, 0, 100}},  // more colour than alpha allows: at most 255
+        {{12, 34, 56, 0}, {12, 34, 56, 0}},      // no alpha to divide by
+    };
+    for (const Case& c : cases) {
+        const auto image = Image::create(1, 1, Format::RGBA8);
+        image->pixel_rows()[0][0] = {static_cast<uint8_t>(c.stored[0]), static_cast<uint8_t>(c.stored[1]),
+                                     static_cast<uint8_t>(c.stored[2]), static_cast<uint8_t>(c.stored[3])};
+        image->unpremultiply_alpha();
+        EXPECT_EQ(at(*image, 0, 0), c.out);
+    }
+    const auto grey = Image::create_from_data(1, 1, Format::L8, {90});
+    grey->unpremultiply_alpha();
+    EXPECT_EQ(grey->get_data(), std::vector<uint8_t>{90});
 }
 
 TEST(Image, ResizeOfAnEmptyImageIsAnError) {

@@ -1,12 +1,16 @@
 #include "tests/engine/video/test_videos.h"
 
-#include <theora/theoraenc.h>
-#include <vorbis/vorbisenc.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
+
+#include "tools/bake/kit/sound.h"
+#include "tools/bake/kit/theora.h"
+#include "tools/bake/kit/vorbis.h"
 
 namespace engine::testing {
 
@@ -24,85 +28,6 @@ Page copy_page(const ogg_page& page, double time) {
     return out;
 }
 
-uint8_t clamp_byte(double value) {
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
-
-// BT.601 with video levels: what the decoder is to invert.
-struct YCbCr {
-    double y, cb, cr;
-};
-YCbCr to_ycbcr(const Color& c) {
-    return {16.0 + 65.481 * c.r + 128.553 * c.g + 24.966 * c.b, 128.0 - 37.797 * c.r - 74.203 * c.g + 112.0 * c.b,
-            128.0 + 112.0 * c.r - 93.786 * c.g - 18.214 * c.b};
-}
-
-// A coded frame as three full-resolution planes, subsampled when handed to the encoder.
-class FramePlanes {
-public:
-    FramePlanes(const TestVideo& video, const Image& picture, Vector2i frame_size)
-        : width_(frame_size.x), height_(frame_size.y), yuv_(static_cast<size_t>(width_ * height_)) {
-        std::fill(yuv_.begin(), yuv_.end(), to_ycbcr(video.border));
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                at(x + video.picture_offset.x, y + video.picture_offset.y) = to_ycbcr(picture.get_pixel(x, y));
-            }
-        }
-        const int chroma_w = video.chroma == TestChroma::Yuv444 ? width_ : width_ / 2;
-        const int chroma_h = video.chroma == TestChroma::Yuv420 ? height_ / 2 : height_;
-        const int step_x = width_ / chroma_w;
-        const int step_y = height_ / chroma_h;
-        luma_.resize(static_cast<size_t>(width_ * height_));
-        cb_.resize(static_cast<size_t>(chroma_w * chroma_h));
-        cr_.resize(cb_.size());
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) luma_[static_cast<size_t>(y * width_ + x)] = clamp_byte(at(x, y).y);
-        }
-        for (int cy = 0; cy < chroma_h; ++cy) {
-            for (int cx = 0; cx < chroma_w; ++cx) {
-                double cb = 0.0;
-                double cr = 0.0;
-                for (int dy = 0; dy < step_y; ++dy) {
-                    for (int dx = 0; dx < step_x; ++dx) {
-                        cb += at(cx * step_x + dx, cy * step_y + dy).cb;
-                        cr += at(cx * step_x + dx, cy * step_y + dy).cr;
-                    }
-                }
-                const double n = step_x * step_y;
-                cb_[static_cast<size_t>(cy * chroma_w + cx)] = clamp_byte(cb / n);
-                cr_[static_cast<size_t>(cy * chroma_w + cx)] = clamp_byte(cr / n);
-            }
-        }
-        buffer_[0] = {width_, height_, width_, luma_.data()};
-        buffer_[1] = {chroma_w, chroma_h, chroma_w, cb_.data()};
-        buffer_[2] = {chroma_w, chroma_h, chroma_w, cr_.data()};
-    }
-
-    th_ycbcr_buffer& buffer() { return buffer_; }
-
-private:
-    YCbCr& at(int x, int y) { return yuv_[static_cast<size_t>(y * width_ + x)]; }
-
-    int width_;
-    int height_;
-    std::vector<YCbCr> yuv_;
-    std::vector<uint8_t> luma_, cb_, cr_;
-    th_ycbcr_buffer buffer_{};
-};
-
-th_pixel_fmt pixel_format(TestChroma chroma) {
-    switch (chroma) {
-        case TestChroma::Yuv420: return TH_PF_420;
-        case TestChroma::Yuv422: return TH_PF_422;
-        case TestChroma::Yuv444: return TH_PF_444;
-    }
-    return TH_PF_420;
-}
-
-int round_up_16(int value) {
-    return (value + 15) / 16 * 16;
-}
-
 // Header pages (the first alone on its page, as a stream's first page must be) and data pages with their times.
 struct StreamPages {
     Page first;
@@ -110,119 +35,101 @@ struct StreamPages {
     std::vector<Page> data;
 };
 
+// The pages of a one-stream file; `time_of` gives a data page's time from its granule position.
+template <typename TimeOf>
+StreamPages split_pages(const std::string& file, TimeOf time_of) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
+    std::copy(file.begin(), file.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
+    StreamPages pages;
+    ogg_page page;
+    for (bool first = true; ogg_sync_pageout(&sync, &page) == 1; first = false) {
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (first) {
+            pages.first = copy_page(page, 0.0);
+        } else if (granule == 0 && pages.data.empty()) {
+            pages.headers.push_back(copy_page(page, 0.0));
+        } else {
+            // A page on which no packet ends has no granule position: it falls with the page before.
+            const double time = granule < 0 ? (pages.data.empty() ? 0.0 : pages.data.back().time) : time_of(granule);
+            pages.data.push_back(copy_page(page, time));
+        }
+    }
+    ogg_sync_clear(&sync);
+    return pages;
+}
+
+// The header packets again, the setup header cut short, on pages that check out.
+void cut_setup_header(StreamPages& pages) {
+    ogg_stream_state in;
+    ogg_stream_init(&in, 0);
+    std::vector<Bytes> packets;
+    const auto read_page = [&](Page& p) {
+        ogg_page page{p.bytes.data(), 27 + p.bytes[26], nullptr, 0};
+        page.body = page.header + page.header_len;
+        page.body_len = static_cast<long>(p.bytes.size()) - page.header_len;
+        if (packets.empty()) ogg_stream_reset_serialno(&in, ogg_page_serialno(&page));
+        ogg_stream_pagein(&in, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in, &packet) == 1) packets.emplace_back(packet.packet, packet.packet + packet.bytes);
+    };
+    read_page(pages.first);
+    for (Page& p : pages.headers) read_page(p);
+    ogg_stream_state out;
+    ogg_stream_init(&out, in.serialno);
+    pages.headers.clear();
+    for (size_t i = 0; i < packets.size(); ++i) {
+        ogg_packet packet{packets[i].data(), static_cast<long>(i == 2 ? std::min<size_t>(packets[i].size(), 24)
+                                                                     : packets[i].size()),
+                          i == 0 ? 1 : 0, 0, 0, static_cast<ogg_int64_t>(i)};
+        ogg_stream_packetin(&out, &packet);
+        ogg_page page;
+        if (i == 0 && ogg_stream_flush(&out, &page) != 0) pages.first = copy_page(page, 0.0);
+    }
+    ogg_page page;
+    while (ogg_stream_flush(&out, &page) != 0) pages.headers.push_back(copy_page(page, 0.0));
+    ogg_stream_clear(&out);
+    ogg_stream_clear(&in);
+}
+
+bake::ChromaSampling sampling(TestChroma chroma) {
+    switch (chroma) {
+        case TestChroma::Yuv422: return bake::ChromaSampling::Yuv422;
+        case TestChroma::Yuv444: return bake::ChromaSampling::Yuv444;
+        case TestChroma::Yuv420: break;
+    }
+    return bake::ChromaSampling::Yuv420;
+}
+
 StreamPages encode_theora(const TestVideo& video) {
     const Vector2i picture = video.frames.front()->size();
-    th_info info;
-    th_info_init(&info);
-    info.frame_width = static_cast<uint32_t>(round_up_16(picture.x + video.picture_offset.x));
-    info.frame_height = static_cast<uint32_t>(round_up_16(picture.y + video.picture_offset.y));
-    info.pic_width = static_cast<uint32_t>(picture.x);
-    info.pic_height = static_cast<uint32_t>(picture.y);
-    info.pic_x = static_cast<uint32_t>(video.picture_offset.x);
-    info.pic_y = static_cast<uint32_t>(video.picture_offset.y);
-    info.colorspace = TH_CS_ITU_REC_470BG;
-    info.pixel_fmt = pixel_format(video.chroma);
-    info.fps_numerator = static_cast<uint32_t>(video.fps);
-    info.fps_denominator = 1;
-    info.aspect_numerator = 1;
-    info.aspect_denominator = 1;
-    info.quality = 63;
-    th_enc_ctx* encoder = th_encode_alloc(&info);
-    th_info_clear(&info);
-    if (!encoder) throw std::runtime_error("th_encode_alloc refused the layout");
-
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 7);
-    StreamPages pages;
-    th_comment comment;
-    th_comment_init(&comment);
-    ogg_packet packet;
-    ogg_page page;
-    for (int index = 0; th_encode_flushheader(encoder, &comment, &packet) > 0; ++index) {
-        if (index == 2 && video.cut_setup_header) packet.bytes = std::min<long>(packet.bytes, 24);
-        ogg_stream_packetin(&stream, &packet);
-        if (index == 0) {
-            ogg_stream_flush(&stream, &page);
-            pages.first = copy_page(page, 0.0);
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) pages.headers.push_back(copy_page(page, 0.0));
-    th_comment_clear(&comment);
-
-    const auto page_time = [&](const ogg_page& p) {
-        const ogg_int64_t granule = ogg_page_granulepos(&p);
-        return granule < 0 ? (pages.data.empty() ? 0.0 : pages.data.back().time) : th_granule_time(encoder, granule);
-    };
-    for (size_t k = 0; k < video.frames.size() && !video.headers_only; ++k) {
-        FramePlanes planes(video, *video.frames[k],
-                           {round_up_16(picture.x + video.picture_offset.x),
-                            round_up_16(picture.y + video.picture_offset.y)});
-        th_encode_ycbcr_in(encoder, planes.buffer());
-        const int last = k + 1 == video.frames.size() ? 1 : 0;
-        while (th_encode_packetout(encoder, last, &packet) > 0) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page) != 0) pages.data.push_back(copy_page(page, page_time(page)));
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) pages.data.push_back(copy_page(page, page_time(page)));
-    ogg_stream_clear(&stream);
-    th_encode_free(encoder);
+    bake::TheoraEncoder encoder(
+        picture.x, picture.y, video.fps, 63, 7,
+        {.chroma = sampling(video.chroma), .picture_offset = video.picture_offset, .border = video.border});
+    for (const auto& frame : video.frames) encoder.add_picture(*frame);
+    const bake::EncodedVideo encoded = encoder.finish();
+    if (encoded.file.empty()) throw std::runtime_error("the Theora encoder refused the video");
+    // Frame k ends at (k + 1) / fps; the granule position counts frames from 1.
+    constexpr int64_t MASK = (int64_t{1} << bake::THEORA_KEYFRAME_SHIFT) - 1;
+    StreamPages pages = split_pages(encoded.file, [&](ogg_int64_t granule) {
+        return static_cast<double>((granule >> bake::THEORA_KEYFRAME_SHIFT) + (granule & MASK)) / video.fps;
+    });
+    if (video.headers_only) pages.data.clear();
+    if (video.cut_setup_header) cut_setup_header(pages);
     return pages;
 }
 
 StreamPages encode_vorbis(double seconds) {
     constexpr int kRate = 22050;
-    const int frames = static_cast<int>(seconds * kRate);
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kRate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
-        throw std::runtime_error("vorbis_encode_init_vbr refused the layout");
+    bake::Sound sound = bake::silent_sound(kRate, static_cast<int64_t>(seconds * kRate));
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        sound.samples[i] = 0.5F * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 * static_cast<double>(i) / kRate));
     }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 9);
-
-    StreamPages pages;
-    ogg_page page;
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_flush(&stream, &page);
-    pages.first = copy_page(page, 0.0);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    while (ogg_stream_flush(&stream, &page) != 0) pages.headers.push_back(copy_page(page, 0.0));
-
-    const auto page_time = [](const ogg_page& p) { return static_cast<double>(ogg_page_granulepos(&p)) / kRate; };
-    float** buffer = vorbis_analysis_buffer(&dsp, frames);
-    for (int i = 0; i < frames; ++i) {
-        buffer[0][i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 * i / kRate));
-    }
-    vorbis_analysis_wrote(&dsp, frames);
-    vorbis_analysis_wrote(&dsp, 0);
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        ogg_packet packet;
-        while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-            ogg_stream_packetin(&stream, &packet);
-            while (ogg_stream_pageout(&stream, &page) != 0) pages.data.push_back(copy_page(page, page_time(page)));
-        }
-    }
-    while (ogg_stream_flush(&stream, &page) != 0) pages.data.push_back(copy_page(page, page_time(page)));
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return pages;
+    const std::string file = bake::encode_ogg_vorbis(sound, 0.4F, 9);
+    if (file.empty()) throw std::runtime_error("libvorbisenc refused the layout");
+    return split_pages(file, [](ogg_int64_t granule) { return static_cast<double>(granule) / kRate; });
 }
 
 }  // namespace

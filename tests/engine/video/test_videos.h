@@ -1,5 +1,6 @@
 #pragma once
-// Small Ogg files made by the tests with libtheora's encoder (and libvorbis for a sound track).
+// Small Ogg files made by the tests with the bake kit's Theora encoder (and its Vorbis one for a sound track), their
+// streams' pages laid together by time.
 
 #include <cstdint>
 #include <memory>

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -133,6 +135,55 @@ TEST(VideoStreamTheoraTest, DecodesEveryFrameInOrderAtItsTime) {
         EXPECT_DOUBLE_EQ(playback->advance(5.0), 1.0);
         EXPECT_TRUE(testing::near_colour(playback->get_frame()->get_pixel(32, 24), colours[9]));
     }
+}
+
+// True once `holds` does, polled for at most five seconds.
+template <typename Condition>
+bool eventually(Condition holds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The main thread only takes pictures: the worker fills the queue before the first advance and refills it after
+// each one, and the pictures still come one per frame time, each the right one.
+TEST(VideoStreamTheoraTest, DecodesAheadOnAWorkerWhilePlayingAtItsRate) {
+    const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(ten_colours()));
+    ASSERT_NE(stream, nullptr);
+    const std::vector<Color> colours = testing::distinct_colours(10);
+    const auto playback = stream->instantiate_playback();
+    const size_t ahead = VideoStreamTheora::FRAMES_AHEAD;
+    EXPECT_TRUE(eventually([&] { return playback->frames_ready() == ahead; }));
+    EXPECT_EQ(playback->get_frame(), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(playback->frames_ready(), ahead) << "the worker decodes no further than its queue";
+
+    for (int frame = 0; frame < 10; ++frame) {
+        SCOPED_TRACE(frame);
+        // Two steps a frame, as a display faster than the video shows it.
+        for (const double step : {0.0, 0.05}) {
+            playback->advance(frame * 0.1 + step);
+            ASSERT_NE(playback->get_frame(), nullptr);
+            EXPECT_TRUE(testing::near_colour(playback->get_frame()->get_pixel(5, 5), colours[frame]));
+            EXPECT_EQ(playback->get_frame_serial(), static_cast<uint64_t>(frame + 1));
+        }
+        const size_t left = std::min<size_t>(ahead, static_cast<size_t>(9 - frame));
+        EXPECT_TRUE(eventually([&] { return playback->frames_ready() == left; }));
+    }
+    EXPECT_DOUBLE_EQ(playback->advance(5.0), 1.0);
+    EXPECT_EQ(playback->get_frame_serial(), 10U);
+}
+
+// Closing a playback whose worker waits on a full queue, or is still decoding, neither hangs nor leaks.
+TEST(VideoStreamTheoraTest, PlaybacksCloseAtAnyPoint) {
+    const auto stream = VideoStreamTheora::load_from_memory(encode_ogv(ten_colours()));
+    ASSERT_NE(stream, nullptr);
+    for (int i = 0; i < 20; ++i) stream->instantiate_playback().reset();
+    const auto full = stream->instantiate_playback();
+    EXPECT_TRUE(eventually([&] { return full->frames_ready() == VideoStreamTheora::FRAMES_AHEAD; }));
 }
 
 TEST(VideoStreamTheoraTest, ShowsOnlyThePictureRegionTheRightWayUp) {

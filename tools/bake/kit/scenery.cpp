@@ -148,6 +148,38 @@ int ridge_top(const Ridge& ridge, const ValueNoise& noise, int world_x) {
     return ridge.base - static_cast<int>(std::lround(static_cast<float>(ridge.rise) * height));
 }
 
+void paint_snow_caps(Image& image, const Ridge& ridge, const ValueNoise& noise, int depth, const Color& lit,
+                     const Color& falling) {
+    for (int x = 0; x < image.width(); ++x) {
+        const int top = ridge_top(ridge, noise, x);
+        const bool drops = ridge_top(ridge, noise, x + 1) > top;
+        for (int d = 1; d < depth; ++d) {
+            if (dithered(x, top + d, 1.0F - static_cast<float>(d) / static_cast<float>(depth))) {
+                plot(image, x, top + d, drops ? falling : lit);
+            }
+        }
+    }
+}
+
+int aurora_line(const Aurora& aurora, int x) {
+    const float fx = static_cast<float>(x);
+    return aurora.base + static_cast<int>(std::lround(aurora.swing * std::sin(fx / aurora.period + aurora.phase) +
+                                                      aurora.ripple * std::sin(fx / aurora.ripple_period -
+                                                                               aurora.ripple_phase)));
+}
+
+void paint_northern_lights(Image& image, const Aurora& aurora, const Color& light, const Color& highlight) {
+    const float height = static_cast<float>(aurora.height);
+    for (int x = 0; x < image.width(); ++x) {
+        const int line = aurora_line(aurora, x);
+        for (int up = 0; up < aurora.height; ++up) {
+            if (dithered(x, line - up, (1.0F - static_cast<float>(up) / height) * 0.8F)) {
+                plot(image, x, line - up, up < aurora.bright ? highlight : light);
+            }
+        }
+    }
+}
+
 void paint_ridge(Image& image, const Ridge& ridge, const ValueNoise& noise, int scroll) {
     // A flank that falls away to the right is in shade just under its crest, the deeper the further it has fallen
     // from the last peak; the crest of the next ridge in front hides the rest.

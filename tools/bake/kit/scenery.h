@@ -63,6 +63,28 @@ struct Ridge {
 int ridge_top(const Ridge& ridge, const ValueNoise& noise, int world_x);
 // Fills each column from the ridge's top down to the picture's bottom; `scroll` is the world x of column 0.
 void paint_ridge(engine::Image& image, const Ridge& ridge, const ValueNoise& noise, int scroll = 0);
+// Snow under a mountain ridge's crest, `depth` rows thinning downwards by dither: `lit` where the ridge climbs to
+// the right, `falling` where it drops.
+void paint_snow_caps(engine::Image& image, const Ridge& ridge, const ValueNoise& noise, int depth,
+                     const engine::Color& lit, const engine::Color& falling);
+
+// Northern lights: curtains hanging from a line that waves by two sines across the sky, fading upwards by dither.
+// The phases move the waves along, for lights that drift from picture to picture.
+struct Aurora {
+    int base = 0;  // the row the line waves about
+    float swing = 0.0F;
+    float period = 1.0F;  // art pixels to one radian
+    float ripple = 0.0F;  // the second, shorter wave
+    float ripple_period = 1.0F;
+    int height = 0;  // rows of curtain above the line
+    int bright = 0;  // its lowest rows, in the highlight colour
+    float phase = 0.0F;
+    float ripple_phase = 0.0F;
+};
+// The row of the lights' line at a column.
+int aurora_line(const Aurora& aurora, int x);
+void paint_northern_lights(engine::Image& image, const Aurora& aurora, const engine::Color& light,
+                           const engine::Color& highlight);
 
 // A heaped cloud `width` across resting on a flat base at `base`, in the mid, light and highlight steps.
 void paint_cloud(engine::Image& image, engine::Vector2i base, int width, const Ramp& ramp);

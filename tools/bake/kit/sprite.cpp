@@ -62,9 +62,9 @@ void keep_piece_of(Grid& grid, int start_x, int start_y) {
 
 }  // namespace
 
-std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, engine::Rng& rng) {
-    const int width = std::max(1, spec.width);
-    const int height = std::max(1, spec.height);
+std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteShape& shape, engine::Rng& rng) {
+    const int width = std::max(1, shape.width);
+    const int height = std::max(1, shape.height);
     const int half = (width + 1) / 2;  // columns 0 .. half − 1, the last one the centre
     Grid grid(width, height);
 
@@ -79,7 +79,7 @@ std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, eng
         for (int x = 0; x < half; ++x) {
             const float draw = static_cast<float>(rng.randf());
             const float r = reach(x, y);
-            if (r < 0.4F || (r <= 1.0F && draw < spec.fill)) grid.set_mirrored(x, y, BODY);
+            if (r < 0.4F || (r <= 1.0F && draw < shape.fill)) grid.set_mirrored(x, y, BODY);
         }
     }
     const int core_y = height / 2;
@@ -89,7 +89,7 @@ std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, eng
     // Markings on body cells that have body all round them.
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < half; ++x) {
-            if (static_cast<float>(rng.randf()) >= spec.markings || grid.at(x, y) != BODY) continue;
+            if (static_cast<float>(rng.randf()) >= shape.markings || grid.at(x, y) != BODY) continue;
             if (grid.at(x - 1, y) && grid.at(x + 1, y) && grid.at(x, y - 1) && grid.at(x, y + 1)) {
                 grid.set_mirrored(x, y, MARKED);
             }
@@ -103,13 +103,13 @@ std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, eng
             if (cell == EMPTY) continue;
             const bool lit = grid.at(x, y - 1) == EMPTY || grid.at(x - 1, y) == EMPTY;
             const bool shadowed = grid.at(x, y + 1) == EMPTY || grid.at(x + 1, y) == EMPTY;
-            const engine::Color colour = lit         ? spec.style.highlight
-                                         : shadowed || cell == MARKED ? spec.style.shade
-                                                                      : spec.style.body;
+            const engine::Color colour = lit         ? shape.style.highlight
+                                         : shadowed || cell == MARKED ? shape.style.shade
+                                                                      : shape.style.body;
             image->set_pixel(x + 1, y + 1, colour);
         }
     }
-    add_outline(*image, spec.style.outline, 1, Neighbourhood::Eight);
+    add_outline(*image, shape.style.outline, 1, Neighbourhood::Eight);
     return image;
 }
 

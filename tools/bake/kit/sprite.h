@@ -18,7 +18,7 @@ struct SpriteStyle {
     engine::Color outline = OUTLINE;
 };
 
-struct SpriteSpec {
+struct SpriteShape {
     int width = 12;   // art pixels, outline excluded; an odd width has a centre column of its own
     int height = 12;
     float fill = 0.5F;       // the chance that a cell between the solid core and the rim is body
@@ -27,8 +27,8 @@ struct SpriteSpec {
 };
 
 // Draws the cells of the left half (and centre column) in rows from the top, then the markings the same way, so the
-// sprite depends only on its SpriteSpec and the generator's state. The picture is the art with one pixel of outline
+// sprite depends only on its SpriteShape and the generator's state. The picture is the art with one pixel of outline
 // around it, (width + 2) × (height + 2); the body is one piece, joined to its core.
-std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteSpec& spec, engine::Rng& rng);
+std::shared_ptr<engine::Image> make_symmetric_sprite(const SpriteShape& shape, engine::Rng& rng);
 
 }  // namespace bake

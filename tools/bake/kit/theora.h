@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/image.h"
@@ -18,14 +19,27 @@ struct EncodedVideo {
     std::string file;  // empty when the encode failed
 };
 
-// One Theora stream with the given serial number, in 4:2:0 Y'CbCr (ITU-R BT.601, studio range), square pixels, at
-// a constant quality (0 smallest .. 63 best) and the fastest speed that still follows motion. Pictures are taken in
-// order, each drawn at a whole fraction of the size and scaled up by nearest neighbour on the way in; a side that is no
-// multiple of 16 is padded with its edge. The comment header holds the vendor string alone, so the same pictures always
-// give the same bytes.
+enum class ChromaSampling { Yuv420, Yuv422, Yuv444 };
+
+// Where the pictures lie in the coded frame, whose sides are rounded up to multiples of 16. Without a border the
+// picture stands at the top-left and the padding repeats its edge; with one, the picture stands at the offset and
+// the border's colour fills all around it.
+struct TheoraLayout {
+    ChromaSampling chroma = ChromaSampling::Yuv420;
+    engine::Vector2i picture_offset{};
+    std::optional<engine::Color> border{};
+};
+
+// Granule positions carry the last keyframe's number shifted by this many bits, plus the frames since it.
+constexpr int THEORA_KEYFRAME_SHIFT = 6;
+
+// One Theora stream with the given serial number, in Y'CbCr (ITU-R BT.601, studio range), square pixels, at a
+// constant quality (0 smallest .. 63 best) and the fastest speed that still follows motion. Pictures are taken in
+// order, each drawn at a whole fraction of the size and scaled up by nearest neighbour on the way in. The comment
+// header holds the vendor string alone, so the same pictures always give the same bytes.
 class TheoraEncoder {
 public:
-    TheoraEncoder(int width, int height, int fps, int quality, int serial);
+    TheoraEncoder(int width, int height, int fps, int quality, int serial, const TheoraLayout& layout = {});
     ~TheoraEncoder();
     TheoraEncoder(const TheoraEncoder&) = delete;
     TheoraEncoder& operator=(const TheoraEncoder&) = delete;
@@ -46,6 +60,7 @@ private:
     EncodedVideo video_;
     bool pending_ = false;  // a converted picture waits to be submitted
     bool failed_ = false;
+    TheoraLayout layout_;
 };
 
 }  // namespace bake

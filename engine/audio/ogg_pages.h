@@ -1,6 +1,7 @@
 #pragma once
-// The pages of an Ogg file held in memory, in file order, for the video's demuxers. Bytes that belong to no valid
-// page (garbage, a page whose checksum fails) are skipped. One reader per thread; the file is shared read-only.
+// The pages of an Ogg file held in memory, in file order, for the demuxers of videos and their sound tracks. Bytes
+// that belong to no valid page (garbage, a page whose checksum fails) are skipped. One reader per thread; the file
+// is shared read-only.
 
 #include <ogg/ogg.h>
 

@@ -1,4 +1,4 @@
-#include "engine/video/ogg_pages.h"
+#include "engine/audio/ogg_pages.h"
 
 #include <algorithm>
 #include <cstring>
