@@ -19,7 +19,6 @@
 #include "Scripts/art/weapon_visuals.h"
 #include "engine/core/geometry.h"
 #include "engine/core/variant.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/texture.h"
 #include "engine/render/transform_2d.h"
 
@@ -70,22 +69,5 @@ std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view fac
 void draw(art_canvas::ArtCanvas& canvas, const engine::Texture& texture, const engine::Rect2& rect, double time,
           const engine::Rect2& source = {}, double swing = 0.0, const engine::Transform2D& parent_transform = {},
           double weapon_opacity = 1.0);
-
-// The run hero's equipped figure ("DirectionalHero"), a child of the hero's animated sprite whose own pixels it
-// hides.
-class DirectionalActor : public engine::Node2D {
-public:
-    explicit DirectionalActor(std::string name = "DirectionalHero") : engine::Node2D(std::move(name)) {}
-
-    double elapsed = 0.0;
-    bool reduced_motion = false;
-    double swing = 0.0;
-    double weapon_opacity = 1.0;
-
-protected:
-    void _enter_tree() override;
-    void _process(double delta) override;
-    void _draw() override;
-};
 
 }  // namespace directional_hero
