@@ -8,7 +8,8 @@
 // side-on drawing; the front, rear and three-quarter views are built from the same palette and features (Scamp's
 // ears, scarf and tail, Brog's eyes and wide mouth, Hedgey's spines, Otto's pale face, Tuck's stripes, Bruno's
 // snout and back scales). Capes are drawn at the body's pixel scale once the tables' placement scales them; the
-// weapons and badges are the set icons scaled up, so that the hero holds what the gear screens show.
+// weapons and badges are the set icons (set_item_art.h) scaled up, so that the hero holds what the gear screens
+// show.
 
 #include <array>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/shapes.h"
+#include "tools/bake/set_item_art.h"
 
 namespace {
 
@@ -471,10 +473,6 @@ std::shared_ptr<Image> cape_picture(const CapeSet& set, int tier, const CapeView
 
 // ---------------------------------------------------------------- weapons and badges
 
-std::shared_ptr<Image> icon(const bake::BakeOutput& out, const std::string& name) {
-    return Image::load_from_file(out.root() + "/Hero/directional/" + name);
-}
-
 // The grip on a sword whose pommel lies at the lower left: in from that end along the handle.
 Vector2 grip_of(const Image& sword, bool pommel_left) {
     Vector2 base;
@@ -598,12 +596,8 @@ void bake_directional_heroes(bake::BakeOutput& out) {
     Dictionary weapons;
     Dictionary badges;
     for (const CapeSet& set : cape_sets()) {
-        const std::shared_ptr<Image> sword = icon(out, engine::format("gear-%s-icon.png", set.id));
-        const std::shared_ptr<Image> charm = icon(out, engine::format("badge-%s-icon.png", set.id));
-        if (!sword || !charm || sword->width() != ICON_SIDE || charm->width() != ICON_SIDE) {
-            out.refuse("Hero/directional/equipment.json", "the set icons must be baked first");
-            return;
-        }
+        const std::shared_ptr<Image> sword = set_item_art::icon(set.id, set_item_art::Piece::Gear);
+        const std::shared_ptr<Image> charm = set_item_art::icon(set.id, set_item_art::Piece::Badge);
         // The icon's pommel lies at the lower right: mirrored, the blade points forward.
         std::shared_ptr<Image> back = sword->duplicate();
         back->resize(ICON_SIDE * WEAPON_SCALE, ICON_SIDE * WEAPON_SCALE, Image::Interpolation::Nearest);
