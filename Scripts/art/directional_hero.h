@@ -9,6 +9,7 @@
 // them by CYCLE and idles use pose 1. Everything here is main-thread only; the caches live for the process.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
