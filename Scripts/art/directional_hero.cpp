@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
-#include <ranges>
 #include <system_error>
 #include <vector>
 
@@ -390,7 +389,8 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     if (entry.empty()) return {};
     const std::shared_ptr<Image> image = body_image(id, view, pose);
     if (!image) return {};
-    for (const auto rows = image->pixel_rows(); auto y : std::views::iota(0, rows.height())) {
+    const auto rows = image->pixel_rows();
+    for (int y = 0; y < rows.height(); ++y) {
         for (engine::Rgba8& pixel : rows[y]) {
             if (pixel.a < BOUNDS_ALPHA) pixel.a = 0;
         }
