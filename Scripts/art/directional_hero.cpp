@@ -36,14 +36,33 @@ constexpr uint8_t BOUNDS_ALPHA = 128;
 constexpr double BADGE_SIDE = 35.0;
 constexpr double BRIAR_EFFECT_START = 0.72;
 
-template <typename Map>
-Map& cache() {
-    static Map map;
-    return map;
-}
+template <typename Value>
+using Cache = std::map<std::string, Value, std::less<>>;
 
-std::map<std::string, std::shared_ptr<Texture>, std::less<>>& assets() {
-    return cache<std::map<std::string, std::shared_ptr<Texture>, std::less<>>>();
+// The process-wide caches, one each.
+Cache<std::shared_ptr<Texture>>& assets() {
+    static Cache<std::shared_ptr<Texture>> cache;
+    return cache;
+}
+Cache<std::shared_ptr<Texture>>& body_canvases() {
+    static Cache<std::shared_ptr<Texture>> cache;
+    return cache;
+}
+Cache<std::shared_ptr<engine::AtlasTexture>>& frames() {
+    static Cache<std::shared_ptr<engine::AtlasTexture>> cache;
+    return cache;
+}
+Cache<ProjectedWeapon>& projected_weapons() {
+    static Cache<ProjectedWeapon> cache;
+    return cache;
+}
+Cache<Vector2>& ground_offsets() {
+    static Cache<Vector2> cache;
+    return cache;
+}
+Cache<Rect2i>& measured_bounds() {
+    static Cache<Rect2i> cache;
+    return cache;
 }
 
 const Dictionary* dict(const Variant* value) {
@@ -97,18 +116,17 @@ const Dictionary* hero_entry(std::string_view id) { return dict(dict(&data(), "h
 
 std::string view_of(const Dictionary& entry) { return text(&entry, "id"); }
 
-std::shared_ptr<Image> body_image(std::string_view id, const std::string& view, int pose) {
+std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& view, int pose) {
     const std::string name = text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
-    const std::shared_ptr<Texture> texture = name.empty() ? nullptr : asset(name);
+    return name.empty() ? nullptr : asset(name);
+}
+
+std::shared_ptr<Image> body_image(std::string_view id, const std::string& view, int pose) {
+    const std::shared_ptr<Texture> texture = body_texture(id, view, pose);
     if (!texture) return nullptr;
     std::shared_ptr<Image> image = texture->get_image();
     if (image && image->format() != Image::Format::RGBA8) image->convert(Image::Format::RGBA8);
     return image;
-}
-
-std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& view, int pose) {
-    const std::string name = text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
-    return name.empty() ? nullptr : asset(name);
 }
 
 int whole(double value) { return static_cast<int>(std::round(value)); }
@@ -138,7 +156,7 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
     const std::string direction = text(&facing_entry, "name");
     const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(), direction.c_str(),
                                            pose, presentation ? "true" : "false");
-    auto& canvases = cache<std::map<std::string, std::shared_ptr<Texture>, std::less<>>>();
+    auto& canvases = body_canvases();
     if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
 
     std::shared_ptr<Image> art = body_image(id, view, pose);
@@ -384,7 +402,7 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     const std::string view = view_of(entry);
     const std::string key =
         engine::format("%.*s:%s:%d", static_cast<int>(id.size()), id.data(), view.c_str(), pose);
-    auto& bounds = cache<std::map<std::string, Rect2i, std::less<>>>();
+    auto& bounds = measured_bounds();
     if (const auto found = bounds.find(key); found != bounds.end()) return found->second;
     if (entry.empty()) return {};
     const std::shared_ptr<Image> image = body_image(id, view, pose);
@@ -405,7 +423,7 @@ Vector2 ground_offset(std::string_view id, std::string_view direction) {
     if (entry.empty()) return {};
     const std::string view = view_of(entry);
     const std::string key = engine::format("%.*s:%s", static_cast<int>(id.size()), id.data(), view.c_str());
-    auto& offsets = cache<std::map<std::string, Vector2, std::less<>>>();
+    auto& offsets = ground_offsets();
     if (const auto found = offsets.find(key); found != offsets.end()) return found->second;
     int bottom = 0;
     for (int pose = 0; pose < 3; ++pose) {
@@ -423,8 +441,7 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
         "%.*s:%.*s:%d:%.*s:%d:%s:%s", static_cast<int>(id.size()), id.data(), static_cast<int>(direction.size()),
         direction.data(), pose, static_cast<int>(cape_set.size()), cape_set.data(), cape_tier, gear_key(gear).c_str(),
         presentation ? "true" : "false");
-    auto& frames = cache<std::map<std::string, std::shared_ptr<engine::AtlasTexture>, std::less<>>>();
-    if (const auto found = frames.find(key); found != frames.end()) return found->second;
+    if (const auto found = frames().find(key); found != frames().end()) return found->second;
     if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
         engine::log_error("Invalid directional hero frame: " + key);
         return nullptr;
@@ -444,14 +461,14 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
                                                     {"cape_tier", cape_tier},
                                                     {"gear", gear},
                                                     {"reference", framed.reference}});
-    frames.emplace(key, region);
+    frames().emplace(key, region);
     return region;
 }
 
 std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {
     const std::string key = engine::format("%.*s:%.*s", static_cast<int>(set.size()), set.data(),
                                            static_cast<int>(facing_name.size()), facing_name.data());
-    auto& weapons = cache<std::map<std::string, ProjectedWeapon, std::less<>>>();
+    auto& weapons = projected_weapons();
     if (const auto found = weapons.find(key); found != weapons.end()) return found->second;
     const Array* views = list(dict(dict(&equipment(), "weapons"), Variant(set)), "views");
     const Dictionary* entry = nullptr;
