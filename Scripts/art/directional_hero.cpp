@@ -1,0 +1,556 @@
+#include "Scripts/art/directional_hero.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/core/strings.h"
+
+namespace directional_hero {
+
+namespace {
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Image;
+using engine::Rect2;
+using engine::Rect2i;
+using engine::Texture;
+using engine::Transform2D;
+using engine::Variant;
+using engine::Vector2;
+
+constexpr double PRESENTATION_RATIO = 256.0 / 350.0;
+constexpr double BROG_ENLARGEMENT = 1.12;
+constexpr int PRESENTATION_STRIP_TOP = 110;
+constexpr int PRESENTATION_STRIP_HEIGHT = 390;
+constexpr uint8_t BOUNDS_ALPHA = 128;
+constexpr double BADGE_SIDE = 35.0;
+constexpr double BRIAR_EFFECT_START = 0.72;
+
+template <typename Value>
+using Cache = std::map<std::string, Value, std::less<>>;
+
+// The process-wide caches, one each.
+Cache<std::shared_ptr<Texture>>& assets() {
+    static Cache<std::shared_ptr<Texture>> cache;
+    return cache;
+}
+Cache<std::shared_ptr<Texture>>& body_canvases() {
+    static Cache<std::shared_ptr<Texture>> cache;
+    return cache;
+}
+Cache<std::shared_ptr<engine::AtlasTexture>>& frames() {
+    static Cache<std::shared_ptr<engine::AtlasTexture>> cache;
+    return cache;
+}
+Cache<ProjectedWeapon>& projected_weapons() {
+    static Cache<ProjectedWeapon> cache;
+    return cache;
+}
+Cache<Vector2>& ground_offsets() {
+    static Cache<Vector2> cache;
+    return cache;
+}
+Cache<Rect2i>& measured_bounds() {
+    static Cache<Rect2i> cache;
+    return cache;
+}
+
+const Dictionary* dict(const Variant* value) {
+    return value != nullptr && value->is_dictionary() ? &value->as_dictionary() : nullptr;
+}
+const Dictionary* dict(const Dictionary* parent, const Variant& key) {
+    return parent == nullptr ? nullptr : dict(parent->find(key));
+}
+const Array* list(const Dictionary* parent, const Variant& key) {
+    const Variant* value = parent == nullptr ? nullptr : parent->find(key);
+    return value != nullptr && value->is_array() ? &value->as_array() : nullptr;
+}
+std::string text(const Dictionary* parent, const Variant& key) {
+    const Variant* value = parent == nullptr ? nullptr : parent->find(key);
+    return value != nullptr && value->is_string() ? value->as_string() : std::string();
+}
+std::optional<double> number(const Dictionary* parent, const Variant& key) {
+    const Variant* value = parent == nullptr ? nullptr : parent->find(key);
+    return value == nullptr ? std::nullopt : value->to_number();
+}
+// An [x, y] pair of numbers.
+std::optional<Vector2> pair(const Variant& value) {
+    if (!value.is_array() || value.as_array().size() != 2) return std::nullopt;
+    const auto x = value.as_array()[0].to_number();
+    const auto y = value.as_array()[1].to_number();
+    if (!x || !y) return std::nullopt;
+    return Vector2(*x, *y);
+}
+// Entry `pose` of an array of per-pose values.
+const Variant* at_pose(const Array* poses, int pose) {
+    if (poses == nullptr || pose < 0 || static_cast<size_t>(pose) >= poses->size()) return nullptr;
+    return &(*poses)[static_cast<size_t>(pose)];
+}
+
+Dictionary read_table(const char* file) {
+    const std::string path = std::string(ROOT) + file;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(engine::resolve_resource_path(path), error);
+    if (!error && bytes <= MAX_TABLE_BYTES) {
+        const engine::ReadResult read = engine::read_resource(path);
+        if (read.ok()) {
+            engine::JsonResult parsed = engine::parse_json(read.data);
+            if (parsed.error == engine::Error::Ok && parsed.value.is_dictionary()) return parsed.value.as_dictionary();
+        }
+    }
+    engine::log_error(std::string("Invalid directional artwork metadata: ") + file);
+    return {};
+}
+
+const Dictionary* hero_entry(std::string_view id) { return dict(dict(&data(), "heroes"), Variant(id)); }
+
+std::string view_of(const Dictionary& entry) { return text(&entry, "id"); }
+
+std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& view, int pose) {
+    const std::string name = text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
+    return name.empty() ? nullptr : asset(name);
+}
+
+std::shared_ptr<Image> body_image(std::string_view id, const std::string& view, int pose) {
+    const std::shared_ptr<Texture> texture = body_texture(id, view, pose);
+    if (!texture) return nullptr;
+    std::shared_ptr<Image> image = texture->get_image();
+    if (image && image->format() != Image::Format::RGBA8) image->convert(Image::Format::RGBA8);
+    return image;
+}
+
+int whole(double value) { return static_cast<int>(std::round(value)); }
+
+// The art rectangle a frame shows and the frame's size.
+struct Framing {
+    Rect2 reference;
+    engine::Vector2i size;
+};
+
+Framing framing(std::string_view id, bool presentation) {
+    if (presentation) {
+        const Vector2 feet_in_frame(256, 268);
+        const Vector2 size = Vector2(PRESENTATION_SIZE.x, PRESENTATION_SIZE.y) / static_cast<float>(PRESENTATION_RATIO);
+        return {{FEET - feet_in_frame / static_cast<float>(PRESENTATION_RATIO), size}, PRESENTATION_SIZE};
+    }
+    if (id == "brog") {
+        const auto shrink = static_cast<float>(BROG_ENLARGEMENT);
+        return {{FEET - FEET / shrink, Vector2(ART_SIZE.x, ART_SIZE.y) / shrink}, RUN_SIZE};
+    }
+    return {{{0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y)}, RUN_SIZE};
+}
+
+std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
+                                     const Framing& framed, bool presentation) {
+    const std::string view = view_of(facing_entry);
+    const std::string direction = text(&facing_entry, "name");
+    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(), direction.c_str(),
+                                           pose, presentation ? "true" : "false");
+    auto& canvases = body_canvases();
+    if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
+
+    std::shared_ptr<Image> art = body_image(id, view, pose);
+    if (!art) return nullptr;
+    const int shift = static_cast<int>(ground_offset(id, direction).y);
+    if (shift != 0) {
+        std::shared_ptr<Image> moved = Image::create(ART_SIZE.x, ART_SIZE.y, Image::Format::RGBA8);
+        moved->blit_rect(*art, {0, 0, art->width(), art->height()}, {0, shift});
+        art = moved;
+    }
+    if (facing_entry.get("mirror", false).as_bool()) art->flip_x();
+    std::shared_ptr<Image> canvas = Image::create(framed.size.x, framed.size.y, Image::Format::RGBA8);
+    if (presentation) {
+        std::shared_ptr<Image> strip =
+            art->get_region({0, PRESENTATION_STRIP_TOP, ART_SIZE.x, PRESENTATION_STRIP_HEIGHT});
+        strip->resize(whole(ART_SIZE.x * PRESENTATION_RATIO), whole(PRESENTATION_STRIP_HEIGHT * PRESENTATION_RATIO),
+                      Image::Interpolation::Nearest);
+        const engine::Vector2i at(whole(256 - 320 * PRESENTATION_RATIO),
+                                  whole((PRESENTATION_STRIP_TOP - framed.reference.position.y) * PRESENTATION_RATIO));
+        canvas->blit_rect(*strip, {0, 0, strip->width(), strip->height()}, at);
+    } else {
+        const double s = framed.size.x / static_cast<double>(framed.reference.size.x);
+        art->resize(whole(ART_SIZE.x * s), whole(ART_SIZE.y * s), Image::Interpolation::Nearest);
+        const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
+        canvas->blit_rect(*art, {0, 0, art->width(), art->height()}, at);
+    }
+    std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_image(*canvas);
+    canvases.emplace(key, texture);
+    return texture;
+}
+
+// Art space → canvas for one frame drawn into a rectangle.
+Transform2D art_transform(const Rect2& reference, const Rect2& rect, Vector2 ground, bool mirror,
+                          const Transform2D& parent) {
+    const Vector2 c = rect.size / reference.size;
+    Transform2D placed = parent * Transform2D::from_translation(rect.position - reference.position * c) *
+                         Transform2D::from_scale(c) * Transform2D::from_translation(ground);
+    if (mirror) placed = placed * Transform2D({-1, 0}, {0, 1}, {static_cast<float>(ART_SIZE.x), 0});
+    return placed;
+}
+
+void full_art(art_canvas::ArtCanvas& canvas, const std::shared_ptr<Texture>& texture) {
+    if (texture) canvas.texture_rect(texture, {{0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y)}, {1, 1, 1, 1});
+}
+
+int view_base(std::string_view view) {
+    for (size_t i = 0; i < VIEWS.size(); ++i) {
+        if (VIEWS[i] == view) return static_cast<int>(i) * 3;
+    }
+    return -1;
+}
+
+// Everything one draw call needs about the frame.
+struct Scene {
+    const Dictionary* hero;
+    std::string id;
+    std::string direction;
+    std::string view;
+    int pose;
+    Dictionary gear;
+    std::string cape;
+    int cape_tier;
+    Transform2D art;
+    double time;
+    double swing;
+    double opacity;
+    bool far;
+};
+
+void draw_cape(art_canvas::ArtCanvas& canvas, const Scene& s) {
+    const int base = view_base(s.view);
+    const std::string key = engine::format("%s:%d:%d", s.cape.c_str(), s.cape_tier, base + s.pose);
+    const Dictionary* entry = dict(dict(&data(), "capes"), Variant(key));
+    const Dictionary* fit = dict(at_pose(list(dict(s.hero, "fits"), Variant(s.view)), s.pose));
+    const auto width = number(entry, "width");
+    const auto height = number(entry, "height");
+    const auto anchor_x = number(entry, "anchorX");
+    const auto anchor_y = number(entry, "anchorY");
+    const auto x = number(fit, "x");
+    const auto y = number(fit, "y");
+    const auto angle = number(fit, "angle");
+    if (!width || !height || !anchor_x || !anchor_y || !x || !y || !angle || *width <= 0 || *height <= 0) return;
+    const std::shared_ptr<Texture> texture = asset(text(entry, "name"));
+    if (!texture) return;
+    double cs = 145.0 / *height;
+    double xs = cs;
+    Vector2 attach(*anchor_x, *anchor_y);
+    Vector2 at(320 + *x, 130 + *y);
+    double turn = *angle;
+    if (s.view == "front") {
+        cs = 125.0 / *height;
+        xs = 240.0 / *width;
+    } else if (s.view == "rear") {
+        xs = 1.4 * cs;
+    } else if (s.view == "diagonal") {
+        xs = 1.35 * cs;
+        at = Vector2(355 + *x, 130 + *y);
+        turn = 0.0;
+    } else if (s.view == "back-left") {
+        static constexpr std::array<float, 3> ANCHORS_X = {288, 258, 236};
+        cs = 150.0 / 505.0;
+        xs = 1.5 * cs;
+        attach = Vector2(ANCHORS_X[static_cast<size_t>(s.pose)], 25);
+    }
+    const Transform2D placed = s.art * Transform2D::from_translation(at) *
+                               Transform2D::from_rotation(static_cast<float>(turn * std::numbers::pi / 180.0)) *
+                               Transform2D::from_scale(Vector2(xs, cs)) * Transform2D::from_translation(-attach);
+    canvas.set_transform(placed);
+    canvas.texture_rect(texture, {{0, 0}, Vector2(*width, *height)}, {1, 1, 1, 1});
+}
+
+void draw_weapon(art_canvas::ArtCanvas& canvas, const Scene& s) {
+    const std::string set = text(&s.gear, "weapon_set");
+    if (set.empty() || s.opacity <= 0.0) return;
+    const Dictionary* gear = dict(s.hero, "gear");
+    const Array* points = s.far ? list(dict(gear, "far"), Variant(s.direction)) : list(dict(gear, "hands"), Variant(s.view));
+    const Variant* hand_value = at_pose(points, s.pose);
+    const std::optional<Vector2> hand = hand_value ? pair(*hand_value) : std::nullopt;
+    if (!hand) return;
+    const std::optional<ProjectedWeapon> projected = weapon(set, s.direction);
+    if (!projected) return;
+    const int tier = static_cast<int>(std::clamp<int64_t>(s.gear.get("weapon_tier", 0).as_int(), 0, 4));
+    const auto scale = static_cast<float>(WEAPON_FX::SCALES[static_cast<size_t>(tier)]);
+    const Transform2D grip = s.art * Transform2D::from_translation(*hand) *
+                             Transform2D::from_rotation(static_cast<float>(s.swing));
+    const double k = set == "briar" ? BRIAR_EFFECT_START : 0.0;
+    const Transform2D effect = grip * Transform2D::from_translation(projected->tip * scale * static_cast<float>(k));
+    const Vector2 tip = projected->tip * scale * static_cast<float>(1.0 - k);
+    const double size = projected->side * scale * (1.0 - k);
+    const bool blade_first = WEAPON_FX::blade_first(set, tier);
+    if (blade_first && s.opacity >= 1.0) {
+        canvas.set_transform(effect);
+        WEAPON_FX::effects(canvas, set, tier, tip, s.time, size);
+    }
+    canvas.set_transform(grip * Transform2D::from_scale({scale, scale}) *
+                         Transform2D::from_translation(-projected->grip));
+    const engine::Vector2i image_size = projected->texture->get_size();
+    canvas.texture_rect(projected->texture, {{0, 0}, Vector2(image_size.x, image_size.y)},
+                        {1, 1, 1, static_cast<float>(std::min(1.0, s.opacity))});
+    if (s.opacity < 1.0) return;
+    canvas.set_transform(effect);
+    if (blade_first) {
+        WEAPON_FX::sparks(canvas, set, tier, tip, s.time, size);
+    } else {
+        WEAPON_FX::effects(canvas, set, tier, tip, s.time, size);
+    }
+}
+
+void draw_badge(art_canvas::ArtCanvas& canvas, const Scene& s) {
+    const std::string set = text(&s.gear, "trinket_set");
+    if (set.empty()) return;
+    const int tier = static_cast<int>(std::clamp<int64_t>(s.gear.get("trinket_tier", 0).as_int(), 0, 4));
+    const double side = BADGE_SIDE * BADGE_FX::SCALES[static_cast<size_t>(tier)];
+    const Variant* point = at_pose(list(dict(dict(s.hero, "gear"), "badge"), Variant(s.view)), s.pose);
+    const std::optional<Vector2> anchor = point ? pair(*point) : std::nullopt;
+    if (!anchor) return;
+    const Array* views = list(dict(dict(&equipment(), "badges"), Variant(set)), "views");
+    if (views == nullptr) return;
+    canvas.set_transform(s.art);
+    for (const Variant& view : *views) {
+        const Dictionary* entry = dict(&view);
+        if (text(entry, "direction") != s.view) continue;
+        const auto width = number(entry, "width");
+        const auto height = number(entry, "height");
+        const auto anchor_x = number(entry, "anchorX");
+        const auto anchor_y = number(entry, "anchorY");
+        if (!width || !height || !anchor_x || !anchor_y || *height <= 0) continue;
+        const std::shared_ptr<Texture> texture = asset(text(entry, "name"));
+        if (!texture) continue;
+        BADGE_FX::draw_glow(canvas, set, tier, *anchor, side, s.time);
+        const auto k = static_cast<float>(side / *height);
+        canvas.texture_rect(texture, {*anchor - Vector2(*anchor_x, *anchor_y) * k, Vector2(*width, *height) * k},
+                            {1, 1, 1, 1});
+    }
+}
+
+void draw_arm(art_canvas::ArtCanvas& canvas, const Scene& s) {
+    const Dictionary* arms = dict(s.hero, "arms");
+    if (s.cape.empty() || arms == nullptr || arms->empty()) return;
+    const std::string name = text(arms, Variant(std::to_string(s.pose)));
+    if (name.empty()) return;
+    canvas.set_transform(s.art);
+    full_art(canvas, asset(name));
+}
+
+void draw_hand(art_canvas::ArtCanvas& canvas, const Scene& s) {
+    if (s.far || text(&s.gear, "weapon_set").empty()) return;
+    const std::string name = text(dict(s.hero, "hands"), Variant(engine::format("%s:%d", s.direction.c_str(), s.pose)));
+    if (name.empty()) return;
+    canvas.set_transform(s.art);
+    full_art(canvas, asset(name));
+}
+
+}  // namespace
+
+const Dictionary& data() {
+    static Dictionary table;
+    if (table.empty()) table = read_table("heroes.json");
+    return table;
+}
+
+const Dictionary& equipment() {
+    static Dictionary table;
+    if (table.empty()) table = read_table("equipment.json");
+    return table;
+}
+
+std::shared_ptr<Texture> asset(std::string_view name) {
+    if (const auto found = assets().find(name); found != assets().end()) return found->second;
+    const std::string path = std::string(ROOT) + std::string(name);
+    std::shared_ptr<Texture> texture =
+        name.empty() || !engine::resource_exists(path) ? nullptr : engine::ResourceCache::load<Texture>(path);
+    if (!texture) {
+        engine::log_error("Missing directional artwork: " + std::string(name));
+        return nullptr;
+    }
+    assets().emplace(std::string(name), texture);
+    return texture;
+}
+
+Dictionary facing(std::string_view direction) {
+    if (const Array* directions = list(&data(), "directions")) {
+        for (const Variant& entry : *directions) {
+            const Dictionary* named = dict(&entry);
+            if (named != nullptr && text(named, "name") == direction) return *named;
+        }
+    }
+    engine::log_error("Unknown hero facing: " + std::string(direction));
+    return {};
+}
+
+std::string gear_key(const Dictionary& gear) {
+    const auto slot = [&](const char* set, const char* tier) {
+        const Variant value = gear.get(tier);
+        return engine::format("%s:%lld", text(&gear, set).c_str(),
+                              static_cast<long long>(value.is_int() ? value.as_int() : -1));
+    };
+    return slot("weapon_set", "weapon_tier") + "|" + slot("trinket_set", "trinket_tier");
+}
+
+Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
+    const Dictionary entry = facing(direction);
+    const std::string view = view_of(entry);
+    const std::string key =
+        engine::format("%.*s:%s:%d", static_cast<int>(id.size()), id.data(), view.c_str(), pose);
+    auto& bounds = measured_bounds();
+    if (const auto found = bounds.find(key); found != bounds.end()) return found->second;
+    if (entry.empty()) return {};
+    const std::shared_ptr<Image> image = body_image(id, view, pose);
+    if (!image) return {};
+    const auto rows = image->pixel_rows();
+    for (int y = 0; y < rows.height(); ++y) {
+        for (engine::Rgba8& pixel : rows[y]) {
+            if (pixel.a < BOUNDS_ALPHA) pixel.a = 0;
+        }
+    }
+    const Rect2i used = image->get_used_rect();
+    bounds.emplace(key, used);
+    return used;
+}
+
+Vector2 ground_offset(std::string_view id, std::string_view direction) {
+    const Dictionary entry = facing(direction);
+    if (entry.empty()) return {};
+    const std::string view = view_of(entry);
+    const std::string key = engine::format("%.*s:%s", static_cast<int>(id.size()), id.data(), view.c_str());
+    auto& offsets = ground_offsets();
+    if (const auto found = offsets.find(key); found != offsets.end()) return found->second;
+    int bottom = 0;
+    for (int pose = 0; pose < 3; ++pose) {
+        const Rect2i bounds = body_bounds(id, direction, pose);
+        bottom = std::max(bottom, bounds.position.y + bounds.size.y);
+    }
+    const Vector2 offset(0, FEET.y - static_cast<float>(bottom));
+    offsets.emplace(key, offset);
+    return offset;
+}
+
+std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, int pose, std::string_view cape_set,
+                               int cape_tier, const Dictionary& gear, bool presentation) {
+    const std::string key = engine::format(
+        "%.*s:%.*s:%d:%.*s:%d:%s:%s", static_cast<int>(id.size()), id.data(), static_cast<int>(direction.size()),
+        direction.data(), pose, static_cast<int>(cape_set.size()), cape_set.data(), cape_tier, gear_key(gear).c_str(),
+        presentation ? "true" : "false");
+    if (const auto found = frames().find(key); found != frames().end()) return found->second;
+    if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
+        engine::log_error("Invalid directional hero frame: " + key);
+        return nullptr;
+    }
+    const Dictionary entry = facing(direction);
+    if (entry.empty()) return nullptr;
+    const Framing framed = framing(id, presentation);
+    const std::shared_ptr<Texture> canvas = body_canvas(id, entry, pose, framed, presentation);
+    if (!canvas) return nullptr;
+    std::shared_ptr<engine::AtlasTexture> region =
+        engine::AtlasTexture::create(canvas, {{0, 0}, Vector2(framed.size.x, framed.size.y)});
+    region->set_meta("ground_anchor_x", framed.size.x / 2.0);
+    region->set_meta("directional_hero", Dictionary{{"id", std::string(id)},
+                                                    {"direction", std::string(direction)},
+                                                    {"pose", pose},
+                                                    {"cape", std::string(cape_set)},
+                                                    {"cape_tier", cape_tier},
+                                                    {"gear", gear},
+                                                    {"reference", framed.reference}});
+    frames().emplace(key, region);
+    return region;
+}
+
+std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {
+    const std::string key = engine::format("%.*s:%.*s", static_cast<int>(set.size()), set.data(),
+                                           static_cast<int>(facing_name.size()), facing_name.data());
+    auto& weapons = projected_weapons();
+    if (const auto found = weapons.find(key); found != weapons.end()) return found->second;
+    const Array* views = list(dict(dict(&equipment(), "weapons"), Variant(set)), "views");
+    const Dictionary* entry = nullptr;
+    if (views != nullptr) {
+        for (const Variant& view : *views) {
+            if (text(dict(&view), "direction") == facing_name) {
+                entry = dict(&view);
+                break;
+            }
+        }
+    }
+    const auto grip_x = number(entry, "gripX");
+    const auto grip_y = number(entry, "gripY");
+    if (entry == nullptr || !grip_x || !grip_y) {
+        engine::log_error("Missing projected weapon: " + key);
+        return std::nullopt;
+    }
+    const std::shared_ptr<Texture> texture = asset(text(entry, "name"));
+    if (!texture) return std::nullopt;
+    const std::shared_ptr<Image> image = texture->get_image();
+    if (!image) return std::nullopt;
+    ProjectedWeapon projected;
+    projected.texture = texture;
+    projected.grip = Vector2(*grip_x, *grip_y);
+    projected.tip = WEAPON_FX::blade_tip(*image, projected.grip);
+    const Rect2i used = image->get_used_rect();
+    projected.side = std::max(used.size.x, used.size.y);
+    weapons.emplace(key, projected);
+    return projected;
+}
+
+void draw(art_canvas::ArtCanvas& canvas, const Texture& texture, const Rect2& rect, double time, const Rect2& source,
+          double swing, const Transform2D& parent_transform, double weapon_opacity) {
+    const Variant meta = texture.get_meta("directional_hero");
+    const Dictionary* info = dict(&meta);
+    Scene s;
+    s.id = text(info, "id");
+    s.hero = info == nullptr ? nullptr : hero_entry(s.id);
+    const Dictionary entry = s.hero == nullptr ? Dictionary() : facing(text(info, "direction"));
+    if (entry.empty()) return;
+    s.direction = text(info, "direction");
+    s.view = view_of(entry);
+    s.pose = static_cast<int>(std::clamp<int64_t>(info->get("pose", 1).as_int(1), 0, 2));
+    const Variant gear = info->get("gear");
+    s.gear = gear.is_dictionary() ? gear.as_dictionary() : Dictionary();
+    s.cape = text(info, "cape");
+    s.cape_tier = static_cast<int>(info->get("cape_tier", 0).as_int());
+    s.time = time;
+    s.swing = swing;
+    s.opacity = weapon_opacity;
+    s.far = dict(dict(s.hero, "gear"), "far") != nullptr && dict(dict(s.hero, "gear"), "far")->has(s.direction);
+
+    const Variant reference_value = info->get("reference");
+    const Rect2* stored = reference_value.get_if<Rect2>();
+    Rect2 reference = stored != nullptr ? *stored : Rect2({0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y));
+    if (source.has_area()) {
+        const Vector2 k = reference.size / Vector2(texture.get_size().x, texture.get_size().y);
+        reference = {reference.position + source.position * k, source.size * k};
+    }
+    s.art = art_transform(reference, rect, ground_offset(s.id, s.direction), entry.get("mirror", false).as_bool(),
+                          parent_transform);
+
+    const auto body = [&] {
+        canvas.set_transform(s.art);
+        full_art(canvas, body_texture(s.id, s.view, s.pose));
+    };
+    const auto cape = [&] {
+        if (!s.cape.empty()) draw_cape(canvas, s);
+    };
+    if (s.far) draw_weapon(canvas, s);
+    if (s.view == "front" || s.view == "diagonal") {
+        cape();
+        body();
+        draw_badge(canvas, s);
+    } else {
+        body();
+        cape();
+        if (s.view == "side") draw_arm(canvas, s);
+    }
+    if (!s.far) draw_weapon(canvas, s);
+    draw_hand(canvas, s);
+    canvas.set_transform(parent_transform);
+}
+
+}  // namespace directional_hero
