@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <numbers>
 #include <system_error>
@@ -99,14 +98,10 @@ const Variant* at_pose(const Array* poses, int pose) {
 
 Dictionary read_table(const char* file) {
     const std::string path = std::string(ROOT) + file;
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(engine::resolve_resource_path(path), error);
-    if (!error && bytes <= MAX_TABLE_BYTES) {
-        const engine::ReadResult read = engine::read_resource(path);
-        if (read.ok()) {
-            engine::JsonResult parsed = engine::parse_json(read.data);
-            if (parsed.error == engine::Error::Ok && parsed.value.is_dictionary()) return parsed.value.as_dictionary();
-        }
+    const engine::ReadResult read = engine::read_resource(path, MAX_TABLE_BYTES);
+    if (read.ok()) {
+        engine::JsonResult parsed = engine::parse_json(read.data);
+        if (parsed.error == engine::Error::Ok && parsed.value.is_dictionary()) return parsed.value.as_dictionary();
     }
     engine::log_error(std::string("Invalid directional artwork metadata: ") + file);
     return {};

@@ -34,7 +34,7 @@ inline constexpr engine::Vector2 FEET = {320, 480};
 inline constexpr engine::Vector2i RUN_SIZE = {400, 425};
 inline constexpr engine::Vector2i PRESENTATION_SIZE = {512, 280};
 // The table files are read whole; anything larger is refused.
-inline constexpr std::uintmax_t MAX_TABLE_BYTES = std::uintmax_t{4} << 20;
+inline constexpr size_t MAX_TABLE_BYTES = size_t{4} << 20;
 namespace WEAPON_FX = weapon_visuals;
 namespace BADGE_FX = trinket_visuals;
 
