@@ -120,7 +120,7 @@ void HeroNode::_update_armor(double delta) {
                 for (size_t i = 0; i < struck.size() && i < WAVE_STRIKES; ++i) {
                     if (!struck[i].get()) continue;
                     const engine::Vector2 at = struck[i].position();
-                    _spawn_fx("beam", at - engine::Vector2(0, 260), colour, 0, 0.3);
+                    _spawn_fx("beam", at - engine::Vector2(0, 260), colour, 0, 0.3, false, 0.0, {0, 260});
                     _deal_damage(struck[i], _ability_damage(1.2), "zap", false, source);
                 }
             }

@@ -120,8 +120,7 @@ bool HeroNode::_fire_trinket_ability(std::string_view ability) {
         const EnemyRef nearest = _nearest_enemy(650);
         if (!nearest.get()) return false;
         const Vector2 dir = (nearest.position() - origin).normalized();
-        engine::Node2D* fx = _spawn_fx("wave", origin, Color::hex("#8fdcff"), 90, 1.5);
-        if (fx) fx->set_rotation(dir.angle());
+        engine::Node2D* fx = _spawn_fx("wave", origin, Color::hex("#8fdcff"), 90, 1.5, false, dir.angle());
         _frost_waves.push_back({fx, origin, dir, 0.0, {}});
         _play_ability_sfx("frostwave");
         _flash_player(0.4);
@@ -179,7 +178,8 @@ void HeroNode::cast_beam(Vector2 origin) {
         const EnemyRef enemy = targets[k];
         _after(0.08 * static_cast<double>(k), [this, enemy] {
             if (!enemy.get()) return;
-            _spawn_fx("beam", get_global_position(), Color::hex("#fff2a0"), 0, 0.35);
+            const Vector2 from = get_global_position();
+            _spawn_fx("beam", from, Color::hex("#fff2a0"), 0, 0.35, false, 0.0, enemy.position() - from);
             _deal_damage(enemy, _ability_damage(1.6), "hit", false, _ability_source("beam"));
         });
     }
@@ -193,7 +193,7 @@ void HeroNode::cast_lucky() {
         _after(0.12 * static_cast<double>(k), [this, enemy] {
             if (!enemy.get()) return;
             const Vector2 at = enemy.position();
-            _spawn_fx("beam", at + Vector2(0, -300), Color::hex("#ffe45c"), 0, 0.3);
+            _spawn_fx("beam", at + Vector2(0, -300), Color::hex("#ffe45c"), 0, 0.3, false, 0.0, {0, 300});
             _spawn_fx("ring", at, Color::hex("#ffe45c"), 70, 0.4);
             _deal_damage(enemy, _ability_damage(2.4), "hit", false, _ability_source("lucky"));
         });

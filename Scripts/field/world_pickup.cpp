@@ -7,7 +7,10 @@
 
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/progress/champion_catalog.h"
+#include "Scripts/ui/inventory_pixel_font.h"
+#include "Scripts/ui/pixel_shapes.h"
 #include "engine/render/image.h"
+#include "engine/text/bitmap_font.h"
 
 namespace {
 
@@ -67,12 +70,7 @@ void WorldPickup::_process(double delta) {
 }
 
 void WorldPickup::draw_ellipse_shadow() {
-    std::array<engine::Vector2, 16> points;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double a = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(points.size());
-        points[i] = engine::Vector2(std::cos(a) * 20.0, 12.0 + std::sin(a) * 6.0);
-    }
-    draw_colored_polygon(points, engine::Color(0, 0, 0, 0.3F));
+    pixel_shapes::ellipse(*this, {0.0F, 12.0F}, {40.0F, 12.0F}, engine::Color(0, 0, 0, 0.3F));
 }
 
 void WorldPickup::_draw() {
@@ -103,6 +101,10 @@ void WorldPickup::_draw() {
         std::copy(star.begin(), star.end(), edge.begin());
         edge.back() = star.front();
         draw_polyline(edge, engine::Color(1, 1, 1, 1), 1.0F);
+        if (const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font()) {
+            draw_string(*font, bob + engine::Vector2(-6, 8), "?", engine::HorizontalAlignment::Left, -1.0F, 20.0F,
+                        engine::Color(1, 1, 1, 1));
+        }
         return;
     }
     if (kind == "chest") {

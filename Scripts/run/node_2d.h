@@ -276,9 +276,11 @@ public:
     virtual void _damage_feedback();
     virtual void _flash_player(double seconds);
     virtual void _play_ability_sfx(std::string_view ability);
-    // A short ability effect (Part of the area effect visuals); null while those visuals are not part of the run.
+    // A short ability effect; null while those visuals are not part of the run. `angle` heads a wave or burst;
+    // `extent` is a beam's far end, relative to `at`.
     virtual engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
-                                      double duration, bool follow = false);
+                                      double duration, bool follow = false, double angle = 0.0,
+                                      engine::Vector2 extent = {});
 
 private:
     const engine::Dictionary* weapon_row(std::string_view weapon_id) const;

@@ -99,6 +99,22 @@ TEST_F(CombatTest, TheWaveComesEveryFiveHundredPixelsRun) {
     EXPECT_TRUE(mob.has_status("freeze"));
 }
 
+TEST_F(CombatTest, ThunderstepStrikesFallTwoHundredSixtyPixelsOntoTheirEnemies) {
+    const engine::Vector2 spots[] = {{100, 0}, {-40, 250}};
+    for (const engine::Vector2 at : spots) enemy(at);
+    hold_armor("armor_08", 5);
+    hero->velocity = {250, 0};
+    for (int i = 0; i < 120; ++i) hero->_update_armor(STEP);
+    const std::vector<combat_testing::RecordingHero::Effect> beams = hero->effects_of("beam");
+    ASSERT_EQ(beams.size(), 2u);
+    for (const combat_testing::RecordingHero::Effect& beam : beams) {
+        EXPECT_EQ(beam.extent, engine::Vector2(0, 260));
+        const engine::Vector2 struck = beam.at + beam.extent;
+        EXPECT_TRUE(struck == spots[0] || struck == spots[1]) << struck.x << ", " << struck.y;
+    }
+    EXPECT_NE(beams[0].at, beams[1].at);
+}
+
 TEST_F(CombatTest, ThePulseChillsAfterFourSecondsAndFreezesAtTheTopStep) {
     StandInEnemy& mob = enemy({190, 0});
     hold_armor("armor_07", 5);  // radius 195, every 3 s, freezing

@@ -58,6 +58,13 @@ public:
 // Records what the run controller would show.
 class RecordingHero : public HeroNode {
 public:
+    struct Effect {
+        std::string kind;
+        engine::Vector2 at;
+        double angle = 0.0;
+        engine::Vector2 extent;
+    };
+    std::vector<Effect> effects;
     std::vector<std::string> announcements;
     std::vector<std::string> finishes;
     std::vector<int64_t> experience;
@@ -72,6 +79,19 @@ public:
     bool _stage_targets_met() const override { return targets_met; }
     void _gain_experience(int64_t amount) override { experience.push_back(amount); }
     engine::Vector2 _loot_position(double) override { return get_global_position() + loot_point; }
+    engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color, double, double, bool,
+                              double angle, engine::Vector2 extent) override {
+        effects.push_back({std::string(kind), at, angle, extent});
+        return nullptr;
+    }
+    // The effects of one kind, in the order they were made.
+    std::vector<Effect> effects_of(std::string_view kind) const {
+        std::vector<Effect> found;
+        for (const Effect& effect : effects) {
+            if (effect.kind == kind) found.push_back(effect);
+        }
+        return found;
+    }
 };
 
 class CombatTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "combat_fixture.h"
 
 namespace {
@@ -84,6 +86,41 @@ TEST_F(TrinketAbilityTest, BeamStrikesNearestFirstAndSkipsTheGone) {
     EXPECT_EQ(near.hits.size(), 1u);
     EXPECT_EQ(far.hits.size(), 1u);
     EXPECT_NEAR(near.hits[0], 1.6 * 23.0, 1e-9);
+}
+
+TEST_F(TrinketAbilityTest, BeamsEndOnTheEnemyTheyStrike) {
+    const struct {
+        const char* ability;
+        engine::Vector2 hero_at;
+        engine::Vector2 enemy_at;
+        engine::Vector2 extent;
+    } cases[] = {
+        {"beam", {0, 0}, {120, -50}, {120, -50}},
+        {"beam", {40, 30}, {-60, 30}, {-100, 0}},
+        {"lucky", {0, 0}, {150, 80}, {0, 300}},
+    };
+    for (const auto& [ability, hero_at, enemy_at, extent] : cases) {
+        hero->set_global_position(hero_at);
+        hero->effects.clear();
+        StandInEnemy& target = enemy(enemy_at);
+        ASSERT_TRUE(hero->_fire_trinket_ability(ability)) << ability;
+        run_frames(1);
+        const std::vector<combat_testing::RecordingHero::Effect> beams = hero->effects_of("beam");
+        ASSERT_EQ(beams.size(), 1u) << ability;
+        EXPECT_EQ(beams[0].extent, extent) << ability;
+        EXPECT_EQ(beams[0].at + beams[0].extent, enemy_at) << ability;
+        target.health = 0;
+        hero->_enemies.clear();
+    }
+}
+
+TEST_F(TrinketAbilityTest, FrostWaveHeadsForTheNearestEnemy) {
+    enemy({0, 300});
+    enemy({-500, 0});
+    ASSERT_TRUE(hero->_fire_trinket_ability("frostwave"));
+    const std::vector<combat_testing::RecordingHero::Effect> waves = hero->effects_of("wave");
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_NEAR(waves[0].angle, std::numbers::pi / 2.0, 1e-6);
 }
 
 TEST_F(TrinketAbilityTest, ReapingTakesOnlyWeakenedFoes) {
