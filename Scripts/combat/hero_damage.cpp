@@ -46,7 +46,7 @@ std::string_view set_of_effect(std::string_view effect) {
 }
 
 std::shared_ptr<engine::Texture> champion_portrait(std::string_view champion_id) {
-    // The idle frame stands in for the portrait until the hero art modules provide one.
+    // The idle frame stands in until the champion catalogue frames dialogue portraits.
     const std::vector<std::shared_ptr<engine::Texture>> frames = champion_catalog::frames(champion_id);
     return frames.empty() ? nullptr : frames.front();
 }
