@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
@@ -92,6 +94,7 @@ engine::Task<> keep_result(SceneTransition& owner, engine::Task<Error> task, std
 }
 
 struct TransitionFixture : KitFixture {
+    const std::string kit_user_dir = engine::user_dir();
     engine::testing::TempFolder user;
     SceneTransition* transition = nullptr;
 
@@ -108,6 +111,11 @@ struct TransitionFixture : KitFixture {
         tree.set_current_scene(tree.get_root()->add_child<engine::Node>("Old"));
         RunSceneSpy::taken.clear();
     }
+    ~TransitionFixture() {
+        meta_progress::clear_run_choices();
+        procedural_island_generator::clear_run_seed();
+        engine::set_user_dir(kit_user_dir);
+    }
 
     std::optional<Error> start(engine::Task<Error> task) {
         auto result = std::make_shared<std::optional<Error>>();
@@ -115,9 +123,13 @@ struct TransitionFixture : KitFixture {
         engine::start(transition, keep_result(*transition, std::move(task), result.get()));
         return *result;
     }
-    // Frames until the last started operation answered; at most `limit` seconds.
+    // Frames until the last started operation answered; the journey's worker runs on real time, so frames are
+    // spaced out a little, for at most `limit` seconds of tree time.
     void settle(double limit = 5.0) {
-        for (int i = 0; i < static_cast<int>(limit * 60) && !*results.back(); ++i) frame();
+        for (int i = 0; i < static_cast<int>(limit * 60) && !*results.back(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     std::optional<Error> last() const { return *results.back(); }
     engine::AcceptDialog* dialog() const {
@@ -337,8 +349,9 @@ TEST(StageJourney, AnotherKeyOrSeedLeavesThePreparedMapInPlace) {
     // Taken before the run scene enters: other keys and seeds miss, the right pair still finds the map after.
     engine::Dictionary other_key;
     engine::Dictionary other_seed;
-    for (int i = 0; i < 60 && ui.transition->journey(); ++i) {
+    for (int i = 0; i < 300 && ui.transition->journey(); ++i) {
         ui.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const int64_t seed = procedural_island_generator::seed_for_run("stage-1-2");
         other_key = ui.transition->take_prepared_map("stage-1-3", seed);
         other_seed = ui.transition->take_prepared_map("stage-1-2", seed + 1);
