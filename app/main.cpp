@@ -38,6 +38,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/theme.h"
 #include "Scenes/main_menu.h"
+#include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/kit_gallery.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
     // The cloud and store services stand as inert nodes under their names until they are built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
+               {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
                {"SceneTransition", [] { return std::make_unique<SceneTransition>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
