@@ -39,6 +39,7 @@
 #include "engine/ui/theme.h"
 #include "Scenes/main_menu.h"
 #include "Scripts/ui/audio_manager.h"
+#include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
                {"SceneTransition", [] { return std::make_unique<SceneTransition>(); }},
+               {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
     std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
