@@ -5,6 +5,7 @@
 
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/render/shader_material.h"
 #include "engine/scene/services.h"
 #include "engine/ui/button.h"
@@ -70,7 +71,9 @@ TEST(BorderChange, RefreshesOnceAtThePeakAndRestoresEveryMaterial) {
     EXPECT_FALSE(ui.flashed(*ui.excluded));
 
     int refused = 0;
-    ui.theme->present_border_change([&refused] { ++refused; });
+    engine::LogCapture log;
+    engine::start(ui.theme, ui.theme->present_border_change([&refused] { ++refused; }));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "A border upgrade is already being presented."));
     int frames = 0;
     while (!ui.done && frames < 120) {
         ui.frame();
