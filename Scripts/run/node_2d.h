@@ -151,6 +151,9 @@ public:
     static constexpr int64_t TRAINING_KILL_GOAL = 300;
 
     // ------------------------------------------------------------------ state the run controller sets up
+    // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
+    // and field tests) is a bare body with the combat state.
+    bool runs_stage_attempt = false;
     double health = 100.0;
     double max_health = 100.0;
     double move_speed = 250.0;

@@ -66,7 +66,7 @@ std::string HeroNode::seed_key() const {
 void HeroNode::_prepare_stage_map() {
     const std::string key = seed_key();
     const int64_t seed = procedural_island_generator::seed_for_run(key);
-    _generated_stage_map = prepared_stage_map::take(key, seed);
+    _generated_stage_map = prepared_stage_map::take(get_tree(), key, seed);
     if (_generated_stage_map.empty()) {
         _generated_stage_map = seeded_stage_map::build(static_cast<int>(zone_index()), seed);
     }
@@ -184,6 +184,7 @@ void HeroNode::set_up_hero_art() {
 }
 
 void HeroNode::_ready() {
+    if (!runs_stage_attempt) return;
     _champion_id = champion_progress::active_id();
     _champion_bonuses = champion_catalog::bonuses(_champion_id);
     _gear_pool = run_gear_unlocks::drop_pool();

@@ -30,9 +30,19 @@ void HeroNode::_show_stage_story() {
         _show_starting_weapon();
         return;
     }
-    // While a journey covers the screen the transition service hands over on its end; until that service exists
-    // no journey ever shows here.
-    if (prepared_stage_map::journey_showing()) return;
+    if (JourneyHandshake* journey = prepared_stage_map::journey(get_tree())) {
+        _reset_movement();
+        pause_tree(true);
+        journey->finished.connect(
+            this,
+            [this] {
+                _reset_movement();
+                pause_tree(false);
+                _show_starting_weapon();
+            },
+            engine::ConnectFlags::OneShot);
+        return;
+    }
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
         _announce("Story could not load. Retry this stage.", 18, kFailure, 3.0);
