@@ -139,7 +139,12 @@ void StartingWeaponPopup::build() {
         return column.add_child(std::move(button));
     };
     engine::Button* reroll = action("RerollStartingWeapons", "REROLL", reroll_requested, this);
-    if (auto die = engine::ResourceCache::load<engine::Texture>("Icons/dice.png")) reroll->set_icon(die);
+    if (auto die = engine::ResourceCache::load<engine::Texture>(DIE_ICON)) {
+        reroll->set_icon(die);
+        reroll->set_icon_alignment(engine::HorizontalAlignment::Center);
+        reroll->add_theme_constant_override("icon_max_width", 26);
+        reroll->add_theme_constant_override("h_separation", 8);
+    }
     _reroll = engine::Weak<engine::Button>(reroll);
     engine::Button* retry = action("RetryStartingWeapons", "RETRY", retry_requested, this);
     retry->set_visible(false);
@@ -191,13 +196,14 @@ void StartingWeaponPopup::show_choices(const std::vector<std::string>& ids, cons
         engine::HBoxContainer& row = *margins->add_child(std::move(row_box));
         auto icon_panel = std::make_unique<engine::PanelContainer>("IconPanel");
         icon_panel->set_mouse_filter(Control::MouseFilter::Ignore);
-        icon_panel->set_v_size_flags(Control::SizeFill);
+        icon_panel->set_v_size_flags(Control::SizeShrinkCenter);
         icon_panel->add_theme_stylebox_override("panel", flat(Color(0.05F, 0.06F, 0.09F, 0.9F), colour, 7));
         engine::PanelContainer& frame = *row.add_child(std::move(icon_panel));
         auto picture = std::make_unique<engine::TextureRect>("Icon");
         picture->set_mouse_filter(Control::MouseFilter::Ignore);
         picture->set_custom_minimum_size({44, 44});
         picture->set_ignore_texture_size(true);
+        picture->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
         picture->set_texture_filter(engine::TextureFilter::Nearest);
         if (item.get("icon").is_string()) {
             picture->set_texture(engine::ResourceCache::load<engine::Texture>(item.get("icon").as_string()));

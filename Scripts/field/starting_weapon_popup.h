@@ -25,6 +25,7 @@ class StartingWeaponPopup : public engine::CanvasLayer {
 public:
     static constexpr int LAYER = 26;
     static constexpr engine::Color GOLD = engine::Color::from_rgba8(0xe6, 0xca, 0x82);
+    static constexpr const char* DIE_ICON = "Icons/UI/die.png";
 
     StartingWeaponPopup();
 
