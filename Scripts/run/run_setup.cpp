@@ -208,11 +208,14 @@ void HeroNode::_ready() {
     _hero_defense = bonus(hero, "defense") + bonus(_champion_bonuses, "defense");
     _hero_level = meta_progress::get_hero().level;
     const engine::Dictionary equipment = equipment_progress::state();
+    const auto add_strength = [&](const engine::Dictionary& bonuses) {
+        health_fraction += bonus(bonuses, "hp");
+        _hero_damage_bonus += bonus(bonuses, "damage");
+        _hero_defense += bonus(bonuses, "defense");
+    };
     if (equipment.get("ok", false).as_bool()) {
         _equipment_bonuses = equipment_progress::bonuses(equipment);
-        health_fraction += bonus(_equipment_bonuses, "hp");
-        _hero_damage_bonus += bonus(_equipment_bonuses, "damage");
-        _hero_defense += bonus(_equipment_bonuses, "defense");
+        add_strength(_equipment_bonuses);
         move_speed *= 1.0 + bonus(_equipment_bonuses, "speed");
     } else {
         engine::log_error(equipment.get("message", "").as_string());
@@ -220,9 +223,7 @@ void HeroNode::_ready() {
     const engine::Dictionary skills = skill_progress::state();
     if (skills.get("ok", false).as_bool()) {
         _skill_bonuses = skill_progress::bonuses(skills);
-        health_fraction += bonus(_skill_bonuses, "hp");
-        _hero_damage_bonus += bonus(_skill_bonuses, "damage");
-        _hero_defense += bonus(_skill_bonuses, "defense");
+        add_strength(_skill_bonuses);
     } else {
         engine::log_error(skills.get("message", "").as_string());
     }
