@@ -39,6 +39,8 @@
 #include "engine/ui/theme.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/ui/audio_manager.h"
+#include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
@@ -240,7 +242,9 @@ int main(int argc, char** argv) {
     // The cloud and store services stand as inert nodes under their names until they are built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
+               {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
                {"SceneTransition", [] { return std::make_unique<SceneTransition>(); }},
+               {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
     std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
