@@ -110,6 +110,18 @@ TEST_F(RunTest, TheStickIsAnalogueAboveItsDeadZone) {
     }
 }
 
+TEST_F(RunTest, TheFirstMovementSavesTheTutorialKeyExceptInSurvival) {
+    for (const bool survival : {true, false}) {
+        put_current_save(run_testing::kFixedMapStage);
+        start_playing();
+        hero->_endless = survival;
+        hero->_stick_begin({100, 400});
+        hero->_stick_drag({160, 400});
+        EXPECT_EQ(stored().has_section_key("tutorial", "moved"), !survival) << (survival ? "survival" : "campaign");
+        EXPECT_EQ(hero->_movement_tutorial_done, !survival);
+    }
+}
+
 TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     put_current_save(run_testing::kFixedMapStage);
     start_playing();
