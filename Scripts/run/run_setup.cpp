@@ -21,6 +21,7 @@
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
+#include "Scripts/ui/audio_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -193,6 +194,11 @@ void HeroNode::_ready() {
     _rng.set_seed(engine::monotonic_usec());
     _load_stage_progress();
     _prepare_stage_map();
+    if (engine::SceneTree* tree = get_tree()) {
+        if (auto* audio = dynamic_cast<AudioManager*>(tree->get_root()->find_child("AudioManager", false))) {
+            audio->play_music("game");
+        }
+    }
     if (_endless) _run_duration = _time_remaining = LONG_RUN_DURATION;
     if (_training) {
         _kill_goal = TRAINING_KILL_GOAL;

@@ -1,6 +1,8 @@
 #include "Scripts/ui/story_dialogue.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <memory>
 #include <optional>
 
@@ -9,8 +11,12 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/zone_catalog.h"
+#include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/render/texture.h"
@@ -38,6 +44,21 @@ StoryDialogue::StoryDialogue() {
     set_process_mode(engine::ProcessMode::Always);
 }
 
+std::vector<int16_t> StoryDialogue::synthesize_mumble() {
+    constexpr int kSamples = 900;
+    constexpr double kRate = 22050.0;
+    constexpr double pi = std::numbers::pi;
+    std::vector<int16_t> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = i / kRate;
+        const double wobble = std::sin(2.0 * pi * 105.0 * t + 1.5 * std::sin(83.0 * t));
+        const double buzz = 0.25 * std::sin(2.0 * pi * 231.0 * t);
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround((wobble + buzz) * std::sin(pi * i / kSamples) * 6500.0));
+    }
+    return samples;
+}
+
 std::vector<std::string> StoryDialogue::words_of(const std::string& text) {
     std::vector<std::string> words;
     size_t start = 0;
@@ -54,8 +75,27 @@ bool StoryDialogue::objective_line() const {
 }
 
 void StoryDialogue::_ready() {
+    pitch_rng_.set_seed(engine::monotonic_usec());
     build();
+    std::vector<uint8_t> bytes;
+    for (const int16_t sample : synthesize_mumble()) {
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) & 0xff));
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint16_t>(sample) >> 8));
+    }
+    auto* voice = add_child<engine::AudioStreamPlayer>("Voice");
+    voice->set_stream(engine::AudioStreamSample::from_pcm16(bytes));
+    voice->set_bus(audio_manager::SFX_BUS);
+    voice->set_volume_db(-12.0F);
+    _voice = engine::Weak<engine::AudioStreamPlayer>(voice);
     show_line(0);
+}
+
+// Restarts any mumble still playing.
+void StoryDialogue::mumble() {
+    engine::AudioStreamPlayer* voice = _voice.get();
+    if (voice == nullptr) return;
+    voice->set_pitch_scale(static_cast<float>(pitch_rng_.randf_range(0.9, 1.1)));
+    voice->play();
 }
 
 void StoryDialogue::build() {
@@ -172,6 +212,7 @@ void StoryDialogue::_process(double delta) {
     clock_ = 0.0;
     ++words_shown_;
     refresh_text();
+    mumble();
     if (words_shown_ == words_.size()) set_all_shown();
 }
 

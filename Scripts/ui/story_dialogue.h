@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
+class AudioStreamPlayer;
 class Button;
 class Label;
 class PanelContainer;
@@ -35,6 +37,9 @@ public:
 
     // The button's one action: reveal all, next line, or finish.
     void advance();
+    // The hero's word sound: a 105 Hz tone with a slow wobble and a buzz at 2.2 times its pitch, signed 16-bit at
+    // 22050 samples a second.
+    static std::vector<int16_t> synthesize_mumble();
     // Splits at spaces, dropping empty pieces.
     static std::vector<std::string> words_of(const std::string& text);
 
@@ -55,6 +60,7 @@ private:
     bool last_line() const { return line_index_ + 1 >= lines.size(); }
     bool objective_line() const;
     void fit_panel();
+    void mumble();
 
     size_t line_index_ = 0;
     std::vector<std::string> words_;
@@ -65,4 +71,6 @@ private:
     engine::Weak<engine::Label> _text;
     engine::Weak<engine::Button> _next;
     engine::Weak<engine::PanelContainer> _panel;
+    engine::Weak<engine::AudioStreamPlayer> _voice;
+    engine::Rng pitch_rng_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "../progress/save_fixture.h"
@@ -16,6 +17,16 @@ namespace {
 TEST(StoryWords, SpacesSplitWordsAndEmptyPiecesAreDropped) {
     EXPECT_EQ(StoryDialogue::words_of("Beat  100 monsters "), (std::vector<std::string>{"Beat", "100", "monsters"}));
     EXPECT_TRUE(StoryDialogue::words_of("  ").empty());
+}
+
+TEST(StoryVoice, TheMumbleIsAFadedToneOfFortyOneMilliseconds) {
+    const std::vector<int16_t> mumble = StoryDialogue::synthesize_mumble();
+    ASSERT_EQ(mumble.size(), 900U);
+    EXPECT_EQ(mumble.front(), 0) << "it fades in from silence";
+    // i = 450: t = 450 / 22050, the fade at its top.
+    const double t = 450.0 / 22050.0;
+    const double w = std::sin(2.0 * M_PI * 105.0 * t + 1.5 * std::sin(83.0 * t));
+    EXPECT_EQ(mumble[450], static_cast<int16_t>(std::lround((w + 0.25 * std::sin(2.0 * M_PI * 231.0 * t)) * 6500.0)));
 }
 
 class StoryTest : public progress_testing::SaveTest {
