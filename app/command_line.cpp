@@ -48,7 +48,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
 #if MK_DEV_TOOLS
-        const bool development_value = arg == "--kit-gallery";
+        const bool development_value = arg == "--kit-gallery" || arg == "--scene";
 #else
         const bool development_value = false;
 #endif
@@ -94,6 +94,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 return result;
             }
             options.kit_gallery_tier = static_cast<int>(*tier);
+        } else if (arg == "--scene") {
+            options.scene_path = args[++i];
 #endif
         } else {
             result.error = "Unknown option \"" + arg + "\".";
@@ -117,6 +119,7 @@ const char* usage_text() {
 #if MK_DEV_TOOLS
            "  --kit-gallery TIER\n"
            "                   development builds: show every kit element in border tier TIER (0 to 4)\n"
+           "  --scene PATH     development builds: start on the registered scene PATH (Scenes/node_2d)\n"
 #endif
            "  --help           this text\n";
 }

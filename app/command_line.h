@@ -24,6 +24,7 @@ struct Options {
     std::optional<long> screenshot_frame;   // 1 is the first frame drawn; none: the last one
     std::string input_script;               // empty: none
     std::optional<int> kit_gallery_tier;    // development builds: show the kit gallery in this border tier
+    std::string scene_path;                 // development builds: start on this registered scene
 };
 
 struct ParseResult {

@@ -38,6 +38,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/theme.h"
 #include "Scenes/main_menu.h"
+#include "Scenes/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
         engine::Theme::get_default()->set_default_font(font);
     }
     main_menu::register_scene();
+    node_2d_scene::register_scene();
     // The cloud and store services stand as inert nodes under their names until they are built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
@@ -247,6 +249,10 @@ int main(int argc, char** argv) {
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
     std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
+    if (!options.scene_path.empty()) {
+        first_scene = node_2d_scene::instantiate(options.scene_path);
+        if (!first_scene) return 2;
+    }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
     return run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
 }

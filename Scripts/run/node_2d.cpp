@@ -7,19 +7,22 @@
 
 #include "Scripts/field/damage_ledger.h"
 #include "Scripts/field/field_buffs.h"
+#include "Scripts/field/stage_notice_overlay.h"
+#include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/field/world_pickup.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
-HeroNode::HeroNode() : engine::Node2D() {
-    set_name("Hero");
+HeroNode::HeroNode() : engine::CharacterBody2D("Hero") {
     _damage_ledger = std::make_shared<DamageLedger>();
 }
 
 HeroNode::~HeroNode() = default;
 
-// No announcement overlay is part of the run yet; posting to a missing overlay does nothing.
-void HeroNode::_announce(const std::string& /*text*/, int /*font_size*/, engine::Color /*colour*/, double /*hold*/) {}
+// Before the overlay exists a post is dropped.
+void HeroNode::_announce(const std::string& text, int font_size, engine::Color colour, double hold) {
+    if (StageNoticeOverlay* overlay = _announce_layer.get()) overlay->post(text, font_size, colour, hold);
+}
 
 void HeroNode::_finish_run(bool /*stage_won*/, const std::string& /*reason*/) {
     if (_round_finished) return;

@@ -21,10 +21,19 @@
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
-#include "engine/render/node_2d.h"
+#include "engine/physics/character_body_2d.h"
+#include "engine/render/texture.h"
 
 class DamageLedger;
 class FieldBuffs;
+class StageNoticeOverlay;
+class StartingWeaponPopup;
+
+namespace engine {
+class AnimatedSprite2D;
+class ConfigFile;
+class InputEvent;
+}  // namespace engine
 
 // A line flash between two world points.
 struct FlashRecord {
@@ -67,7 +76,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::Node2D {
+class HeroNode : public engine::CharacterBody2D {
 public:
     using Table = engine::Dictionary;
 
@@ -127,10 +136,27 @@ public:
     static double trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level);
     static std::string trinket_stat_value_text(std::string_view stat, double value);
 
+    // ------------------------------------------------------------------ run controller constants
+    static constexpr double ICE_ACCELERATION = 850.0;
+    static constexpr double ICE_BRAKING = 600.0;
+    static constexpr double STICK_DEAD_ZONE = 0.12;
+    static constexpr double STICK_RADIUS = 56.0;
+    static constexpr double STOP_SETTLE_DURATION = 0.2;
+    static constexpr double IDLE_HOP_PERIOD = 1.4;
+    static constexpr double IDLE_HOP_DURATION = 0.4;
+    static constexpr double IDLE_HOP_HEIGHT = 7.0;
+    static constexpr std::array<int64_t, 5> STARTING_TIER_WEIGHTS = {25, 30, 20, 15, 10};
+    static constexpr double WORLD_HALF = 2048.0;
+    static constexpr double LONG_RUN_DURATION = 300.0;
+    static constexpr int64_t TRAINING_KILL_GOAL = 300;
+
     // ------------------------------------------------------------------ state the run controller sets up
+    // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
+    // and field tests) is a bare body with the combat state.
+    bool runs_stage_attempt = false;
     double health = 100.0;
     double max_health = 100.0;
-    double move_speed = 0.0;
+    double move_speed = 250.0;
     engine::Vector2 velocity;
 
     bool _training = false;
@@ -139,8 +165,54 @@ public:
     bool _hard_mode = false;
     int64_t _chapter = 1;
     int64_t _stage = 1;
+    int64_t _kill_goal = 100;
+    int64_t _boss_goal = 3;
+    double _run_duration = ROUND_DURATION;
+    double _time_remaining = ROUND_DURATION;
+    double _extra_time_added = 0.0;
+    bool _extra_time_used = false;
+    int64_t _last_second = -1;
+    double _hp_multiplier = 1.0;
+    double _damage_multiplier = 1.0;
+    int64_t _hero_level = 1;
+    engine::Dictionary _gear_pool;
     bool _round_finished = false;
     bool _castle_entering = false;
+    bool _castle_unlocked = false;
+    bool _castle_reached = false;
+
+    // The start gate: story, then the starting-weapon offer.
+    bool _stage_start_pending = true;
+    engine::Weak<StartingWeaponPopup> _starting_weapon_popup;
+    std::vector<std::string> _starting_weapon_choices;
+    std::map<std::string, int64_t, std::less<>> _starting_weapon_tiers;
+
+    // Movement input and the hero's animation.
+    engine::Vector2 _stick_input;
+    bool _stick_active = false;
+    engine::Vector2 _stick_origin;
+    int _active_touch_index = -1;
+    int _aim_touch_index = -1;
+    engine::Vector2 _aim_screen;
+    bool _keyboard_needs_release = false;
+    bool _resume_drag_after_chest = false;
+    bool _movement_tutorial_done = false;
+    double _tutorial_save_retry = 0.0;
+    double _idle_hop_time = 0.0;
+    double _stop_settle_remaining = 0.0;
+    bool _was_running = false;
+
+    // The stage map and the world around it.
+    engine::Vector2 _world_origin;
+    engine::Vector2 _wrap_offset;
+    bool _bounded_world = false;
+    bool _uses_map_navigation = false;
+    engine::Dictionary _generated_stage_map;
+    std::shared_ptr<engine::Texture> _generated_floor_texture;
+    double _generated_floor_scale = 0.0;
+    engine::Node2D* _map_props = nullptr;  // the stage props node, once that subsystem is part of the run
+
+    engine::Weak<StageNoticeOverlay> _announce_layer;
 
     std::vector<EnemyRef> _enemies;
 
@@ -282,7 +354,68 @@ public:
                                       double duration, bool follow = false, double angle = 0.0,
                                       engine::Vector2 extent = {});
 
+    // ------------------------------------------------------------------ set-up
+    // Stage, mode and clock from the save and the process-wide training and survival choices.
+    void _load_stage_progress();
+    void _prepare_stage_map();
+    void _create_grass_floor();
+    int64_t zone_index() const;
+    std::string seed_key() const;
+
+    // ------------------------------------------------------------------ fixed-rate loop and movement
+    void run_fixed_step(double delta);
+    // Keys: x = D − A, y = S − W; zero while a held key waits for its release.
+    engine::Vector2 _keyboard_direction();
+    engine::Vector2 _desired_velocity(engine::Vector2 keys) const;
+    engine::Vector2 _surface_velocity(engine::Vector2 current, engine::Vector2 desired, double delta) const;
+    void _update_hero_animation(double delta = 0.0);
+    // Answers the clock's ending, or "" while the run goes on; a campaign run without bought time opens the offer.
+    std::string _run_clock_ending() const;
+    void _wrap_world();
+    static engine::Vector2 wrap_shift(engine::Vector2 relative);
+
+    // ------------------------------------------------------------------ start gate
+    void _show_stage_story();
+    void _show_starting_weapon();
+    void _refresh_starting_weapons(engine::ConfigFile* loaded = nullptr);
+    void _reroll_starting_weapons();
+    void _choose_starting_weapon(const std::string& weapon_id);
+    static std::vector<std::string> _starting_weapon_pool(const engine::ConfigFile& save);
+    static int64_t _starting_weapon_tier(int64_t roll);
+    // Draws three ids of the pool; never the previous set again when the pool holds another id.
+    static std::vector<std::string> draw_starting_choices(std::vector<std::string> pool,
+                                                          const std::vector<std::string>& previous, engine::Rng& rng);
+    void _open_extra_time_offer();
+    void _request_leave_run();
+
+    // ------------------------------------------------------------------ input
+    engine::Vector2 aim_direction() const;
+    void _reset_movement();
+    void _stick_begin(engine::Vector2 at);
+    void _stick_drag(engine::Vector2 at);
+    void _stick_end();
+    void _complete_movement_hint();
+
+    // ------------------------------------------------------------------ announcements
+    void _build_announcer();
+    void _check_time_announce();
+
+protected:
+    void _ready() override;
+    void _physics_process(double delta) override;
+    void _unhandled_input(engine::InputEvent& event) override;
+
 private:
+    void pause_tree(bool paused);
+    engine::AnimatedSprite2D* hero_sprite() const;
+    void set_up_hero_art();
+    bool directional_art() const;
+    void apply_starting_pick(const std::string& weapon_id, int64_t tier);
+
+    // The floor, weather and light layers made at set-up, added under the scene at the end of that frame.
+    std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
+    std::unique_ptr<StageNoticeOverlay> pending_announcer_;
+
     const engine::Dictionary* weapon_row(std::string_view weapon_id) const;
     // The first enemy of the list, other than `except`, alive and within the radius of the point.
     EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;

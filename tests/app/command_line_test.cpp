@@ -19,6 +19,16 @@ TEST(CommandLine, TheKitGalleryIsADevelopmentOption) {
     EXPECT_FALSE(parse_command_line({}).options.kit_gallery_tier);
 }
 
+TEST(CommandLine, StartingOnASceneIsADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_EQ(parse_command_line({"--scene", "Scenes/node_2d", "--headless"}).options.scene_path, "Scenes/node_2d");
+    EXPECT_EQ(parse_command_line({"--scene"}).error, "--scene needs a value.");
+#else
+    EXPECT_NE(parse_command_line({"--scene", "Scenes/node_2d"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_TRUE(parse_command_line({}).options.scene_path.empty());
+}
+
 TEST(CommandLine, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;

@@ -1,0 +1,119 @@
+// Touch, mouse and key input of the run: the first finger (or the left button) drives a floating stick, a second
+// finger aims, Esc asks to leave. Every modal screen resets the movement input as it opens and closes.
+
+#include <optional>
+
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/input/input_events.h"
+#include "engine/input/keys.h"
+#include "engine/scene/scene_tree.h"
+
+void HeroNode::_unhandled_input(engine::InputEvent& event) {
+    if (auto* key = dynamic_cast<engine::InputEventKey*>(&event)) {
+        if (key->keycode == engine::Key::Escape && key->pressed && !key->echo) {
+            _request_leave_run();
+            event.set_handled();
+        }
+        return;
+    }
+    const engine::SceneTree* tree = get_tree();
+    if ((tree && tree->is_paused()) || _round_finished) return;
+    if (auto* touch = dynamic_cast<engine::InputEventScreenTouch*>(&event)) {
+        if (touch->pressed) {
+            if (_active_touch_index < 0) {
+                _active_touch_index = touch->index;
+                _stick_begin(touch->position);
+            } else if (_aim_touch_index < 0 && touch->index != _active_touch_index) {
+                _aim_touch_index = touch->index;
+                _aim_screen = touch->position;
+            }
+        } else if (touch->index == _active_touch_index) {
+            _active_touch_index = -1;
+            _stick_end();
+        } else if (touch->index == _aim_touch_index) {
+            _aim_touch_index = -1;
+        }
+        return;
+    }
+    if (auto* drag = dynamic_cast<engine::InputEventScreenDrag*>(&event)) {
+        if (drag->index == _active_touch_index) {
+            _stick_drag(drag->position);
+        } else if (drag->index == _aim_touch_index) {
+            _aim_screen = drag->position;
+        } else if (_active_touch_index < 0 && _resume_drag_after_chest) {
+            _active_touch_index = drag->index;
+            _stick_begin(drag->position - drag->relative);
+            _stick_drag(drag->position);
+        }
+        return;
+    }
+    // The first finger also arrives as the left button; only a real mouse drives the stick that way.
+    if (auto* button = dynamic_cast<engine::InputEventMouseButton*>(&event)) {
+        if (button->emulated || button->button != engine::MouseButton::Left || _active_touch_index >= 0) return;
+        if (button->pressed) {
+            _stick_begin(button->position);
+        } else {
+            _stick_end();
+        }
+        return;
+    }
+    if (auto* motion = dynamic_cast<engine::InputEventMouseMotion*>(&event)) {
+        const bool left_held = (motion->button_mask & engine::mouse_button_bit(engine::MouseButton::Left)) != 0;
+        if (motion->emulated || !left_held || _active_touch_index >= 0) return;
+        if (_resume_drag_after_chest) _stick_begin(motion->position - motion->relative);
+        _stick_drag(motion->position);
+    }
+}
+
+engine::Vector2 HeroNode::aim_direction() const {
+    if (_aim_touch_index < 0) return {};
+    const engine::Transform2D to_screen = get_global_transform_with_canvas();
+    const engine::Vector2 hero_screen = to_screen.origin;
+    if ((_aim_screen - hero_screen).length() <= 8.0F) return {};
+    const engine::Vector2 world_aim = get_canvas_transform().xform_inv(_aim_screen);
+    return (world_aim - get_global_position()).normalized();
+}
+
+void HeroNode::_stick_begin(engine::Vector2 at) {
+    _resume_drag_after_chest = false;
+    _stick_active = true;
+    _stick_origin = at;
+    _stick_input = {};
+}
+
+void HeroNode::_stick_drag(engine::Vector2 at) {
+    if (!_stick_active) return;
+    engine::Vector2 offset = (at - _stick_origin) / static_cast<float>(STICK_RADIUS);
+    if (offset.length() > 1.0F) offset = offset.normalized();
+    _stick_input = offset;
+    if (_stick_input.length() > STICK_DEAD_ZONE) _complete_movement_hint();
+}
+
+void HeroNode::_stick_end() {
+    _stick_active = false;
+    _stick_input = {};
+}
+
+void HeroNode::_reset_movement() {
+    _resume_drag_after_chest = false;
+    _active_touch_index = -1;
+    _aim_touch_index = -1;
+    _stick_end();
+    velocity = {};
+    set_velocity({});
+    _keyboard_needs_release = true;
+}
+
+void HeroNode::_complete_movement_hint() {
+    if (_endless || _movement_tutorial_done || _tutorial_save_retry > 0.0) return;
+    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (save) save->set_value("tutorial", "moved", true);
+    if (!save || !meta_progress::save_transaction(*save)) {
+        _tutorial_save_retry = 5.0;
+        _announce("Could not save movement tutorial", 16, engine::Color::hex("#ff9a8a"), 1.0);
+        return;
+    }
+    _movement_tutorial_done = true;
+}

@@ -1,0 +1,255 @@
+// The hero node's set-up: stage and mode from the save, hero strength, the stage map and its floor layers, and the
+// order in which the run's overlays join the scene.
+
+#include <memory>
+#include <optional>
+
+#include "Scripts/art/directional_actor.h"
+#include "Scripts/art/directional_hero.h"
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/maps/outdoor/grass_floor.h"
+#include "Scripts/maps/outdoor/hard_world_lights.h"
+#include "Scripts/maps/outdoor/map_weather.h"
+#include "Scripts/maps/outdoor/procedural_island_generator.h"
+#include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/progress/champion_catalog.h"
+#include "Scripts/progress/champion_progress.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/skill_progress.h"
+#include "Scripts/progress/zone_catalog.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/run/prepared_stage_map.h"
+#include "Scripts/ui/audio_manager.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/render/viewport.h"
+#include "engine/scene/scene_tree.h"
+
+namespace {
+
+constexpr int MAP_PIXELS = 2048;
+const engine::Vector2 kCanvasCentre(1024, 1024);
+
+double bonus(const engine::Dictionary& bonuses, const char* key) { return bonuses.get(key, 0.0).as_real(); }
+
+}  // namespace
+
+void HeroNode::_load_stage_progress() {
+    _hard_mode = meta_progress::is_hard();
+    campaign_rules::StagePosition position = meta_progress::training_stage();
+    if (position == campaign_rules::StagePosition{}) position = meta_progress::get_stage();
+    if (const campaign_rules::StagePosition survival = meta_progress::endless_stage();
+        !(survival == campaign_rules::StagePosition{})) {
+        position = survival;
+    }
+    _chapter = position.run;
+    _stage = position.area;
+    _kill_goal = meta_progress::kill_goal(_stage);
+    _boss_goal = meta_progress::boss_goal(_stage);
+    _training = !(meta_progress::training_stage() == campaign_rules::StagePosition{});
+    _endless = !(meta_progress::endless_range() == campaign_rules::StagePosition{});
+    if (_training || _endless) _hard_mode = false;
+}
+
+int64_t HeroNode::zone_index() const { return zone_catalog::index(_chapter, _stage); }
+
+std::string HeroNode::seed_key() const {
+    const char* kind = _training ? "training" : (_endless ? "endless" : "stage");
+    return engine::format("%s-%d-%d", kind, static_cast<int>(_chapter), static_cast<int>(_stage));
+}
+
+void HeroNode::_prepare_stage_map() {
+    const std::string key = seed_key();
+    const int64_t seed = procedural_island_generator::seed_for_run(key);
+    _generated_stage_map = prepared_stage_map::take(get_tree(), key, seed);
+    if (_generated_stage_map.empty()) {
+        _generated_stage_map = seeded_stage_map::build(static_cast<int>(zone_index()), seed);
+    }
+}
+
+void HeroNode::_create_grass_floor() {
+    engine::SceneTree* tree = get_tree();
+    engine::Node* root = tree && tree->get_current_scene() ? tree->get_current_scene() : get_parent();
+    if (root == nullptr) return;
+    if (auto* world = dynamic_cast<engine::CanvasItem*>(root)) world->set_y_sort_enabled(true);
+    _world_origin = get_position();
+    const int zone = static_cast<int>(zone_index());
+
+    auto floor = std::make_unique<maps::GrassFloor>();
+    floor->zone = zone;
+    floor->hard_mode = _hard_mode;
+    floor->set_position(_world_origin);
+    engine::Dictionary layout = _generated_stage_map;
+    const double world_scale = layout.get("world_scale", 0.0).as_real();
+    if (layout.empty()) {
+        engine::log_error("Seeded map generation failed; the fixed map will be used.");
+        call_deferred(this, [this] {
+            _announce("Map generation failed\nUsing the standard map", 18, engine::Color::hex("#ff9a8a"), 3.0);
+        });
+    } else {
+        if (auto terrain = std::dynamic_pointer_cast<engine::Image>(layout.get("terrain").as_resource())) {
+            const std::shared_ptr<engine::Image> picture = terrain->duplicate();
+            picture->resize(MAP_PIXELS, MAP_PIXELS, engine::Image::Interpolation::Nearest);
+            _generated_floor_texture = engine::ImageTexture::create_from_image(*picture);
+            floor->generated_texture = _generated_floor_texture;
+        }
+        if (auto mask = std::dynamic_pointer_cast<engine::Image>(layout.get("water_mask").as_resource())) {
+            floor->generated_mask = engine::ImageTexture::create_from_image(*mask);
+        }
+        if (layout.has("water_flow")) floor->generated_flow = layout.get("water_flow");
+        floor->generated_scale = static_cast<float>(world_scale);
+        _generated_floor_scale = world_scale;
+        layout.set("generated", true);
+    }
+    std::vector<std::unique_ptr<engine::Node>> layers;
+    layers.push_back(std::move(floor));
+    if (!layout.empty() && (zone == 3 || zone == 4)) {
+        auto weather = std::make_unique<maps::MapWeather>();
+        weather->configure(zone);
+        const auto scale = static_cast<float>(world_scale);
+        weather->set_position(_world_origin + (weather->centre() - kCanvasCentre) * scale);
+        weather->set_scale({scale, scale});
+        weather->set_z_index(20);
+        layers.push_back(std::move(weather));
+    }
+    if (_hard_mode) {
+        auto lights = std::make_unique<maps::HardWorldLights>();
+        lights->set_name("HardWorldLights");
+        layers.push_back(std::move(lights));
+    }
+    _bounded_world = !layout.empty();
+    _uses_map_navigation = zone == 1;
+    pending_world_layers_ = std::move(layers);
+    call_deferred(this, [this, root] {
+        for (std::unique_ptr<engine::Node>& layer : pending_world_layers_) root->add_child(std::move(layer));
+        pending_world_layers_.clear();
+    });
+    if (const engine::Variant* spawn = layout.find("spawn")) {
+        set_position(_world_origin + (spawn->as_vector2() - kCanvasCentre) * static_cast<float>(world_scale));
+        reset_physics_interpolation();
+    }
+}
+
+engine::AnimatedSprite2D* HeroNode::hero_sprite() const {
+    for (engine::Node* child : get_children()) {
+        if (auto* sprite = dynamic_cast<engine::AnimatedSprite2D*>(child)) return sprite;
+    }
+    return nullptr;
+}
+
+bool HeroNode::directional_art() const {
+    const engine::AnimatedSprite2D* sprite = hero_sprite();
+    if (sprite == nullptr || !sprite->get_sprite_frames()) return false;
+    const std::shared_ptr<engine::Texture> frame = sprite->get_sprite_frames()->get_frame_texture(sprite->get_animation(), 0);
+    return frame && frame->has_meta("directional_hero");
+}
+
+// Directional heroes get a run and an idle animation per facing; the others their bare run and idle frames.
+void HeroNode::set_up_hero_art() {
+    engine::AnimatedSprite2D* sprite = hero_sprite();
+    if (sprite == nullptr) return;
+    auto frames = engine::SpriteFrames::create();
+    if (directional_hero::frame(_champion_id, "S", 1)) {
+        for (const std::string_view facing : directional_hero::FACINGS) {
+            const std::string run = "run_" + std::string(facing);
+            const std::string idle = "idle_" + std::string(facing);
+            frames->add_animation(run);
+            frames->set_animation_speed(run, 10.0);
+            for (const int pose : directional_hero::CYCLE) frames->add_frame(run, directional_hero::frame(_champion_id, facing, pose));
+            frames->add_animation(idle);
+            frames->add_frame(idle, directional_hero::frame(_champion_id, facing, 1));
+        }
+        frames->add_animation("idle");
+        frames->add_frame("idle", directional_hero::frame(_champion_id, "S", 1));
+        sprite->set_sprite_frames(frames);
+        sprite->play("idle");
+        sprite->add_child(std::make_unique<directional_actor::DirectionalActor>());
+        return;
+    }
+    for (const bool running : {false, true}) {
+        const std::string name = running ? "run" : "idle";
+        frames->add_animation(name);
+        frames->set_animation_speed(name, 8.0);
+        for (auto& texture : champion_catalog::frames(_champion_id, running)) {
+            if (texture) frames->add_frame(name, texture);
+        }
+    }
+    sprite->set_sprite_frames(frames);
+    sprite->play("idle");
+}
+
+void HeroNode::_ready() {
+    if (!runs_stage_attempt) return;
+    _champion_id = champion_progress::active_id();
+    _champion_bonuses = champion_catalog::bonuses(_champion_id);
+    _gear_pool = run_gear_unlocks::drop_pool();
+    set_up_hero_art();
+
+    _rng.set_seed(engine::monotonic_usec());
+    _load_stage_progress();
+    _prepare_stage_map();
+    if (engine::SceneTree* tree = get_tree()) {
+        if (auto* audio = dynamic_cast<AudioManager*>(tree->get_root()->find_child("AudioManager", false))) {
+            audio->play_music("game");
+        }
+    }
+    if (_endless) _run_duration = _time_remaining = LONG_RUN_DURATION;
+    if (_training) {
+        _kill_goal = TRAINING_KILL_GOAL;
+        _boss_goal = 3;
+        _run_duration = _time_remaining = LONG_RUN_DURATION;
+    }
+    _hp_multiplier = meta_progress::hp_multiplier(_chapter, _stage, _hard_mode);
+    _damage_multiplier = meta_progress::damage_multiplier(_chapter, _stage, _hard_mode);
+
+    const engine::Dictionary hero = meta_progress::hero_bonuses();
+    double health_fraction = bonus(hero, "hp") + bonus(_champion_bonuses, "hp");
+    _hero_damage_bonus = bonus(hero, "damage");
+    _hero_defense = bonus(hero, "defense") + bonus(_champion_bonuses, "defense");
+    _hero_level = meta_progress::get_hero().level;
+    const engine::Dictionary equipment = equipment_progress::state();
+    const auto add_strength = [&](const engine::Dictionary& bonuses) {
+        health_fraction += bonus(bonuses, "hp");
+        _hero_damage_bonus += bonus(bonuses, "damage");
+        _hero_defense += bonus(bonuses, "defense");
+    };
+    if (equipment.get("ok", false).as_bool()) {
+        _equipment_bonuses = equipment_progress::bonuses(equipment);
+        add_strength(_equipment_bonuses);
+        move_speed *= 1.0 + bonus(_equipment_bonuses, "speed");
+    } else {
+        engine::log_error(equipment.get("message", "").as_string());
+    }
+    const engine::Dictionary skills = skill_progress::state();
+    if (skills.get("ok", false).as_bool()) {
+        _skill_bonuses = skill_progress::bonuses(skills);
+        add_strength(_skill_bonuses);
+    } else {
+        engine::log_error(skills.get("message", "").as_string());
+    }
+    max_health *= 1.0 + health_fraction;
+    _scale_percent_bonuses(max_health);
+    _base_max_health = max_health;
+    _base_move_speed = move_speed;
+    health = max_health;
+
+    if (const engine::Viewport* viewport = engine::Viewport::of(*this)) {
+        set_position(viewport->get_visible_rect().size / 2.0F);
+    }
+    _create_grass_floor();
+    _build_announcer();
+    auto buffs = std::make_unique<FieldBuffs>(*this);
+    _field_buffs = add_child(std::move(buffs));
+
+    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    _movement_tutorial_done = save && save->get_value("tutorial", "moved", false).as_bool();
+    call_deferred(this, [this] { _show_stage_story(); });
+    set_physics_process(true);
+    set_process_input(true);
+}

@@ -1,0 +1,238 @@
+// The start gate between the set-up and the first fixed-rate step: the stage's story, then the choice of three
+// starting weapons with rolled tiers, with rerolls paid in cubes. The tree stays paused throughout.
+
+#include <algorithm>
+#include <optional>
+
+#include "Scripts/field/starting_weapon_popup.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/zone_catalog.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/run/prepared_stage_map.h"
+#include "Scripts/ui/story_dialogue.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+
+namespace {
+
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+
+}  // namespace
+
+void HeroNode::pause_tree(bool paused) {
+    if (engine::SceneTree* tree = get_tree()) tree->set_paused(paused);
+}
+
+void HeroNode::_show_stage_story() {
+    if (_training || _endless) {
+        _show_starting_weapon();
+        return;
+    }
+    if (JourneyHandshake* journey = prepared_stage_map::journey(get_tree())) {
+        _reset_movement();
+        pause_tree(true);
+        journey->finished.connect(
+            this,
+            [this] {
+                _reset_movement();
+                pause_tree(false);
+                _show_starting_weapon();
+            },
+            engine::ConnectFlags::OneShot);
+        return;
+    }
+    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (!save) {
+        _announce("Story could not load. Retry this stage.", 18, kFailure, 3.0);
+        _show_starting_weapon();
+        return;
+    }
+    engine::Array roster;
+    for (const std::string& kind : meta_progress::enemy_roster(_chapter, _stage, 2)) roster.push_back(kind);
+    const engine::Array lines = zone_catalog::intro(*save, _chapter, _stage, roster, _hard_mode);
+    if (lines.empty()) {
+        _show_starting_weapon();
+        return;
+    }
+    // The journey overlay is part of the run's field overlays; until it exists a journey line goes straight on.
+    if (lines[0].as_dictionary().has("transition")) {
+        _show_starting_weapon();
+        return;
+    }
+    _reset_movement();
+    auto dialogue = std::make_unique<StoryDialogue>();
+    dialogue->hard_mode = _hard_mode;
+    dialogue->lines = lines;
+    dialogue->chapter = _chapter;
+    dialogue->stage = _stage;
+    dialogue->finished.connect(this, [this] {
+        _reset_movement();
+        pause_tree(false);
+        _show_starting_weapon();
+    });
+    add_child(std::move(dialogue));
+    pause_tree(true);
+}
+
+void HeroNode::_show_starting_weapon() {
+    if (!_stage_start_pending || _round_finished || _starting_weapon_popup.get()) return;
+    _reset_movement();
+    pause_tree(true);
+    auto popup = std::make_unique<StartingWeaponPopup>();
+    popup->weapon_selected.connect(this, [this](const std::string& id) { _choose_starting_weapon(id); });
+    popup->reroll_requested.connect(this, [this] { _reroll_starting_weapons(); });
+    popup->retry_requested.connect(this, [this] { _refresh_starting_weapons(); });
+    popup->menu_requested.connect(this, [this] { _request_leave_run(); });
+    _starting_weapon_popup = engine::Weak<StartingWeaponPopup>(add_child(std::move(popup)));
+    _refresh_starting_weapons();
+}
+
+std::vector<std::string> HeroNode::_starting_weapon_pool(const engine::ConfigFile& save) {
+    const engine::Array disabled = run_gear_unlocks::disabled(save);
+    std::vector<std::string> pool;
+    for (const std::string& id : run_gear_unlocks::enabled("weapon", save)) {
+        if (!WEAPONS().has(id) || disabled.has(id)) continue;
+        pool.push_back(id);
+    }
+    return pool;
+}
+
+int64_t HeroNode::_starting_weapon_tier(int64_t roll) {
+    if (roll < 0 || roll > 99) {
+        engine::log_error("Starting rarity roll outside 0-99: " + std::to_string(roll));
+        return -1;
+    }
+    int64_t sum = 0;
+    for (size_t tier = 0; tier < STARTING_TIER_WEIGHTS.size(); ++tier) {
+        sum += STARTING_TIER_WEIGHTS[tier];
+        if (roll < sum) return static_cast<int64_t>(tier);
+    }
+    return static_cast<int64_t>(STARTING_TIER_WEIGHTS.size()) - 1;
+}
+
+std::vector<std::string> HeroNode::draw_starting_choices(std::vector<std::string> pool,
+                                                         const std::vector<std::string>& previous, engine::Rng& rng) {
+    std::vector<std::string> picks;
+    for (int i = 0; i < 3 && !pool.empty(); ++i) {
+        const auto index = static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(pool.size()) - 1));
+        picks.push_back(pool[index]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    const auto same_set = [&] {
+        return previous.size() == 3 && picks.size() == 3 &&
+               std::all_of(picks.begin(), picks.end(), [&](const std::string& id) {
+                   return std::find(previous.begin(), previous.end(), id) != previous.end();
+               });
+    };
+    if (same_set() && !pool.empty()) {
+        picks[2] = pool[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(pool.size()) - 1))];
+    }
+    return picks;
+}
+
+void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
+    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+    std::optional<engine::ConfigFile> read;
+    if (loaded == nullptr) {
+        read = equipment_progress::read();
+        if (read) loaded = &*read;
+    }
+    if (loaded == nullptr) {
+        _starting_weapon_choices.clear();
+        _starting_weapon_tiers.clear();
+        if (popup) popup->show_error("Weapon collection could not load. Retry to start.", true);
+        return;
+    }
+    const std::vector<std::string> pool = _starting_weapon_pool(*loaded);
+    if (pool.size() < 3) {
+        _starting_weapon_choices.clear();
+        _starting_weapon_tiers.clear();
+        engine::log_error("Starting weapon selection needs three active unlocked weapons.");
+        if (popup) popup->show_error("Keep at least three unlocked weapons active in Collection, then retry.", true);
+        return;
+    }
+    _starting_weapon_choices = draw_starting_choices(pool, _starting_weapon_choices, _rng);
+    _starting_weapon_tiers.clear();
+    for (const std::string& id : _starting_weapon_choices) {
+        _starting_weapon_tiers[id] = _starting_weapon_tier(_rng.randi_range(0, 99));
+    }
+    const int64_t rolls = std::max<int64_t>(0, loaded->get_value("dice", "rolls", 0).as_int());
+    if (popup) {
+        popup->show_choices(_starting_weapon_choices, WEAPONS(), _starting_weapon_tiers, TIER_NAMES, TIER_COLORS,
+                            rolls);
+    }
+}
+
+void HeroNode::_reroll_starting_weapons() {
+    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+    if (!_stage_start_pending || popup == nullptr) return;
+    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (!save) {
+        popup->show_error("Reroll cubes could not load. Please retry.");
+        return;
+    }
+    if (_starting_weapon_pool(*save).size() < 3) {
+        popup->show_error("Keep at least three unlocked weapons active. No cube spent.");
+        return;
+    }
+    const int64_t rolls = save->get_value("dice", "rolls", 0).as_int();
+    if (rolls <= 0) {
+        popup->show_error("No reroll cubes left. Choose a weapon to start.");
+        return;
+    }
+    if (!meta_progress::use_roll()) {
+        popup->show_error("Reroll could not save. No cube spent or choices changed. Please retry.");
+        return;
+    }
+    save->set_value("dice", "rolls", rolls - 1);
+    _refresh_starting_weapons(&*save);
+}
+
+void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
+    // The run-item offer and its apply step belong to the run's level rewards; the starting pick is the same
+    // record, so it joins the run exactly as that step adds a new weapon.
+    _weapons.push_back(weapon_id);
+    _weapon_levels[weapon_id] = 1;
+    _weapon_tiers[weapon_id] = std::max<int64_t>(0, tier);
+    _weapon_timers[weapon_id] = 0.0;
+}
+
+void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
+    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+    if (!_stage_start_pending || popup == nullptr) return;
+    if (std::find(_starting_weapon_choices.begin(), _starting_weapon_choices.end(), weapon_id) ==
+        _starting_weapon_choices.end()) {
+        engine::log_error("Unlisted starting weapon selected: " + weapon_id);
+        popup->show_error("Choose one of the three displayed weapons.");
+        return;
+    }
+    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (!save) {
+        popup->show_error("Starting weapon could not load. Please retry.");
+        return;
+    }
+    if (!_training && !_endless && save->get_value("tutorial", "menu_intro", "").as_string() == "stage") {
+        save->set_value("tutorial", "menu_intro", "done");
+        if (!meta_progress::save_transaction(*save, false)) {
+            popup->show_error("Tutorial progress could not save. Please retry your weapon choice.");
+            return;
+        }
+    }
+    const auto tier = _starting_weapon_tiers.find(weapon_id);
+    apply_starting_pick(weapon_id, tier == _starting_weapon_tiers.end() ? 0 : tier->second);
+    _stage_start_pending = false;
+    popup->queue_free();
+    _starting_weapon_popup = {};
+    _starting_weapon_choices.clear();
+    _starting_weapon_tiers.clear();
+    _reset_movement();
+    pause_tree(false);
+}
+
+// The extra-time offer and the leave-run dialog are screens of their own; until they are part of the run, the
+// clock's end without bought time ends the attempt and the leave request leaves nothing behind.
+void HeroNode::_open_extra_time_offer() { _finish_run(false, "TIME UP"); }
+
+void HeroNode::_request_leave_run() {}

@@ -1,0 +1,97 @@
+#pragma once
+// A run scene in a test's own user folder: a bare scene root with a hero that sets up a stage attempt from the
+// fixture save when it enters the tree, announcements recorded, and held keys through the one input state.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../progress/save_fixture.h"
+#include "Scripts/field/starting_weapon_popup.h"
+#include "Scripts/maps/outdoor/procedural_island_generator.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/input/input.h"
+#include "engine/input/input_events.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/scene/scene_tree.h"
+
+namespace run_testing {
+
+class RecordingHero : public HeroNode {
+public:
+    std::vector<std::string> announcements;
+    std::vector<std::string> finishes;
+    bool targets_met = false;
+
+    bool _stage_targets_met() const override { return targets_met; }
+
+    void _announce(const std::string& text, int font_size, engine::Color colour, double hold) override {
+        announcements.push_back(text);
+        HeroNode::_announce(text, font_size, colour, hold);
+    }
+    void _finish_run(bool stage_won, const std::string& reason) override {
+        if (!_round_finished) finishes.push_back(reason);
+        HeroNode::_finish_run(stage_won, reason);
+    }
+};
+
+// Zone 1 (area 2) has no map builder, so its attempts play the fixed map without reading map art.
+inline constexpr std::string_view kFixedMapStage = "chapter=1\nstage=2\nhighest_cleared=1\n";
+
+class RunTest : public progress_testing::SaveTest {
+protected:
+    RunTest() { procedural_island_generator::clear_run_seed(); }
+    ~RunTest() override {
+        engine::Input::get().release_all();
+        procedural_island_generator::clear_run_seed();
+    }
+
+    // The run scene with the saved stage; its deferred set-up calls (layers, notices, story) have run.
+    RecordingHero& start_attempt() {
+        if (scene) tree.get_root()->remove_child(scene);
+        auto root = std::make_unique<engine::Node2D>("Node2D");
+        auto hero_node = std::make_unique<RecordingHero>();
+        hero_node->runs_stage_attempt = true;
+        hero_node->add_child(std::make_unique<engine::AnimatedSprite2D>("AnimatedSprite2D"));
+        hero = root->add_child(std::move(hero_node));
+        scene = tree.get_root()->add_child(std::move(root));
+        tree.set_current_scene(scene);
+        tree.iterate(0.0);
+        return *hero;
+    }
+
+    // Past the story and the starting pick, keys released once: the loop plays.
+    RecordingHero& start_playing() {
+        start_attempt();
+        while (StartingWeaponPopup* popup = hero->_starting_weapon_popup.get()) {
+            if (popup->card_ids().empty()) break;
+            hero->_choose_starting_weapon(popup->card_ids().front());
+            tree.iterate(0.0);
+        }
+        if (hero->_stage_start_pending) {
+            hero->_show_starting_weapon();
+            hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+        }
+        step();
+        return *hero;
+    }
+
+    void key(engine::Key code, bool pressed) {
+        auto event = std::make_unique<engine::InputEventKey>();
+        event->keycode = code;
+        event->physical_keycode = code;
+        event->pressed = pressed;
+        engine::Input::get().parse_input_event(tree, std::move(event));
+    }
+
+    void step(double delta = engine::SceneTree::kPhysicsStep) { hero->run_fixed_step(delta); }
+
+    engine::SceneTree tree;
+    engine::Node* scene = nullptr;
+    RecordingHero* hero = nullptr;
+};
+
+}  // namespace run_testing

@@ -1,0 +1,38 @@
+# Starts the run scene headless from a fresh save, plays the story, picks the first starting weapon and walks with
+# W and D held, saving a picture at each step, <OUT_DIR>/<n>-<step>.png, for a person to look over; fails when the
+# run fails or a picture is missing.
+# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
+file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
+file(MAKE_DIRECTORY "${OUT_DIR}")
+set(script "${OUT_DIR}/run.script")
+file(WRITE "${script}" "wait 30
+screenshot ${OUT_DIR}/1-story.png
+tap 195 770
+wait 3
+tap 195 770
+wait 20
+screenshot ${OUT_DIR}/2-starting-weapon.png
+tap 195 150
+wait 10
+screenshot ${OUT_DIR}/3-picked.png
+keydown w
+keydown d
+wait 60
+screenshot ${OUT_DIR}/4-walking.png
+keyup w
+keyup d
+")
+execute_process(COMMAND "${APP}" --headless --scene Scenes/node_2d --input-script "${script}" --user-dir "${USER_DIR}"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the scripted run exited with ${status}")
+endif()
+foreach(step 1-story 2-starting-weapon 3-picked 4-walking)
+  if(NOT EXISTS "${OUT_DIR}/${step}.png")
+    message(FATAL_ERROR "no picture of ${step}")
+  endif()
+endforeach()
+file(READ "${USER_DIR}/stage_progress.cfg" save)
+if(NOT save MATCHES "moved=true")
+  message(FATAL_ERROR "walking did not record the movement tutorial in the save")
+endif()
