@@ -128,6 +128,8 @@ void RewardMenu::show_all_pending(engine::Control& parent) {
 
 void RewardMenu::_ready() {
     add_to_group(PRESENTATIONS);
+    set_theme(UI::inventory_theme());
+    set_texture_filter(engine::TextureFilter::Nearest);
     set_anchors_preset(LayoutPreset::FullRect);
     set_mouse_filter(MouseFilter::Stop);
     build();
@@ -158,12 +160,16 @@ void RewardMenu::build() {
     auto* column = margin->add_child<engine::VBoxContainer>("Column");
     column->set_custom_minimum_size({COLUMN_WIDTH, 0});
     column->add_theme_constant_override("separation", 16);
-    UI::text(*column, "Loot secured!", 22)->set_name("Title");
+    // Wrapping labels in a column measure no height before they have a width; the column's width is fixed.
+    engine::Label* title = UI::text(*column, "Loot secured!", 22);
+    title->set_name("Title");
+    title->set_custom_minimum_size({COLUMN_WIDTH, 0});
     engine::TextureRect* chest =
         UI::icon(*column, engine::ResourceCache::load<engine::Texture>("Icons/UI/chest_open.png"), {80, 64});
     chest->set_name("OpenChest");
     notice_ = UI::text(*column, "", 14);
     notice_->set_name("RewardResult");
+    notice_->set_custom_minimum_size({COLUMN_WIDTH, 0});
     auto* scroll = column->add_child<engine::ScrollContainer>("RewardScroll");
     scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
     scroll->set_custom_minimum_size({COLUMN_WIDTH, ROW_HEIGHT});
