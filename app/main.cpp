@@ -29,21 +29,28 @@
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/services.h"
+#include "engine/scene/task.h"
 #include "engine/text/fallback_font.h"
 #include "engine/text/resource_loaders.h"
 #include "engine/text/truetype_font.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/theme.h"
+#include "Scenes/main_menu.h"
+#include "Scripts/ui/audio_manager.h"
+#include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
+#include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kBootSeconds = 0.5;
 const engine::Color kBootBackground = engine::Color::from_rgba8(0x17, 0x1b, 0x1c);
 
-// What shows until the hub exists: the game's name in blocks, centred on the canvas.
+// The game's name in blocks, centred on the canvas, for a moment before the hub.
 class BootScreen final : public engine::Node2D {
 public:
     BootScreen() : Node2D("BootScreen") {}
@@ -51,6 +58,15 @@ public:
 protected:
     void _notification(int what) override {
         if (what == NotificationSizeChanged) queue_redraw();
+    }
+
+    void _ready() override { engine::start(this, go_to_hub()); }
+
+    engine::Task<> go_to_hub() {
+        co_await engine::wait_seconds(*get_tree(), kBootSeconds, false);
+        if (auto* transition = engine::services::get<SceneTransition>("SceneTransition")) {
+            engine::start(transition, transition->change_scene(main_menu::PATH));
+        }
     }
 
     void _draw() override {
@@ -220,6 +236,15 @@ int main(int argc, char** argv) {
         if (wide) font = engine::FallbackFont::create({body_font, wide});
         engine::Theme::get_default()->set_default_font(font);
     }
+    main_menu::register_scene();
+    // The cloud and store services stand as inert nodes under their names until they are built.
+    engine::services::install(
+        tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
+               {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
+               {"SceneTransition", [] { return std::make_unique<SceneTransition>(); }},
+               {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
+               {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
+               {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
     std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));

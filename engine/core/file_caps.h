@@ -11,6 +11,7 @@ inline constexpr size_t kMebibyte = 1024 * 1024;
 
 // The save is a few KB in play; a few MB is room for years of records.
 inline constexpr size_t kSaveFileCap = 4 * kMebibyte;
+inline constexpr size_t kSettingsFileCap = 64 * 1024;  // small per-user settings files (audio.cfg)
 inline constexpr size_t kInputScriptFileCap = 1 * kMebibyte;
 inline constexpr size_t kShaderFileCap = 1 * kMebibyte;
 inline constexpr size_t kFontFileCap = 32 * kMebibyte;

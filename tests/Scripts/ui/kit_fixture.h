@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/render/image.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
@@ -73,6 +76,22 @@ private:
     engine::testing::TempFolder res_;
     engine::testing::TempFolder user_;
 };
+
+// The rects a draw step filled, as (x, y, w, h) of each quad.
+inline std::vector<engine::Rect2> rects_of(const engine::CanvasCommands& commands) {
+    std::vector<engine::Rect2> rects;
+    const auto& v = commands.vertices();
+    for (size_t i = 0; i + 3 < v.size(); i += 4) {
+        engine::Vector2 lo = v[i].position;
+        engine::Vector2 hi = v[i].position;
+        for (size_t k = i; k < i + 4; ++k) {
+            lo = {std::fmin(lo.x, v[k].position.x), std::fmin(lo.y, v[k].position.y)};
+            hi = {std::fmax(hi.x, v[k].position.x), std::fmax(hi.y, v[k].position.y)};
+        }
+        rects.push_back({lo, hi - lo});
+    }
+    return rects;
+}
 
 // A screen under a null renderer, so draw steps record their commands.
 struct KitFixture : engine::testing::UiFixture {

@@ -16,6 +16,7 @@
 namespace {
 
 using kit_testing::KitFixture;
+using kit_testing::rects_of;
 
 // Runs `paint` as its draw step.
 class Canvas : public engine::Control {
@@ -27,22 +28,6 @@ protected:
         if (paint) paint(*this);
     }
 };
-
-// The rects a draw step filled, as (x, y, w, h) of each quad.
-std::vector<engine::Rect2> rects_of(const engine::CanvasCommands& commands) {
-    std::vector<engine::Rect2> rects;
-    const auto& v = commands.vertices();
-    for (size_t i = 0; i + 3 < v.size(); i += 4) {
-        engine::Vector2 lo = v[i].position;
-        engine::Vector2 hi = v[i].position;
-        for (size_t k = i; k < i + 4; ++k) {
-            lo = {std::fmin(lo.x, v[k].position.x), std::fmin(lo.y, v[k].position.y)};
-            hi = {std::fmax(hi.x, v[k].position.x), std::fmax(hi.y, v[k].position.y)};
-        }
-        rects.push_back({lo, hi - lo});
-    }
-    return rects;
-}
 
 struct DrawFixture : KitFixture {
     Canvas* canvas = screen->add_child<Canvas>();
