@@ -19,10 +19,10 @@ constexpr float POP_START_OPACITY = 0.35F;
 constexpr double POP_SCALE_SECONDS = 0.24;
 constexpr double POP_FADE_SECONDS = 0.18;
 
-// The global audio service, else the root until that service is there.
+// The global audio service; the root in a tree without the global services (tools, tests).
 engine::Node& sound_home(engine::SceneTree& tree) {
     engine::Node* root = tree.get_root();
-    if (engine::Node* audio = root->get_node_or_null<engine::Node>("AudioManager")) return *audio;
+    if (auto* audio = root->get_node_or_null<engine::Node>("AudioManager")) return *audio;
     return *root;
 }
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/chest_sheet_art.h"
 #include "Scripts/pages/reward_portraits.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/play_tickets.h"
 #include "Scripts/progress/reward_keys.h"
+#include "Scripts/ui/chest_art.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/log.h"
@@ -105,9 +105,9 @@ std::shared_ptr<engine::Texture> ticket_art(size_t game) {
 
 std::shared_ptr<engine::Texture> exact_art(const ExactKey& row) {
     if (!row.icon.empty()) return packaged(row.icon);
-    if (row.key == reward_keys::WAYFARER_KEYS) return chest_sheet_art::key("wayfarer");
-    if (row.key == reward_keys::WARDEN_KEYS) return chest_sheet_art::key("warden");
-    return chest_sheet_art::stone();
+    if (row.key == reward_keys::WAYFARER_KEYS) return chest_art::key("wayfarer");
+    if (row.key == reward_keys::WARDEN_KEYS) return chest_art::key("warden");
+    return chest_art::stone();
 }
 
 std::string own_words(std::string_view key) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "Scripts/pages/chest_sheet_art.h"
 #include "Scripts/pages/reward_celebration.h"
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/pages/reward_menu.h"
@@ -22,6 +21,7 @@
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/ui/chest_art.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/ui_theme.h"
@@ -259,7 +259,7 @@ bool RewardReveal::fill(const engine::Dictionary& entry) {
     } else if (kind_ == "chest_stones") {
         const int64_t amount = entry.get("amount", 0).as_int();
         if (amount <= 0) return false;
-        picture_->set_texture(chest_sheet_art::stone());
+        picture_->set_texture(chest_art::stone());
         name_->set_text("Forge Stones");
         set_detail("+" + std::to_string(amount) + " Forge Stones", 18, 32);
     } else if (kind_ == "run_gear") {
@@ -319,12 +319,15 @@ void RewardReveal::open_batch(const engine::Dictionary& entry) {
     batch_ = batch;
     UI::text(*batch, std::to_string(entry.get("count", 0).as_int()) + " keys opened", 20)->set_name("Heading");
     const std::string chest_kind = entry.get("chest").to_string();
-    auto* chest = batch->add_child<engine::TextureButton>("BatchChest");
-    chest->set_texture_normal(chest_sheet_art::chest(chest_kind));
-    chest->set_ignore_texture_size(true);
-    chest->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
+    // A frameless button around the chest picture, which the opening animation takes over.
+    auto* chest = batch->add_child<engine::Button>("BatchChest");
+    chest->set_flat(true);
     chest->set_tooltip_text("Open all loot");
-    chest->pressed.connect(this, [this] { open_batch_chest(); }, engine::ConnectFlags::OneShot);
+    chest->pressed.connect(this, [this, chest_kind] { engine::start(this, open_batch_chest(chest_kind)); },
+                           engine::ConnectFlags::OneShot);
+    engine::TextureRect* picture = UI::icon(*chest, chest_art::chest(chest_kind), {0, 0});
+    picture->set_name("ChestPicture");
+    picture->set_anchors_preset(LayoutPreset::FullRect);
     auto* hint = batch->add_child<engine::PanelContainer>("Hint");
     hint->add_theme_stylebox_override("panel", ui_theme::panel_style({280, 52}));
     UI::text(*hint, "Tap to open", 16);
@@ -356,7 +359,7 @@ void RewardReveal::open_batch(const engine::Dictionary& entry) {
         row->add_theme_constant_override("separation", 10);
         const std::string key = key_value.to_string();
         if (key == "stones") {
-            UI::icon(*row, chest_sheet_art::stone(), {46, 46});
+            UI::icon(*row, chest_art::stone(), {46, 46});
             UI::text(*row, "+" + std::to_string(stones) + " Forge Stones", 12, GOLD)->set_name("Line");
             continue;
         }
@@ -373,14 +376,17 @@ void RewardReveal::open_batch(const engine::Dictionary& entry) {
     layout();
 }
 
-void RewardReveal::open_batch_chest() {
-    if (!batch_) return;
-    auto* chest = dynamic_cast<engine::TextureButton*>(batch_->find_child("BatchChest", false));
-    if (chest) chest->set_disabled(true);
+engine::Task<> RewardReveal::open_batch_chest(std::string chest_kind) {
+    if (!batch_) co_return;
+    auto* chest = dynamic_cast<engine::Button*>(batch_->find_child("BatchChest", false));
+    if (!chest) co_return;
+    chest->set_disabled(true);
     if (auto* hint = dynamic_cast<engine::Control*>(batch_->find_child("Hint", false))) hint->hide();
     reward_celebration::sound(*this);
-    // The chest art's opening animation is not in the kit yet: the loot shows at once.
-    if (chest) chest->hide();
+    auto* picture = dynamic_cast<engine::TextureRect*>(chest->find_child("ChestPicture", false));
+    co_await chest_art::play_open(engine::Weak<engine::TextureRect>(picture), chest_kind);
+    if (!batch_ || ended_) co_return;
+    if (auto* shown = dynamic_cast<engine::Control*>(batch_->find_child("BatchChest", false))) shown->hide();
     if (auto* list = dynamic_cast<engine::Control*>(batch_->find_child("LootList", false))) list->show();
     notice_->show();
     continue_->show();

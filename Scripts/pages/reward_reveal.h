@@ -3,7 +3,10 @@
 // chest opens, the reward rises from it and is named; Continue acknowledges the entry in one save. When the queue
 // is empty the reveal emits `finished` and frees itself.
 
+#include <string>
+
 #include "engine/core/variant.h"
+#include "engine/scene/task.h"
 #include "engine/scene/signal.h"
 #include "engine/ui/control.h"
 
@@ -45,7 +48,7 @@ private:
     void reset_view();
     bool fill(const engine::Dictionary& entry);
     void open_batch(const engine::Dictionary& entry);
-    void open_batch_chest();
+    engine::Task<> open_batch_chest(std::string chest_kind);
     void continue_pressed();
     void end(bool early);
     void layout();

@@ -7,6 +7,7 @@
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
+#include "engine/audio/audio_stream_player.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -226,11 +227,15 @@ TEST(RewardReveal, ABatchSumsItsLootByItemAndTierAndAllStonesInOneRow) {
     RewardMenu::show_all_pending(*ui.screen);
     ui.frames(1);
     EXPECT_EQ(ui.label("Heading"), "5 keys opened");
-    EXPECT_TRUE(ui.button("RevealNext") == nullptr || !ui.button("RevealNext")->is_visible());
+    ASSERT_NE(ui.button("RevealNext"), nullptr);
+    EXPECT_FALSE(ui.button("RevealNext")->is_visible());
     auto* chest = dynamic_cast<engine::BaseButton*>(ui.screen->find_child("BatchChest", true));
     ASSERT_NE(chest, nullptr);
     chest->pressed.emit();
-    ui.frames(1);
+    ui.run_for(0.5);
+    EXPECT_FALSE(ui.button("RevealNext")->is_visible()) << "the loot shows once the chest has opened";
+    ui.run_for(2.0);
+    EXPECT_TRUE(ui.button("RevealNext")->is_visible());
     const engine::Node* rows = ui.screen->find_child("Rows", true);
     ASSERT_NE(rows, nullptr);
     ASSERT_EQ(rows->get_child_count(), 2);
@@ -255,6 +260,19 @@ TEST(RewardCelebration, AnEmptyGridIsNotCelebrated) {
     ASSERT_NE(ui.screen->find_child("RewardSparkles", false), nullptr);
     ui.run_for(0.95);
     EXPECT_EQ(ui.screen->find_child("RewardSparkles", false), nullptr);
+}
+
+TEST(RewardCelebration, TheSoundPlaysUnderTheAudioServiceAndOutlivesItsScreen) {
+    pages_testing::ScreenFixture ui;
+    auto* audio = ui.tree.get_root()->add_child<engine::Node>("AudioManager");
+    auto* screen = ui.screen->add_child<engine::Control>("Closing");
+    engine::AudioStreamPlayer* player = reward_celebration::sound(*screen);
+    ASSERT_NE(player, nullptr);
+    screen->queue_free();
+    ui.frames(2);
+    EXPECT_EQ(player->get_parent(), audio) << "not under the screen that asked";
+    EXPECT_EQ(player->get_name(), "RewardRevealSound");
+    EXPECT_EQ(player->get_process_mode(), engine::ProcessMode::Always);
 }
 
 }  // namespace
