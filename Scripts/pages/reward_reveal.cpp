@@ -148,8 +148,7 @@ void RewardReveal::reset_view() {
     }
     for (engine::Control** extra : {&grid_, &batch_}) {
         if (*extra) {
-            (*extra)->queue_free();
-            remove_child(*extra).release();
+            remove_child(*extra);  // nothing of the last entry is pressed or drawn any more
             *extra = nullptr;
         }
     }

@@ -8,6 +8,7 @@
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -118,6 +119,26 @@ TEST(LootScreen, ContinueRemovesExactlyTheShownEntries) {
     ui.press("RewardContinue");
     EXPECT_EQ(ui.loot(), Variant(Array{late, kCrystals}));
     ASSERT_NE(ui.child("RewardMenu"), nullptr);
+    ui.press("RewardContinue");
+    EXPECT_EQ(ui.loot(), Variant(Array{}));
+    EXPECT_EQ(ui.child("RewardMenu"), nullptr);
+}
+
+TEST(LootScreen, AFailedCommitKeepsThePanelAndTheQueueAndALaterContinueRemovesOnce) {
+    ChainFixture ui;
+    ui.queue(Array{}, Array{kCrystals});
+    RewardMenu::show_pending(*ui.screen);
+    ui.frames(1);
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_on(engine::FileStep::Write, ".pending");
+        ui.press("RewardContinue");
+        EXPECT_EQ(faulty.injected(), 1);
+    }
+    EXPECT_EQ(ui.label("RewardResult"), "Could not save. Please retry.");
+    EXPECT_NE(ui.child("RewardMenu"), nullptr);
+    EXPECT_EQ(ui.loot(), Variant(Array{kCrystals}));
     ui.press("RewardContinue");
     EXPECT_EQ(ui.loot(), Variant(Array{}));
     EXPECT_EQ(ui.child("RewardMenu"), nullptr);
