@@ -429,8 +429,9 @@ void RewardReveal::end(bool early) {
     stopped_early_ = early;
     state_ = State::Busy;
     set_process(false);
-    finished.emit();
+    // Queued before the signal, whose handlers may take the reveal out of its parent at once.
     queue_free();
+    finished.emit();
 }
 
 void RewardReveal::_process(double delta) {
