@@ -100,8 +100,15 @@ void RewardMenu::show_pending(engine::Control& parent) {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save || save_values::list(*save, save_keys::LOOT_QUEUE).empty()) return;
     auto* panel = parent.add_child<RewardMenu>();
-    panel->finished.connect(&parent, [&parent] { next_idle(parent, &RewardMenu::show_pending); },
-                            engine::ConnectFlags::OneShot);
+    const engine::Weak<RewardMenu> weak = panel;
+    panel->finished.connect(
+        &parent,
+        [&parent, weak] {
+            // A panel that left without saving would only open again on the same entries.
+            if (weak.get() && weak.get()->left_unsaved()) return;
+            next_idle(parent, &RewardMenu::show_pending);
+        },
+        engine::ConnectFlags::OneShot);
 }
 
 void RewardMenu::show_all_pending(engine::Control& parent) {
@@ -194,10 +201,20 @@ void RewardMenu::load_entries() {
     if (!sums.empty()) reward_celebration::present(*this, *icons, frame_);
 }
 
+void RewardMenu::failed_again() {
+    if (++failures_ < RETRIES_BEFORE_EXIT) return;
+    // A save that keeps failing must not hold the player: the panel leaves, its entries stay in the queue.
+    left_unsaved_ = true;
+    queue_free();
+    take_out(*this);
+    finished.emit();
+}
+
 void RewardMenu::dismiss() {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
         notice_->set_text("Could not load rewards. Please retry.");
+        failed_again();
         return;
     }
     engine::Array queue = save_values::list(*save, save_keys::LOOT_QUEUE);
@@ -208,6 +225,7 @@ void RewardMenu::dismiss() {
     save_values::write(*save, save_keys::LOOT_QUEUE, queue);
     if (!meta_progress::save_transaction(*save)) {
         notice_->set_text("Could not save. Please retry.");
+        failed_again();
         return;
     }
     continue_->set_disabled(true);

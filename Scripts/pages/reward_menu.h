@@ -20,6 +20,9 @@ public:
     static constexpr const char* NODE_NAME = "RewardMenu";
     static constexpr const char* PRESENTATIONS = "reward_presentations";
 
+    // Failed Continues in a row after which the panel leaves without saving, its entries kept for the next chain.
+    static constexpr int RETRIES_BEFORE_EXIT = 2;
+
     RewardMenu();
 
     // A loot panel filling `parent` when it has none and the queue holds entries; the next follows each dismissal.
@@ -27,7 +30,10 @@ public:
     // The reveal while reveal entries wait, then the loot panels; nothing while either screen is open.
     static void show_all_pending(engine::Control& parent);
 
-    // Emitted once, after the removal was committed and the panel left its parent.
+    // True when the panel left after failing twice, with the queue as it was.
+    bool left_unsaved() const { return left_unsaved_; }
+
+    // Emitted once, after the removal was committed (or given up) and the panel left its parent.
     engine::Signal<> finished;
 
 protected:
@@ -37,12 +43,15 @@ private:
     void build();
     void load_entries();
     void dismiss();
+    void failed_again();
 
     engine::Array shown_;
     engine::Label* notice_ = nullptr;
     engine::Control* scroll_ = nullptr;
     engine::Control* frame_ = nullptr;
     engine::Button* continue_ = nullptr;
+    int failures_ = 0;
+    bool left_unsaved_ = false;
 };
 
 namespace reward_menu {

@@ -165,7 +165,7 @@ void RewardReveal::load_head() {
     reset_view();
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        state_ = State::Unloaded;
+        state_ = ++failures_ >= RETRIES_BEFORE_EXIT ? State::Stuck : State::Unloaded;
         notice_->set_text("Rewards could not be loaded. Please retry.");
         continue_->set_disabled(false);
         return;
@@ -410,11 +410,14 @@ void RewardReveal::continue_pressed() {
     if (!result.get("ok").as_bool()) {
         const std::string message = result.get("message").to_string();
         notice_->set_text(message);
-        // Retrying against a queue that changed would fail the same way for ever: the next Continue leaves.
-        state_ = message == QUEUE_CHANGED ? State::Stuck : (batch_ ? State::Batch : State::Timeline);
+        // Retrying against a queue that changed would fail the same way for ever, and so may a save that keeps
+        // failing: then the next Continue leaves, and the entry waits in the save.
+        const bool hopeless = message == QUEUE_CHANGED || ++failures_ >= RETRIES_BEFORE_EXIT;
+        state_ = hopeless ? State::Stuck : (batch_ ? State::Batch : State::Timeline);
         continue_->set_disabled(false);
         return;
     }
+    failures_ = 0;
     notice_->set_text("");
     if (kind_ == "overlay" && entry_.get("auto_equip").as_bool() && ui_theme::tier() != tier_before) {
         // The kit's border flash is not there yet; its refresh step runs at once, as under reduced motion.

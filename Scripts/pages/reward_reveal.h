@@ -26,11 +26,14 @@ public:
     static constexpr const char* NODE_NAME = "RewardReveal";
     static constexpr double OPEN_AT = 0.5;
     static constexpr double CONTINUE_AT = 1.3;
+    // Failed attempts in a row after which Continue leaves instead of retrying.
+    static constexpr int RETRIES_BEFORE_EXIT = 2;
 
     RewardReveal();
 
-    // True when the reveal ended on an entry it could not take (one it cannot show, or a queue that changed under
-    // it): the entry stays in the save, and the chain goes on without opening the reveal on it again.
+    // True when the reveal ended on an entry it could not take (one it cannot show, a queue that changed under
+    // it, a save that failed twice in a row): the entry stays in the save, and the chain goes on without opening
+    // the reveal on it again.
     bool stopped_early() const { return stopped_early_; }
 
     engine::Signal<> finished;
@@ -62,6 +65,7 @@ private:
     bool fades_chest_ = false;
     bool stopped_early_ = false;
     bool ended_ = false;
+    int failures_ = 0;
     float detail_height_ = 32.0F;
 
     engine::Label* title_ = nullptr;

@@ -144,6 +144,22 @@ TEST(LootScreen, AFailedCommitKeepsThePanelAndTheQueueAndALaterContinueRemovesOn
     EXPECT_EQ(ui.child("RewardMenu"), nullptr);
 }
 
+TEST(LootScreen, ASaveThatKeepsFailingLetsThePlayerLeaveWithTheQueueKept) {
+    ChainFixture ui;
+    ui.queue(Array{}, Array{kCrystals});
+    RewardMenu::show_pending(*ui.screen);
+    ui.frames(1);
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Write, ".pending");
+    ui.press("RewardContinue");
+    EXPECT_NE(ui.child("RewardMenu"), nullptr) << "one failure is retried";
+    ui.press("RewardContinue");
+    ui.frames(3);
+    EXPECT_EQ(ui.screen->get_child_count(), 0) << "left, and not reopened on the same entries";
+    EXPECT_EQ(ui.loot(), Variant(Array{kCrystals}));
+}
+
 TEST(LootScreen, AnEmptyQueueOpensNoPanel) {
     ChainFixture ui;
     ui.queue(Array{}, Array{});
@@ -222,6 +238,24 @@ TEST(RewardReveal, AQueueThatChangedUnderItEndsTheRevealInsteadOfLooping) {
     ui.frames(3);
     EXPECT_EQ(ui.screen->get_child_count(), 0);
     EXPECT_EQ(ui.presentations(), 0U);
+}
+
+TEST(RewardReveal, ADamagedSaveNeverHoldsThePlayerAndIsNotWritten) {
+    ChainFixture ui;
+    ui.queue(Array{kBlade}, Array{kCrystals});
+    RewardMenu::show_all_pending(*ui.screen);
+    ui.frames(1);
+    const std::string damaged = "[progress]\nversion=\"three\"\n\n[rewards]\npending=[]\n";
+    engine::testing::put_file(ui.save_path(), damaged);
+    ui.reveal_next();
+    EXPECT_EQ(ui.label("Notice"), "Reward reveal could not be saved.");
+    ui.press("RevealNext");
+    ASSERT_NE(ui.child("RewardReveal"), nullptr) << "one failure is retried";
+    ui.press("RevealNext");
+    ui.frames(3);
+    EXPECT_EQ(ui.screen->get_child_count(), 0);
+    EXPECT_EQ(ui.presentations(), 0U);
+    EXPECT_EQ(engine::testing::file_text(ui.save_path()), damaged);
 }
 
 TEST(RewardReveal, AnEmptyQueueFinishesAtOnce) {
