@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/ui/audio_button.h"
+#include "Scripts/ui/scene_transition.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_ogg_vorbis.h"
@@ -16,6 +18,8 @@
 #include "engine/core/os.h"
 #include "engine/core/rng.h"
 #include "engine/render/canvas_item.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 
 namespace audio_manager {
@@ -126,6 +130,35 @@ AudioManager::AudioManager() : Node("AudioManager") {
     whoosh_ = add_effect("ThrowWhoosh", am::synthesize_whoosh(), -12.0F, 3);
     splash_ = add_effect("WaterSplash", am::synthesize_splash(), -11.0F, 3);
     apply();
+
+    mute_layer_ = add_child<engine::CanvasLayer>("MuteButtonLayer");
+    mute_layer_->set_layer(am::MUTE_LAYER);
+    mute_layer_->set_process_mode(engine::ProcessMode::Always);
+    mute_button_ = mute_layer_->add_child<AudioButton>();
+    mute_button_->set_name("MuteButton");
+    mute_button_->kind = "mute";
+    mute_button_->set_anchor(engine::Side::Left, 1.0F);
+    mute_button_->set_anchor(engine::Side::Right, 1.0F);
+    mute_button_->set_offset(engine::Side::Left, -am::MUTE_MARGIN - am::MUTE_SIDE);
+    mute_button_->set_offset(engine::Side::Right, -am::MUTE_MARGIN);
+    mute_button_->set_offset(engine::Side::Top, am::MUTE_MARGIN);
+    mute_button_->set_offset(engine::Side::Bottom, am::MUTE_MARGIN + am::MUTE_SIDE);
+    mute_button_->pressed.connect(this, [this] { (void)toggle_all(); });
+    if (am::scripted_run()) mute_layer_->hide();
+    set_process(true);
+}
+
+void AudioManager::_process(double) {
+    const engine::SceneTree* tree = get_tree();
+    const engine::Node* scene = tree ? tree->get_current_scene() : nullptr;
+    bool visible = true;
+    if (scene && scene->get_meta(engine::PackedScene::kPathMeta).as_string() == scene_transition::HUB_SCENE) {
+        visible = scene->find_child("MinigameScreen", false) || scene->find_child("BossFloorPreview", false);
+    }
+    mute_button_->set_visible(visible);
+    const bool covered = tree && tree->get_node_count_in_group("menu_overlays") > 0;
+    mute_button_->set_modulate(covered ? engine::Color{0.06F, 0.06F, 0.07F, 1.0F} : engine::Color{1, 1, 1, 1});
+    mute_button_->set_mouse_filter(covered ? engine::Control::MouseFilter::Ignore : engine::Control::MouseFilter::Stop);
 }
 
 engine::AudioStreamPlayer* AudioManager::add_effect(const char* name, const std::vector<int16_t>& samples,

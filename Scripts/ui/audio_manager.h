@@ -12,8 +12,11 @@
 #include "engine/core/error.h"
 #include "engine/scene/node.h"
 
+class AudioButton;
+
 namespace engine {
 class AudioStreamPlayer;
+class CanvasLayer;
 }
 
 namespace audio_manager {
@@ -23,6 +26,9 @@ inline constexpr const char* SETTINGS_FILE = "audio.cfg";
 inline constexpr const char* MUSIC_BUS = "Music";
 inline constexpr const char* SFX_BUS = "SFX";
 inline constexpr double DUCK_FACTOR = 0.2;
+inline constexpr int MUTE_LAYER = 15;
+inline constexpr float MUTE_SIDE = 44.0F;
+inline constexpr float MUTE_MARGIN = 14.0F;
 
 struct Track {
     std::string_view key;
@@ -70,6 +76,11 @@ public:
     void apply();
     const std::string& current_music() const { return current_; }
     engine::AudioStreamPlayer* music_player() const { return music_; }
+    AudioButton* mute_button() const { return mute_button_; }
+
+protected:
+    // The mute button floats over every screen but the hub and gives way to menu overlays.
+    void _process(double delta) override;
 
 private:
     void ensure_buses();
@@ -87,4 +98,6 @@ private:
     engine::AudioStreamPlayer* hurt_ = nullptr;
     engine::AudioStreamPlayer* whoosh_ = nullptr;
     engine::AudioStreamPlayer* splash_ = nullptr;
+    engine::CanvasLayer* mute_layer_ = nullptr;
+    AudioButton* mute_button_ = nullptr;
 };

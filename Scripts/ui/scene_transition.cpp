@@ -144,35 +144,31 @@ void SceneTransition::stop_loading() {
     cover_->queue_redraw();
 }
 
-engine::Task<> SceneTransition::wipe(double to) {
+engine::Task<> SceneTransition::animate(double scene_transition::CoverState::*field, double from, double to,
+                                        engine::Trans trans) {
     const std::shared_ptr<engine::Tween> tween = create_tween();
     tween->set_pause_mode(engine::Tween::PauseMode::Process);
     tween->tween_method(
             this,
-            [this](double value) {
-                cover_state_.progress = value;
+            [this, field](double value) {
+                cover_state_.*field = value;
                 cover_->queue_redraw();
             },
-            cover_state_.progress, to, st::HALF_SECONDS)
-        .set_trans(engine::Trans::Sine)
+            from, to, st::HALF_SECONDS)
+        .set_trans(trans)
         .set_ease(engine::Ease::InOut);
     co_await tween->finished;
+}
+
+engine::Task<> SceneTransition::wipe(double to) {
+    co_await animate(&st::CoverState::progress, cover_state_.progress, to, engine::Trans::Sine);
 }
 
 engine::Task<> SceneTransition::finish_bar(bool with_minimum) {
     engine::SceneTree& tree = *get_tree();
     while (with_minimum && cover_state_.loading_elapsed < st::MIN_LOADING_SECONDS) co_await engine::next_frame(tree);
     cover_state_.loading_complete = true;
-    const std::shared_ptr<engine::Tween> tween = create_tween();
-    tween->set_pause_mode(engine::Tween::PauseMode::Process);
-    tween->tween_method(
-        this,
-        [this](double value) {
-            cover_state_.bar = value;
-            cover_->queue_redraw();
-        },
-        std::max(0.0, cover_state_.bar), 1.0, st::HALF_SECONDS);
-    co_await tween->finished;
+    co_await animate(&st::CoverState::bar, std::max(0.0, cover_state_.bar), 1.0, engine::Trans::Linear);
     cover_->queue_redraw();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/variant.h"
 #include "engine/scene/node.h"
 #include "engine/scene/task.h"
+#include "engine/scene/tween.h"
 #include "engine/ui/control.h"
 
 namespace engine {
@@ -104,6 +105,8 @@ protected:
 private:
     engine::Task<engine::Error> covered_change(std::string path);
     engine::Task<engine::Error> journey_change(std::string path, StagePosition stage, engine::Array lines);
+    // Moves one field of the cover over HALF_SECONDS, paused or not, redrawing at each step.
+    engine::Task<> animate(double scene_transition::CoverState::*field, double from, double to, engine::Trans trans);
     engine::Task<> wipe(double to);
     engine::Task<> finish_bar(bool with_minimum);
     void begin_cover();

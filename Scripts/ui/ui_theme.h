@@ -5,15 +5,21 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
+#include "engine/scene/object.h"
+#include "engine/scene/task.h"
 
 namespace engine {
 class BaseButton;
+class CanvasItem;
+class ShaderMaterial;
 class StyleBoxTexture;
 class Texture;
 }  // namespace engine
@@ -62,8 +68,34 @@ void apply_slot(engine::BaseButton& button, engine::Vector2 size);
 
 }  // namespace ui_theme
 
-// The global service: the theme's operations are process-wide, so the node only stands for them under its name.
+// The global service: the theme's operations are process-wide, so the node stands for them under its name and runs
+// the border change presentation (border_upgrade.cpp).
 class UITheme final : public engine::Node {
 public:
-    UITheme() : Node("UITheme") {}
+    static constexpr double BRIGHTEN_SECONDS = 0.16;
+    static constexpr double SETTLE_SECONDS = 0.36;
+    static constexpr int COVER_LAYER = 90;
+
+    UITheme();
+    ~UITheme() override;
+
+    // Flashes the accents of `surface` (else of every node of `border_upgrade_surface`) up, runs `refresh` at the
+    // peak so the caller rebuilds in the new tier, and lets the flash settle on the rebuilt controls. Without
+    // motion `refresh` runs at once; during another presentation it is refused and never runs.
+    engine::Task<> present_border_change(std::function<void()> refresh, engine::Weak<engine::Node> surface = {});
+    bool border_transition_busy() const { return border_transition_busy_; }
+
+private:
+    struct Flashed {
+        engine::Weak<engine::CanvasItem> item;
+        std::shared_ptr<engine::ShaderMaterial> material;
+        bool use_parent_material;
+    };
+    void collect_accents(const engine::Weak<engine::Node>& surface);
+    void restore_accents();
+    engine::Task<> tween_strength(double from, double to, double seconds);
+
+    bool border_transition_busy_ = false;
+    std::shared_ptr<engine::ShaderMaterial> flash_;
+    std::vector<Flashed> flashed_;
 };

@@ -1205,6 +1205,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"new map tileset/woodland/boulder_mossy.png", ResourceKind::Picture, 72, 60},
     {"new map tileset/woodland/rock_cracked.png", ResourceKind::Picture, 64, 52},
     {"new map tileset/woodland/rock_tall.png", ResourceKind::Picture, 52, 68},
+    {"Shaders/border_upgrade.glsl", ResourceKind::Text},
     {"Shaders/forest_preview_water.glsl", ResourceKind::Text},
     {"Shaders/forest_water.glsl", ResourceKind::Text},
     {"stages/landscapes/floor_0.png", ResourceKind::Picture, 2048, 2048},

@@ -1,4 +1,4 @@
-// Packages the map shader programs: copies "Shaders/<name>.glsl" of the source tree into res/ under the same path,
+// Packages the shader programs: copies "Shaders/<name>.glsl" of the source tree into res/ under the same path,
 // where the engine loads programs by name.
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace {
 
 void bake_shaders(bake::BakeOutput& out) {
-    for (const char* name : {"forest_preview_water", "forest_water"}) {
+    for (const char* name : {"border_upgrade", "forest_preview_water", "forest_water"}) {
         const std::string path = std::string("Shaders/") + name + ".glsl";
         out.copy_file(path, std::string(MK_SHADER_SOURCE_DIR) + "/" + name + ".glsl");
     }

@@ -5,14 +5,17 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Scripts/ui/audio_button.h"
 #include "Scripts/ui/audio_manager.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/rng.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene_tree.h"
 #include "tests/engine/core/temp_folder.h"
 
@@ -242,6 +245,61 @@ TEST_F(AudioFixture, MusicRestartsOnlyForAnotherKey) {
     audio->play_music("game");
     EXPECT_EQ(audio->current_music(), "game");
     EXPECT_EQ(audio->music_player()->get_playback_position(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioIcons, OnlyTheTwoKindsAndSizesArePaintedAndEachOnce) {
+    EXPECT_EQ(audio_icon_art::texture("mute", 24), nullptr);
+    EXPECT_EQ(audio_icon_art::texture("volume", 28), nullptr);
+    const auto gear = audio_icon_art::texture("settings", 32);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(audio_icon_art::texture("settings", 32), gear);
+    EXPECT_NE(audio_icon_art::texture("settings", 32, true), gear);
+}
+
+TEST(AudioIcons, TheGearsTeethPointAlongTheAxesAndDiagonals) {
+    const auto gear = audio_icon_art::paint("settings", 32, false);
+    const float c = 15.5F;
+    // 0.4 of the size out: inside a tooth (0.43), outside the body (0.34).
+    for (int step = 0; step < 16; ++step) {
+        const double angle = step * std::numbers::pi / 8.0;
+        const int x = static_cast<int>(std::lround(c + 12.8 * std::cos(angle)));
+        const int y = static_cast<int>(std::lround(c + 12.8 * std::sin(angle)));
+        const bool tooth = step % 2 == 0;
+        const engine::Color pixel = gear->get_pixel(x, y);
+        const bool lit = pixel.a > 0.0F && !(pixel == engine::Color::from_rgba8(0x23, 0x18, 0x0f));
+        EXPECT_EQ(lit, tooth) << step;
+    }
+}
+
+TEST(AudioIcons, TheNoteKeepsItsShapeAcrossSizes) {
+    const auto small = audio_icon_art::paint("mute", 28, false);
+    const auto large = audio_icon_art::paint("mute", 32, false);
+    // The stem's middle and the head's centre on the design grid, and a point outside both.
+    for (const auto& [ux, uy, filled] : std::vector<std::tuple<double, double, bool>>{
+             {14.5, 15.0, true}, {10.0, 24.0, true}, {22.0, 20.0, false}, {4.0, 4.0, false}}) {
+        for (const auto& image : {small, large}) {
+            const int size = image->width();
+            const auto x = static_cast<int>(ux * size / 32.0);
+            const auto y = static_cast<int>(uy * size / 32.0);
+            EXPECT_EQ(image->get_pixel(x, y).a > 0.0F && image->get_pixel(x, y).r > 0.5F, filled) << ux << "," << uy;
+        }
+    }
+}
+
+TEST_F(AudioFixture, TheMuteButtonShowsTheSlashWhileAllIsMuted) {
+    start();
+    AudioButton* button = audio->mute_button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->is_off());
+    ASSERT_TRUE(audio->toggle_all());
+    EXPECT_TRUE(button->is_off());
+    button->pressed.emit();
+    EXPECT_FALSE(audio->all_muted());
+    EXPECT_FALSE(button->is_off());
 }
 
 }  // namespace

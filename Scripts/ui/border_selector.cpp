@@ -1,0 +1,127 @@
+#include "Scripts/ui/border_selector.h"
+
+#include <string>
+
+#include "Scripts/progress/commerce_progress.h"
+#include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/touch_scroll_container.h"
+#include "Scripts/ui/ui_theme.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/strings.h"
+#include "engine/render/texture.h"
+#include "engine/scene/services.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+
+namespace {
+
+constexpr const char* NAME = "BorderSelector";
+const engine::Color SHADE{0.03F, 0.02F, 0.04F, 0.96F};
+
+}  // namespace
+
+BorderSelector::BorderSelector() : Control(NAME) {}
+
+void BorderSelector::open(engine::Control& parent, std::function<void()> on_close) {
+    if (parent.find_child(NAME, false)) return;
+    auto selector = std::make_unique<BorderSelector>();
+    selector->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    if (on_close) selector->closed.connect(&parent, std::move(on_close));
+    parent.add_child(std::move(selector));
+}
+
+void BorderSelector::_enter_tree() {
+    if (built_) return;
+    built_ = true;
+    build();
+}
+
+void BorderSelector::build() {
+    set_name(NAME);
+    set_theme(UI::inventory_theme());
+    set_texture_filter(engine::TextureFilter::Nearest);
+    auto* shade = add_child<engine::ColorRect>("Shade", SHADE);
+    shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+
+    auto* scroll = add_child<TouchScrollContainer>();
+    scroll->set_name("BorderScroll");
+    scroll->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    scroll->set_offset(engine::Side::Left, 18);
+    scroll->set_offset(engine::Side::Right, -18);
+    scroll->set_offset(engine::Side::Top, 74);
+    scroll->set_offset(engine::Side::Bottom, -82);
+    scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
+    scroll_ = scroll;
+    auto* column = scroll->add_child<engine::VBoxContainer>("Column");
+    column->set_h_size_flags(SizeFill | SizeExpand);
+    column->add_theme_constant_override("separation", 12);
+
+    UI::text(*column, "Choose border", 22);
+    UI::text(*column, "Earned borders equip after their reveal.\nPurchased borders stay your choice.", 14);
+    notice_ = UI::text(*column, "", 14);
+
+    const engine::Dictionary shop = commerce_progress::daily_shop();
+    if (!shop.get("ok").as_bool()) {
+        notice_->set_text(shop.get("message").as_string());
+    } else {
+        const engine::Array owned = shop.get("owned").as_array();
+        const int64_t selected = shop.get("selected").as_int(-1);
+        for (int64_t tier = 0; tier < ui_theme::TIER_COUNT; ++tier) {
+            const auto index = static_cast<size_t>(tier);
+            engine::VBoxContainer* card =
+                UI::card(*column, ui_theme::capitalised(ui_theme::TIER_NAMES[index]));
+            UI::icon(*card,
+                     engine::ResourceCache::load<engine::Texture>(
+                         engine::format("UI/overlays/%s/hud.png", std::string(ui_theme::TIERS[index]).c_str())),
+                     {260, 86});
+            const bool is_owned = index < owned.size() && owned[index].as_bool();
+            const bool is_selected = tier == selected;
+            engine::Button* button = UI::inventory_button(
+                *card, engine::format("SelectBorder%lld", static_cast<long long>(tier)),
+                is_selected ? "Equipped" : (is_owned ? "Equip" : "Locked"), {0, 44},
+                [this, tier] { engine::start(this, equip(tier)); });
+            button->set_h_size_flags(SizeFill | SizeExpand);
+            button->set_disabled(is_selected || !is_owned);
+            button->set_mouse_filter(MouseFilter::Pass);
+            if (!is_owned) {
+                UI::text(*card, engine::format("Clear %lld-5 or unlock in the Shop.", static_cast<long long>(tier)), 14);
+            }
+        }
+    }
+
+    engine::Button* back = UI::inventory_button(*this, "CloseBorders", "Back", {280, 48}, [this] { close(); });
+    back->set_anchor(engine::Side::Left, 0.5F);
+    back->set_anchor(engine::Side::Right, 0.5F);
+    back->set_anchor(engine::Side::Top, 1.0F);
+    back->set_anchor(engine::Side::Bottom, 1.0F);
+    back->set_offset(engine::Side::Left, -140);
+    back->set_offset(engine::Side::Right, 140);
+    back->set_offset(engine::Side::Top, -66);
+    back->set_offset(engine::Side::Bottom, -18);
+}
+
+engine::Task<> BorderSelector::equip(int64_t tier) {
+    auto* theme = engine::services::get<UITheme>("UITheme");
+    if (theme && theme->border_transition_busy()) co_return;
+    const int64_t before = ui_theme::tier();
+    const engine::Dictionary result = commerce_progress::equip_border(tier);
+    notice_->set_text(result.get("message").as_string());
+    if (!result.get("ok").as_bool()) {
+        scroll_->scroll_to_top();
+        co_return;
+    }
+    ui_theme::set_override(-1);
+    if (theme && ui_theme::tier() != before) {
+        co_await theme->present_border_change([this] { close(); });
+    } else {
+        close();
+    }
+}
+
+void BorderSelector::close() {
+    if (is_queued_for_deletion()) return;
+    closed.emit();
+    queue_free();
+}
