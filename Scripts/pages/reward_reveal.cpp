@@ -420,10 +420,31 @@ void RewardReveal::continue_pressed() {
     failures_ = 0;
     notice_->set_text("");
     if (kind_ == "overlay" && entry_.get("auto_equip").as_bool() && ui_theme::tier() != tier_before) {
-        // The kit's border flash is not there yet; its refresh step runs at once, as under reduced motion.
-        border_equipped.emit();
+        engine::start(this, present_border());
+        return;
     }
-    if (!ended_) load_head();
+    load_head();
+}
+
+engine::Task<> RewardReveal::present_border() {
+    auto* theme = get_tree()->get_root()->get_node_or_null<UITheme>("UITheme");
+    if (!theme) {
+        // Without the global theme service (tools, tests) the refresh runs at once, as under reduced motion.
+        border_equipped.emit();
+        load_head();
+        co_return;
+    }
+    // Over the hub the flash runs on the hub itself, which rebuilds under it; elsewhere the reveal flashes.
+    const bool over_hub = get_parent() && get_parent()->is_in_group("border_upgrade_surface");
+    if (over_hub) hide();
+    const engine::Weak<RewardReveal> self = this;
+    co_await theme->present_border_change(
+        [self] {
+            if (RewardReveal* reveal = self.get()) reveal->border_equipped.emit();
+        },
+        over_hub ? engine::Weak<engine::Node>{} : engine::Weak<engine::Node>(this));
+    show();
+    load_head();
 }
 
 void RewardReveal::end(bool early) {

@@ -53,6 +53,7 @@ private:
     void open_batch(const engine::Dictionary& entry);
     engine::Task<> open_batch_chest(std::string chest_kind);
     void continue_pressed();
+    engine::Task<> present_border();
     void end(bool early);
     void layout();
     void set_detail(const std::string& text, int font_size, float height);

@@ -7,6 +7,7 @@
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
+#include "Scripts/ui/ui_theme.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
@@ -194,6 +195,26 @@ TEST(RewardReveal, AnEarnedBorderThatChangesTheTierEmitsBorderEquipped) {
         EXPECT_EQ(ui.stored_value("overlays", "equipped"), test.equipped ? Variant(2) : Variant());
         EXPECT_EQ(ui.label("RewardName"), "Stormbrand") << "the next entry follows";
     }
+}
+
+TEST(RewardReveal, OverTheHubTheBorderFlashRunsOnTheHubWhileTheRevealWaitsHidden) {
+    ChainFixture ui;
+    ui.tree.get_root()->add_child<UITheme>();
+    ui.screen->add_to_group("border_upgrade_surface");
+    ui.queue(Array{Dictionary{{"kind", "overlay"}, {"tier", 2}, {"auto_equip", true}}, kBlade}, Array{},
+             "\n[overlays]\nowned=[2]\n");
+    RewardMenu::show_all_pending(*ui.screen);
+    ui.frames(1);
+    auto* reveal = dynamic_cast<RewardReveal*>(ui.child("RewardReveal"));
+    ASSERT_NE(reveal, nullptr);
+    int emitted = 0;
+    reveal->border_equipped.connect(nullptr, [&] { ++emitted; });
+    ui.reveal_next();
+    EXPECT_FALSE(reveal->is_visible()) << "hidden while the hub flashes";
+    ui.run_for(UITheme::BRIGHTEN_SECONDS + UITheme::SETTLE_SECONDS + 0.2);
+    EXPECT_EQ(emitted, 1);
+    EXPECT_TRUE(reveal->is_visible());
+    EXPECT_EQ(ui.label("RewardName"), "Stormbrand");
 }
 
 TEST(RewardReveal, AnEntryItCannotShowIsLoggedKeptAndContinueGoesOn) {
