@@ -125,18 +125,23 @@ TEST(LootScreen, ContinueRemovesExactlyTheShownEntries) {
     EXPECT_EQ(ui.child("RewardMenu"), nullptr);
 }
 
-TEST(LootScreen, AFailedCommitKeepsThePanelAndTheQueueAndALaterContinueRemovesOnce) {
-    ChainFixture ui;
-    ui.queue(Array{}, Array{kCrystals});
-    RewardMenu::show_pending(*ui.screen);
-    ui.frames(1);
-    {
-        engine::FaultyFileLayer faulty(engine::file_layer());
-        engine::ScopedFileLayer scope(faulty);
-        faulty.fail_on(engine::FileStep::Write, ".pending");
-        ui.press("RewardContinue");
-        EXPECT_EQ(faulty.injected(), 1);
+// One loot entry on an open panel, with writes that fail as each test says.
+struct FailingLootFixture : ChainFixture {
+    engine::FaultyFileLayer faulty{engine::file_layer()};
+    engine::ScopedFileLayer scope{faulty};
+
+    FailingLootFixture() {
+        queue(Array{}, Array{kCrystals});
+        RewardMenu::show_pending(*screen);
+        frames(1);
     }
+};
+
+TEST(LootScreen, AFailedCommitKeepsThePanelAndTheQueueAndALaterContinueRemovesOnce) {
+    FailingLootFixture ui;
+    ui.faulty.fail_on(engine::FileStep::Write, ".pending");
+    ui.press("RewardContinue");
+    EXPECT_EQ(ui.faulty.injected(), 1);
     EXPECT_EQ(ui.label("RewardResult"), "Could not save. Please retry.");
     EXPECT_NE(ui.child("RewardMenu"), nullptr);
     EXPECT_EQ(ui.loot(), Variant(Array{kCrystals}));
@@ -146,13 +151,8 @@ TEST(LootScreen, AFailedCommitKeepsThePanelAndTheQueueAndALaterContinueRemovesOn
 }
 
 TEST(LootScreen, ASaveThatKeepsFailingLetsThePlayerLeaveWithTheQueueKept) {
-    ChainFixture ui;
-    ui.queue(Array{}, Array{kCrystals});
-    RewardMenu::show_pending(*ui.screen);
-    ui.frames(1);
-    engine::FaultyFileLayer faulty(engine::file_layer());
-    engine::ScopedFileLayer scope(faulty);
-    faulty.fail_always(engine::FileStep::Write, ".pending");
+    FailingLootFixture ui;
+    ui.faulty.fail_always(engine::FileStep::Write, ".pending");
     ui.press("RewardContinue");
     EXPECT_NE(ui.child("RewardMenu"), nullptr) << "one failure is retried";
     ui.press("RewardContinue");
