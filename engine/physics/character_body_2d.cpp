@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/physics/physics_world_2d.h"
+#include "engine/render/canvas_item.h"
 
 namespace engine {
 namespace {
@@ -31,14 +32,21 @@ bool CharacterBody2D::move_and_slide(double delta) {
                          get_name().c_str()));
         return false;
     }
-    const Transform2D global = get_global_transform();
-    const Vector2 start = global.origin;
+    // As get_global_transform and set_global_position compute them, with the parent the world keeps (no cast) and
+    // its transform taken once: nothing moves it while the body slides.
     PhysicsWorld2D* world = get_world_2d();
+    const CanvasItem* parent = world ? world->parent_of(*this) : get_parent_item();
+    const Transform2D parent_global = parent ? parent->get_global_transform() : Transform2D();
+    const Transform2D global = parent ? parent_global * get_transform() : get_transform();
+    const auto move_to = [&](Vector2 position) {
+        set_position(parent ? parent_global.xform_inv(position) : position);
+    };
+    const Vector2 start = global.origin;
     std::vector<RoundedBox>& shapes = moving_shapes_;
     shapes.clear();
     if (world) shapes_at(global, shapes);
     if (shapes.empty()) {
-        if (motion != Vector2{}) set_global_position(start + motion);
+        if (motion != Vector2{}) move_to(start + motion);
         return false;
     }
 
@@ -62,7 +70,7 @@ bool CharacterBody2D::move_and_slide(double delta) {
         }
     }
     if (moved != Vector2{}) {
-        set_global_position(start + moved);
+        move_to(start + moved);
     }
     return !collisions_.empty();
 }

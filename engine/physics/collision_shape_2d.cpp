@@ -33,7 +33,7 @@ void CollisionShape2D::transform_changing() { tell_body(); }
 
 void CollisionShape2D::tell_body() const {
     if (const PhysicsBody2D* body = get_body()) {
-        body->shapes_changed();
+        body->collider_changed();
     }
 }
 

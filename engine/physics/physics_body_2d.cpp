@@ -69,14 +69,19 @@ void PhysicsBody2D::shapes_changed() const {
     }
 }
 
+void PhysicsBody2D::collider_changed() const {
+    colliders_stale_ = true;
+    shapes_changed();
+}
+
 void PhysicsBody2D::collider_entered(const CollisionShape2D& collider) {
     colliders_.push_back(&collider);
-    shapes_changed();
+    collider_changed();
 }
 
 void PhysicsBody2D::collider_exited(const CollisionShape2D& collider) {
     std::erase(colliders_, &collider);
-    shapes_changed();
+    collider_changed();
 }
 
 std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) const {
@@ -86,11 +91,18 @@ std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) cons
 }
 
 void PhysicsBody2D::shapes_at(const Transform2D& global, std::vector<RoundedBox>& shapes) const {
-    shapes.clear();
-    for (const CollisionShape2D* collider : colliders_) {
-        if (collider->get_shape().get_type() != Shape2D::Type::None) {
-            shapes.push_back(place_shape(collider->get_shape(), global * collider->get_transform()));
+    if (colliders_stale_) {
+        placed_colliders_.clear();
+        for (const CollisionShape2D* collider : colliders_) {
+            if (collider->get_shape().get_type() != Shape2D::Type::None) {
+                placed_colliders_.push_back({collider->get_shape(), collider->get_transform()});
+            }
         }
+        colliders_stale_ = false;
+    }
+    shapes.clear();
+    for (const PlacedCollider& collider : placed_colliders_) {
+        shapes.push_back(place_shape(collider.shape, global * collider.transform));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/physics/rounded_box.h"
+#include "engine/physics/shape_2d.h"
 #include "engine/render/node_2d.h"
 #include "engine/scene/object.h"
 
@@ -74,9 +75,19 @@ private:
     void collider_entered(const CollisionShape2D& collider);
     void collider_exited(const CollisionShape2D& collider);
     void shapes_changed() const;
+    // A collider's shape or own transform is about to change.
+    void collider_changed() const;
 
     // Its colliders inside the tree, in the order they entered it.
     std::vector<const CollisionShape2D*> colliders_;
+    // Their shapes and transforms, read again only after one changed: most bodies move every step while their
+    // colliders stay put, and reading each collider node costs a cache miss.
+    struct PlacedCollider {
+        Shape2D shape;
+        Transform2D transform;
+    };
+    mutable std::vector<PlacedCollider> placed_colliders_;
+    mutable bool colliders_stale_ = true;
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     PhysicsWorld2D* world_ = nullptr;

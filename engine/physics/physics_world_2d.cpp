@@ -134,11 +134,18 @@ void PhysicsWorld2D::mark_moved_with_parents() {
 }
 
 void PhysicsWorld2D::refresh() {
+    // Nothing moves while the world files: a parent's transform, shared by most movers, is taken once per run.
+    const CanvasItem* parent = nullptr;
+    Transform2D parent_transform;
     for (const uint32_t slot : dirty_) {
         Entry& entry = entries_[slot];
         if (!entry.body || !entry.dirty) continue;  // gone, or a slot listed twice
         entry.dirty = false;
-        entry.parent_transform = entry.parent ? entry.parent->get_global_transform() : Transform2D();
+        if (entry.parent && entry.parent != parent) {
+            parent = entry.parent;
+            parent_transform = parent->get_global_transform();
+        }
+        entry.parent_transform = entry.parent ? parent_transform : Transform2D();
         entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), entry.shapes);
         const uint32_t layer = entry.body->layer_;
         if (entry.shapes.empty() || layer == 0) {

@@ -79,6 +79,8 @@ private:
 
     explicit PhysicsWorld2D(SceneTree& tree);
 
+    // The canvas item a body in this world hangs under, as it was when the body joined.
+    const CanvasItem* parent_of(const PhysicsBody2D& body) const { return entries_[body.slot_].parent; }
     void add_body(PhysicsBody2D& body);
     void remove_body(PhysicsBody2D& body);
     void mark_dirty(uint32_t slot);

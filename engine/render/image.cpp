@@ -108,6 +108,16 @@ CopyArea clip_copy(Vector2i src_size, const Rect2i& src_rect, Vector2i dst_size,
             clip_span(src_rect.position.y, src_rect.size.y, src_size.y, dst.y, dst_size.y)};
 }
 
+// One row between two distinct images. Not memcpy: for rows of a few KiB glibc picks REP MOVSB, which some CPUs
+// run several times slower when source and destination lie a small distance apart modulo 4 KiB, as heap blocks
+// of images allocated one after another do. Fixed-size blocks compile to plain vector moves.
+void copy_row(uint8_t* to, const uint8_t* from, size_t bytes) {
+    constexpr size_t BLOCK = 64;
+    size_t done = 0;
+    for (; done + BLOCK <= bytes; done += BLOCK) std::memcpy(to + done, from + done, BLOCK);
+    std::memcpy(to + done, from + done, bytes - done);
+}
+
 // "Over" with straight alpha; an opaque or fully transparent source needs no arithmetic.
 inline Rgba8 blend_over(Rgba8 s, Rgba8 d) {
     if (s.a == 255) return s;
@@ -426,8 +436,15 @@ void Image::blit_rect(const Image& src, const Rect2i& src_rect, Vector2i dst) {
                          row_bytes * static_cast<size_t>(area.y.length));
             return;
         }
+        if (&src != this) {
+            for (int64_t row = 0; row < area.y.length; ++row) {
+                copy_row(&data_[row_of(*this, area.x, area.y.dst + row, false)],
+                         &src.data_[row_of(src, area.x, area.y.src + row, true)], row_bytes);
+            }
+            return;
+        }
         // Within one image, rows run away from the overlap so none is overwritten before it is read.
-        const bool upwards = &src == this && area.y.dst > area.y.src;
+        const bool upwards = area.y.dst > area.y.src;
         for (int64_t i = 0; i < area.y.length; ++i) {
             const int64_t row = upwards ? area.y.length - 1 - i : i;
             std::memmove(&data_[row_of(*this, area.x, area.y.dst + row, false)],

@@ -82,8 +82,8 @@ double SceneTree::physics_interpolation_fraction() const {
 }
 
 void SceneTree::run_process(double delta) {
-    const std::vector<Weak<Node>> order = step_lists().process;
-    for (const Weak<Node>& weak : order) {
+    step_order_ = step_lists().process;
+    for (const Weak<Node>& weak : step_order_) {
         Node* node = weak.get();
         if (node && node->tree_ == this && node->process_enabled_ && node->can_process()) {
             node->_process(delta);
@@ -102,8 +102,8 @@ void SceneTree::run_physics_steps(double delta) {
     }
     for (int step = 0; step < steps; ++step) {
         physics_frame.emit(kPhysicsStep);
-        const std::vector<Weak<Node>> order = step_lists().physics;
-        for (const Weak<Node>& weak : order) {
+        step_order_ = step_lists().physics;
+        for (const Weak<Node>& weak : step_order_) {
             Node* node = weak.get();
             if (node && node->tree_ == this && node->physics_process_enabled_ && node->can_process()) {
                 node->_physics_process(kPhysicsStep);

@@ -169,6 +169,8 @@ private:
     uint64_t order_version_ = 1;
     uint64_t lists_version_ = 0;
     StepLists lists_;
+    // The pass being run, copied from a step list since nodes may change the tree meanwhile; kept for its storage.
+    std::vector<Weak<Node>> step_order_;
 
     std::function<void(InputEvent&)> gui_input_handler_;
     std::function<void()> draw_stage_;
