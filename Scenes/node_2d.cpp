@@ -39,6 +39,4 @@ std::unique_ptr<engine::Node> make() {
 
 void register_scene() { engine::scene_registry().register_scene(PATH, make); }
 
-std::unique_ptr<engine::Node> instantiate(std::string_view path) { return engine::scene_registry().instantiate(path); }
-
 }  // namespace node_2d_scene

@@ -21,6 +21,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
 #include "engine/core/resource_cache.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/window.h"
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
     if (!options.scene_path.empty()) {
-        first_scene = node_2d_scene::instantiate(options.scene_path);
+        first_scene = engine::scene_registry().instantiate(options.scene_path);
         if (!first_scene) return 2;
     }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));

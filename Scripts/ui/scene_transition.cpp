@@ -189,7 +189,7 @@ engine::Task<engine::Error> SceneTransition::covered_change(std::string path) {
 
     std::shared_ptr<const engine::PackedScene> packed;
     if (requested) {
-        while (registry.load_status(path) == engine::LoadStatus::InProgress) co_await engine::next_frame(tree);
+        while (registry.load_status(path) == engine::SceneLoadStatus::InProgress) co_await engine::next_frame(tree);
         packed = registry.fetch_loaded(path);
     }
     tree.set_paused(false);
@@ -318,7 +318,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
 
     std::shared_ptr<const engine::PackedScene> packed;
     if (requested) {
-        while (registry.load_status(path) == engine::LoadStatus::InProgress) co_await engine::next_frame(tree);
+        while (registry.load_status(path) == engine::SceneLoadStatus::InProgress) co_await engine::next_frame(tree);
         packed = registry.fetch_loaded(path);
     }
     std::unique_ptr<engine::Node> instance = packed ? packed->instantiate() : nullptr;

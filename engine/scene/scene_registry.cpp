@@ -89,12 +89,12 @@ Error SceneRegistry::request_load(std::string_view path) {
     return Error::Ok;
 }
 
-LoadStatus SceneRegistry::load_status(std::string_view path, double* progress) const {
+SceneLoadStatus SceneRegistry::load_status(std::string_view path, double* progress) const {
     const bool loaded = requested_.contains(path);
     if (progress) {
         *progress = loaded ? 1.0 : 0.0;
     }
-    return loaded ? LoadStatus::Loaded : LoadStatus::NotRequested;
+    return loaded ? SceneLoadStatus::Loaded : SceneLoadStatus::NotRequested;
 }
 
 std::shared_ptr<const PackedScene> SceneRegistry::fetch_loaded(std::string_view path) {

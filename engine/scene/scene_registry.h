@@ -46,7 +46,7 @@ private:
     SceneFactory factory_;
 };
 
-enum class LoadStatus { NotRequested, InProgress, Loaded, Failed };
+enum class SceneLoadStatus { NotRequested, InProgress, Loaded, Failed };
 
 namespace detail {
 struct SceneSwapState {
@@ -101,7 +101,7 @@ public:
     // Ok; FileNotFound for an unknown path; Busy while an earlier request for the path has not been fetched.
     Error request_load(std::string_view path);
     // NotRequested unless a request waits to be fetched; `progress` (0..1) when given.
-    LoadStatus load_status(std::string_view path, double* progress = nullptr) const;
+    SceneLoadStatus load_status(std::string_view path, double* progress = nullptr) const;
     // The loaded scene, ending its request; null unless it is Loaded.
     std::shared_ptr<const PackedScene> fetch_loaded(std::string_view path);
 

@@ -30,15 +30,15 @@ TEST(SceneRegistry, LoadRequestsFollowTheLoaderProtocol) {
     struct Step {
         const char* what;
         Error request;  // of request_load
-        LoadStatus status;
+        SceneLoadStatus status;
         double progress;
     };
     const Step steps[] = {
-        {"a first request", Error::Ok, LoadStatus::Loaded, 1.0},
-        {"a second one before the fetch", Error::Busy, LoadStatus::Loaded, 1.0},
+        {"a first request", Error::Ok, SceneLoadStatus::Loaded, 1.0},
+        {"a second one before the fetch", Error::Busy, SceneLoadStatus::Loaded, 1.0},
     };
     double progress = -1.0;
-    EXPECT_EQ(registry.load_status("Scenes/credits_screen", &progress), LoadStatus::NotRequested);
+    EXPECT_EQ(registry.load_status("Scenes/credits_screen", &progress), SceneLoadStatus::NotRequested);
     EXPECT_EQ(progress, 0.0);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -47,11 +47,11 @@ TEST(SceneRegistry, LoadRequestsFollowTheLoaderProtocol) {
         EXPECT_EQ(progress, step.progress);
     }
     EXPECT_EQ(registry.request_load("Scenes/missing"), Error::FileNotFound);
-    EXPECT_EQ(registry.load_status("Scenes/missing"), LoadStatus::NotRequested);
+    EXPECT_EQ(registry.load_status("Scenes/missing"), SceneLoadStatus::NotRequested);
 
     const std::shared_ptr<const PackedScene> scene = registry.fetch_loaded("Scenes/credits_screen");
     ASSERT_TRUE(scene);
-    EXPECT_EQ(registry.load_status("Scenes/credits_screen"), LoadStatus::NotRequested);
+    EXPECT_EQ(registry.load_status("Scenes/credits_screen"), SceneLoadStatus::NotRequested);
     EXPECT_EQ(registry.fetch_loaded("Scenes/credits_screen"), nullptr);
     const std::unique_ptr<Node> instance = scene->instantiate();
     EXPECT_EQ(instance->get_name(), "Credits");
@@ -193,7 +193,7 @@ Task<> covered_change(Node&, SceneRegistry& registry, SceneTree& tree, std::vect
         co_return;
     }
     co_await poll_until(tree,
-                        [&] { return registry.load_status("Scenes/collection_screen") != LoadStatus::InProgress; });
+                        [&] { return registry.load_status("Scenes/collection_screen") != SceneLoadStatus::InProgress; });
     const std::shared_ptr<const PackedScene> loaded = registry.fetch_loaded("Scenes/collection_screen");
     std::unique_ptr<Node> instance = loaded ? loaded->instantiate() : nullptr;
     auto* progressive = dynamic_cast<ProgressiveScene*>(instance.get());
