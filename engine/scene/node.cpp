@@ -107,9 +107,13 @@ std::string Node::unique_child_name(const std::string& wanted, const Node* renam
             number = 1;
         }
     }
-    for (++number;; ++number) {
+    // Many same-named siblings (a spawner's enemies) would make trying numbers from the start quadratic: the search
+    // resumes after the last number given for this stem.
+    uint64_t& next = next_suffix_[stem];
+    for (number = std::max(number + 1, next);; ++number) {
         std::string candidate = stem + std::to_string(number);
         if (!taken(candidate)) {
+            next = number + 1;
             return candidate;
         }
     }

@@ -200,6 +200,7 @@ private:
     int index_ = -1;
     std::vector<std::unique_ptr<Node>> children_;
     std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
+    mutable std::unordered_map<std::string, uint64_t> next_suffix_;  // stem → where the next numbering search starts
     SceneTree* tree_ = nullptr;
     std::vector<std::string> groups_;
 

@@ -35,6 +35,7 @@ TEST(Node, NamesAreMadeUniqueAmongSiblings) {
         {{"Enemy", "Enemy", "Enemy"}, {"Enemy", "Enemy2", "Enemy3"}},
         {{"Slot7", "Slot7", "Slot7"}, {"Slot7", "Slot8", "Slot9"}},
         {{"Item", "Item2", "Item"}, {"Item", "Item2", "Item3"}},
+        {{"Orb", "Orb3", "Orb", "Orb"}, {"Orb", "Orb3", "Orb2", "Orb4"}},
         {{"7", "7"}, {"7", "72"}},
         {{"a/b", "c.d:e", ""}, {"a_b", "c_d_e", "Node"}},
     };
@@ -45,6 +46,12 @@ TEST(Node, NamesAreMadeUniqueAmongSiblings) {
         }
         EXPECT_EQ(child_names(parent), test.expected);
     }
+
+    // A crowd of namesakes is numbered in order (the numbering resumes rather than searching from 2 each time).
+    Node crowd;
+    for (int i = 0; i < 2000; ++i) crowd.add_child<Node>("Enemy");
+    EXPECT_EQ(crowd.get_child(1999)->get_name(), "Enemy2000");
+    EXPECT_EQ(crowd.get_node_or_null("Enemy1000"), crowd.get_child(999));
 
     Node parent;
     Node* first = parent.add_child<Node>("Gem");
