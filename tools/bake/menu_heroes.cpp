@@ -100,12 +100,12 @@ void draw_cape(Image& art, Vector2i neck, int body_height, const CapeSet& set, i
     const float flare = 2.0F + 2.0F * static_cast<float>(std::sin(2.0 * std::numbers::pi * pose / POSES));
     const float nx = static_cast<float>(neck.x);
     const float ny = static_cast<float>(neck.y);
-    const float hem = ny + std::round(static_cast<float>(body_height) * 0.45F);
-    std::vector<Vector2> cloth = {{nx + 1, ny}, {nx - 2, ny}};
+    const float hem = ny + std::round(static_cast<float>(body_height) * 0.5F);
+    std::vector<Vector2> cloth = {{nx + 1, ny}, {nx - 3, ny}};
     constexpr int TEETH = 6;
     for (int i = 0; i <= TEETH; ++i) {
         const float u = static_cast<float>(i) / TEETH;
-        const float x = nx - 5.0F - flare + (6.0F + flare * 0.5F) * u;
+        const float x = nx - 9.0F - 1.5F * flare + (8.0F + 1.5F * flare) * u;
         const float lift = (1.0F - u) * flare * 0.5F + ((i + pose) % 2 == 0 ? 1.0F : 0.0F);
         cloth.push_back({x, hem - lift});
     }
