@@ -1,5 +1,6 @@
 #include "Scripts/art/menu_frames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -8,6 +9,8 @@
 #include <utility>
 
 #include "Scripts/art/cape_wear.h"
+#include "Scripts/art/directional_hero.h"
+#include "Scripts/art/held_gear.h"
 #include "Scripts/menu/menu_cape_atlas.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "engine/core/config_file.h"
@@ -234,3 +237,132 @@ Frames _menu_cape_frames(std::string_view id, int body_count) {
 }
 
 }  // namespace menu_frames
+
+namespace presentation_frames {
+
+namespace {
+
+using engine::Image;
+using engine::Rect2i;
+using engine::Texture;
+using engine::Vector2;
+using engine::Vector2i;
+
+constexpr Vector2i DIALOGUE_SLOT = {56, 56};
+
+std::shared_ptr<Image> rgba(const Texture& texture) {
+    std::shared_ptr<Image> image = texture.get_image();
+    if (image) image->convert(Image::Format::RGBA8);
+    return image;
+}
+
+std::shared_ptr<Image> cropped(const Image& image) {
+    const Rect2i used = image.get_used_rect();
+    return used.has_area() ? image.get_region(used) : nullptr;
+}
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_portraits() {
+    std::vector<std::pair<std::string_view, std::shared_ptr<Image>>> sources;
+    double widest = 1.0;
+    for (const std::string_view id : champion_catalog::IDS) {
+        const std::shared_ptr<Texture> frame = directional_hero::frame(id, "S", 1);
+        std::shared_ptr<Image> image = frame ? rgba(*frame) : nullptr;
+        if (!image) continue;
+        auto rows = image->pixel_rows();
+        for (int y = 0; y < rows.height(); ++y) {
+            for (engine::Rgba8& pixel : rows[y]) {
+                if (pixel.a < 128) pixel = {};
+            }
+        }
+        image = cropped(*image);
+        if (!image) continue;
+        widest = std::max(widest, static_cast<double>(image->width()) / image->height());
+        sources.emplace_back(id, image);
+    }
+    const int height = static_cast<int>(std::floor(112.0 / widest));
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> portraits;
+    for (auto& [id, image] : sources) {
+        image->resize(std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * image->width() / image->height()))),
+                      height, Image::Interpolation::Nearest);
+        const std::shared_ptr<Image> body = cropped(*image);
+        if (!body) continue;
+        std::shared_ptr<Image> canvas = Image::create(SELECTION_SIDE, SELECTION_SIDE, Image::Format::RGBA8);
+        canvas->blit_rect(*body, {{0, 0}, body->size()}, {(SELECTION_SIDE - body->width()) / 2, 120 - body->height()});
+        portraits.emplace(std::string(id), engine::ImageTexture::create_from_image(*canvas));
+    }
+    return portraits;
+}
+
+}  // namespace
+
+menu_frames::Frames _presentation_frames(std::string_view id, bool running, bool caped,
+                                         const engine::Dictionary* gear_override, std::string_view surface) {
+    const engine::Dictionary gear = gear_override != nullptr ? *gear_override : held_gear::equipped();
+    const std::string cape_set = gear.has("cape_set") ? gear.get("cape_set").as_string()
+                                                      : (caped ? cape_wear::variant() : std::string());
+    const int cape_tier = gear.has("cape_tier") ? static_cast<int>(gear.get("cape_tier").as_int())
+                                                : (cape_set.empty() ? 0 : cape_wear::menu_tier());
+    const bool animated = running || surface == "stats";
+    menu_frames::Frames frames;
+    for (int beat = 0; beat < (animated ? 4 : 1); ++beat) {
+        const int pose = animated ? directional_hero::CYCLE[static_cast<size_t>(beat)] : 1;
+        frames.push_back(directional_hero::frame(id, running ? "SW" : "S", pose, cape_set, cape_tier, gear, true));
+    }
+    return frames;
+}
+
+engine::Rect2 grounded_rect(const Texture& texture, Vector2 feet, double visible_height) {
+    const float ratio = static_cast<float>(visible_height / BODY_SCALE);
+    const Vector2 size = texture.get_size().to_vector2() * ratio;
+    const Vector2 position = Vector2{feet.x - size.x / 2.0F, feet.y - GROUND_ROW * ratio}.round();
+    return {position, size};
+}
+
+std::shared_ptr<Texture> portrait(std::string_view id) {
+    if (id == "rat") return champion_catalog::_texture("UI/menu/hero_front.png");
+    const menu_frames::Frames idle = champion_catalog::frames(id);
+    return idle.empty() ? nullptr : idle[0];
+}
+
+std::shared_ptr<Texture> selection_portrait(std::string_view id) {
+    if (champion_catalog::find(id) == nullptr) {
+        engine::log_warning("Unknown champion portrait: " + std::string(id));
+        return nullptr;
+    }
+    static const auto portraits = build_selection_portraits();
+    const auto found = portraits.find(id);
+    return found != portraits.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }
+
+Vector2i status_size(std::string_view /*id*/) { return STATUS_SIZE; }
+
+std::shared_ptr<Texture> dialogue_portrait(std::string_view id) {
+    if (id == "rat") return portrait(id);
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+    if (const auto found = cache.find(id); found != cache.end()) return found->second;
+    const std::shared_ptr<Texture> source = portrait(id);
+    const std::shared_ptr<Image> image = source ? rgba(*source) : nullptr;
+    if (!image) {
+        engine::log_warning("Missing hero portrait: " + std::string(id));
+        return nullptr;
+    }
+    const Rect2i bounds = image->get_used_rect();
+    if (!bounds.has_area()) {
+        engine::log_warning("Empty hero portrait: " + std::string(id));
+        return nullptr;
+    }
+    const std::shared_ptr<Texture> scamp = portrait("rat");
+    const Vector2 reference = scamp ? scamp->get_size().to_vector2() : DIALOGUE_SLOT.to_vector2();
+    const double fitted = reference.y * std::min(DIALOGUE_SLOT.x / reference.x, DIALOGUE_SLOT.y / reference.y);
+    const int canvas_height = static_cast<int>(std::ceil(bounds.size.y * DIALOGUE_SLOT.y / fitted));
+    const int canvas_width = std::max(bounds.size.x, canvas_height * DIALOGUE_SLOT.x / DIALOGUE_SLOT.y);
+    std::shared_ptr<Image> canvas = Image::create(canvas_width, canvas_height, Image::Format::RGBA8);
+    canvas->blit_rect(*image, bounds, {(canvas_width - bounds.size.x) / 2, (canvas_height - bounds.size.y) / 2});
+    const std::shared_ptr<Texture> result = engine::ImageTexture::create_from_image(*canvas);
+    cache.emplace(std::string(id), result);
+    return result;
+}
+
+}  // namespace presentation_frames

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/geometry.h"
+#include "engine/core/variant.h"
 #include "engine/render/texture.h"
 
 namespace menu_frames {
@@ -31,3 +33,28 @@ Frames _menu_frames(std::string_view id, bool caped = false);
 Frames _menu_cape_frames(std::string_view id, int body_count);
 
 }  // namespace menu_frames
+
+// Presentation frames and portraits: the hero outside the run.
+namespace presentation_frames {
+
+inline constexpr int GROUND_ROW = 268;
+inline constexpr double BODY_SCALE = 256.0;
+inline constexpr engine::Vector2i STATUS_SIZE = {30, 30};
+inline constexpr int SELECTION_SIDE = 128;
+
+// Surfaces "stats" and "expedition": directional frames, standing facing S (stats, or expedition standing: one
+// frame) or running SW; null entries where the art is missing.
+menu_frames::Frames _presentation_frames(std::string_view id, bool running, bool caped = false,
+                                         const engine::Dictionary* gear_override = nullptr,
+                                         std::string_view surface = "stats");
+// Where a presentation frame goes so that its body is visible_height tall and stands on feet.
+engine::Rect2 grounded_rect(const engine::Texture& texture, engine::Vector2 feet, double visible_height);
+std::shared_ptr<engine::Texture> portrait(std::string_view id);
+// All heroes at one height, feet on row 120 of a 128 × 128 canvas; null (logged) for an unknown id.
+std::shared_ptr<engine::Texture> selection_portrait(std::string_view id);
+std::shared_ptr<engine::Texture> status_portrait(std::string_view id);
+engine::Vector2i status_size(std::string_view id);
+// Re-framed so that, fitted into 56 × 56, the body is as tall as Scamp's whole picture; Scamp's own as it is.
+std::shared_ptr<engine::Texture> dialogue_portrait(std::string_view id);
+
+}  // namespace presentation_frames
