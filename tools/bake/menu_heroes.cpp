@@ -162,8 +162,8 @@ std::string cell_block(const Image& atlas, const std::vector<Rect2i>& rects) {
     put_u32(raw, cells.size());
     for (const Rect2i& cell : cells) {
         put_rect(raw, cell);
-        const std::vector<uint8_t>& pixels = atlas.get_region(cell)->get_data();
-        raw.append(pixels.begin(), pixels.end());
+        const std::shared_ptr<Image> pixels = atlas.get_region(cell);
+        raw.append(pixels->get_data().begin(), pixels->get_data().end());
     }
     std::string packed(ZSTD_compressBound(raw.size()), '\0');
     packed.resize(ZSTD_compress(packed.data(), packed.size(), raw.data(), raw.size(), ZSTD_LEVEL));
