@@ -23,6 +23,8 @@ public:
     Variant get_meta(const std::string& name, const Variant& fallback = {}) const { return meta_.get(name, fallback); }
     bool has_meta(const std::string& name) const { return meta_.has(name); }
     void remove_meta(const std::string& name) { meta_.erase(name); }
+    // Every entry, for copying a resource's metadata onto another.
+    const Dictionary& get_meta_list() const { return meta_; }
 
 private:
     std::string path_;

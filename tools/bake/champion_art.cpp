@@ -38,6 +38,15 @@ void shade(Image& part, const Ramp& ramp) {
 
 }  // namespace
 
+const std::array<CapeSet, 5>& cape_sets() {
+    static const std::array<CapeSet, 5> all = {{{"storm", &bake::ramps::BLUE, &bake::ramps::GOLD},
+                                                {"ember", &bake::ramps::RED, &bake::ramps::STONE},
+                                                {"frost", &bake::ramps::ICE, &bake::ramps::BONE},
+                                                {"briar", &bake::ramps::OLIVE, &bake::ramps::WOOD},
+                                                {"dawn", &bake::ramps::BONE, &bake::ramps::GOLD}}};
+    return all;
+}
+
 bool covered(const Image& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.get_pixel(x, y).a > 0.0F;
 }

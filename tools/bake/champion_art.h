@@ -40,6 +40,17 @@ inline constexpr Ramp FROG_BELLY{bake::ramps::OLIVE.light, bake::ramps::OLIVE.hi
 inline constexpr Color EYE = bake::OUTLINE;
 inline constexpr Color GLINT = bake::ramps::BONE.highlight;
 
+// The cape sets' cloth and trim, shared by every cape the heroes wear, and the set gear's tier colours (a cape's
+// hem band and clasp gem).
+struct CapeSet {
+    const char* id;
+    const Ramp* cloth;
+    const Ramp* trim;
+};
+const std::array<CapeSet, 5>& cape_sets();
+inline constexpr std::array<Color, 5> TIER_COLOURS = {bake::rgb(0xaaa9a4), bake::rgb(0x6bd685), bake::rgb(0x70aaff),
+                                                      bake::rgb(0xcc8aff), bake::rgb(0xffd66b)};
+
 // The side turned away from the viewer, a step darker.
 constexpr Ramp far_side(const Ramp& ramp) { return {ramp.dark, ramp.dark, ramp.mid, ramp.light}; }
 

@@ -403,23 +403,6 @@ std::shared_ptr<Image> paw(const Look& look, Vector2 hand) {
 
 // ---------------------------------------------------------------- capes
 
-struct CapeSet {
-    const char* id;
-    const Ramp* cloth;
-    const Ramp* trim;
-};
-const std::array<CapeSet, 5>& cape_sets() {
-    static const std::array<CapeSet, 5> all = {{{"storm", &ramps::BLUE, &ramps::GOLD},
-                                                {"ember", &ramps::RED, &ramps::STONE},
-                                                {"frost", &ramps::ICE, &ramps::BONE},
-                                                {"briar", &ramps::OLIVE, &ramps::WOOD},
-                                                {"dawn", &ramps::BONE, &ramps::GOLD}}};
-    return all;
-}
-// Set-gear tier colours: the hem's band and the clasp's gem.
-const std::array<Color, 5> TIER_COLOURS = {bake::rgb(0xaaa9a4), bake::rgb(0x6bd685), bake::rgb(0x70aaff),
-                                           bake::rgb(0xcc8aff), bake::rgb(0xffd66b)};
-
 // One view's cape picture: the cloth's outline in drawn pixels, scaled up by (fx, fy) so that the placement of
 // the tables shows it at the body's pixel scale; anchor in picture pixels.
 struct CapeView {

@@ -1,0 +1,35 @@
+#pragma once
+// The animation set the run's hero sprite plays: eight facings of directional art for heroes the directional table
+// lists, else the classic run and idle frames, bare, with the worn cape, or "held" (the brooch burned in and the
+// hand points, weapon and sizing stored on the set so that the run draws the weapon as a sprite of its own).
+//
+// Set metadata: "directional_hero"; held sets "hands", "hero_height", "weapon", "weapon_tier", "weapon_set",
+// "weapon_angle", "grip_fraction" and, for Scamp, "hand_overlays". Frame metadata: "brooch_pose" (Tuck's and
+// Hedgey's classic frames) and "trinket_layers" (held frames with a tiered trinket). Every set is built once per
+// key and kept for the process. Main thread only.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/geometry.h"
+#include "engine/core/variant.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
+
+namespace champion_animations {
+
+using AnimationSet = std::shared_ptr<engine::SpriteFrames>;
+
+// Null, logged, when the hero's art is missing.
+AnimationSet combat_animations(std::string_view id, bool caped = false, bool held = false, bool directional = true);
+AnimationSet directional_animations(std::string_view id, bool caped, const engine::Dictionary& gear);
+// With the equipped gear when gear_override is null; the base set (or null) when the classic art is missing.
+AnimationSet _held_animations(std::string_view id, bool caped, const engine::Dictionary* gear_override = nullptr);
+// The widest row of face-coloured pixels in the upper body; 0 when none.
+int combat_body_width(std::string_view id, const engine::Image& image);
+// A rescaled bare idle frame with the worn cape around it: only the cape outside the bare body is kept.
+std::shared_ptr<engine::Image> _caped_idle(const engine::Image& bare_frame, const engine::Image& worn,
+                                           const engine::Image& bare, const engine::Rect2i& bounds, double ratio,
+                                           int pad, int top);
+
+}  // namespace champion_animations

@@ -1,0 +1,368 @@
+#include "Scripts/art/menu_frames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Scripts/art/cape_wear.h"
+#include "Scripts/art/directional_hero.h"
+#include "Scripts/art/held_gear.h"
+#include "Scripts/menu/menu_cape_atlas.h"
+#include "Scripts/progress/champion_catalog.h"
+#include "engine/core/config_file.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/strings.h"
+
+namespace menu_frames {
+
+namespace {
+
+using engine::ConfigFile;
+using engine::Rect2;
+using engine::Rect2i;
+using engine::Variant;
+using engine::Vector2i;
+
+// Loads a packaged settings table within its cap; the error's text when it cannot.
+std::optional<std::string> load_table(ConfigFile& file, const std::string& path) {
+    const engine::ReadResult read = engine::read_resource(path, MAX_TABLE_BYTES);
+    if (!read.ok()) return std::string(engine::error_text(read.error));
+    if (file.parse(read.data) != engine::Error::Ok) return file.parse_error_message();
+    return std::nullopt;
+}
+
+std::optional<int64_t> integer(const Variant& value) {
+    if (!value.is_int()) return std::nullopt;
+    return value.as_int();
+}
+
+std::optional<Vector2i> pair(const Variant& value) {
+    if (const Vector2i* got = value.get_if<Vector2i>()) return *got;
+    return std::nullopt;
+}
+
+std::optional<double> number(const Variant& value) {
+    if (!value.is_number()) return std::nullopt;
+    return value.as_real();
+}
+
+std::shared_ptr<engine::AtlasTexture> region(const std::shared_ptr<engine::Texture>& atlas, Vector2i at,
+                                             Vector2i size) {
+    return engine::AtlasTexture::create(atlas, Rect2(at.x, at.y, size.x, size.y));
+}
+
+std::string_view art_name(std::string_view id) {
+    for (const auto& [hero, name] : cape_wear::HEROES) {
+        if (hero == id) return name;
+    }
+    return {};
+}
+
+// What the hero's section and the animation section of the sway table give; nullopt when a key is missing or
+// of the wrong kind, or the sway has no period.
+struct Sway {
+    Vector2i frame_size;
+    int columns = 0;
+    int atlas_height = 0;
+    int anchor_x = 0;
+    Rect2i source_rect;
+    double body_height = 0.0;
+    engine::Array anchors;
+    std::vector<int> pose_order;
+    Vector2i padding;
+    double pose_fps = 0.0;
+};
+
+std::optional<Sway> read_sway(const ConfigFile& table, std::string_view name) {
+    const std::string hero(name);
+    Sway sway;
+    const auto size = pair(table.get_value(hero, "frame_size"));
+    const auto columns = integer(table.get_value(hero, "columns"));
+    const auto band = integer(table.get_value(hero, "atlas_height"));
+    const auto anchor = integer(table.get_value(hero, "anchor_x"));
+    const Variant source = table.get_value(hero, "source_rect");
+    const auto height = number(table.get_value(hero, "body_height"));
+    const Variant anchors = table.get_value(hero, "anchors");
+    const Variant order = table.get_value("animation", "pose_order");
+    const auto padding = pair(table.get_value("animation", "padding"));
+    const auto fps = number(table.get_value("animation", "pose_fps"));
+    if (!size || !columns || !band || !anchor || !source.get_if<Rect2i>() || !height ||
+        !anchors.is_array() || !order.is_array() || !padding || !fps) {
+        return std::nullopt;
+    }
+    if (size->x < 1 || size->y < 1 || *columns < 1 || *columns > menu_cape_atlas::MAX_SIDE || *band < 1 ||
+        *band > menu_cape_atlas::MAX_SIDE || *fps <= 0.0 || order.as_array().empty()) {
+        return std::nullopt;
+    }
+    for (const Variant& pose : order.as_array()) {
+        if (!pose.is_int() || pose.as_int() < 0 || pose.as_int() >= CAPE_POSES) return std::nullopt;
+        sway.pose_order.push_back(static_cast<int>(pose.as_int()));
+    }
+    for (const Variant& point : anchors.as_array()) {
+        if (!point.get_if<engine::Vector3>()) return std::nullopt;
+    }
+    sway.frame_size = *size;
+    sway.columns = static_cast<int>(*columns);
+    sway.atlas_height = static_cast<int>(*band);
+    sway.anchor_x = static_cast<int>(*anchor);
+    sway.source_rect = *source.get_if<Rect2i>();
+    sway.body_height = *height;
+    sway.anchors = anchors.as_array();
+    sway.padding = *padding;
+    sway.pose_fps = *fps;
+    return sway;
+}
+
+// One entry only: the latest cape choice.
+std::pair<std::string, Frames>& cape_cache() {
+    static std::pair<std::string, Frames> cache;
+    return cache;
+}
+
+}  // namespace
+
+Frames _menu_frames(std::string_view id, bool caped) {
+    const std::string name(id);
+    const champion_catalog::ChampionRow* champion = champion_catalog::find(id);
+    const std::string folder = champion != nullptr ? "Hero/" + std::string(champion->folder) + "/menu_video/" : "";
+    ConfigFile table;
+    const std::optional<std::string> error =
+        champion != nullptr ? load_table(table, folder + "run.cfg") : std::optional<std::string>("unknown champion");
+    if (error) {
+        engine::log_warning(
+            engine::format("Could not load menu animation metadata: %s (%s)", name.c_str(), error->c_str()));
+        return {};
+    }
+    const auto count = integer(table.get_value("animation", "count", int64_t{0}));
+    const auto columns = integer(table.get_value("animation", "columns", int64_t{0}));
+    const auto size = pair(table.get_value("animation", "frame_size", Vector2i{0, 0}));
+    const auto anchor_x = integer(table.get_value("animation", "anchor_x", int64_t{-1}));
+    const auto fps = number(table.get_value("animation", "fps"));
+    const bool valid = count && columns && size && anchor_x && fps && *count >= 24 && *count <= MAX_FRAMES &&
+                       *columns >= 1 && size->x >= 1 && size->y >= 1 && *anchor_x >= 0 && *anchor_x < size->x &&
+                       *fps == champion_catalog::MENU_ANIMATION_FPS;
+    if (!valid) {
+        engine::log_warning("Invalid menu animation metadata: " + name);
+        return {};
+    }
+    const int frames = static_cast<int>(*count);
+    if (caped) return _menu_cape_frames(id, frames);
+
+    const std::shared_ptr<engine::Texture> atlas = champion_catalog::_texture(folder + "run.png");
+    const int64_t rows = (*count + *columns - 1) / *columns;
+    if (!atlas || atlas->get_width() < *columns * size->x || atlas->get_height() < rows * size->y) {
+        engine::log_warning("Missing or truncated menu animation atlas: " + name);
+        return {};
+    }
+    const int across = static_cast<int>(*columns);
+    Frames list;
+    for (int i = 0; i < frames; ++i) {
+        auto frame = region(atlas, {(i % across) * size->x, (i / across) * size->y}, *size);
+        frame->set_meta("ground_anchor_x", *anchor_x);
+        list.push_back(std::move(frame));
+    }
+    return list;
+}
+
+Frames _menu_cape_frames(std::string_view id, int body_count) {
+    const std::string path = cape_wear::menu_atlas(id);
+    auto& [cached_path, cached] = cape_cache();
+    if (!cached.empty() && cached_path == path) return cached;
+
+    ConfigFile table;
+    if (load_table(table, std::string(MENU_SWAY_TABLE))) {
+        engine::log_warning("Missing menu cape animation metadata.");
+        return {};
+    }
+    const std::string_view name = art_name(id);
+    const std::optional<Sway> sway = name.empty() ? std::nullopt : read_sway(table, name);
+    const int ticks = sway ? static_cast<int>(std::lround(champion_catalog::menu_animation_fps(id) / sway->pose_fps))
+                           : 0;
+    if (!sway || ticks < 1 || body_count < 1 || sway->anchors.size() < static_cast<size_t>(body_count)) {
+        engine::log_warning("Invalid menu cape animation metadata: " + std::string(id));
+        return {};
+    }
+    const int period = ticks * static_cast<int>(sway->pose_order.size());
+    const int64_t total = std::lcm(int64_t{body_count}, int64_t{period});
+    if (total > int64_t{MAX_FRAMES} * CAPE_POSES) {
+        engine::log_warning("Invalid menu cape animation metadata: " + std::string(id));
+        return {};
+    }
+
+    std::string colour = cape_wear::variant();
+    if (colour.empty()) colour = "ember";
+    const std::shared_ptr<engine::Image> image = menu_cape_atlas::reconstruct(name, colour, cape_wear::menu_tier());
+    if (!image) return {};
+    if (image->width() != sway->columns * sway->frame_size.x || image->height() != CAPE_POSES * sway->atlas_height) {
+        engine::log_warning("Missing or truncated five-pose menu cape atlas: " + path);
+        return {};
+    }
+    const std::shared_ptr<engine::Texture> atlas = engine::ImageTexture::create_from_image(*image);
+    if (!atlas) return {};
+
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Texture>> made;
+    Frames list;
+    list.reserve(static_cast<size_t>(total));
+    for (int64_t i = 0; i < total; ++i) {
+        const int body = static_cast<int>(i % body_count);
+        const int pose = sway->pose_order[static_cast<size_t>((i / ticks) % static_cast<int64_t>(sway->pose_order.size()))];
+        std::shared_ptr<engine::Texture>& frame = made[{body, pose}];
+        if (!frame) {
+            auto cut = region(atlas,
+                              {(body % sway->columns) * sway->frame_size.x,
+                               (body / sway->columns) * sway->frame_size.y + pose * sway->atlas_height},
+                              sway->frame_size);
+            const engine::Vector3 neck = *sway->anchors[static_cast<size_t>(body)].get_if<engine::Vector3>();
+            cut->set_meta("ground_anchor_x", sway->anchor_x);
+            cut->set_meta("menu_body_index", body);
+            cut->set_meta("menu_cape_pose", pose);
+            cut->set_meta("menu_padding", sway->padding);
+            cut->set_meta("menu_source_rect", sway->source_rect);
+            cut->set_meta("menu_body_height", sway->body_height);
+            cut->set_meta("menu_neck_anchor",
+                          engine::Vector2{neck.x + static_cast<float>(sway->padding.x),
+                                          neck.y + static_cast<float>(sway->padding.y)});
+            frame = std::move(cut);
+        }
+        list.push_back(frame);
+    }
+    cached_path = path;
+    cached = list;
+    return list;
+}
+
+}  // namespace menu_frames
+
+namespace presentation_frames {
+
+namespace {
+
+using engine::Image;
+using engine::Rect2i;
+using engine::Texture;
+using engine::Vector2;
+using engine::Vector2i;
+
+constexpr Vector2i DIALOGUE_SLOT = {56, 56};
+
+std::shared_ptr<Image> rgba(const Texture& texture) {
+    std::shared_ptr<Image> image = texture.get_image();
+    if (image) image->convert(Image::Format::RGBA8);
+    return image;
+}
+
+std::shared_ptr<Image> cropped(const Image& image) {
+    const Rect2i used = image.get_used_rect();
+    return used.has_area() ? image.get_region(used) : nullptr;
+}
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_portraits() {
+    std::vector<std::pair<std::string_view, std::shared_ptr<Image>>> sources;
+    double widest = 1.0;
+    for (const std::string_view id : champion_catalog::IDS) {
+        const std::shared_ptr<Texture> frame = directional_hero::frame(id, "S", 1);
+        std::shared_ptr<Image> image = frame ? rgba(*frame) : nullptr;
+        if (!image) continue;
+        auto rows = image->pixel_rows();
+        for (int y = 0; y < rows.height(); ++y) {
+            for (engine::Rgba8& pixel : rows[y]) {
+                if (pixel.a < 128) pixel = {};
+            }
+        }
+        image = cropped(*image);
+        if (!image) continue;
+        widest = std::max(widest, static_cast<double>(image->width()) / image->height());
+        sources.emplace_back(id, image);
+    }
+    const int height = static_cast<int>(std::floor(112.0 / widest));
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> portraits;
+    for (auto& [id, image] : sources) {
+        image->resize(std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * image->width() / image->height()))),
+                      height, Image::Interpolation::Nearest);
+        const std::shared_ptr<Image> body = cropped(*image);
+        if (!body) continue;
+        std::shared_ptr<Image> canvas = Image::create(SELECTION_SIDE, SELECTION_SIDE, Image::Format::RGBA8);
+        canvas->blit_rect(*body, {{0, 0}, body->size()}, {(SELECTION_SIDE - body->width()) / 2, 120 - body->height()});
+        portraits.emplace(std::string(id), engine::ImageTexture::create_from_image(*canvas));
+    }
+    return portraits;
+}
+
+}  // namespace
+
+menu_frames::Frames _presentation_frames(std::string_view id, bool running, bool caped,
+                                         const engine::Dictionary* gear_override, std::string_view surface) {
+    const engine::Dictionary gear = gear_override != nullptr ? *gear_override : held_gear::equipped();
+    const std::string cape_set = gear.has("cape_set") ? gear.get("cape_set").as_string()
+                                                      : (caped ? cape_wear::variant() : std::string());
+    const int cape_tier = gear.has("cape_tier") ? static_cast<int>(gear.get("cape_tier").as_int())
+                                                : (cape_set.empty() ? 0 : cape_wear::menu_tier());
+    const bool animated = running || surface == "stats";
+    menu_frames::Frames frames;
+    for (int beat = 0; beat < (animated ? 4 : 1); ++beat) {
+        const int pose = animated ? directional_hero::CYCLE[static_cast<size_t>(beat)] : 1;
+        frames.push_back(directional_hero::frame(id, running ? "SW" : "S", pose, cape_set, cape_tier, gear, true));
+    }
+    return frames;
+}
+
+engine::Rect2 grounded_rect(const Texture& texture, Vector2 feet, double visible_height) {
+    const float ratio = static_cast<float>(visible_height / BODY_SCALE);
+    const Vector2 size = texture.get_size().to_vector2() * ratio;
+    const Vector2 position = Vector2{feet.x - size.x / 2.0F, feet.y - GROUND_ROW * ratio}.round();
+    return {position, size};
+}
+
+std::shared_ptr<Texture> portrait(std::string_view id) {
+    if (id == "rat") return champion_catalog::_texture("UI/menu/hero_front.png");
+    const menu_frames::Frames idle = champion_catalog::frames(id);
+    return idle.empty() ? nullptr : idle[0];
+}
+
+std::shared_ptr<Texture> selection_portrait(std::string_view id) {
+    if (champion_catalog::find(id) == nullptr) {
+        engine::log_warning("Unknown champion portrait: " + std::string(id));
+        return nullptr;
+    }
+    static const auto portraits = build_selection_portraits();
+    const auto found = portraits.find(id);
+    return found != portraits.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }
+
+Vector2i status_size(std::string_view /*id*/) { return STATUS_SIZE; }
+
+std::shared_ptr<Texture> dialogue_portrait(std::string_view id) {
+    if (id == "rat") return portrait(id);
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+    if (const auto found = cache.find(id); found != cache.end()) return found->second;
+    const std::shared_ptr<Texture> source = portrait(id);
+    const std::shared_ptr<Image> image = source ? rgba(*source) : nullptr;
+    if (!image) {
+        engine::log_warning("Missing hero portrait: " + std::string(id));
+        return nullptr;
+    }
+    const Rect2i bounds = image->get_used_rect();
+    if (!bounds.has_area()) {
+        engine::log_warning("Empty hero portrait: " + std::string(id));
+        return nullptr;
+    }
+    const std::shared_ptr<Texture> scamp = portrait("rat");
+    const Vector2 reference = scamp ? scamp->get_size().to_vector2() : DIALOGUE_SLOT.to_vector2();
+    const double fitted = reference.y * std::min(DIALOGUE_SLOT.x / reference.x, DIALOGUE_SLOT.y / reference.y);
+    const int canvas_height = static_cast<int>(std::ceil(bounds.size.y * DIALOGUE_SLOT.y / fitted));
+    const int canvas_width = std::max(bounds.size.x, canvas_height * DIALOGUE_SLOT.x / DIALOGUE_SLOT.y);
+    std::shared_ptr<Image> canvas = Image::create(canvas_width, canvas_height, Image::Format::RGBA8);
+    canvas->blit_rect(*image, bounds, {(canvas_width - bounds.size.x) / 2, (canvas_height - bounds.size.y) / 2});
+    const std::shared_ptr<Texture> result = engine::ImageTexture::create_from_image(*canvas);
+    cache.emplace(std::string(id), result);
+    return result;
+}
+
+}  // namespace presentation_frames
