@@ -175,16 +175,17 @@ void RewardReveal::load_head() {
         end(false);
         return;
     }
-    entry_ = queue.front().is_dictionary() ? queue.front().as_dictionary() : engine::Dictionary{};
+    head_ = queue.front();
+    entry_ = head_.is_dictionary() ? head_.as_dictionary() : engine::Dictionary{};
     kind_ = entry_.get("kind").is_string() ? entry_.get("kind").as_string() : std::string();
     if (kind_ == "chest_batch") {
         open_batch(entry_);
         return;
     }
     if (!fill(entry_)) {
-        engine::log_error("Unknown reward reveal entry: " + queue.front().to_string());
-        // The entry is kept; Continue stays usable and leaves the reveal instead of holding the player on it.
-        state_ = State::Stuck;
+        engine::log_error("Unknown reward reveal entry: " + head_.to_string());
+        // Continue sets the entry aside in the save, so it holds back neither the player nor the entries behind it.
+        state_ = State::Unshowable;
         chest_->hide();
         notice_->set_text("Unknown reward. Your saved reward has been kept.");
         continue_->set_disabled(false);
@@ -403,8 +404,18 @@ void RewardReveal::continue_pressed() {
         end(true);
         return;
     }
+    const bool unshowable = state_ == State::Unshowable;
     state_ = State::Busy;
     continue_->set_disabled(true);
+    if (unshowable) {
+        if (!equipment_progress::set_aside_unshown(head_).get("ok").as_bool()) {
+            end(true);  // the entry stays at the head, and the chain does not reopen on it
+            return;
+        }
+        failures_ = 0;
+        load_head();
+        return;
+    }
     const int64_t tier_before = ui_theme::tier();
     const engine::Dictionary result = equipment_progress::acknowledge(entry_);
     if (!result.get("ok").as_bool()) {

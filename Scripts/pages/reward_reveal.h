@@ -1,7 +1,8 @@
 #pragma once
 // The treasure reveal: the save's reveal queue `rewards/pending`, head first, one entry per Continue. A closed
-// chest opens, the reward rises from it and is named; Continue acknowledges the entry in one save. When the queue
-// is empty the reveal emits `finished` and frees itself.
+// chest opens, the reward rises from it and is named; Continue acknowledges the entry in one save. An entry it cannot
+// show is set aside into the save's unshown list on Continue. When the queue is empty the reveal emits `finished`
+// and frees itself.
 
 #include <string>
 
@@ -31,9 +32,9 @@ public:
 
     RewardReveal();
 
-    // True when the reveal ended on an entry it could not take (one it cannot show, a queue that changed under
-    // it, a save that failed twice in a row): the entry stays in the save, and the chain goes on without opening
-    // the reveal on it again.
+    // True when the reveal ended on an entry it could not take (one it cannot show nor set aside, a queue that
+    // changed under it, a save that failed twice in a row): the entry stays at the head, and the chain goes on
+    // without opening the reveal on it again.
     bool stopped_early() const { return stopped_early_; }
 
     engine::Signal<> finished;
@@ -44,7 +45,7 @@ protected:
     void _process(double delta) override;
 
 private:
-    enum class State { Unloaded, Timeline, Batch, Stuck, Busy };
+    enum class State { Unloaded, Timeline, Batch, Unshowable, Stuck, Busy };
 
     void build();
     void load_head();
@@ -59,6 +60,7 @@ private:
     void set_detail(const std::string& text, int font_size, float height);
 
     State state_ = State::Unloaded;
+    engine::Variant head_;  // as stored, which need not be a dictionary
     engine::Dictionary entry_;
     std::string kind_;
     double age_ = 0.0;

@@ -36,6 +36,26 @@ bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
            save_values::list(copy, save_keys::OWNED_BORDERS).has(tier);
 }
 
+// A fresh copy of the save with its reveal queue, when `entry` is still the head; else the refusal to answer.
+struct QueueHead {
+    std::optional<engine::ConfigFile> copy;
+    engine::Array queue;
+    engine::Dictionary refusal;
+};
+
+QueueHead load_queue_head(const engine::Variant& entry) {
+    QueueHead head{read(), {}, {}};
+    if (!head.copy) {
+        head.refusal = fail("Reward reveal could not be saved.");
+        return head;
+    }
+    head.queue = save_values::list(*head.copy, save_keys::PENDING_REWARDS);
+    if (head.queue.empty() || head.queue.front() != entry) {
+        head.refusal = fail("Reward queue changed. Please reopen the menu.");
+    }
+    return head;
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::ConfigFile> read_shared() {
@@ -100,24 +120,38 @@ engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, doub
 }
 
 engine::Dictionary acknowledge(const engine::Dictionary& entry) {
-    std::optional<engine::ConfigFile> copy = read();
-    if (!copy) return fail("Reward reveal could not be saved.");
-    engine::Array queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
-    if (queue.empty() || queue.front() != engine::Variant(entry)) {
-        return fail("Reward queue changed. Please reopen the menu.");
-    }
+    QueueHead head = load_queue_head(entry);
+    if (!head.refusal.empty()) return head.refusal;
+    engine::ConfigFile& copy = *head.copy;
     if (entry.get("kind") == engine::Variant("overlay") && entry.get("auto_equip").as_bool()) {
         const engine::Variant tier = entry.get("tier", -1);
         if (!tier.is_int() || tier.as_int() < 0 || tier.as_int() > MAX_BORDER_TIER ||
-            !border_owned(*copy, tier.as_int())) {
+            !border_owned(copy, tier.as_int())) {
             engine::log_error("Earned border reveal contains an invalid or unowned tier.");
             return fail("Border could not be equipped. Your reward has been kept.");
         }
-        save_values::write(*copy, save_keys::BORDER_IN_USE, tier);
+        save_values::write(copy, save_keys::BORDER_IN_USE, tier);
     }
-    queue.pop_front();
-    save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
-    return save(*copy, "Reward revealed.");
+    head.queue.pop_front();
+    save_values::write(copy, save_keys::PENDING_REWARDS, head.queue);
+    return save(copy, "Reward revealed.");
+}
+
+engine::Dictionary set_aside_unshown(const engine::Variant& entry) {
+    QueueHead head = load_queue_head(entry);
+    if (!head.refusal.empty()) return head.refusal;
+    const engine::Variant kept = save_values::value(*head.copy, save_keys::UNSHOWN_REWARDS);
+    if (!kept.is_nil() && !kept.is_array()) {
+        // Writing a list over it would lose what it holds.
+        engine::log_error("Unshown reward list is not a list: " + kept.to_string());
+        return fail("Reward reveal could not be saved.");
+    }
+    engine::Array unshown = kept.is_array() ? kept.as_array() : engine::Array{};
+    unshown.push_back(head.queue.front());
+    head.queue.pop_front();
+    save_values::write(*head.copy, save_keys::PENDING_REWARDS, head.queue);
+    save_values::write(*head.copy, save_keys::UNSHOWN_REWARDS, unshown);
+    return save(*head.copy, "Reward kept for a later version.");
 }
 
 }  // namespace equipment_progress

@@ -1,6 +1,6 @@
 #pragma once
-// The one loader of the save, the shared result builders and the reveal queue's acknowledgement; and the set
-// equipment (inventory, bonuses), the daily and weekly quests and the combat record built on them.
+// The one loader of the save, the shared result builders and the reveal queue's acknowledgement and setting aside;
+// and the set equipment (inventory, bonuses), the daily and weekly quests and the combat record built on them.
 //
 // Every operation that changes the save loads a fresh copy, checks, changes the copy and commits it once; one that
 // takes a loaded copy changes it in memory only and leaves the commit to its caller. Clock-dependent rules take
@@ -45,6 +45,10 @@ engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, doub
 // Removes the head of the reveal queue `rewards/pending` once it was shown; `entry` must equal the head. An earned
 // border (`overlay` with `auto_equip`) is equipped on the way; if it cannot be, the entry stays at the head.
 engine::Dictionary acknowledge(const engine::Dictionary& entry);
+// Moves the head of the reveal queue, one the reveal cannot show, to the end of `rewards/unshown`, so that it no
+// longer holds back the entries behind it and stays in the save; `entry` must equal the head, which need not be a
+// dictionary.
+engine::Dictionary set_aside_unshown(const engine::Variant& entry);
 
 // ---------------------------------------------------------------- set equipment inventory
 

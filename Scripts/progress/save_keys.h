@@ -53,6 +53,8 @@ inline constexpr Place BORDER_IN_USE{"overlays", "equipped"};
 
 // The reveal queue, first in first out.
 inline constexpr Place PENDING_REWARDS{"rewards", "pending"};
+// Reveal entries this build could not show, taken off the reveal queue in their order and kept for a build that can.
+inline constexpr Place UNSHOWN_REWARDS{"rewards", "unshown"};
 inline constexpr Place RUN_SUMMARY{"rewards", "run_summary"};
 inline constexpr Place LOOT_QUEUE{"rewards", "menu"};
 

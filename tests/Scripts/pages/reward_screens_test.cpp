@@ -217,33 +217,61 @@ TEST(RewardReveal, OverTheHubTheBorderFlashRunsOnTheHubWhileTheRevealWaitsHidden
     EXPECT_EQ(ui.label("RewardName"), "Stormbrand");
 }
 
-TEST(RewardReveal, AnEntryItCannotShowIsLoggedKeptAndContinueGoesOn) {
-    const Dictionary unknowns[] = {
-        Dictionary{{"kind", "mystery"}},
-        Dictionary{{"kind", "run_gear"}, {"release", 15}},
-        Dictionary{{"kind", "equipment"}, {"id", "storm_blade"}, {"tier", 7}},
-    };
-    for (const Dictionary& unknown : unknowns) {
+const Dictionary kUnshowable[] = {
+    Dictionary{{"kind", "mystery"}, {"amount", 1.5}},
+    Dictionary{{"kind", "run_gear"}, {"release", 15}},
+    Dictionary{{"kind", "equipment"}, {"id", "storm_blade"}, {"tier", 7}},
+};
+
+TEST(RewardReveal, AnEntryItCannotShowIsLoggedSetAsideAndTheNextOneIsShown) {
+    for (const Dictionary& unknown : kUnshowable) {
         SCOPED_TRACE(Variant(unknown).to_string());
         ChainFixture ui;
         ui.queue(Array{unknown, kBlade}, Array{kCrystals});
         engine::LogCapture log;
         RewardMenu::show_all_pending(*ui.screen);
         ui.frames(1);
-        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown reward reveal entry: "));
+        EXPECT_TRUE(
+            log.contains(engine::LogLevel::Error, "Unknown reward reveal entry: " + Variant(unknown).to_string()));
         EXPECT_EQ(ui.label("Notice"), "Unknown reward. Your saved reward has been kept.");
         engine::Button* next = ui.button("RevealNext");
         ASSERT_NE(next, nullptr);
         EXPECT_FALSE(next->is_disabled());
         ui.press("RevealNext");
-        // The reveal does not reopen on the same entry: the chain goes on to the loot, the entries wait.
+        // The same reveal goes on to the entry behind it.
+        ASSERT_NE(ui.child("RewardReveal"), nullptr);
+        EXPECT_EQ(ui.label("RewardName"), "Stormbrand");
+        EXPECT_EQ(ui.label("Notice"), "");
+        EXPECT_EQ(ui.pending(), Variant(Array{kBlade}));
+        ui.reveal_next();
         EXPECT_EQ(ui.child("RewardReveal"), nullptr);
         ASSERT_NE(ui.child("RewardMenu"), nullptr);
         ui.press("RewardContinue");
         ui.frames(3);
         EXPECT_EQ(ui.screen->get_child_count(), 0);
-        EXPECT_EQ(ui.pending(), Variant(Array{unknown, kBlade}));
+        EXPECT_EQ(ui.pending(), Variant(Array{}));
+        EXPECT_TRUE(engine::strict_equals(ui.stored_value("rewards", "unshown"), Array{unknown}));
+        const std::string kept_line = "\nunshown=" + Variant(Array{unknown}).to_string() + "\n";
+        EXPECT_NE(engine::testing::file_text(ui.save_path()).find(kept_line), std::string::npos)
+            << "kept as it was queued";
     }
+}
+
+TEST(RewardReveal, AnEntryThatCannotBeSetAsideEndsTheRevealWithTheEntryAtTheHead) {
+    ChainFixture ui;
+    ui.queue(Array{kUnshowable[0], kBlade}, Array{});
+    const std::string before = engine::testing::file_text(ui.save_path());
+    engine::FaultyFileLayer faulty{engine::file_layer()};
+    const engine::ScopedFileLayer scope{faulty};
+    faulty.fail_on(engine::FileStep::Write, ".pending");
+    RewardMenu::show_all_pending(*ui.screen);
+    ui.frames(1);
+    ui.press("RevealNext");
+    EXPECT_EQ(faulty.injected(), 1);
+    ui.frames(3);
+    EXPECT_EQ(ui.screen->get_child_count(), 0) << "left at once, and not reopened on the same entry";
+    EXPECT_EQ(ui.presentations(), 0U);
+    EXPECT_EQ(engine::testing::file_text(ui.save_path()), before);
 }
 
 TEST(RewardReveal, AQueueThatChangedUnderItEndsTheRevealInsteadOfLooping) {

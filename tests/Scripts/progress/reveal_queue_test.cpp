@@ -15,6 +15,7 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
+using equipment_progress::fail;
 using progress_testing::SaveTest;
 
 const Dictionary kBlade{{"kind", "equipment"}, {"id", "storm_blade"}, {"tier", 1}};
@@ -107,6 +108,74 @@ TEST_F(RevealQueueTest, FailedLoadOrCommitKeepsTheEntry) {
     EXPECT_EQ(equipment_progress::acknowledge(kBlade),
               equipment_progress::fail("Could not save. Nothing changed. Please retry."));
     EXPECT_EQ(pending(), Variant(Array{kBlade}));
+}
+
+TEST_F(RevealQueueTest, SetAsideMovesTheHeadToTheEndOfTheUnshownList) {
+    const Dictionary mystery{{"kind", "mystery"}, {"amount", 1.5}};
+    struct Case {
+        const char* name;
+        Variant head;
+        std::string more_save;
+        Array unshown_after;
+    };
+    const Case cases[] = {
+        {"first one kept", mystery, "", Array{mystery}},
+        {"after those kept before", mystery, "unshown=[\"scroll\"]\n", Array{"scroll", mystery}},
+        {"not a dictionary", 7, "", Array{7}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        queue(Array{test.head, kBlade, test.head}, test.more_save);
+        const Dictionary answer = equipment_progress::set_aside_unshown(test.head);
+        EXPECT_TRUE(result_record::is_ok(answer)) << Variant(answer).to_string();
+        EXPECT_TRUE(engine::strict_equals(pending(), Array{kBlade, test.head})) << "only the head moves";
+        EXPECT_TRUE(engine::strict_equals(stored().get_value("rewards", "unshown"), test.unshown_after));
+        EXPECT_TRUE(stored().get_value("rewards", "menu").is_nil()) << "setting aside is no gain";
+    }
+}
+
+TEST_F(RevealQueueTest, SetAsideOfAnEntryThatIsNotTheHeadOrOverADamagedListWritesNothing) {
+    const Dictionary mystery{{"kind", "mystery"}};
+    struct Case {
+        const char* name;
+        std::string save;
+        Variant shown;
+        Dictionary refusal;
+        const char* log = nullptr;
+    };
+    const Case cases[] = {
+        {"empty queue", "[rewards]\npending=[]\n", mystery, fail("Reward queue changed. Please reopen the menu.")},
+        {"another head", "[rewards]\npending=[" + Variant(kBlade).to_string() + "]\n", mystery,
+         fail("Reward queue changed. Please reopen the menu.")},
+        {"unshown list not a list",
+         "[rewards]\npending=[" + Variant(mystery).to_string() + "]\nunshown={\"a\": 1}\n", mystery,
+         fail("Reward reveal could not be saved."), "Unshown reward list is not a list: "},
+        {"unreadable save", "[rewards\n", mystery, fail("Reward reveal could not be saved.")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        put_current_save("chapter=2\n\n" + test.save);
+        const std::string before = save_bytes();
+        const engine::LogCapture log;
+        EXPECT_EQ(equipment_progress::set_aside_unshown(test.shown), test.refusal);
+        if (test.log != nullptr) {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.log));
+        }
+        EXPECT_EQ(save_bytes(), before);
+    }
+}
+
+TEST_F(RevealQueueTest, SetAsideWhoseCommitFailsKeepsTheEntryAtTheHead) {
+    const Dictionary mystery{{"kind", "mystery"}};
+    queue(Array{mystery, kBlade});
+    const std::string before = save_bytes();
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_on(engine::FileStep::Write, ".pending");
+    EXPECT_EQ(equipment_progress::set_aside_unshown(mystery),
+              equipment_progress::fail("Could not save. Nothing changed. Please retry."));
+    EXPECT_EQ(faulty.injected(), 1);
+    EXPECT_EQ(save_bytes(), before);
 }
 
 TEST_F(SaveTest, CapturingCommitRecordsGainsOverTheStoredSave) {

@@ -56,6 +56,8 @@ const Case kCases[] = {
     {"objective claim",
      [] { return Variant(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
      fail("Objectives could not be loaded.")},
+    {"reveal entry set aside", [] { return Variant(equipment_progress::set_aside_unshown(Variant(7))); },
+     fail("Reward reveal could not be saved.")},
     {"run gear pool size", [] { return Variant(static_cast<int64_t>(run_gear_unlocks::drop_pool().size())); }, 18},
     {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
     {"run gear switch", [] { return Variant(run_gear_unlocks::set_enabled("wep_01", true)); },
