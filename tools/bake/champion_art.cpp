@@ -14,11 +14,11 @@ namespace {
 // Light on the edges that face the upper left (their corners brightest), shadow two pixels deep on those that face
 // away; a stretch only a pixel or two across, lit and shadowed at once, keeps the middle tone so thin limbs do not
 // break into a checker.
-void shade(Image& part, const Ramp& ramp) {
+void shade(Image& part, const Ramp& ramp, const Rect2i& used) {
     const std::shared_ptr<Image> silhouette = part.duplicate();
     const auto inside = [&](int x, int y) { return covered(*silhouette, x, y); };
-    for (int y = 0; y < part.height(); ++y) {
-        for (int x = 0; x < part.width(); ++x) {
+    for (int y = used.position.y; y < used.end().y; ++y) {
+        for (int x = used.position.x; x < used.end().x; ++x) {
             if (!inside(x, y)) continue;
             const bool open_left = !inside(x - 1, y);
             const bool open_top = !inside(x, y - 1);
@@ -48,7 +48,11 @@ const std::array<CapeSet, 5>& cape_sets() {
 }
 
 bool covered(const Image& image, int x, int y) {
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && image.get_pixel(x, y).a > 0.0F;
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+    if (image.format() != Image::Format::RGBA8) return image.get_pixel(x, y).a > 0.0F;
+    // Read straight from the bytes: the bakers ask this of every pixel of every frame.
+    const size_t pixel = static_cast<size_t>(y) * static_cast<size_t>(image.width()) + static_cast<size_t>(x);
+    return image.get_data()[pixel * 4 + 3] > 0;
 }
 
 // One body part laid over the frame. A separated part is rimmed in the outline colour where it covers the parts
@@ -56,17 +60,22 @@ bool covered(const Image& image, int x, int y) {
 void part(Image& frame, const Ramp& ramp, const Shape& shape, bool separated) {
     const std::shared_ptr<Image> piece = Image::create(frame.width(), frame.height(), Image::Format::RGBA8);
     shape(*piece, ramp.mid);
-    shade(*piece, ramp);
+    // Only the shape's pixels and the ring around them can change, so the frame-sized passes keep to that.
+    const Rect2i used = piece->get_used_rect();
+    if (!used.has_area()) return;
+    shade(*piece, ramp, used);
+    const Rect2i ring = Rect2i(used.position.x - 1, used.position.y - 1, used.size.x + 2, used.size.y + 2)
+                            .intersection({0, 0, frame.width(), frame.height()});
     if (separated) {
-        for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x) {
+        for (int y = ring.position.y; y < ring.end().y; ++y) {
+            for (int x = ring.position.x; x < ring.end().x; ++x) {
                 const bool rim = !covered(*piece, x, y) && (covered(*piece, x - 1, y) || covered(*piece, x + 1, y) ||
                                                             covered(*piece, x, y - 1) || covered(*piece, x, y + 1));
                 if (rim && covered(frame, x, y)) frame.set_pixel(x, y, bake::OUTLINE);
             }
         }
     }
-    frame.blend_rect(*piece, {0, 0, piece->width(), piece->height()}, {0, 0});
+    frame.blend_rect(*piece, used, used.position);
 }
 
 Shape ellipse(Rect2i bounds) {
