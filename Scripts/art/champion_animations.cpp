@@ -1,15 +1,18 @@
 #include "Scripts/art/champion_animations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/art/held_gear.h"
+#include "Scripts/art/stepped_build.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -270,77 +273,116 @@ AnimationSet directional_animations(std::string_view id, bool caped, const Dicti
 }
 
 AnimationSet _held_animations(std::string_view id, bool caped, const Dictionary* gear_override) {
-    const Dictionary gear = gear_override != nullptr ? *gear_override : held_gear::equipped();
-    const std::string key = std::string(id) + ":held:" + (caped ? cape_wear::signature() : std::string()) + ":" +
-                            held_gear::signature(gear);
-    if (const auto found = cache().find(key); found != cache().end()) return found->second;
-    const AnimationSet base = combat_animations(id, caped, false, false);
-    const AnimationSet bare = combat_animations(id, false, false, false);
-    if (!base || !bare) return base;
+    HeldBuild build(id, caped, gear_override != nullptr ? *gear_override : held_gear::equipped());
+    return stepped_build::run_now(build);
+}
 
-    Dictionary brooch_gear;
+engine::Task<AnimationSet> _held_animations_progressive(engine::SceneTree& tree, std::string id, bool caped,
+                                                        std::optional<Dictionary> gear_override) {
+    // Kept out of the awaited expression: GCC 12 destroys temporaries there twice.
+    Dictionary gear = gear_override ? std::move(*gear_override) : held_gear::equipped();
+    HeldBuild build(id, caped, std::move(gear));
+    const engine::TaskResult<AnimationSet> built = co_await stepped_build::run_progressively(tree, std::move(build));
+    co_return built ? *built : nullptr;
+}
+
+namespace {
+constexpr std::array<const char*, 2> HELD_ANIMATIONS = {"run", "idle"};
+}  // namespace
+
+HeldBuild::HeldBuild(std::string_view id, bool caped, Dictionary gear) : id_(id), gear_(std::move(gear)) {
+    key_ = id_ + ":held:" + (caped ? cape_wear::signature() : std::string()) + ":" + held_gear::signature(gear_);
+    if (const auto found = cache().find(key_); found != cache().end()) {
+        result_ = found->second;
+        finished_ = true;
+        return;
+    }
+    base_ = combat_animations(id, caped, false, false);
+    bare_ = combat_animations(id, false, false, false);
+    if (!base_ || !bare_) {
+        result_ = base_;
+        finished_ = true;
+        return;
+    }
     for (const char* slot : {"trinket", "trinket_tier"}) {
-        if (gear.has(slot)) brooch_gear.set(slot, gear.get(slot));
+        if (gear_.has(slot)) brooch_gear_.set(slot, gear_.get(slot));
     }
-    const bool trinket_badge = gear.has("trinket") && gear.has("trinket_tier");
-    const auto trinket = std::dynamic_pointer_cast<Texture>(gear.get("trinket").as_resource());
-    const double trinket_scale = held_gear::trinket_scale(gear);
-    const bool scamp = id == "rat";
+    set_ = engine::SpriteFrames::create();
+    for (const char* name : HELD_ANIMATIONS) {
+        set_->add_animation(name);
+        set_->set_animation_speed(name, base_->get_animation_speed(name));
+    }
+    skip_finished_animations();
+}
 
-    AnimationSet set = engine::SpriteFrames::create();
-    Dictionary hands;
-    Dictionary overlays;
-    double set_height = 1.0;
-    for (const char* name : {"run", "idle"}) {
-        set->add_animation(name);
-        set->set_animation_speed(name, base->get_animation_speed(name));
-        std::vector<Vector2> hand_points;
-        engine::Array overlay_list;
-        for (int i = 0; i < base->get_frame_count(name); ++i) {
-            const std::shared_ptr<Image> image = rgba(*base->get_frame_texture(name, i));
-            const std::shared_ptr<Texture> bare_frame = bare->get_frame_texture(name, i);
-            const std::shared_ptr<Image> bare_image = rgba(*bare_frame);
-            std::optional<Vector2> pose;
-            if (bare_frame->has_meta("brooch_pose")) pose = bare_frame->get_meta("brooch_pose").as_vector2();
-            held_gear::HeroAnchors anchors = held_gear::anchors(id, *bare_image, pose);
-            const Vector2 pad(static_cast<float>((image->width() - bare_image->width()) / 2), 0.0F);
-            anchors.hand += pad;
-            anchors.brooch += pad;
-            set_height = std::max(set_height, anchors.height);
-            hand_points.push_back(anchors.hand);
-            if (scamp) {
-                std::shared_ptr<Image> overlay = Image::create(image->width(), image->height(), Image::Format::RGBA8);
-                held_gear::restore_hand(*overlay, *image, anchors.hand, anchors.height);
-                overlay_list.push_back(texture_of(*overlay));
-            }
-            const std::shared_ptr<Texture> frame = texture_of(*held_gear::compose(*image, anchors, brooch_gear));
-            if (trinket_badge && trinket) {
-                const std::shared_ptr<Image> icon = held_gear::brooch_image(*trinket, anchors.height, trinket_scale);
-                const Vector2 size = icon->size().to_vector2();
-                const Vector2 corner = (anchors.brooch - size / 2.0F).round();
-                frame->set_meta("trinket_layers",
-                                Dictionary{{"icon", texture_of(*icon)},
-                                           {"anchor", corner + size / 2.0F},
-                                           {"side", std::round(std::max(8.0, anchors.height * held_gear::BROOCH_SIZE) *
-                                                               trinket_scale)},
-                                           {"tier", gear.get("trinket_tier").as_int()},
-                                           {"set", gear.get("trinket_set", std::string()).as_string()}});
-            }
-            set->add_frame(name, frame);
-        }
-        hands.set(name, points(hand_points));
-        overlays.set(name, overlay_list);
+bool HeldBuild::done() const { return finished_ || animation_ >= HELD_ANIMATIONS.size(); }
+
+void HeldBuild::skip_finished_animations() {
+    while (animation_ < HELD_ANIMATIONS.size() && frame_ >= base_->get_frame_count(HELD_ANIMATIONS[animation_])) {
+        const char* name = HELD_ANIMATIONS[animation_];
+        hands_.set(name, points(hand_points_));
+        overlays_.set(name, overlay_list_);
+        hand_points_.clear();
+        overlay_list_ = engine::Array();
+        ++animation_;
+        frame_ = 0;
     }
-    set->set_meta("hands", hands);
-    set->set_meta("hero_height", set_height);
-    if (gear.has("weapon")) set->set_meta("weapon", gear.get("weapon"));
-    set->set_meta("weapon_tier", gear.get("weapon_tier", int64_t{-1}).as_int(-1));
-    set->set_meta("weapon_set", gear.get("weapon_set", std::string()).as_string());
-    set->set_meta("weapon_angle", scamp ? scamp_visuals::WEAPON_ANGLE : 0.0);
-    set->set_meta("grip_fraction", scamp ? scamp_visuals::GRIP_FRACTION : held_gear::DEFAULT_GRIP_FRACTION);
-    if (scamp) set->set_meta("hand_overlays", overlays);
-    cache()[key] = set;
-    return set;
+}
+
+void HeldBuild::build_next() {
+    const char* name = HELD_ANIMATIONS[animation_];
+    const bool scamp = id_ == "rat";
+    const std::shared_ptr<Image> image = rgba(*base_->get_frame_texture(name, frame_));
+    const std::shared_ptr<Texture> bare_frame = bare_->get_frame_texture(name, frame_);
+    const std::shared_ptr<Image> bare_image = rgba(*bare_frame);
+    std::optional<Vector2> pose;
+    if (bare_frame->has_meta("brooch_pose")) pose = bare_frame->get_meta("brooch_pose").as_vector2();
+    held_gear::HeroAnchors anchors = held_gear::anchors(id_, *bare_image, pose);
+    const Vector2 pad(static_cast<float>((image->width() - bare_image->width()) / 2), 0.0F);
+    anchors.hand += pad;
+    anchors.brooch += pad;
+    height_ = std::max(height_, anchors.height);
+    hand_points_.push_back(anchors.hand);
+    if (scamp) {
+        std::shared_ptr<Image> overlay = Image::create(image->width(), image->height(), Image::Format::RGBA8);
+        held_gear::restore_hand(*overlay, *image, anchors.hand, anchors.height);
+        overlay_list_.push_back(texture_of(*overlay));
+    }
+    const std::shared_ptr<Texture> frame = texture_of(*held_gear::compose(*image, anchors, brooch_gear_));
+    const auto trinket = std::dynamic_pointer_cast<Texture>(gear_.get("trinket").as_resource());
+    if (gear_.has("trinket") && gear_.has("trinket_tier") && trinket) {
+        const double trinket_scale = held_gear::trinket_scale(gear_);
+        const std::shared_ptr<Image> icon = held_gear::brooch_image(*trinket, anchors.height, trinket_scale);
+        const Vector2 size = icon->size().to_vector2();
+        const Vector2 corner = (anchors.brooch - size / 2.0F).round();
+        frame->set_meta("trinket_layers",
+                        Dictionary{{"icon", texture_of(*icon)},
+                                   {"anchor", corner + size / 2.0F},
+                                   {"side", std::round(std::max(8.0, anchors.height * held_gear::BROOCH_SIZE) *
+                                                       trinket_scale)},
+                                   {"tier", gear_.get("trinket_tier").as_int()},
+                                   {"set", gear_.get("trinket_set", std::string()).as_string()}});
+    }
+    set_->add_frame(name, frame);
+    ++frame_;
+    skip_finished_animations();
+}
+
+AnimationSet HeldBuild::result() {
+    if (finished_) return result_;
+    const bool scamp = id_ == "rat";
+    set_->set_meta("hands", hands_);
+    set_->set_meta("hero_height", height_);
+    if (gear_.has("weapon")) set_->set_meta("weapon", gear_.get("weapon"));
+    set_->set_meta("weapon_tier", gear_.get("weapon_tier", int64_t{-1}).as_int(-1));
+    set_->set_meta("weapon_set", gear_.get("weapon_set", std::string()).as_string());
+    set_->set_meta("weapon_angle", scamp ? scamp_visuals::WEAPON_ANGLE : 0.0);
+    set_->set_meta("grip_fraction", scamp ? scamp_visuals::GRIP_FRACTION : held_gear::DEFAULT_GRIP_FRACTION);
+    if (scamp) set_->set_meta("hand_overlays", overlays_);
+    cache()[key_] = set_;
+    result_ = set_;
+    finished_ = true;
+    return result_;
 }
 
 }  // namespace champion_animations

@@ -6,13 +6,18 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "Scripts/art/cape_wear.h"
+#include "Scripts/art/champion_animations.h"
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/art/held_gear.h"
+#include "Scripts/art/stepped_build.h"
+#include "Scripts/art/weapon_visuals.h"
 #include "Scripts/menu/menu_cape_atlas.h"
 #include "Scripts/progress/champion_catalog.h"
+#include "Scripts/ui/transparent_image.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -293,22 +298,234 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_por
     return portraits;
 }
 
+std::map<std::string, menu_frames::Frames, std::less<>>& presentation_cache() {
+    static std::map<std::string, menu_frames::Frames, std::less<>> cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> texture_of(const Image& image) { return engine::ImageTexture::create_from_image(image); }
+
+int whole(double value) { return static_cast<int>(std::lround(value)); }
+
+// An image scaled by ratio, each side rounded and at least 1, nearest.
+void scale(Image& image, double ratio) {
+    image.resize(std::max(1, whole(image.width() * ratio)), std::max(1, whole(image.height() * ratio)),
+                 Image::Interpolation::Nearest);
+}
+
+// The presentation frames as a stepped build (stepped_build.h): one frame, or one held frame, per step.
+class PresentationBuild {
+public:
+    PresentationBuild(std::string_view id, bool running, bool caped, engine::Dictionary gear,
+                      std::string_view surface)
+        : id_(id), running_(running), gear_(std::move(gear)) {
+        const std::string cape_set = gear_.has("cape_set") ? gear_.get("cape_set").as_string()
+                                                           : (caped ? cape_wear::variant() : std::string());
+        if (surface == "stats" || surface == "expedition") {
+            directional_ = true;
+            cape_set_ = cape_set;
+            cape_tier_ = gear_.has("cape_tier") ? static_cast<int>(gear_.get("cape_tier").as_int())
+                                                : (cape_set.empty() ? 0 : cape_wear::menu_tier());
+            beats_ = (running || surface == "stats") ? 4 : 1;
+            return;
+        }
+        key_ = id_ + ":" + (running ? "true" : "false") + ":" + (caped ? cape_wear::signature() : std::string()) +
+               ":" + held_gear::signature(gear_);
+        if (const auto found = presentation_cache().find(key_); found != presentation_cache().end()) {
+            frames_ = found->second;
+            finished_ = true;
+            return;
+        }
+        held_build_.emplace(id, caped, gear_);
+    }
+
+    bool done() {
+        if (finished_) return true;
+        if (directional_) return frames_.size() >= static_cast<size_t>(beats_);
+        if (!held_build_->done()) return false;
+        if (!held_) start_bodies();
+        if (finished_) return true;
+        if (bodies_.size() < static_cast<size_t>(count_)) return false;
+        if (canvas_width_ == 0) start_composing();
+        return frames_.size() >= static_cast<size_t>(count_);
+    }
+
+    void build_next() {
+        if (directional_) {
+            const bool animated = beats_ == 4;
+            const int pose = animated ? directional_hero::CYCLE[frames_.size()] : 1;
+            frames_.push_back(
+                directional_hero::frame(id_, running_ ? "SW" : "S", pose, cape_set_, cape_tier_, gear_, true));
+        } else if (!held_build_->done()) {
+            held_build_->build_next();
+        } else if (bodies_.size() < static_cast<size_t>(count_)) {
+            cut_body();
+        } else {
+            compose();
+        }
+    }
+
+    menu_frames::Frames result() {
+        if (!directional_ && !finished_ && !frames_.empty()) presentation_cache()[key_] = frames_;
+        finished_ = true;
+        return frames_;
+    }
+
+private:
+    void start_bodies() {
+        held_ = held_build_->result();
+        if (!held_) {
+            finished_ = true;  // the held builder has logged why
+            return;
+        }
+        animation_ = running_ ? "run" : "idle";
+        count_ = held_->get_frame_count(animation_);
+        for (const char* name : {"run", "idle"}) {
+            for (int i = 0; i < held_->get_frame_count(name); ++i) {
+                const std::shared_ptr<Image> image = rgba(*held_->get_frame_texture(name, i));
+                if (image) max_height_ = std::max(max_height_, image->get_used_rect().size.y);
+            }
+        }
+        if (count_ == 0 || max_height_ == 0) {
+            finished_ = true;
+            return;
+        }
+        ratio_ = BODY_SCALE / max_height_;
+    }
+
+    void cut_body() {
+        const std::shared_ptr<Image> image = rgba(*held_->get_frame_texture(animation_, static_cast<int>(bodies_.size())));
+        const Rect2i used = image->get_used_rect();
+        corners_.push_back(used.position);
+        std::shared_ptr<Image> body = used.has_area() ? image->get_region(used) : Image::create(1, 1, Image::Format::RGBA8);
+        scale(*body, ratio_);
+        transparent_image::dark_outline(*body, 1);
+        const int anchor = champion_catalog::body_anchor(*body);
+        half_width_ = std::max({half_width_, anchor, body->width() - anchor});
+        anchors_.push_back(anchor);
+        bodies_.push_back(std::move(body));
+    }
+
+    void start_composing() {
+        held_height_ = held_->get_meta("hero_height", static_cast<double>(max_height_)).as_real() * ratio_;
+        const auto weapon = std::dynamic_pointer_cast<Texture>(held_->get_meta("weapon").as_resource());
+        if (held_->has_meta("hands")) hands_ = held_->get_meta("hands").as_dictionary().get(animation_).as_array();
+        if (weapon && hands_.size() == static_cast<size_t>(count_)) {
+            const auto [image, grip] = held_gear::weapon_image(
+                *weapon, held_height_, held_->get_meta("grip_fraction", held_gear::DEFAULT_GRIP_FRACTION).as_real(),
+                held_gear::weapon_scale(gear_));
+            untilted_ = texture_of(*image);
+            untilted_grip_ = grip;
+            side_ = image->width();
+            tip_ = weapon_visuals::blade_tip(*image, grip);
+            angle_ = held_->get_meta("weapon_angle", 0.0).as_real();
+            weapon_ = image;
+            grip_ = grip;
+            if (angle_ != 0.0) std::tie(weapon_, grip_) = held_gear::_rotated(*image, angle_, grip);
+            half_width_ += weapon_->width();
+        }
+        canvas_width_ = 2 * (half_width_ + 4);
+    }
+
+    void compose() {
+        const size_t i = frames_.size();
+        const Image& body = *bodies_[i];
+        const Vector2 corner = corners_[i].to_vector2();
+        const auto ratio = static_cast<float>(ratio_);
+        std::shared_ptr<Image> canvas = Image::create(canvas_width_, CANVAS_HEIGHT, Image::Format::RGBA8);
+        const Vector2i origin = {whole(canvas_width_ / 2.0 - anchors_[i]), GROUND_ROW - body.height()};
+        canvas->blend_rect(body, {{0, 0}, body.size()}, origin);
+        engine::Dictionary weapon_layers;
+        if (weapon_) {
+            const Vector2 hand = origin.to_vector2() + (hands_[i].as_vector2() - corner) * ratio;
+            const std::shared_ptr<Image> before = canvas->duplicate();
+            const Vector2 at = (hand - grip_).round();
+            canvas->blend_rect(*weapon_, {{0, 0}, weapon_->size()}, {static_cast<int>(at.x), static_cast<int>(at.y)});
+            weapon_layers = engine::Dictionary{{"weapon", untilted_},
+                                               {"anchor", hand},
+                                               {"grip", untilted_grip_},
+                                               {"tip", tip_},
+                                               {"side", side_},
+                                               {"angle", angle_},
+                                               {"tier", gear_.get("weapon_tier", int64_t{-1}).as_int(-1)},
+                                               {"set", gear_.get("weapon_set", std::string()).as_string()}};
+            if (id_ == "rat") {
+                held_gear::restore_hand(*canvas, *before, hand, held_height_);
+                const std::shared_ptr<Image> mask = Image::create(canvas_width_, CANVAS_HEIGHT, Image::Format::RGBA8);
+                held_gear::restore_hand(*mask, *before, hand, held_height_);
+                weapon_layers.set("mask", texture_of(*mask));
+            }
+        }
+        const std::shared_ptr<Texture> frame = texture_of(*canvas);
+        if (weapon_) frame->set_meta("weapon_layers", weapon_layers);
+        const std::shared_ptr<Texture> held_frame = held_->get_frame_texture(animation_, static_cast<int>(i));
+        if (held_frame->has_meta("trinket_layers")) {
+            engine::Dictionary badge = held_frame->get_meta("trinket_layers").as_dictionary();
+            const auto icon = std::dynamic_pointer_cast<Texture>(badge.get("icon").as_resource());
+            if (const std::shared_ptr<Image> pixels = icon ? rgba(*icon) : nullptr) {
+                scale(*pixels, ratio_);
+                badge.set("icon", texture_of(*pixels));
+            }
+            badge.set("anchor", origin.to_vector2() + (badge.get("anchor").as_vector2() - corner) * ratio);
+            badge.set("side", badge.get("side").as_real() * ratio_);
+            frame->set_meta("trinket_layers", badge);
+        }
+        frames_.push_back(frame);
+    }
+
+    std::string id_;
+    bool running_;
+    engine::Dictionary gear_;
+    menu_frames::Frames frames_;
+    bool finished_ = false;
+
+    bool directional_ = false;
+    std::string cape_set_;
+    int cape_tier_ = 0;
+    int beats_ = 0;
+
+    std::string key_;
+    std::optional<champion_animations::HeldBuild> held_build_;
+    champion_animations::AnimationSet held_;
+    std::string animation_;
+    int count_ = 0;
+    int max_height_ = 0;
+    double ratio_ = 1.0;
+    std::vector<Vector2i> corners_;
+    std::vector<std::shared_ptr<Image>> bodies_;
+    std::vector<int> anchors_;
+    int half_width_ = 0;
+    int canvas_width_ = 0;
+    double held_height_ = 0.0;
+    engine::Array hands_;
+    std::shared_ptr<Image> weapon_;
+    Vector2 grip_;
+    std::shared_ptr<Texture> untilted_;
+    Vector2 untilted_grip_;
+    Vector2 tip_;
+    double side_ = 0.0;
+    double angle_ = 0.0;
+};
+
 }  // namespace
 
 menu_frames::Frames _presentation_frames(std::string_view id, bool running, bool caped,
                                          const engine::Dictionary* gear_override, std::string_view surface) {
-    const engine::Dictionary gear = gear_override != nullptr ? *gear_override : held_gear::equipped();
-    const std::string cape_set = gear.has("cape_set") ? gear.get("cape_set").as_string()
-                                                      : (caped ? cape_wear::variant() : std::string());
-    const int cape_tier = gear.has("cape_tier") ? static_cast<int>(gear.get("cape_tier").as_int())
-                                                : (cape_set.empty() ? 0 : cape_wear::menu_tier());
-    const bool animated = running || surface == "stats";
-    menu_frames::Frames frames;
-    for (int beat = 0; beat < (animated ? 4 : 1); ++beat) {
-        const int pose = animated ? directional_hero::CYCLE[static_cast<size_t>(beat)] : 1;
-        frames.push_back(directional_hero::frame(id, running ? "SW" : "S", pose, cape_set, cape_tier, gear, true));
-    }
-    return frames;
+    PresentationBuild build(id, running, caped, gear_override != nullptr ? *gear_override : held_gear::equipped(),
+                            surface);
+    return stepped_build::run_now(build);
+}
+
+engine::Task<menu_frames::Frames> _presentation_frames_progressive(engine::SceneTree& tree, std::string id,
+                                                                   bool running, bool caped,
+                                                                   std::optional<engine::Dictionary> gear_override,
+                                                                   std::string surface) {
+    // Kept out of the awaited expression: GCC 12 destroys temporaries there twice.
+    engine::Dictionary gear = gear_override ? std::move(*gear_override) : held_gear::equipped();
+    PresentationBuild build(id, running, caped, std::move(gear), surface);
+    const engine::TaskResult<menu_frames::Frames> built =
+        co_await stepped_build::run_progressively(tree, std::move(build));
+    co_return built ? *built : menu_frames::Frames{};
 }
 
 engine::Rect2 grounded_rect(const Texture& texture, Vector2 feet, double visible_height) {

@@ -8,12 +8,16 @@
 // only.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/variant.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/task.h"
 
 namespace menu_frames {
 
@@ -38,15 +42,24 @@ Frames _menu_cape_frames(std::string_view id, int body_count);
 namespace presentation_frames {
 
 inline constexpr int GROUND_ROW = 268;
+inline constexpr int CANVAS_HEIGHT = 280;
 inline constexpr double BODY_SCALE = 256.0;
 inline constexpr engine::Vector2i STATUS_SIZE = {30, 30};
 inline constexpr int SELECTION_SIDE = 128;
 
 // Surfaces "stats" and "expedition": directional frames, standing facing S (stats, or expedition standing: one
-// frame) or running SW; null entries where the art is missing.
+// frame) or running SW; null entries where the art is missing. Any other surface: the classic form, the held run
+// or idle frames scaled so the tallest body is BODY_SCALE high, outlined, on canvases 280 high with the ground on
+// GROUND_ROW, the weapon in the hand ("weapon_layers") and the badge carried over ("trinket_layers"); built once
+// per hero, cape and gear, empty when the held set cannot be made.
 menu_frames::Frames _presentation_frames(std::string_view id, bool running, bool caped = false,
                                          const engine::Dictionary* gear_override = nullptr,
                                          std::string_view surface = "stats");
+// The same frames built one per drawn frame of the tree (the classic form's held set too), so that the page
+// asking for them keeps drawing; the caller checks afterwards that its request is still current.
+engine::Task<menu_frames::Frames> _presentation_frames_progressive(
+    engine::SceneTree& tree, std::string id, bool running, bool caped,
+    std::optional<engine::Dictionary> gear_override = std::nullopt, std::string surface = "stats");
 // Where a presentation frame goes so that its body is visible_height tall and stands on feet.
 engine::Rect2 grounded_rect(const engine::Texture& texture, engine::Vector2 feet, double visible_height);
 std::shared_ptr<engine::Texture> portrait(std::string_view id);

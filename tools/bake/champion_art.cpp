@@ -1,8 +1,10 @@
 #include "tools/bake/champion_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/shapes.h"
@@ -45,6 +47,46 @@ const std::array<CapeSet, 5>& cape_sets() {
                                                 {"briar", &bake::ramps::OLIVE, &bake::ramps::WOOD},
                                                 {"dawn", &bake::ramps::BONE, &bake::ramps::GOLD}}};
     return all;
+}
+
+Vector2i neck_of(const Image& art) {
+    const Rect2i used = art.get_used_rect();
+    const int y = used.position.y + used.size.y * 3 / 10;
+    int left = used.end().x;
+    int right = used.position.x;
+    for (int row = used.position.y + used.size.y / 8; row <= y; ++row) {
+        for (int x = used.position.x; x < used.end().x; ++x) {
+            if (!covered(art, x, row)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return {left + (right - left) / 3, y};
+}
+
+void draw_cape(Image& art, Vector2i neck, int body_height, const CapeSet& set, int tier, int pose) {
+    const float flare = 2.0F + 2.0F * static_cast<float>(std::sin(2.0 * std::numbers::pi * pose / CAPE_POSES));
+    const float nx = static_cast<float>(neck.x);
+    const float ny = static_cast<float>(neck.y);
+    const float hem = ny + std::round(static_cast<float>(body_height) * 0.5F);
+    std::vector<Vector2> cloth = {{nx + 1, ny}, {nx - 3, ny}};
+    constexpr int TEETH = 6;
+    for (int i = 0; i <= TEETH; ++i) {
+        const float u = static_cast<float>(i) / TEETH;
+        const float x = nx - 9.0F - 1.5F * flare + (8.0F + 1.5F * flare) * u;
+        const float lift = (1.0F - u) * flare * 0.5F + ((i + pose) % 2 == 0 ? 1.0F : 0.0F);
+        cloth.push_back({x, hem - lift});
+    }
+    part(art, *set.cloth, polygon(cloth));
+    for (int x = 0; x < art.width(); ++x) {
+        for (int y = 1; y < art.height(); ++y) {
+            if (covered(art, x, y) && !covered(art, x, y + 1) && y > neck.y + 2) {
+                art.set_pixel(x, y, TIER_COLOURS[static_cast<size_t>(tier)]);
+            }
+        }
+    }
+    art.fill_rect({neck.x - 2, neck.y, 4, 1}, set.trim->mid);
+    art.set_pixel(neck.x, neck.y, TIER_COLOURS[static_cast<size_t>(tier)]);
 }
 
 bool covered(const Image& image, int x, int y) {

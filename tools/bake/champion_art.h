@@ -51,6 +51,12 @@ const std::array<CapeSet, 5>& cape_sets();
 inline constexpr std::array<Color, 5> TIER_COLOURS = {bake::rgb(0xaaa9a4), bake::rgb(0x6bd685), bake::rgb(0x70aaff),
                                                       bake::rgb(0xcc8aff), bake::rgb(0xffd66b)};
 
+// The cape blown back from the neck: its hem swings on a loop over CAPE_POSES poses (pose 0 to 4).
+inline constexpr int CAPE_POSES = 5;
+// The back of the neck in art pixels: a third of the way down the body, the back edge of the head band's middle.
+Vector2i neck_of(const Image& art);
+void draw_cape(Image& art, Vector2i neck, int body_height, const CapeSet& set, int tier, int pose);
+
 // The side turned away from the viewer, a step darker.
 constexpr Ramp far_side(const Ramp& ramp) { return {ramp.dark, ramp.dark, ramp.mid, ramp.light}; }
 

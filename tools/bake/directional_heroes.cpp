@@ -2,7 +2,8 @@
 // (<id>/<view>_<pose>.png, 640 × 680, feet at (320, 480)), the paw drawn again over a held weapon
 // (<id>/hand_<view>_<pose>.png), the capes of every set and tier in each view and pose (capes/<set>/<tier>/...),
 // the held weapons (weapons/<set>_{fore,back}.png) and the chest badges (badges/<set>.png), and the two tables that
-// place them: heroes.json and equipment.json.
+// place them: heroes.json and equipment.json. Also Scamp's plain portrait, UI/menu/hero_front.png: his front view
+// standing, at the hub's menu frame size (200 × 200, 4 × 50 art pixels), feet on the bottom row but one.
 //
 // Bodies are drawn at 80 × 85 and scaled by 8, like the classic frames: the side view is the champion's own
 // side-on drawing; the front, rear and three-quarter views are built from the same palette and features (Scamp's
@@ -502,7 +503,22 @@ Dictionary cape_fit(View view, int pose, Vector2 neck) {
     return {{"x", std::lround(at.x)}, {"y", std::lround(at.y)}, {"angle", angle}};
 }
 
+constexpr int PORTRAIT_ART = 50;
+constexpr int PORTRAIT_SCALE = 4;
+
+std::shared_ptr<Image> front_portrait(const Look& look) {
+    std::shared_ptr<Image> art = Image::create(LOW_W, LOW_H, Image::Format::RGBA8);
+    draw_turned(*art, look, View::Front, STEPS[1]);
+    bake::add_outline(*art, bake::OUTLINE, 1, bake::Neighbourhood::Four);
+    const Rect2i used = art->get_used_rect();
+    std::shared_ptr<Image> canvas = Image::create(PORTRAIT_ART, PORTRAIT_ART, Image::Format::RGBA8);
+    canvas->blit_rect(*art, used, {(PORTRAIT_ART - used.size.x) / 2, PORTRAIT_ART - 1 - used.size.y});
+    canvas->resize(PORTRAIT_ART * PORTRAIT_SCALE, PORTRAIT_ART * PORTRAIT_SCALE, Image::Interpolation::Nearest);
+    return canvas;
+}
+
 void bake_directional_heroes(bake::BakeOutput& out) {
+    out.write_picture("UI/menu/hero_front.png", *front_portrait(looks()[0]));
     Dictionary heroes;
     for (const Look& look : looks()) {
         const std::string id(look.id);

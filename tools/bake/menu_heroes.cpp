@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ constexpr int PAD = 4;  // art pixels
 constexpr int CAPED_WIDTH = (ART_SIDE + 2 * PAD) * SCALE;
 constexpr int CAPED_HEIGHT = (ART_SIDE + PAD) * SCALE;
 constexpr int BAND_HEIGHT = ROWS * CAPED_HEIGHT;
-constexpr int POSES = 5;
+constexpr int POSES = CAPE_POSES;
 constexpr double POSE_FPS = 4.0;
 constexpr int ZSTD_LEVEL = 9;
 
@@ -77,48 +76,6 @@ std::shared_ptr<Image> bare_art(const Hero& hero, int frame) {
     std::shared_ptr<Image> art = Image::create(ART_SIDE, ART_SIDE, Image::Format::RGBA8);
     hero.draw(*art, {hero.origin, menu_pose(frame)});
     return art;
-}
-
-// The back of the neck in art pixels: a third of the way down the body, the back edge of the head band's middle.
-Vector2i neck_of(const Image& art) {
-    const Rect2i used = art.get_used_rect();
-    const int y = used.position.y + used.size.y * 3 / 10;
-    int left = used.end().x;
-    int right = used.position.x;
-    for (int row = used.position.y + used.size.y / 8; row <= y; ++row) {
-        for (int x = used.position.x; x < used.end().x; ++x) {
-            if (!covered(art, x, row)) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-    }
-    return {left + (right - left) / 3, y};
-}
-
-// The cape blown back from the neck: the hem swings on a loop over the five poses.
-void draw_cape(Image& art, Vector2i neck, int body_height, const CapeSet& set, int tier, int pose) {
-    const float flare = 2.0F + 2.0F * static_cast<float>(std::sin(2.0 * std::numbers::pi * pose / POSES));
-    const float nx = static_cast<float>(neck.x);
-    const float ny = static_cast<float>(neck.y);
-    const float hem = ny + std::round(static_cast<float>(body_height) * 0.5F);
-    std::vector<Vector2> cloth = {{nx + 1, ny}, {nx - 3, ny}};
-    constexpr int TEETH = 6;
-    for (int i = 0; i <= TEETH; ++i) {
-        const float u = static_cast<float>(i) / TEETH;
-        const float x = nx - 9.0F - 1.5F * flare + (8.0F + 1.5F * flare) * u;
-        const float lift = (1.0F - u) * flare * 0.5F + ((i + pose) % 2 == 0 ? 1.0F : 0.0F);
-        cloth.push_back({x, hem - lift});
-    }
-    part(art, *set.cloth, polygon(cloth));
-    for (int x = 0; x < art.width(); ++x) {
-        for (int y = 1; y < art.height(); ++y) {
-            if (covered(art, x, y) && !covered(art, x, y + 1) && y > neck.y + 2) {
-                art.set_pixel(x, y, TIER_COLOURS[static_cast<size_t>(tier)]);
-            }
-        }
-    }
-    art.fill_rect({neck.x - 2, neck.y, 4, 1}, set.trim->mid);
-    art.set_pixel(neck.x, neck.y, TIER_COLOURS[static_cast<size_t>(tier)]);
 }
 
 std::shared_ptr<Image> caped_frame(const Hero& hero, int frame, const CapeSet& set, int tier, int pose) {

@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "../../engine/core/temp_folder.h"
+#include "Scripts/art/cape_wear.h"
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/task.h"
 
 namespace {
 
@@ -128,6 +133,112 @@ TEST(HeldSets, EmptyGearStillCarriesHandsAndHeight) {
         EXPECT_DOUBLE_EQ(set->get_meta("grip_fraction").as_real(), scamp ? 0.06 : 0.14);
         EXPECT_EQ(set->has_meta("hand_overlays"), scamp);
     }
+}
+
+int drawn_pixels(const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.get_pixel(x, y).a > 0.0F ? 1 : 0;
+    }
+    return count;
+}
+
+// A save in a folder of its own whose armour slot holds the key; the caches are keyed by the worn cape.
+class WornCape {
+public:
+    explicit WornCape(const std::string& key) {
+        engine::set_user_dir(folder_.path());
+        engine::testing::put_file(folder_ / "stage_progress.cfg",
+                                  "[progress]\nversion=3\n[equipment]\nequipped={\"armor\": \"" + key + "\"}\n");
+    }
+
+private:
+    engine::testing::TempFolder folder_;
+};
+
+TEST(ClassicSets, CapedSetsLoadTheBakedCapeOfTheWornSetAndTier) {
+    art_testing::use_art_resources();
+    const WornCape cape("dawn_mail:3");
+    for (const std::string_view id : champion_catalog::IDS) {
+        SCOPED_TRACE(std::string(id));
+        const engine::LogCapture log;
+        const CA::AnimationSet caped = CA::combat_animations(id, true, false, false);
+        ASSERT_TRUE(caped);
+        EXPECT_TRUE(log.texts(engine::LogLevel::Warning).empty())
+            << testing::PrintToString(log.texts(engine::LogLevel::Warning));
+        const CA::AnimationSet bare = CA::combat_animations(id, false, false, false);
+        EXPECT_NE(caped, bare);
+        EXPECT_EQ(caped->get_frame_texture("run", 0), champion_catalog::_texture(cape_wear::run_path(id, 0)));
+        EXPECT_NE(cape_wear::run_path(id, 0).find("Capes/baked/dawn/tiers/3/"), std::string::npos);
+        const int bare_width = bare->get_frame_texture("run", 0)->get_width();
+        const int pad = (caped->get_frame_texture("run", 0)->get_width() - bare_width) / 2;
+        EXPECT_GT(pad, 0) << "the cape hangs outside the bare frame";
+        ASSERT_EQ(caped->get_frame_count("idle"), bare->get_frame_count("idle"));
+        for (int i = 0; i < caped->get_frame_count("idle"); ++i) {
+            const auto frame = image_of(caped, "idle", i);
+            EXPECT_EQ(frame->width(), bare->get_frame_texture("idle", i)->get_width() + 2 * pad);
+            EXPECT_GT(drawn_pixels(*frame), drawn_pixels(*image_of(bare, "idle", i))) << "the cape shows beside the body";
+        }
+        // The held set of the caped frames finds the hands on the bare ones, moved by the padding.
+        const engine::Dictionary none;
+        const auto hands = [&](bool with_cape) {
+            return CA::_held_animations(id, with_cape, &none)->get_meta("hands").as_dictionary().get("run").as_array();
+        };
+        EXPECT_FLOAT_EQ(hands(true)[0].as_vector2().x, hands(false)[0].as_vector2().x + static_cast<float>(pad));
+    }
+}
+
+// Draws frames until the task has answered; the number of frames it took.
+template <typename T>
+int frames_until_done(engine::SceneTree& tree, engine::Task<T> task, T& answer) {
+    bool answered = false;
+    const auto wait = [](engine::Task<T> inner, T& out, bool& flag) -> engine::Task<> {
+        out = *co_await std::move(inner);
+        flag = true;
+    };
+    EXPECT_TRUE(engine::start(wait(std::move(task), answer, answered)));
+    int frames = 0;
+    while (!answered && frames < 100) {
+        tree.iterate(1.0 / 60.0);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(HeldSets, ProgressiveBuildMakesOneFramePerDrawnFrame) {
+    art_testing::use_art_resources();
+    engine::SceneTree tree;
+    // A gear record no other test builds, so that neither set is cached yet.
+    const engine::Dictionary gear{{"weapon", champion_catalog::_texture("Hero/directional/gear-frost-icon.png")},
+                                  {"weapon_tier", int64_t{1}},
+                                  {"weapon_set", "frost"}};
+    CA::AnimationSet first;
+    CA::AnimationSet second;
+    bool first_done = false;
+    const auto wait = [](engine::Task<CA::AnimationSet> inner, CA::AnimationSet& out, bool& flag) -> engine::Task<> {
+        out = *co_await std::move(inner);
+        flag = true;
+    };
+    ASSERT_TRUE(engine::start(wait(CA::_held_animations_progressive(tree, "rat", false, gear), first, first_done)));
+    // Scamp's set holds 4 run and 4 idle frames: one is made after each of 8 drawn frames.
+    for (int frame = 0; frame < 4; ++frame) {
+        tree.iterate(1.0 / 60.0);
+        EXPECT_FALSE(first_done) << frame;
+    }
+    // An overlapping build of the same key, started halfway, runs to its own end after the first one.
+    EXPECT_EQ(frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), second), 8);
+    ASSERT_TRUE(first_done);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(CA::_held_animations("rat", false, &gear), second) << "the later build's set stays cached";
+    EXPECT_EQ(second->get_frame_count("idle"), 4);
+    EXPECT_EQ(second->get_meta("hands").as_dictionary().get("idle").as_array().size(), 4U);
+    EXPECT_EQ(second->get_meta("hand_overlays").as_dictionary().get("run").as_array().size(), 4U);
+
+    // A cached set answers at once: there is nothing left to build.
+    CA::AnimationSet cached;
+    EXPECT_EQ(frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), cached), 0);
+    EXPECT_EQ(cached, second);
 }
 
 TEST(DirectionalSets, RunAndIdleAreTheSouthWestFrames) {
