@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/combat/bonus_values.h"
 #include "Scripts/field/damage_ledger.h"
 #include "Scripts/progress/champion_catalog.h"
@@ -43,12 +44,6 @@ std::string_view set_of_effect(std::string_view effect) {
         if (tag == effect) return set;
     }
     return {};
-}
-
-std::shared_ptr<engine::Texture> champion_portrait(std::string_view champion_id) {
-    // The idle frame stands in until the champion catalogue frames dialogue portraits.
-    const std::vector<std::shared_ptr<engine::Texture>> frames = champion_catalog::frames(champion_id);
-    return frames.empty() ? nullptr : frames.front();
 }
 
 }  // namespace
@@ -212,7 +207,7 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
     } else if (id == "hero" || id == "other") {
         const champion_catalog::ChampionRow* champion = champion_catalog::find(_champion_id);
         title = id == "other" ? "Other effects" : champion ? std::string(champion->name) : std::string();
-        icon = champion_portrait(_champion_id);
+        icon = presentation_frames::dialogue_portrait(_champion_id);
     } else {
         engine::log_error("Unknown damage chart source: " + std::string(id));
         return empty;

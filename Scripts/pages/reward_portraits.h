@@ -1,6 +1,6 @@
 #pragma once
-// The champion picture the reward screens show: the champion's first idle frame, until the hero art offers a
-// portrait of its own.
+// The champion picture the reward screens show: the hero art's plain portrait (Scamp's front picture, the others'
+// first idle frame).
 
 #include <memory>
 #include <string_view>

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -56,13 +57,27 @@ TEST(MenuFramesBaked, NoCapeWornSwaysTheEmberCape) {
     EXPECT_EQ(frames[0]->get_meta("menu_padding").get_if<engine::Vector2i>() != nullptr, true);
 }
 
-// Per champion: four bare strides, the five sway poses of the worn (ember) cape, then body 0 in every other
-// colour at tier 4. Each row must differ from the others.
+// A copy shrunk (nearest) to fit the cell, its aspect kept.
+std::shared_ptr<engine::Image> fitted(const engine::Image& image, int width, int height) {
+    std::shared_ptr<engine::Image> copy = image.duplicate();
+    const double ratio = std::min({1.0, static_cast<double>(width) / image.width(),
+                                   static_cast<double>(height) / image.height()});
+    copy->resize(std::max(1, static_cast<int>(image.width() * ratio)), std::max(1, static_cast<int>(image.height() * ratio)),
+                 engine::Image::Interpolation::Nearest);
+    return copy;
+}
+
+// Per champion: four bare strides, the five sway poses of the worn (ember) cape, body 0 in every other colour at
+// tier 4, then the classic presentation form standing with a storm sword and the plain portrait. Each row must
+// differ from the others.
 TEST(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
     art_testing::use_art_resources();
     constexpr int CELL_W = 232;
     constexpr int CELL_H = 216;
-    constexpr int COLUMNS = 4 + 5 + 4;
+    constexpr int COLUMNS = 4 + 5 + 4 + 2;
+    const engine::Dictionary sword{{"weapon", champion_catalog::_texture("Hero/directional/gear-storm-icon.png")},
+                                   {"weapon_tier", int64_t{3}},
+                                   {"weapon_set", "storm"}};
     const auto sheet = engine::Image::create(COLUMNS * CELL_W, 6 * CELL_H, engine::Image::Format::RGBA8);
     sheet->fill({0.16F, 0.18F, 0.22F, 1.0F});
     std::set<std::vector<uint8_t>> rows;
@@ -95,6 +110,13 @@ TEST(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
             cells.push_back(atlas->get_region(engine::Rect2i(first->get_region().position.x, first->get_region().position.y,
                                                              CELL_W, CELL_H)));
         }
+        const Frames presented = presentation_frames::_presentation_frames(id, false, false, &sword, "");
+        ASSERT_FALSE(presented.empty());
+        const auto standing = presented[0]->get_image();
+        cells.push_back(fitted(*standing->get_region(standing->get_used_rect()), CELL_W, CELL_H));
+        const auto portrait = presentation_frames::portrait(id);
+        ASSERT_TRUE(portrait);
+        cells.push_back(fitted(*portrait->get_image(), CELL_W, CELL_H));
         ASSERT_EQ(cells.size(), static_cast<size_t>(COLUMNS));
         std::vector<uint8_t> row_pixels;
         for (size_t column = 0; column < cells.size(); ++column) {

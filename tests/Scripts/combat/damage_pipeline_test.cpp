@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Scripts/art/menu_frames.h"
 #include "combat_fixture.h"
 #include "engine/core/log.h"
 
@@ -159,6 +160,19 @@ TEST_F(CombatTest, AttributionFailuresAreLoggedAndNotCached) {
     EXPECT_EQ(hero->_damage_source("floor_wipe").get("name").as_string(), "Floor wipe");
     EXPECT_EQ(hero->_ability_source("firegarden").get("key").as_string(), "trinket_11|Firegarden");
     EXPECT_EQ(hero->_damage_source("other").get("name").as_string(), "Other effects");
+}
+
+TEST_F(CombatTest, HeroAndOtherRowsShowTheChampionsDialoguePortrait) {
+    for (const char* id : {"rat", "tuck"}) {
+        SCOPED_TRACE(id);
+        hero->_champion_id = id;
+        hero->_damage_sources.clear();
+        const auto portrait = presentation_frames::dialogue_portrait(id);
+        ASSERT_TRUE(portrait);
+        for (const char* source : {"hero", "other"}) {
+            EXPECT_EQ(hero->_damage_source(source).get("icon").as_resource(), portrait) << source;
+        }
+    }
 }
 
 TEST_F(CombatTest, OvergrowthTurnsHealingPastFullIntoShieldUpToAFifth) {

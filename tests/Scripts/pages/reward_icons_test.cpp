@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/pages/reward_icons.h"
+#include "Scripts/progress/champion_catalog.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
 #include "engine/render/texture.h"
@@ -58,6 +60,14 @@ TEST(RewardIcons, TitlesAndIconLookups) {
             EXPECT_EQ(icon, nullptr);
         }
     }
+}
+
+TEST(RewardIcons, ChampionsShowTheirPlainPortrait) {
+    const std::shared_ptr<engine::Texture> scamp = reward_icons::texture("champion_rat");
+    ASSERT_TRUE(scamp);
+    EXPECT_EQ(scamp, presentation_frames::portrait("rat"));
+    EXPECT_EQ(scamp->get_size(), (engine::Vector2i{200, 200})) << "Scamp's front picture, not an idle frame";
+    EXPECT_EQ(reward_icons::texture("champion_brog"), champion_catalog::frames("brog").front());
 }
 
 TEST(RewardIcons, BorderKeysShowTheirTiersPictureAndGearItsIcon) {
