@@ -394,10 +394,12 @@ private:
     }
 
     void cut_body() {
-        const std::shared_ptr<Image> image = rgba(*held_->get_frame_texture(animation_, static_cast<int>(bodies_.size())));
+        const int i = static_cast<int>(bodies_.size());
+        const std::shared_ptr<Image> image = rgba(*held_->get_frame_texture(animation_, i));
         const Rect2i used = image->get_used_rect();
         corners_.push_back(used.position);
-        std::shared_ptr<Image> body = used.has_area() ? image->get_region(used) : Image::create(1, 1, Image::Format::RGBA8);
+        std::shared_ptr<Image> body =
+            used.has_area() ? image->get_region(used) : Image::create(1, 1, Image::Format::RGBA8);
         scale(*body, ratio_);
         transparent_image::dark_outline(*body, 1);
         const int anchor = champion_catalog::body_anchor(*body);

@@ -1,6 +1,7 @@
 #pragma once
-// What the hero-art tests share: a resource folder holding the baked hero art plus one fixture hero, a canvas that
-// records what is drawn, and one that paints it into a picture for the contact sheet.
+// What the hero-art tests share: a resource folder holding the baked hero art plus one fixture hero, frames drawn
+// until a progressive build answers, a canvas that records what is drawn, and one that paints it into a picture
+// for the contact sheet.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "engine/render/image.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/task.h"
 
 namespace art_testing {
 
@@ -68,6 +71,27 @@ inline void use_art_resources() {
     }();
     engine::set_resource_dir(root);
     engine::register_render_loaders();
+}
+
+// Stores what the task answers and notes that it has.
+template <typename T>
+engine::Task<> keep_answer(engine::Task<T> task, T& answer, bool& answered) {
+    engine::TaskResult<T> result = co_await std::move(task);
+    if (result) answer = *std::move(result);
+    answered = true;
+}
+
+// Draws frames until the task has answered (at most 100); the number of frames it took.
+template <typename T>
+int frames_until_done(engine::SceneTree& tree, engine::Task<T> task, T& answer) {
+    bool answered = false;
+    EXPECT_TRUE(engine::start(keep_answer(std::move(task), answer, answered)));
+    int frames = 0;
+    while (!answered && frames < 100) {
+        tree.iterate(1.0 / 60.0);
+        ++frames;
+    }
+    return frames;
 }
 
 // Every call, in order; texture draws keep the texture and the transform they were drawn under.

@@ -177,7 +177,8 @@ TEST(ClassicSets, CapedSetsLoadTheBakedCapeOfTheWornSetAndTier) {
         for (int i = 0; i < caped->get_frame_count("idle"); ++i) {
             const auto frame = image_of(caped, "idle", i);
             EXPECT_EQ(frame->width(), bare->get_frame_texture("idle", i)->get_width() + 2 * pad);
-            EXPECT_GT(drawn_pixels(*frame), drawn_pixels(*image_of(bare, "idle", i))) << "the cape shows beside the body";
+            EXPECT_GT(drawn_pixels(*frame), drawn_pixels(*image_of(bare, "idle", i)))
+                << "the cape shows beside the body";
         }
         // The held set of the caped frames finds the hands on the bare ones, moved by the padding.
         const engine::Dictionary none;
@@ -186,23 +187,6 @@ TEST(ClassicSets, CapedSetsLoadTheBakedCapeOfTheWornSetAndTier) {
         };
         EXPECT_FLOAT_EQ(hands(true)[0].as_vector2().x, hands(false)[0].as_vector2().x + static_cast<float>(pad));
     }
-}
-
-// Draws frames until the task has answered; the number of frames it took.
-template <typename T>
-int frames_until_done(engine::SceneTree& tree, engine::Task<T> task, T& answer) {
-    bool answered = false;
-    const auto wait = [](engine::Task<T> inner, T& out, bool& flag) -> engine::Task<> {
-        out = *co_await std::move(inner);
-        flag = true;
-    };
-    EXPECT_TRUE(engine::start(wait(std::move(task), answer, answered)));
-    int frames = 0;
-    while (!answered && frames < 100) {
-        tree.iterate(1.0 / 60.0);
-        ++frames;
-    }
-    return frames;
 }
 
 TEST(HeldSets, ProgressiveBuildMakesOneFramePerDrawnFrame) {
@@ -215,18 +199,16 @@ TEST(HeldSets, ProgressiveBuildMakesOneFramePerDrawnFrame) {
     CA::AnimationSet first;
     CA::AnimationSet second;
     bool first_done = false;
-    const auto wait = [](engine::Task<CA::AnimationSet> inner, CA::AnimationSet& out, bool& flag) -> engine::Task<> {
-        out = *co_await std::move(inner);
-        flag = true;
-    };
-    ASSERT_TRUE(engine::start(wait(CA::_held_animations_progressive(tree, "rat", false, gear), first, first_done)));
+    ASSERT_TRUE(engine::start(
+        art_testing::keep_answer(CA::_held_animations_progressive(tree, "rat", false, gear), first, first_done)));
     // Scamp's set holds 4 run and 4 idle frames: one is made after each of 8 drawn frames.
     for (int frame = 0; frame < 4; ++frame) {
         tree.iterate(1.0 / 60.0);
         EXPECT_FALSE(first_done) << frame;
     }
     // An overlapping build of the same key, started halfway, runs to its own end after the first one.
-    EXPECT_EQ(frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), second), 8);
+    EXPECT_EQ(
+        art_testing::frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), second), 8);
     ASSERT_TRUE(first_done);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first, second);
@@ -237,7 +219,8 @@ TEST(HeldSets, ProgressiveBuildMakesOneFramePerDrawnFrame) {
 
     // A cached set answers at once: there is nothing left to build.
     CA::AnimationSet cached;
-    EXPECT_EQ(frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), cached), 0);
+    EXPECT_EQ(
+        art_testing::frames_until_done(tree, CA::_held_animations_progressive(tree, "rat", false, gear), cached), 0);
     EXPECT_EQ(cached, second);
 }
 

@@ -133,46 +133,27 @@ TEST(PresentationFrames, MissingArtGivesNoClassicFrames) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Missing combat animation: nobody"));
 }
 
-// Draws frames until the task has answered; the number of frames it took.
-int frames_until_done(engine::SceneTree& tree, engine::Task<menu_frames::Frames> task, menu_frames::Frames& answer) {
-    bool answered = false;
-    const auto wait = [](engine::Task<menu_frames::Frames> inner, menu_frames::Frames& out,
-                         bool& flag) -> engine::Task<> {
-        out = *co_await std::move(inner);
-        flag = true;
-    };
-    EXPECT_TRUE(engine::start(wait(std::move(task), answer, answered)));
-    int frames = 0;
-    while (!answered && frames < 100) {
-        tree.iterate(1.0 / 60.0);
-        ++frames;
-    }
-    return frames;
-}
-
 TEST(PresentationFrames, ProgressiveFormsBuildOneFramePerDrawnFrame) {
     art_testing::use_art_resources();
     engine::SceneTree tree;
+    const auto frames_for = [&](bool running, const engine::Dictionary& gear, const char* surface,
+                                menu_frames::Frames& frames) {
+        return art_testing::frames_until_done(
+            tree, PF::_presentation_frames_progressive(tree, "otto", running, false, gear, surface), frames);
+    };
     menu_frames::Frames frames;
     // Directional: one drawn frame per beat.
-    EXPECT_EQ(frames_until_done(tree, PF::_presentation_frames_progressive(tree, "otto", true, false, engine::Dictionary{},
-                                                                          "expedition"),
-                                frames),
-              4);
+    EXPECT_EQ(frames_for(true, engine::Dictionary{}, "expedition", frames), 4);
     EXPECT_EQ(frames.size(), 4U);
     // Classic, with gear no other test builds: Otto's 4 run and 2 idle held frames, then each of his 2 idle frames
     // cut and then composed.
     const engine::Dictionary gear = storm_sword(4);
-    EXPECT_EQ(frames_until_done(tree, PF::_presentation_frames_progressive(tree, "otto", false, false, gear, "shop"),
-                                frames),
-              4 + 2 + 2 + 2);
+    EXPECT_EQ(frames_for(false, gear, "shop", frames), 4 + 2 + 2 + 2);
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_TRUE(frames[0]->has_meta("weapon_layers"));
     EXPECT_EQ(PF::_presentation_frames("otto", false, false, &gear, "shop"), frames) << "the progressive list is cached";
     menu_frames::Frames again;
-    EXPECT_EQ(frames_until_done(tree, PF::_presentation_frames_progressive(tree, "otto", false, false, gear, "shop"),
-                                again),
-              0);
+    EXPECT_EQ(frames_for(false, gear, "shop", again), 0);
     EXPECT_EQ(again, frames);
 }
 
