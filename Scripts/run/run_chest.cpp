@@ -86,7 +86,8 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
     const std::string kind = option.substr(0, colon);
     const std::string key = option.substr(colon + 1);
     const SlotData slot = _slot_data(kind);
-    const engine::Dictionary& row = slot.table->get(key).as_dictionary();
+    const engine::Variant row_value = slot.table->get(key);
+    const engine::Dictionary& row = row_value.as_dictionary();
     const double luck = _trinket_sum("luck");
 
     const bool held = std::find(slot.held->begin(), slot.held->end(), key) != slot.held->end();

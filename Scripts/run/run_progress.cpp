@@ -162,7 +162,8 @@ void HeroNode::_update_quest_badge() {
     badge->set_visible(false);
     const engine::Dictionary answer = equipment_progress::objectives();
     if (!result_record::is_ok(answer)) return;
-    for (const engine::Variant& quest : answer.get("quests").as_array()) {
+    const engine::Variant quests = answer.get("quests");
+    for (const engine::Variant& quest : quests.as_array()) {
         const engine::Dictionary& entry = quest.as_dictionary();
         if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
             badge->set_visible(true);
