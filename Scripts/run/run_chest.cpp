@@ -24,7 +24,8 @@ constexpr double TICKET_CHANCE_DAY_SECONDS = 86400.0;
 
 // A one-shot effect on the SFX bus that keeps playing while the tree is paused and frees itself when done.
 engine::AudioStreamPlayer* play_effect(engine::Node& owner, std::string_view name, float volume_db) {
-    auto stream = engine::ResourceCache::load<engine::AudioStream>("sfx/" + std::string(name) + ".wav");
+    std::shared_ptr<engine::AudioStream> stream =
+        engine::AudioStreamSample::load_wav("sfx/" + std::string(name) + ".wav");
     if (!stream) return nullptr;
     auto player = std::make_unique<engine::AudioStreamPlayer>();
     player->set_stream(std::move(stream));
