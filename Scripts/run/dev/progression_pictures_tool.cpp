@@ -14,13 +14,10 @@
 #include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/run/node_2d.h"
-#include "engine/audio/audio_server.h"
+#include "Scripts/ui/dev/frame_pictures.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
-#include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
-#include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/resource_loaders.h"
 
@@ -29,36 +26,12 @@ namespace {
 // A stage of the fixed map, past its story, with cubes for the die.
 constexpr const char* kSave = "[progress]\nversion=3\nchapter=1\nstage=2\nhighest_cleared=1\n[dice]\nrolls=3\n";
 
-class Pictures {
-public:
-    Pictures(engine::SceneTree& tree, engine::Renderer& renderer, std::filesystem::path out)
-        : tree_(tree), renderer_(renderer), out_(std::move(out)) {}
-
-    void run_for(double seconds) {
-        for (double t = 0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree_.iterate(engine::SceneTree::kPhysicsStep);
-    }
-    bool save(const std::string& name) {
-        const std::shared_ptr<engine::Image> frame = renderer_.capture();
-        const std::string path = (out_ / name).string();
-        if (!frame || frame->save_png(path) != engine::Error::Ok) {
-            std::fprintf(stderr, "progression_pictures: %s not written\n", path.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    engine::SceneTree& tree_;
-    engine::Renderer& renderer_;
-    std::filesystem::path out_;
-};
-
 bool fail(const char* what) {
     std::fprintf(stderr, "progression_pictures: %s\n", what);
     return false;
 }
 
-bool play(engine::SceneTree& tree, Pictures& pictures, HeroNode& hero) {
+bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
     pictures.run_for(0.5);
     if (hero._stage_start_pending) hero._show_starting_weapon();
     if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
@@ -114,22 +87,12 @@ int main(int argc, char** argv) {
     engine::register_render_loaders();
     engine::register_text_loaders();
 
-    const std::unique_ptr<engine::Window> window =
-        engine::Window::open({"run progression", engine::kReferenceCanvasSize, true});
-    if (!window) {
-        std::fputs("progression_pictures: no OpenGL ES context\n", stderr);
-        return 1;
-    }
-    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = true});
-    engine::SceneTree tree;
-    tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    engine::Renderer renderer(tree, window->backend());
-    renderer.set_window_size(window->pixel_size());
-    renderer.set_clear_color({0.16F, 0.2F, 0.24F, 1.0F});
+    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "progression_pictures");
+    if (!drawn) return 1;
+    engine::SceneTree& tree = drawn->tree();
     engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
     tree.set_current_scene(scene);
     auto* hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
     if (hero == nullptr) return 1;
-    Pictures pictures(tree, renderer, out);
-    return play(tree, pictures, *hero) ? 0 : 1;
+    return play(tree, *drawn, *hero) ? 0 : 1;
 }

@@ -19,6 +19,19 @@ void hold(HeroNode& hero, const std::string& kind, const std::string& id, int64_
     (*slot.tiers)[id] = tier;
 }
 
+// Two items of each kind at level 5, after the ones already held.
+void fill_every_slot(HeroNode& hero) {
+    for (const char* kind : {"weapon", "armor", "trinket"}) {
+        const HeroNode::SlotData slot = hero._slot_data(kind);
+        for (const auto& [id, row] : *slot.table) {
+            if (slot.held->size() == HeroNode::MAX_ITEMS_PER_SLOT) break;
+            if (std::find(slot.held->begin(), slot.held->end(), id.as_string()) == slot.held->end()) {
+                hold(hero, kind, id.as_string(), 5);
+            }
+        }
+    }
+}
+
 TEST(RunExpCurve, NeedsOneThenFivePlusTwoPerLevel) {
     const std::pair<int64_t, int64_t> needs[] = {{1, 1}, {2, 7}, {3, 9}, {4, 11}, {5, 13}, {10, 23}};
     for (const auto& [level, need] : needs) EXPECT_EQ(HeroNode::experience_needed(level), need) << level;
@@ -122,14 +135,7 @@ TEST_F(ProgressionTest, TheGearPoolLimitsNewItemsButNeverAHeldOne) {
 }
 
 TEST_F(ProgressionTest, NothingLeftToOfferGivesThreeRunExpAndItsCard) {
-    for (const char* kind : {"weapon", "armor", "trinket"}) {
-        const HeroNode::SlotData slot = hero->_slot_data(kind);
-        int held = 0;
-        for (const auto& [id, row] : *slot.table) {
-            if (held++ == 2) break;
-            hold(*hero, kind, id.as_string(), 5);
-        }
-    }
+    fill_every_slot(*hero);
     ASSERT_TRUE(hero->_chest_options().empty());
     hero->_roll_chest({}, false);
     EXPECT_TRUE(hero->_pending_chest.empty());
@@ -149,9 +155,7 @@ TEST_F(ProgressionTest, NothingLeftToOfferGivesThreeRunExpAndItsCard) {
 
 TEST_F(ProgressionTest, AHeldItemAtLevelFourIsOfferedItsLevelFiveWithTheUpgradeLine) {
     hold(*hero, "weapon", "wep_01", 4, 2);
-    hold(*hero, "weapon", "wep_02", 5);
-    for (const char* id : {"armor_01", "armor_02"}) hold(*hero, "armor", id, 5);
-    for (const char* id : {"trinket_01", "trinket_02"}) hold(*hero, "trinket", id, 5);
+    fill_every_slot(*hero);
     ASSERT_EQ(hero->_chest_options(), std::vector<std::string>{"weapon:wep_01"});
     hero->_roll_chest({}, false);
     const std::string upgrade = HeroNode::_upgrade_text("wep_01", 5);
@@ -178,9 +182,7 @@ TEST_F(ProgressionTest, NewItemTiersAreUniformAndTheMapChestIsMostlyEpic) {
     EXPECT_NEAR(chest_tiers[3], rolls * 0.8, rolls * 0.03);
 
     hold(*hero, "weapon", "wep_01", 2, 4);
-    hold(*hero, "weapon", "wep_02", 5);
-    for (const char* id : {"armor_01", "armor_02"}) hold(*hero, "armor", id, 5);
-    for (const char* id : {"trinket_01", "trinket_02"}) hold(*hero, "trinket", id, 5);
+    fill_every_slot(*hero);
     for (int i = 0; i < 50; ++i) {
         hero->_roll_chest({}, true);
         EXPECT_EQ(hero->_pending_chest.get("tier").as_int(), 4);
@@ -191,9 +193,7 @@ TEST_F(ProgressionTest, ARerollWithOneOptionOffersItAgainAndSpendsTheCube) {
     put_item_icons();
     put_current_save("chapter=1\nstage=1\n[dice]\nrolls=2\n");
     hold(*hero, "weapon", "wep_01", 3);
-    hold(*hero, "weapon", "wep_02", 5);
-    for (const char* id : {"armor_01", "armor_02"}) hold(*hero, "armor", id, 5);
-    for (const char* id : {"trinket_01", "trinket_02"}) hold(*hero, "trinket", id, 5);
+    fill_every_slot(*hero);
     hero->_show_level_up_chest();
     LevelUpChestPopup* popup = hero->_level_up_popup.get();
     ASSERT_NE(popup, nullptr);
@@ -253,14 +253,7 @@ TEST_F(ProgressionTest, TheChestPausesTheGameAndItsItemJoinsTheSlotOnContinue) {
 }
 
 TEST_F(ProgressionTest, AnEmptyTreasureChestShowsRunExperienceWithoutTheDie) {
-    for (const char* kind : {"weapon", "armor", "trinket"}) {
-        const HeroNode::SlotData slot = hero->_slot_data(kind);
-        int held = 0;
-        for (const auto& [id, row] : *slot.table) {
-            if (held++ == 2) break;
-            hold(*hero, kind, id.as_string(), 5);
-        }
-    }
+    fill_every_slot(*hero);
     hero->_level = 10;
     hero->_show_level_up_chest();
     LevelUpChestPopup* popup = hero->_level_up_popup.get();
