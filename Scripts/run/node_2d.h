@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/progress/equipment_progress.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
@@ -25,12 +26,19 @@
 #include "engine/render/texture.h"
 
 class DamageLedger;
+class LevelRewardOverlay;
+class LevelUpChestPopup;
+class WorldPickup;
 class FieldBuffs;
 class StageNoticeOverlay;
 class StartingWeaponPopup;
 
 namespace engine {
 class AnimatedSprite2D;
+class AudioStreamPlayer;
+class ColorRect;
+class Control;
+class Tween;
 class ConfigFile;
 class InputEvent;
 }  // namespace engine
@@ -344,7 +352,8 @@ public:
     virtual bool _stage_targets_met() const;
     virtual void _gain_experience(int64_t amount);
     virtual engine::Vector2 _loot_position(double distance = 300.0);
-    virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point);
+    virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
+                                          const engine::Dictionary& reward = {});
     virtual void _damage_feedback();
     virtual void _flash_player(double seconds);
     virtual void _play_ability_sfx(std::string_view ability);
@@ -426,4 +435,113 @@ private:
     void equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect);
     void intake_thorns(double amount_left);
     engine::Dictionary taken_source(std::string_view source_id);
+    // ------------------------------------------------------------------ run progression: kills and the combat-progress
+    // flush, run EXP and level rewards, treasure chests and run-item rolls, floor loot, damage feedback
+public:
+    static constexpr double LOOT_COLLECT_RADIUS = 36.0;
+    static constexpr double LOOT_TAP_RADIUS = 30.0;
+    static constexpr int64_t MAX_EXP_PICKUPS = 6;
+    static constexpr const char* EXP_ICON = "Icons/exp.png";
+
+    // What the save has not yet learnt of this attempt; cleared together by each successful commit.
+    int64_t _pending_kills = 0;
+    int64_t _pending_bosses = 0;
+    std::vector<equipment_progress::GearDrop> _pending_gear;
+    double _pending_pickup_exp = 0.0;
+    engine::Dictionary _pending_ticket_rewards;
+    std::vector<std::string> _pending_encounters;
+    std::map<std::string, int64_t> _pending_enemy_kills;
+    std::vector<std::string> _observed_monsters;
+    int64_t _normal_kills = 0;
+    int64_t _bosses_killed = 0;
+    int64_t _bosses_spawned = 0;
+    bool _batch_killing = false;
+    engine::Weak<engine::Control> _quest_badge;
+
+    int64_t _experience = 0;
+    double _exp_carry = 0.0;
+    engine::Weak<LevelRewardOverlay> _level_reward_overlay;
+
+    // The run-item offer: {option, kind, key, tier, level}, empty when nothing can be offered.
+    engine::Dictionary _pending_chest;
+    std::string _last_loot;
+    std::string _last_loot_icon;
+    int64_t _last_loot_tier = 0;
+    engine::Dictionary _chest_ticket_bonus;
+    bool _stage_ticket_dropped = false;
+    engine::Weak<LevelUpChestPopup> _level_up_popup;
+    engine::Weak<engine::AudioStreamPlayer> _drumroll_player;
+
+    double _pickup_spawn_timer = 12.0;
+    int64_t _exp_pickups_spawned = 0;
+    engine::Weak<engine::Control> _exp_marker;
+    engine::Weak<engine::Control> _exp_marker_icon;
+
+    double _last_damage_feedback = -1.0;
+    engine::Weak<engine::ColorRect> _damage_flash;
+    std::shared_ptr<engine::Tween> _damage_flash_tween;
+
+    // Kills and sightings arrive from the enemy body's `died` and `encountered`.
+    void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
+    void _on_monster_encountered(const std::string& id);
+    bool _flush_combat_rewards();
+    bool _combat_progress_pending() const;
+    // The pending buffers in words ("3 kills (1 boss), 1 equipment"), for a leave that cannot save them.
+    std::string _unsaved_progress_text() const;
+    void _update_quest_badge();
+    // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
+    virtual void _check_stage_completion() {}
+    virtual void _spawn_boss() {}
+    virtual void _refresh_run_progress() {}
+    virtual void _refresh_item_hud() {}
+    virtual void _update_status_hud() {}
+
+    int64_t _experience_to_next_level() const;
+    static int64_t experience_needed(int64_t level);
+    void _grant_level_reward();
+
+    struct SlotData {
+        std::vector<std::string>* held;
+        std::map<std::string, int64_t, std::less<>>* levels;
+        std::map<std::string, int64_t, std::less<>>* tiers;
+        const Table* table;
+    };
+    SlotData _slot_data(std::string_view kind);
+    std::vector<std::string> _chest_options();
+    void _roll_chest(std::string_view exclude = {}, bool map_chest = true);
+    void _apply_chest();
+    void _roll_stage_ticket();
+    void _show_level_up_chest();
+    void _on_level_up_chest_opened();
+    void _on_chest_reroll();
+    void _on_level_up_chest_dismissed();
+    void _show_loot_notice(const std::string& words, const std::string& icon, engine::Color colour);
+    LevelRewardOverlay& level_reward_overlay();
+
+    void _seed_world_rewards();
+    bool _tap_pickup(engine::Vector2 screen_position);
+    void _collect_pickup(WorldPickup& pickup);
+    void _update_world_rewards(double delta);
+    // Set equipment still lies on the floor; the stage clear waits for it.
+    bool _floor_equipment_waiting() const;
+    // The chapter argument of the gear drop rolls: (stage index − 1) div 10 + 1.
+    int64_t drop_chapter() const;
+    void _apply_kill_effects();
+    // The treasure point of the stage props; not finite when the stage has none.
+    virtual engine::Vector2 _treasure_point();
+    struct LootMarker {
+        bool visible = false;
+        engine::Vector2 position;
+        std::string text;
+        bool exp_icon = false;
+    };
+    // Where the edge marker of the nearest loot sits: hidden while the loot is inside the safe rectangle.
+    static LootMarker loot_marker(engine::Vector2 loot_screen, engine::Vector2 viewport_size, bool exp_kind);
+
+    // The way back to the hub. Combat progress that cannot be committed never traps the player: a confirm names
+    // what would be lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
+    bool _menu_return_pending = false;
+    void _return_to_menu();
+    void _confirm_leave_unsaved();
+    void _discard_combat_progress();
 };

@@ -75,6 +75,11 @@ void HeroNode::run_fixed_step(double delta) {
     if (velocity.length() > 1.0F) _complete_movement_hint();
     _update_hero_animation(delta);
     _wrap_world();
+    if (!_round_finished) {
+        _update_world_rewards(delta);
+        // A chest opened by walking over it pauses the game in the middle of the step.
+        if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
+    }
 
     _check_time_announce();
     queue_redraw();

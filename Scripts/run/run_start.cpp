@@ -231,8 +231,6 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
     pause_tree(false);
 }
 
-// The extra-time offer and the leave-run dialog are screens of their own; until they are part of the run, the
-// clock's end without bought time ends the attempt and the leave request leaves nothing behind.
+// The extra-time offer is a screen of its own; until it is part of the run, the clock's end without bought time
+// ends the attempt.
 void HeroNode::_open_extra_time_offer() { _finish_run(false, "TIME UP"); }
-
-void HeroNode::_request_leave_run() {}

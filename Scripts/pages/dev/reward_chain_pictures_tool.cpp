@@ -10,43 +10,16 @@
 
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
-#include "engine/audio/audio_server.h"
+#include "Scripts/ui/dev/frame_pictures.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
-#include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
-#include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/resource_loaders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 
 namespace {
-
-class Pictures {
-public:
-    Pictures(engine::SceneTree& tree, engine::Renderer& renderer, std::filesystem::path out)
-        : tree_(tree), renderer_(renderer), out_(std::move(out)) {}
-
-    void run_for(double seconds) {
-        for (double t = 0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree_.iterate(engine::SceneTree::kPhysicsStep);
-    }
-    bool save(const std::string& name) {
-        const std::shared_ptr<engine::Image> frame = renderer_.capture();
-        const std::string path = (out_ / name).string();
-        if (!frame || frame->save_png(path) != engine::Error::Ok) {
-            std::fprintf(stderr, "reward_chain_pictures: %s not written\n", path.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    engine::SceneTree& tree_;
-    engine::Renderer& renderer_;
-    std::filesystem::path out_;
-};
 
 bool press(engine::Control& screen, const char* name) {
     auto* button = dynamic_cast<engine::Button*>(screen.find_child(name, true));
@@ -77,21 +50,11 @@ int main(int argc, char** argv) {
     engine::register_render_loaders();
     engine::register_text_loaders();
 
-    const std::unique_ptr<engine::Window> window =
-        engine::Window::open({"reward chain", engine::kReferenceCanvasSize, true});
-    if (!window) {
-        std::fputs("reward_chain_pictures: no OpenGL ES context\n", stderr);
-        return 1;
-    }
-    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = true});
-    engine::SceneTree tree;
-    tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    engine::Renderer renderer(tree, window->backend());
-    renderer.set_window_size(window->pixel_size());
-    renderer.set_clear_color({0.16F, 0.2F, 0.24F, 1.0F});
-    auto* screen = tree.get_root()->add_child<engine::Control>("Hub");
+    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "reward_chain_pictures");
+    if (!drawn) return 1;
+    FramePictures& pictures = *drawn;
+    auto* screen = pictures.tree().get_root()->add_child<engine::Control>("Hub");
     screen->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
-    Pictures pictures(tree, renderer, out);
 
     RewardMenu::show_all_pending(*screen);
     bool ok = true;

@@ -1,0 +1,98 @@
+// Development tool: `progression_pictures OUT_DIR [--res DIR]` plays the run scene on headless GL from a fresh save
+// and writes what a player sees of run progression: a level reward card (1-level-card.png), the loot card of saved
+// floor equipment (2-loot-card.png), the treasure chest closed (3-chest-closed.png), opened on its item with the die
+// (4-chest-open.png) and the run again once it is closed (5-after-chest.png). Exits 1 when a screen did not appear.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scenes/node_2d.h"
+#include "Scripts/field/level_reward_overlay.h"
+#include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/field/starting_weapon_popup.h"
+#include "Scripts/field/world_pickup.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/ui/dev/frame_pictures.h"
+#include "engine/core/files.h"
+#include "engine/core/resources.h"
+#include "engine/render/resource_loaders.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/resource_loaders.h"
+
+namespace {
+
+// A stage of the fixed map, past its story, with cubes for the die.
+constexpr const char* kSave = "[progress]\nversion=3\nchapter=1\nstage=2\nhighest_cleared=1\n[dice]\nrolls=3\n";
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "progression_pictures: %s\n", what);
+    return false;
+}
+
+bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
+    pictures.run_for(0.5);
+    if (hero._stage_start_pending) hero._show_starting_weapon();
+    if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
+    hero._choose_starting_weapon(hero._starting_weapon_choices.front());
+    pictures.run_for(4.0);  // the set-up's notices go first: cards step aside for them
+
+    hero._gain_experience(1);
+    pictures.run_for(0.4);
+    if (hero._level != 2 || !hero._level_reward_overlay.get()) return fail("no level reward card");
+    bool ok = pictures.save("1-level-card.png");
+    hero._show_loot_notice("Stormbrand\nEquipment waiting in menu", "Hero/directional/gear-storm-icon.png",
+                           engine::Color::hex("#ffd66b"));
+    pictures.run_for(2.4);
+    ok = pictures.save("2-loot-card.png") && ok;
+    pictures.run_for(2.5);
+
+    auto* chest = dynamic_cast<WorldPickup*>(hero._spawn_pickup("chest", hero.get_global_position()));
+    if (chest == nullptr) return fail("no chest pickup");
+    hero._collect_pickup(*chest);
+    LevelUpChestPopup* popup = hero._level_up_popup.get();
+    if (popup == nullptr) return fail("no treasure popup");
+    pictures.run_for(0.6);
+    ok = pictures.save("3-chest-closed.png") && ok;
+    popup->tap_chest();
+    pictures.run_for(0.8);
+    ok = pictures.save("4-chest-open.png") && ok;
+    popup->request_continue();
+    pictures.run_for(0.5);
+    if (hero._level_up_popup.get() != nullptr || tree.is_paused()) return fail("the treasure popup did not close");
+    return pictures.save("5-after-chest.png") && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
+        std::fprintf(stderr, "usage: progression_pictures OUT_DIR [--res DIR]\n");
+        return 2;
+    }
+    if (argc == 4) engine::set_resource_dir(argv[3]);
+    namespace fs = std::filesystem;
+    const fs::path out(argv[1]);
+    const fs::path user = out / "user";
+    std::error_code error;
+    fs::remove_all(user, error);
+    fs::create_directories(user, error);
+    if (engine::Error written = engine::write_file((user / "stage_progress.cfg").string(), kSave);
+        written != engine::Error::Ok) {
+        std::fputs("progression_pictures: cannot write the save\n", stderr);
+        return 2;
+    }
+    engine::set_user_dir(user.string());
+    engine::register_render_loaders();
+    engine::register_text_loaders();
+
+    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "progression_pictures");
+    if (!drawn) return 1;
+    engine::SceneTree& tree = drawn->tree();
+    engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
+    tree.set_current_scene(scene);
+    auto* hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
+    if (hero == nullptr) return 1;
+    return play(tree, *drawn, *hero) ? 0 : 1;
+}

@@ -1,0 +1,224 @@
+// Run-item offers: one roll and one apply step for every run level and the treasure chest, the attempt's one play
+// ticket, the treasure popup's three answers, and the loot card of set equipment found on the floor.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/field/level_reward_overlay.h"
+#include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/reward_rotation.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/core/clock.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/strings.h"
+#include "engine/scene/scene_tree.h"
+
+namespace {
+
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+constexpr int64_t EMPTY_OFFER_EXP = 3;
+constexpr double TICKET_CHANCE_DAY_SECONDS = 86400.0;
+
+// A one-shot effect on the SFX bus that keeps playing while the tree is paused and frees itself when done.
+engine::AudioStreamPlayer* play_effect(engine::Node& owner, std::string_view name, float volume_db) {
+    std::shared_ptr<engine::AudioStream> stream =
+        engine::AudioStreamSample::load_wav("sfx/" + std::string(name) + ".wav");
+    if (!stream) return nullptr;
+    auto player = std::make_unique<engine::AudioStreamPlayer>();
+    player->set_stream(std::move(stream));
+    player->set_bus("SFX");
+    player->set_volume_db(volume_db);
+    player->set_process_mode(engine::ProcessMode::Always);
+    engine::AudioStreamPlayer* playing = owner.add_child(std::move(player));
+    playing->finished.connect(playing, [playing] { playing->queue_free(); });
+    playing->play();
+    return playing;
+}
+
+int64_t uniform_tier(engine::Rng& rng) { return rng.randi_range(0, 4); }
+
+}  // namespace
+
+HeroNode::SlotData HeroNode::_slot_data(std::string_view kind) {
+    if (kind == "weapon") return {&_weapons, &_weapon_levels, &_weapon_tiers, &WEAPONS()};
+    if (kind == "trinket") return {&_trinkets, &_trinket_levels, &_trinket_tiers, &TRINKETS()};
+    return {&_armors, &_armor_levels, &_armor_tiers, &ARMORS()};
+}
+
+std::vector<std::string> HeroNode::_chest_options() {
+    std::vector<std::string_view> kinds = {"weapon"};
+    if (!_weapons.empty()) {
+        kinds.emplace_back("trinket");
+        kinds.emplace_back("armor");
+    }
+    std::vector<std::string> options;
+    for (const std::string_view kind : kinds) {
+        const SlotData slot = _slot_data(kind);
+        for (const auto& [id_variant, row] : *slot.table) {
+            const std::string& id = id_variant.as_string();
+            const bool held = std::find(slot.held->begin(), slot.held->end(), id) != slot.held->end();
+            if (held) {
+                const auto level = slot.levels->find(id);
+                if ((level == slot.levels->end() ? 1 : level->second) >= MAX_ITEM_LEVEL) continue;
+            } else if (slot.held->size() >= MAX_ITEMS_PER_SLOT || (!_gear_pool.empty() && !_gear_pool.has(id))) {
+                continue;
+            }
+            options.push_back(std::string(kind) + ":" + id);
+        }
+    }
+    return options;
+}
+
+void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
+    std::vector<std::string> options = _chest_options();
+    if (!exclude.empty() && options.size() > 1) std::erase(options, std::string(exclude));
+    if (options.empty()) {
+        _pending_chest.clear();
+        _last_loot = "+3\nRun experience";
+        _last_loot_icon = EXP_ICON;
+        _last_loot_tier = 0;
+        return;
+    }
+    const std::string option = options[static_cast<size_t>(_rng.randi_range(0, static_cast<int64_t>(options.size()) - 1))];
+    const size_t colon = option.find(':');
+    const std::string kind = option.substr(0, colon);
+    const std::string key = option.substr(colon + 1);
+    const SlotData slot = _slot_data(kind);
+    const engine::Variant row_value = slot.table->get(key);
+    const engine::Dictionary& row = row_value.as_dictionary();
+    const double luck = _trinket_sum("luck");
+
+    const bool held = std::find(slot.held->begin(), slot.held->end(), key) != slot.held->end();
+    int64_t tier = 0;
+    int64_t level = 1;
+    if (!held) {
+        tier = uniform_tier(_rng);
+        if (_rng.randf() < luck) tier = std::max(tier, uniform_tier(_rng));
+    } else {
+        const auto held_tier = slot.tiers->find(key);
+        tier = held_tier == slot.tiers->end() ? 0 : held_tier->second;
+        if (tier < 4 && _rng.randf() < 0.05 + 0.1 * luck) ++tier;
+        const auto held_level = slot.levels->find(key);
+        level = (held_level == slot.levels->end() ? 1 : held_level->second) + 1;
+    }
+    if (map_chest) {
+        const int64_t chest_tier = _rng.randf() < 0.8 ? 3 : 4;
+        const auto held_tier = slot.tiers->find(key);
+        const int64_t own = held && held_tier != slot.tiers->end() ? held_tier->second : 0;
+        tier = held ? std::max(chest_tier, own) : chest_tier;
+    }
+    tier = std::clamp<int64_t>(tier, 0, 4);
+
+    const std::string tier_name(TIER_NAMES[static_cast<size_t>(tier)]);
+    const std::string name = row.get("name").as_string();
+    const std::string description = row.get("desc").as_string();
+    if (level == 1) {
+        _last_loot = tier_name + " " + name + "\n" + description;
+    } else {
+        _last_loot = tier_name + " " + name + ": level " + std::to_string(level) + "\n" + description;
+        const std::string upgrade = _upgrade_text(key, level);
+        if (!upgrade.empty()) _last_loot += "\nUpgrade: " + upgrade;
+    }
+    _pending_chest = {{"option", option}, {"kind", kind}, {"key", key}, {"tier", tier}, {"level", level}};
+    _last_loot_tier = tier;
+    _last_loot_icon = row.get("icon").as_string();
+}
+
+void HeroNode::_apply_chest() {
+    if (!_chest_ticket_bonus.empty()) {
+        for (const auto& [key, amount] : _chest_ticket_bonus) {
+            _pending_ticket_rewards.set(key, _pending_ticket_rewards.get(key, 0).as_int() + amount.as_int());
+        }
+        _chest_ticket_bonus.clear();
+        if (!_flush_combat_rewards()) _announce("Ticket save failed - retry Menu", 16, kFailure, 2.0);
+    }
+    if (_pending_chest.empty()) {
+        _experience += EMPTY_OFFER_EXP;
+        return;
+    }
+    const std::string kind = _pending_chest.get("kind").as_string();
+    const std::string key = _pending_chest.get("key").as_string();
+    const int64_t level = _pending_chest.get("level").as_int();
+    const SlotData slot = _slot_data(kind);
+    if (std::find(slot.held->begin(), slot.held->end(), key) == slot.held->end()) {
+        slot.held->push_back(key);
+        if (kind == "weapon") _weapon_timers[key] = 0.0;
+    }
+    (*slot.levels)[key] = level;
+    (*slot.tiers)[key] = _pending_chest.get("tier").as_int();
+    if (!_upgrade_text(key, level).empty()) {
+        _spawn_fx("shine", get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
+    }
+    _pending_chest.clear();
+    _refresh_item_hud();
+}
+
+void HeroNode::_roll_stage_ticket() {
+    if (_endless || _stage_ticket_dropped) {
+        _chest_ticket_bonus.clear();
+        return;
+    }
+    const auto day = static_cast<int64_t>(std::floor(engine::unix_time() / TICKET_CHANCE_DAY_SECONDS));
+    _chest_ticket_bonus = reward_rotation::chest(day, _rng.randf());
+    if (!_chest_ticket_bonus.empty()) _stage_ticket_dropped = true;
+}
+
+void HeroNode::_show_level_up_chest() {
+    _reset_movement();
+    _roll_stage_ticket();
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr) return;
+    auto made = std::make_unique<LevelUpChestPopup>();
+    made->chest_opened.connect(this, [this] { _on_level_up_chest_opened(); });
+    made->dismissed.connect(this, [this] { _on_level_up_chest_dismissed(); });
+    made->reroll_requested.connect(this, [this] { _on_chest_reroll(); });
+    LevelUpChestPopup* popup = tree->get_root()->add_child(std::move(made));
+    popup->set_headline("Treasure found");
+    _level_up_popup = engine::Weak<LevelUpChestPopup>(popup);
+    tree->set_paused(true);
+    _drumroll_player = engine::Weak<engine::AudioStreamPlayer>(play_effect(*this, "drumroll", -12.0F));
+}
+
+void HeroNode::_on_level_up_chest_opened() {
+    if (engine::AudioStreamPlayer* drumroll = _drumroll_player.get()) {
+        drumroll->stop();
+        drumroll->queue_free();
+    }
+    _drumroll_player = {};
+    play_effect(*this, "reveal", -12.0F);
+    _roll_chest({}, true);
+    if (LevelUpChestPopup* popup = _level_up_popup.get()) {
+        popup->show_reward(_last_loot, engine::ResourceCache::load<engine::Texture>(_last_loot_icon),
+                           engine::Color::hex(TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
+                           meta_progress::get_rolls(), _last_loot_tier, !_pending_chest.empty() && !_endless);
+    }
+}
+
+void HeroNode::_on_chest_reroll() {
+    LevelUpChestPopup* popup = _level_up_popup.get();
+    if (popup == nullptr) return;
+    const std::string previous = _pending_chest.get("option", "").as_string();
+    if (meta_progress::use_roll()) _roll_chest(previous, true);
+    popup->show_reward(_last_loot, engine::ResourceCache::load<engine::Texture>(_last_loot_icon),
+                       engine::Color::hex(TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
+                       meta_progress::get_rolls(), _last_loot_tier, !_pending_chest.empty() && !_endless);
+}
+
+void HeroNode::_on_level_up_chest_dismissed() {
+    _reset_movement();
+    _apply_chest();
+    if (LevelUpChestPopup* popup = _level_up_popup.get()) {
+        popup->queue_free();
+    }
+    _level_up_popup = {};
+    if (engine::SceneTree* tree = get_tree()) tree->set_paused(false);
+    _gain_experience(0);
+    _resume_drag_after_chest = true;
+}
+
+void HeroNode::_show_loot_notice(const std::string& words, const std::string& icon, engine::Color colour) {
+    level_reward_overlay().show_loot(words, engine::ResourceCache::load<engine::Texture>(icon), colour);
+}

@@ -1,0 +1,144 @@
+// Leaving the run for the hub: "Leave this run?", the last commit of combat progress, and the covered change to
+// the hub. A commit that keeps failing never traps the player: a second confirm names what would not be saved and
+// leaves without it when accepted (the save stays as it was). The process-wide run choices are forgotten only once
+// the hub is on screen, so a failed change leaves the survival area chosen for the retry.
+
+#include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/maps/outdoor/procedural_island_generator.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/scene_transition.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/services.h"
+#include "engine/scene/task.h"
+#include "engine/ui/control.h"
+
+namespace {
+
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+constexpr int LEAVE_LAYER = 40;
+
+SceneTransition* transition_service() { return engine::services::get<SceneTransition>("SceneTransition"); }
+
+// A paused-proof full-screen layer under the tree root holding one kit confirm.
+void open_confirm(engine::SceneTree& tree, const std::string& name, std::string_view title, std::string_view text,
+                  std::string_view accept, menu_page_ui::Action accepted, menu_page_ui::Action canceled) {
+    auto layer = std::make_unique<engine::CanvasLayer>(name);
+    layer->set_layer(LEAVE_LAYER);
+    layer->set_process_mode(engine::ProcessMode::Always);
+    engine::CanvasLayer& placed = *tree.get_root()->add_child(std::move(layer));
+    auto holder = std::make_unique<engine::Control>("Holder");
+    holder->set_anchors_preset(engine::Control::LayoutPreset::FullRect);
+    engine::Control& control = *placed.add_child(std::move(holder));
+    const engine::Weak<engine::CanvasLayer> weak(&placed);
+    const auto closing = [weak](menu_page_ui::Action then) {
+        return [weak, then = std::move(then)] {
+            if (engine::CanvasLayer* open = weak.get()) open->queue_free();
+            if (then) then();
+        };
+    };
+    menu_page_ui::confirm(control, name + "Dialog", title, text, accept, closing(std::move(accepted)),
+                          closing(std::move(canceled)));
+}
+
+// Not owned by the hero, which the change frees: what follows a shown hub must still run.
+engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero, bool was_paused) {
+    engine::Error result = engine::Error::Unavailable;
+    if (SceneTransition* service = transition.get()) {
+        const engine::TaskResult<engine::Error> answer = co_await service->change_scene("Scenes/main_menu");
+        result = answer ? *answer : engine::Error::Failed;
+    }
+    if (result == engine::Error::Ok) {
+        meta_progress::clear_run_choices();
+        co_return;
+    }
+    HeroNode* node = hero.get();
+    if (node == nullptr || !node->is_inside_tree()) co_return;
+    if (engine::SceneTree* tree = node->get_tree()) tree->set_paused(was_paused);
+    node->_menu_return_pending = false;
+    node->_announce("Could not return to menu. Please retry.", 18, kFailure, 3.0);
+}
+
+}  // namespace
+
+void HeroNode::_request_leave_run() {
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr) return;
+    if (_round_finished) {
+        _return_to_menu();
+        return;
+    }
+    const SceneTransition* transition = transition_service();
+    if (tree->get_root()->find_child("LeaveRunConfirmation", false) != nullptr ||
+        (transition != nullptr && transition->busy())) {
+        return;
+    }
+    const bool was_paused = tree->is_paused();
+    _reset_movement();
+    tree->set_paused(true);
+    open_confirm(*tree, "LeaveRunConfirmation", "Leave this run?",
+                 "Are you sure?\nCollected rewards will be saved, but this stage attempt will end.",
+                 "Yes, return to menu",
+                 [this, was_paused] {
+                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                     _return_to_menu();
+                 },
+                 [this, was_paused] {
+                     _reset_movement();
+                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                 });
+}
+
+void HeroNode::_return_to_menu() {
+    engine::SceneTree* tree = get_tree();
+    const SceneTransition* transition = transition_service();
+    if (tree == nullptr || _menu_return_pending || (transition != nullptr && transition->busy())) return;
+    if (!_flush_combat_rewards()) {
+        _announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
+        _confirm_leave_unsaved();
+        return;
+    }
+    _menu_return_pending = true;
+    const bool was_paused = tree->is_paused();
+    if (LevelUpChestPopup* popup = _level_up_popup.get()) {
+        if (engine::Node* parent = popup->get_parent(); parent != nullptr && parent != this) {
+            add_child(parent->remove_child(popup));
+        }
+    }
+    procedural_island_generator::clear_run_seed();
+    engine::start(change_to_hub(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
+                                was_paused));
+}
+
+void HeroNode::_confirm_leave_unsaved() {
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr || tree->get_root()->find_child("LeaveUnsavedConfirmation", false) != nullptr) return;
+    const bool was_paused = tree->is_paused();
+    tree->set_paused(true);
+    open_confirm(*tree, "LeaveUnsavedConfirmation", "Progress not saved",
+                 "Not saved: " + _unsaved_progress_text() +
+                     ".\nLeave now and these are lost; your saved progress stays as it is.",
+                 "Leave without saving",
+                 [this, was_paused] {
+                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                     _discard_combat_progress();
+                     _return_to_menu();
+                 },
+                 [this, was_paused] {
+                     _reset_movement();
+                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                 });
+}
+
+void HeroNode::_discard_combat_progress() {
+    _pending_kills = 0;
+    _pending_bosses = 0;
+    _pending_gear.clear();
+    _pending_pickup_exp = 0.0;
+    _pending_ticket_rewards.clear();
+    _pending_encounters.clear();
+    _pending_enemy_kills.clear();
+    _pending_weapon_damage.clear();
+}

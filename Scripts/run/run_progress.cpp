@@ -1,0 +1,210 @@
+// Kills, first sightings and the commit of combat progress; run EXP and the run levels it pays.
+//
+// Everything the save must learn waits in the pending buffers and goes out in one `record_combat` transaction;
+// a failed commit leaves the buffers whole, so the next commit point sends everything again.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/field/level_reward_overlay.h"
+#include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/progress/equipment_catalog.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/strings.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/control.h"
+
+namespace {
+
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+const engine::Color kGold = engine::Color::hex("#ffd66b");
+
+constexpr int64_t BOSS_RUN_EXP = 5;
+constexpr int64_t MOB_RUN_EXP = 1;
+constexpr int64_t KILL_SHIELD_EVERY = 10;
+constexpr double FEAST_RADIUS = 120.0;
+
+std::string counted(int64_t amount, std::string_view one, std::string_view many) {
+    return std::to_string(amount) + " " + std::string(amount == 1 ? one : many);
+}
+
+}  // namespace
+
+int64_t HeroNode::drop_chapter() const { return (meta_progress::stage_index(_chapter, _stage) - 1) / 10 + 1; }
+
+void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) {
+    const CombatTarget* target = enemy.get();
+    const bool boss = target != nullptr && target->is_boss;
+    const engine::Vector2 at = target != nullptr ? enemy.position() : get_global_position();
+    if (!_endless) {
+        ++_pending_kills;
+        ++_pending_enemy_kills[std::string(enemy_kind)];
+    }
+    if (boss) {
+        if (!_endless) ++_pending_bosses;
+        const double roll = _rng.randf();
+        const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
+        const std::optional<equipment_progress::GearDrop> drop =
+            equipment_progress::boss_drop(drop_chapter(), roll, item);
+        if (drop && !_endless) {
+            _spawn_pickup("equipment", at, {{"id", drop->id}, {"tier", drop->tier}});
+        }
+    }
+    if (!_batch_killing && !_flush_combat_rewards()) {
+        _announce("PROGRESS SAVE FAILED - RETRYING", 18, kFailure, 2.0);
+    }
+    ++_kill_count;
+    _apply_kill_effects();
+    if (boss) {
+        ++_bosses_killed;
+        _gain_experience(BOSS_RUN_EXP);
+    } else {
+        ++_normal_kills;
+        _gain_experience(MOB_RUN_EXP);
+        const int64_t every = _training ? 100 : 30;
+        if (!_endless && _bosses_spawned < _boss_goal && _normal_kills >= every * (_bosses_spawned + 1)) {
+            _spawn_boss();
+        }
+    }
+    _check_stage_completion();
+    _update_status_hud();
+}
+
+void HeroNode::_apply_kill_effects() {
+    if (_armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
+        _grant_shield(max_health * _armor_stat("kill_shield"));
+    }
+    double heal = _armor_stat("kill_heal");
+    if (health < max_health * 0.5) heal += _armor_stat("kill_heal_low");
+    if (heal > 0.0) _heal(max_health * heal);
+    const auto feast_every = static_cast<int64_t>(_armor_stat("feast"));
+    if (_armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && health > 0.0) {
+        _heal(max_health * 0.1);
+        const engine::Color red = engine::Color::hex("#d94a5a");
+        _spawn_fx("ring", get_global_position(), red, FEAST_RADIUS, 0.5);
+        const engine::Dictionary source = _damage_source(_armor_with("feast"), "Feast");
+        for (const EnemyRef& enemy : _enemies_within(FEAST_RADIUS)) {
+            _deal_damage(enemy, _ability_damage(1.5), "bleed", false, source);
+        }
+    }
+}
+
+void HeroNode::_on_monster_encountered(const std::string& id) {
+    if (_endless) return;
+    if (std::find(_observed_monsters.begin(), _observed_monsters.end(), id) != _observed_monsters.end()) return;
+    _observed_monsters.push_back(id);
+    _pending_encounters.push_back(id);
+    if (!_flush_combat_rewards()) _announce("Collection save failed - retry Menu", 16, kFailure, 2.0);
+}
+
+bool HeroNode::_combat_progress_pending() const {
+    return _pending_kills != 0 || _pending_bosses != 0 || _pending_pickup_exp != 0.0 || !_pending_gear.empty() ||
+           !_pending_ticket_rewards.empty() || !_pending_encounters.empty() || !_pending_enemy_kills.empty() ||
+           !_pending_weapon_damage.empty();
+}
+
+bool HeroNode::_flush_combat_rewards() {
+    if (_endless || !_combat_progress_pending()) return true;
+    equipment_progress::CombatRecord record{
+        .kills = _pending_kills,
+        .bosses = _pending_bosses,
+        .drops = _pending_gear,
+        .pickup_exp = _pending_pickup_exp,
+        .bonus_rewards = _pending_ticket_rewards,
+        .encounters = _pending_encounters,
+        .kills_by_enemy = _pending_enemy_kills,
+        .weapon_damage = {_pending_weapon_damage.begin(), _pending_weapon_damage.end()},
+    };
+    if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
+    _discard_combat_progress();
+
+    const int64_t level = meta_progress::get_hero().level;
+    if (level > _hero_level) {
+        _announce("Hero level " + std::to_string(level) + "!\nLevel rewards waiting in menu", 18, kGold, 2.0);
+    }
+    _hero_level = level;
+    _refresh_run_progress();
+    _update_quest_badge();
+    return true;
+}
+
+std::string HeroNode::_unsaved_progress_text() const {
+    std::vector<std::string> parts;
+    if (_pending_kills > 0) {
+        std::string kills = counted(_pending_kills, "kill", "kills");
+        if (_pending_bosses > 0) kills += " (" + counted(_pending_bosses, "boss", "bosses") + ")";
+        parts.push_back(std::move(kills));
+    }
+    if (!_pending_gear.empty()) {
+        parts.push_back(counted(static_cast<int64_t>(_pending_gear.size()), "equipment item", "equipment items"));
+    }
+    if (_pending_pickup_exp > 0.0) {
+        parts.push_back(counted(static_cast<int64_t>(std::ceil(_pending_pickup_exp)), "EXP pickup", "EXP pickups"));
+    }
+    int64_t tickets = 0;
+    for (const auto& [key, amount] : _pending_ticket_rewards) tickets += amount.as_int();
+    if (tickets > 0) parts.push_back(counted(tickets, "play ticket", "play tickets"));
+    if (!_pending_encounters.empty()) {
+        parts.push_back(counted(static_cast<int64_t>(_pending_encounters.size()), "new monster", "new monsters"));
+    }
+    if (parts.empty() && !_pending_weapon_damage.empty()) parts.emplace_back("weapon damage records");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+void HeroNode::_update_quest_badge() {
+    engine::Control* badge = _quest_badge.get();
+    if (badge == nullptr) return;
+    badge->set_visible(false);
+    const engine::Dictionary answer = equipment_progress::objectives();
+    if (!result_record::is_ok(answer)) return;
+    const engine::Variant quests = answer.get("quests");
+    for (const engine::Variant& quest : quests.as_array()) {
+        const engine::Dictionary& entry = quest.as_dictionary();
+        if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
+            badge->set_visible(true);
+            return;
+        }
+    }
+}
+
+int64_t HeroNode::experience_needed(int64_t level) { return level <= 1 ? 1 : 5 + 2 * (level - 1); }
+
+int64_t HeroNode::_experience_to_next_level() const { return experience_needed(_level); }
+
+void HeroNode::_gain_experience(int64_t amount) {
+    _exp_carry += static_cast<double>(amount) * (1.0 + _trinket_sum("exp"));
+    const double whole = std::floor(_exp_carry);
+    _experience += static_cast<int64_t>(whole);
+    _exp_carry -= whole;
+    while (!_batch_killing && !_level_up_popup && _experience >= _experience_to_next_level()) {
+        _experience -= _experience_to_next_level();
+        ++_level;
+        _grant_level_reward();
+    }
+    _refresh_run_progress();
+}
+
+void HeroNode::_grant_level_reward() {
+    _roll_stage_ticket();
+    _roll_chest({}, false);
+    const std::string words = _last_loot;
+    const std::string icon = _last_loot_icon;
+    const engine::Color colour = engine::Color::hex(TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(_last_loot_tier, 0, 4))]);
+    _apply_chest();
+    level_reward_overlay().show_reward(_level, words, engine::ResourceCache::load<engine::Texture>(icon), colour);
+}
+
+LevelRewardOverlay& HeroNode::level_reward_overlay() {
+    if (LevelRewardOverlay* overlay = _level_reward_overlay.get()) return *overlay;
+    engine::SceneTree* tree = get_tree();
+    engine::Node* scene = tree != nullptr ? (tree->get_current_scene() ? tree->get_current_scene() : tree->get_root())
+                                          : static_cast<engine::Node*>(this);
+    LevelRewardOverlay* overlay = scene->add_child(std::make_unique<LevelRewardOverlay>());
+    _level_reward_overlay = engine::Weak<LevelRewardOverlay>(overlay);
+    return *overlay;
+}

@@ -1,0 +1,227 @@
+// Kills, sightings and the commit of combat progress: what reaches the save, when, and what a failed commit keeps.
+
+#include <gtest/gtest.h>
+
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/file_layer.h"
+#include "engine/core/log.h"
+#include "engine/ui/base_button.h"
+#include "engine/ui/label.h"
+#include "progression_fixture.h"
+
+namespace {
+
+using progression_testing::ProgressionTest;
+
+// Some label under the node starts with the text.
+bool names(const engine::Node& node, std::string_view text) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && label->get_text().starts_with(text)) {
+        return true;
+    }
+    const std::vector<engine::Node*> children = node.get_children();
+    return std::any_of(children.begin(), children.end(), [&](const engine::Node* child) { return names(*child, text); });
+}
+
+TEST_F(ProgressionTest, ABossKillCommitsOneKillAndOneBossThenPaysFiveRunExp) {
+    hero->_level = 2;
+    hero->_experience = 0;
+    kill(true, "orc");
+    EXPECT_EQ(saved("daily", "kills"), 1);
+    EXPECT_EQ(saved("daily", "bosses"), 1);
+    EXPECT_EQ(saved("daily", "kill_orc"), 1);
+    EXPECT_EQ(hero->_bosses_killed, 1);
+    EXPECT_EQ(hero->_normal_kills, 0);
+    EXPECT_EQ(hero->_experience, 5);
+    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_EQ(hero->stage_checks, 1);
+}
+
+TEST_F(ProgressionTest, AFailedCommitKeepsItsKillForTheNextCommit) {
+    const std::string before = save_bytes();
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_on(engine::FileStep::Write, ".pending");
+        engine::LogCapture log;
+        kill();
+        ASSERT_EQ(faulty.injected(), 1);
+    }
+    EXPECT_TRUE(hero->announced("PROGRESS SAVE FAILED - RETRYING"));
+    EXPECT_EQ(save_bytes(), before);
+    EXPECT_EQ(hero->_pending_kills, 1);
+    EXPECT_EQ(hero->_normal_kills, 1);  // the attempt counts it either way
+
+    kill();
+    EXPECT_EQ(saved("daily", "kills"), 2);
+    EXPECT_EQ(saved("daily", "kill_slime"), 2);
+    EXPECT_EQ(hero->_pending_kills, 0);
+    EXPECT_TRUE(hero->_pending_enemy_kills.empty());
+}
+
+TEST_F(ProgressionTest, AFloorWipeCommitsItsKillsOnceAfterTheBatch) {
+    const std::string before = save_bytes();
+    hero->_batch_killing = true;
+    for (int i = 0; i < 12; ++i) kill();
+    EXPECT_EQ(save_bytes(), before);
+    EXPECT_EQ(hero->_level, 1);  // levels wait for the batch to end
+    hero->_batch_killing = false;
+    ASSERT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_EQ(saved("daily", "kills"), 12);
+    hero->_gain_experience(0);
+    EXPECT_GT(hero->_level, 1);
+}
+
+TEST_F(ProgressionTest, SurvivalSavesNothingYetKillsStillPayRunExp) {
+    hero->_endless = true;
+    const std::string before = save_bytes();
+    kill(true);
+    kill();
+    hero->_on_monster_encountered("croc");
+    EXPECT_EQ(save_bytes(), before);
+    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_TRUE(pickups().empty());
+    EXPECT_EQ(hero->_normal_kills, 1);
+    EXPECT_GT(hero->_level, 1);
+}
+
+TEST_F(ProgressionTest, AnArtIdIsReportedOncePerAttemptEvenAfterAFailedCommit) {
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_on(engine::FileStep::Write, ".pending");
+        engine::LogCapture log;
+        hero->_on_monster_encountered("croc");
+    }
+    EXPECT_TRUE(hero->announced("Collection save failed - retry Menu"));
+    hero->_on_monster_encountered("croc");
+    EXPECT_EQ(hero->_pending_encounters, std::vector<std::string>{"croc"});
+    ASSERT_TRUE(hero->_flush_combat_rewards());
+    hero->_on_monster_encountered("croc");
+    EXPECT_FALSE(hero->_combat_progress_pending());
+}
+
+TEST_F(ProgressionTest, TheThirtiethMobKillAsksForTheFirstBoss) {
+    hero->_batch_killing = true;  // keeps the test off the disk
+    for (int i = 0; i < 29; ++i) kill();
+    EXPECT_EQ(hero->bosses_asked, 0);
+    kill();
+    EXPECT_EQ(hero->bosses_asked, 1);
+    for (int i = 0; i < 30; ++i) kill();
+    EXPECT_EQ(hero->bosses_asked, 2);
+}
+
+TEST_F(ProgressionTest, TrainingBossesComeEveryHundredKillsAndSurvivalNever) {
+    struct Case {
+        bool training;
+        bool endless;
+        int kills;
+        int bosses;
+    };
+    for (const Case test : {Case{true, false, 99, 0}, Case{true, false, 100, 1}, Case{false, true, 120, 0}}) {
+        hero->_training = test.training;
+        hero->_endless = test.endless;
+        hero->_normal_kills = 0;
+        hero->_bosses_spawned = 0;
+        hero->bosses_asked = 0;
+        hero->_batch_killing = true;
+        for (int i = 0; i < test.kills; ++i) kill();
+        EXPECT_EQ(hero->bosses_asked, test.bosses) << test.kills;
+    }
+}
+
+TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
+    hero->_armors = {"armor_06"};
+    hero->_armor_levels["armor_06"] = 1;
+    const double share = hero->_armor_stat("kill_shield");
+    ASSERT_DOUBLE_EQ(share, 0.05);
+    hero->_batch_killing = true;
+    for (int i = 0; i < 9; ++i) kill();
+    EXPECT_DOUBLE_EQ(hero->_kill_shield, 0.0);
+    kill();
+    EXPECT_DOUBLE_EQ(hero->_kill_shield, std::min(hero->max_health * share, hero->max_health * 0.5));
+    for (int i = 0; i < 200; ++i) kill();
+    EXPECT_LE(hero->_kill_shield, hero->max_health * 0.5);
+}
+
+TEST_F(ProgressionTest, ACommitThatRaisesTheHeroLevelSaysSo) {
+    put_current_save("chapter=1\nstage=1\n[hero]\nlevel=4\nexp=159\n");
+    hero->_hero_level = 4;
+    hero->_pending_pickup_exp = 1.0;
+    ASSERT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_EQ(hero->_hero_level, 5);
+    EXPECT_TRUE(hero->announced("Hero level 5!\nLevel rewards waiting in menu"));
+    hero->announcements.clear();
+    hero->_pending_pickup_exp = 1.0;
+    ASSERT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_TRUE(hero->announcements.empty());
+}
+
+TEST_F(ProgressionTest, NothingPendingNeverTouchesTheSave) {
+    const std::string before = save_bytes();
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Read, "");
+    EXPECT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_EQ(faulty.injected(), 0);
+    EXPECT_EQ(save_bytes(), before);
+}
+
+TEST_F(ProgressionTest, UnsavedProgressIsNamedInWords) {
+    struct Case {
+        int64_t kills;
+        int64_t bosses;
+        size_t gear;
+        double pickup_exp;
+        int64_t tickets;
+        std::string words;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, 0, "1 kill"},
+        {3, 1, 0, 0, 0, "3 kills (1 boss)"},
+        {12, 2, 1, 2, 1, "12 kills (2 bosses), 1 equipment item, 2 EXP pickups, 1 play ticket"},
+        {0, 0, 2, 0, 0, "2 equipment items"},
+    };
+    for (const Case& test : cases) {
+        hero->_discard_combat_progress();
+        hero->_pending_kills = test.kills;
+        hero->_pending_bosses = test.bosses;
+        for (size_t i = 0; i < test.gear; ++i) hero->_pending_gear.push_back({"storm_blade", 0});
+        hero->_pending_pickup_exp = test.pickup_exp;
+        if (test.tickets > 0) hero->_pending_ticket_rewards.set("darts_tickets", test.tickets);
+        EXPECT_EQ(hero->_unsaved_progress_text(), test.words);
+    }
+}
+
+TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
+    put_current_save("chapter=3\nstage=3\nhighest_cleared=12\n[hero]\nlevel=10\n");
+    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
+    hero->_pending_kills = 3;
+    hero->_pending_enemy_kills["slime"] = 3;
+    const std::string before = save_bytes();
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Write, ".pending");
+    engine::LogCapture log;
+
+    hero->_return_to_menu();
+    EXPECT_TRUE(hero->announced("SAVE FAILED - RETRY MENU"));
+    engine::Node* confirm = tree.get_root()->find_child("LeaveUnsavedConfirmation", false);
+    ASSERT_NE(confirm, nullptr);
+    auto* dialog = confirm->find_child("LeaveUnsavedConfirmationDialog", true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(names(*dialog, "Not saved: 3 kills."));
+    auto* leave = dynamic_cast<engine::BaseButton*>(dialog->find_child("Confirm", true));
+    ASSERT_NE(leave, nullptr);
+    leave->pressed.emit();
+
+    // Nothing claims the lost kills, and with no hub to change to the player stays with the choice still made.
+    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_EQ(save_bytes(), before);
+    EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
+    EXPECT_FALSE(hero->_menu_return_pending);
+    EXPECT_EQ(meta_progress::endless_range(), (meta_progress::StagePosition{3, 1}));
+}
+
+}  // namespace
