@@ -24,10 +24,13 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
 
+class CombatNavigation;
 class DamageLedger;
 class FieldBuffs;
+class MovementHint;
 class StageNoticeOverlay;
 class StartingWeaponPopup;
+class TouchStick;
 
 namespace engine {
 class AnimatedSprite2D;
@@ -140,7 +143,6 @@ public:
     static constexpr double ICE_ACCELERATION = 850.0;
     static constexpr double ICE_BRAKING = 600.0;
     static constexpr double STICK_DEAD_ZONE = 0.12;
-    static constexpr double STICK_RADIUS = 56.0;
     static constexpr double STOP_SETTLE_DURATION = 0.2;
     static constexpr double IDLE_HOP_PERIOD = 1.4;
     static constexpr double IDLE_HOP_DURATION = 0.4;
@@ -189,8 +191,6 @@ public:
 
     // Movement input and the hero's animation.
     engine::Vector2 _stick_input;
-    bool _stick_active = false;
-    engine::Vector2 _stick_origin;
     int _active_touch_index = -1;
     int _aim_touch_index = -1;
     engine::Vector2 _aim_screen;
@@ -426,4 +426,14 @@ private:
     void equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect);
     void intake_thorns(double amount_left);
     engine::Dictionary taken_source(std::string_view source_id);
+
+    // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
+public:
+    static constexpr int STICK_LAYER = 5;
+    engine::Weak<TouchStick> _touch_stick;
+    engine::Weak<MovementHint> _movement_hint;
+    engine::Weak<CombatNavigation> _navigation;
+    void _build_field_controls();
+    // A recognised pinch owns the fingers until every one of them is lifted.
+    bool _gameplay_blocked() const;
 };
