@@ -10,6 +10,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/ui/menu_page_ui.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
 #include "engine/input/input_events.h"
@@ -130,16 +131,8 @@ void CombatNavigation::save_zoom() {
 // One dialog at a time: a failing save under a stream of magnify events must not stack them.
 void CombatNavigation::show_save_error() {
     if (error_dialog_.get() || !is_inside_tree()) return;
-    auto* dialog = add_child<engine::AcceptDialog>("ZoomSaveError");
-    dialog->set_text("Could not remember your zoom. Please retry your zoom adjustment.");
-    error_dialog_ = dialog;
-    const engine::Weak<engine::AcceptDialog> weak = dialog;
-    const auto close = [weak] {
-        if (engine::AcceptDialog* target = weak.get()) target->queue_free();
-    };
-    dialog->confirmed.connect(nullptr, close);
-    dialog->canceled.connect(nullptr, close);
-    dialog->popup_centered();
+    error_dialog_ = menu_page_ui::message_dialog(*this, "ZoomSaveError",
+                                                 "Could not remember your zoom. Please retry your zoom adjustment.");
 }
 
 void CombatNavigation::clear_gesture() {
