@@ -49,6 +49,9 @@ protected:
 
     void start(const std::string& settings = "") {
         put_current_save(settings.empty() ? "" : "\n[settings]\n" + settings + "\n");
+        build_scene();
+    }
+    void build_scene() {
         scene = tree.get_root()->add_child<engine::Node2D>("Node2D");
         tree.set_current_scene(scene);
         hud = scene->add_child<engine::CanvasLayer>("ItemHUD");
@@ -126,16 +129,8 @@ TEST_F(NavigationTest, TheStoredZoomIsClampedAndABadOneRestoresTheDefault) {
 
 TEST_F(NavigationTest, AnUnreadableSaveDisablesPinchingAndTheMinimap) {
     put_save("[progress\n");
-    scene = tree.get_root()->add_child<engine::Node2D>("Node2D");
-    tree.set_current_scene(scene);
-    hud = scene->add_child<engine::CanvasLayer>("ItemHUD");
-    hero = scene->add_child<HeroNode>();
-    camera = hero->add_child<engine::Camera2D>("Camera2D");
     engine::LogCapture log;
-    auto node = std::make_unique<CombatNavigation>();
-    node->player = hero;
-    nav = hero->add_child(std::move(node));
-    tree.iterate(0.0);
+    build_scene();
     ASSERT_TRUE(log.contains(engine::LogLevel::Error,
                              "Navigation settings could not load; navigation controls are disabled for this run."));
     EXPECT_FALSE(nav->pinch_enabled);
@@ -261,7 +256,6 @@ TEST_F(NavigationTest, AMagnifyOnTheFieldZoomsAndCommitsAtOnce) {
     EXPECT_FALSE(magnify({195, 800}, 0.5F)) << "off the field: it passes";
     EXPECT_FLOAT_EQ(zoom(), 1.0F);
 
-    put_current_save("\n[settings]\npinch_zoom=false\n");
     tree.get_root()->remove_child(scene);
     start("pinch_zoom=false");
     EXPECT_FALSE(magnify({195, 400}, 1.1F)) << "pinching switched off in the settings";
