@@ -67,10 +67,13 @@ void CombatMinimap::_process(double delta) {
     queue_redraw();
 }
 
+// Only the fixed map repeats: on a bounded generated map a far chest or enemy wrapped by the fixed period would
+// show where nothing is.
 engine::Vector2 CombatMinimap::point(engine::Vector2 world) const {
     const HeroNode* hero = player.get();
     const engine::Vector2 from = hero ? hero->get_global_position() : engine::Vector2();
-    const engine::Vector2 offset(wrapped(world.x - from.x), wrapped(world.y - from.y));
+    engine::Vector2 offset = world - from;
+    if (!hero || !hero->_bounded_world) offset = {wrapped(offset.x), wrapped(offset.y)};
     return MAP_RECT.get_center() + offset * (MAP_RECT.size.x / RANGE);
 }
 

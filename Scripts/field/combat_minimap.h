@@ -23,7 +23,7 @@ public:
     static constexpr engine::Rect2 MAP_RECT{7, 7, 98, 98};
     static constexpr float RANGE = 1800.0F;
     static constexpr double REDRAW_INTERVAL = 0.1;
-    // Offsets wrap by the fixed maps' period, which also holds the fixed floor's scale.
+    // On the fixed map offsets wrap by its period; its floor has the fixed scale.
     static constexpr float WRAP_PERIOD = 4096.0F;
     static constexpr float FIXED_FLOOR_SCALE = 2.0F;
     static constexpr float SCREEN_MARGIN = 12.0F;

@@ -338,7 +338,7 @@ size_t drawn_in(const engine::CanvasItem& item, engine::Color colour) {
     }));
 }
 
-TEST_F(NavigationTest, TheMinimapWrapsOffsetsByTheFixedMapsPeriodAndDrawsOnlyWhatIsInside) {
+TEST_F(NavigationTest, TheMinimapWrapsOffsetsOnTheFixedMapOnlyAndDrawsOnlyWhatIsInside) {
     start();
     auto* map = dynamic_cast<CombatMinimap*>(hud->find_child("Minimap", false));
     ASSERT_NE(map, nullptr);
@@ -370,6 +370,10 @@ TEST_F(NavigationTest, TheMinimapWrapsOffsetsByTheFixedMapsPeriodAndDrawsOnlyWha
     map->queue_redraw();
     tree.iterate(0.0);
     EXPECT_EQ(drawn_in(*map, enemy_dot), 0U) << "a freed enemy is skipped";
+
+    hero->_bounded_world = true;
+    EXPECT_NEAR(map->point(hero->get_global_position() + Vector2(3500, 0)).x, 56.0F + 3500.0F * 98.0F / 1800.0F, 1e-3)
+        << "a generated map does not repeat, so a far point stays far";
 }
 
 TEST_F(NavigationTest, TheMinimapShowsTheCameraViewAndRedrawsTenTimesASecond) {
