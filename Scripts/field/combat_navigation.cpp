@@ -106,9 +106,10 @@ double CombatNavigation::zoom() const {
     return view ? view->get_zoom().x : saved_zoom;
 }
 
+// A broken gesture (a factor or finger point that is no number) leaves the zoom as it is.
 void CombatNavigation::set_zoom(double value) {
     engine::Camera2D* view = camera.get();
-    if (view == nullptr) return;
+    if (view == nullptr || !std::isfinite(value)) return;
     const auto zoom_value = static_cast<float>(clamped(value));
     view->set_zoom({zoom_value, zoom_value});
     if (CombatMinimap* map = minimap.get()) map->queue_redraw();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -255,6 +256,10 @@ TEST_F(NavigationTest, AMagnifyOnTheFieldZoomsAndCommitsAtOnce) {
     EXPECT_FALSE(magnify({195, 400}, 0.0F)) << "no factor: it passes";
     EXPECT_FALSE(magnify({195, 800}, 0.5F)) << "off the field: it passes";
     EXPECT_FLOAT_EQ(zoom(), 1.0F);
+    magnify({195, 400}, std::numeric_limits<float>::quiet_NaN());
+    magnify({195, 400}, std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(zoom(), 1.0F) << "a broken factor changes nothing; an endless one stops at the limit";
+    EXPECT_NEAR(stored_zoom(), 1.0, 1e-6);
 
     tree.get_root()->remove_child(scene);
     start("pinch_zoom=false");
