@@ -25,13 +25,16 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
 
+class CombatNavigation;
 class DamageLedger;
 class LevelRewardOverlay;
 class LevelUpChestPopup;
 class WorldPickup;
 class FieldBuffs;
+class MovementHint;
 class StageNoticeOverlay;
 class StartingWeaponPopup;
+class TouchStick;
 
 namespace engine {
 class AnimatedSprite2D;
@@ -148,7 +151,6 @@ public:
     static constexpr double ICE_ACCELERATION = 850.0;
     static constexpr double ICE_BRAKING = 600.0;
     static constexpr double STICK_DEAD_ZONE = 0.12;
-    static constexpr double STICK_RADIUS = 56.0;
     static constexpr double STOP_SETTLE_DURATION = 0.2;
     static constexpr double IDLE_HOP_PERIOD = 1.4;
     static constexpr double IDLE_HOP_DURATION = 0.4;
@@ -197,8 +199,6 @@ public:
 
     // Movement input and the hero's animation.
     engine::Vector2 _stick_input;
-    bool _stick_active = false;
-    engine::Vector2 _stick_origin;
     int _active_touch_index = -1;
     int _aim_touch_index = -1;
     engine::Vector2 _aim_screen;
@@ -544,4 +544,14 @@ public:
     void _return_to_menu();
     void _confirm_leave_unsaved();
     void _discard_combat_progress();
+
+    // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
+public:
+    static constexpr int STICK_LAYER = 5;
+    engine::Weak<TouchStick> _touch_stick;
+    engine::Weak<MovementHint> _movement_hint;
+    engine::Weak<CombatNavigation> _navigation;
+    void _build_field_controls();
+    // A recognised pinch owns the fingers until every one of them is lifted.
+    bool _gameplay_blocked() const;
 };

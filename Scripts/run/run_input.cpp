@@ -1,14 +1,39 @@
-// Touch, mouse and key input of the run: the first finger (or the left button) drives a floating stick, a second
-// finger aims, Esc asks to leave. Every modal screen resets the movement input as it opens and closes.
+// Touch, mouse and key input of the run: the first finger (or the left button) drives the touch stick, a second
+// finger aims, Esc asks to leave; a recognised pinch of the camera navigation takes the fingers over. Every modal
+// screen resets the movement input as it opens and closes.
 
+#include <memory>
 #include <optional>
 
+#include "Scripts/field/combat_navigation.h"
+#include "Scripts/field/movement_hint.h"
+#include "Scripts/field/touch_stick.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/input/input_events.h"
 #include "engine/input/keys.h"
+#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
+
+// The stick's layer joins the scene at the end of the set-up frame, with the hint unless the player has moved once
+// (never in survival); the navigation node goes under the hero at once, as it reads the hero's floor.
+void HeroNode::_build_field_controls() {
+    auto layer = std::make_unique<engine::CanvasLayer>("TouchStickLayer");
+    layer->set_layer(STICK_LAYER);
+    _touch_stick = layer->add_child<TouchStick>();
+    if (!_endless && !_movement_tutorial_done) _movement_hint = layer->add_child<MovementHint>();
+    if (engine::Node* scene = get_parent()) scene->add_child_deferred(std::move(layer));
+
+    auto navigation = std::make_unique<CombatNavigation>();
+    navigation->player = this;
+    _navigation = add_child(std::move(navigation));
+}
+
+bool HeroNode::_gameplay_blocked() const {
+    const CombatNavigation* navigation = _navigation.get();
+    return navigation != nullptr && navigation->blocks_gameplay();
+}
 
 void HeroNode::_unhandled_input(engine::InputEvent& event) {
     if (auto* key = dynamic_cast<engine::InputEventKey*>(&event)) {
@@ -19,7 +44,7 @@ void HeroNode::_unhandled_input(engine::InputEvent& event) {
         return;
     }
     const engine::SceneTree* tree = get_tree();
-    if ((tree && tree->is_paused()) || _round_finished) return;
+    if ((tree && tree->is_paused()) || _round_finished || _gameplay_blocked()) return;
     if (auto* touch = dynamic_cast<engine::InputEventScreenTouch*>(&event)) {
         if (touch->pressed) {
             if (_active_touch_index < 0 && _tap_pickup(touch->position)) {
@@ -82,21 +107,19 @@ engine::Vector2 HeroNode::aim_direction() const {
 
 void HeroNode::_stick_begin(engine::Vector2 at) {
     _resume_drag_after_chest = false;
-    _stick_active = true;
-    _stick_origin = at;
     _stick_input = {};
+    if (TouchStick* stick = _touch_stick.get()) stick->begin(at);
 }
 
 void HeroNode::_stick_drag(engine::Vector2 at) {
-    if (!_stick_active) return;
-    engine::Vector2 offset = (at - _stick_origin) / static_cast<float>(STICK_RADIUS);
-    if (offset.length() > 1.0F) offset = offset.normalized();
-    _stick_input = offset;
+    TouchStick* stick = _touch_stick.get();
+    if (stick == nullptr || !stick->active()) return;
+    _stick_input = stick->move_to(at);
     if (_stick_input.length() > STICK_DEAD_ZONE) _complete_movement_hint();
 }
 
 void HeroNode::_stick_end() {
-    _stick_active = false;
+    if (TouchStick* stick = _touch_stick.get()) stick->end();
     _stick_input = {};
 }
 
@@ -120,4 +143,5 @@ void HeroNode::_complete_movement_hint() {
         return;
     }
     _movement_tutorial_done = true;
+    if (MovementHint* hint = _movement_hint.get()) hint->queue_free();
 }

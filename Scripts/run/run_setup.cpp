@@ -250,6 +250,7 @@ void HeroNode::_ready() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     _movement_tutorial_done = save && save->get_value("tutorial", "moved", false).as_bool();
     call_deferred(this, [this] { _seed_world_rewards(); });
+    _build_field_controls();
     call_deferred(this, [this] { _show_stage_story(); });
     set_physics_process(true);
     set_process_input(true);

@@ -17,11 +17,13 @@
 #include "engine/core/variant.h"
 
 namespace engine {
+class AcceptDialog;
 class BaseButton;
 class Button;
 class Control;
 class Font;
 class Label;
+class Node;
 class Texture;
 class TextureButton;
 class TextureRect;
@@ -110,6 +112,8 @@ void confirm(engine::Control& parent, std::string_view id, std::string_view titl
 engine::Label* notification_badge(engine::Control& parent, std::string_view id);
 engine::Label* quest_badge(engine::Control& parent);
 void skill_point_prompt(engine::Control& parent, Action use_now, Action later = {});
+// A message with OK, centred on the screen and freed once it is answered in any way.
+engine::AcceptDialog* message_dialog(engine::Node& parent, const std::string& name, const std::string& text);
 std::shared_ptr<engine::Texture> lock_texture();
 void locked_button_caption(engine::Button& button, std::string_view value, int font_size);
 

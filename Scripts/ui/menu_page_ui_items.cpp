@@ -13,7 +13,6 @@
 #include "engine/render/texture.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
-#include "engine/ui/dialogs.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_container.h"
@@ -121,15 +120,7 @@ void inspect_equipment(engine::Control& parent, std::string_view key) {
     if (parent.find_child("EquipmentDetails", false)) return;
     const engine::Dictionary state = equipment_progress::state();
     if (!state.get("ok", false).as_bool()) {
-        auto* dialog = parent.add_child<engine::AcceptDialog>("EquipmentError");
-        dialog->set_text(state.get("message", "").as_string());
-        const engine::Weak<engine::AcceptDialog> weak = dialog;
-        const auto close = [weak] {
-            if (engine::AcceptDialog* target = weak.get()) target->queue_free();
-        };
-        dialog->confirmed.connect(nullptr, close);
-        dialog->canceled.connect(nullptr, close);
-        dialog->popup_centered();
+        message_dialog(parent, "EquipmentError", state.get("message", "").as_string());
         return;
     }
     engine::VBoxContainer* column = equipment_frame(parent, key, state);

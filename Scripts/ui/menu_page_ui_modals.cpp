@@ -250,6 +250,19 @@ void skill_point_prompt(engine::Control& parent, Action use_now, Action later) {
     dialog->popup_centered({std::min(320.0F, parent.get_size().x - 32.0F), 180.0F});
 }
 
+engine::AcceptDialog* message_dialog(engine::Node& parent, const std::string& name, const std::string& text) {
+    auto* dialog = parent.add_child<engine::AcceptDialog>(name);
+    dialog->set_text(text);
+    const engine::Weak<engine::AcceptDialog> weak = dialog;
+    const auto close = [weak] {
+        if (engine::AcceptDialog* target = weak.get()) target->queue_free();
+    };
+    dialog->confirmed.connect(nullptr, close);
+    dialog->canceled.connect(nullptr, close);
+    dialog->popup_centered();
+    return dialog;
+}
+
 std::shared_ptr<engine::Texture> lock_texture() {
     static const std::shared_ptr<engine::Texture> padlock = engine::ImageTexture::create_from_image(*draw_padlock());
     return padlock;
