@@ -140,15 +140,7 @@ void MenuHub::build_backdrop() {
     backdrop->add_to_group(EXCLUDED_GROUP);
     backdrop->set_ignore_texture_size(true);
     backdrop->set_stretch_mode(engine::StretchMode::Scale);
-    const int zone = MenuPlayBackground::saved_zone();
-    if (zone == 0) {
-        if (const auto castle =
-                engine::ResourceCache::load<engine::Texture>(std::string(MenuPlayBackground::BACKGROUNDS[0]))) {
-            backdrop->set_texture(engine::AtlasTexture::create(castle, MenuPlayBackground::ART_REGION));
-        }
-    } else {
-        backdrop->set_texture(engine::ResourceCache::load<engine::Texture>(MenuPlayBackground::poster_path(zone)));
-    }
+    backdrop->set_texture(MenuPlayBackground::poster(MenuPlayBackground::saved_zone()));
     if (meta_progress::is_hard()) backdrop->set_self_modulate(MenuPlayBackground::HARD_SCENERY_TINT);
 }
 

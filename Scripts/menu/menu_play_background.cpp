@@ -37,6 +37,16 @@ std::string MenuPlayBackground::poster_path(int zone) {
     return path.substr(0, path.rfind('.')) + ".png";
 }
 
+std::shared_ptr<engine::Texture> MenuPlayBackground::poster(int zone) {
+    // No zone video is packaged yet, so the castle shows its first still through the art region, as the hub's
+    // backdrop does: one picture decoded for both.
+    if (zone_slot(zone) == 0) {
+        const auto castle = engine::ResourceCache::load<engine::Texture>(std::string(BACKGROUNDS[0]));
+        return castle ? engine::AtlasTexture::create(castle, ART_REGION) : nullptr;
+    }
+    return engine::ResourceCache::load<engine::Texture>(poster_path(zone));
+}
+
 int MenuPlayBackground::saved_zone() {
     const meta_progress::StagePosition stage = meta_progress::get_stage();
     return static_cast<int>(zone_catalog::index(stage.run, stage.area));
@@ -79,7 +89,7 @@ void MenuPlayBackground::_ready() {
     if (!scenery_only) load_hero();
     zone_ = saved_zone();
     hard_ = meta_progress::is_hard();
-    poster_ = engine::ResourceCache::load<engine::Texture>(poster_path(zone_));
+    poster_ = poster(zone_);
 }
 
 void MenuPlayBackground::load_hero() {
@@ -93,10 +103,25 @@ void MenuPlayBackground::load_hero() {
         hero_source_ = {static_cast<float>(rect->position.x), static_cast<float>(rect->position.y),
                         static_cast<float>(rect->size.x), static_cast<float>(rect->size.y)};
     } else {
-        // Frames of one atlas share their used area closely; their union keeps the hero still in its rectangle.
+        // The union keeps the hero still in its rectangle. Frames cut from one atlas are measured in its image,
+        // read once, rather than each copied out of it.
         bool any = false;
+        std::shared_ptr<engine::Texture> atlas;
+        std::shared_ptr<engine::Image> sheet;
         for (const auto& frame : hero_frames_) {
-            const std::shared_ptr<engine::Image> image = frame ? frame->get_image() : nullptr;
+            const auto* cut = dynamic_cast<const engine::AtlasTexture*>(frame.get());
+            if (cut && cut->get_atlas() != atlas) {
+                atlas = cut->get_atlas();
+                sheet = atlas ? atlas->get_image() : nullptr;
+            }
+            std::shared_ptr<engine::Image> image;
+            if (cut && sheet) {
+                const engine::Rect2 region = cut->get_region();
+                image = sheet->get_region({static_cast<int>(region.position.x), static_cast<int>(region.position.y),
+                                           static_cast<int>(region.size.x), static_cast<int>(region.size.y)});
+            } else if (frame) {
+                image = frame->get_image();
+            }
             if (!image) continue;
             const engine::Rect2i used = image->get_used_rect();
             const engine::Rect2 rect{static_cast<float>(used.position.x), static_cast<float>(used.position.y),

@@ -136,9 +136,14 @@ void MenuHub::_show_welcome_if_needed() {
     notice->hide();
     const engine::Weak<engine::ColorRect> weak_card = card;
     const engine::Weak<engine::Label> weak_notice = notice;
-    menu_page_ui::inventory_button(*column, "WelcomeContinue", "Let's go!", {inner, 48}, [this, weak_card, weak_notice] {
-        if (weak_card.get() && weak_notice.get()) _dismiss_welcome(*weak_card.get(), *weak_notice.get());
-    }, true);
+    engine::Button* go = menu_page_ui::inventory_button(
+        *column, "WelcomeContinue", "Let's go!", {inner, 48},
+        [this, weak_card, weak_notice] {
+            if (weak_card.get() && weak_notice.get()) _dismiss_welcome(*weak_card.get(), *weak_notice.get());
+        },
+        true);
+    // The keyboard reaches the card's one button, not the tabs under it.
+    go->grab_focus();
     popup_motion::enter(*panel, card);
 }
 

@@ -531,7 +531,6 @@ inline constexpr BakedResource MANIFEST[] = {
     {"UI/story/throne_arrival.png", ResourceKind::Picture, 768, 1376},
     {"UI/menu/video/caverns.png", ResourceKind::Picture, 768, 1276},
     // The hub's posters of the other zones, each the zone's still cut to the hub's region.
-    {"UI/menu/video/castle.png", ResourceKind::Picture, 768, 1276},
     {"UI/menu/video/throne.png", ResourceKind::Picture, 768, 1276},
     {"UI/menu/video/desert.png", ResourceKind::Picture, 768, 1276},
     {"UI/menu/video/snow.png", ResourceKind::Picture, 768, 1276},

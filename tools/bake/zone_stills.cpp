@@ -4,7 +4,7 @@
 //
 // They also serve the hub: castle_1 is the first castle still, shown through the region (0, 100, 768, 1276), and
 // caverns is the poster of the caverns' menu video, which fills the same art area, so it has that region's size;
-// the other posters (UI/menu/video/castle, throne, desert and snow.png) are their stills cut to that region.
+// the other posters (UI/menu/video/throne, desert and snow.png) are their stills cut to that region.
 // The hub stands its hero at art point (384, 925) and the castle's guards on wall walks at rows 317 and 491; the
 // pictures put ground and wall tops there. The dialogue covers a still's lower half with its panel, so the zone
 // reads from the upper half.
@@ -630,7 +630,6 @@ void bake_zone_stills(bake::BakeOutput& output) {
     output.write_picture("UI/menu/video/caverns.png", *scaled_up(*water_caverns()));
     output.write_picture("UI/story/desert_arrival.png", *desert);
     output.write_picture("UI/story/snow_arrival.png", *snow);
-    output.write_picture("UI/menu/video/castle.png", *hub_region(*castle));
     output.write_picture("UI/menu/video/throne.png", *hub_region(*throne));
     output.write_picture("UI/menu/video/desert.png", *hub_region(*desert));
     output.write_picture("UI/menu/video/snow.png", *hub_region(*snow));
