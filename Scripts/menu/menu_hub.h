@@ -5,6 +5,7 @@
 // messages, the pages' kept views) outlives rebuilds. Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -112,6 +113,8 @@ private:
     void _build_goals_button();
     void _build_rank_button();
     void _counter_title(engine::Control& frame, std::string_view caption);
+    // The plaque's number, max(0, value), over the fractions `from` to `to` of the plaque.
+    void counter_count(engine::Control& frame, int64_t value, engine::Vector2 from, engine::Vector2 to);
     void _counter_help(engine::Control& parent, std::string_view id, std::string_view title, std::string_view icon,
                        std::string_view description);
 

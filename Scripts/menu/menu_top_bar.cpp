@@ -76,16 +76,8 @@ engine::Button* slot_button(engine::Control& parent, std::string name, engine::V
     return button;
 }
 
-engine::TextureRect* inset_icon(engine::Control& parent, std::shared_ptr<engine::Texture> texture, engine::Rect2 rect) {
-    auto* icon = parent.add_child<engine::TextureRect>("Icon");
-    icon->set_texture(std::move(texture));
-    icon->set_ignore_texture_size(true);
-    icon->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
-    icon->set_texture_filter(engine::TextureFilter::Nearest);
-    icon->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    icon->set_position(rect.position);
-    icon->set_size(rect.size);
-    return icon;
+void inset_icon(engine::Control& parent, std::shared_ptr<engine::Texture> texture, engine::Rect2 rect) {
+    menu_page_ui::icon(parent, std::move(texture), rect.size)->set_position(rect.position);
 }
 
 // The picture cut to what it draws, so the crown fills its square.
@@ -109,6 +101,13 @@ void MenuHub::_counter_title(engine::Control& frame, std::string_view caption) {
     title->set_name("CurrencyTitle");
     title->configure_button_text(std::string(caption), 1.1F);
     fraction_of_parent(*title, {0.29F, 0.02F}, {1.0F, 0.30F});
+}
+
+void MenuHub::counter_count(engine::Control& frame, int64_t value, engine::Vector2 from, engine::Vector2 to) {
+    PixelStatusLabel* count = _pixel_label("", {}, frame);
+    count->set_name("Count");
+    count->configure_button_text(count_text(value), 1.35F);
+    fraction_of_parent(*count, from, to);
 }
 
 void MenuHub::_counter_help(engine::Control& parent, std::string_view id, std::string_view title,
@@ -147,10 +146,7 @@ void MenuHub::_build_dice_display() {
     cubes->set_mouse_filter(MouseFilter::Ignore);
     span(*cubes, 0.356F, 0.655F, 10, 69);
     _counter_title(*cubes, "CUBES");
-    PixelStatusLabel* count = _pixel_label("", {}, *cubes);
-    count->set_name("Count");
-    count->configure_button_text(count_text(meta_progress::get_rolls()), 1.35F);
-    fraction_of_parent(*count, {0.40F, 0.42F}, {0.92F, 0.81F});
+    counter_count(*cubes, meta_progress::get_rolls(), {0.40F, 0.42F}, {0.92F, 0.81F});
     _counter_help(*cubes, "CubeHelp", "Reroll cubes", DIE_TEXTURE, CUBE_HELP);
     // The plaque ignores the pointer; its help button takes the taps.
     cubes->set_mouse_filter(MouseFilter::Pass);
@@ -177,10 +173,7 @@ void MenuHub::_build_crystal_display() {
     crystals->set_meta("press_feedback", false);
     span(*crystals, 0.012F, 0.332F, 10, 68);
     _counter_title(*crystals, "CRYSTALS");
-    PixelStatusLabel* count = _pixel_label("", {}, *crystals);
-    count->set_name("Count");
-    count->configure_button_text(count_text(meta_progress::get_crystals()), 1.35F);
-    fraction_of_parent(*count, {0.36F, 0.44F}, {0.91F, 0.83F});
+    counter_count(*crystals, meta_progress::get_crystals(), {0.36F, 0.44F}, {0.91F, 0.83F});
 }
 
 void MenuHub::_build_goals_button() {
