@@ -1,5 +1,5 @@
 #pragma once
-// The hub's place in the scene registry until the hub itself is built: a plain labelled screen.
+// The hub scene: the scene the game opens on and every run returns to (Scripts/menu/menu_hub.h).
 
 #include <memory>
 

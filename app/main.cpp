@@ -1,14 +1,10 @@
 // The game's entry: command line, global settings, the window, the scene tree and the main loop.
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,13 +21,11 @@
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl/window.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
-#include "engine/scene/task.h"
 #include "engine/text/fallback_font.h"
 #include "engine/text/resource_loaders.h"
 #include "engine/text/truetype_font.h"
@@ -49,64 +43,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kBootSeconds = 0.5;
 const engine::Color kBootBackground = engine::Color::from_rgba8(0x17, 0x1b, 0x1c);
-
-// The game's name in blocks, centred on the canvas, for a moment before the hub.
-class BootScreen final : public engine::Node2D {
-public:
-    BootScreen() : Node2D("BootScreen") {}
-
-protected:
-    void _notification(int what) override {
-        if (what == NotificationSizeChanged) queue_redraw();
-    }
-
-    void _ready() override { engine::start(this, go_to_hub()); }
-
-    engine::Task<> go_to_hub() {
-        co_await engine::wait_seconds(*get_tree(), kBootSeconds, false);
-        if (auto* transition = engine::services::get<SceneTransition>("SceneTransition")) {
-            engine::start(transition, transition->change_scene(main_menu::PATH));
-        }
-    }
-
-    void _draw() override {
-        struct Glyph {
-            char letter;
-            std::array<const char*, 7> rows;  // 5 cells each, '#' filled
-        };
-        static constexpr Glyph kGlyphs[] = {
-            {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-            {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-            {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-            {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-            {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-            {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-            {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-            {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
-        };
-        constexpr std::string_view kName = "MARROWKEEP";
-        constexpr float kCell = 6.0F;
-        constexpr float kAdvance = 6.0F * kCell;
-        const engine::Color ink = engine::Color::from_rgba8(0xd8, 0xcf, 0xbc);
-        const engine::Vector2 canvas = get_viewport_rect().size;
-        const float width = kAdvance * static_cast<float>(kName.size()) - kCell;
-        const engine::Vector2 origin{(canvas.x - width) / 2.0F, (canvas.y - 7.0F * kCell) / 2.0F};
-        for (size_t i = 0; i < kName.size(); ++i) {
-            const Glyph* glyph = std::find_if(std::begin(kGlyphs), std::end(kGlyphs),
-                                              [&](const Glyph& g) { return g.letter == kName[i]; });
-            for (size_t row = 0; row < glyph->rows.size(); ++row) {
-                for (size_t column = 0; column < 5; ++column) {
-                    if (glyph->rows[row][column] != '#') continue;
-                    draw_rect({origin.x + kAdvance * static_cast<float>(i) + kCell * static_cast<float>(column),
-                               origin.y + kCell * static_cast<float>(row), kCell, kCell},
-                              ink);
-                }
-            }
-        }
-    }
-};
 
 bool save_screenshot(engine::Renderer& renderer, const std::string& path) {
     const std::shared_ptr<engine::Image> frame = renderer.capture();
@@ -248,7 +185,7 @@ int main(int argc, char** argv) {
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
-    std::unique_ptr<engine::Node> first_scene = std::make_unique<BootScreen>();
+    std::unique_ptr<engine::Node> first_scene = engine::scene_registry().instantiate(main_menu::PATH);
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
     if (!options.scene_path.empty()) {
         first_scene = engine::scene_registry().instantiate(options.scene_path);

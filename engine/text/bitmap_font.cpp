@@ -88,15 +88,16 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
             layer.textures_.push_back(texture);  // nothing to read back (a render target): drawn whole
             continue;
         }
-        for (int y = 0; y < image->height(); ++y) {
-            for (int x = 0; x < image->width(); ++x) {
-                Color color = image->get_pixel(x, y);
+        // In place on the stored bytes: a pixel at a time through colours made a hub's first frame wait on it.
+        image->convert(Image::Format::RGBA8);
+        const PixelRows<Rgba8> rows = image->pixel_rows();
+        for (int y = 0; y < rows.height(); ++y) {
+            for (Rgba8& pixel : rows[y]) {
                 if (kind == GlyphLayer::Silhouette) {
-                    color = Color(1, 1, 1, color.a);
-                } else if (std::min({color.r, color.g, color.b}) < face_brightness) {
-                    color.a = 0.0F;
+                    pixel.r = pixel.g = pixel.b = 255;
+                } else if (static_cast<float>(std::min({pixel.r, pixel.g, pixel.b})) / 255.0F < face_brightness) {
+                    pixel.a = 0;
                 }
-                image->set_pixel(x, y, color);
             }
         }
         layer.textures_.push_back(ImageTexture::create_from_image(*image));

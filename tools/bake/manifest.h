@@ -376,6 +376,12 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/UI/exp_reward.png", ResourceKind::Picture, 32, 32},
     {"Icons/UI/fish_coin.png", ResourceKind::Picture, 32, 32},
     {"Icons/UI/menu_skill.png", ResourceKind::Picture, 32, 32},
+    // The hub's tab icons and the collection's book.
+    {"Icons/UI/menu_shop.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/menu_stats.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/menu_play.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/menu_expedition.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/book.png", ResourceKind::Picture, 32, 32},
     {"Icons/UI/chest_closed.png", ResourceKind::Picture, 40, 32},
     {"Icons/UI/chest_open.png", ResourceKind::Picture, 40, 32},
     {"Icons/UI/minigame_darts.png", ResourceKind::Picture, 40, 40},
@@ -524,6 +530,10 @@ inline constexpr BakedResource MANIFEST[] = {
     {"UI/menu/castle_1.png", ResourceKind::Picture, 768, 1376},
     {"UI/story/throne_arrival.png", ResourceKind::Picture, 768, 1376},
     {"UI/menu/video/caverns.png", ResourceKind::Picture, 768, 1276},
+    // The hub's posters of the other zones, each the zone's still cut to the hub's region.
+    {"UI/menu/video/throne.png", ResourceKind::Picture, 768, 1276},
+    {"UI/menu/video/desert.png", ResourceKind::Picture, 768, 1276},
+    {"UI/menu/video/snow.png", ResourceKind::Picture, 768, 1276},
     {"UI/story/desert_arrival.png", ResourceKind::Picture, 768, 1376},
     {"UI/story/snow_arrival.png", ResourceKind::Picture, 768, 1376},
     // Journeys of 4 s, silent: the journey screen plays its own sound.

@@ -2,8 +2,9 @@
 // UI/story/throne_arrival.png, UI/menu/video/caverns.png (water caverns), UI/story/desert_arrival.png (sunken
 // sands) and UI/story/snow_arrival.png (frostmarch). Each is painted at a quarter of its size and scaled up by 4.
 //
-// Two of them also serve the hub: castle_1 is the first castle still, shown through the region (0, 100, 768, 1276),
-// and caverns is the poster of the caverns' menu video, which fills the same art area, so it has that region's size.
+// They also serve the hub: castle_1 is the first castle still, shown through the region (0, 100, 768, 1276), and
+// caverns is the poster of the caverns' menu video, which fills the same art area, so it has that region's size;
+// the other posters (UI/menu/video/throne, desert and snow.png) are their stills cut to that region.
 // The hub stands its hero at art point (384, 925) and the castle's guards on wall walks at rows 317 and 491; the
 // pictures put ground and wall tops there. The dialogue covers a still's lower half with its panel, so the zone
 // reads from the upper half.
@@ -614,12 +615,24 @@ std::shared_ptr<Image> frostmarch() {
     return art;
 }
 
+// The hub's posters of the other zones are the stills cut to the hub's region.
+std::shared_ptr<Image> hub_region(const Image& still) {
+    return still.get_region({0, 100, WIDTH * SCALE, POSTER_HEIGHT * SCALE});
+}
+
 void bake_zone_stills(bake::BakeOutput& output) {
-    output.write_picture("UI/menu/castle_1.png", *scaled_up(*castle_grounds()));
-    output.write_picture("UI/story/throne_arrival.png", *scaled_up(*throne_halls()));
+    const std::shared_ptr<Image> castle = scaled_up(*castle_grounds());
+    const std::shared_ptr<Image> throne = scaled_up(*throne_halls());
+    const std::shared_ptr<Image> desert = scaled_up(*sunken_sands());
+    const std::shared_ptr<Image> snow = scaled_up(*frostmarch());
+    output.write_picture("UI/menu/castle_1.png", *castle);
+    output.write_picture("UI/story/throne_arrival.png", *throne);
     output.write_picture("UI/menu/video/caverns.png", *scaled_up(*water_caverns()));
-    output.write_picture("UI/story/desert_arrival.png", *scaled_up(*sunken_sands()));
-    output.write_picture("UI/story/snow_arrival.png", *scaled_up(*frostmarch()));
+    output.write_picture("UI/story/desert_arrival.png", *desert);
+    output.write_picture("UI/story/snow_arrival.png", *snow);
+    output.write_picture("UI/menu/video/throne.png", *hub_region(*throne));
+    output.write_picture("UI/menu/video/desert.png", *hub_region(*desert));
+    output.write_picture("UI/menu/video/snow.png", *hub_region(*snow));
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// The hub, the scene the game opens on and every run returns to: the zone backdrop, five pages behind a bottom tab
+// bar, the top bar with the balances, and the reward screens run over it. Every control under the hub is built in
+// code at start-up and built again by a rebuild, which frees every child first; the hub's own state (the tab
+// messages, the pages' kept views) outlives rebuilds. Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Scripts/menu/hub_page.h"
+#include "engine/core/variant.h"
+#include "engine/ui/control.h"
+
+namespace engine {
+class BaseButton;
+class Button;
+class Label;
+class Panel;
+class TextureRect;
+}  // namespace engine
+
+class MenuPlayBackground;
+class PixelStatusLabel;
+
+class MenuHub final : public engine::Control, public HubHost {
+public:
+    static constexpr int TAB_COUNT = 5;
+    static constexpr int PLAY_TAB = 2;
+    static constexpr int SKILL_TAB = 3;
+    static constexpr std::array<std::string_view, TAB_COUNT> TAB_NAMES = {"SHOP", "STATS", "PLAY", "SKILL",
+                                                                          "EXPEDITION"};
+    static constexpr std::array<std::string_view, TAB_COUNT> TAB_LABELS = {"SHOP", "STATS", "PLAY", "SKILL",
+                                                                           "EXPED."};
+    static constexpr std::array<std::string_view, TAB_COUNT> TAB_ICONS = {
+        "Icons/UI/menu_shop.png", "Icons/UI/menu_stats.png", "Icons/UI/menu_play.png", "Icons/UI/menu_skill.png",
+        "Icons/UI/menu_expedition.png"};
+    static constexpr float TAB_HEIGHT = 110.0F;
+    static constexpr float TOP_BAR_HEIGHT = 54.0F;
+    static constexpr std::string_view GAME_SCENE_PATH = "Scenes/node_2d";
+    static constexpr const char* SURFACE_GROUP = "border_upgrade_surface";
+    static constexpr const char* EXCLUDED_GROUP = "border_upgrade_excluded";
+    static constexpr const char* OVERLAY_GROUP = "menu_overlays";
+    static constexpr const char* PRESENTATION_GROUP = "reward_presentations";
+
+    // The tab every build shows; lives for the process, not for a hub. The run controller sets SKILL_TAB before it
+    // returns to spend skill points; the start of a run sets PLAY_TAB.
+    static int selected_tab;
+
+    explicit MenuHub(hub_pages::Factory pages = hub_pages::make);
+
+    // "Shop" ... "Expedition": the plain tooltip, and with Page or Tab the names of the container and button.
+    static std::string tab_title(int index);
+
+    // ---- the hub root
+    void _select_tab(int index);
+    // Rebuilds everything, keeping `preserve` (a child) on top of the new build; nothing while one runs.
+    void _rebuild(engine::Node* preserve = nullptr);
+    void _on_commerce_changed(const std::string& message);
+    void _refresh_equipment_badge();
+    void _refresh_expedition_badge();
+    void _open_champions(bool testing = false);
+    bool _menu_is_covered() const;
+    PixelStatusLabel* _pixel_label(std::string_view text, engine::Rect2 rect, engine::Control& parent);
+    // A page that is not a tab, over the hub; nothing when it is already open.
+    void open_overlay_page(HubPageId id);
+
+    // ---- the reward chain and the welcome card
+    void _show_rewards();
+    void _show_level_rewards() { _show_rewards(); }
+    void _show_run_summary();
+    void _show_welcome_if_needed();
+    void _dismiss_welcome(engine::Control& card, engine::Label& notice);
+
+    // ---- the top bar
+    void _refresh_balances();
+
+    const std::vector<engine::Control*>& pages() const { return pages_; }
+    const std::vector<engine::BaseButton*>& tab_buttons() const { return tab_buttons_; }
+    MenuPlayBackground* play_background() const { return play_background_; }
+    bool rebuilding() const { return rebuilding_; }
+    const std::map<int, std::string>& commerce_messages() const { return commerce_messages_; }
+
+    // HubHost
+    void commerce_changed(const std::string& message) override { _on_commerce_changed(message); }
+    void reveal_requested() override;
+    void select_tab(int index) override { _select_tab(index); }
+    void refresh_equipment_badge() override { _refresh_equipment_badge(); }
+    void open_champions(bool testing) override { _open_champions(testing); }
+
+protected:
+    void _ready() override;
+    void _process(double delta) override;
+
+private:
+    void _build_all();
+    void build_backdrop();
+    void build_pages();
+    void build_tab_bar();
+    HubPage* page_at(int index) const;
+    bool blocks_chain() const;
+    void defer(void (MenuHub::*step)());
+    // Out of its parent at once, so name lookups no longer find it; freed at the end of the frame.
+    static void discard(engine::Node& child);
+
+    // top bar builders (menu_top_bar.cpp)
+    void _build_collection_button();
+    void _build_dice_display();
+    void _build_crystal_display();
+    void _build_goals_button();
+    void _build_rank_button();
+    void _counter_title(engine::Control& frame, std::string_view caption);
+    // The plaque's number, max(0, value), over the fractions `from` to `to` of the plaque.
+    void counter_count(engine::Control& frame, int64_t value, engine::Vector2 from, engine::Vector2 to);
+    void _counter_help(engine::Control& parent, std::string_view id, std::string_view title, std::string_view icon,
+                       std::string_view description);
+
+    hub_pages::Factory make_page_;
+    std::vector<engine::Control*> pages_;
+    std::vector<engine::BaseButton*> tab_buttons_;
+    std::vector<engine::Control*> tab_highlights_;
+    engine::Control* play_page_ = nullptr;
+    MenuPlayBackground* play_background_ = nullptr;
+    std::map<int, std::string> commerce_messages_;
+    std::map<int, engine::Variant> kept_views_;
+    std::string goals_message_;
+    bool rebuilding_ = false;
+    double minigame_poll_ = 0.0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The hub under a null renderer, over the baked resources, with a save of the test's own and pages that tests can
+// stand in.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Scripts/menu/hub_page.h"
+#include "Scripts/menu/menu_hub.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/render/resource_loaders.h"
+#include "engine/text/resource_loaders.h"
+#include "engine/ui/base_button.h"
+#include "engine/ui/label.h"
+#include "tests/Scripts/pages/pages_fixture.h"
+
+namespace hub_testing {
+
+struct HubFixture : pages_testing::ScreenFixture {
+    hub_pages::Factory pages = hub_pages::make;
+    MenuHub* hub = nullptr;
+
+    HubFixture() {
+        engine::set_resource_dir(MK_RES_DIR);
+        engine::register_render_loaders();
+        engine::register_text_loaders();
+        MenuHub::selected_tab = MenuHub::PLAY_TAB;
+    }
+    // What this test loaded from the baked resources must not answer another test's fixture files.
+    ~HubFixture() {
+        MenuHub::selected_tab = MenuHub::PLAY_TAB;
+        engine::ResourceCache::reset();
+        engine::register_render_loaders();
+        engine::register_text_loaders();
+    }
+
+    MenuHub& open() {
+        hub = screen->add_child<MenuHub>(pages);
+        frames(2);
+        return *hub;
+    }
+    engine::Node* child(const char* name) const { return hub->find_child(name, false); }
+    engine::Node* node(const char* name) const { return hub->find_child(name, true); }
+    std::string label(const char* name) const {
+        const auto* found = dynamic_cast<engine::Label*>(node(name));
+        return found ? found->get_text() : "<none>";
+    }
+    void press(const char* name) {
+        auto* found = dynamic_cast<engine::BaseButton*>(node(name));
+        ASSERT_NE(found, nullptr) << name;
+        found->pressed.emit();
+        frames(2);
+    }
+};
+
+}  // namespace hub_testing
