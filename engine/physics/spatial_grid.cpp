@@ -24,18 +24,21 @@ bool SpatialGrid::span_of(const Rect2& bounds, CellSpan& span) {
 }
 
 void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
-    if (slot >= placements_.size()) placements_.resize(slot + 1);
+    if (slot >= placements_.size()) {
+        placements_.resize(slot + 1);
+        boxes_.resize(slot + 1);
+    }
     CellSpan span;
     const bool finite = span_of(bounds, span);
     Placement& current = placements_[slot];
     if (finite && current.filing == Filing::ByCell && current.span == span) {
-        current.box = box_of(bounds);
+        boxes_[slot] = box_of(bounds);
         return;
     }
     remove(slot);
     if (!finite) return;
     Placement& placement = placements_[slot];
-    placement.box = box_of(bounds);
+    boxes_[slot] = box_of(bounds);
     placement.span = span;
     if (span.count() <= kMaxCells && (in_window(span) || widen_window(span))) {
         placement.filing = Filing::ByCell;

@@ -62,7 +62,6 @@ private:
         void remove(uint32_t slot);
     };
     struct Placement {
-        Box box{};
         CellSpan span;
         Filing filing = Filing::Nowhere;
     };
@@ -86,6 +85,9 @@ private:
     void unfile(uint32_t slot, const CellSpan& span);
 
     std::vector<Placement> placements_;  // by slot
+    // By slot, apart from the rest: the one thing a query reads of each candidate, kept dense enough to stay in
+    // cache while the crowd moves.
+    std::vector<Box> boxes_;
     // The cells kept, row by row: they cover the bodies filed by cell, as they come, up to kMaxWindowCells.
     CellSpan window_;
     std::vector<Cell> cells_;
@@ -96,14 +98,14 @@ template <typename Visit>
 void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
     const Box box = box_of(area);
     for (const uint32_t slot : apart_) {
-        if (placements_[slot].box.overlaps(box)) visit(slot);
+        if (boxes_[slot].overlaps(box)) visit(slot);
     }
     CellSpan span;
     if (cells_.empty() || !span_of(area, span)) return;
     if (span.count() > kMaxCells) {
         for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
             const Placement& placement = placements_[slot];
-            if (placement.filing == Filing::ByCell && placement.box.overlaps(box)) visit(slot);
+            if (placement.filing == Filing::ByCell && boxes_[slot].overlaps(box)) visit(slot);
         }
         return;
     }
@@ -116,7 +118,7 @@ void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
                 const Filed& filed = cell.at(i);
                 // Met in every cell both cover: taken only in the first cell of their overlap.
                 if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
-                if (placements_[filed.slot].box.overlaps(box)) visit(filed.slot);
+                if (boxes_[filed.slot].overlaps(box)) visit(filed.slot);
             }
         }
     }

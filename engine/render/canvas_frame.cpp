@@ -210,17 +210,22 @@ private:
         bool draws = !commands.empty();
         Rect2 box = commands.bounds();
         for (int i = 0; i < item.get_child_count(); ++i) {
-            const CanvasItem* child = as_canvas_item(item.get_child(i));
+            CanvasItem* child = as_canvas_item(item.get_child(i));
             if (!child || !child->visible_ || !child->transform_tracked_ ||
                 static_cast<const Node2D*>(child)->is_drawn_interpolated()) {
                 return;
             }
-            const bool child_leaf = child->get_child_count() == 0;
-            if (!child_leaf && !child->drawn_box_valid_) return;
-            const bool child_draws = child_leaf ? !child->get_draw_commands().empty() : child->subtree_draws_;
-            if (!child_draws) continue;
-            const Rect2 child_box =
-                child->get_transform().xform(child_leaf ? child->get_draw_commands().bounds() : child->drawn_box_);
+            if (child->get_child_count() == 0) {
+                // A leaf's box is what it draws, kept too: a child it gets later must reach the boxes above.
+                child->drawn_box_ = child->get_draw_commands().bounds();
+                child->subtree_draws_ = !child->get_draw_commands().empty();
+                child->drawn_box_valid_ = true;
+            } else if (!child->drawn_box_valid_) {
+                return;
+            }
+            child->in_parent_box_ = true;  // left set if the box is not made after all: that only costs a walk up
+            if (!child->subtree_draws_) continue;
+            const Rect2 child_box = child->get_transform().xform(child->drawn_box_);
             box = draws ? box.merge(child_box) : child_box;
             draws = true;
         }

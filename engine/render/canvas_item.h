@@ -196,6 +196,13 @@ protected:
     // The box the frame walk keeps around what the items below one draw (canvas_frame.h) no longer holds for this
     // item's parent and the items above it.
     void drop_drawn_box_above() const;
+    // The same for a change of this item's own transform; nothing to do (and no parent to read) unless the
+    // parent's box was made with this item in it.
+    void drop_drawn_box_for_move() {
+        if (!in_parent_box_) return;
+        in_parent_box_ = false;
+        drop_drawn_box_above();
+    }
     // For kinds whose local transform changes only through calls that tell drop_drawn_box_above() first, and that
     // say when they are drawn between two poses (Node2D): the walk may then keep a box around their subtrees.
     void set_transform_tracked() { transform_tracked_ = true; }
@@ -240,6 +247,7 @@ private:
     // it draws, in local coordinates.
     bool drawn_box_valid_ = false;
     bool subtree_draws_ = false;
+    bool in_parent_box_ = false;  // the parent's box was made with this item in it
     Rect2 drawn_box_;
 };
 

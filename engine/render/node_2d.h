@@ -60,12 +60,12 @@ public:
 
     // On by default.
     void set_physics_interpolated(bool interpolated) {
-        drop_drawn_box_above();
+        drop_drawn_box_for_move();
         interpolated_ = interpolated;
     }
     bool is_physics_interpolated() const { return interpolated_; }
     void reset_physics_interpolation() {
-        drop_drawn_box_above();
+        drop_drawn_box_for_move();
         moved_tick_ = 0;
     }
     Transform2D get_interpolated_transform() const final;
