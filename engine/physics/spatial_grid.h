@@ -24,9 +24,13 @@ public:
     void place(uint32_t slot, const Rect2& bounds);
     void remove(uint32_t slot);
 
+    // A query's area worked out once, for the grids of every layer it asks.
+    class Area;
+    static Area area_of(const Rect2& rect);
+
     // Calls visit(slot) once for every slot whose bounds overlap `area` (Rect2::intersects).
     template <typename Visit>
-    void query(const Rect2& area, Visit&& visit) const;
+    void query(const Area& area, Visit&& visit) const;
 
 private:
     // Inclusive cell coordinates.
@@ -94,14 +98,28 @@ private:
     std::vector<uint32_t> apart_;
 };
 
+class SpatialGrid::Area {
+    friend class SpatialGrid;
+    Box box{};
+    CellSpan span;
+    bool finite = false;
+};
+
+inline SpatialGrid::Area SpatialGrid::area_of(const Rect2& rect) {
+    Area area;
+    area.box = box_of(rect);
+    area.finite = span_of(rect, area.span);
+    return area;
+}
+
 template <typename Visit>
-void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
-    const Box box = box_of(area);
+void SpatialGrid::query(const Area& area, Visit&& visit) const {
+    const Box& box = area.box;
     for (const uint32_t slot : apart_) {
         if (boxes_[slot].overlaps(box)) visit(slot);
     }
-    CellSpan span;
-    if (cells_.empty() || !span_of(area, span)) return;
+    if (cells_.empty() || !area.finite) return;
+    CellSpan span = area.span;
     if (span.count() > kMaxCells) {
         for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
             const Placement& placement = placements_[slot];
