@@ -49,6 +49,15 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     apart_.push_back(slot);
 }
 
+void SpatialGrid::prefetch(const Area& area) const {
+    if (cells_.empty() || !area.finite || area.span.count() > kMaxCells) return;
+    const CellSpan span{std::max(area.span.x0, window_.x0), std::max(area.span.y0, window_.y0),
+                        std::min(area.span.x1, window_.x1), std::min(area.span.y1, window_.y1)};
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) __builtin_prefetch(&cells_[cell_index(x, y)]);
+    }
+}
+
 void SpatialGrid::remove(uint32_t slot) {
     if (slot >= placements_.size()) return;
     Placement& placement = placements_[slot];

@@ -31,6 +31,9 @@ public:
     // Calls visit(slot) once for every slot whose bounds overlap `area` (Rect2::intersects).
     template <typename Visit>
     void query(const Area& area, Visit&& visit) const;
+    // Starts loading the cells a query of `area` reads, so that the queries of several grids wait for their cells
+    // once, together, instead of one after another.
+    void prefetch(const Area& area) const;
 
 private:
     // Inclusive cell coordinates.
