@@ -178,9 +178,13 @@ const std::vector<uint32_t>& PhysicsWorld2D::candidates(const Rect2& area, uint3
                                                         const std::vector<ObjectId>& exclude) {
     candidates_.clear();
     const uint32_t self_slot = self ? self->slot_ : UINT32_MAX;
+    const SpatialGrid::Area query_area = SpatialGrid::area_of(area);
+    for (const LayerGroup& group : groups_) {
+        if ((group.layer & mask) != 0) group.grid.prefetch(query_area);
+    }
     for (const LayerGroup& group : groups_) {
         if ((group.layer & mask) == 0) continue;
-        group.grid.query(area, [&](uint32_t slot) {
+        group.grid.query(query_area, [&](uint32_t slot) {
             if (slot == self_slot) return;
             if (!exclude.empty() &&
                 std::find(exclude.begin(), exclude.end(), entries_[slot].body->instance_id()) != exclude.end()) {

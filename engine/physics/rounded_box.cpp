@@ -33,10 +33,6 @@ float RoundedBox::signed_distance(Vector2 point) const {
     return outside.length() + std::fmin(std::fmax(beyond.x, beyond.y), 0.0F) - radius;
 }
 
-RoundedBox minkowski_sum(const RoundedBox& obstacle, const RoundedBox& mover) {
-    return {obstacle.center, obstacle.half_extents + mover.half_extents, obstacle.radius + mover.radius};
-}
-
 std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const RoundedBox& box) {
     const Vector2 offset = origin - box.center;
     const Vector2 half = box.half_extents;

@@ -23,7 +23,9 @@ struct RoundedBox {
 };
 
 // The region the centre of `mover` must stay out of so that it does not overlap `obstacle`.
-RoundedBox minkowski_sum(const RoundedBox& obstacle, const RoundedBox& mover);
+inline RoundedBox minkowski_sum(const RoundedBox& obstacle, const RoundedBox& mover) {
+    return {obstacle.center, obstacle.half_extents + mover.half_extents, obstacle.radius + mover.radius};
+}
 
 struct SegmentHit {
     // How far along the motion the segment enters, 0..1.

@@ -24,18 +24,21 @@ bool SpatialGrid::span_of(const Rect2& bounds, CellSpan& span) {
 }
 
 void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
-    if (slot >= placements_.size()) placements_.resize(slot + 1);
+    if (slot >= placements_.size()) {
+        placements_.resize(slot + 1);
+        boxes_.resize(slot + 1);
+    }
     CellSpan span;
     const bool finite = span_of(bounds, span);
     Placement& current = placements_[slot];
     if (finite && current.filing == Filing::ByCell && current.span == span) {
-        current.box = box_of(bounds);
+        boxes_[slot] = box_of(bounds);
         return;
     }
     remove(slot);
     if (!finite) return;
     Placement& placement = placements_[slot];
-    placement.box = box_of(bounds);
+    boxes_[slot] = box_of(bounds);
     placement.span = span;
     if (span.count() <= kMaxCells && (in_window(span) || widen_window(span))) {
         placement.filing = Filing::ByCell;
@@ -44,6 +47,15 @@ void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     }
     placement.filing = Filing::Apart;
     apart_.push_back(slot);
+}
+
+void SpatialGrid::prefetch(const Area& area) const {
+    if (cells_.empty() || !area.finite || area.span.count() > kMaxCells) return;
+    const CellSpan span{std::max(area.span.x0, window_.x0), std::max(area.span.y0, window_.y0),
+                        std::min(area.span.x1, window_.x1), std::min(area.span.y1, window_.y1)};
+    for (int32_t y = span.y0; y <= span.y1; ++y) {
+        for (int32_t x = span.x0; x <= span.x1; ++x) __builtin_prefetch(&cells_[cell_index(x, y)]);
+    }
 }
 
 void SpatialGrid::remove(uint32_t slot) {

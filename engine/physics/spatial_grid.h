@@ -24,9 +24,16 @@ public:
     void place(uint32_t slot, const Rect2& bounds);
     void remove(uint32_t slot);
 
+    // A query's area worked out once, for the grids of every layer it asks.
+    class Area;
+    static Area area_of(const Rect2& rect);
+
     // Calls visit(slot) once for every slot whose bounds overlap `area` (Rect2::intersects).
     template <typename Visit>
-    void query(const Rect2& area, Visit&& visit) const;
+    void query(const Area& area, Visit&& visit) const;
+    // Starts loading the cells a query of `area` reads, so that the queries of several grids wait for their cells
+    // once, together, instead of one after another.
+    void prefetch(const Area& area) const;
 
 private:
     // Inclusive cell coordinates.
@@ -62,7 +69,6 @@ private:
         void remove(uint32_t slot);
     };
     struct Placement {
-        Box box{};
         CellSpan span;
         Filing filing = Filing::Nowhere;
     };
@@ -86,24 +92,41 @@ private:
     void unfile(uint32_t slot, const CellSpan& span);
 
     std::vector<Placement> placements_;  // by slot
+    // By slot, apart from the rest: the one thing a query reads of each candidate, kept dense enough to stay in
+    // cache while the crowd moves.
+    std::vector<Box> boxes_;
     // The cells kept, row by row: they cover the bodies filed by cell, as they come, up to kMaxWindowCells.
     CellSpan window_;
     std::vector<Cell> cells_;
     std::vector<uint32_t> apart_;
 };
 
-template <typename Visit>
-void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
-    const Box box = box_of(area);
-    for (const uint32_t slot : apart_) {
-        if (placements_[slot].box.overlaps(box)) visit(slot);
-    }
+class SpatialGrid::Area {
+    friend class SpatialGrid;
+    Box box{};
     CellSpan span;
-    if (cells_.empty() || !span_of(area, span)) return;
+    bool finite = false;
+};
+
+inline SpatialGrid::Area SpatialGrid::area_of(const Rect2& rect) {
+    Area area;
+    area.box = box_of(rect);
+    area.finite = span_of(rect, area.span);
+    return area;
+}
+
+template <typename Visit>
+void SpatialGrid::query(const Area& area, Visit&& visit) const {
+    const Box& box = area.box;
+    for (const uint32_t slot : apart_) {
+        if (boxes_[slot].overlaps(box)) visit(slot);
+    }
+    if (cells_.empty() || !area.finite) return;
+    CellSpan span = area.span;
     if (span.count() > kMaxCells) {
         for (uint32_t slot = 0; slot < placements_.size(); ++slot) {
             const Placement& placement = placements_[slot];
-            if (placement.filing == Filing::ByCell && placement.box.overlaps(box)) visit(slot);
+            if (placement.filing == Filing::ByCell && boxes_[slot].overlaps(box)) visit(slot);
         }
         return;
     }
@@ -116,7 +139,7 @@ void SpatialGrid::query(const Rect2& area, Visit&& visit) const {
                 const Filed& filed = cell.at(i);
                 // Met in every cell both cover: taken only in the first cell of their overlap.
                 if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
-                if (placements_[filed.slot].box.overlaps(box)) visit(filed.slot);
+                if (boxes_[filed.slot].overlaps(box)) visit(filed.slot);
             }
         }
     }

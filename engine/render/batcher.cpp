@@ -15,9 +15,6 @@ namespace {
 
 using ItemParams = std::array<float, kItemParamFloats>;
 
-// Feathers and snapping move vertices this far at most, in target pixels.
-constexpr float kCullMargin = 4.0F;
-
 Vector2 snapped(Vector2 p) { return {std::floor(p.x + 0.5F), std::floor(p.y + 0.5F)}; }
 
 // Linear filtering reads half a texel around the UV; keeping it half a texel inside an atlas region stops it from
@@ -35,9 +32,9 @@ public:
     Batcher(const CanvasFrame& frame, DrawResources& resources, DrawList& out)
         : frame_(frame), resources_(resources), out_(out) {}
 
-    void add(const DrawEntry& entry, const Transform2D& to_target) {
+    void add(const DrawEntry& entry) {
         const CanvasCommands& commands = entry.item->get_draw_commands();
-        if (outside_target(commands.bounds(), to_target)) return;
+        const Transform2D& to_target = entry.drawn;
         Batch state;
         state.filter = entry.filter;
         state.repeat = entry.repeat;
@@ -108,14 +105,6 @@ private:
         const Shader* shader = nullptr;  // when it has item uniforms
         ItemParams params{};             // the material's values of them
     };
-
-    bool outside_target(const Rect2& bounds, const Transform2D& to_target) const {
-        if (out_.target_size.x <= 0 || out_.target_size.y <= 0) return false;
-        const Rect2 drawn = to_target.xform(bounds).grow(kCullMargin);
-        const Vector2 target = out_.target_size.to_vector2();
-        return drawn.position.x > target.x || drawn.position.y > target.y || drawn.end().x < 0.0F ||
-               drawn.end().y < 0.0F;
-    }
 
     bool shares_all_but_texture(const Batch& state) const {
         if (out_.batches.empty()) return false;
@@ -189,13 +178,10 @@ private:
 
 }  // namespace
 
-void build_draw_list(const CanvasFrame& frame, const Transform2D& to_target, DrawResources& resources, DrawList& out) {
+void build_draw_list(const CanvasFrame& frame, DrawResources& resources, DrawList& out) {
     Batcher batcher(frame, resources, out);
     for (const CanvasPass& pass : frame.passes) {
-        const Transform2D to_pass_target = to_target * pass.canvas_transform;
-        for (const DrawEntry& entry : pass.entries) {
-            batcher.add(entry, to_pass_target * entry.world);
-        }
+        for (const DrawEntry& entry : pass.entries) batcher.add(entry);
     }
 }
 

@@ -28,6 +28,6 @@ protected:
 };
 
 // Appends to `out` (whose target_size and time the caller sets).
-void build_draw_list(const CanvasFrame& frame, const Transform2D& to_target, DrawResources& resources, DrawList& out);
+void build_draw_list(const CanvasFrame& frame, DrawResources& resources, DrawList& out);
 
 }  // namespace engine

@@ -73,10 +73,11 @@ private:
     void add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
                   std::shared_ptr<const Texture> texture, const RunSampling& sampling);
 
+    // Last, next to what the owning item's frame walk reads: whether there are runs, and their bounds.
     Transform2D transform_;
-    Rect2 bounds_;
     std::vector<CanvasVertex> vertices_;
     std::vector<uint32_t> indices_;
+    Rect2 bounds_;
     std::vector<CanvasRun> runs_;
 };
 

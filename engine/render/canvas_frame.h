@@ -1,6 +1,10 @@
 #pragma once
 // The first half of the front end: a walk of the tree that lists, per canvas, the items to draw this frame in draw
 // order with everything they inherit resolved (the rules are in canvas_item.h). No user code runs in the walk.
+//
+// Culling: an item is left out when the box around its recorded vertices, taken to target pixels and grown by what
+// antialiasing feathers and snapping may add, misses the target; its children are walked all the same. Nothing
+// else is guessed: an item's draws are all it can show (programs have no vertex stage of their own).
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +24,7 @@ struct DrawEntry {
     const CanvasItem* item = nullptr;
     int z = 0;
     Transform2D world;  // local → its canvas, as drawn (interpolated)
+    Transform2D drawn;  // local → target pixels
     Color modulate;     // inherited modulate × self-modulate
     TextureFilter filter = TextureFilter::Nearest;   // resolved
     TextureRepeat repeat = TextureRepeat::Disabled;  // resolved

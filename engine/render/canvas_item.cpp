@@ -18,9 +18,10 @@
 
 namespace engine {
 
-CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) { set_kind(Kind::CanvasItem); }
 
-CanvasItem::~CanvasItem() = default;
+// What is left of the node while its bases go is no canvas item, as a cast would tell.
+CanvasItem::~CanvasItem() { set_kind(Kind::Plain); }
 
 void CanvasItem::engine_notification(int what) {
     Node::engine_notification(what);
@@ -29,8 +30,23 @@ void CanvasItem::engine_notification(int what) {
         viewport_ = Viewport::of(*this);
         redraw_pending_ = true;
         viewport_->queue_redraw(*this);
+        // Whatever changed below it while it was out of the tree went unseen.
+        drawn_box_valid_ = false;
+        drop_drawn_box_above();
     } else if (what == NotificationExitTree) {
         viewport_ = nullptr;
+        drop_drawn_box_above();
+    }
+}
+
+void CanvasItem::drop_drawn_box_above() const {
+    // A valid box holds only over valid boxes, so the walk up ends at the first item without one. Plain nodes and
+    // layers in between are passed: an item above them keeps no box.
+    for (Node* up = get_parent(); up; up = up->get_parent()) {
+        CanvasItem* item = as_canvas_item(up);
+        if (!item) continue;
+        if (!item->drawn_box_valid_) return;
+        item->drawn_box_valid_ = false;
     }
 }
 
@@ -39,6 +55,7 @@ void CanvasItem::set_visible(bool visible) {
         return;
     }
     visible_ = visible;
+    drop_drawn_box_above();
     if (!is_inside_tree()) {
         return;
     }
@@ -140,11 +157,11 @@ Transform2D CanvasItem::get_canvas_transform() const {
     return viewport_ ? viewport_->get_canvas_transform() : Transform2D();
 }
 
-CanvasItem* CanvasItem::get_parent_item() const { return dynamic_cast<CanvasItem*>(get_parent()); }
+CanvasItem* CanvasItem::get_parent_item() const { return as_canvas_item(get_parent()); }
 
 CanvasLayer* CanvasItem::get_canvas_layer() const {
     for (Node* up = get_parent(); up; up = up->get_parent()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(up)) {
+        if (CanvasLayer* layer = as_canvas_layer(up)) {
             return layer;
         }
     }
@@ -168,6 +185,8 @@ void CanvasItem::queue_redraw() {
 void CanvasItem::redraw() {
     const Weak<CanvasItem> self(this);
     redraw_pending_ = false;
+    drawn_box_valid_ = false;
+    drop_drawn_box_above();
     commands_.clear();
     drawing_ = true;
     notification(NotificationDraw);

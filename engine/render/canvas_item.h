@@ -42,6 +42,7 @@
 namespace engine {
 
 class CanvasLayer;
+class CanvasWalk;
 class Font;
 class ShaderMaterial;
 class Texture;
@@ -192,9 +193,23 @@ protected:
     // Game-facing: record drawing here.
     virtual void _draw() {}
     void engine_notification(int what) override;
+    // The box the frame walk keeps around what the items below one draw (canvas_frame.h) no longer holds for this
+    // item's parent and the items above it.
+    void drop_drawn_box_above() const;
+    // The same for a change of this item's own transform; nothing to do (and no parent to read) unless the
+    // parent's box was made with this item in it.
+    void drop_drawn_box_for_move() {
+        if (!in_parent_box_) return;
+        in_parent_box_ = false;
+        drop_drawn_box_above();
+    }
+    // For kinds whose local transform changes only through calls that tell drop_drawn_box_above() first, and that
+    // say when they are drawn between two poses (Node2D): the walk may then keep a box around their subtrees.
+    void set_transform_tracked() { transform_tracked_ = true; }
 
 private:
     friend class CanvasLayer;
+    friend class CanvasWalk;
     friend class Renderer;
     friend class Viewport;
 
@@ -207,25 +222,38 @@ private:
     Transform2D get_text_screen_transform() const;
     void visibility_changed_in_tree();
 
+    // What the frame walk reads of every item comes last, in as few cache lines as it takes, right before the
+    // fields of the derived kinds (a 2D node's transform).
+    std::map<std::string, Variant, std::less<>> item_parameters_;
+    bool redraw_pending_ = true;
+    bool drawing_ = false;
+    CanvasCommands commands_;
     bool visible_ = true;
-    Color modulate_{1, 1, 1, 1};
-    Color self_modulate_{1, 1, 1, 1};
-    int z_index_ = 0;
     bool z_relative_ = true;
     bool behind_parent_ = false;
     bool y_sort_ = false;
+    bool use_parent_material_ = false;
+    bool clip_children_ = false;
     TextureFilter texture_filter_ = TextureFilter::Inherit;
     TextureRepeat texture_repeat_ = TextureRepeat::Inherit;
-    std::shared_ptr<ShaderMaterial> material_;
-    std::map<std::string, Variant, std::less<>> item_parameters_;
-    bool use_parent_material_ = false;
     BlendMode blend_mode_ = BlendMode::Mix;
-    bool clip_children_ = false;
-
+    int z_index_ = 0;
+    Color modulate_{1, 1, 1, 1};
+    Color self_modulate_{1, 1, 1, 1};
+    std::shared_ptr<ShaderMaterial> material_;
     Viewport* viewport_ = nullptr;  // while inside a tree
-    CanvasCommands commands_;
-    bool redraw_pending_ = true;
-    bool drawing_ = false;
+    bool transform_tracked_ = false;
+    // Kept by the frame walk: whether drawn_box_ holds, whether the subtree draws at all, and the box around what
+    // it draws, in local coordinates.
+    bool drawn_box_valid_ = false;
+    bool subtree_draws_ = false;
+    bool in_parent_box_ = false;  // the parent's box was made with this item in it
+    Rect2 drawn_box_;
 };
+
+// The node as a canvas item, or null: a tag check, cheap enough for every node of a frame's walk.
+inline CanvasItem* as_canvas_item(Node* node) {
+    return node && node->get_kind() == Node::Kind::CanvasItem ? static_cast<CanvasItem*>(node) : nullptr;
+}
 
 }  // namespace engine

@@ -24,7 +24,9 @@ void collect_top_level(Node& node, std::vector<Weak<CanvasItem>>& out) {
 
 }  // namespace
 
-CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {}
+CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) { set_kind(Kind::CanvasLayer); }
+
+CanvasLayer::~CanvasLayer() { set_kind(Kind::Plain); }
 
 Transform2D CanvasLayer::get_final_transform() const {
     const Viewport* viewport = is_inside_tree() ? Viewport::of(*this) : nullptr;

@@ -15,6 +15,7 @@ namespace engine {
 class CanvasLayer : public Node {
 public:
     explicit CanvasLayer(std::string name = "CanvasLayer");
+    ~CanvasLayer() override;
 
     void set_layer(int layer) { layer_ = layer; }
     int get_layer() const { return layer_; }
@@ -49,5 +50,10 @@ private:
     bool follow_viewport_ = false;
     bool visible_ = true;
 };
+
+// The node as a canvas layer, or null: a tag check, cheap enough for every node of a frame's walk.
+inline CanvasLayer* as_canvas_layer(Node* node) {
+    return node && node->get_kind() == Node::Kind::CanvasLayer ? static_cast<CanvasLayer*>(node) : nullptr;
+}
 
 }  // namespace engine

@@ -15,10 +15,11 @@ float angle_difference(float from, float to) {
 
 }  // namespace
 
-Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {}
+Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) { set_transform_tracked(); }
 
 void Node2D::before_move() {
     transform_changing();
+    drop_drawn_box_for_move();
     const Viewport* viewport = get_viewport();
     if (!interpolated_ || !viewport || !viewport->is_in_physics_step()) {
         moved_tick_ = 0;
@@ -84,12 +85,16 @@ float Node2D::get_angle_to(Vector2 point) const { return (to_local(point) * scal
 
 void Node2D::look_at(Vector2 point) { rotate(get_angle_to(point)); }
 
-Transform2D Node2D::get_interpolated_transform() const {
+bool Node2D::is_drawn_interpolated() const {
     const Viewport* viewport = get_viewport();
-    if (moved_tick_ == 0 || !interpolated_ || !viewport || moved_tick_ != viewport->get_physics_tick()) {
+    return moved_tick_ != 0 && interpolated_ && viewport && moved_tick_ == viewport->get_physics_tick();
+}
+
+Transform2D Node2D::get_interpolated_transform() const {
+    if (!is_drawn_interpolated()) {
         return get_transform();
     }
-    const auto f = static_cast<float>(viewport->get_physics_fraction());
+    const auto f = static_cast<float>(get_viewport()->get_physics_fraction());
     return {previous_rotation_ + angle_difference(previous_rotation_, rotation_) * f,
             previous_scale_.lerp(scale_, f), previous_position_.lerp(position_, f)};
 }

@@ -39,7 +39,8 @@ public:
     void translate(Vector2 offset) { set_position(position_ + offset); }
     void rotate(float radians) { set_rotation(rotation_ + radians); }
 
-    Transform2D get_transform() const override { return {rotation_, scale_, position_}; }
+    // Final: the frame walk relies on every change of it passing through before_move().
+    Transform2D get_transform() const final { return {rotation_, scale_, position_}; }
     // Decomposed into position, rotation and scale (a skew is lost).
     void set_transform(const Transform2D& transform);
 
@@ -58,10 +59,18 @@ public:
     float get_angle_to(Vector2 point) const;
 
     // On by default.
-    void set_physics_interpolated(bool interpolated) { interpolated_ = interpolated; }
+    void set_physics_interpolated(bool interpolated) {
+        drop_drawn_box_for_move();
+        interpolated_ = interpolated;
+    }
     bool is_physics_interpolated() const { return interpolated_; }
-    void reset_physics_interpolation() { moved_tick_ = 0; }
-    Transform2D get_interpolated_transform() const override;
+    void reset_physics_interpolation() {
+        drop_drawn_box_for_move();
+        moved_tick_ = 0;
+    }
+    Transform2D get_interpolated_transform() const final;
+    // Drawn between its pose before the last fixed step and its pose now.
+    bool is_drawn_interpolated() const;
 
 protected:
     void engine_notification(int what) override;

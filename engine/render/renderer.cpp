@@ -41,7 +41,7 @@ void Renderer::draw_frame() {
     list_.clear();
     list_.target_size = viewport.get_window_size();
     list_.time = time_;
-    build_draw_list(frame_, viewport.get_screen_transform(), *this, list_);
+    build_draw_list(frame_, *this, list_);
     submit({0, list_.target_size}, clear_color_);
     ++frames_drawn_;
 }
@@ -54,7 +54,7 @@ void Renderer::render_to_target(CanvasItem& root, RenderTargetTexture& target, C
     list_.clear();
     list_.target_size = target.get_size();
     list_.time = time_;
-    build_draw_list(frame_, Transform2D(), *this, list_);
+    build_draw_list(frame_, *this, list_);
     submit({id, target.get_size()}, clear);
 }
 
@@ -75,7 +75,7 @@ void Renderer::run_subtree_redraws(CanvasItem& item) {
         item.redraw();
     }
     for (int i = 0; self && i < item.get_child_count(); ++i) {
-        if (auto* child = dynamic_cast<CanvasItem*>(item.get_child(i)); child && child->is_visible()) {
+        if (CanvasItem* child = as_canvas_item(item.get_child(i)); child && child->is_visible()) {
             run_subtree_redraws(*child);
         }
     }

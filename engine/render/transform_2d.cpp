@@ -6,8 +6,10 @@
 namespace engine {
 
 Transform2D::Transform2D(float rotation, Vector2 scale, Vector2 position) : origin(position) {
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
+    // Most nodes never turn: the cosine of ±0 is 1 and its sine the same zero, so the bits come out as computed.
+    const bool turned = rotation != 0.0F;
+    const float c = turned ? std::cos(rotation) : 1.0F;
+    const float s = turned ? std::sin(rotation) : rotation;
     x = Vector2{c, s} * scale.x;
     y = Vector2{-s, c} * scale.y;
 }

@@ -19,6 +19,7 @@
 // state, not its relatives. Pointers handed out are good for the current frame; keep a Weak<T> beyond it.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +150,10 @@ public:
     // Tells the engine hook and then `_notification`.
     void notification(int what);
 
+    // The engine kinds that per-frame walks of the tree tell apart; a tag, since a cast per node costs too much.
+    enum class Kind : uint8_t { Plain, CanvasItem, CanvasLayer };
+    Kind get_kind() const { return kind_; }
+
     // A tween bound to this node (tween.h): it dies with it and, in its default pause mode, runs only while this
     // node can process.
     std::shared_ptr<Tween> create_tween();
@@ -174,6 +179,8 @@ protected:
     virtual void engine_notification(int /*what*/) {}
     // A kind with a transform returns what puts its global transform back after a move (reparent).
     virtual std::function<void()> global_transform_restorer() { return {}; }
+    // Set once by the constructors of those kinds.
+    void set_kind(Kind kind) { kind_ = kind; }
 
 private:
     friend class SceneTree;
@@ -199,6 +206,7 @@ private:
     Node* parent_ = nullptr;
     int index_ = -1;
     std::vector<std::unique_ptr<Node>> children_;
+    Kind kind_ = Kind::Plain;  // beside the children: walks read both
     std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
     mutable std::unordered_map<std::string, uint64_t> next_suffix_;  // stem → where the next numbering search starts
     SceneTree* tree_ = nullptr;

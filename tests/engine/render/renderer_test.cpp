@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/shader_material.h"
 #include "tests/engine/render/render_fixture.h"
@@ -229,6 +233,122 @@ TEST(Batching, ItemsOutsideTheTargetAreNotSent) {
     }
     EXPECT_EQ(f.order(), expected);
     EXPECT_EQ(f.list().vertices.size(), 4 * 4U);
+}
+
+TEST(Batching, AZoomedCameraAndATurnedParentCullOnlyWhatMissesTheTargetByTheMargin) {
+    struct Case {
+        const char* name;
+        Vector2 local;  // of a 10 × 10 box under a parent turned a quarter, seen at zoom 2 on the 390 × 844 canvas
+        bool sent;
+    };
+    // The parent maps local (x, y) to world (−y, x); the camera at the origin maps world p to 2p + (195, 422).
+    // "In" boxes reach 2 target pixels over an edge, "Out" boxes stop 5 short of it (past the 4 px margin).
+    const Case cases[] = {
+        {"InRight", {0, -106.5F}, true},  {"OutRight", {0, -110}, false},
+        {"InLeft", {0, 96.5F}, true},     {"OutLeft", {0, 100}, false},
+        {"InBottom", {210, 0}, true},     {"OutBottom", {213.5F, 0}, false},
+        {"InTop", {-220, 0}, true},       {"OutTop", {-223.5F, 0}, false},
+    };
+    RenderFixture f;
+    f.root()->add_child<Camera2D>("Camera")->set_zoom({2, 2});
+    auto* turned = f.root()->add_child<Node2D>("Turned");
+    turned->set_rotation(static_cast<float>(PI / 2));
+    for (const Case& c : cases) turned->add_child<Box>(c.name)->set_position(c.local);
+    std::string expected;
+    for (const Case& c : cases) {
+        if (c.sent) expected += (expected.empty() ? "" : " ") + std::string(c.name);
+    }
+    // The second frame walks with the box kept around the parent's subtree.
+    for (int frame = 0; frame < 2; ++frame) {
+        f.frame();
+        EXPECT_EQ(f.order(), expected) << "frame " << frame;
+    }
+}
+
+TEST(Batching, ABoxKeptAroundAnOffscreenSubtreeGivesWayToEveryChangeThatBringsItIn) {
+    struct Case {
+        const char* name;
+        std::function<void(Node2D& group, Box& child)> change;
+        const char* drawn;
+    };
+    // The group stands 1000 px right of the 390 px wide canvas; its child at its origin.
+    const Case cases[] = {
+        {"the group moves in", [](Node2D& group, Box&) { group.set_position({100, 100}); }, "Child"},
+        {"the child moves in", [](Node2D&, Box& child) { child.set_position({-900, 0}); }, "Child"},
+        {"the child turns in", [](Node2D&, Box& child) {
+             child.rect = {0, 0, 1000, 10};
+             child.queue_redraw();
+             child.set_rotation(static_cast<float>(PI));
+         }, "Child"},
+        {"the child draws into view", [](Node2D&, Box& child) {
+             child.rect = {-950, 0, 100, 10};
+             child.queue_redraw();
+         }, "Child"},
+        {"the child is scaled in", [](Node2D&, Box& child) { child.set_scale({-95, 1}); }, "Child"},
+        {"an item is added in view", [](Node2D& group, Box&) {
+             group.add_child<Box>("Added")->set_position({-900, 0});
+         }, "Added"},
+        {"a grandchild is added in view", [](Node2D&, Box& child) {
+             child.add_child<Box>("Grandchild")->set_position({-900, 0});
+         }, "Grandchild"},
+        {"a top-level item comes in below a plain node", [](Node2D& group, Box&) {
+             group.add_child<Node>("Plain")->add_child<Box>("TopLevel")->set_position({100, 100});
+         }, "TopLevel"},
+        {"the child leaves for a parent in view", [](Node2D& group, Box& child) {
+             auto* near = group.get_parent()->add_child<Node2D>("Near");
+             near->set_position({100, 100});
+             child.reparent(near, false);
+         }, "Child"},
+        {"the child stops interpolating", [](Node2D&, Box& child) {
+             child.set_physics_interpolated(false);
+             child.set_position({-900, 0});
+         }, "Child"},
+    };
+    for (const Case& c : cases) {
+        RenderFixture f;
+        auto* group = f.root()->add_child<Node2D>("Group");
+        group->set_position({1000, 100});
+        Box* child = group->add_child<Box>("Child");
+        f.frame();
+        f.frame();
+        EXPECT_EQ(f.order(), "") << c.name;
+        c.change(*group, *child);
+        f.frame();
+        EXPECT_EQ(f.order(), c.drawn) << c.name;
+    }
+}
+
+// Moved once, in the next fixed step, so that it is drawn between where it was and where it is until the step after.
+class Glider : public Box {
+public:
+    using Box::Box;
+    std::optional<Vector2> target;
+
+protected:
+    void _physics_process(double /*delta*/) override {
+        if (target) set_position(*target);
+        target.reset();
+    }
+};
+
+TEST(Batching, ASubtreeKeepsNoBoxWhileAChildIsDrawnBetweenSteps) {
+    RenderFixture f;
+    auto* group = f.root()->add_child<Node2D>("Group");
+    group->set_position({1000, 100});
+    auto* glider = group->add_child<Glider>("Glider");
+    glider->set_position({-900, 0});  // at x 100, in view
+    f.frame();
+    f.frame();
+    ASSERT_EQ(f.order(), "Glider");
+    // To x 600, out of view, in the next step; drawn at 100, 225 and 350 on the way, all in view.
+    glider->target = Vector2{-400, 0};
+    const double fractions[] = {1.0, 0.25, 0.25};
+    for (const double fraction : fractions) {
+        f.frame(SceneTree::kPhysicsStep * fraction);
+        EXPECT_EQ(f.order(), "Glider") << fraction;
+    }
+    f.frame(SceneTree::kPhysicsStep * 0.5);
+    EXPECT_EQ(f.order(), "");
 }
 
 TEST(Renderer, DrawStepsRunOnlyAfterQueueRedraw) {
