@@ -56,6 +56,13 @@ float ease_in_out(float p) {
 
 bool flag(const engine::Dictionary& record, const char* key) { return record.get(key, false).as_bool(); }
 
+// The record's list under the key, or an empty one; a reference into the record, so it outlives the loop.
+const engine::Array& list_of(const engine::Dictionary& record, const char* key) {
+    static const engine::Array none;
+    const engine::Variant* value = record.find(key);
+    return value != nullptr && value->is_array() ? value->as_array() : none;
+}
+
 }  // namespace
 
 StageMapProps::StageMapProps() : engine::Node2D("StageMapProps") {}
@@ -107,7 +114,7 @@ engine::Array StageMapProps::_generated_prop_definitions() {
     engine::Array definitions;
     const Vector2 c = CANVAS_CENTRE;
     const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
-    for (const engine::Variant& item : _layout.get("props", engine::Array{}).as_array()) {
+    for (const engine::Variant& item : list_of(_layout, "props")) {
         const engine::Dictionary& piece = item.as_dictionary();
         const std::string kind = piece.get("kind", "").as_string();
         if (!piece.has("texture") && !piece.has("image") && MAP::forest_kind(kind) == nullptr) {
@@ -124,7 +131,7 @@ engine::Array StageMapProps::_generated_prop_definitions() {
         }
         definitions.push_back(std::move(definition));
     }
-    for (const engine::Variant& item : _layout.get("blockers", engine::Array{}).as_array()) {
+    for (const engine::Variant& item : list_of(_layout, "blockers")) {
         const engine::Dictionary& row = item.as_dictionary();
         definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
                                                  {"at", (row.get("pixel").as_vector2() - c) * s},
@@ -253,7 +260,7 @@ void StageMapProps::_add_decals() {
     layer->set_position(origin);
     const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
-    for (const engine::Variant& item : _layout.get("decals", engine::Array{}).as_array()) {
+    for (const engine::Variant& item : list_of(_layout, "decals")) {
         const engine::Dictionary& piece = item.as_dictionary();
         std::string key = piece.get("texture", "").as_string();
         std::shared_ptr<engine::Image> image;
@@ -284,7 +291,7 @@ void StageMapProps::_add_background_pieces() {
     layer->set_texture_filter(engine::TextureFilter::Nearest);
     const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
     for (const char* list : {"cavern_wall", "water_rocks"}) {
-        for (const engine::Variant& item : _layout.get(list, engine::Array{}).as_array()) {
+        for (const engine::Variant& item : list_of(_layout, list)) {
             const engine::Dictionary& piece = item.as_dictionary();
             const auto image = std::dynamic_pointer_cast<engine::Image>(piece.get("image").as_resource());
             if (!image) continue;
