@@ -31,7 +31,7 @@ constexpr int CELL = CastleMapBuilder::DISPLAY_TILE;
 Color darken(Color c, float a) { return {c.r * (1.0F - a), c.g * (1.0F - a), c.b * (1.0F - a), c.a}; }
 Color lighten(Color c, float a) { return {c.r + (1.0F - c.r) * a, c.g + (1.0F - c.g) * a, c.b + (1.0F - c.b) * a, c.a}; }
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0F, 1.0F) * 255.0F)); }
+uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0F, 1.0F) * 255.0F + 0.5F); }
 Rgba8 stored(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 Color read(Rgba8 p) {
     return {static_cast<float>(p.r) / 255.0F, static_cast<float>(p.g) / 255.0F, static_cast<float>(p.b) / 255.0F,
