@@ -60,7 +60,9 @@ void BM_ReferenceFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceFlood)->Unit(benchmark::kMillisecond);
 
-void run_query(benchmark::State& state, GridPathFinder& finder, Vector2i from = top_left, Vector2i to = bottom_right) {
+// Times the finder's query and reports its ratio to a reference measured earlier in the same run.
+void run_query(benchmark::State& state, GridPathFinder& finder, Vector2i from = top_left, Vector2i to = bottom_right,
+               const double& reference = reference_seconds, const char* ratio = "ratio_to_flood") {
     size_t cells = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -71,7 +73,7 @@ void run_query(benchmark::State& state, GridPathFinder& finder, Vector2i from = 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                            static_cast<double>(state.iterations());
     state.counters["path_cells"] = static_cast<double>(cells);
-    if (reference_seconds > 0.0) state.counters["ratio_to_flood"] = seconds / reference_seconds;
+    if (reference > 0.0) state.counters[ratio] = seconds / reference;
 }
 
 // Props of 5 × 3 cells on a staggered lattice.
@@ -177,17 +179,7 @@ BENCHMARK(BM_TextbookAStarAcrossProps)->Unit(benchmark::kMillisecond);
 
 void BM_FinderAcrossProps(benchmark::State& state) {
     GridPathFinder finder = grid_with_props();
-    size_t cells = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        const std::vector<Vector2i> path = finder.id_path(across_from, across_to);
-        cells = path.size();
-        benchmark::DoNotOptimize(path.data());
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
-    state.counters["path_cells"] = static_cast<double>(cells);
-    if (textbook_seconds > 0.0) state.counters["ratio_to_textbook"] = seconds / textbook_seconds;
+    run_query(state, finder, across_from, across_to, textbook_seconds, "ratio_to_textbook");
 }
 BENCHMARK(BM_FinderAcrossProps)->Unit(benchmark::kMillisecond);
 

@@ -13,8 +13,6 @@
 #include "Scripts/maps/outdoor/approved_landscapes.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
 #include "engine/core/log.h"
-#include "engine/render/gl/window.h"
-#include "engine/render/shader.h"
 #include "map_fixtures.h"
 
 namespace {
@@ -371,16 +369,7 @@ TEST(CastlePaintingTest, WallTopsDarkenWithDistanceToTheFloor) {
 }
 
 TEST(CastleShaderTest, SceneryProgramsParseAndCompile) {
-    maps_testing::ScopedResourceDir use(MK_RES_DIR);
-    const auto window = engine::Window::open({"castle shaders", {16, 16}, true});
-    ASSERT_TRUE(window) << "needs Mesa's software GL through SDL's offscreen driver";
-    for (const char* path : {"Shaders/scenery_outline", "Shaders/torch_glow", "Shaders/castle_smog"}) {
-        const auto shader = engine::Shader::load(path);
-        ASSERT_NE(shader, nullptr) << path;
-        EXPECT_TRUE(shader->get_parse_errors().empty()) << path;
-        const engine::ShaderCompileResult compiled = window->backend().shader_compile(shader->get_id(), *shader);
-        EXPECT_TRUE(compiled.ok) << path << ": " << compiled.message;
-    }
+    maps_testing::expect_programs_compile({"Shaders/scenery_outline", "Shaders/torch_glow", "Shaders/castle_smog"});
 }
 
 }  // namespace
