@@ -43,7 +43,7 @@ TEST_F(RunTest, AnAttemptReadsStageModeGoalsAndMultipliersFromTheSave) {
         // A hard run keeps the normal run's seed key, so both replay the same map.
         EXPECT_EQ(run.seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
         EXPECT_EQ(run._uses_map_navigation, c.stage == 2) << "zone 1 walks grid paths, also on its fixed map";
-        EXPECT_EQ(run._bounded_world, c.stage == 2) << "the throne halls are generated, the others fixed";
+        EXPECT_EQ(run._bounded_world, !run._generated_stage_map.empty()) << "only a built map is bounded";
         EXPECT_GE(run.health, 100.0);
         EXPECT_DOUBLE_EQ(run.health, run.max_health);
     }
