@@ -1,11 +1,13 @@
-// A stage map build next to its memory-bound floor: merely making and filling the two 2048² pictures (floor and
-// water mask) that every build writes. Each benchmark times both in the same run and reports build / floor as
+// A stage map build next to its memory-bound floor: merely making and filling the pictures that every build of its
+// kind writes (two 2048² pictures, floor and water mask, for the islands; the 2048² canvas and the 1280 × 1472
+// castle picture for the throne halls). Each benchmark times both in the same run and reports build / floor as
 // `ratio` (goal: at most 5, and each build at most 100 ms on one core).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "Scripts/maps/castle/castle_map_builder.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
 #include "engine/core/log.h"
@@ -27,7 +29,18 @@ double fill_two_canvases() {
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-template <typename Builder>
+double fill_castle_canvases() {
+    const auto started = Clock::now();
+    auto canvas = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    auto castle = engine::Image::create(1280, 1472, engine::Image::Format::RGBA8);
+    canvas->fill({0.2F, 0.15F, 0.25F, 1.0F});
+    castle->fill({0.4F, 0.4F, 0.45F, 1.0F});
+    benchmark::DoNotOptimize(canvas->get_data().data());
+    benchmark::DoNotOptimize(castle->get_data().data());
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+template <typename Builder, double (*Floor)() = fill_two_canvases>
 void build_next_to_floor(benchmark::State& state) {
     engine::set_resource_dir(MK_RES_DIR);
     engine::LogCapture quiet;
@@ -47,7 +60,7 @@ void build_next_to_floor(benchmark::State& state) {
         build_seconds += elapsed;
         state.PauseTiming();
         record.clear();
-        floor_seconds += fill_two_canvases();
+        floor_seconds += Floor();
         state.ResumeTiming();
     }
     state.counters["build_ms"] = benchmark::Counter(build_seconds * 1000.0, benchmark::Counter::kAvgIterations);
@@ -57,8 +70,12 @@ void build_next_to_floor(benchmark::State& state) {
 
 void BM_CastleGroundsBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapGenerator>(state); }
 void BM_BaseIslandBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapBase>(state); }
+void BM_ThroneHallsBuild(benchmark::State& state) {
+    build_next_to_floor<maps::CastleMapBuilder, fill_castle_canvases>(state);
+}
 
 BENCHMARK(BM_CastleGroundsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BaseIslandBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ThroneHallsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

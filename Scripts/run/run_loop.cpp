@@ -7,6 +7,7 @@
 
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
+#include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/snow_map_generator.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/input/input.h"
@@ -191,6 +192,8 @@ void HeroNode::_wrap_world() {
     if (shift.x == 0.0F && shift.y == 0.0F) return;
     set_position(get_position() + shift);
     reset_physics_interpolation();
+    // The scenery follows in the same step, so the shifted hero meets the same walls.
+    if (auto* props = dynamic_cast<maps::StageMapProps*>(_map_props)) props->sync_positions();
     _wrap_offset += shift;
     for (const EnemyRef& enemy : _enemies) {
         engine::Node2D* body = enemy.body.get();

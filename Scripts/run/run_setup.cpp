@@ -7,6 +7,7 @@
 #include "Scripts/art/directional_actor.h"
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/field/field_buffs.h"
+#include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/grass_floor.h"
 #include "Scripts/maps/outdoor/hard_world_lights.h"
 #include "Scripts/maps/outdoor/map_weather.h"
@@ -125,6 +126,15 @@ void HeroNode::_create_grass_floor() {
     }
     _bounded_world = !layout.empty();
     _uses_map_navigation = zone == 1;
+    auto props = std::make_unique<maps::StageMapProps>();
+    props->zone = zone;
+    props->player = this;
+    props->origin = _world_origin;
+    props->generated_layout = layout;
+    _map_props = props.get();
+    layers.push_back(std::move(props));
+    // Walls, shores and the exit barrier hold the hero.
+    set_collision_mask(get_collision_mask() | maps::StageMapProps::SCENERY_LAYER_BIT);
     pending_world_layers_ = std::move(layers);
     call_deferred(this, [this, root] {
         for (std::unique_ptr<engine::Node>& layer : pending_world_layers_) root->add_child(std::move(layer));

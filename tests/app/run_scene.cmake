@@ -1,9 +1,12 @@
 # Starts the run scene headless from a fresh save, plays the story, picks the first starting weapon and walks with
 # W and D held, saving a picture at each step, <OUT_DIR>/<n>-<step>.png, for a person to look over; fails when the
 # run fails or a picture is missing.
-# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
+# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir> [-DSTAGE=<area>: the save starts on that area of run 1]
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
+if(DEFINED STAGE)
+  file(WRITE "${USER_DIR}/stage_progress.cfg" "[progress]\nversion=3\nchapter=1\nstage=${STAGE}\n")
+endif()
 set(script "${OUT_DIR}/run.script")
 file(WRITE "${script}" "wait 30
 screenshot ${OUT_DIR}/1-story.png

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Scripts/maps/castle/castle_map_builder.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
 #include "engine/core/log.h"
 
@@ -33,7 +34,6 @@ std::unique_ptr<maps::StageMapBuilder> make_fixed() {
     return std::make_unique<FixedLandscapeOnly>(Stage);
 }
 
-constexpr char THRONE_HALLS[] = "Throne halls";
 constexpr char WATER_CAVERNS[] = "Water caverns";
 constexpr char SUNKEN_SANDS[] = "Sunken sands";
 constexpr char FROSTMARCH[] = "Frostmarch";
@@ -47,7 +47,7 @@ std::string format(const char* pattern, int area, int64_t seed, double seconds =
 }  // namespace
 
 const std::array<BuilderFactory, 5>& BUILDERS() {
-    static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make_fixed<THRONE_HALLS>,
+    static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make<maps::CastleMapBuilder>,
                                                      make_fixed<WATER_CAVERNS>, make_fixed<SUNKEN_SANDS>,
                                                      make_fixed<FROSTMARCH>};
     return table;

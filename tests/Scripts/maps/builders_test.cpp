@@ -81,7 +81,7 @@ TEST_F(BuilderTest, CastleGroundsRecordHasTheCommonKeysAndNoFlag) {
 }
 
 TEST_F(BuilderTest, ZonesWithoutAGeneratorFailSoTheFixedLandscapeIsUsed) {
-    for (int zone = 1; zone <= 4; ++zone) {
+    for (int zone = 2; zone <= 4; ++zone) {
         log_.clear();
         EXPECT_TRUE(seeded_stage_map::build(zone, 17).empty());
         EXPECT_TRUE(log_.contains(engine::LogLevel::Error,

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "../../engine/core/temp_folder.h"
 #include "engine/core/resources.h"
 #include "engine/core/variant.h"
+#include "engine/render/gl/window.h"
 #include "engine/render/image.h"
+#include "engine/render/shader.h"
 
 namespace maps_testing {
 
@@ -96,6 +99,20 @@ inline const engine::Dictionary& dictionary_of(const engine::Dictionary& record,
     static const engine::Dictionary NONE;
     const engine::Variant* value = record.find(key);
     return value != nullptr && value->is_dictionary() ? value->as_dictionary() : NONE;
+}
+
+// Each baked program parses and compiles on headless GL.
+inline void expect_programs_compile(std::initializer_list<const char*> paths) {
+    ScopedResourceDir use(MK_RES_DIR);
+    const auto window = engine::Window::open({"map shaders", {16, 16}, true});
+    ASSERT_TRUE(window) << "needs Mesa's software GL through SDL's offscreen driver";
+    for (const char* path : paths) {
+        const auto shader = engine::Shader::load(path);
+        ASSERT_NE(shader, nullptr) << path;
+        EXPECT_TRUE(shader->get_parse_errors().empty()) << path;
+        const engine::ShaderCompileResult compiled = window->backend().shader_compile(shader->get_id(), *shader);
+        EXPECT_TRUE(compiled.ok) << path << ": " << compiled.message;
+    }
 }
 
 }  // namespace maps_testing

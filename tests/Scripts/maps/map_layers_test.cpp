@@ -154,16 +154,7 @@ TEST(GrassFloorDrawTest, TheGeneratedPictureRepeatsAtItsScale) {
 }
 
 TEST(WaterShaderTest, BothProgramsParseAndCompile) {
-    maps_testing::ScopedResourceDir use(MK_RES_DIR);
-    const auto window = engine::Window::open({"map shaders", {16, 16}, true});
-    ASSERT_TRUE(window) << "needs Mesa's software GL through SDL's offscreen driver";
-    for (const char* path : {"Shaders/forest_preview_water", "Shaders/forest_water"}) {
-        const auto shader = engine::Shader::load(path);
-        ASSERT_NE(shader, nullptr) << path;
-        EXPECT_TRUE(shader->get_parse_errors().empty()) << path;
-        const engine::ShaderCompileResult compiled = window->backend().shader_compile(shader->get_id(), *shader);
-        EXPECT_TRUE(compiled.ok) << path << ": " << compiled.message;
-    }
+    maps_testing::expect_programs_compile({"Shaders/forest_preview_water", "Shaders/forest_water"});
 }
 
 }  // namespace

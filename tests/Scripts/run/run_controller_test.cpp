@@ -43,7 +43,7 @@ TEST_F(RunTest, AnAttemptReadsStageModeGoalsAndMultipliersFromTheSave) {
         // A hard run keeps the normal run's seed key, so both replay the same map.
         EXPECT_EQ(run.seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
         EXPECT_EQ(run._uses_map_navigation, c.stage == 2) << "zone 1 walks grid paths, also on its fixed map";
-        EXPECT_FALSE(run._bounded_world);
+        EXPECT_EQ(run._bounded_world, !run._generated_stage_map.empty()) << "only a built map is bounded";
         EXPECT_GE(run.health, 100.0);
         EXPECT_DOUBLE_EQ(run.health, run.max_health);
     }
@@ -66,9 +66,9 @@ TEST_F(RunTest, ARetryReplaysTheSeedAndAnotherStageDrawsANewOne) {
     start_attempt();
     EXPECT_EQ(hero->seed_key(), key);
     EXPECT_EQ(procedural_island_generator::seed_for_run(key), seed);
-    put_current_save("chapter=1\nstage=3\nhighest_cleared=2\n");
-    EXPECT_EQ(start_attempt().seed_key(), "stage-1-3");
-    procedural_island_generator::seed_for_run("stage-1-3");
+    put_current_save("chapter=1\nstage=4\nhighest_cleared=3\n");
+    EXPECT_EQ(start_attempt().seed_key(), "stage-1-4");
+    procedural_island_generator::seed_for_run("stage-1-4");
     EXPECT_NE(procedural_island_generator::seed_for_run(key), seed) << "the old key's seed is forgotten";
 }
 

@@ -38,8 +38,8 @@ public:
     }
 };
 
-// Zone 1 (area 2) has no map builder, so its attempts play the fixed map without reading map art.
-inline constexpr std::string_view kFixedMapStage = "chapter=1\nstage=2\nhighest_cleared=1\n";
+// Zone 2 (area 3) has no map builder, so its attempts play the fixed map without reading map art.
+inline constexpr std::string_view kFixedMapStage = "chapter=1\nstage=3\nhighest_cleared=2\n";
 
 class RunTest : public progress_testing::SaveTest {
 protected:

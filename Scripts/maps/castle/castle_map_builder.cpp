@@ -1,0 +1,304 @@
+#include "Scripts/maps/castle/castle_map_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace maps {
+
+using engine::Vector2;
+using engine::Vector2i;
+
+namespace {
+
+const std::map<std::string, std::string>& extra_art() {
+    static const std::map<std::string, std::string> table{
+        {"box_broken", "stages/processed/2_box_broken.png"},
+        {"throne", "new map tileset/throne_room/throne.png"},
+        {"trapdoor_closed", "new map tileset/throne_room/trapdoor_closed.png"},
+        {"trapdoor_open", "new map tileset/throne_room/trapdoor_open.png"},
+        {"barrel_broken", "new map tileset/details/barrel_broken.png"},
+        {"pebble_0", "new map tileset/details/pebble_0.png"},
+        {"pebble_1", "new map tileset/details/pebble_1.png"},
+        {"pebble_2", "new map tileset/details/pebble_2.png"},
+    };
+    return table;
+}
+
+const std::map<std::string, float>& prop_height() {
+    static const std::map<std::string, float> table{
+        {"box_broken", 30},     {"barrel_broken", 28}, {"throne", 56},         {"bookshelf_collapsed", 34},
+        {"armour_fallen", 20},  {"urn_cracked", 26},   {"chair_broken", 28},   {"throne_broken", 34},
+        {"weapon_rack", 32},    {"chandelier_fallen", 30}, {"rope_coil", 18},  {"shield_broken", 22},
+    };
+    return table;
+}
+
+Cell floor_cell(Vector2 v) {
+    const Vector2 f = v.floor();
+    return {static_cast<int>(f.x), static_cast<int>(f.y)};
+}
+
+Vector2 to_canvas(Vector2 castle_cells) {
+    return CastleMapBuilder::CASTLE_ORIGIN.to_vector2() + castle_cells * static_cast<float>(CastleMapBuilder::DISPLAY_TILE);
+}
+
+// A padded cell is land when all four of its corner vertices are.
+bool full_land(const CellSet& land, Cell padded) {
+    return land.contains(padded) && land.contains(padded + Cell{1, 0}) && land.contains(padded + Cell{1, 1}) &&
+           land.contains(padded + Cell{0, 1});
+}
+
+std::shared_ptr<engine::Image> square_atlas(const char* path) {
+    std::shared_ptr<engine::Image> atlas = map_image_loader::load_image(path);
+    if (!atlas || atlas->is_empty() || atlas->width() != atlas->height()) {
+        engine::log_error(std::string("Could not load square atlas: ") + path);
+        return nullptr;
+    }
+    if (atlas->format() != engine::Image::Format::RGBA8) {
+        atlas = atlas->duplicate();
+        atlas->convert(engine::Image::Format::RGBA8);
+    }
+    return atlas;
+}
+
+engine::Dictionary blocker(const char* kind, Vector2 pixel, Vector2 size) {
+    return {{"kind", kind}, {"pixel", pixel}, {"size", size}};
+}
+
+engine::Dictionary point_set(const CellSet& set) {
+    engine::Dictionary dictionary;
+    for (const Cell cell : set) dictionary.set(engine::Variant(cell), true);
+    return dictionary;
+}
+
+}  // namespace
+
+std::string CastleMapBuilder::_art_path(const std::string& kind) const {
+    const std::string clutter = std::string(RUINED_CLUTTER_DIR) + kind + ".png";
+    if (engine::resource_exists(clutter)) return clutter;
+    const auto extra = extra_art().find(kind);
+    if (extra != extra_art().end()) return extra->second;
+    return stage_map_catalog::prop_path(1, kind);
+}
+
+Vector2i CastleMapBuilder::_image_size(const std::string& path) {
+    const auto known = _image_sizes.find(path);
+    if (known != _image_sizes.end()) return known->second;
+    const std::shared_ptr<engine::Image> image = map_image_loader::load_image(path);
+    const Vector2i size = image && !image->is_empty() ? image->size() : Vector2i{};
+    _image_sizes.emplace(path, size);
+    return size;
+}
+
+void CastleMapBuilder::_add_prop(engine::Array& props, const CellSet& carpet, const std::string& kind, Vector2 foot,
+                                 bool flip, float prop_scale, bool allow_carpet, Vector2 collision_ratio) {
+    if (!allow_carpet && carpet.contains(floor_cell(foot / 32.0F) - PADDING)) return;
+    const std::string path = _art_path(kind);
+    const Vector2i art = _image_size(path);
+    if (art == Vector2i{}) return;
+    Vector2 size = art.to_vector2() * (PROP_SCALE * prop_scale);
+    const auto fixed = prop_height().find(kind);
+    if (fixed != prop_height().end()) size = art.to_vector2() * (fixed->second / static_cast<float>(art.y) * prop_scale);
+    size = size * WORLD_SCALE;
+    props.push_back(engine::Dictionary{
+        {"kind", kind},
+        {"texture", path},
+        {"pixel", foot + ISLAND_ORIGIN_PX.to_vector2()},
+        {"size", size},
+        {"collision", Vector2(size.x * collision_ratio.x, std::max(size.y * collision_ratio.y, 18.0F))},
+        {"flip", flip}});
+}
+
+engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
+    const std::shared_ptr<engine::Image> coast = square_atlas(COAST_ATLAS);
+    const std::shared_ptr<engine::Image> carpet_atlas = square_atlas(CARPET_ATLAS);
+    if (!coast || !carpet_atlas) return {};
+    _coast_tile = _floor_tile(*coast);
+    _carpet_fill = _carpet_fill_from_atlas(*carpet_atlas);
+
+    CastleSeasideLayout planner;
+    const CastleHallLayout layout = planner.build(seed_value);
+    const Cell to_castle{0, ROWS_ABOVE};
+
+    CellSet floor;
+    for (int y = 0; y < GRID.y + 2 * PADDING.y; ++y) {
+        for (int x = 0; x < GRID.x + 2 * PADDING.x; ++x) {
+            if (full_land(layout.land, {x, y})) floor.insert(Cell{x, y} + to_castle);
+        }
+    }
+
+    // The gate: the highest row of the north wall that the silhouette reaches near the hallway.
+    Cell gate = floor_cell(layout.gate.center) + PADDING;
+    while (gate.y > 0 && full_land(layout.land, gate + Cell{0, -1})) --gate.y;
+    int gate_row = gate.y;
+    for (int column = gate.x - GATE_FRONT_HALF; column <= gate.x + GATE_FRONT_HALF; ++column) {
+        for (int row = -2; row < gate.y; ++row) {
+            if (full_land(layout.land, {column, row})) {
+                gate_row = std::min(gate_row, row);
+                break;
+            }
+        }
+    }
+    gate.y = gate_row;
+    const Cell gate_cell = gate + to_castle;
+    floor.insert(gate_cell);
+    std::vector<Cell> hall;
+    for (int row = HALL_TOP_ROW - ROWS_ABOVE; row < gate.y; ++row) {
+        const int half = row - (HALL_TOP_ROW - ROWS_ABOVE) < ALCOVE_ROWS ? ALCOVE_WIDTH / 2 : HALL_WIDTH / 2;
+        for (int column = gate.x - half; column <= gate.x + half; ++column) hall.push_back(Cell{column, row} + to_castle);
+    }
+    for (const Cell cell : hall) floor.insert(cell);
+    int bottom = gate_cell.y + 2;
+    for (int column = gate_cell.x - GATE_FRONT_HALF; column <= gate_cell.x + GATE_FRONT_HALF; ++column) {
+        for (int row = gate_cell.y; row <= 45; ++row) {
+            if (floor.contains({column, row})) {
+                bottom = std::max(bottom, row + 1);
+                break;
+            }
+        }
+    }
+    for (int column = gate_cell.x - GATE_FRONT_HALF; column <= gate_cell.x + GATE_FRONT_HALF; ++column) {
+        for (int row = gate_cell.y; row <= bottom; ++row) floor.insert({column, row});
+    }
+
+    // Carpet: the plan's, a link from the wall gate down to the hallway, and the throne hall's centre line.
+    CellSet extended;
+    for (const Cell cell : layout.roads) extended.insert(cell);
+    for (Cell cell = gate - PADDING; !layout.roads.contains(cell) && cell.y < GRID.y; cell.y += 1) {
+        extended.insert(cell);
+    }
+    CellSet painted_carpet;
+    for (const Cell cell : extended) painted_carpet.insert(cell + PADDING + to_castle);
+    for (const Cell cell : hall) {
+        if (cell.x == gate_cell.x) painted_carpet.insert(cell);
+    }
+
+    const std::shared_ptr<engine::Image> castle = paint_castle(floor, painted_carpet, *_coast_tile, *_carpet_fill);
+    const std::shared_ptr<engine::Image> terrain = compose_canvas(*castle);
+
+    engine::Array decals;
+    for (const CastleDebris& entry : layout.debris) {
+        const Cell cell{static_cast<int>(entry.cell.x), static_cast<int>(entry.cell.y)};
+        if (extended.contains(cell) && !layout.roads.contains(cell)) continue;
+        const std::string path = _art_path(entry.kind);
+        const Vector2i art = _image_size(path);
+        if (art == Vector2i{}) continue;
+        const Vector2 size = Vector2(static_cast<float>(art.x) * entry.height / static_cast<float>(art.y), entry.height) *
+                             WORLD_SCALE;
+        decals.push_back(engine::Dictionary{{"kind", entry.kind},
+                                            {"texture", path},
+                                            {"pixel", (entry.cell + PADDING.to_vector2()) * 32.0F +
+                                                          ISLAND_ORIGIN_PX.to_vector2()},
+                                            {"size", size},
+                                            {"flip", entry.flip}});
+    }
+
+    engine::Array props;
+    for (const CastlePropEntry& piece : layout.props) {
+        if (piece.kind == "chest") continue;
+        _add_prop(props, extended, piece.kind, (piece.cell + PADDING.to_vector2()) * 32.0F, piece.flip, piece.scale,
+                  piece.allow_carpet);
+    }
+    // The throne hall's pieces are given in castle cells; _add_prop takes island pixels.
+    const auto island = [&](Vector2 castle_cells) { return (castle_cells - to_castle.to_vector2()) * 32.0F; };
+    const float c = static_cast<float>(gate.x) + 0.5F;
+    const auto t = static_cast<float>(HALL_TOP_ROW);
+    _add_prop(props, extended, "throne", island({c, t + 1.85F}), false, 1.0F, true, {0.8F, 0.3F});
+    _add_prop(props, extended, "torch_b", island({c - 1.35F, t + 1.7F}), false, 1.0F, true);
+    _add_prop(props, extended, "torch_b", island({c + 1.35F, t + 1.7F}), true, 1.0F, true);
+    const auto pillar = std::find_if(layout.props.begin(), layout.props.end(),
+                                     [](const CastlePropEntry& p) { return p.kind.starts_with("pillar"); });
+    if (pillar != layout.props.end()) {
+        for (int r = 11; r < gate_cell.y - 4; r += 3) {
+            const auto row = static_cast<float>(r + 1);
+            _add_prop(props, extended, pillar->kind, island({static_cast<float>(gate.x - 1) + 0.5F, row}), false,
+                      pillar->scale, true);
+            _add_prop(props, extended, pillar->kind, island({static_cast<float>(gate.x + 1) + 0.5F, row}), true,
+                      pillar->scale, true);
+        }
+    }
+    std::vector<engine::Variant> sorted(props.begin(), props.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const engine::Variant& a, const engine::Variant& b) {
+        return a.as_dictionary().get("pixel").as_vector2().y < b.as_dictionary().get("pixel").as_vector2().y;
+    });
+
+    engine::Dictionary trapdoor;
+    for (const auto& [state, frame] : {std::pair{"closed", TRAPDOOR_FRAME_CLOSED}, std::pair{"open", TRAPDOOR_FRAME_OPEN}}) {
+        const std::string path = extra_art().at(std::string("trapdoor_") + state);
+        const Vector2 size = _image_size(path).to_vector2() * (TRAPDOOR_WIDTH / frame) * WORLD_SCALE;
+        trapdoor.set(state, engine::Dictionary{{"texture", path}, {"size", size}});
+    }
+
+    const Cell above_gate = gate_cell + Cell{0, -1};
+    const engine::Dictionary gate_block =
+        blocker("castle_gate", to_canvas(above_gate.to_vector2() + Vector2(0.5F, 0.5F)),
+                Vector2(HALL_WIDTH * 32.0F, 32.0F) * WORLD_SCALE);
+
+    engine::Array blockers;
+    const auto wall = [&](Cell cell) {
+        if (floor.contains(cell)) return false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (floor.contains(cell + Cell{dx, dy})) return true;
+            }
+        }
+        return false;
+    };
+    for (int y = -1; y <= 46; ++y) {
+        int start = 0;
+        bool in_run = false;
+        for (int x = -1; x <= 41; ++x) {
+            const bool is_wall = x < 41 && wall({x, y});
+            if (is_wall && !in_run) {
+                start = x;
+                in_run = true;
+            } else if (!is_wall && in_run) {
+                const int n = x - start;
+                blockers.push_back(blocker(
+                    "wall", to_canvas({static_cast<float>(start) + static_cast<float>(n) / 2.0F, static_cast<float>(y) + 0.5F}),
+                    Vector2(static_cast<float>(n) * 32.0F, 32.0F) * WORLD_SCALE));
+                in_run = false;
+            }
+        }
+    }
+
+    engine::Dictionary record;
+    record.set("castle", true);
+    record.set("seed", seed_value);
+    record.set("terrain", terrain);
+    record.set("world_scale", static_cast<double>(WORLD_SCALE));
+    record.set("chest", (layout.clearing + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2());
+    record.set("spawn", (layout.entrance + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2());
+    record.set("gate_base", Vector2((static_cast<float>(gate.x) + 0.5F) * 32.0F,
+                                    static_cast<float>(gate.y) * 32.0F + 4.0F + GATE_FORWARD));
+    record.set("gate_block", gate_block);
+    record.set("trapdoor", trapdoor);
+    record.set("trapdoor_foot", to_canvas({c, t + 3.35F}));
+    record.set("props", engine::Array(std::move(sorted)));
+    record.set("decals", std::move(decals));
+    record.set("blockers", std::move(blockers));
+    record.set("floor", point_set(floor));
+    record.set("castle_origin", CASTLE_ORIGIN);
+    record.set("gate_cell", gate_cell);
+    return record;
+}
+
+bool CastleMapBuilder::walkable(const engine::Dictionary& game_layout, Vector2 offset, float margin) {
+    const engine::Variant* floor = game_layout.find("floor");
+    if (floor == nullptr || !floor->is_dictionary()) return false;
+    const Vector2 origin = game_layout.get("castle_origin", CASTLE_ORIGIN).as_vector2();
+    for (const Vector2 point : {offset, offset + Vector2(margin, 0.0F), offset - Vector2(margin, 0.0F),
+                                offset + Vector2(0.0F, margin), offset - Vector2(0.0F, margin)}) {
+        const Vector2 canvas = point / WORLD_SCALE + Vector2(1024.0F, 1024.0F);
+        if (!floor->as_dictionary().has(engine::Variant(floor_cell((canvas - origin) / 32.0F)))) return false;
+    }
+    return true;
+}
+
+}  // namespace maps

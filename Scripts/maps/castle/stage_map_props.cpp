@@ -1,0 +1,561 @@
+#include "Scripts/maps/castle/stage_map_props.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/approved_landscapes.h"
+#include "Scripts/maps/outdoor/forest_map_base.h"
+#include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/core/strings.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_body_2d.h"
+#include "engine/render/shader.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
+
+namespace maps {
+
+namespace MAP = stage_map_catalog;
+using engine::Vector2;
+using engine::Vector2i;
+
+namespace {
+
+constexpr Vector2 CANVAS_CENTRE{1024.0F, 1024.0F};
+constexpr float INF = std::numeric_limits<float>::infinity();
+const engine::Color OUTLINE_COLOR = engine::Color::from_rgba8(0x1f, 0x1a, 0x21);
+
+std::string title_case(const std::string& kind) {
+    std::string name;
+    bool start = true;
+    for (const char c : kind) {
+        if (c == '_') {
+            name += ' ';
+            start = true;
+            continue;
+        }
+        name += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        start = false;
+    }
+    return name;
+}
+
+// Halves away from zero, as the wrap copy nearest the hero is chosen.
+float nearest_period(float d) { return std::round(d / MAP::PERIOD); }
+
+float ease_in_out(float p) {
+    return p < 0.5F ? 0.5F * std::pow(2.0F * p, 1.8F) : 1.0F - 0.5F * std::pow(2.0F - 2.0F * p, 1.8F);
+}
+
+bool flag(const engine::Dictionary& record, const char* key) { return record.get(key, false).as_bool(); }
+
+// The record's list under the key, or an empty one; a reference into the record, so it outlives the loop.
+const engine::Array& list_of(const engine::Dictionary& record, const char* key) {
+    static const engine::Array none;
+    const engine::Variant* value = record.find(key);
+    return value != nullptr && value->is_array() ? value->as_array() : none;
+}
+
+}  // namespace
+
+StageMapProps::StageMapProps() : engine::Node2D("StageMapProps") {}
+
+void StageMapProps::_enter_tree() {
+    set_name("StageMapProps");
+    set_physics_process_priority(-10);
+    engine::Array definitions;
+    if (flag(generated_layout, "generated")) {
+        _layout = generated_layout;
+        // The stage exit is created here, before the definitions: blocker rows are sorted against its corridor.
+        definitions = _generated_prop_definitions();
+        _add_decals();
+        _add_background_pieces();
+    } else {
+        _layout = {};
+        definitions = MAP::props(zone);
+    }
+    Caches caches;
+    for (const engine::Variant& item : definitions) {
+        const engine::Dictionary& definition = item.as_dictionary();
+        if (definition.get("hidden", false).as_bool()) {
+            engine::StaticBody2D* body =
+                _add_hidden_blocker(definition.get("kind").as_string(), origin + definition.get("at").as_vector2(),
+                                    definition.get("collision").as_vector2());
+            if (definition.get("gate_part", false).as_bool()) _gate_bodies.emplace_back(body);
+        } else {
+            _add_prop(definition, caches);
+        }
+    }
+    sync_positions();
+    _schedule_navigation();
+}
+
+void StageMapProps::_exit_tree() {
+    for (std::vector<StagePropEntry>* list : {&_entries, &_enclosure_entries, &_interior_entries}) {
+        for (StagePropEntry& entry : *list) {
+            if (engine::StaticBody2D* body = entry.body.get()) body->queue_free();
+        }
+    }
+}
+
+void StageMapProps::_physics_process(double delta) {
+    _step = delta;
+    sync_positions();
+}
+
+engine::Array StageMapProps::_generated_prop_definitions() {
+    engine::Array definitions;
+    const Vector2 c = CANVAS_CENTRE;
+    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
+    for (const engine::Variant& item : list_of(_layout, "props")) {
+        const engine::Dictionary& piece = item.as_dictionary();
+        const std::string kind = piece.get("kind", "").as_string();
+        if (!piece.has("texture") && !piece.has("image") && MAP::forest_kind(kind) == nullptr) {
+            engine::log_error("Generated island uses an unknown forest prop kind: " + kind);
+            continue;
+        }
+        engine::Dictionary definition{{"kind", kind},
+                                      {"at", (piece.get("pixel").as_vector2() - c) * s},
+                                      {"size", piece.get("size").as_vector2()},
+                                      {"collision", piece.get("collision").as_vector2()},
+                                      {"flip", piece.get("flip", false).as_bool()}};
+        for (const char* key : {"texture", "image", "glows", "collision_offset", "exact_collision", "foot_aligned"}) {
+            if (const engine::Variant* value = piece.find(key)) definition.set(key, *value);
+        }
+        definitions.push_back(std::move(definition));
+    }
+    for (const engine::Variant& item : list_of(_layout, "blockers")) {
+        const engine::Dictionary& row = item.as_dictionary();
+        definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
+                                                 {"at", (row.get("pixel").as_vector2() - c) * s},
+                                                 {"collision", row.get("size").as_vector2()},
+                                                 {"hidden", true}});
+    }
+    if (const engine::Variant* gate = _layout.find("gate_block")) {
+        const engine::Dictionary& row = gate->as_dictionary();
+        definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
+                                                 {"at", (row.get("pixel").as_vector2() - c) * s},
+                                                 {"collision", row.get("size").as_vector2()},
+                                                 {"hidden", true},
+                                                 {"gate_part", true}});
+    }
+    // The exit's barrier definitions follow here once the exit exists.
+    return definitions;
+}
+
+void StageMapProps::_add_body(std::unique_ptr<engine::StaticBody2D> body) {
+    engine::Node* parent = get_parent();
+    if (parent != nullptr) parent->add_child_deferred(std::move(body));
+}
+
+engine::StaticBody2D* StageMapProps::_add_hidden_blocker(const std::string& kind, Vector2 at, Vector2 size) {
+    auto body = std::make_unique<engine::StaticBody2D>(title_case(kind));
+    body->set_collision_layer(SCENERY_LAYER_BIT);
+    body->set_collision_mask(0);
+    body->set_position(at);
+    body->add_child(std::make_unique<engine::Node>("Terrain"));
+    body->add_child(std::make_unique<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(size)));
+    engine::StaticBody2D* raw = body.get();
+    StagePropEntry entry;
+    entry.body = raw;
+    entry.at = at;
+    entry.collider_size = size;
+    entry.hidden = true;
+    _entries.push_back(std::move(entry));
+    _add_body(std::move(body));
+    return raw;
+}
+
+void StageMapProps::_add_prop(const engine::Dictionary& definition, Caches& caches) {
+    const std::string kind = definition.get("kind", "").as_string();
+    const engine::Variant* image = definition.find("image");
+    std::string key = definition.get("texture", MAP::scenery_path(zone, kind)).as_string();
+    std::shared_ptr<engine::Image> picture;
+    if (image != nullptr) {
+        picture = std::dynamic_pointer_cast<engine::Image>(image->as_resource());
+        key = engine::format("image:%p", static_cast<const void*>(picture.get()));
+    }
+    std::shared_ptr<engine::Texture>& texture = caches.textures[key];
+    if (!texture) texture = picture ? engine::ImageTexture::create_from_image(*picture) : _load_texture(key);
+    if (!texture) {
+        engine::log_error("Fixed stage prop could not load: " + key);
+        return;
+    }
+    const Vector2 size = definition.get("size").as_vector2();
+    const bool foot_aligned = definition.get("foot_aligned", false).as_bool();
+    auto body = std::make_unique<engine::StaticBody2D>(title_case(kind));
+    if (kind == "throne") body->set_z_index(-17);
+    body->set_collision_layer(SCENERY_LAYER_BIT);
+    body->set_collision_mask(0);
+    const Vector2 at = origin + definition.get("at").as_vector2();
+    body->set_position(at);
+
+    auto sprite = std::make_unique<engine::Sprite2D>("Sprite2D");
+    sprite->set_texture(texture);
+    sprite->set_texture_filter(engine::TextureFilter::Nearest);
+    const Vector2 texture_size = texture->get_size().to_vector2();
+    sprite->set_scale({size.x / texture_size.x, size.y / texture_size.y});
+    sprite->set_flip_h(definition.get("flip", false).as_bool());
+    const Vector2 picture_at{0.0F, (foot_aligned ? -0.5F : -0.45F) * size.y};
+    sprite->set_position(picture_at);
+    std::shared_ptr<engine::ShaderMaterial>& outline =
+        caches.outlines[engine::format("%s|%g|%g", key.c_str(), static_cast<double>(size.x), static_cast<double>(size.y))];
+    if (!outline) outline = outline_material(*texture, size);
+    sprite->set_material(outline);
+    engine::Sprite2D* sprite_raw = body->add_child(std::move(sprite));
+
+    const Vector2 collision = definition.get("collision").as_vector2() +
+                              (definition.get("exact_collision", false).as_bool() ? Vector2{} : COLLISION_PADDING);
+    const Vector2 offset = definition.get("collision_offset", Vector2{}).as_vector2();
+    auto collider = std::make_unique<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(collision));
+    collider->set_position(offset);
+    body->add_child(std::move(collider));
+
+    if (zone == 1 || zone == 2) {
+        std::vector<Vector2> points;
+        if (const engine::Variant* own = definition.find("glows")) {
+            for (const engine::Variant& point : own->as_array()) {
+                if (point.is_array() && point.as_array().size() == 2) {
+                    points.emplace_back(static_cast<float>(point.as_array()[0].as_real()),
+                                        static_cast<float>(point.as_array()[1].as_real()));
+                } else {
+                    points.push_back(point.as_vector2());
+                }
+            }
+        } else if (const std::vector<Vector2>* table = MAP::glow_points(zone, kind)) {
+            points = *table;
+        }
+        for (const Vector2 point : points) {
+            auto glow = std::make_unique<engine::Sprite2D>("TorchGlow");
+            glow->set_texture(_glow_texture());
+            glow->set_material(_glow_material(zone));
+            glow->set_scale({GLOW_SIZE / 4.0F, GLOW_SIZE / 4.0F});
+            glow->set_position(picture_at + Vector2(point.x - 0.5F, point.y - 0.5F) * size);
+            body->add_child(std::move(glow));
+        }
+    }
+
+    StagePropEntry entry;
+    entry.body = body.get();
+    entry.at = at;
+    entry.collider_size = collision;
+    entry.collider_offset = offset;
+    entry.fade_rect = {{-size.x / 2.0F, -0.95F * size.y}, size};
+    entry.fade_item = sprite_raw;
+    _entries.push_back(std::move(entry));
+    _add_body(std::move(body));
+}
+
+void StageMapProps::_add_decals() {
+    auto layer = std::make_unique<engine::Node2D>("ForestDecals");
+    layer->set_z_index(-19);
+    layer->set_texture_filter(engine::TextureFilter::Nearest);
+    layer->set_position(origin);
+    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
+    std::map<std::string, std::shared_ptr<engine::Texture>> textures;
+    for (const engine::Variant& item : list_of(_layout, "decals")) {
+        const engine::Dictionary& piece = item.as_dictionary();
+        std::string key = piece.get("texture", "").as_string();
+        std::shared_ptr<engine::Image> image;
+        if (const engine::Variant* own = piece.find("image")) {
+            image = std::dynamic_pointer_cast<engine::Image>(own->as_resource());
+            key = engine::format("image:%p", static_cast<const void*>(image.get()));
+        }
+        std::shared_ptr<engine::Texture>& texture = textures[key];
+        if (!texture) texture = image ? engine::ImageTexture::create_from_image(*image) : _load_texture(key);
+        if (!texture) {
+            engine::log_error("Generated ground decal could not load: " + piece.get("kind", "").as_string());
+            continue;
+        }
+        auto sprite = std::make_unique<engine::Sprite2D>("Decal");
+        sprite->set_texture(texture);
+        sprite->set_position((piece.get("pixel").as_vector2() - CANVAS_CENTRE) * s);
+        const Vector2 size = piece.get("size").as_vector2();
+        sprite->set_scale({size.x / texture->get_size().to_vector2().x, size.y / texture->get_size().to_vector2().y});
+        sprite->set_flip_h(piece.get("flip", false).as_bool());
+        layer->add_child(std::move(sprite));
+    }
+    add_child(std::move(layer));
+}
+
+void StageMapProps::_add_background_pieces() {
+    auto layer = std::make_unique<engine::Node2D>("CavernRockScenery");
+    layer->set_z_index(-18);
+    layer->set_texture_filter(engine::TextureFilter::Nearest);
+    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
+    for (const char* list : {"cavern_wall", "water_rocks"}) {
+        for (const engine::Variant& item : list_of(_layout, list)) {
+            const engine::Dictionary& piece = item.as_dictionary();
+            const auto image = std::dynamic_pointer_cast<engine::Image>(piece.get("image").as_resource());
+            if (!image) continue;
+            std::shared_ptr<engine::Texture> texture = engine::ImageTexture::create_from_image(*image);
+            const Vector2 size = piece.get("size").as_vector2();
+            auto sprite = std::make_unique<engine::Sprite2D>("Rock");
+            sprite->set_texture(texture);
+            sprite->set_scale({size.x / texture->get_size().to_vector2().x, size.y / texture->get_size().to_vector2().y});
+            sprite->set_flip_h(piece.get("flip", false).as_bool());
+            sprite->set_position(origin + (piece.get("pixel").as_vector2() - CANVAS_CENTRE) * s - Vector2(0.0F, 0.45F * size.y));
+            if (piece.get("outline", true).as_bool()) sprite->set_material(outline_material(*texture, size));
+            layer->add_child(std::move(sprite));
+        }
+    }
+    add_child(std::move(layer));
+}
+
+std::shared_ptr<engine::Texture> StageMapProps::_load_texture(const std::string& path) {
+    if (path.starts_with("new map tileset/")) {
+        const std::shared_ptr<engine::Image> image = map_image_loader::load_image(path);
+        if (!image || image->is_empty()) return nullptr;
+        return engine::ImageTexture::create_from_image(*image);
+    }
+    if (!engine::resource_exists(path)) return nullptr;
+    return engine::ResourceCache::load<engine::Texture>(path);
+}
+
+std::shared_ptr<engine::ShaderMaterial> StageMapProps::outline_material(const engine::Texture& picture,
+                                                                       Vector2 displayed_size) {
+    static const std::shared_ptr<engine::Shader> program = engine::Shader::load("Shaders/scenery_outline");
+    auto material = engine::ShaderMaterial::create(program);
+    if (!program) return material;
+    const Vector2 size = picture.get_size().to_vector2();
+    material->set_shader_parameter("texture_size", size);
+    material->set_shader_parameter("outline_width", Vector2(OUTLINE_WIDTH * size.x / displayed_size.x,
+                                                            OUTLINE_WIDTH * size.y / displayed_size.y));
+    material->set_shader_parameter("outline_color", OUTLINE_COLOR);
+    return material;
+}
+
+const std::shared_ptr<engine::ShaderMaterial>& StageMapProps::_glow_material(int zone) {
+    static std::map<int, std::shared_ptr<engine::ShaderMaterial>> materials;
+    std::shared_ptr<engine::ShaderMaterial>& material = materials[zone];
+    if (!material) {
+        material = engine::ShaderMaterial::create(engine::Shader::load("Shaders/torch_glow"));
+        material->set_blend_mode(engine::BlendMode::Add);
+        if (zone == 2 && material->get_shader()) {
+            material->set_shader_parameter("glow_color", engine::Color(0.85F, 1.0F, 0.35F, 1.0F));
+        }
+    }
+    return material;
+}
+
+const std::shared_ptr<engine::Texture>& StageMapProps::_glow_texture() {
+    static const std::shared_ptr<engine::Texture> texture = [] {
+        auto image = engine::Image::create(4, 4, engine::Image::Format::RGBA8);
+        image->fill({1.0F, 1.0F, 1.0F, 1.0F});
+        return std::shared_ptr<engine::Texture>(engine::ImageTexture::create_from_image(*image));
+    }();
+    return texture;
+}
+
+void StageMapProps::sync_positions() {
+    const engine::Node2D* hero = player.get();
+    if (hero == nullptr) return;
+    const Vector2 hero_at = hero->get_position();
+    const bool fixed = _layout.empty();
+    const auto copy_near_hero = [&](Vector2 at) {
+        if (!fixed) return at;
+        return at + Vector2(nearest_period(hero_at.x - at.x), nearest_period(hero_at.y - at.y)) * MAP::PERIOD;
+    };
+    for (std::vector<StagePropEntry>* list : {&_entries, &_enclosure_entries, &_interior_entries}) {
+        for (StagePropEntry& entry : *list) {
+            engine::StaticBody2D* body = entry.body.get();
+            if (body == nullptr) continue;
+            const Vector2 target = copy_near_hero(entry.at);
+            if (body->get_position() == target) continue;
+            body->set_position(target);
+            body->reset_physics_interpolation();
+        }
+    }
+    _update_player_occlusion_fade();
+    if (engine::Node2D* chest = _chest.get(); chest != nullptr && !chest->is_queued_for_deletion()) {
+        chest->set_position(copy_near_hero(_enclosure_at));
+    }
+}
+
+void StageMapProps::_update_player_occlusion_fade() {
+    const engine::Node2D* hero = player.get();
+    if (hero == nullptr) return;
+    const Vector2 hero_at = hero->get_position();
+    for (StagePropEntry& entry : _entries) {
+        engine::Sprite2D* picture = entry.fade_item.get();
+        const engine::StaticBody2D* body = entry.body.get();
+        if (picture == nullptr || body == nullptr) continue;
+        const Vector2 at = body->get_position();
+        const engine::Rect2 bounds{entry.fade_rect.position + at, entry.fade_rect.size};
+        const bool behind = hero_at.y < at.y && bounds.grow(18.0F).has_point(hero_at);
+        const float target = behind ? 1.0F : 0.0F;
+        float current = entry.reveal;
+        if (current == 0.0F && target == 0.0F) continue;
+        const auto step = static_cast<float>(_step) * REVEAL_SPEED;
+        current = target > current ? std::min(target, current + step) : std::max(target, current - step);
+        entry.reveal = current;
+        if (current == 0.0F) {
+            if (entry.shared_outline) picture->set_material(entry.shared_outline);
+            entry.shared_outline.reset();
+            continue;
+        }
+        if (!entry.shared_outline) {
+            entry.shared_outline = picture->get_material();
+            if (entry.shared_outline) picture->set_material(entry.shared_outline->duplicate());
+        }
+        const std::shared_ptr<engine::ShaderMaterial>& own = picture->get_material();
+        if (own && own->get_shader()) {
+            own->set_shader_parameter("reveal", ease_in_out(current));
+            own->set_shader_parameter("reveal_center", hero_at + REVEAL_OFFSET);
+        }
+    }
+}
+
+// ---- Treasure, clear points, walkability and paths ----
+
+Vector2 StageMapProps::create_enclosure(engine::Rng& /*rng*/) {
+    if (!_layout.empty()) {
+        const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
+        _enclosure_at = origin + (_layout.get("chest").as_vector2() - CANVAS_CENTRE) * s;
+        return _enclosure_at;
+    }
+    const engine::Variant* chest = approved_landscapes::layout(zone).find("chest");
+    if (chest != nullptr) {
+        _enclosure_at = origin + chest->as_vector2();
+        return _enclosure_at;
+    }
+    engine::log_error(engine::format("Approved map has no treasure position for zone %d.", zone));
+    return {INF, INF};
+}
+
+void StageMapProps::anchor_chest(engine::Node2D* chest) {
+    _chest = chest;
+    sync_positions();
+}
+
+Vector2 StageMapProps::interior_position(Vector2 near, float distance, engine::Rng& rng) const {
+    constexpr int ATTEMPTS = 128;
+    constexpr float CLEARANCE = 32.0F;
+    const bool generated = !_layout.empty();
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const double angle = rng.randf() * 2.0 * M_PI;
+        const double radius = rng.randf_range(0.7 * distance, distance);
+        const Vector2 candidate = near + Vector2(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))) *
+                                             static_cast<float>(radius);
+        if (generated && !island_contains(candidate - origin, 48.0F)) continue;
+        bool blocked = false;
+        for (const std::vector<StagePropEntry>* list : {&_entries, &_enclosure_entries}) {
+            for (const StagePropEntry& entry : *list) {
+                const Vector2 centre = entry.at + entry.collider_offset;
+                const Vector2 d = generated ? candidate - centre : MAP::wrapped_offset(candidate, centre);
+                const engine::Rect2 area = engine::Rect2(entry.collider_size * -0.5F, entry.collider_size).grow(CLEARANCE);
+                if (area.has_point(d)) {
+                    blocked = true;
+                    break;
+                }
+            }
+            if (blocked) break;
+        }
+        if (!blocked) return candidate;
+    }
+    engine::log_error("Unable to find clear interior spawn/loot position");
+    return {INF, INF};
+}
+
+bool StageMapProps::_behind_closed_exit(Vector2 at) const {
+    if (_exit_open || !flag(_layout, "castle")) return false;
+    const engine::Variant* gate = _layout.find("gate_cell");
+    if (gate == nullptr) return false;
+    const Vector2 gate_cell = gate->as_vector2();
+    const Vector2 cell = ((at / CastleMapBuilder::WORLD_SCALE + CANVAS_CENTRE -
+                           _layout.get("castle_origin", CastleMapBuilder::CASTLE_ORIGIN).as_vector2()) /
+                          static_cast<float>(CastleMapBuilder::DISPLAY_TILE))
+                             .floor();
+    return cell.y < gate_cell.y &&
+           std::abs(cell.x - gate_cell.x) <= static_cast<float>(CastleMapBuilder::ALCOVE_WIDTH / 2);
+}
+
+bool StageMapProps::island_contains(Vector2 at, float margin) const {
+    if (_layout.empty()) return true;
+    if (flag(_layout, "castle")) {
+        // Loot or an enemy in the throne hall behind the closed gate could never be reached, and the stage clear
+        // waits for dropped equipment.
+        for (const Vector2 point : {at, at + Vector2(0.0F, margin), at - Vector2(0.0F, margin)}) {
+            if (_behind_closed_exit(point)) return false;
+        }
+        return CastleMapBuilder::walkable(_layout, at, margin);
+    }
+    // The sewer and the outdoor exits' corridors plug in here with their own tests.
+    return ForestMapBase::walkable(_layout, at, margin);
+}
+
+void StageMapProps::_schedule_navigation() {
+    if ((zone != 1 && zone != 2) || flag(_layout, "cavern") || _navigation_pending) return;
+    _navigation_pending = true;
+    engine::call_deferred(this, [this] { _build_navigation(); });
+}
+
+void StageMapProps::_build_navigation() {
+    _navigation_pending = false;
+    _navigation.emplace(engine::Rect2i{-NAV_REACH, -NAV_REACH, 2 * NAV_REACH + 1, 2 * NAV_REACH + 1},
+                        Vector2(NAV_STEP, NAV_STEP), origin);
+    for (const std::vector<StagePropEntry>* list : {&_entries, &_enclosure_entries}) {
+        for (const StagePropEntry& entry : *list) {
+            for (int sy = -1; sy <= 1; ++sy) {
+                for (int sx = -1; sx <= 1; ++sx) {
+                    const Vector2 centre = entry.at - origin + entry.collider_offset +
+                                           Vector2(static_cast<float>(sx), static_cast<float>(sy)) * MAP::PERIOD;
+                    const Vector2 half = entry.collider_size * 0.5F + Vector2(20.0F, 20.0F);
+                    const int left = std::max(-NAV_REACH, static_cast<int>(std::ceil((centre.x - half.x) / NAV_STEP)));
+                    const int right = std::min(NAV_REACH, static_cast<int>(std::floor((centre.x + half.x) / NAV_STEP)));
+                    const int top = std::max(-NAV_REACH, static_cast<int>(std::ceil((centre.y - half.y) / NAV_STEP)));
+                    const int bottom = std::min(NAV_REACH, static_cast<int>(std::floor((centre.y + half.y) / NAV_STEP)));
+                    for (int y = top; y <= bottom; ++y) {
+                        for (int x = left; x <= right; ++x) _navigation->set_solid({x, y});
+                    }
+                }
+            }
+        }
+    }
+}
+
+Vector2i StageMapProps::_nearest_id(Vector2 p) const {
+    const Vector2 local = ((p - origin) / NAV_STEP).round();
+    const Vector2i centre{static_cast<int>(local.x), static_cast<int>(local.y)};
+    for (int r = 0; r <= 12; ++r) {
+        for (int dy = -r; dy <= r; ++dy) {
+            const bool edge_row = dy == -r || dy == r;
+            for (int dx = -r; dx <= r; dx += edge_row || r == 0 ? 1 : 2 * r) {
+                const Vector2i point = centre + Vector2i{dx, dy};
+                if (_navigation->is_in_bounds(point) && !_navigation->is_solid(point)) return point;
+            }
+        }
+    }
+    engine::log_error(engine::format("Interior actor has no reachable navigation point near (%g, %g)",
+                                     static_cast<double>(p.x), static_cast<double>(p.y)));
+    return {10000, 10000};
+}
+
+std::vector<Vector2> StageMapProps::navigation_path(Vector2 from, Vector2 to) {
+    if (!_navigation) return {};
+    const Vector2 middle = ((from + to) * 0.5F - origin) / MAP::PERIOD;
+    const Vector2 shift = Vector2(std::round(middle.x), std::round(middle.y)) * MAP::PERIOD;
+    const Vector2i start = _nearest_id(from - shift);
+    const Vector2i end = _nearest_id(to - shift);
+    if (!_navigation->is_in_bounds(start) || !_navigation->is_in_bounds(end)) return {};
+    const std::vector<Vector2> full = _navigation->point_path(start, end);
+    std::vector<Vector2> kept;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (i > 0 && i + 1 < full.size()) {
+            const Vector2 in = (full[i] - full[i - 1]).normalized();
+            const Vector2 out = (full[i + 1] - full[i]).normalized();
+            if (in == out) continue;
+        }
+        kept.push_back(full[i] + shift);
+    }
+    return kept;
+}
+
+}  // namespace maps

@@ -1,0 +1,123 @@
+#pragma once
+// The run's stage scenery layer, `StageMapProps`: turns the stage map record (or the zone's fixed map) into static
+// bodies with outlined pictures, torch glows and colliders, hidden blockers, ground decals and background pieces;
+// keeps every body on the hero's copy of a wrapping map, holds the chest on the treasure point, makes props the hero
+// walks behind see-through, and answers the treasure, clear-point, walkability and path questions of the run.
+// Bodies are added to the node's parent (the y-sorted world root), not to the node. Main thread only.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/rng.h"
+#include "engine/core/variant.h"
+#include "engine/nav/grid_path.h"
+#include "engine/render/node_2d.h"
+
+namespace engine {
+class ShaderMaterial;
+class Sprite2D;
+class StaticBody2D;
+class Texture;
+}  // namespace engine
+
+namespace maps {
+
+struct StagePropEntry {
+    engine::Weak<engine::StaticBody2D> body;
+    engine::Vector2 at;             // world position on the stage's own copy
+    engine::Vector2 collider_size;  // of child 1
+    engine::Vector2 collider_offset;
+    bool hidden = false;
+    engine::Rect2 fade_rect;  // props: relative to the body
+    engine::Weak<engine::Sprite2D> fade_item;
+    float reveal = 0.0F;
+    std::shared_ptr<engine::ShaderMaterial> shared_outline;  // while revealed
+};
+
+class StageMapProps : public engine::Node2D {
+public:
+    static constexpr engine::Vector2 COLLISION_PADDING{12.0F, 10.0F};
+    static constexpr float GLOW_SIZE = 150.0F;
+    static constexpr float OUTLINE_WIDTH = 3.0F;
+    static constexpr float REVEAL_SPEED = 5.0F;
+    static constexpr engine::Vector2 REVEAL_OFFSET{0.0F, -26.0F};
+    static constexpr uint32_t SCENERY_LAYER_BIT = 4;  // physics layer 3
+    static constexpr int NAV_REACH = 192;
+    static constexpr float NAV_STEP = 16.0F;
+
+    StageMapProps();
+
+    // Set by the run controller before the node enters the scene.
+    int zone = 0;
+    engine::Weak<engine::Node2D> player;
+    engine::Vector2 origin;
+    engine::Dictionary generated_layout;
+
+    void sync_positions();
+    static std::shared_ptr<engine::ShaderMaterial> outline_material(const engine::Texture& picture,
+                                                                    engine::Vector2 displayed_size);
+
+    // Treasure, clear points, walkability and paths.
+    engine::Vector2 create_enclosure(engine::Rng& rng);
+    void anchor_chest(engine::Node2D* chest);
+    engine::Vector2 interior_position(engine::Vector2 near, float distance, engine::Rng& rng) const;
+    bool island_contains(engine::Vector2 at, float margin = 0.0F) const;
+    std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to);
+    void _build_navigation();
+
+    const engine::Dictionary& layout() const { return _layout; }
+    const std::vector<StagePropEntry>& entries() const { return _entries; }
+    const std::vector<StagePropEntry>& enclosure_entries() const { return _enclosure_entries; }
+    const std::vector<StagePropEntry>& interior_entries() const { return _interior_entries; }
+    engine::Node2D* chest() const { return _chest.get(); }
+    bool navigation_ready() const { return _navigation.has_value(); }
+    bool navigation_solid(engine::Vector2i point) const { return _navigation && _navigation->is_solid(point); }
+
+    // The exit's state: while it is closed, what lies behind it (the throne hall of a castle record) is no place
+    // for loot or enemies. The exit's own scene sets it when it opens.
+    bool exit_open() const { return _exit_open; }
+    void set_exit_open(bool open) { _exit_open = open; }
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _physics_process(double delta) override;
+
+private:
+    struct Caches {
+        std::map<std::string, std::shared_ptr<engine::Texture>> textures;
+        std::map<std::string, std::shared_ptr<engine::ShaderMaterial>> outlines;
+    };
+
+    engine::Array _generated_prop_definitions();
+    engine::StaticBody2D* _add_hidden_blocker(const std::string& kind, engine::Vector2 at, engine::Vector2 size);
+    void _add_prop(const engine::Dictionary& definition, Caches& caches);
+    void _add_decals();
+    void _add_background_pieces();
+    void _update_player_occlusion_fade();
+    void _schedule_navigation();
+    engine::Vector2i _nearest_id(engine::Vector2 p) const;
+    bool _behind_closed_exit(engine::Vector2 at) const;
+    void _add_body(std::unique_ptr<engine::StaticBody2D> body);
+    static std::shared_ptr<engine::Texture> _load_texture(const std::string& path);
+    static const std::shared_ptr<engine::ShaderMaterial>& _glow_material(int zone);
+    static const std::shared_ptr<engine::Texture>& _glow_texture();
+
+    engine::Dictionary _layout;
+    std::vector<StagePropEntry> _entries;
+    std::vector<StagePropEntry> _enclosure_entries;
+    std::vector<StagePropEntry> _interior_entries;
+    std::vector<engine::Weak<engine::StaticBody2D>> _gate_bodies;
+    engine::Array _coast_blockers;
+    engine::Weak<engine::Node2D> _chest;
+    engine::Vector2 _enclosure_at;
+    std::optional<engine::GridPathFinder> _navigation;
+    bool _navigation_pending = false;
+    bool _exit_open = false;
+    double _step = 1.0 / 60.0;
+};
+
+}  // namespace maps
