@@ -75,6 +75,7 @@ void HeroNode::run_fixed_step(double delta) {
     if (velocity.length() > 1.0F) _complete_movement_hint();
     _update_hero_animation(delta);
     _wrap_world();
+    if (!_round_finished && health > 0.0) _update_weapons(delta);
 
     _check_time_announce();
     queue_redraw();
