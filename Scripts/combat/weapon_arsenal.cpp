@@ -15,6 +15,7 @@
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_2d.h"
+#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -128,6 +129,46 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
         }
     }
     return best;
+}
+
+namespace {
+
+int64_t cell_key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); }
+
+int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std::floor(coordinate / cell)); }
+
+}  // namespace
+
+const std::vector<size_t>& WeaponArsenal::enemies_near(engine::Vector2 at, double reach, uint64_t tick) {
+    const std::vector<EnemyRef>& enemies = player._enemies;
+    if (tick == 0 || tick != grid_tick_) {
+        grid_tick_ = tick;
+        for (auto& [key, members] : grid_) members.clear();
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            if (!enemies[i].get()) continue;
+            const engine::Vector2 place = enemies[i].position();
+            grid_[cell_key(cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL))].push_back({i, place});
+        }
+        grid_size_ = enemies.size();
+    }
+    near_.clear();
+    const auto span = static_cast<float>(reach + GRID_MARGIN);
+    const int64_t left = cell_of(at.x - span, GRID_CELL);
+    const int64_t right = cell_of(at.x + span, GRID_CELL);
+    const int64_t top = cell_of(at.y - span, GRID_CELL);
+    const int64_t bottom = cell_of(at.y + span, GRID_CELL);
+    for (int64_t x = left; x <= right; ++x) {
+        for (int64_t y = top; y <= bottom; ++y) {
+            const auto members = grid_.find(cell_key(x, y));
+            if (members == grid_.end()) continue;
+            for (const GridEntry& entry : members->second) {
+                if (entry.place.distance_squared_to(at) <= span * span) near_.push_back(entry.index);
+            }
+        }
+    }
+    std::sort(near_.begin(), near_.end());
+    for (size_t i = grid_size_; i < enemies.size(); ++i) near_.push_back(i);
+    return near_;
 }
 
 EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback) {
@@ -564,10 +605,14 @@ void WeaponEntity::step(double delta) {
 }
 
 void WeaponEntity::find_contacts(WeaponArsenal& owner) {
-    const std::vector<EnemyRef> enemies = owner.player._enemies;
     const engine::Vector2 at = get_global_position();
-    for (const EnemyRef& enemy : enemies) {
+    const engine::Viewport* viewport = get_viewport();
+    // A copy: hits may make the arsenal look up other places.
+    const std::vector<size_t> near = owner.enemies_near(at, radius + 30.0, viewport ? viewport->get_physics_tick() : 0);
+    for (const size_t index : near) {
         if (dead_) return;
+        if (index >= owner.player._enemies.size()) continue;
+        const EnemyRef enemy = owner.player._enemies[index];
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
@@ -188,6 +189,10 @@ public:
     // The nearest enemy with health above 0 strictly closer than `reach` to `origin`.
     EnemyRef nearest_to(engine::Vector2 origin, double reach) const;
     bool holds(std::string_view id) const;
+    // Indices into the hero's enemy list, in list order, of the enemies that may lie within `reach` of `at`: a
+    // grid of the enemies' places, rebuilt once per physics tick (every call when `tick` is 0). Enemies added
+    // since the grid was built are always included.
+    const std::vector<size_t>& enemies_near(engine::Vector2 at, double reach, uint64_t tick);
     const std::vector<engine::Weak<WeaponEntity>>& active_pools() const { return pools_active_; }
 
 private:
@@ -232,4 +237,16 @@ private:
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures_;
     std::map<std::string, std::shared_ptr<engine::SpriteFrames>, std::less<>> animations_;
     std::vector<engine::Weak<WeaponEntity>> pools_active_;
+
+    struct GridEntry {
+        size_t index;
+        engine::Vector2 place;
+    };
+    static constexpr float GRID_CELL = 48.0F;
+    // How far an enemy may move within one tick and still be found.
+    static constexpr double GRID_MARGIN = 16.0;
+    uint64_t grid_tick_ = 0;
+    size_t grid_size_ = 0;
+    std::unordered_map<int64_t, std::vector<GridEntry>> grid_;
+    std::vector<size_t> near_;
 };
