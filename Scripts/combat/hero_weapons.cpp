@@ -41,10 +41,7 @@ double real_of(std::string_view id, std::string_view key, double fallback = 0.0)
     return row_of(id).get(key, fallback).as_real();
 }
 
-engine::Color colour_of(std::string_view id) {
-    const std::string hex = text_of(id, "color");
-    return hex.empty() ? engine::Color(1, 1, 1, 1) : engine::Color::hex(hex);
-}
+engine::Color colour_of(std::string_view id) { return row_of(id).get("color").as_color(engine::Color(1, 1, 1, 1)); }
 
 std::shared_ptr<engine::Texture> icon_of(std::string_view id) {
     const std::string path = text_of(id, "icon");

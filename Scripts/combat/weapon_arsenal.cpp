@@ -27,11 +27,14 @@ bool still_here(const EnemyRef& enemy) {
     return target && target->health > 0.0;
 }
 
-// Square cells as tall as the strip, left to right.
-std::shared_ptr<engine::SpriteFrames> cells_of(const engine::Image& sheet, const std::string& animation, double fps,
-                                               bool loop) {
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------- constants
+
+std::shared_ptr<engine::SpriteFrames> WeaponArsenal::cells_of(const engine::Image& sheet, const std::string& animation,
+                                                              double fps, bool loop) {
     const int side = sheet.height();
-    const int count = side > 0 ? std::min(sheet.width() / side, WeaponArsenal::MAX_STRIP_CELLS) : 0;
+    const int count = side > 0 ? std::min(sheet.width() / side, MAX_STRIP_CELLS) : 0;
     if (count <= 0) return nullptr;
     auto frames = engine::SpriteFrames::create();
     frames->add_animation(animation);
@@ -43,10 +46,6 @@ std::shared_ptr<engine::SpriteFrames> cells_of(const engine::Image& sheet, const
     }
     return frames;
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------------- constants
 
 bool WeaponArsenal::is_persistent(std::string_view mode) {
     return std::find(PERSISTENT_MODES.begin(), PERSISTENT_MODES.end(), mode) != PERSISTENT_MODES.end();
@@ -94,8 +93,7 @@ bool WeaponArsenal::holds(std::string_view id) const {
 }
 
 engine::Color WeaponArsenal::colour_of(std::string_view id) const {
-    const engine::Variant& colour = weapon(id).get("color");
-    return colour.is_string() ? engine::Color::hex(colour.as_string()) : engine::Color(1, 1, 1, 1);
+    return weapon(id).get("color").as_color(engine::Color(1, 1, 1, 1));
 }
 
 double WeaponArsenal::random_range(double low, double high) { return player._rng.randf_range(low, high); }

@@ -145,6 +145,10 @@ public:
     static std::string_view explosion_sheet(std::string_view weapon_id);
     // The display size of an art whose image is a strip, or 0.
     static double strip_display(std::string_view art);
+    // A horizontal strip of square cells as tall as the image, left to right, as one animation; none when the
+    // image holds no whole cell.
+    static std::shared_ptr<engine::SpriteFrames> cells_of(const engine::Image& sheet, const std::string& animation,
+                                                          double fps, bool loop);
 
     explicit WeaponArsenal(HeroNode& owner);
 

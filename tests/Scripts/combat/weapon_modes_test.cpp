@@ -4,6 +4,7 @@
 #include <numbers>
 #include <set>
 
+#include "engine/render/image.h"
 #include "weapon_fixture.h"
 
 namespace combat_testing {
@@ -99,6 +100,50 @@ TEST_F(ArsenalTest, DroppingAWeaponCancelsItsDelayedActionsAndRemovesItsEntities
     step_world(30);
     EXPECT_TRUE(entities("dagger").empty());
     EXPECT_EQ(arsenal().has_state("wep_03") ? arsenal().state("wep_03").count : 1, 1);
+}
+
+TEST_F(ArsenalTest, EntitiesAndBoltsWearTheirWeaponsColour) {
+    hold_weapon("wep_06");
+    EXPECT_EQ(arsenal().spawn("wep_06", "pool", "toxic_pool")->color, engine::Color::hex("#7be05a"));
+    hold_weapon("wep_04");
+    StandInEnemy& foe = enemy({100, 0});
+    hero->_fire_projectile("wep_04", EnemyRef::of(foe));
+    ASSERT_EQ(nodes_of<WeaponProjectile>().size(), 1U);
+    EXPECT_EQ(nodes_of<WeaponProjectile>()[0]->color, engine::Color::hex("#bf82ff"));
+}
+
+TEST(WeaponArt, StripsAreCutIntoWholeSquareCellsAndNoMoreThanTheCap) {
+    struct Case {
+        int width;
+        int height;
+        int cells;  // −1: no animation
+    };
+    const Case cases[] = {{96, 48, 2}, {100, 48, 2}, {47, 48, -1}, {48, 48, 1}, {16000, 2, WeaponArsenal::MAX_STRIP_CELLS}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const auto image = engine::Image::create(c.width, c.height, engine::Image::Format::RGBA8);
+        const auto strip = WeaponArsenal::cells_of(*image, "flight", 12.0, true);
+        if (c.cells < 0) {
+            EXPECT_EQ(strip, nullptr);
+        } else {
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->get_frame_count("flight"), c.cells);
+        }
+    }
+}
+
+TEST(WeaponArt, CleanFramesFitTheArtSizeAndGainADarkOutline) {
+    const auto image = engine::Image::create(32, 16, engine::Image::Format::RGBA8);
+    image->fill({0, 0, 0, 0});
+    image->fill_rect({8, 4, 16, 8}, {1, 0.5F, 0, 1});
+    const auto frame = WeaponProjectile::clean_frame(*image);
+    EXPECT_EQ(frame->width(), 64);
+    EXPECT_EQ(frame->height(), 32);
+    EXPECT_EQ(frame->get_pixel(0, 0).a, 0.0F);
+    EXPECT_EQ(frame->get_pixel(32, 16).a, 1.0F);
+    bool outlined = false;
+    for (int x = 0; x < 20 && !outlined; ++x) outlined = frame->get_pixel(x, 16) == WeaponProjectile::OUTLINE;
+    EXPECT_TRUE(outlined);
 }
 
 TEST_F(ArsenalTest, AnInfiniteLifeNeverExpires) {
