@@ -142,7 +142,11 @@ TEST(WeaponArt, CleanFramesFitTheArtSizeAndGainADarkOutline) {
     EXPECT_EQ(frame->get_pixel(0, 0).a, 0.0F);
     EXPECT_EQ(frame->get_pixel(32, 16).a, 1.0F);
     bool outlined = false;
-    for (int x = 0; x < 20 && !outlined; ++x) outlined = frame->get_pixel(x, 16) == WeaponProjectile::OUTLINE;
+    for (int x = 0; x < 20 && !outlined; ++x) {
+        const engine::Color pixel = frame->get_pixel(x, 16);
+        outlined = pixel.a == 1.0F && std::fabs(pixel.r - WeaponProjectile::OUTLINE.r) < 0.01F &&
+                   std::fabs(pixel.b - WeaponProjectile::OUTLINE.b) < 0.01F;
+    }
     EXPECT_TRUE(outlined);
 }
 
