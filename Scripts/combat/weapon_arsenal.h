@@ -214,6 +214,16 @@ private:
     void petals(const std::string& id, const EnemyRef& target, double reach);
     WeaponEntity* make_petal(const std::string& id, engine::Vector2 at, engine::Vector2 velocity, double radius,
                              double life, double multiplier, bool child, const EnemyRef& spared = {});
+    struct BouncerLook {
+        std::string_view kind;
+        std::string_view art;
+        double fan_step;
+        double radius;
+        double hit_interval;
+        std::function<void(WeaponEntity&)> finish;
+    };
+    // A fan of entities that bounce inside the screen box and hit again after their interval.
+    void bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look);
     void bones(const std::string& id, const EnemyRef& target);
     void carts(const std::string& id, const EnemyRef& target);
     void bombs(const std::string& id, const EnemyRef& target, double reach);

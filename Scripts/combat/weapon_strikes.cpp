@@ -228,41 +228,36 @@ WeaponEntity* WeaponArsenal::make_petal(const std::string& id, engine::Vector2 a
     return place(std::move(petal), at);
 }
 
-void WeaponArsenal::bones(const std::string& id, const EnemyRef& target) {
+void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look) {
     const engine::Dictionary& row = weapon(id);
     const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
     const int64_t n = ammo(id);
     const engine::Vector2 heading = toward(target);
     for (int64_t i = 0; i < n; ++i) {
-        std::unique_ptr<WeaponEntity> bone = spawn(id, "bone", "bone");
-        bone->velocity = turned(heading, fan_turn(i, n, 0.45)) * static_cast<float>(speed);
-        bone->radius = 12.0;
-        bone->life = real(row, "duration", 2.0);
-        bone->pierce = -1;
-        bone->hit_interval = 0.25;
-        bone->bounce_walls = true;
-        bone->spin = 14.0;
-        bone->data.pass = static_cast<int64_t>(up(id, "pierce"));
-        place(std::move(bone), player.get_global_position());
+        std::unique_ptr<WeaponEntity> entity = spawn(id, look.kind, look.art);
+        entity->velocity = turned(heading, fan_turn(i, n, look.fan_step)) * static_cast<float>(speed);
+        entity->radius = look.radius;
+        entity->life = real(row, "duration", 2.0);
+        entity->pierce = -1;
+        entity->hit_interval = look.hit_interval;
+        entity->bounce_walls = true;
+        look.finish(*entity);
+        place(std::move(entity), player.get_global_position());
     }
 }
 
+void WeaponArsenal::bones(const std::string& id, const EnemyRef& target) {
+    const auto pass = static_cast<int64_t>(up(id, "pierce"));
+    bouncing_fan(id, target, {"bone", "bone", 0.45, 12.0, 0.25, [pass](WeaponEntity& bone) {
+                                  bone.spin = 14.0;
+                                  bone.data.pass = pass;
+                              }});
+}
+
 void WeaponArsenal::carts(const std::string& id, const EnemyRef& target) {
-    const engine::Dictionary& row = weapon(id);
-    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
-    const int64_t n = ammo(id);
-    const engine::Vector2 heading = toward(target);
-    for (int64_t i = 0; i < n; ++i) {
-        std::unique_ptr<WeaponEntity> cart = spawn(id, "cart", "minecart");
-        if (cart->frames) cart->sprite_size = 48.0;
-        cart->velocity = turned(heading, fan_turn(i, n, 0.9)) * static_cast<float>(speed);
-        cart->radius = 18.0;
-        cart->life = real(row, "duration", 2.0);
-        cart->pierce = -1;
-        cart->hit_interval = 0.5;
-        cart->bounce_walls = true;
-        place(std::move(cart), player.get_global_position());
-    }
+    bouncing_fan(id, target, {"cart", "minecart", 0.9, 18.0, 0.5, [](WeaponEntity& cart) {
+                                  if (cart.frames) cart.sprite_size = 48.0;
+                              }});
 }
 
 void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double reach) {
