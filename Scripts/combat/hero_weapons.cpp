@@ -2,6 +2,7 @@
 // its homing bolts and their impacts, the swing visual, the effect maker, and the spectral spin blades.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,8 +13,10 @@
 #include "Scripts/run/node_2d.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/sprite_2d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
@@ -256,11 +259,11 @@ engine::Node2D* HeroNode::_spawn_fx(std::string_view kind, engine::Vector2 at, e
     return placed;
 }
 
-void HeroNode::_play_sfx(std::string_view name, double volume_db) {
+engine::AudioStreamPlayer* HeroNode::_play_sfx(std::string_view name, double volume_db) {
     const std::string path = "sfx/" + std::string(name) + ".wav";
-    if (!engine::resource_exists(path)) return;
+    if (!engine::resource_exists(path)) return nullptr;
     std::shared_ptr<engine::AudioStreamSample> stream = engine::AudioStreamSample::load_wav(path);
-    if (!stream) return;
+    if (!stream) return nullptr;
     auto player = std::make_unique<engine::AudioStreamPlayer>("Sfx");
     player->set_process_mode(engine::ProcessMode::Always);
     player->set_bus("SFX");
@@ -270,6 +273,35 @@ void HeroNode::_play_sfx(std::string_view name, double volume_db) {
     engine::AudioStreamPlayer* added = add_child(std::move(player));
     added->finished.connect(added, [added] { added->queue_free(); }, engine::ConnectFlags::OneShot);
     added->play();
+    return added;
+}
+
+void HeroNode::_play_ability_sfx(std::string_view ability) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ABILITY_SFX = {{
+        {"firegarden", "ability_fire"},
+        {"iceprison", "ability_ice"},
+        {"frostwave", "ability_ice"},
+        {"hexstorm", "ability_poison"},
+    }};
+    const auto found = std::find_if(ABILITY_SFX.begin(), ABILITY_SFX.end(),
+                                    [ability](const auto& entry) { return entry.first == ability; });
+    if (found == ABILITY_SFX.end()) return;
+    const int64_t now = engine::monotonic_msec();
+    const auto last = _ability_sfx_at.find(found->second);
+    if (last != _ability_sfx_at.end() && now - last->second < ABILITY_SFX_GAP_MS) return;
+    _ability_sfx_at[std::string(found->second)] = now;
+    if (engine::AudioStreamPlayer* player = _play_sfx(found->second, -16.0)) {
+        player->set_pitch_scale(static_cast<float>(_rng.randf_range(0.9, 1.12)));
+    }
+}
+
+void HeroNode::_flash_player(double seconds) {
+    engine::AnimatedSprite2D* sprite = hero_sprite();
+    if (!sprite) return;
+    sprite->set_modulate(engine::Color::hex("#ff3838"));
+    if (!sprite->is_inside_tree()) return;
+    sprite->create_tween()->tween_property(sprite, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+                                           engine::Color(1, 1, 1, 1), seconds);
 }
 
 void HeroNode::_swing_held_weapon(double /*cooldown*/) {}

@@ -57,7 +57,4 @@ engine::Node2D* HeroNode::_spawn_pickup(std::string_view kind, engine::Vector2 p
 
 void HeroNode::_damage_feedback() {}
 
-void HeroNode::_flash_player(double /*seconds*/) {}
-
-void HeroNode::_play_ability_sfx(std::string_view /*ability*/) {}
 

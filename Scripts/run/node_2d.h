@@ -33,6 +33,7 @@ class StartingWeaponPopup;
 
 namespace engine {
 class AnimatedSprite2D;
+class AudioStreamPlayer;
 class ConfigFile;
 class InputEvent;
 }  // namespace engine
@@ -435,6 +436,8 @@ public:
     std::map<std::string, std::vector<std::string>, std::less<>> _projectile_paths_by_weapon;
     std::map<std::string, engine::Weak<engine::Node2D>, std::less<>> _spin_pivots;
     std::map<std::string, double, std::less<>> _spin_timers;
+    static constexpr int64_t ABILITY_SFX_GAP_MS = 250;
+    std::map<std::string, int64_t, std::less<>> _ability_sfx_at;
 
     void _update_weapons(double delta);
     double _weapon_cooldown(std::string_view weapon_id) const;
@@ -454,6 +457,7 @@ public:
     // The run scene, else the tree's root; null outside a tree.
     engine::Node* _run_scene() const;
     // Run-controller operations the weapon loop calls; sounds and the held weapon's swing on the hero art.
-    virtual void _play_sfx(std::string_view name, double volume_db = -9.0);
+    // Null when the sound is missing.
+    virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
     virtual void _swing_held_weapon(double cooldown);
 };

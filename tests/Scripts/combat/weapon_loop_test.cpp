@@ -180,6 +180,28 @@ TEST_F(WeaponTest, AWeaponWithoutSpinNeverGetsBlades) {
     EXPECT_FALSE(hero->_spin_pivots.contains("wep_01"));
 }
 
+// -------------------------------------------------------------------------------------------- sounds
+
+class SoundHero : public HeroNode {
+public:
+    std::vector<std::string> played;
+    engine::AudioStreamPlayer* _play_sfx(std::string_view name, double /*volume_db*/) override {
+        played.emplace_back(name);
+        return nullptr;
+    }
+};
+
+TEST(AbilitySounds, OneSoundNameAtMostEveryQuarterSecond) {
+    SoundHero hero;
+    for (const char* ability : {"iceprison", "frostwave", "firegarden", "gale", "firegarden"}) {
+        hero._play_ability_sfx(ability);
+    }
+    EXPECT_EQ(hero.played, (std::vector<std::string>{"ability_ice", "ability_fire"}));
+    hero._ability_sfx_at["ability_ice"] -= HeroNode::ABILITY_SFX_GAP_MS;
+    hero._play_ability_sfx("frostwave");
+    EXPECT_EQ(hero.played.back(), "ability_ice");
+}
+
 // -------------------------------------------------------------------------------------------- effects
 
 TEST(AbilityFxPictures, RingGrowsFromFifteenPercentAndSheetsStepThroughTheirFrames) {
