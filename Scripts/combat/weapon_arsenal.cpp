@@ -137,20 +137,22 @@ int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std:
 
 }  // namespace
 
-const std::vector<size_t>& WeaponArsenal::enemies_near(engine::Vector2 at, double reach, uint64_t tick) {
+const std::vector<size_t>& WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t tick) {
     const std::vector<EnemyRef>& enemies = player._enemies;
     if (tick == 0 || tick != grid_tick_) {
         grid_tick_ = tick;
         for (auto& [key, members] : grid_) members.clear();
         for (size_t i = 0; i < enemies.size(); ++i) {
-            if (!enemies[i].get()) continue;
+            const CombatTarget* target = enemies[i].get();
+            if (!target) continue;
             const engine::Vector2 place = enemies[i].position();
-            grid_[cell_key(cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL))].push_back({i, place});
+            grid_[cell_key(cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL))].push_back(
+                {i, place, target->is_boss});
         }
         grid_size_ = enemies.size();
     }
     near_.clear();
-    const auto span = static_cast<float>(reach + GRID_MARGIN);
+    const auto span = static_cast<float>(radius + 30.0);
     const int64_t left = cell_of(at.x - span, GRID_CELL);
     const int64_t right = cell_of(at.x + span, GRID_CELL);
     const int64_t top = cell_of(at.y - span, GRID_CELL);
@@ -160,7 +162,8 @@ const std::vector<size_t>& WeaponArsenal::enemies_near(engine::Vector2 at, doubl
             const auto members = grid_.find(cell_key(x, y));
             if (members == grid_.end()) continue;
             for (const GridEntry& entry : members->second) {
-                if (entry.place.distance_squared_to(at) <= span * span) near_.push_back(entry.index);
+                const double reach = radius + (entry.boss ? 30.0 : 13.0);
+                if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) near_.push_back(entry.index);
             }
         }
     }
@@ -606,7 +609,8 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
     const engine::Vector2 at = get_global_position();
     const engine::Viewport* viewport = get_viewport();
     // A copy: hits may make the arsenal look up other places.
-    const std::vector<size_t> near = owner.enemies_near(at, radius + 30.0, viewport ? viewport->get_physics_tick() : 0);
+    const std::vector<size_t> near = owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0);
+    const size_t placed = owner.grid_size();
     for (const size_t index : near) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;
@@ -614,7 +618,7 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
-        if (static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
+        if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
         const auto last = hit_times_.find(enemy.body.id());
         if (last != hit_times_.end() && (hit_interval < 0.0 || age - last->second < hit_interval)) continue;
         hit_times_[enemy.body.id()] = age;

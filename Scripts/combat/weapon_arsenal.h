@@ -193,10 +193,11 @@ public:
     // The nearest enemy with health above 0 strictly closer than `reach` to `origin`.
     EnemyRef nearest_to(engine::Vector2 origin, double reach) const;
     bool holds(std::string_view id) const;
-    // Indices into the hero's enemy list, in list order, of the enemies that may lie within `reach` of `at`: a
-    // grid of the enemies' places, rebuilt once per physics tick (every call when `tick` is 0). Enemies added
-    // since the grid was built are always included.
-    const std::vector<size_t>& enemies_near(engine::Vector2 at, double reach, uint64_t tick);
+    // Indices into the hero's enemy list, in list order, of the enemies an entity of `radius` at `at` touches
+    // (13 px further out, 30 for a boss), by their places at the start of the physics tick: a grid rebuilt once
+    // per tick (every call when `tick` is 0). Enemies added since the grid was built follow, untested.
+    const std::vector<size_t>& enemies_touching(engine::Vector2 at, double radius, uint64_t tick);
+    size_t grid_size() const { return grid_size_; }
     const std::vector<engine::Weak<WeaponEntity>>& active_pools() const { return pools_active_; }
 
 private:
@@ -255,10 +256,9 @@ private:
     struct GridEntry {
         size_t index;
         engine::Vector2 place;
+        bool boss;
     };
     static constexpr float GRID_CELL = 48.0F;
-    // How far an enemy may move within one tick and still be found.
-    static constexpr double GRID_MARGIN = 16.0;
     uint64_t grid_tick_ = 0;
     size_t grid_size_ = 0;
     std::unordered_map<int64_t, std::vector<GridEntry>> grid_;
