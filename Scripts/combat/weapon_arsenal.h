@@ -105,7 +105,7 @@ private:
     void draw_rock();
     void draw_wisp();
 
-    std::map<engine::ObjectId, double> hit_times_;
+    std::unordered_map<engine::ObjectId, double> hit_times_;
     double tick_timer_ = 0.0;
     engine::Node2D* sprite_ = nullptr;
     bool dead_ = false;
