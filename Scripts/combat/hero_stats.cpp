@@ -227,7 +227,8 @@ EnemyRef HeroNode::_nearest_enemy(double radius) const {
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
-        if (distance <= best) {
+        // Strictly nearer: the reach itself is out, and the earlier of two equally near enemies stays.
+        if (distance < best) {
             best = distance;
             nearest = enemy;
         }

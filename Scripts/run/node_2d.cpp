@@ -29,12 +29,4 @@ void HeroNode::_finish_run(bool /*stage_won*/, const std::string& /*reason*/) {
 
 bool HeroNode::_stage_targets_met() const { return false; }
 
-void HeroNode::_flash_player(double /*seconds*/) {}
 
-void HeroNode::_play_ability_sfx(std::string_view /*ability*/) {}
-
-engine::Node2D* HeroNode::_spawn_fx(std::string_view /*kind*/, engine::Vector2 /*at*/, engine::Color /*colour*/,
-                                    double /*radius*/, double /*duration*/, bool /*follow*/, double /*angle*/,
-                                    engine::Vector2 /*extent*/) {
-    return nullptr;
-}

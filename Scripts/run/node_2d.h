@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,7 @@ class DamageLedger;
 class LevelRewardOverlay;
 class LevelUpChestPopup;
 class WorldPickup;
+class WeaponArsenal;
 class FieldBuffs;
 class MovementHint;
 class StageNoticeOverlay;
@@ -340,7 +342,7 @@ public:
     std::vector<HeroStatusChip> hero_status_list() const;
 
     // ------------------------------------------------------------------ weapon-loop helpers combat shares
-    // The nearest live enemy within the radius (inclusive), or an empty reference.
+    // The nearest live enemy strictly within the radius (the earlier of equals), or an empty reference.
     EnemyRef _nearest_enemy(double radius) const;
     // Runs `call` after `seconds` on a timer that stops while the game is paused; dropped when the hero goes.
     void _after(double seconds, std::function<void()> call);
@@ -357,8 +359,8 @@ public:
     virtual void _damage_feedback();
     virtual void _flash_player(double seconds);
     virtual void _play_ability_sfx(std::string_view ability);
-    // A short ability effect; null while those visuals are not part of the run. `angle` heads a wave or burst;
-    // `extent` is a beam's far end, relative to `at`.
+    // A short area-effect picture, following the hero or placed in the world; null outside a tree. `angle` heads
+    // a wave or burst; `extent` is a beam's far end, relative to `at`.
     virtual engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
                                       double duration, bool follow = false, double angle = 0.0,
                                       engine::Vector2 extent = {});
@@ -554,4 +556,35 @@ public:
     void _build_field_controls();
     // A recognised pinch owns the fingers until every one of them is lifted.
     bool _gameplay_blocked() const;
+
+    // ------------------------------------------------------------------ weapons
+public:
+    std::shared_ptr<WeaponArsenal> _arsenal;
+    std::map<std::string, std::vector<std::string>, std::less<>> _projectile_paths_by_weapon;
+    std::map<std::string, engine::Weak<engine::Node2D>, std::less<>> _spin_pivots;
+    std::map<std::string, double, std::less<>> _spin_timers;
+    static constexpr int64_t ABILITY_SFX_GAP_MS = 250;
+    std::map<std::string, int64_t, std::less<>> _ability_sfx_at;
+
+    void _update_weapons(double delta);
+    double _weapon_cooldown(std::string_view weapon_id) const;
+    int64_t _weapon_ammo(std::string_view weapon_id) const;
+    double _weapon_size(std::string_view weapon_id) const;
+    double _weapon_reach(std::string_view weapon_id) const;
+    void _attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach);
+    void _fire_projectile(const std::string& weapon_id, const EnemyRef& target, std::optional<engine::Vector2> origin = {},
+                          double multiplier = 1.0, bool split_child = false);
+    const std::vector<std::string>& _projectile_animation_paths(std::string_view weapon_id);
+    void _on_projectile_impact(const std::string& weapon_id, const EnemyRef& target, double damage, bool critical,
+                               bool split_child);
+    void _swing_weapon(std::string_view weapon_id, std::string_view mode, double angle, double reach,
+                       double half_arc = 1.05);
+    void _ring_at(engine::Vector2 point, double radius, engine::Color colour);
+    void _update_spin_blades(double delta);
+    // The run scene, else the tree's root; null outside a tree.
+    engine::Node* _run_scene() const;
+    // Run-controller operations the weapon loop calls; sounds and the held weapon's swing on the hero art.
+    // Null when the sound is missing.
+    virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
+    virtual void _swing_held_weapon(double cooldown);
 };

@@ -9,7 +9,6 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/reward_rotation.h"
 #include "Scripts/run/node_2d.h"
-#include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_player.h"
 #include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
@@ -21,22 +20,6 @@ namespace {
 const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 constexpr int64_t EMPTY_OFFER_EXP = 3;
 constexpr double TICKET_CHANCE_DAY_SECONDS = 86400.0;
-
-// A one-shot effect on the SFX bus that keeps playing while the tree is paused and frees itself when done.
-engine::AudioStreamPlayer* play_effect(engine::Node& owner, std::string_view name, float volume_db) {
-    std::shared_ptr<engine::AudioStream> stream =
-        engine::AudioStreamSample::load_wav("sfx/" + std::string(name) + ".wav");
-    if (!stream) return nullptr;
-    auto player = std::make_unique<engine::AudioStreamPlayer>();
-    player->set_stream(std::move(stream));
-    player->set_bus("SFX");
-    player->set_volume_db(volume_db);
-    player->set_process_mode(engine::ProcessMode::Always);
-    engine::AudioStreamPlayer* playing = owner.add_child(std::move(player));
-    playing->finished.connect(playing, [playing] { playing->queue_free(); });
-    playing->play();
-    return playing;
-}
 
 int64_t uniform_tier(engine::Rng& rng) { return rng.randi_range(0, 4); }
 
@@ -179,7 +162,7 @@ void HeroNode::_show_level_up_chest() {
     popup->set_headline("Treasure found");
     _level_up_popup = engine::Weak<LevelUpChestPopup>(popup);
     tree->set_paused(true);
-    _drumroll_player = engine::Weak<engine::AudioStreamPlayer>(play_effect(*this, "drumroll", -12.0F));
+    _drumroll_player = engine::Weak<engine::AudioStreamPlayer>(_play_sfx("drumroll", -12.0));
 }
 
 void HeroNode::_on_level_up_chest_opened() {
@@ -188,7 +171,7 @@ void HeroNode::_on_level_up_chest_opened() {
         drumroll->queue_free();
     }
     _drumroll_player = {};
-    play_effect(*this, "reveal", -12.0F);
+    _play_sfx("reveal", -12.0);
     _roll_chest({}, true);
     if (LevelUpChestPopup* popup = _level_up_popup.get()) {
         popup->show_reward(_last_loot, engine::ResourceCache::load<engine::Texture>(_last_loot_icon),

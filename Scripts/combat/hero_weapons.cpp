@@ -1,0 +1,360 @@
+// The hero's weapon step: cooldowns, reach and the three modes the hero carries out itself (orbit, stab, shot),
+// its homing bolts and their impacts, the swing visual, the effect maker, and the spectral spin blades.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "Scripts/combat/ability_fx.h"
+#include "Scripts/combat/melee_swing.h"
+#include "Scripts/combat/weapon_arsenal.h"
+#include "Scripts/combat/weapon_projectile.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/audio/audio_stream.h"
+#include "engine/audio/audio_stream_player.h"
+#include "engine/core/clock.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double SPIN_SPEED = 5.0;
+constexpr double SPIN_BEAT = 0.4;
+constexpr double SPIN_HIT_RADIUS = 78.0;
+
+const engine::Dictionary& row_of(std::string_view id) {
+    static const engine::Dictionary none;
+    const engine::Variant* row = HeroNode::WEAPONS().find(id);
+    return row ? row->as_dictionary() : none;
+}
+
+std::string text_of(std::string_view id, std::string_view key, std::string_view fallback = "") {
+    const engine::Variant& value = row_of(id).get(key);
+    return value.is_string() ? value.as_string() : std::string(fallback);
+}
+
+double real_of(std::string_view id, std::string_view key, double fallback = 0.0) {
+    return row_of(id).get(key, fallback).as_real();
+}
+
+engine::Color colour_of(std::string_view id) { return row_of(id).get("color").as_color(engine::Color(1, 1, 1, 1)); }
+
+std::shared_ptr<engine::Texture> icon_of(std::string_view id) {
+    const std::string path = text_of(id, "icon");
+    if (path.empty() || !engine::resource_exists(path)) return nullptr;
+    return engine::ResourceCache::load<engine::Texture>(path);
+}
+
+engine::Vector2 unit_toward(engine::Vector2 from, engine::Vector2 to) {
+    const engine::Vector2 gap = to - from;
+    return gap.length_squared() > 0.0F ? gap.normalized() : engine::Vector2(1, 0);
+}
+
+}  // namespace
+
+engine::Node* HeroNode::_run_scene() const {
+    engine::SceneTree* tree = get_tree();
+    if (!tree) return nullptr;
+    return tree->get_current_scene() ? tree->get_current_scene() : tree->get_root();
+}
+
+// ---------------------------------------------------------------------------------------------------- the step
+
+void HeroNode::_update_weapons(double delta) {
+    _update_spin_blades(delta);
+    if (!_arsenal) _arsenal = std::make_shared<WeaponArsenal>(*this);
+    _arsenal->update(delta);
+    const std::vector<std::string> held = _weapons;
+    for (const std::string& id : held) {
+        if (WeaponArsenal::is_persistent(text_of(id, "mode"))) continue;
+        double& timer = _weapon_timers[id];
+        timer = std::max(0.0, timer - delta);
+        if (timer > 0.0) continue;
+        const double reach = _weapon_reach(id);
+        const EnemyRef target = _nearest_enemy(reach);
+        if (!target.get()) continue;
+        timer = _weapon_cooldown(id);
+        _attack_with_weapon(id, target, reach);
+        _swing_held_weapon(timer);
+    }
+}
+
+double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
+    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _armor_stat("cooldown"));
+    if (_armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    scale *= 1.0 - _wup(weapon_id, "cooldown");
+    return real_of(weapon_id, "cooldown", 1.0) * scale;
+}
+
+int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
+    const std::string weapon_class = _weapon_class(weapon_id);
+    int64_t shots = row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_wup(weapon_id, "ammo"));
+    if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
+    if (weapon_class != "melee" && !WeaponArsenal::is_persistent(text_of(weapon_id, "mode"))) {
+        shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
+        if (_has_trinket_flag("tome")) shots += _level / 10;
+    }
+    return shots;
+}
+
+double HeroNode::_weapon_size(std::string_view weapon_id) const {
+    return 1.0 + _wup(weapon_id, "size") + _trinket_sum("area");
+}
+
+double HeroNode::_weapon_reach(std::string_view weapon_id) const {
+    double reach = real_of(weapon_id, "range") * (1.0 + _trinket_sum("reach")) * (1.0 + _wup(weapon_id, "area"));
+    if (_weapon_class(weapon_id) == "melee") {
+        reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
+    }
+    return reach;
+}
+
+void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
+    const engine::Variant* sound = WEAPON_SFX().find(weapon_id);
+    if (sound && sound->is_string()) _play_sfx(sound->as_string(), -17.0);
+    const std::string mode = text_of(weapon_id, "mode");
+    const std::string effect = text_of(weapon_id, "effect", "hit");
+    const engine::Vector2 origin = get_global_position();
+    if (mode == "orbit") {
+        _swing_weapon(weapon_id, "orbit", 0.0, reach);
+        const double knock = real_of(weapon_id, "knockback") * (1.0 + _wup(weapon_id, "knock"));
+        for (const EnemyRef& enemy : _enemies_within(reach)) {
+            _deal_weapon_damage(enemy, weapon_id, 1.0, effect);
+            if (CombatTarget* body = enemy.get()) {
+                body->push(unit_toward(origin, enemy.position()) * static_cast<float>(knock));
+            }
+        }
+    } else if (mode == "stab") {
+        const engine::Vector2 d = unit_toward(origin, target.position());
+        _swing_weapon(weapon_id, "stab", d.angle(), reach);
+        const double width = real_of(weapon_id, "width", 30.0) + _wup(weapon_id, "width");
+        for (const EnemyRef& enemy : _enemies_within(reach)) {
+            const engine::Vector2 r = enemy.position() - origin;
+            if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) _deal_weapon_damage(enemy, weapon_id, 1.0, effect);
+        }
+        if (_wup(weapon_id, "tipblast") > 0.0) {
+            const engine::Vector2 tip = origin + d * static_cast<float>(reach);
+            _ring_at(tip, 90.0, colour_of(weapon_id));
+            _spawn_fx("burst", tip, colour_of(weapon_id), 90.0, 0.4);
+            for (const EnemyRef& enemy : _enemies_within(90.0, tip)) {
+                _deal_weapon_damage(enemy, weapon_id, 0.6, effect, "Shockwave");
+            }
+        }
+    } else if (mode == "shot") {
+        std::vector<EnemyRef> candidates = _enemies_within(reach);
+        std::stable_sort(candidates.begin(), candidates.end(), [&](const EnemyRef& a, const EnemyRef& b) {
+            return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
+        });
+        if (candidates.empty()) return;
+        const int64_t shots = _weapon_ammo(weapon_id);
+        for (int64_t k = 0; k < shots; ++k) {
+            _fire_projectile(weapon_id, candidates[static_cast<size_t>(k) % candidates.size()]);
+        }
+    } else if (_arsenal) {
+        _arsenal->attack(weapon_id, target, reach);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------- bolts
+
+const std::vector<std::string>& HeroNode::_projectile_animation_paths(std::string_view weapon_id) {
+    const auto cached = _projectile_paths_by_weapon.find(weapon_id);
+    if (cached != _projectile_paths_by_weapon.end()) return cached->second;
+    const auto count = static_cast<int>(row_of(weapon_id).get("projectile_frames", int64_t{0}).as_int());
+    return _projectile_paths_by_weapon
+        .emplace(std::string(weapon_id), WeaponProjectile::frame_paths_for(text_of(weapon_id, "projectile"), count))
+        .first->second;
+}
+
+void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& target,
+                                std::optional<engine::Vector2> origin, double multiplier, bool split_child) {
+    engine::Node* scene = _run_scene();
+    if (!scene) return;
+    const WeaponHit hit = _weapon_hit(weapon_id);
+    const std::string projectile = text_of(weapon_id, "projectile");
+    const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
+    auto bolt = std::make_unique<WeaponProjectile>();
+    bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
+                    hit.critical);
+    bolt->color = colour_of(weapon_id);
+    bolt->travel_speed *= 1.0 + _wup(weapon_id, "speed");
+    engine::Weak<HeroNode> self(this);
+    bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
+        if (HeroNode* hero = self.get()) hero->_on_projectile_impact(id, struck, damage, critical, split_child);
+    };
+    bolt->add_to_group("wrap_transients");
+    bolt->add_to_group("combat_weapon_visuals");
+    if (split_child) bolt->set_scale({0.7F, 0.7F});
+    WeaponProjectile* placed = scene->add_child(std::move(bolt));
+    placed->set_global_position(origin.value_or(get_global_position()));
+}
+
+void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRef& target, double damage,
+                                     bool critical, bool split_child) {
+    if (!target.get()) return;
+    const engine::Vector2 point = target.position();
+    _deal_damage(target, damage, text_of(weapon_id, "effect", "hit"), critical,
+                 split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
+    _add_flash(point, point, colour_of(weapon_id));
+    const auto splits = static_cast<int64_t>(_wup(weapon_id, "split"));
+    const bool held = std::find(_weapons.begin(), _weapons.end(), weapon_id) != _weapons.end();
+    if (!split_child && splits > 0 && held) {
+        std::vector<EnemyRef> others = _enemies_within(220.0, point);
+        std::erase(others, target);
+        _rng.shuffle(others);
+        for (int64_t k = 0; k < splits; ++k) {
+            const EnemyRef next = others.empty() ? target : others[static_cast<size_t>(k) % others.size()];
+            const engine::Vector2 from =
+                point + engine::Vector2::from_angle(static_cast<float>(2.0 * kPi * static_cast<double>(k) / 2.0)) * 8.0F;
+            _fire_projectile(weapon_id, next, from, 0.5, true);
+        }
+    }
+    if (_has_trinket_flag("pull")) {
+        for (const EnemyRef& enemy : _enemies_within(110.0, point)) {
+            if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------- visuals
+
+void HeroNode::_swing_weapon(std::string_view weapon_id, std::string_view mode, double angle, double reach,
+                             double half_arc) {
+    auto swing = std::make_unique<MeleeSwing>();
+    swing->configure(colour_of(weapon_id), icon_of(weapon_id), std::string(mode), angle, reach, half_arc);
+    add_child(std::move(swing));
+}
+
+void HeroNode::_ring_at(engine::Vector2 point, double radius, engine::Color colour) {
+    _spawn_fx("ring", point, colour, radius, 0.45);
+}
+
+engine::Node2D* HeroNode::_spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
+                                    double duration, bool follow, double angle, engine::Vector2 extent) {
+    auto fx = std::make_unique<AbilityFx>();
+    fx->add_to_group("combat_weapon_visuals");
+    fx->kind = kind;
+    fx->color = colour;
+    fx->radius = radius;
+    fx->angle = angle;
+    fx->extent = extent;
+    AbilityFx* placed = nullptr;
+    if (follow) {
+        placed = add_child(std::move(fx));
+    } else {
+        engine::Node* scene = _run_scene();
+        if (!scene) return nullptr;
+        fx->add_to_group("wrap_transients");
+        placed = scene->add_child(std::move(fx));
+        placed->set_global_position(at);
+    }
+    placed->play(duration);
+    return placed;
+}
+
+engine::AudioStreamPlayer* HeroNode::_play_sfx(std::string_view name, double volume_db) {
+    const std::string path = "sfx/" + std::string(name) + ".wav";
+    if (!engine::resource_exists(path)) return nullptr;
+    std::shared_ptr<engine::AudioStreamSample> stream = engine::AudioStreamSample::load_wav(path);
+    if (!stream) return nullptr;
+    auto player = std::make_unique<engine::AudioStreamPlayer>("Sfx");
+    player->set_process_mode(engine::ProcessMode::Always);
+    player->set_bus("SFX");
+    player->set_stream(std::move(stream));
+    player->set_volume_db(static_cast<float>(volume_db + _rng.randf_range(-2.0, 0.0)));
+    player->set_pitch_scale(name == "drumroll" ? 1.0F : static_cast<float>(_rng.randf_range(0.8, 1.3)));
+    engine::AudioStreamPlayer* added = add_child(std::move(player));
+    added->finished.connect(added, [added] { added->queue_free(); }, engine::ConnectFlags::OneShot);
+    added->play();
+    return added;
+}
+
+void HeroNode::_play_ability_sfx(std::string_view ability) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ABILITY_SFX = {{
+        {"firegarden", "ability_fire"},
+        {"iceprison", "ability_ice"},
+        {"frostwave", "ability_ice"},
+        {"hexstorm", "ability_poison"},
+    }};
+    const auto found = std::find_if(ABILITY_SFX.begin(), ABILITY_SFX.end(),
+                                    [ability](const auto& entry) { return entry.first == ability; });
+    if (found == ABILITY_SFX.end()) return;
+    const int64_t now = engine::monotonic_msec();
+    const auto last = _ability_sfx_at.find(found->second);
+    if (last != _ability_sfx_at.end() && now - last->second < ABILITY_SFX_GAP_MS) return;
+    _ability_sfx_at[std::string(found->second)] = now;
+    if (engine::AudioStreamPlayer* player = _play_sfx(found->second, -16.0)) {
+        player->set_pitch_scale(static_cast<float>(_rng.randf_range(0.9, 1.12)));
+    }
+}
+
+void HeroNode::_flash_player(double seconds) {
+    engine::AnimatedSprite2D* sprite = hero_sprite();
+    if (!sprite) return;
+    sprite->set_modulate(engine::Color::hex("#ff3838"));
+    if (!sprite->is_inside_tree()) return;
+    sprite->create_tween()->tween_property(sprite, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+                                           engine::Color(1, 1, 1, 1), seconds);
+}
+
+void HeroNode::_swing_held_weapon(double /*cooldown*/) {}
+
+// ---------------------------------------------------------------------------------------------------- spin blades
+
+void HeroNode::_update_spin_blades(double delta) {
+    const std::vector<std::string> held = _weapons;
+    for (const std::string& id : held) {
+        const auto blades = static_cast<int64_t>(_wup(id, "spin"));
+        if (blades <= 0) continue;
+        engine::Node2D* pivot = _spin_pivots[id].get();
+        if (!pivot) {
+            auto made = std::make_unique<engine::Node2D>("SpinBlades");
+            made->add_to_group("combat_weapon_visuals");
+            made->set_z_index(3);
+            made->set_scale({0.0F, 0.0F});
+            const std::shared_ptr<engine::Texture> icon = icon_of(id);
+            for (int64_t i = 0; i < blades; ++i) {
+                auto holder = std::make_unique<engine::Node2D>("Holder");
+                holder->set_rotation(static_cast<float>(2.0 * kPi * static_cast<double>(i) / static_cast<double>(blades)));
+                auto blade = std::make_unique<engine::Sprite2D>("Blade");
+                blade->set_texture_filter(engine::TextureFilter::Nearest);
+                if (icon) {
+                    blade->set_texture(icon);
+                    const int longer = std::max({icon->get_width(), icon->get_height(), 1});
+                    blade->set_scale(engine::Vector2(1, 1) * (56.0F / static_cast<float>(longer)));
+                }
+                blade->set_rotation(static_cast<float>(kPi / 4.0));
+                blade->set_position({62.0F, 0.0F});
+                holder->add_child(std::move(blade));
+                made->add_child(std::move(holder));
+            }
+            pivot = add_child(std::move(made));
+            _spin_pivots[id] = pivot;
+            if (is_inside_tree()) {
+                pivot->create_tween()
+                    ->tween_property(pivot, &engine::Node2D::set_scale, &engine::Node2D::get_scale,
+                                     engine::Vector2(1, 1), 0.6)
+                    .set_trans(engine::Trans::Back)
+                    .set_ease(engine::Ease::Out);
+            }
+            _spawn_fx("ring", get_global_position(), colour_of(id), 90.0, 0.6, true);
+        }
+        pivot->rotate(static_cast<float>(delta * SPIN_SPEED));
+        double& beat = _spin_timers[id];
+        beat -= delta;
+        if (beat > 0.0) continue;
+        beat = SPIN_BEAT;
+        const double radius =
+            SPIN_HIT_RADIUS * (1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real());
+        for (const EnemyRef& enemy : _enemies_within(radius)) {
+            _deal_weapon_damage(enemy, id, 0.5, text_of(id, "effect", "hit"), "Spectral blades");
+        }
+    }
+}

@@ -1,0 +1,650 @@
+// The arsenal's shared services (hits, blasts, delayed actions, art lookup, per-weapon state), its dispatch and
+// the weapon entity's own step: ageing, movement, bounces, contacts and ticks.
+
+#include "Scripts/combat/weapon_arsenal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Scripts/combat/weapon_projectile.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/viewport.h"
+#include "engine/scene/scene_tree.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+bool still_here(const EnemyRef& enemy) {
+    const CombatTarget* target = enemy.get();
+    return target && target->health > 0.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------- constants
+
+std::shared_ptr<engine::SpriteFrames> WeaponArsenal::cells_of(const engine::Image& sheet, const std::string& animation,
+                                                              double fps, bool loop) {
+    const int side = sheet.height();
+    const int count = side > 0 ? std::min(sheet.width() / side, MAX_STRIP_CELLS) : 0;
+    if (count <= 0) return nullptr;
+    auto frames = engine::SpriteFrames::create();
+    frames->add_animation(animation);
+    frames->set_animation_speed(animation, fps);
+    frames->set_animation_loop(animation, loop);
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<engine::Image> cell = sheet.get_region({i * side, 0, side, side});
+        if (cell) frames->add_frame(animation, engine::ImageTexture::create_from_image(*cell));
+    }
+    return frames;
+}
+
+bool WeaponArsenal::is_persistent(std::string_view mode) {
+    return std::find(PERSISTENT_MODES.begin(), PERSISTENT_MODES.end(), mode) != PERSISTENT_MODES.end();
+}
+
+std::string_view WeaponArsenal::explosion_sheet(std::string_view weapon_id) {
+    if (weapon_id == "wep_11") return "blastcap_explosion";
+    if (weapon_id == "wep_12") return "minecart_explosion";
+    return {};
+}
+
+double WeaponArsenal::strip_display(std::string_view art) {
+    static constexpr std::array<std::pair<std::string_view, double>, 5> sizes = {
+        {{"fireball", 46.0}, {"bolt", 38.0}, {"petal", 30.0}, {"magma_chunk", 40.0}, {"wisp", 34.0}}};
+    for (const auto& [name, size] : sizes) {
+        if (name == art) return size;
+    }
+    return 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------------- queries
+
+WeaponArsenal::WeaponArsenal(HeroNode& owner) : player(owner) {}
+
+const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const {
+    static const engine::Dictionary none;
+    const engine::Variant* row = HeroNode::WEAPONS().find(id);
+    return row ? row->as_dictionary() : none;
+}
+
+double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._wup(id, key); }
+
+bool WeaponArsenal::evolved(std::string_view id) const { return up(id, "evolve") > 0.0; }
+
+double WeaponArsenal::size_scale(std::string_view id) const { return player._weapon_size(id); }
+
+int64_t WeaponArsenal::ammo(std::string_view id) const { return std::max<int64_t>(1, player._weapon_ammo(id)); }
+
+bool WeaponArsenal::moving() const { return player.velocity.length() > 10.0F; }
+
+WeaponModeState& WeaponArsenal::state(const std::string& id) { return state_[id]; }
+
+bool WeaponArsenal::holds(std::string_view id) const {
+    return std::find(player._weapons.begin(), player._weapons.end(), id) != player._weapons.end();
+}
+
+engine::Color WeaponArsenal::colour_of(std::string_view id) const {
+    return weapon(id).get("color").as_color(engine::Color(1, 1, 1, 1));
+}
+
+double WeaponArsenal::random_range(double low, double high) { return player._rng.randf_range(low, high); }
+
+engine::Vector2 WeaponArsenal::facing(const EnemyRef& target) const {
+    const engine::Vector2 aim = player.aim_direction();
+    if (aim.length_squared() > 0.0F) return aim.normalized();
+    if (moving()) return player.velocity.normalized();
+    if (target.get()) {
+        const engine::Vector2 to = target.position() - player.get_global_position();
+        if (to.length_squared() > 0.0F) return to.normalized();
+    }
+    return {1, 0};
+}
+
+engine::Vector2 WeaponArsenal::toward(const EnemyRef& target) const {
+    if (!target.get()) return facing(target);
+    const engine::Vector2 to = target.position() - player.get_global_position();
+    return to.length_squared() > 0.0F ? to.normalized() : engine::Vector2(1, 0);
+}
+
+EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
+    EnemyRef best;
+    double best_distance = reach * reach;
+    for (const EnemyRef& enemy : player._enemies) {
+        if (!still_here(enemy)) continue;
+        const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = enemy;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+int64_t cell_key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); }
+
+int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std::floor(coordinate / cell)); }
+
+}  // namespace
+
+const std::vector<size_t>& WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t tick) {
+    const std::vector<EnemyRef>& enemies = player._enemies;
+    if (tick == 0 || tick != grid_tick_) {
+        grid_tick_ = tick;
+        for (auto& [key, members] : grid_) members.clear();
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            const CombatTarget* target = enemies[i].get();
+            if (!target) continue;
+            const engine::Vector2 place = enemies[i].position();
+            grid_[cell_key(cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL))].push_back(
+                {i, place, target->is_boss});
+        }
+        grid_size_ = enemies.size();
+    }
+    near_.clear();
+    const auto span = static_cast<float>(radius + 30.0);
+    const int64_t left = cell_of(at.x - span, GRID_CELL);
+    const int64_t right = cell_of(at.x + span, GRID_CELL);
+    const int64_t top = cell_of(at.y - span, GRID_CELL);
+    const int64_t bottom = cell_of(at.y + span, GRID_CELL);
+    for (int64_t x = left; x <= right; ++x) {
+        for (int64_t y = top; y <= bottom; ++y) {
+            const auto members = grid_.find(cell_key(x, y));
+            if (members == grid_.end()) continue;
+            for (const GridEntry& entry : members->second) {
+                const double reach = radius + (entry.boss ? 30.0 : 13.0);
+                if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) near_.push_back(entry.index);
+            }
+        }
+    }
+    std::sort(near_.begin(), near_.end());
+    for (size_t i = grid_size_; i < enemies.size(); ++i) near_.push_back(i);
+    return near_;
+}
+
+EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback) {
+    return random_enemy(reach, fallback, player.get_global_position());
+}
+
+EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback, engine::Vector2 origin) {
+    const std::vector<EnemyRef> within = player._enemies_within(reach, origin);
+    if (within.empty()) return fallback;
+    return within[static_cast<size_t>(player._rng.randi_range(0, static_cast<int64_t>(within.size()) - 1))];
+}
+
+EnemyRef WeaponArsenal::aim(int64_t index, const EnemyRef& target, double reach) {
+    return index == 0 ? target : random_enemy(reach, target);
+}
+
+// ---------------------------------------------------------------------------------------------------- art
+
+std::shared_ptr<engine::Image> WeaponArsenal::fx_texture(std::string_view art) {
+    if (art.empty()) return nullptr;
+    const auto cached = images_.find(art);
+    if (cached != images_.end()) return cached->second;
+    const std::string path = std::string(FX_FOLDER) + std::string(art) + ".png";
+    std::shared_ptr<engine::Image> image;
+    if (engine::resource_exists(path)) image = engine::ResourceCache::load<engine::Image>(path);
+    images_.emplace(std::string(art), image);
+    return image;
+}
+
+std::shared_ptr<engine::Texture> WeaponArsenal::icon(std::string_view id) {
+    const std::string path = weapon(id).get("icon", "").as_string();
+    const auto cached = textures_.find(path);
+    if (cached != textures_.end()) return cached->second;
+    std::shared_ptr<engine::Texture> texture;
+    if (!path.empty() && engine::resource_exists(path)) texture = engine::ResourceCache::load<engine::Texture>(path);
+    textures_.emplace(path, texture);
+    return texture;
+}
+
+std::shared_ptr<engine::SpriteFrames> WeaponArsenal::frames(std::string_view projectile, int count) {
+    return WeaponProjectile::animation_frames(WeaponProjectile::frame_paths_for(projectile, count));
+}
+
+void WeaponArsenal::use_projectile_art(WeaponEntity& entity, std::string_view name, int count) {
+    entity.frames = frames(name, count);
+    entity.sprite_size = WeaponProjectile::DISPLAY_SIZE;
+    entity.smooth = true;
+}
+
+std::shared_ptr<engine::SpriteFrames> WeaponArsenal::strip_frames(std::string_view art, const engine::Image& sheet) {
+    const std::string key = "strip:" + std::string(art);
+    const auto cached = animations_.find(key);
+    if (cached != animations_.end()) return cached->second;
+    return animations_.emplace(key, cells_of(sheet, "flight", 12.0, true)).first->second;
+}
+
+std::shared_ptr<engine::SpriteFrames> WeaponArsenal::explosion_frames(std::string_view id) {
+    const std::string_view sheet = explosion_sheet(id);
+    if (sheet.empty()) return nullptr;
+    const std::string key = "sheet:" + std::string(sheet);
+    const auto cached = animations_.find(key);
+    if (cached != animations_.end()) return cached->second;
+    const std::shared_ptr<engine::Image> image = fx_texture(sheet);
+    return animations_.emplace(key, image ? cells_of(*image, "boom", EXPLOSION_FPS, false) : nullptr).first->second;
+}
+
+engine::Node2D* WeaponArsenal::explosion_sprite(std::string_view id, engine::Vector2 center, double radius) {
+    const std::shared_ptr<engine::SpriteFrames> boom = explosion_frames(id);
+    engine::Node* scene = player._run_scene();
+    if (!boom || !scene || !player.is_inside_tree()) return nullptr;
+    auto sprite = std::make_unique<engine::AnimatedSprite2D>("Explosion_" + std::string(id));
+    sprite->set_texture_filter(engine::TextureFilter::Nearest);
+    sprite->set_z_index(3);
+    const std::shared_ptr<engine::Texture> first = boom->get_frame_texture("boom", 0);
+    const double cell = first ? std::max(1, first->get_height()) : 1.0;
+    sprite->set_scale(engine::Vector2(1, 1) * static_cast<float>(2.0 * radius / cell));
+    sprite->add_to_group("wrap_transients");
+    sprite->add_to_group("combat_weapon_visuals");
+    sprite->set_sprite_frames(boom);
+    engine::AnimatedSprite2D* placed = scene->add_child(std::move(sprite));
+    placed->set_global_position(center);
+    placed->animation_finished.connect(placed, [placed] { placed->queue_free(); }, engine::ConnectFlags::OneShot);
+    placed->play("boom");
+    return placed;
+}
+
+// ---------------------------------------------------------------------------------------------------- hits
+
+bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multiplier, std::string_view detail,
+                        bool allow_critical) {
+    if (!still_here(enemy)) return false;
+    const WeaponHit rolled = player._weapon_hit(id, allow_critical);
+    player._deal_damage(enemy, rolled.damage * multiplier, weapon(id).get("effect", "hit").as_string(),
+                        rolled.critical, player._damage_source(id, detail));
+    return rolled.critical;
+}
+
+void WeaponArsenal::blast(std::string_view id, engine::Vector2 center, double radius, double multiplier,
+                          std::string_view detail, const EnemyRef& exclude) {
+    const engine::Color colour = colour_of(id);
+    player._spawn_fx("ring", center, colour, radius, 0.35);
+    player._spawn_fx("burst", center, colour.lerp(engine::Color(1, 1, 1, colour.a), 0.3F), 0.8 * radius, 0.3);
+    explosion_sprite(id, center, radius);
+    for (const EnemyRef& enemy : player._enemies_within(radius, center)) {
+        if (!(enemy == exclude)) hit(enemy, id, multiplier, detail);
+    }
+}
+
+void WeaponArsenal::later(double delay, const std::string& id, std::function<void()> action) {
+    if (delay <= 0.0) {
+        action();
+        return;
+    }
+    std::weak_ptr<WeaponArsenal> self = weak_from_this();
+    player._after(delay, [self, id, action = std::move(action)] {
+        const std::shared_ptr<WeaponArsenal> arsenal = self.lock();
+        if (!arsenal || arsenal->player._round_finished || !arsenal->holds(id)) return;
+        action();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------- entities
+
+std::unique_ptr<WeaponEntity> WeaponArsenal::spawn(const std::string& id, std::string_view kind, std::string_view art) {
+    auto entity = std::make_unique<WeaponEntity>();
+    entity->arsenal = weak_from_this();
+    entity->weapon_id = id;
+    entity->kind = kind;
+    entity->art = art;
+    entity->color = colour_of(id);
+    if (const std::shared_ptr<engine::Image> image = fx_texture(art)) {
+        if (image->width() >= 2 * image->height()) {
+            entity->frames = strip_frames(art, *image);
+            entity->sprite_size = image->height();
+            if (const double shown = strip_display(art); shown > 0.0) {
+                entity->sprite_size = shown;
+                entity->smooth = true;
+                entity->face_velocity = true;
+            }
+        } else {
+            entity->texture = engine::ImageTexture::create_from_image(*image);
+        }
+    }
+    return entity;
+}
+
+WeaponEntity* WeaponArsenal::place(std::unique_ptr<WeaponEntity> entity, engine::Vector2 at, engine::Node* parent) {
+    engine::Node* into = parent ? parent : player._run_scene();
+    if (!into) return nullptr;
+    WeaponEntity* placed = into->add_child(std::move(entity));
+    placed->set_global_position(at);
+    return placed;
+}
+
+// ---------------------------------------------------------------------------------------------------- dispatch
+
+void WeaponArsenal::attack(const std::string& id, const EnemyRef& target, double reach) {
+    const std::string mode = weapon(id).get("mode", "").as_string();
+    if (mode == "sweep") return sweep(id, target, reach);
+    if (mode == "daggers") return daggers(id, target, reach);
+    if (mode == "lash") return lash_attack(id, target, reach);
+    if (mode == "judgement") return judgement(id, target, reach);
+    if (mode == "fireball") return fireballs(id, target, reach);
+    if (mode == "bones") return bones(id, target);
+    if (mode == "bomb") return bombs(id, target, reach);
+    if (mode == "cart") return carts(id, target);
+    if (mode == "petals") return petals(id, target, reach);
+    if (mode == "debris") return debris(id, target, reach);
+    if (mode == "crossfire") return crossfire(id, target, reach);
+    if (mode == "pools") return pools(id, target, reach);
+    if (mode == "pillar") return pillars(id, target, reach);
+    engine::log_error("Unknown weapon mode: " + mode);
+}
+
+void WeaponArsenal::update(double delta) {
+    std::vector<std::string> dropped;
+    for (const auto& [id, kept] : state_) {
+        if (!holds(id)) dropped.push_back(id);
+    }
+    for (const std::string& id : dropped) clear(id);
+    const std::vector<std::string> held = player._weapons;
+    for (const std::string& id : held) {
+        const std::string mode = weapon(id).get("mode", "").as_string();
+        if (mode == "tomes") update_tomes(id, delta);
+        if (mode == "aura") update_aura(id, delta);
+        if (mode == "wisps") update_wisps(id, delta);
+        if (mode == "thunder") update_thunder(id, delta);
+    }
+}
+
+void WeaponArsenal::clear(const std::string& id) {
+    const auto found = state_.find(id);
+    if (found == state_.end()) return;
+    WeaponModeState& kept = found->second;
+    if (engine::Node2D* pivot = kept.pivot.get()) pivot->queue_free();
+    if (WeaponEntity* aura = kept.aura.get()) aura->queue_free();
+    for (const engine::Weak<WeaponEntity>& wisp : kept.wisps) {
+        if (WeaponEntity* body = wisp.get()) body->queue_free();
+    }
+    state_.erase(found);
+}
+
+// ---------------------------------------------------------------------------------------------------- callbacks
+
+void WeaponArsenal::process_entity(WeaponEntity& entity, double delta) {
+    if (entity.kind == "wisp") return steer_wisp(entity, delta);
+    if (entity.kind == "pool") {
+        if (!evolved(entity.weapon_id)) return;
+        const EnemyRef near = nearest_to(entity.get_global_position(), 220.0);
+        entity.velocity = near.get() ? (near.position() - entity.get_global_position()).normalized() * 45.0F
+                                     : engine::Vector2();
+        return;
+    }
+    if (entity.kind == "cart") {
+        const EnemyRef near = nearest_to(entity.get_global_position(), 260.0);
+        if (!near.get() || entity.velocity.length_squared() <= 0.0F) return;
+        const double wanted = (near.position() - entity.get_global_position()).angle();
+        const double heading = entity.velocity.angle();
+        const double gap = std::remainder(wanted - heading, 2.0 * kPi);
+        entity.velocity = entity.velocity.rotated(static_cast<float>(std::clamp(gap, -2.0 * delta, 2.0 * delta)));
+        return;
+    }
+    if (entity.kind == "bomb") {
+        if (entity.data.target.get()) entity.data.dest = entity.data.target.position();
+        const double speed = entity.velocity.length();
+        const engine::Vector2 to = entity.data.dest - entity.get_global_position();
+        if (to.length_squared() > 0.0F) entity.velocity = to.normalized() * static_cast<float>(speed);
+        entity.data.hop = std::fabs(std::sin(entity.age * 9.0)) * 16.0;
+        if (engine::Node2D* sprite = entity.sprite()) {
+            sprite->set_position({0.0F, static_cast<float>(-entity.data.hop)});
+            sprite->set_rotation(static_cast<float>(std::sin(entity.age * 9.0) * 0.25));
+        }
+        if (static_cast<double>(to.length()) <= speed * delta + 4.0) entity.finish();
+    }
+}
+
+void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
+    const std::string& id = entity.weapon_id;
+    const std::string& kind = entity.kind;
+    if (kind == "dagger" || kind == "bolt" || kind == "fragment") {
+        hit(enemy, id, entity.multiplier, entity.data.detail);
+    } else if (kind == "fireball") {
+        hit(enemy, id, entity.multiplier);
+        if (up(id, "explode") > 0.0) {
+            blast(id, entity.get_global_position(), 60.0 * size_scale(id), 0.6, "Explosion", enemy);
+        }
+    } else if (kind == "petal") {
+        hit(enemy, id, entity.multiplier);
+        if (up(id, "split") > 0.0 && !entity.data.child) {
+            for (const double turn : {-0.6, 0.6}) {
+                make_petal(id, entity.get_global_position(), entity.velocity.rotated(static_cast<float>(turn)),
+                           0.75 * entity.radius, 0.45, 0.5, true, enemy);
+            }
+        }
+    } else if (kind == "bone") {
+        const double scale = evolved(id) ? 1.0 + 0.15 * static_cast<double>(entity.data.walls) : 1.0;
+        hit(enemy, id, entity.multiplier * scale);
+        if (entity.data.pass > 0) {
+            --entity.data.pass;
+        } else {
+            entity.data.pass = static_cast<int64_t>(up(id, "pierce"));
+            const engine::Vector2 away = (entity.get_global_position() - enemy.position()).normalized();
+            entity.velocity =
+                away.rotated(static_cast<float>(random_range(-0.5, 0.5))) * entity.velocity.length();
+        }
+    } else if (kind == "cart") {
+        hit(enemy, id, entity.multiplier);
+        if (CombatTarget* body = enemy.get()) {
+            body->push(entity.velocity.normalized() * static_cast<float>(weapon(id).get("knockback", 0.0).as_real()));
+        }
+    } else if (kind == "chunk") {
+        hit(enemy, id, entity.multiplier);
+    }
+}
+
+void WeaponArsenal::on_wall(WeaponEntity& entity) {
+    ++entity.data.walls;
+    if (entity.kind == "cart" && evolved(entity.weapon_id)) {
+        blast(entity.weapon_id, entity.get_global_position(), 60.0 * size_scale(entity.weapon_id), 1.0, "Wall crash");
+    }
+}
+
+void WeaponArsenal::on_expire(WeaponEntity& entity) {
+    const std::string id = entity.weapon_id;
+    if (!holds(id)) return;
+    const engine::Vector2 at = entity.get_global_position();
+    const double size = weapon(id).get("size", 0.0).as_real() * size_scale(id);
+    if (entity.kind == "cart") {
+        blast(id, at, size, 2.0, "Explosion");
+    } else if (entity.kind == "bomb") {
+        blast(id, at, size, 1.0, {});
+        const auto clusters = static_cast<int64_t>(up(id, "cluster"));
+        for (int64_t k = 0; k < clusters; ++k) {
+            const double angle = 2.0 * kPi * static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, clusters)) +
+                                 random_range(0.0, 0.6);
+            const engine::Vector2 spot = at + engine::Vector2::from_angle(static_cast<float>(angle)) *
+                                                  static_cast<float>(0.7 * size);
+            later(0.15 + 0.06 * static_cast<double>(k), id,
+                  [this, id, spot, size] { blast(id, spot, 0.5 * size, 0.4, "Cluster"); });
+        }
+    } else if (entity.kind == "chunk" && evolved(id)) {
+        for (int k = 0; k < 4; ++k) {
+            std::unique_ptr<WeaponEntity> fragment = spawn(id, "fragment", "fragment");
+            const double angle = 2.0 * kPi * k / 4.0 + random_range(0.0, 0.5);
+            fragment->velocity = engine::Vector2::from_angle(static_cast<float>(angle)) * 220.0F;
+            fragment->radius = 8.0;
+            fragment->life = 0.6;
+            fragment->multiplier = 0.5;
+            fragment->data.detail = "Fragment";
+            fragment->pierce = 0;
+            place(std::move(fragment), at);
+        }
+    }
+}
+
+void WeaponArsenal::on_tick(WeaponEntity& entity) {
+    const std::string& id = entity.weapon_id;
+    const engine::Vector2 at = entity.get_global_position();
+    if (entity.kind == "pool") {
+        for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) hit(enemy, id, 1.0);
+    } else if (entity.kind == "zone") {
+        for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) {
+            hit(enemy, id, 0.2, "Storm zone");
+        }
+    } else if (entity.kind == "pillar") {
+        const std::vector<EnemyRef> enemies = player._enemies;
+        for (const EnemyRef& enemy : enemies) {
+            if (!enemy.get()) continue;
+            const engine::Vector2 offset = enemy.position() - at;
+            if (std::fabs(offset.x) <= entity.radius + 13.0 && std::fabs(offset.y) <= entity.data.height) {
+                hit(enemy, id, entity.multiplier, entity.data.detail);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------- the entity
+
+WeaponEntity::WeaponEntity() : engine::Node2D("WeaponEntity") {}
+
+void WeaponEntity::mark_hit(const EnemyRef& enemy) { hit_times_[enemy.body.id()] = age; }
+
+void WeaponEntity::finish() {
+    if (dead_) return;
+    dead_ = true;
+    if (const std::shared_ptr<WeaponArsenal> owner = arsenal.lock()) owner->on_expire(*this);
+    queue_free();
+}
+
+void WeaponEntity::_ready() {
+    add_to_group("combat_weapon_visuals");
+    if (!attached) add_to_group("wrap_transients");
+    set_z_index(kind == "pool" || kind == "zone" || kind == "aura" ? -1 : 2);
+    set_texture_filter(engine::TextureFilter::Nearest);
+    const engine::TextureFilter filter = smooth ? engine::TextureFilter::Linear : engine::TextureFilter::Nearest;
+    if (frames && frames->has_animation("flight") && frames->get_frame_count("flight") > 0) {
+        auto animated = std::make_unique<engine::AnimatedSprite2D>("Sprite");
+        animated->set_sprite_frames(frames);
+        const std::shared_ptr<engine::Texture> first = frames->get_frame_texture("flight", 0);
+        if (sprite_size > 0.0 && first) {
+            const auto longer = static_cast<float>(std::max({first->get_width(), first->get_height(), 1}));
+            animated->set_scale(engine::Vector2(1, 1) * static_cast<float>(sprite_size / longer));
+        }
+        animated->set_texture_filter(filter);
+        animated->play("flight");
+        sprite_ = add_child(std::move(animated));
+    } else if (texture) {
+        auto still = std::make_unique<engine::Sprite2D>("Sprite");
+        still->set_texture(texture);
+        const auto longer = static_cast<float>(std::max({texture->get_width(), texture->get_height(), 1}));
+        const double shown = sprite_size > 0.0 ? sprite_size : 2.4 * radius;
+        still->set_scale(engine::Vector2(1, 1) * static_cast<float>(shown / longer));
+        still->set_texture_filter(filter);
+        sprite_ = add_child(std::move(still));
+    }
+    orient();
+}
+
+void WeaponEntity::orient() {
+    if (!sprite_) return;
+    if (art == "minecart" && frames) {
+        if (velocity.x != 0.0F) {
+            const float width = std::fabs(sprite_->get_scale().x);
+            sprite_->set_scale({velocity.x < 0.0F ? -width : width, sprite_->get_scale().y});
+        }
+        return;
+    }
+    const bool heading = face_velocity && velocity.length_squared() > 0.0F;
+    sprite_->set_rotation(static_cast<float>((heading ? velocity.angle() : 0.0) + sprite_rotation));
+}
+
+void WeaponEntity::_physics_process(double delta) { step(delta); }
+
+void WeaponEntity::step(double delta) {
+    if (dead_) return;
+    const std::shared_ptr<WeaponArsenal> owner = arsenal.lock();
+    if (!owner || !owner->holds(weapon_id)) {
+        dead_ = true;
+        queue_free();
+        return;
+    }
+    age += delta;
+    if (age >= life) {
+        finish();
+        return;
+    }
+    owner->process_entity(*this, delta);
+    if (dead_) return;
+    if (velocity.length_squared() > 0.0F) {
+        set_position(get_position() + velocity * static_cast<float>(delta));
+        if (drag > 0.0) velocity = velocity * static_cast<float>(std::exp(-drag * delta));
+    }
+    if (spin != 0.0 && sprite_) {
+        sprite_->rotate(static_cast<float>(spin * delta));
+    } else if (face_velocity || art == "minecart") {
+        orient();
+    }
+    if (bounce_walls) bounce(*owner);
+    if (tick > 0.0) {
+        tick_timer_ -= delta;
+        if (tick_timer_ <= 0.0) {
+            tick_timer_ = tick;
+            owner->on_tick(*this);
+        }
+    } else if (hits_enemies) {
+        find_contacts(*owner);
+    }
+    if (art == "toxic_pool") {
+        redraw_clock_ -= delta;
+        if (redraw_clock_ > 0.0) return;
+        redraw_clock_ = 0.05;
+    }
+    queue_redraw();
+}
+
+void WeaponEntity::find_contacts(WeaponArsenal& owner) {
+    const engine::Vector2 at = get_global_position();
+    const engine::Viewport* viewport = get_viewport();
+    // A copy: hits may make the arsenal look up other places.
+    const std::vector<size_t> near = owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0);
+    const size_t placed = owner.grid_size();
+    for (const size_t index : near) {
+        if (dead_) return;
+        if (index >= owner.player._enemies.size()) continue;
+        const EnemyRef enemy = owner.player._enemies[index];
+        const CombatTarget* target = enemy.get();
+        if (!target || target->health <= 0.0) continue;
+        const double reach = radius + (target->is_boss ? 30.0 : 13.0);
+        if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
+        const auto last = hit_times_.find(enemy.body.id());
+        if (last != hit_times_.end() && (hit_interval < 0.0 || age - last->second < hit_interval)) continue;
+        hit_times_[enemy.body.id()] = age;
+        owner.on_hit(*this, enemy);
+        if (pierce >= 0 && !dead_) {
+            --pierce;
+            if (pierce < 0) finish();
+        }
+    }
+}
+
+void WeaponEntity::bounce(WeaponArsenal& owner) {
+    const engine::Vector2 centre = owner.player.get_global_position();
+    engine::Vector2 rel = get_global_position() - centre;
+    const engine::Vector2 limit = SCREEN_HALF - engine::Vector2(radius, radius);
+    bool bounced = false;
+    if (std::fabs(rel.x) > limit.x && velocity.x * rel.x > 0.0F) {
+        velocity.x = -velocity.x;
+        bounced = true;
+    }
+    if (std::fabs(rel.y) > limit.y && velocity.y * rel.y > 0.0F) {
+        velocity.y = -velocity.y;
+        bounced = true;
+    }
+    if (!bounced) return;
+    rel = {std::clamp(rel.x, -limit.x, limit.x), std::clamp(rel.y, -limit.y, limit.y)};
+    set_global_position(centre + rel);
+    owner.on_wall(*this);
+}

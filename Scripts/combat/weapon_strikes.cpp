@@ -1,0 +1,306 @@
+// The arsenal's strike modes (sweep, lash, judgement), which hit at once in a shape, and its projectile modes,
+// which throw weapon entities whose contacts call back into the arsenal.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Scripts/combat/weapon_arsenal.h"
+#include "Scripts/combat/weapon_projectile.h"
+#include "Scripts/run/node_2d.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double real(const engine::Dictionary& row, std::string_view key, double fallback = 0.0) {
+    return row.get(key, fallback).as_real();
+}
+
+// The turn of fan member i of n.
+double fan_turn(int64_t i, int64_t n, double step) {
+    return (static_cast<double>(i) - static_cast<double>(n - 1) / 2.0) * step;
+}
+
+engine::Vector2 turned(engine::Vector2 direction, double radians) {
+    return direction.rotated(static_cast<float>(radians));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------- strikes
+
+void WeaponArsenal::sweep(const std::string& id, const EnemyRef& target, double reach) {
+    const double side = !target.get() || target.position().x >= player.get_global_position().x ? 1.0 : -1.0;
+    std::vector<engine::Vector2> directions = {{side, 0.0}};
+    if (up(id, "double") > 0.0) directions.emplace_back(-side, 0.0);
+    const int64_t slashes = 1 + static_cast<int64_t>(up(id, "slashes"));
+    const bool final_slash = evolved(id) && slashes >= 2;
+    for (int64_t i = 0; i < slashes; ++i) {
+        const bool last = final_slash && i == slashes - 1;
+        const double slash_reach = last ? 1.4 * reach : reach;
+        const std::string detail = last ? "Final slash" : "";
+        later(0.18 * static_cast<double>(i), id,
+              [this, id, directions, slash_reach, detail] { sweep_once(id, directions, slash_reach, detail); });
+    }
+}
+
+void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::Vector2>& directions, double reach,
+                               const std::string& detail) {
+    const engine::Dictionary& row = weapon(id);
+    const double half = real(row, "half_arc", 1.2);
+    const double knock = real(row, "knockback") * (1.0 + up(id, "knock"));
+    for (const engine::Vector2 direction : directions) {
+        player._swing_weapon(id, "cleave", direction.angle(), reach, half);
+        const engine::Vector2 origin = player.get_global_position();
+        for (const EnemyRef& enemy : player._enemies_within(reach, origin)) {
+            const engine::Vector2 to = enemy.position() - origin;
+            const double off = std::fabs(std::remainder(static_cast<double>(to.angle() - direction.angle()), 2.0 * kPi));
+            if (to.length_squared() > 0.0F && off > half) continue;
+            hit(enemy, id, 1.0, detail);
+            if (CombatTarget* body = enemy.get()) body->push(to.normalized() * static_cast<float>(knock));
+        }
+    }
+}
+
+void WeaponArsenal::lash_attack(const std::string& id, const EnemyRef& target, double reach) {
+    const engine::Vector2 direction = toward(target);
+    lash(id, direction, reach, true);
+    if (up(id, "lashes") > 0.0) later(0.08, id, [this, id, direction, reach] { lash(id, -direction, reach, true); });
+}
+
+void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, double length, bool may_echo) {
+    const engine::Vector2 origin = player.get_global_position();
+    player._swing_weapon(id, "stab", direction.angle(), length);
+    player._spawn_fx("beam", origin + direction * 18.0F, colour_of(id), 0.0, 0.22, false, 0.0,
+                     direction * static_cast<float>(length - 18.0));
+    const double width = real(weapon(id), "width", 30.0);
+    const double multiplier = moving() ? 1.25 : 1.0;
+    bool critical = false;
+    for (const EnemyRef& enemy : player._enemies_within(length + 13.0, origin)) {
+        const engine::Vector2 rel = enemy.position() - origin;
+        if (rel.dot(direction) <= 0.0F || std::fabs(rel.cross(direction)) >= width) continue;
+        critical = hit(enemy, id, multiplier, may_echo ? "" : "Phantom lash") || critical;
+    }
+    if (critical && may_echo && evolved(id)) {
+        const double angle = random_range(0.0, 2.0 * kPi);
+        later(0.1, id, [this, id, angle, length] {
+            lash(id, engine::Vector2::from_angle(static_cast<float>(angle)), length, false);
+        });
+    }
+}
+
+void WeaponArsenal::judgement(const std::string& id, const EnemyRef& target, double reach) {
+    const int64_t count = ammo(id);
+    const double radius = real(weapon(id), "size") * size_scale(id);
+    for (int64_t i = 0; i < count; ++i) {
+        later(0.12 * static_cast<double>(i), id,
+              [this, id, reach, radius, i, target] { judgement_slash(id, reach, radius, i, target); });
+    }
+    if (!evolved(id)) return;
+    later(0.12 * static_cast<double>(count) + 0.15, id, [this, id] {
+        const engine::Color colour = colour_of(id);
+        player._spawn_fx("shine", player.get_global_position(), colour, 400.0, 0.6, true);
+        player._spawn_fx("ring", player.get_global_position(), colour, 400.0, 0.5, true);
+        for (const EnemyRef& enemy : player._enemies_within(400.0)) hit(enemy, id, 2.0, "Final judgement");
+    });
+}
+
+void WeaponArsenal::judgement_slash(const std::string& id, double reach, double radius, int64_t index,
+                                    const EnemyRef& fallback) {
+    EnemyRef target = player._nearest_enemy(reach);
+    if (!target.get()) target = fallback;
+    if (!target.get()) return;
+    const engine::Vector2 at = target.position();
+    const double tilt_angle = index % 2 == 0 ? kPi / 4.0 : 3.0 * kPi / 4.0;
+    const engine::Vector2 tilt = engine::Vector2::from_angle(static_cast<float>(tilt_angle)) * static_cast<float>(radius);
+    const engine::Color colour = colour_of(id);
+    player._spawn_fx("beam", at - tilt, colour, radius, 0.25, false, 0.0, tilt * 2.0F);
+    player._spawn_fx("ring", at, colour, radius, 0.3);
+    for (const EnemyRef& enemy : player._enemies_within(radius, at)) hit(enemy, id, 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------------- projectiles
+
+void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, double reach) {
+    const engine::Vector2 heading = facing(target);
+    const double speed = real(weapon(id), "speed") * (1.0 + up(id, "speed"));
+    const int64_t n = ammo(id);
+    for (int64_t i = 0; i < n; ++i) {
+        later(0.06 * static_cast<double>(i), id, [this, id, heading, speed, reach] {
+            WeaponModeState& kept = state(id);
+            ++kept.count;
+            const bool empowered = evolved(id) && kept.count % 5 == 0;
+            std::unique_ptr<WeaponEntity> dagger = spawn(id, "dagger", "dagger");
+            if (!dagger->texture && !dagger->frames) dagger->texture = icon(id);
+            dagger->velocity = turned(heading, random_range(-0.08, 0.08)) * static_cast<float>(speed);
+            dagger->radius = 9.0;
+            dagger->life = reach / std::max(1.0, speed) * 1.2;
+            dagger->pierce = static_cast<int64_t>(up(id, "pierce"));
+            dagger->sprite_size = empowered ? 38.0 : 30.0;
+            dagger->face_velocity = true;
+            dagger->sprite_rotation = kPi / 4.0;
+            dagger->multiplier = empowered ? 2.0 : 1.0;
+            dagger->data.detail = empowered ? "Frenzy dagger" : "";
+            place(std::move(dagger), player.get_global_position());
+        });
+    }
+}
+
+void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, double reach) {
+    WeaponModeState& kept = state(id);
+    ++kept.volley;
+    const int64_t lanes = evolved(id) && kept.volley % 3 == 0 ? 8 : 4;
+    const double speed = real(weapon(id), "speed") * (1.0 + up(id, "speed"));
+    const double base = toward(target).angle();
+    const int64_t waves = ammo(id);
+    for (int64_t wave = 0; wave < waves; ++wave) {
+        later(0.07 * static_cast<double>(wave), id, [this, id, lanes, speed, base, reach] {
+            for (int64_t l = 0; l < lanes; ++l) {
+                std::unique_ptr<WeaponEntity> bolt = spawn(id, "bolt", "bolt");
+                const bool own_strip = bolt->frames != nullptr;
+                const bool single = bolt->texture != nullptr;
+                if (!own_strip && !single) use_projectile_art(*bolt, FALLBACK_PROJECTILE, FALLBACK_PROJECTILE_FRAMES);
+                bolt->sprite_rotation = own_strip ? 0.0 : single ? kPi / 4.0 : kPi;
+                const double angle = base + 2.0 * kPi * static_cast<double>(l) / static_cast<double>(lanes);
+                bolt->velocity = engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(speed);
+                bolt->radius = 8.0;
+                bolt->life = reach / std::max(1.0, speed) * 1.15;
+                bolt->pierce = static_cast<int64_t>(up(id, "pierce"));
+                bolt->face_velocity = true;
+                place(std::move(bolt), player.get_global_position());
+            }
+        });
+    }
+}
+
+void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, double reach) {
+    const engine::Dictionary& row = weapon(id);
+    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const int64_t n = ammo(id);
+    const engine::Vector2 origin = player.get_global_position();
+    for (int64_t i = 0; i < n; ++i) {
+        const EnemyRef aimed = aim(i, target, reach);
+        const double spread = i == 0 ? 0.1 : 0.35;
+        std::unique_ptr<WeaponEntity> fireball = spawn(id, "fireball", "fireball");
+        if (!fireball->texture && !fireball->frames) {
+            use_projectile_art(*fireball, row.get("projectile", "").as_string(),
+                               static_cast<int>(row.get("projectile_frames", int64_t{0}).as_int()));
+            fireball->face_velocity = true;
+            fireball->sprite_rotation = kPi;
+        }
+        fireball->velocity = turned(toward(aimed), random_range(-spread, spread)) * static_cast<float>(speed);
+        fireball->radius = 14.0;
+        fireball->life = reach / std::max(1.0, speed) * 1.4;
+        fireball->pierce = 0;
+        place(std::move(fireball), origin);
+    }
+}
+
+void WeaponArsenal::petals(const std::string& id, const EnemyRef& target, double reach) {
+    const engine::Dictionary& row = weapon(id);
+    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const int64_t n = ammo(id);
+    const double step = std::min(0.16, 1.2 / static_cast<double>(std::max<int64_t>(1, n - 1)));
+    const engine::Vector2 heading = toward(target);
+    const double radius = 9.0 * (1.0 + up(id, "size"));
+    const int64_t pierce = row.get("pierce", int64_t{0}).as_int() + static_cast<int64_t>(up(id, "pierce"));
+    for (int64_t i = 0; i < n; ++i) {
+        WeaponEntity* petal = make_petal(id, player.get_global_position(),
+                                         turned(heading, fan_turn(i, n, step)) * static_cast<float>(speed), radius,
+                                         reach / std::max(1.0, speed) * 1.2, 1.0, false);
+        if (petal) petal->pierce = pierce;
+    }
+}
+
+WeaponEntity* WeaponArsenal::make_petal(const std::string& id, engine::Vector2 at, engine::Vector2 velocity,
+                                        double radius, double life, double multiplier, bool child,
+                                        const EnemyRef& spared) {
+    std::unique_ptr<WeaponEntity> petal = spawn(id, "petal", "petal");
+    petal->velocity = velocity;
+    petal->radius = radius;
+    petal->life = life;
+    petal->multiplier = multiplier;
+    petal->pierce = 0;
+    petal->face_velocity = true;
+    petal->data.child = child;
+    if (spared.get()) petal->mark_hit(spared);
+    return place(std::move(petal), at);
+}
+
+void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look) {
+    const engine::Dictionary& row = weapon(id);
+    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const int64_t n = ammo(id);
+    const engine::Vector2 heading = toward(target);
+    for (int64_t i = 0; i < n; ++i) {
+        std::unique_ptr<WeaponEntity> entity = spawn(id, look.kind, look.art);
+        entity->velocity = turned(heading, fan_turn(i, n, look.fan_step)) * static_cast<float>(speed);
+        entity->radius = look.radius;
+        entity->life = real(row, "duration", 2.0);
+        entity->pierce = -1;
+        entity->hit_interval = look.hit_interval;
+        entity->bounce_walls = true;
+        look.finish(*entity);
+        place(std::move(entity), player.get_global_position());
+    }
+}
+
+void WeaponArsenal::bones(const std::string& id, const EnemyRef& target) {
+    const auto pass = static_cast<int64_t>(up(id, "pierce"));
+    bouncing_fan(id, target, {"bone", "bone", 0.45, 12.0, 0.25, [pass](WeaponEntity& bone) {
+                                  bone.spin = 14.0;
+                                  bone.data.pass = pass;
+                              }});
+}
+
+void WeaponArsenal::carts(const std::string& id, const EnemyRef& target) {
+    bouncing_fan(id, target, {"cart", "minecart", 0.9, 18.0, 0.5, [](WeaponEntity& cart) {
+                                  if (cart.frames) cart.sprite_size = 48.0;
+                              }});
+}
+
+void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double reach) {
+    const double speed = real(weapon(id), "speed");
+    const int64_t n = ammo(id);
+    for (int64_t i = 0; i < n; ++i) {
+        const EnemyRef aimed = aim(i, target, reach);
+        const engine::Vector2 start =
+            player.get_global_position() + engine::Vector2(random_range(-6.0, 6.0), random_range(-6.0, 6.0));
+        std::unique_ptr<WeaponEntity> bomb = spawn(id, "bomb", "bomb");
+        bomb->data.target = aimed;
+        bomb->data.dest = aimed.get() ? aimed.position() : start + facing(aimed) * static_cast<float>(reach);
+        const engine::Vector2 to = bomb->data.dest - start;
+        bomb->velocity = (to.length_squared() > 0.0F ? to.normalized() : engine::Vector2(1, 0)) * static_cast<float>(speed);
+        bomb->radius = 12.0;
+        bomb->life = 2.0;
+        bomb->pierce = 0;
+        place(std::move(bomb), start);
+    }
+}
+
+void WeaponArsenal::debris(const std::string& id, const EnemyRef& target, double reach) {
+    const engine::Dictionary& row = weapon(id);
+    const int64_t n = ammo(id);
+    const double radius = real(row, "size") * size_scale(id);
+    const double life = real(row, "duration", 2.0) * (1.0 + up(id, "duration"));
+    const engine::Vector2 origin = player.get_global_position();
+    for (int64_t i = 0; i < n; ++i) {
+        const EnemyRef aimed = aim(i, target, reach);
+        const engine::Vector2 offset = aimed.get() ? aimed.position() - origin : facing(aimed) * static_cast<float>(reach);
+        std::unique_ptr<WeaponEntity> chunk = spawn(id, "chunk", "magma_chunk");
+        const engine::Vector2 heading = offset.length_squared() > 0.0F ? offset.normalized() : engine::Vector2(1, 0);
+        chunk->velocity = turned(heading, random_range(-0.15, 0.15)) * (offset.length() * 2.2F + 60.0F);
+        chunk->drag = 2.2;
+        chunk->radius = radius;
+        chunk->life = life;
+        chunk->pierce = -1;
+        chunk->hit_interval = 0.5;
+        if (chunk->frames) {
+            chunk->sprite_size = std::max(40.0, 2.6 * radius);
+        } else {
+            chunk->spin = random_range(4.0, 8.0) * (player._rng.randf() < 0.5 ? -1.0 : 1.0);
+        }
+        place(std::move(chunk), origin);
+    }
+}
