@@ -25,6 +25,7 @@
 #include "engine/render/texture.h"
 
 class DamageLedger;
+class Enemy;
 class FieldBuffs;
 class StageNoticeOverlay;
 class StartingWeaponPopup;
@@ -426,4 +427,13 @@ private:
     void equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect);
     void intake_thorns(double amount_left);
     engine::Dictionary taken_source(std::string_view source_id);
+
+public:
+    // ------------------------------------------------------------------ enemies
+    int64_t _bosses_spawned = 0;
+    // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
+    Enemy* _spawn_boss();
+    // Where the enemies' `encountered` and `died` signals reach the run controller.
+    virtual void _on_monster_encountered(const std::string& art_id);
+    virtual void _on_enemy_died(Enemy* enemy);
 };

@@ -1208,6 +1208,8 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Shaders/border_upgrade.glsl", ResourceKind::Text},
     {"Shaders/forest_preview_water.glsl", ResourceKind::Text},
     {"Shaders/forest_water.glsl", ResourceKind::Text},
+    {"Shaders/enemy_pixel_dissolve.glsl", ResourceKind::Text},
+    {"Shaders/enemy_burn.glsl", ResourceKind::Text},
     {"stages/landscapes/floor_0.png", ResourceKind::Picture, 2048, 2048},
     {"stages/landscapes/layout_0.json", ResourceKind::Table},
     {"stages/landscapes/floor_1.png", ResourceKind::Picture, 2048, 2048},
