@@ -12,7 +12,10 @@ class ActorShadow : public engine::Node2D {
 public:
     static constexpr engine::Color INK{0.03F, 0.04F, 0.02F, 1.0F};
 
-    ActorShadow() : engine::Node2D("GroundShadow") {}
+    ActorShadow() : engine::Node2D("GroundShadow") {
+        set_process(false);
+        set_physics_process(false);
+    }
 
     engine::Vector2 dimensions{28, 8};
     double opacity = 0.25;

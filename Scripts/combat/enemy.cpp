@@ -67,6 +67,8 @@ Enemy::Enemy() : engine::CharacterBody2D("Enemy") {
     max_health = 18.0;
     set_collision_layer(LAYER);
     set_collision_mask(0);
+    // Everything of the body runs in fixed steps; its per-frame slot would only cost a crowd time.
+    set_process(false);
 }
 
 Enemy::~Enemy() = default;
@@ -113,9 +115,13 @@ void Enemy::_ready() {
     _drift_rate = rng.randf_range(1.4, 2.3);
     _drift_strength = is_boss ? rng.randf_range(0.04, 0.08) : rng.randf_range(0.12, 0.24);
     health = max_health;
+    if (!is_boss) _lunge_kind = MobAttack::attack_kind(enemy_kind);
     if (MobAttack::enabled(*this)) _mob_attack_timer = MobAttack::initial_cooldown(*this);
 
-    add_child(std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(is_boss ? 30.0F : 13.0F)));
+    auto collider = std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(is_boss ? 30.0F : 13.0F));
+    collider->set_process(false);
+    collider->set_physics_process(false);
+    add_child(std::move(collider));
     auto sprite = std::make_unique<engine::AnimatedSprite2D>("Sprite");
     sprite->set_sprite_frames(enemy_catalog::frames(enemy_kind, is_boss));
     sprite->set_animation(std::string(enemy_catalog::IDLE_ANIMATION));
@@ -199,6 +205,15 @@ void Enemy::_physics_process(double delta) {
         lunge->resolve_hit();
     }
     touch(*hero_node);
+    redraw_when_changed();
+}
+
+void Enemy::redraw_when_changed() {
+    const bool rides = is_boss || running_mob_attack() != nullptr;
+    const DrawnState now{health, _windup > 0.0 ? _aim : Vector2{}, _bark_remaining > 0.0,
+                         rides && _sprite != nullptr ? _sprite->get_offset().y : 0.0F};
+    if (now == drawn_ && !now.bark) return;  // the bubble keeps to the screen edges as the view moves
+    drawn_ = now;
     queue_redraw();
 }
 

@@ -97,6 +97,7 @@ public:
     double _drift_rate = 0.0;
     double _drift_strength = 0.0;
     std::string _archetype;
+    std::string _lunge_kind;  // the mob attack pattern of the kind, "" for none (bosses included)
     std::string _inflicts;
     bool _ranged = false;
     double _shot_cooldown = 0.0;
@@ -144,7 +145,18 @@ private:
     BossAttack* running_boss_attack() const;
     MobAttack* running_mob_attack() const;
 
+    // What the drawing shows, so that a crowd is drawn again only when a bar, aim, bubble or leap changed.
+    struct DrawnState {
+        double health = -1.0;
+        engine::Vector2 aim;
+        bool bark = false;
+        float lift = 0.0F;
+        bool operator==(const DrawnState&) const = default;
+    };
+    void redraw_when_changed();
+
     FieldBuffs* field_buffs_ = nullptr;
+    DrawnState drawn_;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;
     std::vector<std::string> overlay_states_;
 };

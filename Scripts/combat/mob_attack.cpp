@@ -64,7 +64,7 @@ std::string MobAttack::attack_kind(std::string_view kind) {
 }
 
 bool MobAttack::enabled(const Enemy& mob) {
-    return !mob.is_boss && mob.hero() != nullptr && pattern(attack_kind(mob.enemy_kind)) != nullptr;
+    return !mob.is_boss && mob.hero() != nullptr && pattern(mob._lunge_kind) != nullptr;
 }
 
 double MobAttack::cooldown(std::string_view kind) {
@@ -91,7 +91,7 @@ bool MobAttack::can_start(const Enemy& mob) {
     }
     if (!mob.on_screen(30.0)) return false;
     const double distance = mob.get_global_position().distance_to(hero->get_global_position());
-    const Pattern* found = pattern(attack_kind(mob.enemy_kind));
+    const Pattern* found = pattern(mob._lunge_kind);
     if (distance < MIN_DISTANCE || distance > found->reach) return false;
     const engine::Node* scene = mob.get_parent();
     if (scene != nullptr && start_gap(*scene) > 0.0) return false;
@@ -108,7 +108,7 @@ void MobAttack::_ready() {
     set_texture_filter(engine::TextureFilter::Nearest);
     Enemy* mob = actor.get();
     HeroNode* target = hero.get();
-    kind = mob != nullptr ? attack_kind(mob->enemy_kind) : std::string();
+    kind = mob != nullptr ? mob->_lunge_kind : std::string();
     pattern_ = pattern(kind);
     if (mob == nullptr || target == nullptr || pattern_ == nullptr) {
         finish(true);
