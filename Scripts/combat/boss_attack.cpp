@@ -5,6 +5,7 @@
 #include <map>
 #include <numbers>
 
+#include "Scripts/combat/attack_pictures.h"
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/progress/enemy_catalog.h"
@@ -102,6 +103,20 @@ std::vector<Vector2> sector_points(Vector2 aim, double radius, double half_angle
         points.push_back(Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(radius));
     }
     return points;
+}
+
+// A puff of age x, drawn for 0 ≤ x ≤ 0.55.
+void boss_dust(engine::CanvasItem& canvas, Vector2 at, double x, double size) {
+    if (x < 0.0 || x > 0.55) return;
+    attack_pictures::dust(canvas, at, std::min(3, static_cast<int>(std::floor(x / 0.55 * 4))),
+                          size * (0.65 + 0.5 * engine::smoothstep(0, 0.55, x)), 1 - engine::smoothstep(0.25, 0.55, x));
+}
+
+// The impact of age x, drawn for 0 ≤ x ≤ 0.3.
+void boss_impact(engine::CanvasItem& canvas, Vector2 at, double x, double size) {
+    if (x < 0.0 || x > 0.3) return;
+    attack_pictures::impact(canvas, at, size * (0.7 + 0.3 * engine::smoothstep(0, 0.15, x)),
+                            {1, 1, 1, static_cast<float>(1 - engine::smoothstep(0.1, 0.3, x))});
 }
 
 std::shared_ptr<engine::Texture> load_texture(const char* path) {
@@ -421,38 +436,53 @@ void BossAttack::draw_strike() {
     const double progress = engine::clamp(a / std::max(active_seconds(), 1e-6), 0.0, 1.0);
     engine::Color ink = effect_color;
     if (move == "charge") {
-        for (int i = 0; i <= 6; ++i) {
-            const double puff = a - 0.4 * i / 6;
-            if (puff < 0 || puff > 0.55) continue;
-            ink.a = static_cast<float>(0.6 * (1 - engine::smoothstep(0.25, 0.55, puff)));
-            draw_circle(aim * static_cast<float>(reach * i / 6), static_cast<float>(12 + 14 * puff), ink);
-        }
+        for (int i = 0; i <= 6; ++i) boss_dust(*this, aim * static_cast<float>(reach * i / 6), a - 0.4 * i / 6, 35);
     } else if (move == "slam") {
         const Vector2 local_landing = landing - origin;
         if (!landed) {
             draw_warning_shape(*this, circle_points(local_landing, SLAM_RADIUS, 48), 1.0);
+            boss_dust(*this, {}, a, 44);
             return;
         }
         const double b = a - LEAP_SECONDS;
         const double e = engine::clamp(b / 0.3, 0.0, 1.0);
+        boss_impact(*this, local_landing, b, 140);
         for (int i = 0; i < 12; ++i) {
             const Vector2 d = Vector2::from_angle(static_cast<float>(2 * PI * i / 12));
+            boss_dust(*this, local_landing + d * static_cast<float>(SLAM_RADIUS * std::min(1.0, 1.5 * e)), 0.8 * b, 30);
             draw_line(local_landing + d * 20.0F, local_landing + d * static_cast<float>(0.95 * SLAM_RADIUS),
                       {0.18F, 0.1F, 0.1F, static_cast<float>(0.75 * (1 - e))}, 3.0F);
         }
-        ink.a = static_cast<float>(0.8 * (1 - e));
-        draw_arc(local_landing, static_cast<float>(SLAM_RADIUS * std::min(1.0, 1.5 * e)), 0, static_cast<float>(2 * PI), 33, ink, 6.0F);
     } else if (move == "wave") {
         const auto r = static_cast<float>(std::max(2.0, progress * WAVE_RADIUS));
         draw_arc({}, r, 0, static_cast<float>(2 * PI), 33, {0.18F, 0.1F, 0.08F, 0.5F}, 10.0F);
         ink.a = 0.9F;
         draw_arc({}, std::max(1.0F, r - 4.0F), 0, static_cast<float>(2 * PI), 33, ink, 4.0F);
+        for (int i = 0; i < 22; ++i) {
+            const Vector2 at = Vector2::from_angle(static_cast<float>(2 * PI * i / 22)) * r;
+            boss_dust(*this, at, engine::fposmod(a + 0.035 * i, 0.5), 24);
+        }
     } else if (move == "fan") {
-        ink.a = 1.0F;
-        for (const Bolt& bolt : bolts_) {
+        const std::shared_ptr<engine::Texture> strip = projectile_texture();
+        const bool plain = theme == "fire" || theme == "sting";
+        for (size_t i = 0; i < bolts_.size(); ++i) {
+            const Bolt& bolt = bolts_[i];
             if (!bolt.live) continue;
-            draw_circle(bolt.at - origin, 8.0F, {0.15F, 0.1F, 0.2F, 1});
-            draw_circle(bolt.at - origin, 6.0F, ink);
+            const Vector2 at = bolt.at - origin;
+            if (!strip) {
+                draw_circle(at, 8.0F, {0.15F, 0.1F, 0.2F, 1});
+                draw_circle(at, 6.0F, effect_color);
+                continue;
+            }
+            const int frame_side = strip->get_height();
+            const int frames = std::max(1, strip->get_width() / std::max(1, frame_side));
+            const int shown = static_cast<int>(std::floor(a * 12)) % frames;
+            draw_set_transform(at, static_cast<float>(aim.angle() + (static_cast<double>(i) - 2) * FAN_SPREAD));
+            draw_texture_rect_region(strip, {{-21, -21}, {42, 42}},
+                                     {{static_cast<float>(shown * frame_side), 0},
+                                      {static_cast<float>(frame_side), static_cast<float>(frame_side)}},
+                                     plain ? engine::Color{1, 1, 1, 1} : effect_color);
+            draw_set_transform({});
         }
     } else if (move == "falling") {
         for (int i = 0; i < 3; ++i) {
@@ -460,10 +490,8 @@ void BossAttack::draw_strike() {
             const Vector2 at = falling_point(i) - origin;
             if (c < 0.15) draw_warning_shape(*this, circle_points(at, FALL_RADIUS, 48), 1.0);
             if (c >= 0 && c < 0.15) draw_circle(at - Vector2{0, static_cast<float>(85 * (1 - c / 0.15))}, 22.0F, ink);
-            if (c >= 0.15 && c < 0.45) {
-                ink.a = static_cast<float>(1 - (c - 0.15) / 0.3);
-                draw_circle(at, static_cast<float>(FALL_RADIUS * (0.7 + c)), ink, false, 4.0F);
-            }
+            boss_impact(*this, at, c - 0.15, 86);
+            boss_dust(*this, at, c - 0.15, 64);
         }
     } else if (move == "sweep") {
         const double theta = aim.angle() - SWEEP_HALF_ANGLE + 2 * SWEEP_HALF_ANGLE * progress;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Scripts/combat/actor_shadow.h"
+#include "Scripts/combat/attack_pictures.h"
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_status_fx.h"
@@ -41,6 +42,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> ARCHETYPE
 }};
 
 constexpr double BAT_OVERSHOOT = 60.0;
+
+// A puff of age y, drawn for 0 ≤ y ≤ 0.5.
+void lunge_dust(engine::CanvasItem& canvas, Vector2 at, double y, double size) {
+    if (y < 0.0 || y > 0.5) return;
+    attack_pictures::dust(canvas, at, std::min(3, static_cast<int>(std::floor(8 * y))), size * (0.7 + y),
+                          1 - engine::smoothstep(0.15, 0.5, y));
+}
 
 double start_gap(const engine::Node& scene) { return scene.get_meta(MobAttack::START_GAP_META).as_real(0.0); }
 
@@ -270,11 +278,16 @@ void MobAttack::_draw() {
             lane.push_back(lane.front());
             draw_polyline(lane, edge, 1.5F);
         }
+        if (released) lunge_dust(*this, origin, elapsed - WARNING, 22);
         return;
     }
     const double b = elapsed - WARNING - travel_seconds();
+    for (int i = 0; i < 4; ++i) {
+        lunge_dust(*this, destination + Vector2::from_angle(static_cast<float>(PI / 2 * i)) * 12.0F, b - 0.025 * i, 20);
+    }
     if (kind == "flame_slime" && b < 0.35) {
         const auto fade = static_cast<float>(1 - b / 0.35);
+        attack_pictures::impact(*this, destination, 60, {1, 0.65F, 0.35F, fade});
         for (int i = 0; i < 12; ++i) {
             const Vector2 at = destination + Vector2::from_angle(static_cast<float>(2 * PI * i / 12)) * static_cast<float>(8 + 80 * b);
             draw_rect({at - Vector2{1.5F, 1.5F}, {3, 3}}, {1, i % 2 == 0 ? 0.45F : 0.75F, 0.1F, fade});
