@@ -60,7 +60,8 @@ struct Field {
         for (int i = 0; i < RECTANGLES; ++i) {
             auto wall = std::make_unique<engine::StaticBody2D>();
             wall->set_collision_layer(Enemy::SCENERY_LAYER);
-            wall->set_position({static_cast<float>(rng.randf_range(0, FIELD)), static_cast<float>(rng.randf_range(0, FIELD))});
+            wall->set_position(
+                {static_cast<float>(rng.randf_range(0, FIELD)), static_cast<float>(rng.randf_range(0, FIELD))});
             wall->add_child(std::make_unique<engine::CollisionShape2D>(
                 "Shape", engine::Shape2D::rectangle({static_cast<float>(rng.randf_range(20, 90)),
                                                      static_cast<float>(rng.randf_range(20, 90))})));
@@ -69,7 +70,8 @@ struct Field {
     }
 
     Vector2 random_point() {
-        return {static_cast<float>(placement.randf_range(0, FIELD)), static_cast<float>(placement.randf_range(0, FIELD))};
+        return {static_cast<float>(placement.randf_range(0, FIELD)),
+                static_cast<float>(placement.randf_range(0, FIELD))};
     }
 
     void add_sliders() {
@@ -144,4 +146,3 @@ void BM_EnemyStepWithShots(benchmark::State& state) {
 BENCHMARK(BM_EnemyStepWithShots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

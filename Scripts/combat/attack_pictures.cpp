@@ -15,8 +15,8 @@ const std::shared_ptr<engine::Texture>& dust_frame(int frame) {
     static const std::array<std::shared_ptr<engine::Texture>, 4> frames = [] {
         std::array<std::shared_ptr<engine::Texture>, 4> loaded;
         for (int i = 0; i < 4; ++i) {
-            loaded[static_cast<size_t>(i)] = engine::ResourceCache::load<engine::Texture>(
-                "events/dungeon/baked/dust_" + std::to_string(i) + ".png");
+            loaded[static_cast<size_t>(i)] =
+                engine::ResourceCache::load<engine::Texture>("events/dungeon/baked/dust_" + std::to_string(i) + ".png");
         }
         return loaded;
     }();

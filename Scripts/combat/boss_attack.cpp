@@ -30,29 +30,34 @@ struct MoveGroup {
 
 const std::vector<MoveGroup>& move_groups() {
     static const std::vector<MoveGroup> groups = {
-        {"charge", "earth",
+        {"charge",
+         "earth",
          {"croc_boss", "moss_croc_boss", "wolf_boss", "boar_boss", "fox_boss", "ram_boss", "bristle_boar_boss",
           "hedgehog_boss", "gold_armadillo_boss", "armored_rhino_boss", "red_drake_boss"}},
         {"charge", "wind", {"eagle_boss", "bone_raven_boss"}},
         {"charge", "water", {"land_shark_boss", "reef_beetle_boss"}},
         {"charge", "frost", {"frost_wolf_boss"}},
-        {"slam", "earth",
+        {"slam",
+         "earth",
          {"skelrat_boss", "web_spider_boss", "frog_boss", "cave_spider_boss", "sewer_rat_boss", "goblin_bloodchief",
           "mole_boss", "grub_boss"}},
         {"slam", "arcane", {"amethyst_spider_boss"}},
         {"wave", "wind", {"bat_boss", "violet_bat_boss", "cave_bat_boss"}},
         {"wave", "fire", {"flame_slime_boss", "pufferfish_boss"}},
         {"wave", "water", {"water_slime_boss"}},
-        {"wave", "earth",
+        {"wave",
+         "earth",
          {"moss_golem_boss", "sapling_boss", "cactus_boss", "turtle_boss", "treeling_boss", "sand_sprite_boss"}},
         {"wave", "frost", {"ice_imp_boss"}},
         {"wave", "poison", {"acid_slime_boss"}},
-        {"fan", "poison",
+        {"fan",
+         "poison",
          {"eyeclops_boss", "mushman_boss", "purple_snake_boss", "violet_mushroom_boss", "snap_plant_boss",
           "toxic_wisp_boss"}},
         {"fan", "fire", {"cinder_imp_boss", "ember_demon_boss"}},
         {"fan", "frost", {"wisp_boss", "ghost_boss", "haunted_lantern_boss", "snowbird_boss"}},
-        {"fan", "arcane",
+        {"fan",
+         "arcane",
          {"hooded_reaper_boss", "snail_boss", "goblin_hexking", "void_eye_boss", "crystal_eye_boss",
           "winged_eye_boss"}},
         {"fan", "sting", {"bee_boss"}},
@@ -61,7 +66,8 @@ const std::vector<MoveGroup>& move_groups() {
         {"fan", "gold", {"coin_wraith_boss"}},
         {"falling", "earth", {"stone_golem_boss"}},
         {"falling", "fire", {"lava_golem_boss"}},
-        {"sweep", "steel",
+        {"sweep",
+         "steel",
          {"skelfighter_boss", "bone_clubber_boss", "forest_goblin_boss", "crab_boss", "shield_skeleton_boss",
           "goblin_warlord", "red_knight_boss"}},
         {"sweep", "frost", {"goblin_frostking"}},
@@ -91,7 +97,8 @@ void draw_warning_shape(engine::CanvasItem& canvas, std::vector<Vector2> points,
 std::vector<Vector2> circle_points(Vector2 centre, double radius, int count) {
     std::vector<Vector2> points;
     for (int i = 0; i < count; ++i) {
-        points.push_back(centre + Vector2::from_angle(static_cast<float>(2 * PI * i / count)) * static_cast<float>(radius));
+        points.push_back(centre +
+                         Vector2::from_angle(static_cast<float>(2 * PI * i / count)) * static_cast<float>(radius));
     }
     return points;
 }
@@ -172,9 +179,9 @@ std::string BossAttack::theme_for(std::string_view art_id) {
 
 engine::Color BossAttack::palette(std::string_view theme) {
     static const std::map<std::string_view, std::string_view> palettes = {
-        {"earth", "#d3b17a"}, {"steel", "#e0e9ef"},  {"wind", "#c9e6e4"},  {"water", "#66cfff"},
-        {"fire", "#ffa252"},  {"frost", "#9fe0ff"},  {"poison", "#a8dd79"}, {"arcane", "#b98cff"},
-        {"sting", "#ffd769"}, {"ink", "#8c86b8"},    {"gold", "#ffdf77"}};
+        {"earth", "#d3b17a"}, {"steel", "#e0e9ef"}, {"wind", "#c9e6e4"},   {"water", "#66cfff"},
+        {"fire", "#ffa252"},  {"frost", "#9fe0ff"}, {"poison", "#a8dd79"}, {"arcane", "#b98cff"},
+        {"sting", "#ffd769"}, {"ink", "#8c86b8"},   {"gold", "#ffdf77"}};
     auto found = palettes.find(theme);
     return found != palettes.end() ? engine::Color::hex(found->second) : engine::Color{1, 1, 1, 1};
 }
@@ -225,14 +232,6 @@ void BossAttack::cancel() {
     queue_free();
 }
 
-std::vector<Vector2> BossAttack::live_bolts() const {
-    std::vector<Vector2> points;
-    for (const Bolt& bolt : bolts_) {
-        if (bolt.live) points.push_back(bolt.at);
-    }
-    return points;
-}
-
 std::shared_ptr<engine::Texture> BossAttack::projectile_texture() const {
     if (theme == "fire") return load_texture("Icons/WeaponFX/fireball.png");
     if (theme == "sting") return load_texture("Icons/WeaponFX/bolt.png");
@@ -272,8 +271,8 @@ void BossAttack::_ready() {
 }
 
 bool BossAttack::should_cancel(const HeroNode* hero, const Enemy* body) const {
-    if (hero == nullptr || !enabled(*hero) || hero->health <= 0.0 || hero->_round_finished ||
-        hero->_castle_entering || hero->_stage_targets_met()) {
+    if (hero == nullptr || !enabled(*hero) || hero->health <= 0.0 || hero->_round_finished || hero->_castle_entering ||
+        hero->_stage_targets_met()) {
         return true;
     }
     return !released && (body == nullptr || body->_dead || body->_stun_time > 0.0);
@@ -374,7 +373,9 @@ bool BossAttack::strikes(const HeroNode& hero, const Enemy* body, double step) {
     }
     if (move == "sweep") {
         if (h.distance_to(origin) > SWEEP_RADIUS) return false;
-        const auto blade = [this](double x) { return aim.angle() - SWEEP_HALF_ANGLE + 2 * SWEEP_HALF_ANGLE * x / SWEEP_SECONDS; };
+        const auto blade = [this](double x) {
+            return aim.angle() - SWEEP_HALF_ANGLE + 2 * SWEEP_HALF_ANGLE * x / SWEEP_SECONDS;
+        };
         const double bearing = engine::fposmod((h - origin).angle() - blade(p) + PI, 2 * PI) - PI;
         return bearing >= -0.1 && bearing <= blade(a) - blade(p) + 0.1;
     }
@@ -396,10 +397,12 @@ void BossAttack::draw_warning() {
         std::vector<Vector2> lane;
         const Vector2 end = aim * static_cast<float>(reach);
         for (int i = 0; i <= 12; ++i) {
-            lane.push_back(end + aim.rotated(static_cast<float>(-PI / 2 + PI * i / 12)) * static_cast<float>(CHARGE_HALF_WIDTH));
+            lane.push_back(end + aim.rotated(static_cast<float>(-PI / 2 + PI * i / 12)) *
+                                     static_cast<float>(CHARGE_HALF_WIDTH));
         }
         for (int i = 0; i <= 12; ++i) {
-            lane.push_back(aim.rotated(static_cast<float>(PI / 2 + PI * i / 12)) * static_cast<float>(CHARGE_HALF_WIDTH));
+            lane.push_back(aim.rotated(static_cast<float>(PI / 2 + PI * i / 12)) *
+                           static_cast<float>(CHARGE_HALF_WIDTH));
         }
         draw_warning_shape(*this, lane, u);
         for (int k = 1; k <= 3; ++k) {
@@ -417,7 +420,8 @@ void BossAttack::draw_warning() {
     } else if (move == "sweep") {
         draw_warning_shape(*this, sector_points(aim, reach, SWEEP_HALF_ANGLE), u);
     } else if (move == "falling") {
-        for (int i = 0; i < 3; ++i) draw_warning_shape(*this, circle_points(falling_point(i) - origin, FALL_RADIUS, 48), u);
+        for (int i = 0; i < 3; ++i)
+            draw_warning_shape(*this, circle_points(falling_point(i) - origin, FALL_RADIUS, 48), u);
     }
     const double q = u;
     engine::Color mote = effect_color;
@@ -425,7 +429,8 @@ void BossAttack::draw_warning() {
     for (int i = 0; i < 7; ++i) {
         const double angle = 2 * PI * i / 7 + 0.7 * q;
         const double radius = 42 - 27 * q;
-        const Vector2 at{static_cast<float>(std::cos(angle) * radius), static_cast<float>(std::sin(angle) * radius * 0.6 - 12)};
+        const Vector2 at{static_cast<float>(std::cos(angle) * radius),
+                         static_cast<float>(std::sin(angle) * radius * 0.6 - 12)};
         const auto side = static_cast<float>(2 + q);
         draw_rect({at - Vector2{side, side} / 2.0F, {side, side}}, mote);
     }

@@ -83,9 +83,6 @@ public:
     engine::Vector2 movement_velocity(double step) const;
     engine::Vector2 falling_point(int rock) const;
     void cancel();
-    bool has_hit() const { return hit_; }
-    // The live fan bolts' positions (a spent bolt is left out).
-    std::vector<engine::Vector2> live_bolts() const;
     std::shared_ptr<engine::Texture> projectile_texture() const;
 
 protected:

@@ -24,7 +24,6 @@ public:
     double amount = 0.0;
     bool critical = false;
 
-    double displayed_amount() const { return display_amount_; }
     bool window_open() const { return !batch_key_.empty() && !batch_closed_; }
     // The text drawn: the shown amount to the nearest whole number, at least 1.
     std::string text() const;

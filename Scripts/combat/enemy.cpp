@@ -1,6 +1,7 @@
 #include "Scripts/combat/enemy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -118,7 +119,8 @@ void Enemy::_ready() {
     if (!is_boss) _lunge_kind = MobAttack::attack_kind(enemy_kind);
     if (MobAttack::enabled(*this)) _mob_attack_timer = MobAttack::initial_cooldown(*this);
 
-    auto collider = std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(is_boss ? 30.0F : 13.0F));
+    auto collider =
+        std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(is_boss ? 30.0F : 13.0F));
     collider->set_process(false);
     collider->set_physics_process(false);
     add_child(std::move(collider));
@@ -410,7 +412,8 @@ Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
             const double h = engine::fposmod(c, 1.5);
             speed *= h < 0.4 ? 0.2 : 1.5;
             if (_sprite != nullptr && !running_mob_attack()) {
-                const double lift = scale > 0.0 ? 4.0 * std::max(0.0, std::sin((h - 0.4) / 1.1 * std::numbers::pi)) : 0.0;
+                const double lift =
+                    scale > 0.0 ? 4.0 * std::max(0.0, std::sin((h - 0.4) / 1.1 * std::numbers::pi)) : 0.0;
                 _sprite->set_offset({0.0F, static_cast<float>(-lift)});
             }
         }
@@ -488,7 +491,8 @@ void Enemy::pose_for_boss_attack() {
         _sprite->set_scale({1, 1});
         _sprite->set_offset({});
         _sprite->set_rotation(0.0F);
-        if (!_ranged && !_sprite->is_playing() && _sprite->get_sprite_frames()) _sprite->play(std::string(enemy_catalog::IDLE_ANIMATION));
+        if (!_ranged && !_sprite->is_playing() && _sprite->get_sprite_frames())
+            _sprite->play(std::string(enemy_catalog::IDLE_ANIMATION));
         return;
     }
     _sprite->pause();
@@ -509,17 +513,26 @@ void Enemy::pose_for_boss_attack() {
         double sy = 1.0;
         double rotation = 0.0;
         if (move == "charge") {
-            sx = 1 + 0.04 * w, sy = 1 - 0.04 * w, rotation = -0.06 * w * side;
+            sx = 1 + 0.04 * w;
+            sy = 1 - 0.04 * w;
+            rotation = -0.06 * w * side;
         } else if (move == "slam") {
-            sx = 1 + 0.06 * w, sy = 1 - 0.1 * w;
+            sx = 1 + 0.06 * w;
+            sy = 1 - 0.1 * w;
         } else if (move == "wave") {
-            sx = 1 + 0.03 * w, sy = 1 - 0.03 * w;
+            sx = 1 + 0.03 * w;
+            sy = 1 - 0.03 * w;
         } else if (move == "sweep") {
-            sx = 1 - 0.02 * w, sy = 1 + 0.02 * w, rotation = -0.09 * w;
+            sx = 1 - 0.02 * w;
+            sy = 1 + 0.02 * w;
+            rotation = -0.09 * w;
         } else if (move == "fan") {
-            sx = 1 + 0.025 * w, sy = 1 - 0.025 * w, rotation = -0.04 * w * side;
+            sx = 1 + 0.025 * w;
+            sy = 1 - 0.025 * w;
+            rotation = -0.04 * w * side;
         } else if (move == "falling") {
-            sx = 1 - 0.02 * w, sy = 1 + 0.02 * w;
+            sx = 1 - 0.02 * w;
+            sy = 1 + 0.02 * w;
         }
         Vector2 extra = -aim * static_cast<float>(3.0 * w);
         if (move == "falling") extra.y -= static_cast<float>(7.0 * w);
@@ -538,7 +551,8 @@ void Enemy::pose_for_boss_attack() {
         return;
     }
     _sprite->set_frame(1);
-    const double travel = move == "slam" ? BossAttack::LEAP_SECONDS : (move == "charge" ? BossAttack::CHARGE_SECONDS : 0.0);
+    const double travel =
+        move == "slam" ? BossAttack::LEAP_SECONDS : (move == "charge" ? BossAttack::CHARGE_SECONDS : 0.0);
     const double b = age - travel;
     const double k = (1 - engine::smoothstep(0, 1, engine::clamp(b / 0.35, 0.0, 1.0))) * engine::smoothstep(0, 0.04, b);
     const bool slam = move == "slam";

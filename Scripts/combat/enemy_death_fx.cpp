@@ -56,9 +56,10 @@ void EnemyDeathFx::spawn(engine::Node* parent, const engine::AnimatedSprite2D* s
     for (int i = 0; i < count; ++i) {
         const double angle = -std::numbers::pi / 2 + rng.randf_range(-1.25, 1.25);
         Bit bit;
-        bit.position = source->get_position() + source->get_offset() * scale +
-                       engine::Vector2{static_cast<float>(rng.randf_range(-0.35, 0.35) * texture->get_width() * scale.x),
-                                       static_cast<float>(rng.randf_range(-0.4, 0.4) * fx->height_)};
+        bit.position =
+            source->get_position() + source->get_offset() * scale +
+            engine::Vector2{static_cast<float>(rng.randf_range(-0.35, 0.35) * texture->get_width() * scale.x),
+                            static_cast<float>(rng.randf_range(-0.4, 0.4) * fx->height_)};
         bit.velocity = engine::Vector2::from_angle(static_cast<float>(angle)) *
                            static_cast<float>(rng.randf_range(45, 110) * speed_factor) +
                        drift;

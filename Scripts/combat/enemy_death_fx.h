@@ -31,8 +31,6 @@ public:
 
     EnemyDeathFx() : engine::Node2D("EnemyDeathFx") {}
 
-    const std::vector<Bit>& bits() const { return bits_; }
-
 protected:
     void _process(double delta) override;
     void _draw() override;

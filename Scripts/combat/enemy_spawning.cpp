@@ -96,7 +96,8 @@ Enemy* HeroNode::_spawn_boss() {
     _bosses_spawned += 1;
     const std::string kind = boss->enemy_kind;
     Enemy* placed = enemy_spawning::place(*this, std::move(boss), point);
-    _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22, enemy_spawning::BOSS_ANNOUNCE_INK, 1.0);
+    _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22,
+              enemy_spawning::BOSS_ANNOUNCE_INK, 1.0);
     return placed;
 }
 

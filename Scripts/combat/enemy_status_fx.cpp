@@ -127,8 +127,9 @@ void EnemyStatusFx::draw_chill(double t, double feet) {
     closed_shape(*this, ellipse_points(at(0, feet), 0.95 * r, 0.36 * r, 24), rgba(0.75, 0.93, 1, 0.28),
                  rgba(0.9, 0.98, 1, 0.75));
     for (int i = 0; i < 3; ++i) {
-        closed_shape(*this, spike(at((i - 1) * 0.55 * r, feet), -PI / 2 + (i - 1) * 0.55, r * (0.38 + 0.12 * seed(i)), 0.08 * r),
-                     rgba(0.68, 0.9, 1, 0.9), rgba(0.1, 0.25, 0.45, 0.85));
+        closed_shape(
+            *this, spike(at((i - 1) * 0.55 * r, feet), -PI / 2 + (i - 1) * 0.55, r * (0.38 + 0.12 * seed(i)), 0.08 * r),
+            rgba(0.68, 0.9, 1, 0.9), rgba(0.1, 0.25, 0.45, 0.85));
     }
     for (int i = 0; i < 4; ++i) {
         const double f = engine::fposmod(0.45 * t + seed(i + 9), 1.0);
@@ -144,10 +145,11 @@ void EnemyStatusFx::draw_freeze(double t, double feet) {
     const double r = radius;
     const double w = 0.95 * r;
     const double top = -1.05 * r;
-    closed_shape(*this,
-                 {at(-0.62 * w, feet + 2), at(-w, feet - 0.45 * r), at(-0.85 * w, top + 0.35 * r), at(-0.35 * w, top),
-                  at(0.25 * w, top + 0.08 * r), at(0.9 * w, top + 0.4 * r), at(w, feet - 0.4 * r), at(0.6 * w, feet + 2)},
-                 rgba(0.62, 0.88, 1, 0.38), rgba(0.1, 0.25, 0.45, 0.9), 1.5F);
+    closed_shape(
+        *this,
+        {at(-0.62 * w, feet + 2), at(-w, feet - 0.45 * r), at(-0.85 * w, top + 0.35 * r), at(-0.35 * w, top),
+         at(0.25 * w, top + 0.08 * r), at(0.9 * w, top + 0.4 * r), at(w, feet - 0.4 * r), at(0.6 * w, feet + 2)},
+        rgba(0.62, 0.88, 1, 0.38), rgba(0.1, 0.25, 0.45, 0.9), 1.5F);
     closed_shape(*this,
                  {at(-0.85 * w, top + 0.35 * r), at(-0.35 * w, top), at(-0.1 * w, top + 0.55 * r),
                   at(-0.55 * w, feet - 0.3 * r)},
@@ -155,8 +157,8 @@ void EnemyStatusFx::draw_freeze(double t, double feet) {
     const double g = engine::fposmod(0.6 * t, 1.6);
     if (g < 1.0) {
         const double x = -0.8 * w + 1.6 * w * g;
-        draw_line(at(x - 0.2 * r, top + 0.5 * r), at(x + 0.15 * r, feet - 0.35 * r), rgba(1, 1, 1, 0.55 * std::sin(PI * g)),
-                  2.0F);
+        draw_line(at(x - 0.2 * r, top + 0.5 * r), at(x + 0.15 * r, feet - 0.35 * r),
+                  rgba(1, 1, 1, 0.55 * std::sin(PI * g)), 2.0F);
     }
     for (int i = 0; i < 4; ++i) {
         closed_shape(*this, spike(at((i - 1.5) * 0.5 * r, feet + 1), -PI / 2 + (i - 1.5) * 0.7, 0.35 * r, 0.09 * r),

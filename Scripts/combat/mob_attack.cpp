@@ -126,8 +126,8 @@ void MobAttack::_ready() {
     previous_position_ = origin;
     aim = combat_geometry::direction(origin, target->get_global_position(), {1, 0});
     const double overshoot = kind == "bat" ? BAT_OVERSHOOT : 0.0;
-    const double length = std::min(static_cast<double>(origin.distance_to(target->get_global_position())) + overshoot,
-                                   pattern_->reach);
+    const double length =
+        std::min(static_cast<double>(origin.distance_to(target->get_global_position())) + overshoot, pattern_->reach);
     destination = origin + mob->clear_travel(aim * static_cast<float>(length));
     if (engine::Node* scene = get_parent()) scene->set_meta(START_GAP_META, START_GAP);
 }
@@ -230,7 +230,8 @@ void MobAttack::animate() {
         sprite.set_scale({static_cast<float>(1 - 0.035 * arc), static_cast<float>(sy)});
         sprite.set_offset({0.0F, static_cast<float>(feet * (1 - sy) - pattern_->lift * arc)});
         if (kind == "bat") sprite.set_rotation(static_cast<float>(0.14 * std::sin(2 * PI * l)) * side);
-        if (mob->_shadow != nullptr) mob->_shadow->set_scale(Vector2{1, 1} * static_cast<float>(1 - pattern_->shadow_shrink * arc));
+        if (mob->_shadow != nullptr)
+            mob->_shadow->set_scale(Vector2{1, 1} * static_cast<float>(1 - pattern_->shadow_shrink * arc));
     } else {
         const double g = elapsed - WARNING - travel;
         const double r = g / RECOVERY;
@@ -272,8 +273,10 @@ void MobAttack::_draw() {
         } else {
             const auto half = static_cast<float>(pattern_->hit_width);
             std::vector<Vector2> lane;
-            for (int i = 0; i <= 12; ++i) lane.push_back(destination + aim.rotated(static_cast<float>(-PI / 2 + PI * i / 12)) * half);
-            for (int i = 0; i <= 12; ++i) lane.push_back(origin + aim.rotated(static_cast<float>(PI / 2 + PI * i / 12)) * half);
+            for (int i = 0; i <= 12; ++i)
+                lane.push_back(destination + aim.rotated(static_cast<float>(-PI / 2 + PI * i / 12)) * half);
+            for (int i = 0; i <= 12; ++i)
+                lane.push_back(origin + aim.rotated(static_cast<float>(PI / 2 + PI * i / 12)) * half);
             draw_colored_polygon(lane, {0.75F, 0.17F, 0.1F, 0.1F});
             lane.push_back(lane.front());
             draw_polyline(lane, edge, 1.5F);
@@ -289,7 +292,8 @@ void MobAttack::_draw() {
         const auto fade = static_cast<float>(1 - b / 0.35);
         attack_pictures::impact(*this, destination, 60, {1, 0.65F, 0.35F, fade});
         for (int i = 0; i < 12; ++i) {
-            const Vector2 at = destination + Vector2::from_angle(static_cast<float>(2 * PI * i / 12)) * static_cast<float>(8 + 80 * b);
+            const Vector2 at =
+                destination + Vector2::from_angle(static_cast<float>(2 * PI * i / 12)) * static_cast<float>(8 + 80 * b);
             draw_rect({at - Vector2{1.5F, 1.5F}, {3, 3}}, {1, i % 2 == 0 ? 0.45F : 0.75F, 0.1F, fade});
         }
     }

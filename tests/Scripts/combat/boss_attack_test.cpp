@@ -98,8 +98,9 @@ TEST_F(BossAttackTest, SlamLeapsAtMost280AndHitsNearTheLanding) {
         EXPECT_EQ(slam->move, "slam");
         EXPECT_LE(slam->origin.distance_to(slam->landing), 280.0F + 0.01F);
         EXPECT_TRUE(slam->airborne());
+        const engine::Vector2 take_off = slam->origin;
         step(60);
-        EXPECT_NEAR(slam->origin.distance_to(boss.get_position()), std::min(280.0F, c.distance), 1.5) << c.distance;
+        EXPECT_NEAR(take_off.distance_to(boss.get_position()), std::min(280.0F, c.distance), 1.5) << c.distance;
         ASSERT_EQ(blows.size(), c.hit ? 1U : 0U) << c.distance;
         if (c.hit) {
             EXPECT_GE((blows[0].frame - release) / 60.0, BossAttack::LEAP_SECONDS - 1e-9);

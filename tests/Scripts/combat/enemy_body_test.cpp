@@ -25,7 +25,7 @@ TEST_F(EnemyTest, FreshBurnTicksSixTimesAndRenewalKeepsTheRhythmWithTheNewDamage
         if (mob.health < last) ticks.emplace_back(f, last - mob.health);
         last = mob.health;
     }
-    const std::vector<std::pair<int, double>> expected = {{30, 10}, {60, 10}, {90, 20},  {120, 20},
+    const std::vector<std::pair<int, double>> expected = {{30, 10},  {60, 10},  {90, 20},  {120, 20},
                                                           {150, 20}, {180, 20}, {210, 20}, {240, 20}};
     ASSERT_EQ(ticks.size(), expected.size());
     for (size_t i = 0; i < ticks.size(); ++i) {

@@ -50,8 +50,9 @@ TEST_F(MobAttackTest, BatDivesSixtyPastTheHero) {
     MobAttack* lunge = bat._mob_attack.get();
     ASSERT_NE(lunge, nullptr);
     EXPECT_NEAR(lunge->origin.distance_to(lunge->destination), 160.0F, 1e-3F);
+    const engine::Vector2 start = lunge->origin;
     step(75);
-    EXPECT_NEAR(lunge->origin.distance_to(bat.get_position()), 160.0F, 1.0F);
+    EXPECT_NEAR(start.distance_to(bat.get_position()), 160.0F, 1.0F);
 }
 
 TEST_F(MobAttackTest, AtMostTwoLungesRunAndStartsAreAtLeastTheGapApart) {
@@ -95,11 +96,12 @@ TEST_F(MobAttackTest, FlameSlimeSplashHitsWithinItsWindowOnly) {
     for (const Case& c : {Case{0.1, true}, Case{0.2, false}}) {
         Enemy& slime = ready_mob("flame_slime", {0, -120});
         step();
-        MobAttack* hop = slime._mob_attack.get();
-        ASSERT_NE(hop, nullptr);
+        const engine::Weak<MobAttack> hop = slime._mob_attack;
+        ASSERT_TRUE(hop);
         hero->set_position(CENTRE + engine::Vector2{300, 0});  // away while it travels
         blows.clear();
-        while (!hop->landed) step();
+        while (hop && !hop->landed) step();
+        ASSERT_TRUE(hop);
         const int landing = frame;
         while ((frame - landing) / 60.0 < c.after_landing) step();
         hero->set_position(hop->destination + engine::Vector2{30, 0});
