@@ -49,9 +49,10 @@ public:
     int frame = 0;
 
     void _announce(const std::string&, int, engine::Color, double) override {}
-    void _spawn_boss() override {
+    Enemy* _spawn_boss() override {
         ++_bosses_spawned;
         boss_frames.push_back(frame + BOSS_DELAY_FRAMES);
+        return nullptr;
     }
 };
 

@@ -32,6 +32,7 @@ class LevelRewardOverlay;
 class LevelUpChestPopup;
 class WorldPickup;
 class WeaponArsenal;
+class Enemy;
 class FieldBuffs;
 class MovementHint;
 class StageNoticeOverlay;
@@ -493,7 +494,6 @@ public:
     void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion() {}
-    virtual void _spawn_boss() {}
     virtual void _refresh_run_progress() {}
     virtual void _refresh_item_hud() {}
     virtual void _update_status_hud() {}
@@ -587,4 +587,9 @@ public:
     // Null when the sound is missing.
     virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
     virtual void _swing_held_weapon(double cooldown);
+
+public:
+    // ------------------------------------------------------------------ enemies
+    // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
+    virtual Enemy* _spawn_boss();
 };

@@ -198,7 +198,6 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     reindex_children(index);
     child->parent_ = nullptr;
     child->index_ = -1;
-    mark_order_changed();
     return owned;
 }
 

@@ -195,7 +195,8 @@ void SceneTree::node_exited(Node& node) {
     for (const std::string& group : node.groups_) {
         group_remove(group, node);
     }
-    order_changed();
+    // The order of the nodes that stay is unchanged, and the step lists skip a node that left, so a crowd whose
+    // shots and effects come and go every step does not renumber and re-sort the whole tree for each departure.
 }
 
 void SceneTree::group_add(const std::string& group, Node& node) {

@@ -39,9 +39,10 @@ public:
 
     void _announce(const std::string& text, int, engine::Color, double) override { announcements.push_back(text); }
     void _check_stage_completion() override { ++stage_checks; }
-    void _spawn_boss() override {
+    Enemy* _spawn_boss() override {
         ++bosses_asked;
         ++_bosses_spawned;
+        return nullptr;
     }
     bool announced(std::string_view text) const {
         return std::find(announcements.begin(), announcements.end(), text) != announcements.end();

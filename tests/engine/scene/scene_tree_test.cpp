@@ -280,6 +280,27 @@ TEST(SceneTree, StepsRunByPriorityThenTreeOrder) {
     EXPECT_EQ(names_with(journal, "physics"), (Names{"C", "E", "D", "A"}));
 }
 
+TEST(SceneTree, NodesThatLeaveAreNoLongerSteppedAndThoseAddedBackStepInTheirNewPlace) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
+    tree.iterate(kStep);
+
+    root->get_node("B")->queue_free();  // freed at the end of this frame
+    std::unique_ptr<Node> c = root->remove_child(root->get_node("C"));
+    tree.iterate(kStep);
+    journal.clear();
+    tree.iterate(kStep);
+    EXPECT_EQ(names_with(journal, "physics"), (Names{"A", "D"}));
+    EXPECT_EQ(names_with(journal, "process"), (Names{"A", "D"}));
+
+    journal.clear();
+    root->get_node("A")->add_child(std::move(c));
+    tree.iterate(kStep);
+    EXPECT_EQ(names_with(journal, "physics"), (Names{"A", "C", "D"}));
+}
+
 TEST(SceneTree, InputRoutingStopsWhereTheEventIsHandled) {
     struct Case {
         const char* handler;  // "A1 input", "gui", "A1 unhandled" or none

@@ -1,0 +1,125 @@
+#include "Scripts/combat/combat_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Scripts/ui/inventory_pixel_font.h"
+#include "engine/core/math.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/bitmap_font.h"
+
+namespace {
+
+const engine::Color OUTLINE = engine::Color::hex("#211a31");
+const engine::Color CRITICAL_INK = engine::Color::hex("#ffe45c");
+
+std::string merge_key(uint64_t target_id, bool critical) {
+    if (target_id == 0) return {};
+    return std::to_string(target_id) + (critical ? "_true" : "_false");
+}
+
+CombatText* open_number(const engine::Dictionary& batches, const std::string& key) {
+    const engine::Variant* entry = batches.find(key);
+    if (entry == nullptr || !entry->is_int()) return nullptr;
+    auto* number = dynamic_cast<CombatText*>(engine::object_from_id(static_cast<engine::ObjectId>(entry->as_int())));
+    if (number == nullptr || number->is_queued_for_deletion() || !number->window_open()) return nullptr;
+    return number;
+}
+
+void free_oldest(engine::SceneTree& tree) {
+    if (tree.get_node_count_in_group(CombatText::GROUP) < static_cast<size_t>(CombatText::MAX_VISIBLE)) return;
+    for (const engine::Weak<engine::Node>& member : tree.get_nodes_in_group(CombatText::GROUP)) {
+        engine::Node* node = member.get();
+        if (node == nullptr || node->is_queued_for_deletion()) continue;
+        node->remove_from_group(CombatText::GROUP);
+        node->queue_free();
+        return;
+    }
+}
+
+}  // namespace
+
+void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical, uint64_t target_id) {
+    if (parent == nullptr || damage <= 0.0) return;
+    engine::Variant stored = parent->get_meta(BATCHES_META);
+    engine::Dictionary batches = stored.is_dictionary() ? stored.as_dictionary() : engine::Dictionary();
+    const std::string key = merge_key(target_id, is_critical);
+    if (!key.empty()) {
+        if (CombatText* number = open_number(batches, key)) {
+            number->amount += damage;
+            number->set_position(at);
+            return;
+        }
+    }
+    if (engine::SceneTree* tree = parent->get_tree()) free_oldest(*tree);
+    auto number = std::make_unique<CombatText>();
+    number->amount = damage;
+    number->critical = is_critical;
+    number->batch_key_ = key;
+    CombatText* added = parent->add_child(std::move(number));
+    added->set_position(at);
+    if (!key.empty()) {
+        batches.set(key, static_cast<int64_t>(added->instance_id()));
+        parent->set_meta(BATCHES_META, batches);
+    }
+}
+
+std::string CombatText::text() const {
+    return std::to_string(std::max<int64_t>(1, static_cast<int64_t>(std::round(display_amount_))));
+}
+
+void CombatText::_enter_tree() {
+    add_to_group(GROUP);
+    add_to_group("wrap_transients");
+    set_texture_filter(engine::TextureFilter::Nearest);
+    set_z_index(30);
+    display_amount_ = amount;
+    queue_redraw();
+}
+
+void CombatText::_exit_tree() { forget_batch(); }
+
+void CombatText::forget_batch() {
+    if (batch_key_.empty()) return;
+    engine::Node* parent = get_parent();
+    if (parent == nullptr) return;
+    engine::Variant stored = parent->get_meta(BATCHES_META);
+    if (!stored.is_dictionary()) return;
+    engine::Dictionary batches = stored.as_dictionary();
+    const engine::Variant* entry = batches.find(batch_key_);
+    if (entry == nullptr || entry->as_int() != static_cast<int64_t>(instance_id())) return;
+    batches.erase(batch_key_);
+    parent->set_meta(BATCHES_META, batches);
+}
+
+void CombatText::_process(double delta) {
+    if (window_open()) {
+        batch_age_ += delta;
+        if (batch_age_ < MERGE_SECONDS) return;
+        batch_closed_ = true;
+        display_amount_ = amount;
+        forget_batch();
+        delta = batch_age_ - MERGE_SECONDS;
+        queue_redraw();
+    }
+    elapsed_ += delta;
+    set_position(get_position() + engine::Vector2{0.0F, static_cast<float>(-RISE_SPEED * delta)});
+    const double opacity = engine::clamp((LIFETIME - elapsed_) / 0.3, 0.0, 1.0);
+    engine::Color tint = get_modulate();
+    tint.a = static_cast<float>(opacity);
+    set_modulate(tint);
+    if (elapsed_ >= LIFETIME) queue_free();
+}
+
+void CombatText::_draw() {
+    const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
+    if (!font) return;
+    const float size = critical ? 20.0F : 16.0F;
+    const std::string shown = text();
+    const float width = font->get_string_width(shown, size);
+    const engine::Vector2 baseline{-width / 2.0F, 0.0F};
+    draw_string_outline(*font, baseline, shown, engine::HorizontalAlignment::Left, -1.0F, size, 2, OUTLINE);
+    draw_string(*font, baseline, shown, engine::HorizontalAlignment::Left, -1.0F, size,
+                critical ? CRITICAL_INK : engine::Color{1, 1, 1, 1});
+}

@@ -1,0 +1,139 @@
+// Development tool: `enemy_pictures OUT_DIR [--res DIR]` starts stage 1-1 from a fresh save on headless GL, picks
+// the first starting weapon, brings mobs of four kinds and the stage's first boss at the hero through the enemy
+// entry points, strikes the mobs now and then as a weapon would, and writes what a player sees every quarter
+// second (NN.png): the mobs dissolving in and chasing, lunge lanes and the boss's warning, the strikes, and the
+// damage numbers. Exits 1 when the run did not start or a picture was not written.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scenes/node_2d.h"
+#include "Scripts/combat/enemy.h"
+#include "Scripts/combat/enemy_spawning.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/ui/story_dialogue.h"
+#include "engine/audio/audio_server.h"
+#include "engine/core/files.h"
+#include "engine/core/resources.h"
+#include "engine/render/gl/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/resource_loaders.h"
+#include "engine/render/stretch.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/resource_loaders.h"
+
+namespace {
+
+constexpr const char* MOB_KINDS[] = {"skelrat", "croc", "bat", "flame_slime"};
+constexpr int PICTURES = 24;
+constexpr double PICTURE_INTERVAL = 0.25;
+constexpr double STRIKE_INTERVAL = 0.3;
+
+HeroNode* start_attempt(engine::SceneTree& tree) {
+    engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
+    tree.set_current_scene(scene);
+    tree.iterate(0.0);
+    return dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
+}
+
+// The first living enemy of the list that is not a boss, hit as a weapon would hit it.
+void strike_a_mob(HeroNode& hero, int count) {
+    for (const EnemyRef& ref : hero._enemies) {
+        CombatTarget* target = ref.get();
+        if (target == nullptr || target->is_boss || target->health <= 0.0) continue;
+        if (count % 3 == 0) target->apply_weapon_effect("burn", 8.0);
+        target->take_damage(count % 4 == 0 ? 9.0 : 4.0, count % 4 == 0, hero._damage_source("wep_01"));
+        return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
+        std::fprintf(stderr, "usage: enemy_pictures OUT_DIR [--res DIR]\n");
+        return 2;
+    }
+    if (argc == 4) engine::set_resource_dir(argv[3]);
+    namespace fs = std::filesystem;
+    const fs::path out(argv[1]);
+    const fs::path user = out / "user";
+    std::error_code error;
+    fs::remove_all(user, error);
+    fs::create_directories(user, error);
+    engine::set_user_dir(user.string());
+    if (engine::write_file((user / "stage_progress.cfg").string(), "[progress]\nversion=3\nchapter=1\nstage=1\n") !=
+        engine::Error::Ok) {
+        std::fputs("enemy_pictures: cannot write the save\n", stderr);
+        return 2;
+    }
+    engine::register_render_loaders();
+    engine::register_text_loaders();
+    const std::unique_ptr<engine::Window> window =
+        engine::Window::open({"enemies", engine::kReferenceCanvasSize, true});
+    if (!window) {
+        std::fputs("enemy_pictures: no OpenGL ES context\n", stderr);
+        return 1;
+    }
+    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = true});
+    engine::SceneTree tree;
+    tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
+    engine::Renderer renderer(tree, window->backend());
+    renderer.set_window_size(window->pixel_size());
+
+    HeroNode* hero = start_attempt(tree);
+    if (hero == nullptr) {
+        std::fputs("enemy_pictures: no hero in the run scene\n", stderr);
+        return 1;
+    }
+    // The stage story is read past, as a player tapping through it would.
+    for (engine::Node* child : hero->get_children()) {
+        if (auto* story = dynamic_cast<StoryDialogue*>(child)) {
+            story->finished.emit();
+            story->queue_free();
+        }
+    }
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+    hero->_show_starting_weapon();
+    if (hero->_starting_weapon_choices.empty()) {
+        std::fputs("enemy_pictures: no starting weapons on offer\n", stderr);
+        return 1;
+    }
+    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+
+    const engine::Vector2 around = hero->get_global_position();
+    const engine::Vector2 places[] = {{-130, -150}, {140, -120}, {-110, 170}, {120, 190}};
+    for (size_t i = 0; i < std::size(MOB_KINDS); ++i) {
+        std::unique_ptr<Enemy> mob = enemy_spawning::make_mob(*hero, MOB_KINDS[i], 1.0);
+        enemy_spawning::place(*hero, std::move(mob), around + places[i]);
+    }
+    // Placed by hand: the stage props that answer for free points on a generated map are not part of the run yet.
+    enemy_spawning::place(*hero, enemy_spawning::make_boss(*hero, 0), around + engine::Vector2{0, -230});
+
+    bool ok = true;
+    int strikes = 0;
+    double since_strike = 0.0;
+    for (int picture = 1; picture <= PICTURES; ++picture) {
+        for (double t = 0; t < PICTURE_INTERVAL; t += engine::SceneTree::kPhysicsStep) {
+            hero->health = hero->max_health;  // the pictures follow the enemies, not the hero's end
+            tree.iterate(engine::SceneTree::kPhysicsStep);
+            since_strike += engine::SceneTree::kPhysicsStep;
+            if (since_strike >= STRIKE_INTERVAL) {
+                since_strike -= STRIKE_INTERVAL;
+                strike_a_mob(*hero, strikes++);
+            }
+        }
+        const std::shared_ptr<engine::Image> frame = renderer.capture();
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.png", picture);
+        const std::string path = (out / name).string();
+        if (!frame || frame->save_png(path) != engine::Error::Ok) {
+            std::fprintf(stderr, "enemy_pictures: %s not written\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The body of every mob and boss of a run. The run controller's spawner (mobs) and `_spawn_boss` (bosses) set
+// its fields, add it to the scene and connect its signals; from then on it runs itself each fixed step: it
+// fades in, chases the hero with its kind's gait (along the castle map's grid where there is one), deals contact
+// damage, lets a ranged boss aim and shoot, starts the boss attacks and mob lunges, ticks the statuses hits put on
+// it and dies through `take_damage`. Collision layer 2; the creator sets mask 4 on the castle and generated maps.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Scripts/combat/combat_target.h"
+#include "engine/core/variant.h"
+#include "engine/physics/character_body_2d.h"
+#include "engine/scene/signal.h"
+
+class HeroNode;
+class FieldBuffs;
+class BossAttack;
+class MobAttack;
+class ActorShadow;
+class EnemyStatusFx;
+class StageQueries;
+
+namespace engine {
+class AnimatedSprite2D;
+class ShaderMaterial;
+}  // namespace engine
+
+// A running damage-over-time status.
+struct EnemyDotEntry {
+    double remaining = 3.0;
+    double tick = 0.5;
+    double damage = 0.0;
+    engine::Dictionary source;
+};
+
+class Enemy : public engine::CharacterBody2D, public CombatTarget {
+public:
+    static constexpr double SPAWN_DURATION = 0.4;
+    static constexpr double DOT_SECONDS = 3.0;
+    static constexpr double SLOW_FACTOR = 0.45;
+    static constexpr double CONTACT_INTERVAL = 1.0;
+    static constexpr double BOSS_ATTACK_INTERVAL = 6.0;
+    static constexpr double SHOT_WINDUP = 0.65;
+    static constexpr double SHOT_REST = 3.0;
+    static constexpr int SHOT_LIMIT = 64;
+    static constexpr uint32_t LAYER = 2;
+    static constexpr uint32_t SCENERY_LAYER = 4;
+    static constexpr const char* DISSOLVE_SHADER = "Shaders/enemy_pixel_dissolve";
+
+    Enemy();
+    ~Enemy() override;
+
+    // ---------------------------------------------------------------- set by the creator
+    engine::Weak<HeroNode> player;
+    std::string enemy_kind = "skelrat";
+    double move_speed = 55.0;
+    double contact_damage = 8.0;
+    double defense = 0.0;
+    double incoming_attack_rating = 100.0;
+    double boss_catchup_multiplier = 1.0;
+
+    engine::Signal<Enemy*> died;
+    engine::Signal<std::string> encountered;
+
+    // ---------------------------------------------------------------- CombatTarget
+    double take_damage(double amount, bool critical, const engine::Dictionary& source,
+                       bool bypass_defense = false) override;
+    void apply_weapon_effect(std::string_view effect, double damage, const engine::Dictionary& source = {}) override;
+    void push(engine::Vector2 impulse) override { _knockback = impulse; }
+
+    // Plays the 0.4 s appearance again (after the spawner moved an off-screen mob).
+    void start_spawn_reveal();
+    // The art id that names this enemy everywhere: the kind for a mob, its boss entry for a boss.
+    std::string art_id() const;
+    // The screen position lies inside the viewport shrunk by `margin` on every side.
+    bool on_screen(double margin = 0.0) const;
+    // The scenery layer lies between this enemy and the point (castle and generated maps block sight).
+    bool sight_blocked(engine::Vector2 to) const;
+    // Where a test move of the body along `offset` from its place would first collide (all of it when clear).
+    engine::Vector2 clear_travel(engine::Vector2 offset) const;
+    HeroNode* hero() const;
+
+    // ---------------------------------------------------------------- state (read and written by the attacks)
+    bool _dead = false;
+    double _slow_time = 0.0;
+    double _stun_time = 0.0;
+    double _zap_time = 0.0;
+    double _hit_time = 0.0;
+    std::map<std::string, EnemyDotEntry, std::less<>> _dots;
+    engine::Vector2 _knockback;
+    double _contact_timer = 0.0;
+    double _pursuit_clock = 0.0;
+    double _drift_phase = 0.0;
+    double _drift_rate = 0.0;
+    double _drift_strength = 0.0;
+    std::string _archetype;
+    std::string _lunge_kind;  // the mob attack pattern of the kind, "" for none (bosses included)
+    std::string _inflicts;
+    bool _ranged = false;
+    double _shot_cooldown = 0.0;
+    double _windup = 0.0;
+    engine::Vector2 _aim;
+    bool _encountered = false;
+    double _bark_remaining = 0.0;
+    std::string _bark_text;
+    bool _bark_tested = false;
+    std::vector<engine::Vector2> _route;
+    double _route_clock = 0.0;
+    std::vector<std::string> _status_icons;
+    double offscreen_seconds = 0.0;
+    double _spawn_elapsed = SPAWN_DURATION;
+    double _boss_attack_timer = 0.5;
+    engine::Weak<BossAttack> _boss_attack;
+    double _mob_attack_timer = 0.0;
+    engine::Weak<MobAttack> _mob_attack;
+    engine::AnimatedSprite2D* _sprite = nullptr;
+    ActorShadow* _shadow = nullptr;
+    EnemyStatusFx* _status_fx = nullptr;
+
+    // The status ids drawn over the body (running dots, "chill" while slowed, "freeze" stunned, "zap" zapped).
+    std::vector<std::string> status_states() const;
+
+protected:
+    void _ready() override;
+    void _physics_process(double delta) override;
+    void _draw() override;
+
+private:
+    void advance_appearance(double delta);
+    void test_encounter();
+    // False when a tick killed the enemy.
+    bool tick_dots(double delta);
+    void refresh_status_visuals();
+    void face(engine::Vector2 target);
+    void run_bark(double delta);
+    void run_mob_attack(HeroNode& hero, double delta);
+    void run_boss_attack(HeroNode& hero, double delta);
+    engine::Vector2 steer(HeroNode& hero, double delta);
+    double shooting_factor(HeroNode& hero, engine::Vector2 direction, double distance, double delta);
+    void pose_for_boss_attack();
+    void touch(HeroNode& hero);
+    BossAttack* running_boss_attack() const;
+    MobAttack* running_mob_attack() const;
+
+    // What the drawing shows, so that a crowd is drawn again only when a bar, aim, bubble or leap changed.
+    struct DrawnState {
+        double health = -1.0;
+        engine::Vector2 aim;
+        bool bark = false;
+        float lift = 0.0F;
+        bool operator==(const DrawnState&) const = default;
+    };
+    void redraw_when_changed();
+
+    FieldBuffs* field_buffs_ = nullptr;
+    DrawnState drawn_;
+    std::shared_ptr<engine::ShaderMaterial> dissolve_;
+    std::vector<std::string> overlay_states_;
+};

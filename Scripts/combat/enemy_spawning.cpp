@@ -1,0 +1,102 @@
+#include "Scripts/combat/enemy_spawning.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "Scripts/combat/enemy.h"
+#include "Scripts/combat/stage_queries.h"
+#include "Scripts/progress/enemy_catalog.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/core/strings.h"
+
+namespace enemy_spawning {
+
+namespace {
+
+const engine::Color BOSS_ANNOUNCE_INK = engine::Color::hex("#ff9a8a");
+
+void set_collision(const HeroNode& hero, Enemy& enemy) {
+    enemy.set_collision_layer(Enemy::LAYER);
+    enemy.set_collision_mask(hero._bounded_world || hero._uses_map_navigation ? Enemy::SCENERY_LAYER : 0);
+}
+
+}  // namespace
+
+double enemy_speed_multiplier(const HeroNode& hero) {
+    if (hero._training || hero._endless) return 1.0;
+    return meta_progress::enemy_speed_multiplier(hero._chapter, hero._stage, hero._hard_mode);
+}
+
+std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index) {
+    auto boss = std::make_unique<Enemy>();
+    const int64_t strength = hero._endless ? index % 4 : index;
+    const double speed_multiplier = enemy_speed_multiplier(hero);
+    boss->player = &hero;
+    boss->is_boss = true;
+    boss->set_meta("boss_index", index);
+    boss->enemy_kind = meta_progress::boss_kind(hero._chapter, hero._stage, index);
+    boss->max_health = (190.0 + 70.0 * static_cast<double>(strength)) * hero._hp_multiplier;
+    const enemy_catalog::ArchetypeStats* stats =
+        enemy_catalog::stats(enemy_catalog::definition(boss->enemy_kind).archetype);
+    boss->move_speed = (stats != nullptr ? stats->move_speed : 0.0) * 0.75 * speed_multiplier;
+    boss->boss_catchup_multiplier = hero._hard_mode ? 1.0 : speed_multiplier;
+    boss->contact_damage = (16.0 + 2.0 * static_cast<double>(strength)) * hero._damage_multiplier;
+    boss->defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, true);
+    boss->incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
+    set_collision(hero, *boss);
+    return boss;
+}
+
+std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor) {
+    auto mob = std::make_unique<Enemy>();
+    mob->player = &hero;
+    mob->enemy_kind = kind;
+    if (const enemy_catalog::ArchetypeStats* stats = enemy_catalog::stats(enemy_catalog::definition(kind).archetype)) {
+        mob->max_health = stats->max_health * hero._hp_multiplier;
+        mob->move_speed = stats->move_speed * speed_factor;
+        mob->contact_damage = stats->contact_damage * hero._damage_multiplier;
+    }
+    mob->defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, false);
+    mob->incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
+    set_collision(hero, *mob);
+    return mob;
+}
+
+engine::Vector2 spawn_point(HeroNode& hero, double distance) {
+    const engine::Vector2 around = hero.get_global_position();
+    if (hero._bounded_world || hero._uses_map_navigation) {
+        auto* stage = dynamic_cast<StageQueries*>(hero._map_props);
+        if (stage == nullptr) return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+        return stage->interior_position(around, distance, hero._rng);
+    }
+    const double angle = hero._rng.randf_range(0.0, 2.0 * std::numbers::pi);
+    return around + engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(distance);
+}
+
+Enemy* place(HeroNode& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point) {
+    engine::Node* scene = hero.get_parent();
+    if (scene == nullptr) return nullptr;
+    Enemy* added = scene->add_child(std::move(enemy));
+    added->set_global_position(point);
+    added->died.connect(&hero, [&hero](Enemy* body) { hero._on_enemy_died(EnemyRef::of(*body), body->enemy_kind); });
+    hero._enemies.push_back(EnemyRef::of(*added));
+    return added;
+}
+
+}  // namespace enemy_spawning
+
+Enemy* HeroNode::_spawn_boss() {
+    const int64_t index = _bosses_spawned;
+    std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(*this, index);
+    boss->encountered.connect(this, [this](const std::string& art_id) { _on_monster_encountered(art_id); });
+    const engine::Vector2 point = enemy_spawning::spawn_point(*this, enemy_spawning::BOSS_DISTANCE);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    _bosses_spawned += 1;
+    const std::string kind = boss->enemy_kind;
+    Enemy* placed = enemy_spawning::place(*this, std::move(boss), point);
+    _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22,
+              enemy_spawning::BOSS_ANNOUNCE_INK, 1.0);
+    return placed;
+}
