@@ -334,3 +334,4 @@ std::string StageTransition::button_caption() const { return button_.get() ? but
 bool StageTransition::button_visible() const { return button_.get() && button_.get()->is_visible(); }
 bool StageTransition::button_disabled() const { return button_.get() && button_.get()->is_disabled(); }
 bool StageTransition::leave_visible() const { return leave_.get() && leave_.get()->is_visible(); }
+engine::VideoStreamPlayer* StageTransition::video() const { return video_.get(); }

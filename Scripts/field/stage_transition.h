@@ -40,7 +40,7 @@ public:
     bool button_visible() const;
     bool button_disabled() const;
     bool leave_visible() const;
-    engine::VideoStreamPlayer* video() const { return video_.get(); }
+    engine::VideoStreamPlayer* video() const;
     bool music_ducked() const { return _music_ducked; }
 
     // The bottom-right button: retries a failed save, else leaves the footage.

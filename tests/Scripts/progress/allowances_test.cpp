@@ -147,9 +147,9 @@ TEST_F(AllowanceTest, BonusHuntsAreThreePerRollingHour) {
         double retry_in;
     };
     const auto ago = [](std::initializer_list<double> seconds) {
-        std::string list = "[bonus_hunt]\nstarts=[";
-        for (const double s : seconds) list += engine::format("%.1f, ", kNow - s);
-        return list + "]\n";
+        std::string list;
+        for (const double s : seconds) list += (list.empty() ? "" : ", ") + engine::format("%.1f", kNow - s);
+        return "[bonus_hunt]\nstarts=[" + list + "]\n";
     };
     const std::vector<Case> cases = {
         {"none yet", "", kNow, 3, 0.0},
