@@ -82,8 +82,7 @@ GameOverMenu::~GameOverMenu() = default;
 
 void GameOverMenu::_ready() {
     build();
-    const bool settings_readable = equipment_progress::read().has_value();
-    if (settings_readable) popup_motion::enter(*_content.get(), _backdrop.get());
+    popup_motion::enter(*_content.get(), _backdrop.get());
 }
 
 void GameOverMenu::build() {
