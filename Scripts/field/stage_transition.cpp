@@ -100,7 +100,7 @@ void StageTransition::build() {
     menu_page_ui::ready_highlight(*button, true);
     corner(*button, 16, 20);
     button_ = button;
-    engine::Button* leave = menu_page_ui::inventory_button(*screen, "LeaveTransition", "Go on", {140, 44}, [self] {
+    engine::Button* leave = menu_page_ui::inventory_button(*screen, "LeaveTransition", "Skip saving", {140, 44}, [self] {
         if (StageTransition* overlay = self.get()) overlay->press_leave();
     });
     leave->set_tooltip_text("Go on without saving; this journey plays again next time.");
@@ -222,12 +222,7 @@ void StageTransition::press_button() {
 void StageTransition::press_leave() {
     if (phase_ != Phase::SaveFailed) return;
     engine::log_warning("Journey left without saving its acknowledgement; it plays again next time.");
-    _save_failed = false;
-    set_button(button_caption(), false, false);
-    if (engine::Button* leave = leave_.get()) leave->set_visible(false);
-    if (engine::Label* notice = notice_.get()) notice->set_visible(false);
-    fade_ = 0.0;
-    phase_ = Phase::FadingOut;
+    fade_out();
 }
 
 void StageTransition::finish(bool watched) {
@@ -271,6 +266,10 @@ void StageTransition::save_acknowledgement() {
         if (engine::Button* leave = leave_.get()) leave->set_visible(true);
         return;
     }
+    fade_out();
+}
+
+void StageTransition::fade_out() {
     _save_failed = false;
     set_button(button_caption(), false, false);
     if (engine::Button* leave = leave_.get()) leave->set_visible(false);

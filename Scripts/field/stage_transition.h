@@ -61,6 +61,7 @@ private:
     void finish(bool watched);
     void after_footage();
     void save_acknowledgement();
+    void fade_out();
     void stop_media();
     void set_duck(bool enabled);
     void show_notice(const std::string& text);

@@ -14,6 +14,7 @@
 #include "Scripts/field/game_over_menu.h"
 #include "Scripts/field/run_summary.h"
 #include "Scripts/field/stage_transition.h"
+#include "Scripts/ui/dev/headless_pictures.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
@@ -37,29 +38,6 @@ constexpr const char* kSave =
     "[rewards]\nrun_summary={\"crystals\": 150.0, \"rolls\": 2.0, \"exp\": 340.0, \"screen_kills\": 1.0, "
     "\"wayfarer_keys\": 1.0}\n";
 
-class Pictures {
-public:
-    Pictures(engine::SceneTree& tree, engine::Renderer& renderer, std::filesystem::path out)
-        : tree_(tree), renderer_(renderer), out_(std::move(out)) {}
-
-    void run_for(double seconds) {
-        for (double t = 0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree_.iterate(engine::SceneTree::kPhysicsStep);
-    }
-    bool save(const std::string& name) {
-        const std::shared_ptr<engine::Image> frame = renderer_.capture();
-        const std::string path = (out_ / name).string();
-        if (!frame || frame->save_png(path) != engine::Error::Ok) {
-            std::fprintf(stderr, "overlay_pictures: %s not written\n", path.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    engine::SceneTree& tree_;
-    engine::Renderer& renderer_;
-    std::filesystem::path out_;
-};
 
 // The mouse moved onto `control` and left to rest there.
 void hover(engine::SceneTree& tree, const engine::Control& control) {
@@ -99,7 +77,7 @@ int main(int argc, char** argv) {
     engine::Renderer renderer(tree, window->backend());
     renderer.set_window_size(window->pixel_size());
     renderer.set_clear_color({0.16F, 0.2F, 0.24F, 1.0F});
-    Pictures pictures(tree, renderer, out);
+    HeadlessPictures pictures(tree, renderer, out, "overlay_pictures");
     bool ok = true;
 
     auto journey = std::make_unique<StageTransition>();

@@ -10,6 +10,7 @@
 
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
+#include "Scripts/ui/dev/headless_pictures.h"
 #include "engine/audio/audio_server.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
@@ -23,30 +24,6 @@
 #include "engine/ui/control.h"
 
 namespace {
-
-class Pictures {
-public:
-    Pictures(engine::SceneTree& tree, engine::Renderer& renderer, std::filesystem::path out)
-        : tree_(tree), renderer_(renderer), out_(std::move(out)) {}
-
-    void run_for(double seconds) {
-        for (double t = 0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree_.iterate(engine::SceneTree::kPhysicsStep);
-    }
-    bool save(const std::string& name) {
-        const std::shared_ptr<engine::Image> frame = renderer_.capture();
-        const std::string path = (out_ / name).string();
-        if (!frame || frame->save_png(path) != engine::Error::Ok) {
-            std::fprintf(stderr, "reward_chain_pictures: %s not written\n", path.c_str());
-            return false;
-        }
-        return true;
-    }
-
-private:
-    engine::SceneTree& tree_;
-    engine::Renderer& renderer_;
-    std::filesystem::path out_;
-};
 
 bool press(engine::Control& screen, const char* name) {
     auto* button = dynamic_cast<engine::Button*>(screen.find_child(name, true));
@@ -91,7 +68,7 @@ int main(int argc, char** argv) {
     renderer.set_clear_color({0.16F, 0.2F, 0.24F, 1.0F});
     auto* screen = tree.get_root()->add_child<engine::Control>("Hub");
     screen->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
-    Pictures pictures(tree, renderer, out);
+    HeadlessPictures pictures(tree, renderer, out, "reward_chain_pictures");
 
     RewardMenu::show_all_pending(*screen);
     bool ok = true;
