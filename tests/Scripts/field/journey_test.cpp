@@ -201,7 +201,9 @@ TEST(JourneyOverlay, OnlyTheFirstZonesJourneyDucksTheMusicUntilTheFootageIsOver)
         EXPECT_EQ(overlay.music_ducked(), stage == 1);
         ui.run_for(0.5);
         EXPECT_EQ(overlay.music_ducked(), stage == 1);
-        ui.run_for(0.7);
+        ui.run_for(0.55);  // the footage is over; the overlay is fading out
+        ASSERT_TRUE(ui.open_overlay());
+        EXPECT_TRUE(overlay.footage_ended);
         EXPECT_FALSE(overlay.music_ducked());
     }
 }

@@ -19,11 +19,16 @@ struct SummaryFixture : pages_testing::ScreenFixture {
     RunSummary* summary = nullptr;
     int finishes = 0;
 
-    RunSummary& open() {
+    // Entered, before its first frame.
+    RunSummary& add() {
         auto made = std::make_unique<RunSummary>();
         made->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
         made->finished.connect(nullptr, [this] { ++finishes; });
         summary = screen->add_child(std::move(made));
+        return *summary;
+    }
+    RunSummary& open() {
+        add();
         frame();
         return *summary;
     }
@@ -70,8 +75,9 @@ TEST(RunSummaryScreen, NothingToShowClosesByItselfAfterErasing) {
         SCOPED_TRACE(record);
         SummaryFixture ui;
         ui.put_save(std::string("chapter=2\n[rewards]\n") + record);
-        ui.open();
+        ui.add();
         EXPECT_EQ(ui.tiles(), 0u);
+        EXPECT_EQ(ui.finishes, 0);
         ui.frames(2);
         EXPECT_EQ(ui.finishes, 1);
         EXPECT_FALSE(ui.record_kept());
