@@ -42,6 +42,13 @@ struct JourneyFixture : pages_testing::ScreenFixture {
         return *overlay;
     }
     bool open_overlay() const { return tree.get_root()->find_child("StageTransition", false) != nullptr; }
+    // The button's press leads, within the fade-out, to the saved intro and one `finished`.
+    void press_and_expect_the_intro_saved(StageTransition& journey) {
+        journey.press_button();
+        run_for(0.5);
+        EXPECT_EQ(finishes, 1);
+        EXPECT_EQ(acknowledged(), engine::Array{"2_2"});
+    }
     engine::Array acknowledged() const {
         const engine::Variant shown = stored_value("story", "transition_stages");
         return shown.is_array() ? shown.as_array() : engine::Array{};
@@ -107,10 +114,7 @@ TEST(JourneyOverlay, AStalledOrMissingVideoNamesWhereContinueLeads) {
         EXPECT_EQ(overlay.button_caption(), "Continue");
         EXPECT_FALSE(overlay.music_ducked());
         EXPECT_FALSE(overlay.footage_ended);
-        overlay.press_button();
-        ui.run_for(0.5);
-        EXPECT_EQ(ui.finishes, 1);
-        EXPECT_EQ(ui.acknowledged(), engine::Array{"2_2"});
+        ui.press_and_expect_the_intro_saved(overlay);
     }
 }
 
@@ -163,10 +167,7 @@ TEST(JourneyOverlay, AFailingSaveKeepsTheOverlayWithRetryAndAWayOnWithoutIt) {
     EXPECT_EQ(engine::testing::file_text(ui.save_path()), before);
 
     ui.faulty.clear();
-    overlay.press_button();
-    ui.run_for(0.5);
-    EXPECT_EQ(ui.finishes, 1);
-    EXPECT_EQ(ui.acknowledged(), engine::Array{"2_2"});
+    ui.press_and_expect_the_intro_saved(overlay);
 }
 
 TEST(JourneyOverlay, GoingOnWithoutTheSaveLeavesTheSaveAsItWas) {
