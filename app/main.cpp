@@ -37,6 +37,7 @@
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
+#include "Scripts/field/stage_transition.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 
@@ -181,7 +182,12 @@ int main(int argc, char** argv) {
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
-               {"SceneTransition", [] { return std::make_unique<SceneTransition>(); }},
+               {"SceneTransition",
+                [] {
+                    auto transition = std::make_unique<SceneTransition>();
+                    transition->set_overlay_factory([] { return std::make_unique<StageTransition>(); });
+                    return transition;
+                }},
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});

@@ -8,7 +8,7 @@
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
-#include "Scripts/pages/run_summary.h"
+#include "Scripts/field/run_summary.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/save_keys.h"

@@ -172,4 +172,10 @@ std::vector<StagePosition> survival_choices(StagePosition normal_frontier);
 // Chooses a survival area (hero level 10 needed); saves nothing.
 engine::Dictionary start_endless(StagePosition choice);
 
+inline constexpr int64_t BONUS_HUNT_LIMIT = 3;
+
+// {ok, message, starts, remaining, retry_in} of the free bonus hunts: three starts per rolling hour, kept in
+// `bonus_hunt/starts`; or a failure.
+engine::Dictionary bonus_hunt_state(double now = -1);
+
 }  // namespace meta_progress

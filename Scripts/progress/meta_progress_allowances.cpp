@@ -155,6 +155,14 @@ engine::Dictionary cancel_training_start(double started_at) {
     return result_record::success();
 }
 
+engine::Dictionary bonus_hunt_state(double now) {
+    const std::optional<double> time = allowance_now(now);
+    if (!time) return equipment_progress::fail("Bonus hunt time could not be read. Please retry.");
+    const std::optional<engine::ConfigFile> copy = _load();
+    if (!copy) return equipment_progress::fail("Bonus hunt allowance could not load. Please retry.");
+    return allowance_state(*copy, save_keys::BONUS_HUNT_STARTS.section, BONUS_HUNT_LIMIT, *time);
+}
+
 std::vector<StagePosition> survival_choices(StagePosition normal_frontier) {
     std::vector<StagePosition> choices;
     for (int64_t area = 1; area <= STAGES_PER_CHAPTER; ++area) {

@@ -64,4 +64,8 @@ inline constexpr Place UNSEEN{"equipment", "unseen"};
 inline constexpr Place DISCOVERED{"equipment", "discovered"};
 inline constexpr Place OWNED_BORDERS{"overlays", "owned"};
 
+// A bonus hunt was started once (the game over screen then skips its help), and the start times of the rolling hour.
+inline constexpr Place BONUS_HUNT_SEEN{"tutorial", "bonus_hunt"};
+inline constexpr Place BONUS_HUNT_STARTS{"bonus_hunt", "starts"};
+
 }  // namespace save_keys

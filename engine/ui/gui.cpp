@@ -509,6 +509,13 @@ void Gui::show_tooltip(Control& owner, Vector2 at, bool by_finger) {
     panel->add_child(std::move(content));
     TooltipPanel* shown = layer->add_child(std::move(panel));
     const Rect2 view = shown->get_viewport_rect();
+    // A text wider than a portrait screen wraps at the screen's width rather than running off it.
+    if (auto* label = dynamic_cast<TooltipLabel*>(shown->get_child(0)); label && shown->get_size().x > view.size.x) {
+        const float chrome = shown->get_size().x - label->get_size().x;
+        label->set_autowrap_mode(WrapMode::Word);
+        label->set_custom_minimum_size({view.size.x - chrome, 0});
+        shown->set_size(shown->get_combined_minimum_size());
+    }
     const Vector2 size = shown->get_size();
     Vector2 place = by_finger ? Vector2(at.x - size.x * 0.5F, at.y - kAboveFinger - size.y) : at + kBesideMouse;
     if (by_finger && place.y < view.position.y) place.y = at.y + kAboveFinger;

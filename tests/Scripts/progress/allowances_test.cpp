@@ -138,6 +138,47 @@ TEST_F(AllowanceTest, DamagedHistoryOrClockRefusesEveryRead) {
     }
 }
 
+TEST_F(AllowanceTest, BonusHuntsAreThreePerRollingHour) {
+    struct Case {
+        const char* name;
+        std::string starts;  // seconds before kNow
+        double now;
+        int64_t remaining;
+        double retry_in;
+    };
+    const auto ago = [](std::initializer_list<double> seconds) {
+        std::string list;
+        for (const double s : seconds) list += (list.empty() ? "" : ", ") + engine::format("%.1f", kNow - s);
+        return "[bonus_hunt]\nstarts=[" + list + "]\n";
+    };
+    const std::vector<Case> cases = {
+        {"none yet", "", kNow, 3, 0.0},
+        {"two in the hour", ago({1800, 60}), kNow, 1, 0.0},
+        {"three: wait for the oldest", ago({3599, 1800, 60}), kNow, 0, 1.0},
+        {"the oldest has just left the hour", ago({3599, 1800, 60}), kNow + 1, 1, 0.0},
+        {"a start exactly an hour old no longer counts", ago({3600, 1800, 60}), kNow, 1, 0.0},
+        {"unordered history", ago({60, 3000, 1800}), kNow, 0, 600.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_frontier_save(c.starts);
+        const Dictionary state = meta_progress::bonus_hunt_state(c.now);
+        ASSERT_TRUE(result_record::is_ok(state));
+        EXPECT_EQ(state.get("remaining").as_int(), c.remaining);
+        EXPECT_NEAR(state.get("retry_in").as_real(), c.retry_in, 1e-6);
+    }
+}
+
+TEST_F(AllowanceTest, BonusHuntStateFailsOnADamagedHistoryOrSave) {
+    put_frontier_save("[bonus_hunt]\nstarts=[\"noon\"]\n");
+    EXPECT_FALSE(result_record::is_ok(meta_progress::bonus_hunt_state(kNow)));
+    put_save("[progress]\nversion=0\n");
+    const Dictionary unreadable = meta_progress::bonus_hunt_state(kNow);
+    EXPECT_FALSE(result_record::is_ok(unreadable));
+    EXPECT_FALSE(unreadable.get("message").as_string().empty());
+    EXPECT_FALSE(result_record::is_ok(meta_progress::bonus_hunt_state(std::nan(""))));
+}
+
 TEST_F(AllowanceTest, StartChoosesTheStageOnlyAfterItsCommit) {
     put_frontier_save("\n[hero]\nlevel=10\n");
     ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Scripts/field/stage_transition.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/ui/scene_transition.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/services.h"
 #include "engine/ui/dialogs.h"
+#include "engine/video/fake_video_stream.h"
 #include "kit_fixture.h"
 #include "tests/engine/core/temp_folder.h"
 
@@ -374,6 +376,29 @@ TEST(StageJourney, AnEmptyBuildGoesOnWithTheZonesFixedMap) {
     EXPECT_EQ(ui.dialog(), nullptr);
     ASSERT_FALSE(RunSceneSpy::taken.empty());
     EXPECT_TRUE(RunSceneSpy::taken[0].empty());
+}
+
+TEST(StageJourney, TheSwapWaitsForTheFootageAndTheIntroIsSavedOnlyAfterIt) {
+    JourneyFixture ui;
+    const engine::ScopedFakeVideos videos{engine::FakeVideo{.length = 1.5}};
+    ui.transition->set_overlay_factory([] { return std::make_unique<StageTransition>(); });
+    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.run_for(1.0);
+    ASSERT_NE(ui.transition->journey(), nullptr);
+    EXPECT_FALSE(ui.transition->journey()->footage_ended);
+    EXPECT_EQ(ui.scene_name(), "Old") << "the player is still watching";
+    const auto transition_stages = [&ui] {
+        engine::ConfigFile save;
+        EXPECT_EQ(save.parse(engine::testing::file_text(ui.user / "stage_progress.cfg")), Error::Ok);
+        return save.get_value("story", "transition_stages");
+    };
+    EXPECT_TRUE(transition_stages().is_nil());
+    ui.settle();
+    EXPECT_EQ(ui.last(), Error::Ok);
+    EXPECT_EQ(ui.scene_name(), "Run");
+    EXPECT_EQ(transition_stages(), engine::Variant(engine::Array{"1_2"}));
+    EXPECT_EQ(ui.transition->journey(), nullptr);
+    EXPECT_TRUE(ui.tree.is_paused()) << "the run resumes on the overlay's `finished` itself";
 }
 
 TEST(StageJourney, AJourneyHomeUnpausesAndAnAlreadyShownOneIsAPlainChange) {

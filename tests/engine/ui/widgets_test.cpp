@@ -460,6 +460,20 @@ TEST(Tooltip, KeptInsideTheViewportBelowTheFingerWhenThereIsNoRoomAbove) {
     EXPECT_EQ(seen, std::vector<std::string>{"held 238,60 152x22"});
 }
 
+TEST(Tooltip, ATextWiderThanTheScreenWrapsInsideIt) {
+    TooltipFixture ui;
+    ui.button->set_tooltip_text("A tooltip long enough to run well past the edge of a portrait phone screen when kept "
+                                "on one line.");
+    ui.mouse_to({150, 320});
+    for (int i = 0; i < 35; ++i) ui.frame();
+    const Control* tip = ui.gui().get_tooltip();
+    ASSERT_NE(tip, nullptr);
+    const Rect2 shown = tip->get_global_rect();
+    EXPECT_GE(shown.position.x, 0.0F);
+    EXPECT_LE(shown.end().x, 390.0F);
+    EXPECT_GT(shown.size.y, 22.0F) << "more than one line";
+}
+
 TEST(Tooltip, HoverShowsItAfterTheDelayOneAtATimeStyledFromTheTheme) {
     TooltipFixture ui;
     auto* strip = ui.screen->add_child<StripTooltipButton>();
