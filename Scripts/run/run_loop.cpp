@@ -58,7 +58,7 @@ void HeroNode::run_fixed_step(double delta) {
         if (_time_remaining <= 0.0) {
             const std::string ending = _run_clock_ending();
             if (ending.empty()) {
-                _open_extra_time_offer();
+                _offer_extra_time();
             } else {
                 _finish_run(false, ending);
             }
@@ -81,6 +81,8 @@ void HeroNode::run_fixed_step(double delta) {
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
     }
 
+    _update_status_hud();
+    _update_boss_markers();
     _check_time_announce();
     queue_redraw();
 }

@@ -244,6 +244,7 @@ void HeroNode::_ready() {
     }
     _create_grass_floor();
     _build_announcer();
+    _build_run_hud();
     auto buffs = std::make_unique<FieldBuffs>(*this);
     _field_buffs = add_child(std::move(buffs));
 

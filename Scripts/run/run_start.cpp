@@ -230,7 +230,3 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
     _reset_movement();
     pause_tree(false);
 }
-
-// The extra-time offer is a screen of its own; until it is part of the run, the clock's end without bought time
-// ends the attempt.
-void HeroNode::_open_extra_time_offer() { _finish_run(false, "TIME UP"); }
