@@ -45,6 +45,7 @@ class Button;
 class CanvasLayer;
 class Label;
 class ProgressBar;
+class Sprite2D;
 class VBoxContainer;
 class ColorRect;
 class Control;
@@ -626,6 +627,16 @@ public:
     // Where the stage exit stands in the world; unset until the exit is hosted in the run.
     std::optional<engine::Vector2> _exit_world_position() const;
     void _build_run_hud();
+
+    engine::Weak<engine::Sprite2D> _held_weapon;
+    double _held_swing = 0.0;
+    std::shared_ptr<engine::Tween> _held_swing_tween;
+    void _setup_held_weapon(engine::AnimatedSprite2D& sprite);
+    void _update_held_trinket();
+    void _update_held_weapon();
+    // A run weapon attacked; its new cooldown sets the swing's length. Attacks during a swing do not restart it.
+    void _swing_held_weapon(double cooldown);
+    void _set_held_swing(double value);
 
 protected:
     void _draw() override;

@@ -50,4 +50,6 @@ engine::Vector2 edge_point(engine::Vector2 target, engine::Vector2 screen, float
     return centre + d * std::min(sx, sy);
 }
 
+double swing_duration(double cooldown) { return std::clamp(cooldown * 0.6, 0.12, 0.3); }
+
 }  // namespace run_hud

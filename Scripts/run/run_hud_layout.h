@@ -37,4 +37,7 @@ BarSpan shield_span(double health, double max_health, double shield);
 engine::Vector2 edge_point(engine::Vector2 target, engine::Vector2 screen, float margin);
 
 
+// Seconds of one held-weapon swing for the attacking weapon's cooldown.
+double swing_duration(double cooldown);
+
 }  // namespace run_hud

@@ -157,6 +157,7 @@ void HeroNode::_update_hero_animation(double delta) {
         } else if (std::abs(velocity.x) > 1.0F) {
             sprite->set_flip_h(velocity.x < 0.0F);
         }
+        _update_held_weapon();
         return;
     }
     if (_was_running) {

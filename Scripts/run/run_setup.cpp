@@ -182,6 +182,7 @@ void HeroNode::set_up_hero_art() {
     }
     sprite->set_sprite_frames(frames);
     sprite->play("idle");
+    _setup_held_weapon(*sprite);
 }
 
 void HeroNode::_ready() {
