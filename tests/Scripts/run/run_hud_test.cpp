@@ -162,6 +162,15 @@ TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
     EXPECT_EQ(level->get_text(), "2");
 }
 
+TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
+    hero->_show_starting_weapon();
+    ASSERT_FALSE(hero->_starting_weapon_choices.empty());
+    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    ASSERT_EQ(slots.size(), 6U);
+    EXPECT_NE(slots[0]->get_node_or_null("InspectRunItem"), nullptr);
+}
+
 TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
     hero->_weapons = {"wep_01"};
     hero->_refresh_item_hud();
