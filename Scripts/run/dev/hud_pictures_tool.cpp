@@ -4,19 +4,12 @@
 // run once it was bought (4-after-extra-time.png). Exits 1 when a screen did not appear.
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "Scenes/node_2d.h"
+#include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
-#include "Scripts/ui/dev/frame_pictures.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
 #include "engine/render/canvas_layer.h"
-#include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
 #include "engine/ui/base_button.h"
 
 namespace {
@@ -79,33 +72,4 @@ bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: hud_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    namespace fs = std::filesystem;
-    const fs::path out(argv[1]);
-    const fs::path user = out / "user";
-    std::error_code error;
-    fs::remove_all(user, error);
-    fs::create_directories(user, error);
-    if (engine::Error written = engine::write_file((user / "stage_progress.cfg").string(), kSave);
-        written != engine::Error::Ok) {
-        std::fputs("hud_pictures: cannot write the save\n", stderr);
-        return 2;
-    }
-    engine::set_user_dir(user.string());
-    engine::register_render_loaders();
-    engine::register_text_loaders();
-
-    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "hud_pictures");
-    if (!drawn) return 1;
-    engine::SceneTree& tree = drawn->tree();
-    engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
-    tree.set_current_scene(scene);
-    auto* hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
-    if (hero == nullptr) return 1;
-    return play(tree, *drawn, *hero) ? 0 : 1;
-}
+int main(int argc, char** argv) { return run_scene_pictures(argc, argv, "hud_pictures", kSave, play); }
