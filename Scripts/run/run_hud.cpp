@@ -11,6 +11,7 @@
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/run/field_buff_timer_row.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -139,6 +140,12 @@ void HeroNode::_build_run_hud() {
     _build_run_controls();
     _add_menu_escape_button();
     _refresh_item_hud();
+    if (_field_buffs != nullptr) {
+        // One row above the status chips, which hold the same band: a buff and a status may run together.
+        auto* timers = hud->add_child(std::make_unique<FieldBuffTimerRow>(*this));
+        anchor(*timers, 0, 1, 1, 1, {22, -262}, {-22, -234});
+        _field_buffs->set_timers(timers);
+    }
 }
 
 // ------------------------------------------------------------------ hero window and timer plaque

@@ -245,9 +245,9 @@ void HeroNode::_ready() {
     }
     _create_grass_floor();
     _build_announcer();
-    _build_run_hud();
     auto buffs = std::make_unique<FieldBuffs>(*this);
     _field_buffs = add_child(std::move(buffs));
+    _build_run_hud();
 
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     _movement_tutorial_done = save && save->get_value("tutorial", "moved", false).as_bool();

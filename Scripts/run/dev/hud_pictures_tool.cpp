@@ -1,11 +1,12 @@
 // Development tool: `hud_pictures OUT_DIR [--res DIR]` plays the run scene on headless GL from a save with some
-// crystals and writes what a player sees of the run HUD: the HUD in play with items, a status and a shield
-// (1-hud.png), the inspection of a held item (2-inspect.png) and the extra-time offer (3-extra-time.png), and the
-// run once it was bought (4-after-extra-time.png). Exits 1 when a screen did not appear.
+// crystals and writes what a player sees of the run HUD: the HUD in play with items, a status, a shield and a
+// field buff (1-hud.png), the inspection of a held item (2-inspect.png), the extra-time offer (3-extra-time.png)
+// and the run once it was bought (4-after-extra-time.png). Exits 1 when a screen did not appear.
 
 #include <cstdio>
 #include <string>
 
+#include "Scripts/field/field_buffs.h"
 #include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/render/canvas_layer.h"
@@ -47,6 +48,7 @@ bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
     hero.health = hero.max_health * 0.6;
     hero._kill_shield = hero.max_health * 0.25;
     hero.apply_hero_status("burn", 10.0);
+    if (hero._field_buffs != nullptr) hero._field_buffs->collect("haste");
     hero._experience = 1;
     hero._refresh_run_progress();
     pictures.run_for(0.5);

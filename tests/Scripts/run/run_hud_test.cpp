@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Scripts/field/field_buffs.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/render/canvas_layer.h"
@@ -79,6 +80,7 @@ protected:
         hud->add_child<engine::Control>("ItemGrid");
         hud->add_child<PixelStatusLabel>("StatusLabel");
         hero->runs_stage_attempt = true;
+        hero->_field_buffs = hero->add_child(std::make_unique<FieldBuffs>(*hero));
         hero->_build_run_hud();
         tree.iterate(0.0);
     }
@@ -132,6 +134,23 @@ TEST_F(RunHudTest, TheHeroWindowNamesTheShieldRoundedUp) {
         hero->_update_status_hud();
         EXPECT_EQ(find<engine::Label>("HPText")->get_text(), c.shown);
     }
+}
+
+TEST_F(RunHudTest, ARunningFieldBuffShowsItsBoxWithTheSecondsLeft) {
+    auto* ration = find("Ration");
+    ASSERT_NE(ration, nullptr);
+    EXPECT_FALSE(ration->is_visible());
+    hero->_field_buffs->collect("ration");
+    EXPECT_TRUE(ration->is_visible());
+    EXPECT_EQ(find<engine::Label>("Time")->get_text(), "15s");
+    EXPECT_FALSE(find("Ward")->is_visible());
+}
+
+TEST_F(RunHudTest, AWardShieldCountsInTheHeroWindow) {
+    hero->health = hero->max_health = 100;
+    hero->_field_buffs->collect("ward");
+    hero->_update_status_hud();
+    EXPECT_EQ(find<engine::Label>("HPText")->get_text(), "HP 100/100  SHIELD 15");
 }
 
 TEST_F(RunHudTest, CooldownBonusesShowAtMostSixtyPercent) {
