@@ -31,7 +31,9 @@ class DamageLedger;
 class LevelRewardOverlay;
 class LevelUpChestPopup;
 class WorldPickup;
+class ExitWaypoint;
 class FieldBuffs;
+class HeroExitArrow;
 class MovementHint;
 class PixelStatusLabel;
 class StageNoticeOverlay;
@@ -622,10 +624,16 @@ public:
     void _buy_extra_time(engine::Label& notice);
     void _add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level);
     void _add_menu_escape_button();
+    engine::Weak<ExitWaypoint> _castle_marker;
+    engine::Weak<engine::Control> _castle_marker_arrow;
+    engine::Weak<HeroExitArrow> _hero_exit_arrow;
     void _build_marker_layer();
     void _update_boss_markers();
+    // Once, when the exit opens; the waypoint then follows the exit every step.
+    void _build_castle_marker();
+    void _update_castle_marker();
     // Where the stage exit stands in the world; unset until the exit is hosted in the run.
-    std::optional<engine::Vector2> _exit_world_position() const;
+    virtual std::optional<engine::Vector2> _exit_world_position() const;
     void _build_run_hud();
 
     engine::Weak<engine::Sprite2D> _held_weapon;

@@ -83,6 +83,7 @@ void HeroNode::run_fixed_step(double delta) {
 
     _update_status_hud();
     _update_boss_markers();
+    _update_castle_marker();
     _check_time_announce();
     queue_redraw();
 }

@@ -72,6 +72,24 @@ TEST(RunHudMarkers, AnOffScreenPointMeetsTheInsetEdgeOnTheRayFromTheCentre) {
     EXPECT_GT(corner.y, 46.0F);
 }
 
+TEST(RunHudMarkers, TheExitCardHoversAboveAnExitOnScreenAndStaysInTheSafeArea) {
+    const engine::Vector2 screen(390, 844);
+    const engine::Vector2 card(158, 50);
+    const struct {
+        engine::Vector2 exit, card_at;
+    } cases[] = {
+        {{195, 400}, {116, 313}},  // on screen: 62 px above the exit
+        {{195, 40}, {116, 82}},    // near the top edge: its top edge at 82
+        {{30, 400}, {24, 313}},    // near the left edge: clamped to the safe area
+        {{195, 5000}, {116, 626}},  // far below: on the safe area's bottom edge, straight down
+    };
+    for (const auto& c : cases) {
+        const engine::Vector2 at = run_hud::waypoint_position(c.exit, screen, card);
+        EXPECT_NEAR(at.x, c.card_at.x, 0.01) << c.exit.x << "," << c.exit.y;
+        EXPECT_NEAR(at.y, c.card_at.y, 0.01) << c.exit.x << "," << c.exit.y;
+    }
+}
+
 // The run scene's HUD layer next to the hero, built as the set-up builds it.
 class RunHudTest : public ProgressionTest {
 protected:
