@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Scripts/field/exit_waypoint.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/pixel_status_label.h"
@@ -323,6 +324,25 @@ TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
     right->health = 0.0;
     hero->_update_boss_markers();
     EXPECT_EQ(hero->_boss_markers.count(right), 0U);
+}
+
+TEST_F(RunHudTest, TheExitCardNamesTheStageExitAndWaitsForItsPosition) {
+    hero->_stage = 3;
+    hero->_castle_unlocked = true;
+    hero->_build_castle_marker();
+    ExitWaypoint* card = hero->_castle_marker.get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->get_name(), "CastleGateMarker");
+    EXPECT_NE(hero->_castle_marker_arrow.get(), nullptr);
+    const std::vector<engine::Node*> texts = card->get_children();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(dynamic_cast<engine::Label*>(texts.front())->get_text(), "CAVERN");
+    EXPECT_FALSE(hero->_exit_world_position().has_value());
+    EXPECT_FALSE(card->is_visible()) << "no exit stands in the run yet";
+    EXPECT_FALSE(hero->_hero_exit_arrow.get()->is_visible());
+
+    hero->_build_castle_marker();
+    EXPECT_EQ(hero->_castle_marker.get(), card) << "built once";
 }
 
 }  // namespace
