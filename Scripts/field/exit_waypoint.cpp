@@ -13,23 +13,6 @@ namespace {
 
 constexpr float kRingRadius = 34.0F;
 
-class UpArrow final : public engine::Control {
-public:
-    explicit UpArrow(engine::Color colour) : Control("DirectionArrow"), colour_(colour) {
-        set_mouse_filter(MouseFilter::Ignore);
-    }
-
-protected:
-    void _draw() override {
-        const std::array<engine::Vector2, 3> tip = {engine::Vector2(0, -9), engine::Vector2(7, 5),
-                                                    engine::Vector2(-7, 5)};
-        draw_colored_polygon(tip, colour_);
-    }
-
-private:
-    engine::Color colour_;
-};
-
 engine::Label* card_text(engine::Control& card, std::string_view text, int size, engine::Color colour, float top) {
     auto* label = card.add_child<engine::Label>("Label", std::string(text));
     label->add_theme_font_override("font", inventory_pixel_font::get_reading_font());
@@ -44,6 +27,13 @@ engine::Label* card_text(engine::Control& card, std::string_view text, int size,
 }
 
 }  // namespace
+
+TriangleArrow::TriangleArrow(std::string name, std::array<engine::Vector2, 3> corners, engine::Color colour)
+    : Control(std::move(name)), corners_(corners), colour_(colour) {
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void TriangleArrow::_draw() { draw_colored_polygon(corners_, colour_); }
 
 engine::Color exit_waypoint::color(int64_t area) {
     return engine::Color::hex(COLORS[static_cast<size_t>(std::clamp<int64_t>(area, 1, 5) - 1)]);
@@ -64,7 +54,8 @@ void ExitWaypoint::_enter_tree() {
     add_theme_stylebox_override("panel", box);
     card_text(*this, exit_waypoint::LABELS[static_cast<size_t>(std::clamp<int64_t>(area, 1, 5) - 1)], 14, colour, 6);
     card_text(*this, "PATH OPEN", 11, engine::Color::hex("#fff1c6"), 26);
-    add_child(std::make_unique<UpArrow>(colour))->set_position({16, 25});
+    const std::array<engine::Vector2, 3> up = {engine::Vector2(0, -9), engine::Vector2(7, 5), engine::Vector2(-7, 5)};
+    add_child(std::make_unique<TriangleArrow>("DirectionArrow", up, colour))->set_position({16, 25});
 }
 
 HeroExitArrow::HeroExitArrow() : engine::Node2D("HeroExitArrow") { set_process(true); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/render/node_2d.h"
@@ -19,6 +20,19 @@ inline constexpr engine::Vector2 CARD_SIZE{158, 50};
 engine::Color color(int64_t area);
 
 }  // namespace exit_waypoint
+
+// A filled triangle in one colour that ignores the pointer: the markers' arrows.
+class TriangleArrow final : public engine::Control {
+public:
+    TriangleArrow(std::string name, std::array<engine::Vector2, 3> corners, engine::Color colour);
+
+protected:
+    void _draw() override;
+
+private:
+    std::array<engine::Vector2, 3> corners_;
+    engine::Color colour_;
+};
 
 // The card ("CastleGateMarker"): the exit's name, "PATH OPEN", and the child `DirectionArrow`, up at rotation 0.
 class ExitWaypoint final : public engine::Panel {

@@ -23,22 +23,8 @@ constexpr int MARKER_LAYER = 5;
 constexpr float kEdgeMargin = 46.0F;
 constexpr float kOnScreenInset = 8.0F;
 
-class MarkerArrow final : public engine::Control {
-public:
-    explicit MarkerArrow(engine::Color colour) : Control("Arrow"), colour_(colour) {
-        set_mouse_filter(MouseFilter::Ignore);
-    }
-
-protected:
-    void _draw() override {
-        const std::array<engine::Vector2, 3> corners = {engine::Vector2(36, 0), engine::Vector2(26, -9),
-                                                        engine::Vector2(26, 9)};
-        draw_colored_polygon(corners, colour_);
-    }
-
-private:
-    engine::Color colour_;
-};
+const std::array<engine::Vector2, 3> kArrowCorners = {engine::Vector2(36, 0), engine::Vector2(26, -9),
+                                                           engine::Vector2(26, 9)};
 
 size_t boss_index(const engine::Node& body) {
     return static_cast<size_t>(std::clamp<int64_t>(body.get_meta("boss_index", 0).as_int(), 0, 2));
@@ -94,7 +80,8 @@ void HeroNode::_update_boss_markers() {
             icon->set_position({-26, -21});
             icon->set_size({52, 43});
             icon->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-            marker->add_child(std::make_unique<MarkerArrow>(engine::Color::hex(BOSS_ARROW_COLORS[index])));
+            marker->add_child(
+                std::make_unique<TriangleArrow>("Arrow", kArrowCorners, engine::Color::hex(BOSS_ARROW_COLORS[index])));
             std::shared_ptr<engine::Tween> pulse = marker->create_tween();
             pulse->set_loops();
             const auto fade_to = [icon](float alpha) {
