@@ -304,8 +304,6 @@ void HeroNode::_flash_player(double seconds) {
                                            engine::Color(1, 1, 1, 1), seconds);
 }
 
-void HeroNode::_swing_held_weapon(double /*cooldown*/) {}
-
 // ---------------------------------------------------------------------------------------------------- spin blades
 
 void HeroNode::_update_spin_blades(double delta) {

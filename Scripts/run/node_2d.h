@@ -33,8 +33,11 @@ class LevelUpChestPopup;
 class WorldPickup;
 class WeaponArsenal;
 class Enemy;
+class ExitWaypoint;
 class FieldBuffs;
+class HeroExitArrow;
 class MovementHint;
+class PixelStatusLabel;
 class StageNoticeOverlay;
 class StartingWeaponPopup;
 class TouchStick;
@@ -42,6 +45,12 @@ class TouchStick;
 namespace engine {
 class AnimatedSprite2D;
 class AudioStreamPlayer;
+class Button;
+class CanvasLayer;
+class Label;
+class ProgressBar;
+class Sprite2D;
+class VBoxContainer;
 class ColorRect;
 class Control;
 class Tween;
@@ -397,7 +406,7 @@ public:
     // Draws three ids of the pool; never the previous set again when the pool holds another id.
     static std::vector<std::string> draw_starting_choices(std::vector<std::string> pool,
                                                           const std::vector<std::string>& previous, engine::Rng& rng);
-    void _open_extra_time_offer();
+    void _offer_extra_time();
     void _request_leave_run();
 
     // ------------------------------------------------------------------ input
@@ -494,9 +503,9 @@ public:
     void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion() {}
-    virtual void _refresh_run_progress() {}
-    virtual void _refresh_item_hud() {}
-    virtual void _update_status_hud() {}
+    virtual void _refresh_run_progress();
+    virtual void _refresh_item_hud();
+    virtual void _update_status_hud();
 
     int64_t _experience_to_next_level() const;
     static int64_t experience_needed(int64_t level);
@@ -583,13 +592,95 @@ public:
     void _update_spin_blades(double delta);
     // The run scene, else the tree's root; null outside a tree.
     engine::Node* _run_scene() const;
-    // Run-controller operations the weapon loop calls; sounds and the held weapon's swing on the hero art.
-    // Null when the sound is missing.
+    // The weapon sounds; null when the sound is missing.
     virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
-    virtual void _swing_held_weapon(double cooldown);
 
 public:
     // ------------------------------------------------------------------ enemies
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
+
+    // Run HUD: hero window and timer plaque, run controls, status chips, run modal, item slots, markers, drawn effects
+public:
+    static constexpr float OVERLAY_W = 307.0F;
+    static constexpr float OVERLAY_H = 171.5F;
+    static constexpr float OVERLAY_SLOT = 31.0F;
+    static constexpr double EXTRA_TIME_SECONDS = 10.0;
+    static constexpr const char* FLOOR_WIPE_ICON = "Icons/floor wipe.png";
+    static constexpr std::array<std::string_view, 3> BOSS_ICONS = {"Icons/UI/boss_indicator_green.png",
+                                                                   "Icons/UI/boss_indicator_blue.png",
+                                                                   "Icons/UI/boss_indicator_red.png"};
+    static constexpr std::array<std::string_view, 3> BOSS_ARROW_COLORS = {"#5fe05f", "#5f8fff", "#ff5f5f"};
+
+    engine::Weak<engine::ProgressBar> _hero_exp_bar;
+    engine::Weak<engine::Label> _hero_exp_label;
+    engine::Weak<engine::Control> _status_row;
+    std::string _status_row_key;
+    engine::Weak<engine::Button> _screen_kill_button;
+    engine::Weak<engine::Label> _screen_kill_count;
+    bool _floor_wipe_used = false;
+
+    engine::Weak<engine::Control> _item_hud_grid;
+    engine::Weak<engine::Label> _hero_header_label;
+    engine::Weak<engine::Label> _hero_stats_label;
+    engine::Weak<engine::Label> _hero_stats_label2;
+    engine::Weak<engine::Control> _hp_back;
+    engine::Weak<engine::Control> _hp_track;
+    engine::Weak<engine::Control> _hp_fill;
+    engine::Weak<engine::Control> _hp_shield_fill;
+    engine::Weak<engine::Label> _hp_text;
+    engine::Weak<engine::Control> _hero_perm_exp_back;
+    engine::Weak<engine::Control> _hero_perm_exp_fill;
+    engine::Weak<engine::Label> _hero_perm_exp_label;
+    engine::Weak<PixelStatusLabel> _timer_label;
+    engine::Weak<PixelStatusLabel> _status_label;
+    std::string _hero_stats_text;
+
+    engine::Weak<engine::CanvasLayer> _run_modal;
+    engine::Weak<engine::CanvasLayer> _boss_layer;
+    std::map<const engine::Node*, engine::Weak<engine::Control>> _boss_markers;
+
+    void _build_run_controls();
+    void _use_screen_kill();
+    void _build_timer_plaque();
+    void _build_hero_window();
+    void _update_hero_window();
+    void _update_permanent_hero_exp_bar();
+    static void _fit_overlay_text(engine::Label& label, const std::string& text, int largest_size);
+    void _update_status_row();
+    std::unique_ptr<engine::Control> _make_status_chip(std::string_view id) const;
+    double _visible_shield() const;
+    std::string _stage_hud_text() const;
+    engine::VBoxContainer* _modal_column(std::string_view title);
+    void _close_run_modal();
+    void _inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level);
+    // The stat lines of an inspected run item, one per numeric key of its table row.
+    std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;
+    void _buy_extra_time(engine::Label& notice);
+    void _add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level);
+    void _add_menu_escape_button();
+    engine::Weak<ExitWaypoint> _castle_marker;
+    engine::Weak<engine::Control> _castle_marker_arrow;
+    engine::Weak<HeroExitArrow> _hero_exit_arrow;
+    void _build_marker_layer();
+    void _update_boss_markers();
+    // Once, when the exit opens; the waypoint then follows the exit every step.
+    void _build_castle_marker();
+    void _update_castle_marker();
+    // Where the stage exit stands in the world; unset until the exit is hosted in the run.
+    virtual std::optional<engine::Vector2> _exit_world_position() const;
+    void _build_run_hud();
+
+    engine::Weak<engine::Sprite2D> _held_weapon;
+    double _held_swing = 0.0;
+    std::shared_ptr<engine::Tween> _held_swing_tween;
+    void _setup_held_weapon(engine::AnimatedSprite2D& sprite);
+    void _update_held_trinket();
+    void _update_held_weapon();
+    // A run weapon attacked; its new cooldown sets the swing's length. Attacks during a swing do not restart it.
+    void _swing_held_weapon(double cooldown);
+    void _set_held_swing(double value);
+
+protected:
+    void _draw() override;
 };

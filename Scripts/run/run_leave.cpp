@@ -102,9 +102,10 @@ void HeroNode::_return_to_menu() {
     }
     _menu_return_pending = true;
     const bool was_paused = tree->is_paused();
-    if (LevelUpChestPopup* popup = _level_up_popup.get()) {
-        if (engine::Node* parent = popup->get_parent(); parent != nullptr && parent != this) {
-            add_child(parent->remove_child(popup));
+    for (engine::Node* overlay : {static_cast<engine::Node*>(_level_up_popup.get()),
+                                  static_cast<engine::Node*>(_run_modal.get())}) {
+        if (engine::Node* parent = overlay ? overlay->get_parent() : nullptr; parent != nullptr && parent != this) {
+            add_child(parent->remove_child(overlay));
         }
     }
     procedural_island_generator::clear_run_seed();

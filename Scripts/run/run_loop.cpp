@@ -59,7 +59,7 @@ void HeroNode::run_fixed_step(double delta) {
         if (_time_remaining <= 0.0) {
             const std::string ending = _run_clock_ending();
             if (ending.empty()) {
-                _open_extra_time_offer();
+                _offer_extra_time();
             } else {
                 _finish_run(false, ending);
             }
@@ -83,6 +83,9 @@ void HeroNode::run_fixed_step(double delta) {
         if (health > 0.0) _update_weapons(delta);
     }
 
+    _update_status_hud();
+    _update_boss_markers();
+    _update_castle_marker();
     _check_time_announce();
     queue_redraw();
 }
@@ -157,6 +160,7 @@ void HeroNode::_update_hero_animation(double delta) {
         } else if (std::abs(velocity.x) > 1.0F) {
             sprite->set_flip_h(velocity.x < 0.0F);
         }
+        _update_held_weapon();
         return;
     }
     if (_was_running) {

@@ -192,6 +192,7 @@ void HeroNode::set_up_hero_art() {
     }
     sprite->set_sprite_frames(frames);
     sprite->play("idle");
+    _setup_held_weapon(*sprite);
 }
 
 void HeroNode::_ready() {
@@ -256,6 +257,7 @@ void HeroNode::_ready() {
     _build_announcer();
     auto buffs = std::make_unique<FieldBuffs>(*this);
     _field_buffs = add_child(std::move(buffs));
+    _build_run_hud();
 
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     _movement_tutorial_done = save && save->get_value("tutorial", "moved", false).as_bool();

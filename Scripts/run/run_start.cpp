@@ -197,6 +197,7 @@ void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
     _weapon_levels[weapon_id] = 1;
     _weapon_tiers[weapon_id] = std::max<int64_t>(0, tier);
     _weapon_timers[weapon_id] = 0.0;
+    _refresh_item_hud();
 }
 
 void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
@@ -230,7 +231,3 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
     _reset_movement();
     pause_tree(false);
 }
-
-// The extra-time offer is a screen of its own; until it is part of the run, the clock's end without bought time
-// ends the attempt.
-void HeroNode::_open_extra_time_offer() { _finish_run(false, "TIME UP"); }

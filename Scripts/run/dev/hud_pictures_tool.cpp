@@ -1,0 +1,77 @@
+// Development tool: `hud_pictures OUT_DIR [--res DIR]` plays the run scene on headless GL from a save with some
+// crystals and writes what a player sees of the run HUD: the HUD in play with items, a status, a shield and a
+// field buff (1-hud.png), the inspection of a held item (2-inspect.png), the extra-time offer (3-extra-time.png)
+// and the run once it was bought (4-after-extra-time.png). Exits 1 when a screen did not appear.
+
+#include <cstdio>
+#include <string>
+
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/run/dev/run_scene_pictures.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/base_button.h"
+
+namespace {
+
+constexpr const char* kSave =
+    "[progress]\nversion=3\nchapter=1\nstage=2\nhighest_cleared=1\n[currency]\ncrystals=250\n"
+    "[consumables]\nscreen_kills=2\n";
+
+bool fail(const char* what) {
+    std::fprintf(stderr, "hud_pictures: %s\n", what);
+    return false;
+}
+
+bool press(engine::SceneTree& tree, const char* name) {
+    auto* button = dynamic_cast<engine::BaseButton*>(tree.get_root()->find_child(name));
+    if (button == nullptr) return fail(name);
+    button->pressed.emit();
+    return true;
+}
+
+bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
+    pictures.run_for(0.5);
+    if (hero._stage_start_pending) hero._show_starting_weapon();
+    if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
+    hero._choose_starting_weapon(hero._starting_weapon_choices.front());
+    pictures.run_for(4.0);
+
+    hero._armors = {"armor_01"};
+    hero._armor_levels["armor_01"] = 2;
+    hero._armor_tiers["armor_01"] = 3;
+    hero._trinkets = {"trinket_05"};
+    hero._trinket_levels["trinket_05"] = 3;
+    hero._trinket_tiers["trinket_05"] = 4;
+    hero._refresh_item_hud();
+    hero.health = hero.max_health * 0.6;
+    hero._kill_shield = hero.max_health * 0.25;
+    hero.apply_hero_status("burn", 10.0);
+    if (hero._field_buffs != nullptr) hero._field_buffs->collect("haste");
+    hero._experience = 1;
+    hero._refresh_run_progress();
+    pictures.run_for(0.5);
+    bool ok = pictures.save("1-hud.png");
+
+    if (!press(tree, "InspectRunItem")) return false;
+    pictures.run_for(0.6);
+    if (hero._run_modal.get() == nullptr) return fail("no inspection");
+    ok = pictures.save("2-inspect.png") && ok;
+    if (!press(tree, "CloseItem")) return false;
+    pictures.run_for(0.3);
+
+    hero._time_remaining = 0.0;
+    hero._offer_extra_time();
+    pictures.run_for(0.6);
+    if (hero._run_modal.get() == nullptr) return fail("no extra-time offer");
+    ok = pictures.save("3-extra-time.png") && ok;
+    if (!press(tree, "BuyExtraTime")) return false;
+    pictures.run_for(0.5);
+    if (hero._run_modal.get() != nullptr || tree.is_paused()) return fail("the extra-time offer did not close");
+    return pictures.save("4-after-extra-time.png") && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_scene_pictures(argc, argv, "hud_pictures", kSave, play); }

@@ -1,0 +1,112 @@
+// The six run-item slots of the hero window (two weapons, two armours, two trinkets) and the run's MENU button.
+
+#include "Scripts/progress/champion_catalog.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/ui/inventory_pixel_font.h"
+#include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/sprite_button_factory.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/text/bitmap_font.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/style_box.h"
+#include "engine/ui/texture_button.h"
+#include "engine/ui/texture_rect.h"
+
+namespace {
+
+constexpr float kSlotScale = HeroNode::OVERLAY_W / 1024.0F;
+
+engine::Vector2 slot_position(size_t index) {
+    return {(108.0F + 124.0F * static_cast<float>(index % 2)) * kSlotScale,
+            (105.0F + 126.5F * static_cast<float>(index / 2)) * kSlotScale};
+}
+
+}  // namespace
+
+void HeroNode::_refresh_item_hud() {
+    engine::Control* grid = _item_hud_grid.get();
+    if (grid == nullptr) return;
+    for (engine::Node* child : grid->get_children()) grid->remove_child(child);
+    for (const std::string_view kind : {"weapon", "armor", "trinket"}) {
+        const SlotData slot = _slot_data(kind);
+        for (size_t index = 0; index < MAX_ITEMS_PER_SLOT; ++index) {
+            if (index >= slot.held->size()) {
+                _add_item_hud_icon({}, 0, 0);
+                continue;
+            }
+            const std::string& id = (*slot.held)[index];
+            const auto level = slot.levels->find(id);
+            const auto tier = slot.tiers->find(id);
+            _add_item_hud_icon(slot.table->get(id).as_dictionary(), tier == slot.tiers->end() ? 0 : tier->second,
+                               level == slot.levels->end() ? 1 : level->second);
+        }
+    }
+}
+
+void HeroNode::_add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level) {
+    engine::Control* grid = _item_hud_grid.get();
+    if (grid == nullptr) return;
+    auto* frame = grid->add_child<engine::Control>("RunItemSlot");
+    frame->set_position(slot_position(grid->get_child_count() - 1));
+    frame->set_size({OVERLAY_SLOT, OVERLAY_SLOT});
+    frame->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+    if (item.empty()) return;
+
+    const size_t tier_index = static_cast<size_t>(std::clamp<int64_t>(tier, 0, 4));
+    engine::Color tint = engine::Color::hex(TIER_COLORS[tier_index]);
+    tint.a = 0.55F;
+    auto box = std::make_shared<engine::StyleBoxFlat>();
+    box->set_bg_color(tint);
+    box->set_corner_radius_all(5);
+    auto* tint_panel = frame->add_child<engine::Panel>("Tint");
+    tint_panel->add_theme_stylebox_override("panel", box);
+    tint_panel->set_anchors_preset(engine::Control::LayoutPreset::FullRect);
+    tint_panel->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+
+    auto* icon = frame->add_child<engine::TextureRect>("Icon");
+    icon->set_texture(champion_catalog::_texture(item.get("icon", "").as_string()));
+    icon->set_ignore_texture_size(true);
+    icon->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
+    icon->set_texture_filter(engine::TextureFilter::Nearest);
+    icon->set_position({3, 3});
+    icon->set_size({25, 25});
+    icon->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+
+    auto* badge = frame->add_child<engine::Label>("Level", std::to_string(level));
+    badge->add_theme_font_override("font", inventory_pixel_font::get_reading_font());
+    badge->add_theme_font_size_override("font_size", 9);
+    badge->add_theme_color_override("font_outline_color", engine::Color::hex("#1b1724"));
+    badge->add_theme_constant_override("outline_size", 3);
+    badge->set_position({20, 16});
+    badge->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+
+    auto* inspect = frame->add_child<engine::Button>("InspectRunItem");
+    inspect->set_flat(true);
+    inspect->set_focus_mode(engine::Control::FocusMode::None);
+    inspect->set_anchors_preset(engine::Control::LayoutPreset::FullRect);
+    inspect->pressed.connect(this, [this, item, tier, level] { _inspect_run_item(item, tier, level); });
+}
+
+void HeroNode::_add_menu_escape_button() {
+    auto* hud = get_parent() ? dynamic_cast<engine::CanvasLayer*>(get_parent()->get_node_or_null("ItemHUD")) : nullptr;
+    if (hud == nullptr) return;
+    std::unique_ptr<engine::TextureButton> made = sprite_button_factory::create_labeled_button("MENU", {66, 44}, 14);
+    made->set_name("MenuButton");
+    engine::TextureButton& button = *hud->add_child(std::move(made));
+    button.set_anchor(engine::Side::Left, 1.0F);
+    button.set_anchor(engine::Side::Right, 1.0F);
+    button.set_offset(engine::Side::Left, -132.0F);
+    button.set_offset(engine::Side::Right, -66.0F);
+    button.set_offset(engine::Side::Top, 14.0F);
+    button.set_offset(engine::Side::Bottom, 58.0F);
+    button.set_process_mode(engine::ProcessMode::Always);
+    button.pressed.connect(this, [this] { _request_leave_run(); });
+    engine::Label* badge = menu_page_ui::quest_badge(button);
+    badge->set_anchors_preset(engine::Control::LayoutPreset::TopLeft);
+    badge->set_position({52, -6});
+    badge->set_size({24, 24});
+    _quest_badge = badge;
+    _update_quest_badge();
+}

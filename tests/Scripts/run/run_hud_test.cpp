@@ -1,0 +1,348 @@
+// The run HUD: the stage text and the clock, the hero window's bars, the run modal's inspection and extra-time
+// offer, the item slots, the floor wipe and the off-screen boss markers.
+
+#include <gtest/gtest.h>
+
+#include "Scripts/field/exit_waypoint.h"
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/run/run_hud_layout.h"
+#include "Scripts/ui/pixel_status_label.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/viewport.h"
+#include "engine/ui/base_button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/range.h"
+#include "progression_fixture.h"
+
+namespace {
+
+using progression_testing::ProgressionTest;
+using progression_testing::StandInEnemy;
+using run_hud::RunKind;
+
+TEST(RunHudText, StageTextFollowsTheRunKind) {
+    const struct {
+        RunKind kind;
+        run_hud::StageCount count;
+        const char* shown;
+    } cases[] = {
+        {RunKind::Campaign, {1, 4, 12, 100, 0, 3}, "STAGE 1-4\nMOBS 12/100\nBOSS 0/3"},
+        {RunKind::Training, {2, 3, 45, 300, 1, 3}, "TRAIN 2-3\nMOBS 45/300\nBOSS 1/3"},
+        {RunKind::Hard, {3, 5, 7, 120, 2, 3}, "HARD 3-5\nMOBS 7/120\nBOSS 2/3"},
+        {RunKind::Survival, {1, 2, 321, 100, 4, 3}, "SURVIVAL 1-2\nMOBS 321\nBOSSES 4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run_hud::stage_text(c.kind, c.count), c.shown);
+}
+
+TEST(RunHudText, TheClockRoundsUpToWholeSeconds) {
+    const struct {
+        double left;
+        const char* shown;
+    } cases[] = {
+        {0.0, "00:00"}, {59.2, "01:00"}, {0.01, "00:01"}, {125.0, "02:05"}, {-3.0, "00:00"}, {600.0, "10:00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run_hud::clock_text(c.left), c.shown) << c.left;
+}
+
+TEST(RunHudBars, TheShieldFollowsTheHealthOrCoversTheRightEndOfAFullBar) {
+    const struct {
+        double health, max_health, shield, start, end;
+    } cases[] = {
+        {100, 100, 30, 0.7, 1.0},  // full bar: the shield over its last 30 %
+        {60, 100, 50, 0.6, 1.0},   // the part past the full bar is not drawn
+        {100, 100, 20, 0.8, 1.0},
+        {40, 100, 10, 0.4, 0.5},
+        {100, 100, 500, 0.0, 1.0},
+        {50, 0, 10, 0.0, 1.0},  // a max HP below 1 counts as 1: both fill the bar
+    };
+    for (const auto& c : cases) {
+        const run_hud::BarSpan span = run_hud::shield_span(c.health, c.max_health, c.shield);
+        EXPECT_NEAR(span.start, c.start, 1e-9) << c.health << " " << c.shield;
+        EXPECT_NEAR(span.end, c.end, 1e-9) << c.health << " " << c.shield;
+    }
+    const run_hud::BarSpan none = run_hud::shield_span(60, 100, 0);
+    EXPECT_EQ(none.start, none.end);
+}
+
+TEST(RunHudMarkers, AnOffScreenPointMeetsTheInsetEdgeOnTheRayFromTheCentre) {
+    const engine::Vector2 screen(390, 844);
+    EXPECT_EQ(run_hud::edge_point({2000, 422}, screen, 46), engine::Vector2(344, 422));
+    EXPECT_EQ(run_hud::edge_point({195, -5000}, screen, 46), engine::Vector2(195, 46));
+    const engine::Vector2 corner = run_hud::edge_point({-1000, -1000}, screen, 46);
+    EXPECT_FLOAT_EQ(corner.x, 46.0F);
+    EXPECT_GT(corner.y, 46.0F);
+}
+
+TEST(RunHudMarkers, TheExitCardHoversAboveAnExitOnScreenAndStaysInTheSafeArea) {
+    const engine::Vector2 screen(390, 844);
+    const engine::Vector2 card(158, 50);
+    const struct {
+        engine::Vector2 exit, card_at;
+    } cases[] = {
+        {{195, 400}, {116, 313}},  // on screen: 62 px above the exit
+        {{195, 40}, {116, 82}},    // near the top edge: its top edge at 82
+        {{30, 400}, {24, 313}},    // near the left edge: clamped to the safe area
+        {{195, 5000}, {116, 626}},  // far below: on the safe area's bottom edge, straight down
+    };
+    for (const auto& c : cases) {
+        const engine::Vector2 at = run_hud::waypoint_position(c.exit, screen, card);
+        EXPECT_NEAR(at.x, c.card_at.x, 0.01) << c.exit.x << "," << c.exit.y;
+        EXPECT_NEAR(at.y, c.card_at.y, 0.01) << c.exit.x << "," << c.exit.y;
+    }
+}
+
+// The run scene's HUD layer next to the hero, built as the set-up builds it.
+class RunHudTest : public ProgressionTest {
+protected:
+    RunHudTest() {
+        auto* hud = scene->add_child<engine::CanvasLayer>("ItemHUD");
+        hud->add_child<engine::Control>("ItemGrid");
+        hud->add_child<PixelStatusLabel>("StatusLabel");
+        hero->runs_stage_attempt = true;
+        hero->_field_buffs = hero->add_child(std::make_unique<FieldBuffs>(*hero));
+        hero->_build_run_hud();
+        tree.iterate(0.0);
+    }
+
+    template <typename T = engine::Control>
+    T* find(std::string_view name) const {
+        return dynamic_cast<T*>(tree.get_root()->find_child(name));
+    }
+
+    void press(std::string_view name) {
+        auto* button = find<engine::BaseButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->pressed.emit();
+    }
+
+    StandInEnemy* enemy_at(engine::Vector2 at, bool boss = false) {
+        auto* body = scene->add_child(std::make_unique<StandInEnemy>(boss));
+        body->set_global_position(at);
+        hero->_enemies.push_back(EnemyRef::of(*body));
+        return body;
+    }
+};
+
+TEST_F(RunHudTest, TheStatusLabelAndThePlaqueShowTheStageAndTheClock) {
+    hero->_training = true;
+    hero->_chapter = 2;
+    hero->_stage = 3;
+    hero->_normal_kills = 45;
+    hero->_kill_goal = 300;
+    hero->_bosses_killed = 1;
+    hero->_boss_goal = 3;
+    hero->_time_remaining = 59.2;
+    hero->_update_status_hud();
+    EXPECT_EQ(find<PixelStatusLabel>("StatusLabel")->get_text(), "TRAIN 2-3\nMOBS 45/300\nBOSS 1/3");
+    EXPECT_EQ(find<PixelStatusLabel>("TimerLabel")->get_text(), "01:00");
+}
+
+TEST_F(RunHudTest, TheHeroWindowNamesTheShieldRoundedUp) {
+    const struct {
+        double health, shield;
+        const char* shown;
+    } cases[] = {
+        {100, 30, "HP 100/100  SHIELD 30"},
+        {60, 0.2, "HP 60/100  SHIELD 1"},
+        {60, 0, "HP 60/100"},
+    };
+    hero->max_health = 100;
+    for (const auto& c : cases) {
+        hero->health = c.health;
+        hero->_kill_shield = c.shield;
+        hero->_update_status_hud();
+        EXPECT_EQ(find<engine::Label>("HPText")->get_text(), c.shown);
+    }
+}
+
+TEST_F(RunHudTest, ARunningFieldBuffShowsItsBoxWithTheSecondsLeft) {
+    auto* ration = find("Ration");
+    ASSERT_NE(ration, nullptr);
+    EXPECT_FALSE(ration->is_visible());
+    hero->_field_buffs->collect("ration");
+    EXPECT_TRUE(ration->is_visible());
+    EXPECT_EQ(find<engine::Label>("Time")->get_text(), "15s");
+    EXPECT_FALSE(find("Ward")->is_visible());
+}
+
+TEST_F(RunHudTest, AWardShieldCountsInTheHeroWindow) {
+    hero->health = hero->max_health = 100;
+    hero->_field_buffs->collect("ward");
+    hero->_update_status_hud();
+    EXPECT_EQ(find<engine::Label>("HPText")->get_text(), "HP 100/100  SHIELD 15");
+}
+
+TEST_F(RunHudTest, CooldownBonusesShowAtMostSixtyPercent) {
+    hero->_trinkets = {"trinket_01"};
+    hero->_update_status_hud();
+    const std::string right = find<engine::Label>("HeroStats2")->get_text();
+    EXPECT_TRUE(right.starts_with("LUCK ")) << right;
+    EXPECT_NE(right.find("\nCDR "), std::string::npos) << right;
+    const int cdr = std::stoi(right.substr(right.find("CDR ") + 4));
+    EXPECT_GE(cdr, 0);
+    EXPECT_LE(cdr, 60);
+}
+
+TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
+    hero->_weapons = {"wep_01"};
+    hero->_weapon_levels["wep_01"] = 2;
+    hero->_trinkets = {"trinket_01"};
+    hero->_trinket_levels["trinket_01"] = 1;
+    hero->_refresh_item_hud();
+    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    ASSERT_EQ(slots.size(), 6U);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const bool filled = i == 0 || i == 4;
+        EXPECT_EQ(slots[i]->get_node_or_null("InspectRunItem") != nullptr, filled) << i;
+    }
+    const auto* level = dynamic_cast<engine::Label*>(slots[0]->get_node_or_null("Level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->get_text(), "2");
+}
+
+TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
+    hero->_show_starting_weapon();
+    ASSERT_FALSE(hero->_starting_weapon_choices.empty());
+    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    ASSERT_EQ(slots.size(), 6U);
+    EXPECT_NE(slots[0]->get_node_or_null("InspectRunItem"), nullptr);
+}
+
+TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
+    hero->_weapons = {"wep_01"};
+    hero->_refresh_item_hud();
+    tree.set_paused(true);
+    press("InspectRunItem");
+    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    tree.set_paused(false);
+    press("InspectRunItem");
+    ASSERT_NE(hero->_run_modal.get(), nullptr);
+    EXPECT_TRUE(tree.is_paused());
+    press("CloseItem");
+    tree.iterate(0.0);
+    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_FALSE(tree.is_paused());
+}
+
+TEST_F(RunHudTest, AnArmourListsItsNumbersInItsRowOrder) {
+    hero->_armors = {"armor_01"};
+    hero->_armor_levels["armor_01"] = 1;
+    const engine::Dictionary row = HeroNode::ARMORS().get("armor_01").as_dictionary();
+    EXPECT_EQ(hero->_run_item_stat_lines(row, 1), "Defense: 8.00\nSpeed: -5.0%\nReduction: +10.0%");
+}
+
+TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
+    put_current_save("\n[currency]\ncrystals=150\n");
+    hero->_time_remaining = 0.0;
+    hero->_last_second = 1;
+    hero->_offer_extra_time();
+    ASSERT_TRUE(tree.is_paused());
+    press("BuyExtraTime");
+    tree.iterate(0.0);
+    EXPECT_DOUBLE_EQ(hero->_time_remaining, 10.0);
+    EXPECT_DOUBLE_EQ(hero->_extra_time_added, 10.0);
+    EXPECT_TRUE(hero->_extra_time_used);
+    EXPECT_EQ(hero->_last_second, -1);
+    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_FALSE(tree.is_paused());
+    EXPECT_EQ(saved("currency", "crystals"), 50);
+    EXPECT_EQ(hero->_run_clock_ending(), "") << "the clock runs again";
+
+    hero->_offer_extra_time();
+    EXPECT_EQ(hero->_run_modal.get(), nullptr) << "once per attempt";
+}
+
+TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
+    put_current_save("\n[currency]\ncrystals=99\n");
+    hero->_time_remaining = 0.0;
+    hero->_offer_extra_time();
+    press("BuyExtraTime");
+    EXPECT_EQ(find<engine::Label>("ExtraTimeNotice")->get_text(), "Need 100 crystals for 10 more seconds.");
+    EXPECT_DOUBLE_EQ(hero->_time_remaining, 0.0);
+    EXPECT_FALSE(hero->_extra_time_used);
+    EXPECT_NE(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(saved("currency", "crystals"), 99);
+}
+
+TEST_F(RunHudTest, TheRunExpBarReadsTheRunExpTowardTheNextLevel) {
+    hero->_level = 3;
+    hero->_experience = 3;
+    hero->_refresh_run_progress();
+    EXPECT_EQ(find<engine::Label>("RunEXPText")->get_text(), "STAGE LVL EXP 3/9");
+    EXPECT_DOUBLE_EQ(find<engine::ProgressBar>("RunExperience")->get_value(), 3.0);
+}
+
+TEST_F(RunHudTest, TheFloorWipeSpendsNothingWithoutTargetsAndWorksOncePerAttempt) {
+    hero->_endless = true;
+    hero->_refresh_run_progress();
+    EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "FREE");
+    hero->_use_screen_kill();
+    EXPECT_TRUE(hero->announced("No enemies on screen"));
+    EXPECT_FALSE(hero->_floor_wipe_used);
+
+    const engine::Vector2 screen = hero->get_viewport()->get_visible_rect().size;
+    StandInEnemy* near = enemy_at(screen / 2.0F);
+    StandInEnemy* far = enemy_at({screen.x + 1.0F, screen.y / 2.0F});
+    hero->_use_screen_kill();
+    EXPECT_TRUE(hero->_floor_wipe_used);
+    EXPECT_LE(near->health, 0.0);
+    EXPECT_GT(far->health, 0.0) << "an origin just outside the screen survives";
+    EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "USED");
+    EXPECT_TRUE(find<engine::BaseButton>("ScreenKill")->is_disabled());
+
+    hero->announcements.clear();
+    near->health = 10.0;
+    hero->_use_screen_kill();
+    EXPECT_TRUE(hero->announced("Floor wipe used this attempt"));
+    EXPECT_GT(near->health, 0.0);
+}
+
+TEST_F(RunHudTest, ACampaignWipeWithoutChargesLeavesTheButtonEnabled) {
+    put_current_save("\n[consumables]\nscreen_kills=0\n");
+    enemy_at(hero->get_viewport()->get_visible_rect().size / 2.0F);
+    hero->_use_screen_kill();
+    EXPECT_TRUE(hero->announced("No soul bursts left"));
+    EXPECT_FALSE(hero->_floor_wipe_used);
+    EXPECT_FALSE(find<engine::BaseButton>("ScreenKill")->is_disabled());
+}
+
+TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
+    const engine::Vector2 screen = hero->get_viewport()->get_visible_rect().size;
+    StandInEnemy* right = enemy_at({screen.x * 3.0F, screen.y / 2.0F}, true);
+    StandInEnemy* edge = enemy_at({screen.x - 4.0F, screen.y / 2.0F}, true);
+    StandInEnemy* inside = enemy_at(screen / 2.0F, true);
+    enemy_at({-500, -500}, false);
+    hero->_update_boss_markers();
+    ASSERT_EQ(hero->_boss_markers.size(), 3U);
+    engine::Control* marker = hero->_boss_markers[right].get();
+    EXPECT_TRUE(marker->is_visible());
+    EXPECT_EQ(marker->get_position(), engine::Vector2(screen.x - 46.0F, screen.y / 2.0F));
+    EXPECT_TRUE(hero->_boss_markers[edge].get()->is_visible()) << "within 8 px of the edge counts as off screen";
+    EXPECT_FALSE(hero->_boss_markers[inside].get()->is_visible());
+
+    right->health = 0.0;
+    hero->_update_boss_markers();
+    EXPECT_EQ(hero->_boss_markers.count(right), 0U);
+}
+
+TEST_F(RunHudTest, TheExitCardNamesTheStageExitAndWaitsForItsPosition) {
+    hero->_stage = 3;
+    hero->_castle_unlocked = true;
+    hero->_build_castle_marker();
+    ExitWaypoint* card = hero->_castle_marker.get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->get_name(), "CastleGateMarker");
+    EXPECT_NE(hero->_castle_marker_arrow.get(), nullptr);
+    const std::vector<engine::Node*> texts = card->get_children();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(dynamic_cast<engine::Label*>(texts.front())->get_text(), "CAVERN");
+    EXPECT_FALSE(hero->_exit_world_position().has_value());
+    EXPECT_FALSE(card->is_visible()) << "no exit stands in the run yet";
+    EXPECT_FALSE(hero->_hero_exit_arrow.get()->is_visible());
+
+    hero->_build_castle_marker();
+    EXPECT_EQ(hero->_castle_marker.get(), card) << "built once";
+}
+
+}  // namespace
