@@ -411,7 +411,7 @@ void MenuHub::_start_game() {
 }
 
 void MenuHub::show_milestone_confirmation(meta_progress::StagePosition stage, const engine::Dictionary& milestone) {
-    if (find_child("BossFloorPreview", false)) return;
+    if (find_child("BossFloorPreview", true)) return;
     auto* dialog = add_child<engine::ConfirmationDialog>("BossFloorPreview");
     dialog->set_theme(menu_page_ui::inventory_theme());
     dialog->set_title("Champion milestone");

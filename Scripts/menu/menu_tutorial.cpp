@@ -136,7 +136,7 @@ void MenuHub::_guidance_error(std::string_view words) {
         shown->show_error(std::string(words));
         return;
     }
-    if (find_child(ERROR_DIALOG, false)) return;
+    if (find_child(ERROR_DIALOG, true)) return;
     engine::AcceptDialog* dialog = menu_page_ui::message_dialog(*this, ERROR_DIALOG, std::string(words));
     dialog->popup_centered({300, 180});
 }
