@@ -14,6 +14,7 @@
 #include "engine/render/font.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/truetype_font.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -144,7 +145,8 @@ engine::Label* CreditsScreen::heading(std::string_view text, int font_size) {
 
 engine::Label* CreditsScreen::_body(std::string_view text, int font_size, bool centred) {
     auto* label = column_->add_child<engine::Label>("", std::string(text));
-    label->add_theme_font_override("font", engine::ResourceCache::load<engine::Font>(std::string(ui_theme::BODY_FONT)));
+    if (!body_font_) body_font_ = engine::TrueTypeFont::load(ui_theme::BODY_FONT);
+    if (body_font_) label->add_theme_font_override("font", body_font_);
     label->add_theme_font_size_override("font_size", font_size);
     label->add_theme_color_override("font_color", BODY);
     label->set_horizontal_alignment(centred ? engine::HorizontalAlignment::Center : engine::HorizontalAlignment::Left);

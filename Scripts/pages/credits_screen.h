@@ -3,12 +3,14 @@
 // (they are long), the licences of the font and of every library the game ships, and a Back button to the hub.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/control.h"
 
 namespace engine {
+class Font;
 class Label;
 class TextureButton;
 class VBoxContainer;
@@ -53,6 +55,7 @@ protected:
 private:
     engine::Label* heading(std::string_view text, int font_size);
 
+    std::shared_ptr<engine::Font> body_font_;
     engine::VBoxContainer* column_ = nullptr;
     engine::TextureButton* licences_button_ = nullptr;
     bool licences_shown_ = false;
