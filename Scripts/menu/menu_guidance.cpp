@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 
+#include "Scripts/menu/menu_boxes.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -33,19 +34,10 @@ constexpr engine::Vector2 HAND_SIZE{32, 40};
 constexpr float CARD_WIDTH = 340.0F;
 constexpr float EDGE = 16.0F;
 
-std::shared_ptr<engine::StyleBoxFlat> frame_box(engine::Color fill, engine::Color border, int border_width,
-                                                int radius) {
-    auto box = std::make_shared<engine::StyleBoxFlat>();
-    box->set_bg_color(fill);
-    box->set_border_color(border);
-    box->set_border_width_all(border_width);
-    box->set_corner_radius_all(radius);
-    return box;
-}
 
 // The same frame in every state, so the hole never changes look under the finger.
 void frame_button(engine::Button& button) {
-    const auto box = frame_box(HOLE_FILL, FRAME, 3, 5);
+    const auto box = menu_boxes::flat(HOLE_FILL, FRAME, 3, 5);
     for (const char* look : {"normal", "hover", "pressed", "focus", "disabled"}) {
         button.add_theme_stylebox_override(look, box);
     }
@@ -139,7 +131,7 @@ void MenuGuidance::build_spotlight() {
     second_hole_->pressed.connect(this, [this] { secondary_activated.emit(); });
 
     auto* card = add_child<engine::PanelContainer>("GuidanceCard");
-    auto style = frame_box(CARD_FILL, FRAME, 1, 5);
+    auto style = menu_boxes::flat(CARD_FILL, FRAME, 1, 5);
     style->set_content_margin_all(14);
     card->add_theme_stylebox_override("panel", style);
     card_ = card;
@@ -176,7 +168,7 @@ void MenuGuidance::build_choice_card() {
     centre->set_offset(engine::Side::Right, -EDGE);
     auto* card = centre->add_child<engine::PanelContainer>("GuidanceCard");
     const menu_page_ui::TierPalette colours = menu_page_ui::palette();
-    auto style = frame_box(colours.panel, colours.edge, 2, 8);
+    auto style = menu_boxes::flat(colours.panel, colours.edge, 2, 8);
     style->set_content_margin_all(20);
     card->add_theme_stylebox_override("panel", style);
     card_ = card;

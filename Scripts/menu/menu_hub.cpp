@@ -359,6 +359,12 @@ void MenuHub::open_overlay_page(HubPageId id) {
 // ---------------------------------------------------------------- poll and cover
 
 void MenuHub::_process(double delta) {
+    // A locked mode's padlock would show through whatever covers the Play page.
+    if (mode_buttons_.size() > 1) {
+        if (auto* lock = dynamic_cast<engine::CanvasItem*>(mode_buttons_.back()->find_child("LockIcon", false))) {
+            lock->set_visible(selected_tab == PLAY_TAB && !_menu_is_covered());
+        }
+    }
     minigame_poll_ += delta;
     if (minigame_poll_ < 1.0) return;
     minigame_poll_ = 0.0;

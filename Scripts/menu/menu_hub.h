@@ -21,6 +21,7 @@ namespace engine {
 class BaseButton;
 class Button;
 class CheckButton;
+class ColorRect;
 class Range;
 class ScrollContainer;
 class Label;
@@ -173,6 +174,8 @@ private:
     void change_to_run();
     engine::Task<> rebuild_for_mode(engine::Weak<SceneTransition> transition, bool hard);
     void _build_minigames();
+    // The full-screen shade a welcome card sits on, covering the hub.
+    engine::ColorRect* welcome_shade(const std::string& name);
     void toggle_settings();
     void refresh_mute_button();
     void build_settings_modal();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Scripts/art/menu_frames.h"
+#include "Scripts/menu/menu_boxes.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/champion_catalog.h"
@@ -43,7 +44,6 @@ constexpr engine::Color HARD_HEADER = engine::Color::from_rgba8(0xff, 0x9a, 0x9f
 constexpr engine::Color HARD_HEADER_DARK = engine::Color::from_rgba8(0x16, 0x0d, 0x16);
 constexpr engine::Color HEADING = engine::Color::from_rgba8(0xff, 0xd6, 0x6b);
 constexpr engine::Color NOTICE = engine::Color::from_rgba8(0xff, 0xb6, 0x9e);
-constexpr engine::Color WELCOME_SHADE{0.02F, 0.015F, 0.03F, 0.94F};
 constexpr engine::Color EXP_FILL = engine::Color::from_rgba8(0x44, 0x7c, 0x67);
 constexpr engine::Color EXP_OUTLINE = engine::Color::from_rgba8(0x10, 0x22, 0x19);
 constexpr engine::Color RIBBON_FILL = engine::Color::from_rgba8(0x21, 0x1a, 0x16);
@@ -77,14 +77,6 @@ void top_band(engine::Control& control, float inset, float top, float bottom) {
     control.set_offset(engine::Side::Bottom, bottom);
 }
 
-std::shared_ptr<engine::StyleBoxFlat> flat(engine::Color fill, engine::Color border, int border_width, int radius) {
-    auto box = std::make_shared<engine::StyleBoxFlat>();
-    box->set_bg_color(fill);
-    box->set_border_color(border);
-    box->set_border_width_all(border_width);
-    box->set_corner_radius_all(radius);
-    return box;
-}
 
 std::string stage_caption(meta_progress::StagePosition stage) {
     return engine::format("START STAGE %d-%d", static_cast<int>(stage.run), static_cast<int>(stage.area));
@@ -161,7 +153,7 @@ void MenuHub::_build_mode_selector() {
         auto* frame = button->add_child<engine::Panel>("SelectedModeHighlight");
         frame->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
         frame->set_mouse_filter(MouseFilter::Ignore);
-        frame->add_theme_stylebox_override("panel", flat(SELECTED_FILL, SELECTED_BORDER, 2, 5));
+        frame->add_theme_stylebox_override("panel", menu_boxes::flat(SELECTED_FILL, SELECTED_BORDER, 2, 5));
         frame->set_visible(chosen);
         button->add_theme_font_size_override("font_size", 11);
         button->set_h_size_flags(SizeExpandFill);
@@ -184,7 +176,7 @@ void MenuHub::_build_hero_panel() {
     auto* backing = panel->add_child<engine::Panel>("HeroPanelBacking");
     backing->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     backing->set_mouse_filter(MouseFilter::Ignore);
-    backing->add_theme_stylebox_override("panel", flat(colours.panel, colours.edge, 1, 5));
+    backing->add_theme_stylebox_override("panel", menu_boxes::flat(colours.panel, colours.edge, 1, 5));
 
     auto* portrait = panel->add_child<engine::TextureRect>("HeroPortrait");
     portrait->set_texture(presentation_frames::status_portrait(champion_progress::active_id()));
@@ -217,8 +209,8 @@ void MenuHub::_build_hero_panel() {
     bar->set_max(static_cast<double>(to_next));
     bar->set_value(exp);
     bar->set_mouse_filter(MouseFilter::Ignore);
-    bar->add_theme_stylebox_override("background", flat(colours.background, colours.background, 0, 3));
-    bar->add_theme_stylebox_override("fill", flat(EXP_FILL, EXP_FILL, 0, 3));
+    bar->add_theme_stylebox_override("background", menu_boxes::flat(colours.background, colours.background, 0, 3));
+    bar->add_theme_stylebox_override("fill", menu_boxes::flat(EXP_FILL, EXP_FILL, 0, 3));
     auto* exp_text = bar->add_child<engine::Label>(
         "HeroEXPText", engine::format("EXP %d/%d", static_cast<int>(std::ceil(exp)), static_cast<int>(to_next)));
     exp_text->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
@@ -256,7 +248,7 @@ void MenuHub::_build_champion_milestone() {
     auto* ribbon = play_page_->add_child<engine::PanelContainer>("ChampionMilestonePreview");
     top_band(*ribbon, 62, 208, 258);
     ribbon->set_mouse_filter(MouseFilter::Ignore);
-    auto style = flat(RIBBON_FILL, RIBBON_BORDER, 2, 0);
+    auto style = menu_boxes::flat(RIBBON_FILL, RIBBON_BORDER, 2, 0);
     style->set_content_margin_all(4);
     ribbon->add_theme_stylebox_override("panel", style);
     auto* row = ribbon->add_child<engine::HBoxContainer>("MilestoneRow");
@@ -323,11 +315,7 @@ void MenuHub::_show_hard_welcome() {
         return;
     }
     if (save->get_value("tutorial", "hard_welcome", false).as_bool()) return;
-    auto* card = add_child<engine::ColorRect>("HardWelcome", WELCOME_SHADE);
-    card->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    card->set_theme(menu_page_ui::inventory_theme());
-    card->set_mouse_filter(MouseFilter::Stop);
-    card->add_to_group(OVERLAY_GROUP);
+    engine::ColorRect* card = welcome_shade("HardWelcome");
     auto* centre = card->add_child<engine::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     centre->set_offset(engine::Side::Left, 16);
@@ -427,10 +415,15 @@ void MenuHub::show_milestone_confirmation(meta_progress::StagePosition stage, co
     style->set_content_margin_all(20);
     dialog->add_theme_stylebox_override("panel", style);
     const engine::Weak<engine::ConfirmationDialog> weak = dialog;
-    dialog->confirmed.connect(this, [this] { change_to_run(); });
-    dialog->canceled.connect(nullptr, [weak] {
+    const auto close = [weak] {
         if (engine::ConfirmationDialog* open = weak.get()) open->queue_free();
+    };
+    // Freed on either answer: a change that fails leaves the hub as it was, ready for another start.
+    dialog->confirmed.connect(this, [this, close] {
+        close();
+        change_to_run();
     });
+    dialog->canceled.connect(nullptr, close);
     dialog->popup_centered({330, 220});
 }
 

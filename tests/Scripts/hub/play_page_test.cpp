@@ -203,6 +203,16 @@ TEST(PlayPage, HardIsPadlockedUntilNormalOneFiveIsWon) {
         if (c.locked) {
             EXPECT_EQ(hard->get_tooltip_text(), "Clear Normal 1-5 to unlock Hard.");
             EXPECT_EQ(hard->get_text(), "");
+            const auto* lock = dynamic_cast<engine::CanvasItem*>(hard->find_child("LockIcon", false));
+            ui.frames(1);
+            EXPECT_TRUE(lock->is_visible());
+            ui.press("SettingsButton");
+            EXPECT_FALSE(lock->is_visible()) << "hidden under the Settings modal";
+            ui.press("CloseSettingsButton");
+            EXPECT_TRUE(lock->is_visible());
+            ui.hub->_select_tab(0);
+            ui.frames(1);
+            EXPECT_FALSE(lock->is_visible()) << "only on the PLAY tab";
         }
         auto* normal = ui.button("Mode_regular");
         ASSERT_NE(normal, nullptr);
