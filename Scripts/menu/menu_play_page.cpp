@@ -20,7 +20,9 @@
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
+#include "engine/render/texture.h"
 #include "engine/scene/services.h"
 #include "engine/scene/task.h"
 #include "engine/render/font.h"
@@ -52,6 +54,7 @@ constexpr engine::Color RIBBON_BORDER = engine::Color::from_rgba8(0xdd, 0xb1, 0x
 constexpr std::string_view HARD_WELCOME_TEXT =
     "Can't clear a stage? Return to Normal to level up, improve your gear and spend Skill points.\n\nHard gives no "
     "permanent hero EXP. Your Normal and Hard progress are saved separately.";
+constexpr std::string_view START_PICTURE = "UI/menu/reference_start.png";
 constexpr std::string_view HARD_LOCKED_TIP = "Clear Normal 1-5 to unlock Hard.";
 
 void place(engine::Control& control, engine::Vector2 anchor, float left, float top, float right, float bottom) {
@@ -108,6 +111,12 @@ void MenuHub::_build_start_button() {
     std::unique_ptr<engine::TextureButton> made =
         menu_page_ui::inventory_texture_button(start_caption(), {314, 78}, 20, true);
     made->set_name("StartButton");
+    if (ui_theme::tier() == 0) {
+        const auto plank = engine::ResourceCache::load<engine::Texture>(std::string(START_PICTURE));
+        made->set_texture_normal(plank);
+        made->set_texture_hover(plank);
+        made->set_texture_pressed(plank);
+    }
     auto* start = box->add_child(std::move(made));
     start->pressed.connect(this, [this] { _start_game(); });
 

@@ -533,6 +533,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Hero/directional/badge-dawn-icon.png", ResourceKind::Picture, 32, 32},
     {"Icons/new chest, enhance and key icons.png", ResourceKind::Picture, 1536, 1024},
     {"UI/menu/shop_background.png", ResourceKind::Picture, 432, 768},
+    {"UI/menu/reference_start.png", ResourceKind::Picture, 314, 78},
     {.path = "sfx/drumroll.wav", .kind = ResourceKind::Audio, .rate = 22050, .channels = 1, .length = 66150},
     {.path = "sfx/reveal.wav", .kind = ResourceKind::Audio, .rate = 22050, .channels = 1, .length = 35280},
     {.path = "new map tileset/portal_transition_sound.wav", .kind = ResourceKind::Audio, .rate = 22050,
