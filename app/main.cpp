@@ -32,6 +32,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/theme.h"
+#include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     }
     main_menu::register_scene();
     node_2d_scene::register_scene();
+    credits_screen::register_scene();
     // The cloud and store services stand as inert nodes under their names until they are built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},

@@ -122,6 +122,8 @@ void MenuHub::_build_all() {
     tab_highlights_.clear();
     play_page_ = nullptr;
     play_background_ = nullptr;
+    mode_buttons_.clear();
+    _minigame_buttons.clear();
     build_backdrop();
     build_pages();
     build_tab_bar();
@@ -129,7 +131,11 @@ void MenuHub::_build_all() {
     _build_dice_display();
     _build_crystal_display();
     _build_goals_button();
-    _build_rank_button();
+    _build_audio_controls();
+    _build_start_button();
+    _build_hero_panel();
+    _build_champion_milestone();
+    _build_minigames();
     _select_tab(selected_tab);
 }
 
@@ -353,11 +359,19 @@ void MenuHub::open_overlay_page(HubPageId id) {
 // ---------------------------------------------------------------- poll and cover
 
 void MenuHub::_process(double delta) {
+    // A locked mode's padlock would show through whatever covers the Play page.
+    if (mode_buttons_.size() > 1) {
+        if (auto* lock = dynamic_cast<engine::CanvasItem*>(mode_buttons_.back()->find_child("LockIcon", false))) {
+            lock->set_visible(selected_tab == PLAY_TAB && !_menu_is_covered());
+        }
+    }
     minigame_poll_ += delta;
     if (minigame_poll_ < 1.0) return;
     minigame_poll_ = 0.0;
     _refresh_balances();
     _refresh_expedition_badge();
+    _refresh_minigames();
+    _update_menu_guidance();
 }
 
 bool MenuHub::_menu_is_covered() const {
@@ -372,7 +386,7 @@ bool MenuHub::_menu_is_covered() const {
         }
     }
     for (engine::Node* child : get_children()) {
-        if (child->get_name() == "MenuBackdrop" ||
+        if (child->get_name() == "MenuBackdrop" || child->get_name() == "MenuGuidance" ||
             std::find(pages_.begin(), pages_.end(), child) != pages_.end()) {
             continue;
         }

@@ -12,19 +12,27 @@
 #include <vector>
 
 #include "Scripts/menu/hub_page.h"
+#include "Scripts/progress/campaign_rules.h"
 #include "engine/core/variant.h"
+#include "engine/scene/task.h"
 #include "engine/ui/control.h"
 
 namespace engine {
 class BaseButton;
 class Button;
+class CheckButton;
+class ColorRect;
+class Range;
+class ScrollContainer;
 class Label;
 class Panel;
 class TextureRect;
 }  // namespace engine
 
+class MenuGuidance;
 class MenuPlayBackground;
 class PixelStatusLabel;
+class SceneTransition;
 
 class MenuHub final : public engine::Control, public HubHost {
 public:
@@ -78,6 +86,44 @@ public:
     // ---- the top bar
     void _refresh_balances();
 
+    // ---- the Play page: start, modes, hero panel, milestone ribbon (menu_play_page.cpp)
+    // "START STAGE %d-%d" of the saved stage of the selected mode.
+    static std::string start_caption();
+    void _start_game();
+    void _select_mode(std::string_view mode);
+    void _show_hard_welcome();
+    void _dismiss_hard_welcome();
+    static void _fit_status_label(engine::Label& label, int font_size, float width);
+
+    // ---- the minigame buttons (menu_minigames.cpp)
+    // A minigame status {ok, message, passes, remaining, active, catch}: its button's tooltip and badge.
+    static std::string minigame_tooltip(std::string_view kind, const engine::Dictionary& status);
+    static bool minigame_ready(const engine::Dictionary& status);
+    void _refresh_minigames();
+    void _open_minigame(std::string_view kind);
+    void _refresh_menu_covered();
+
+    // ---- the tutorial guidance (menu_tutorial.cpp)
+    void _update_menu_guidance();
+    void _show_guidance(std::string_view step, engine::Control& target, std::string_view heading,
+                        std::string_view words);
+    void _activate_guidance(std::string_view step);
+    void _skip_guidance(std::string_view step);
+    bool _save_intro(std::string_view step);
+    void _guidance_error(std::string_view words);
+    void _clear_guidance();
+    void _show_skill_point_prompt();
+    MenuGuidance* guidance() const;
+
+    // ---- the settings modal (menu_settings.cpp)
+    void _build_audio_controls();
+    static std::string _overlay_button_text();
+    void _open_credits();
+    void _open_admin_testing();
+    static void _style_slider(engine::Range& slider);
+    void _save_navigation_setting(bool value, const std::string& key, engine::CheckButton& toggle,
+                                  engine::Control& panel);
+
     const std::vector<engine::Control*>& pages() const { return pages_; }
     const std::vector<engine::BaseButton*>& tab_buttons() const { return tab_buttons_; }
     MenuPlayBackground* play_background() const { return play_background_; }
@@ -118,6 +164,25 @@ private:
     void _counter_help(engine::Control& parent, std::string_view id, std::string_view title, std::string_view icon,
                        std::string_view description);
 
+    // play page builders (menu_play_page.cpp)
+    void _build_start_button();
+    void _build_mode_selector();
+    void _build_hero_panel();
+    void _build_champion_milestone();
+    void show_selected_mode();
+    void show_milestone_confirmation(campaign_rules::StagePosition stage, const engine::Dictionary& milestone);
+    void change_to_run();
+    engine::Task<> rebuild_for_mode(engine::Weak<SceneTransition> transition, bool hard);
+    void _build_minigames();
+    // The full-screen shade a welcome card sits on, covering the hub.
+    engine::ColorRect* welcome_shade(const std::string& name);
+    void toggle_settings();
+    void refresh_mute_button();
+    void build_settings_modal();
+    void build_settings_controls(engine::Control& panel, engine::ScrollContainer& scroll);
+    void build_reset_confirmation(engine::Control& panel);
+    engine::Control* play_page_target(const char* name) const;
+
     hub_pages::Factory make_page_;
     std::vector<engine::Control*> pages_;
     std::vector<engine::BaseButton*> tab_buttons_;
@@ -129,4 +194,8 @@ private:
     std::string goals_message_;
     bool rebuilding_ = false;
     double minigame_poll_ = 0.0;
+    std::vector<engine::Button*> mode_buttons_;
+    std::vector<engine::BaseButton*> _minigame_buttons;
+    bool _skills_route_pending = true;
+    int64_t _last_skill_level = 0;
 };

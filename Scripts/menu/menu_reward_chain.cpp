@@ -92,6 +92,15 @@ void MenuHub::_show_run_summary() {
         engine::ConnectFlags::OneShot);
 }
 
+engine::ColorRect* MenuHub::welcome_shade(const std::string& name) {
+    auto* card = add_child<engine::ColorRect>(name, WELCOME_SHADE);
+    card->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    card->set_theme(menu_page_ui::inventory_theme());
+    card->set_mouse_filter(MouseFilter::Stop);
+    card->add_to_group(OVERLAY_GROUP);
+    return card;
+}
+
 void MenuHub::_show_welcome_if_needed() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save || save->get_value("tutorial", "welcome", false).as_bool() ||
@@ -99,11 +108,7 @@ void MenuHub::_show_welcome_if_needed() {
         save->get_value("story", "stage_one_objective", false).as_bool()) {
         return;
     }
-    auto* card = add_child<engine::ColorRect>("WelcomeScreen", WELCOME_SHADE);
-    card->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    card->set_theme(menu_page_ui::inventory_theme());
-    card->set_mouse_filter(MouseFilter::Stop);
-    card->add_to_group(OVERLAY_GROUP);
+    engine::ColorRect* card = welcome_shade("WelcomeScreen");
     auto* centre = card->add_child<engine::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     for (const engine::Side side : {engine::Side::Left, engine::Side::Top}) centre->set_offset(side, 16);

@@ -34,14 +34,9 @@ void draw_texture_stretched(CanvasItem& item, const std::shared_ptr<Texture>& te
             break;
         }
     }
-    if (flip_h) {
-        dest.position.x += dest.size.x;
-        dest.size.x = -dest.size.x;
-    }
-    if (flip_v) {
-        dest.position.y += dest.size.y;
-        dest.size.y = -dest.size.y;
-    }
+    // A negative size mirrors the picture in place (CanvasCommands::add_texture_rect).
+    if (flip_h) dest.size.x = -dest.size.x;
+    if (flip_v) dest.size.y = -dest.size.y;
     item.draw_texture_rect_region(texture, dest, src);
 }
 

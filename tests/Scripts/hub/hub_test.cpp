@@ -55,7 +55,7 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     const std::vector<std::string> expected = {"MenuBackdrop",     "ShopPage",       "StatsPage",         "PlayPage",
                                                "SkillPage",        "ExpeditionPage", "BottomTabs",        "CollectionButton",
                                                "CubeCounter",      "ScreenKillCounter", "CrystalCounter", "GoalsButton",
-                                               "RankButton"};
+                                               "SettingsButton",   "RankButton",     "SettingsModal"};
     EXPECT_EQ(names, expected);
     const char* tabs[] = {"ShopTab", "StatsTab", "PlayTab", "SkillTab", "ExpeditionTab"};
     const char* captions[] = {"SHOP", "STATS", "PLAY", "SKILL", "EXPED."};
@@ -196,7 +196,7 @@ TEST(Hub, TheChainRunsRevealTwiceThenTheSummaryThenTheTotals) {
     EXPECT_EQ(ui.child("RewardMenu"), nullptr);
     // Starting the chain again while a screen is open adds nothing.
     ui.hub->_show_rewards();
-    EXPECT_EQ(ui.hub->get_child_count(), 14);
+    EXPECT_EQ(ui.hub->get_child_count(), 16);
     ui.press("SummaryContinue");
     ui.frames(2);
     EXPECT_EQ(ui.child("RunSummary"), nullptr);

@@ -182,6 +182,10 @@ TEST(TextureRect, StretchModesPlaceThePicture) {
     }
     EXPECT_FLOAT_EQ(min_u, 0.25F);
     EXPECT_FLOAT_EQ(max_u, 0.75F);
+    EXPECT_EQ(bounds_of(tall->get_draw_commands(), {1, 1, 1, 1}), Rect2(0, 0, 100, 100)) << "mirrored in place";
+    tall->set_flip_v(true);
+    ui.frame();
+    EXPECT_EQ(bounds_of(tall->get_draw_commands(), {1, 1, 1, 1}), Rect2(0, 0, 100, 100)) << "mirrored in place";
     EXPECT_EQ(tall->get_combined_minimum_size(), Vector2(0, 0));
     tall->set_ignore_texture_size(false);
     EXPECT_EQ(tall->get_combined_minimum_size(), Vector2(40, 20));

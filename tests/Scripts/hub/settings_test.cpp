@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/menu/menu_hub.h"
+#include "Scripts/menu/menu_play_background.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dialogs.h"
+#include "tests/Scripts/hub/hub_fixture.h"
+
+namespace {
+
+using hub_testing::HubFixture;
+
+constexpr const char* kWelcomed = "[tutorial]\nwelcome=true\n";
+
+engine::CheckButton* toggle(const HubFixture& ui, const char* name) {
+    return dynamic_cast<engine::CheckButton*>(ui.node(name));
+}
+
+struct SaveToggle {
+    const char* node;
+    const char* key;
+    bool initially;
+    const char* failure;
+};
+constexpr SaveToggle kSaveToggles[] = {
+    {"ReducedMotionToggle", "reduced_motion", false, "Could not save motion setting. Please retry."},
+    {"MinimapToggle", "minimap", true, "Could not save navigation setting. Please retry."},
+    {"PinchZoomToggle", "pinch_zoom", true, "Could not save navigation setting. Please retry."},
+    {"TransitionVideosToggle", "transition_videos", true, "Could not save transition video setting. Please retry."},
+};
+
+TEST(Settings, AToggleWhoseSaveFailsSnapsBackSilentlyAndWritesNothing) {
+    for (const SaveToggle& row : kSaveToggles) {
+        SCOPED_TRACE(row.node);
+        HubFixture ui;
+        ui.put_save("chapter=2\n" + std::string(kWelcomed));  // run 2: the videos toggle shows
+        ui.open();
+        engine::CheckButton* shown = toggle(ui, row.node);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->is_visible());
+        ASSERT_EQ(shown->is_pressed(), row.initially);
+        int changes = 0;
+        shown->toggled.connect(nullptr, [&changes](bool) { ++changes; });
+        const std::string before = engine::testing::file_text(ui.save_path());
+        {
+            engine::FaultyFileLayer faulty{engine::file_layer()};
+            engine::ScopedFileLayer scope{faulty};
+            faulty.fail_on(engine::FileStep::Write, ".pending");
+            shown->set_pressed(!row.initially);
+            EXPECT_EQ(faulty.injected(), 1);
+        }
+        EXPECT_EQ(shown->is_pressed(), row.initially);
+        EXPECT_EQ(changes, 1) << "the snap back raises no second change";
+        EXPECT_EQ(engine::testing::file_text(ui.save_path()), before);
+        const auto* dialog = dynamic_cast<engine::AcceptDialog*>(ui.node("SettingsError"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->get_text(), row.failure);
+    }
+}
+
+TEST(Settings, AToggleThatSavesKeepsItsValueInTheSave) {
+    for (const SaveToggle& row : kSaveToggles) {
+        SCOPED_TRACE(row.node);
+        HubFixture ui;
+        ui.put_save("chapter=2\n" + std::string(kWelcomed));
+        ui.open();
+        engine::CheckButton* shown = toggle(ui, row.node);
+        ASSERT_NE(shown, nullptr);
+        shown->set_pressed(!row.initially);
+        EXPECT_EQ(shown->is_pressed(), !row.initially);
+        EXPECT_EQ(ui.stored_value("settings", row.key), engine::Variant(!row.initially));
+        EXPECT_EQ(ui.node("SettingsError"), nullptr);
+    }
+    HubFixture ui;
+    ui.put_save(kWelcomed);
+    ui.open();
+    toggle(ui, "ReducedMotionToggle")->set_pressed(true);
+    EXPECT_TRUE(ui.hub->play_background()->reduced_motion) << "applies to the scenery at once";
+}
+
+TEST(Settings, DuringRunOneTheVideosToggleIsAbsentAndTheButtonsMoveUp) {
+    struct Case {
+        const char* name;
+        const char* progress;
+        bool videos;
+        float admin_y;
+        float height;
+    };
+    const Case cases[] = {{"run 1", "", false, 548, 654}, {"run 2", "chapter=2\n", true, 584, 690}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HubFixture ui;
+        ui.put_save(std::string(c.progress) + kWelcomed);
+        ui.open();
+        EXPECT_EQ(toggle(ui, "TransitionVideosToggle")->is_visible(), c.videos);
+        const auto* account = dynamic_cast<engine::Control*>(ui.node("AccountButton"));
+        ASSERT_NE(account, nullptr);
+        EXPECT_FLOAT_EQ(account->get_position().y, c.admin_y + 48);
+        const auto* panel = dynamic_cast<engine::Control*>(ui.node("SettingsPanel"));
+        EXPECT_FLOAT_EQ(panel->get_custom_minimum_size().y, c.height);
+#if MK_DEV_TOOLS
+        EXPECT_FLOAT_EQ(dynamic_cast<engine::Control*>(ui.node("AdminTestingButton"))->get_position().y, c.admin_y);
+#endif
+    }
+}
+
+TEST(Settings, AnUnreadableSaveShowsTheSaveTogglesOffAndNoVideos) {
+    HubFixture ui;
+    ui.put_save(kWelcomed);
+    ui.open();
+    engine::testing::put_file(ui.save_path(), "[progress]\nversion=\"garbled");
+    ui.hub->_rebuild();
+    ui.frames(1);
+    for (const char* name : {"ReducedMotionToggle", "MinimapToggle", "PinchZoomToggle"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(toggle(ui, name)->is_pressed());
+    }
+    EXPECT_FALSE(toggle(ui, "TransitionVideosToggle")->is_visible());
+    toggle(ui, "MinimapToggle")->set_pressed(true);
+    EXPECT_FALSE(toggle(ui, "MinimapToggle")->is_pressed());
+}
+
+TEST(Settings, TheGearOpensTheModalAndCloseHidesIt) {
+    HubFixture ui;
+    ui.put_save(kWelcomed);
+    ui.open();
+    const auto* modal = dynamic_cast<engine::Control*>(ui.child("SettingsModal"));
+    ASSERT_NE(modal, nullptr);
+    EXPECT_FALSE(modal->is_visible());
+    ui.press("SettingsButton");
+    EXPECT_TRUE(modal->is_visible());
+    EXPECT_TRUE(ui.hub->_menu_is_covered());
+    EXPECT_EQ(ui.label("SettingsTitle"), "Settings");
+    EXPECT_EQ(dynamic_cast<engine::Button*>(ui.node("OverlayButton"))->get_text(), "Border: Wood");
+    ui.press("ResetHeroData");
+    EXPECT_TRUE(dynamic_cast<engine::Control*>(ui.node("ResetConfirmation"))->is_visible());
+    ui.press("CloseSettingsButton");
+    EXPECT_FALSE(modal->is_visible());
+}
+
+}  // namespace
