@@ -7,7 +7,7 @@
 #include "Scripts/menu/menu_guidance.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
-#include "Scripts/pages/run_summary.h"
+#include "Scripts/field/run_summary.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/save_keys.h"
