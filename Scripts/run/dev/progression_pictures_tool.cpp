@@ -4,22 +4,11 @@
 // (4-chest-open.png) and the run again once it is closed (5-after-chest.png). Exits 1 when a screen did not appear.
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <string>
 
-#include "Scenes/node_2d.h"
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
-#include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/field/world_pickup.h"
-#include "Scripts/run/node_2d.h"
-#include "Scripts/ui/dev/frame_pictures.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
-#include "engine/render/resource_loaders.h"
-#include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
+#include "Scripts/run/dev/run_scene_pictures.h"
 
 namespace {
 
@@ -31,12 +20,12 @@ bool fail(const char* what) {
     return false;
 }
 
-bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
-    pictures.run_for(0.5);
-    if (hero._stage_start_pending) hero._show_starting_weapon();
-    if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
-    hero._choose_starting_weapon(hero._starting_weapon_choices.front());
-    pictures.run_for(4.0);  // the set-up's notices go first: cards step aside for them
+bool play(RunScenePictures& run) {
+    // The set-up's notices go first: cards step aside for them.
+    if (!run.start_playing(4.0)) return fail("no starting weapon offer");
+    FramePictures& pictures = *run.pictures;
+    engine::SceneTree& tree = pictures.tree();
+    HeroNode& hero = *run.hero;
 
     hero._gain_experience(1);
     pictures.run_for(0.4);
@@ -67,32 +56,7 @@ bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: progression_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    namespace fs = std::filesystem;
-    const fs::path out(argv[1]);
-    const fs::path user = out / "user";
-    std::error_code error;
-    fs::remove_all(user, error);
-    fs::create_directories(user, error);
-    if (engine::Error written = engine::write_file((user / "stage_progress.cfg").string(), kSave);
-        written != engine::Error::Ok) {
-        std::fputs("progression_pictures: cannot write the save\n", stderr);
-        return 2;
-    }
-    engine::set_user_dir(user.string());
-    engine::register_render_loaders();
-    engine::register_text_loaders();
-
-    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "progression_pictures");
-    if (!drawn) return 1;
-    engine::SceneTree& tree = drawn->tree();
-    engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
-    tree.set_current_scene(scene);
-    auto* hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
-    if (hero == nullptr) return 1;
-    return play(tree, *drawn, *hero) ? 0 : 1;
+    RunScenePictures run = RunScenePictures::open(argc, argv, "progression_pictures", kSave);
+    if (run.failure != 0) return run.failure;
+    return play(run) ? 0 : 1;
 }
