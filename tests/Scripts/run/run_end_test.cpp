@@ -8,6 +8,7 @@
 
 #include "Scripts/field/game_over_menu.h"
 #include "Scripts/menu/menu_hub.h"
+#include "Scripts/pages/reward_menu.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "engine/core/faulty_file_layer.h"
@@ -123,6 +124,31 @@ TEST_F(RunEndTest, AHardWinShowsNoRewardExp) {
     ASSERT_NE(menu(), nullptr);
     EXPECT_TRUE(hero->_victory_claimed);
     EXPECT_EQ(menu()->reward_row() ? menu()->reward_row()->find_child("exp", true) : nullptr, nullptr);
+}
+
+TEST_F(RunEndTest, MenuAfterAFailedSaveRepeatsItFirstAndStaysWhileItFails) {
+    play(1, 1);
+    hero->_pending_kills = 2;
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    {
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_always(engine::FileStep::Write, ".pending");
+        engine::LogCapture log;
+        hero->_finish_run(true, "YOU WON");
+        menu()->press_menu();
+        tree.iterate(0.0);
+    }
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->primary_caption(), "RETRY SAVE");
+    EXPECT_FALSE(hero->_menu_return_pending);
+    EXPECT_EQ(tree.get_root()->find_child("LeaveUnsavedConfirmation", false), nullptr)
+        << "a result still unsaved is repeated, not left behind";
+
+    engine::LogCapture log;
+    menu()->press_menu();  // saved now; with no hub to change to the player stays, told so
+    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), meta_progress::STAGE_WIN_CRYSTALS);
+    EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
 }
 
 // Training unlocked: normal 2-1 reached, so 1-1 is one of its stages.
@@ -290,6 +316,21 @@ TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {
     EXPECT_TRUE(hero->announced("Could not load rewards. Please retry."));
     EXPECT_EQ(holder(), nullptr);
     EXPECT_EQ(nexts, 0);
+}
+
+TEST_F(StageRewardsTest, AScreenThatKeepsItsEntriesIsNotReopenedAndTheChainGoesOn) {
+    put_current_save("chapter=1\nstage=2\n[rewards]\nmenu=[{\"key\": \"rolls\", \"amount\": 1.0}]\n");
+    hero->_victory_claimed = false;
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Write, ".pending");
+    engine::LogCapture log;
+    hero->_present_rewards_then(next);
+    ASSERT_NE(shown("RewardMenu"), nullptr);
+    for (int press_count = 0; press_count < RewardMenu::RETRIES_BEFORE_EXIT; ++press_count) press("RewardContinue");
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(holder(), nullptr);
+    EXPECT_EQ(stored().get_value("rewards", "menu").as_array().size(), 1U) << "kept for the hub";
 }
 
 }  // namespace
