@@ -4,7 +4,6 @@
 #include "Scripts/run/node_2d.h"
 
 #include "Scripts/field/damage_ledger.h"
-#include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/field/starting_weapon_popup.h"
 #include "engine/core/log.h"
@@ -19,12 +18,6 @@ HeroNode::~HeroNode() = default;
 // Before the overlay exists a post is dropped.
 void HeroNode::_announce(const std::string& text, int font_size, engine::Color colour, double hold) {
     if (StageNoticeOverlay* overlay = _announce_layer.get()) overlay->post(text, font_size, colour, hold);
-}
-
-void HeroNode::_finish_run(bool /*stage_won*/, const std::string& /*reason*/) {
-    if (_round_finished) return;
-    _round_finished = true;
-    if (_field_buffs) _field_buffs->clear();
 }
 
 bool HeroNode::_stage_targets_met() const { return false; }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
@@ -36,6 +37,7 @@ class Enemy;
 class ExitWaypoint;
 class FieldBuffs;
 class HeroExitArrow;
+class GameOverMenu;
 class MovementHint;
 class PixelStatusLabel;
 class StageNoticeOverlay;
@@ -683,4 +685,26 @@ public:
 
 protected:
     void _draw() override;
+
+    // ------------------------------------------------------------------ run end: result, claims, retry, reward screens
+public:
+    bool _victory_claimed = false;
+    bool _reward_save_failed = false;
+    bool _reward_retry_win = false;
+    engine::Weak<GameOverMenu> _game_over_menu;
+    engine::Weak<engine::CanvasLayer> _reward_layer;
+    bool _stage_skill_prompt_pending = false;
+    // Screens of the current chain that left their entries in the save; the hub shows those later.
+    std::vector<std::string> _rewards_set_aside;
+
+    void _retry_stage();
+    void _restart_scene();
+    void _remove_overlay(engine::Node* overlay);
+    // Where the hub's journey starts after this attempt: the saved campaign stage after a claimed campaign win.
+    campaign_rules::StagePosition _arrival() const;
+    void _present_rewards_then(std::function<void()> next);
+    void _show_next_reward(engine::Control& holder, std::function<void()> next);
+    void _complete_stage_rewards(const std::function<void()>& next);
+    void _close_stage_rewards();
+    void _use_stage_skill_points();
 };

@@ -3,6 +3,7 @@
 // leaves without it when accepted (the save stays as it was). The process-wide run choices are forgotten only once
 // the hub is on screen, so a failed change leaves the survival area chosen for the retry.
 
+#include "Scripts/field/game_over_menu.h"
 #include "Scripts/field/level_up_chest_popup.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/progress/meta_progress.h"
@@ -44,10 +45,12 @@ void open_confirm(engine::SceneTree& tree, const std::string& name, std::string_
 }
 
 // Not owned by the hero, which the change frees: what follows a shown hub must still run.
-engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero, bool was_paused) {
+engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero, bool was_paused,
+                             campaign_rules::StagePosition arrival) {
     engine::Error result = engine::Error::Unavailable;
     if (SceneTransition* service = transition.get()) {
-        const engine::TaskResult<engine::Error> answer = co_await service->change_scene("Scenes/main_menu");
+        const engine::TaskResult<engine::Error> answer =
+            co_await service->change_scene(std::string(scene_transition::HUB_SCENE), arrival);
         result = answer ? *answer : engine::Error::Failed;
     }
     if (result == engine::Error::Ok) {
@@ -95,22 +98,34 @@ void HeroNode::_return_to_menu() {
     engine::SceneTree* tree = get_tree();
     const SceneTransition* transition = transition_service();
     if (tree == nullptr || _menu_return_pending || (transition != nullptr && transition->busy())) return;
+    if (_reward_save_failed) {
+        _retry_stage();
+        if (_reward_save_failed) return;
+    }
     if (!_flush_combat_rewards()) {
         _announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
         _confirm_leave_unsaved();
         return;
     }
+    const campaign_rules::StagePosition arrival = _arrival();
+    if (_victory_claimed && !_training && !_endless && arrival == campaign_rules::StagePosition{}) {
+        _announce("Could not load journey progress. Please retry Menu.", 18, kFailure, 3.0);
+        return;
+    }
     _menu_return_pending = true;
     const bool was_paused = tree->is_paused();
+    // Overlays under the tree root go with the run scene when the change frees it.
     for (engine::Node* overlay : {static_cast<engine::Node*>(_level_up_popup.get()),
-                                  static_cast<engine::Node*>(_run_modal.get())}) {
-        if (engine::Node* parent = overlay ? overlay->get_parent() : nullptr; parent != nullptr && parent != this) {
+                                  static_cast<engine::Node*>(_run_modal.get()),
+                                  static_cast<engine::Node*>(_game_over_menu.get())}) {
+        if (overlay == nullptr) continue;
+        if (engine::Node* parent = overlay->get_parent(); parent != nullptr && parent != this) {
             add_child(parent->remove_child(overlay));
         }
     }
     procedural_island_generator::clear_run_seed();
     engine::start(change_to_hub(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
-                                was_paused));
+                                was_paused, arrival));
 }
 
 void HeroNode::_confirm_leave_unsaved() {

@@ -31,12 +31,11 @@ bool press(engine::SceneTree& tree, const char* name) {
     return true;
 }
 
-bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
-    pictures.run_for(0.5);
-    if (hero._stage_start_pending) hero._show_starting_weapon();
-    if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
-    hero._choose_starting_weapon(hero._starting_weapon_choices.front());
-    pictures.run_for(4.0);
+bool play(RunScenePictures& run) {
+    if (!run.start_playing(4.0)) return fail("no starting weapon offer");
+    FramePictures& pictures = *run.pictures;
+    engine::SceneTree& tree = pictures.tree();
+    HeroNode& hero = *run.hero;
 
     hero._armors = {"armor_01"};
     hero._armor_levels["armor_01"] = 2;
@@ -74,4 +73,8 @@ bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_scene_pictures(argc, argv, "hud_pictures", kSave, play); }
+int main(int argc, char** argv) {
+    RunScenePictures run = RunScenePictures::open(argc, argv, "hud_pictures", kSave);
+    if (run.failure != 0) return run.failure;
+    return play(run) ? 0 : 1;
+}

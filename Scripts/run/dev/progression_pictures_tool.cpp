@@ -4,15 +4,11 @@
 // (4-chest-open.png) and the run again once it is closed (5-after-chest.png). Exits 1 when a screen did not appear.
 
 #include <cstdio>
-#include <string>
 
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
-#include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/run/dev/run_scene_pictures.h"
-#include "Scripts/run/node_2d.h"
-#include "engine/scene/scene_tree.h"
 
 namespace {
 
@@ -24,12 +20,12 @@ bool fail(const char* what) {
     return false;
 }
 
-bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
-    pictures.run_for(0.5);
-    if (hero._stage_start_pending) hero._show_starting_weapon();
-    if (hero._starting_weapon_choices.empty()) return fail("no starting weapon offer");
-    hero._choose_starting_weapon(hero._starting_weapon_choices.front());
-    pictures.run_for(4.0);  // the set-up's notices go first: cards step aside for them
+bool play(RunScenePictures& run) {
+    // The set-up's notices go first: cards step aside for them.
+    if (!run.start_playing(4.0)) return fail("no starting weapon offer");
+    FramePictures& pictures = *run.pictures;
+    engine::SceneTree& tree = pictures.tree();
+    HeroNode& hero = *run.hero;
 
     hero._gain_experience(1);
     pictures.run_for(0.4);
@@ -59,4 +55,8 @@ bool play(engine::SceneTree& tree, FramePictures& pictures, HeroNode& hero) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_scene_pictures(argc, argv, "progression_pictures", kSave, play); }
+int main(int argc, char** argv) {
+    RunScenePictures run = RunScenePictures::open(argc, argv, "progression_pictures", kSave);
+    if (run.failure != 0) return run.failure;
+    return play(run) ? 0 : 1;
+}

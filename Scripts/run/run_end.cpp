@@ -1,0 +1,166 @@
+// The end of a stage attempt, whatever ended it: the last combat commit, the claim of a won stage or training, the
+// result screen and the pause; the repeat of a failed commit and the reload of the run scene for a retry or the
+// next stage. A result that was not saved is never shown as won or lost: it shows "REWARD SAVE FAILED" and the
+// repeat, and a claim is made at most once per attempt whatever the repeats.
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/field/game_over_menu.h"
+#include "Scripts/field/level_reward_overlay.h"
+#include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "Scripts/run/node_2d.h"
+#include "Scripts/ui/scene_transition.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/services.h"
+#include "engine/scene/task.h"
+#include "engine/ui/label.h"
+
+namespace {
+
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+constexpr const char* kSaveFailed = "REWARD SAVE FAILED";
+constexpr float kRefusalDetailBottom = 280.0F;
+
+SceneTransition* transition_service() { return engine::services::get<SceneTransition>("SceneTransition"); }
+
+// A stage win answers without `ok`; a training claim answers with it.
+bool claim_failed(const engine::Dictionary& answer) {
+    return answer.empty() || (answer.has("ok") && !answer.get("ok").as_bool());
+}
+
+// Not owned by the hero, which a successful change frees; a start reserved for the new attempt is given back
+// when the attempt never begins.
+engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero,
+                                std::optional<double> training_started_at) {
+    engine::Error result = engine::Error::Unavailable;
+    if (SceneTransition* service = transition.get()) {
+        const engine::TaskResult<engine::Error> answer =
+            co_await service->change_scene(std::string(scene_transition::RUN_SCENE));
+        result = answer ? *answer : engine::Error::Failed;
+    }
+    if (result == engine::Error::Ok || !training_started_at) co_return;
+    const engine::Dictionary given_back = meta_progress::cancel_training_start(*training_started_at);
+    if (result_record::is_ok(given_back)) co_return;
+    if (HeroNode* node = hero.get(); node != nullptr && node->is_inside_tree()) {
+        node->_announce(result_record::message(given_back), 16, kFailure, 3.0);
+    }
+}
+
+}  // namespace
+
+void HeroNode::_remove_overlay(engine::Node* overlay) {
+    if (overlay == nullptr) return;
+    engine::Node* parent = overlay->get_parent();
+    if (parent == nullptr) return;
+    engine::SceneTree* tree = overlay->get_tree() ? overlay->get_tree() : engine::SceneTree::current();
+    // The overlay may be emitting the signal that brought us here: it goes once this stage of the frame is over.
+    std::shared_ptr<engine::Node> leaving(parent->remove_child(overlay));
+    if (tree != nullptr) tree->call_deferred(nullptr, [leaving] {});
+}
+
+void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
+    if (_round_finished) return;
+    _round_finished = true;
+    if (_field_buffs) _field_buffs->clear();
+    _reset_movement();
+    _remove_overlay(_level_up_popup.get());
+    _level_up_popup = {};
+    _remove_overlay(_level_reward_overlay.get());
+    _level_reward_overlay = {};
+    _remove_overlay(_game_over_menu.get());
+    _game_over_menu = {};
+    _remove_overlay(_run_modal.get());
+    _run_modal = {};
+
+    bool won = stage_won;
+    std::string shown_reason = reason;
+    engine::Dictionary rewards{{"exp", 0}, {"crystals", 0}, {"rolls", 0}};
+    _reward_retry_win = stage_won;
+    _reward_save_failed = false;
+    const auto fail_save = [&] {
+        _reward_save_failed = true;
+        won = false;
+        shown_reason = kSaveFailed;
+    };
+    if (!_flush_combat_rewards()) {
+        fail_save();
+    } else if (won && !_victory_claimed && !_endless) {
+        const double elapsed = std::max(0.0, _run_duration + _extra_time_added - _time_remaining);
+        const engine::Dictionary answer =
+            _training ? meta_progress::claim_training(_chapter, _stage) : meta_progress::claim_stage_win(_chapter, _stage, elapsed);
+        if (claim_failed(answer)) {
+            fail_save();
+        } else {
+            rewards = answer;
+            _hero_level = answer.has("level") ? answer.get("level").as_int() : meta_progress::get_hero().level;
+            _victory_claimed = true;
+        }
+    }
+
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr) return;
+    auto made = std::make_unique<GameOverMenu>();
+    made->retry_requested.connect(this, [this] { _retry_stage(); });
+    made->next_stage_requested.connect(this, [this] { _present_rewards_then([this] { _restart_scene(); }); });
+    made->menu_requested.connect(this, [this] { _return_to_menu(); });
+    GameOverMenu& menu = *tree->get_root()->add_child(std::move(made));
+    _game_over_menu = engine::Weak<GameOverMenu>(&menu);
+    const auto amount = [&rewards](const char* key) { return rewards.get(key, 0).as_int(); };
+    menu.show_result(_chapter, _stage, _normal_kills, _bosses_killed, won, shown_reason, _kill_goal, _boss_goal,
+                     amount("exp"), _hero_level, amount("crystals"), amount("rolls"), _reward_save_failed);
+    if (won && !_training && !_endless && !_hard_mode && _chapter == 1 && _stage == 5) menu.show_transition_hint();
+    if (_endless) {
+        menu.set_endless_result(_normal_kills, _bosses_killed);
+    } else if (_training && !_reward_save_failed) {
+        menu.set_training_result(won, amount("crystals"));
+    } else {
+        menu.allow_continue(false);
+    }
+    menu.set_damage_ledger(_damage_ledger);
+    tree->set_paused(true);
+}
+
+void HeroNode::_retry_stage() {
+    if (_reward_save_failed) {
+        _round_finished = false;
+        _finish_run(_reward_retry_win, _reward_retry_win ? "YOU WON" : "DEFEATED");
+        return;
+    }
+    _restart_scene();
+}
+
+void HeroNode::_restart_scene() {
+    engine::SceneTree* tree = get_tree();
+    const SceneTransition* transition = transition_service();
+    if (tree == nullptr || (transition != nullptr && transition->busy())) return;
+    std::optional<double> training_started_at;
+    if (_training) {
+        const engine::Dictionary started = meta_progress::start_training(_chapter, _stage);
+        if (!result_record::is_ok(started)) {
+            if (GameOverMenu* menu = _game_over_menu.get()) {
+                engine::Label* details = menu->details_label();
+                details->set_text(result_record::message(started) + "\nReturn to menu for Training choices.");
+                details->set_offset(engine::Side::Bottom, kRefusalDetailBottom);
+                menu->_show_reward_icons({});
+            }
+            return;
+        }
+        training_started_at = started.get("started_at", 0.0).as_real();
+    }
+    if (_endless) meta_progress::start_endless(meta_progress::endless_range());
+    tree->set_paused(false);
+    _remove_overlay(_game_over_menu.get());
+    _game_over_menu = {};
+    engine::start(reload_run_scene(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
+                                   training_started_at));
+}
+
+campaign_rules::StagePosition HeroNode::_arrival() const {
+    if (!_victory_claimed || _training || _endless) return {};
+    return meta_progress::get_stage();
+}

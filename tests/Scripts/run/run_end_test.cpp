@@ -1,0 +1,336 @@
+// The end of an attempt: claims at most once, a failed save shown as such and repeated, the training restart's
+// reserved start, the arrival the hub is given, and the reward screens between a won stage and the next.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Scripts/field/game_over_menu.h"
+#include "Scripts/menu/menu_hub.h"
+#include "Scripts/pages/reward_menu.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/result_record.h"
+#include "engine/core/faulty_file_layer.h"
+#include "engine/core/file_layer.h"
+#include "engine/core/log.h"
+#include "engine/ui/base_button.h"
+#include "engine/ui/label.h"
+#include "progression_fixture.h"
+
+namespace {
+
+using campaign_rules::StagePosition;
+
+class RunEndTest : public progression_testing::ProgressionTest {
+protected:
+    GameOverMenu* menu() const {
+        return dynamic_cast<GameOverMenu*>(tree.get_root()->find_child("GameOverMenu", false));
+    }
+    int64_t crystals() const { return stored().get_value("currency", "crystals", 0).as_int(); }
+    int64_t trainings_left() const { return meta_progress::training_state().get("remaining").as_int(); }
+    void play(int64_t chapter, int64_t stage) {
+        hero->_chapter = chapter;
+        hero->_stage = stage;
+    }
+};
+
+TEST_F(RunEndTest, AWonStageIsClaimedOnceWhateverRepeatsTheEnd) {
+    play(1, 1);
+    hero->_normal_kills = 100;
+    hero->_bosses_killed = 3;
+    const int64_t before = crystals();
+    hero->_finish_run(true, "YOU WON");
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->title_text(), "Victory!");
+    EXPECT_EQ(menu()->primary_caption(), "NEXT STAGE");
+    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_TRUE(tree.is_paused());
+    EXPECT_EQ(crystals(), before + meta_progress::STAGE_WIN_CRYSTALS);
+
+    hero->_finish_run(true, "YOU WON");  // a second end request while finished
+    hero->_round_finished = false;
+    hero->_finish_run(true, "YOU WON");  // even an attempt ended anew pays nothing more
+    EXPECT_EQ(crystals(), before + meta_progress::STAGE_WIN_CRYSTALS);
+    tree.iterate(0.0);
+    int screens = 0;
+    for (const engine::Node* child : tree.get_root()->get_children()) screens += child->get_name() == "GameOverMenu";
+    EXPECT_EQ(screens, 1) << "the new result screen replaced the old one";
+}
+
+TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
+    struct Case {
+        const char* what;
+        bool won;
+        const char* reason;
+        bool kills_pending;  // the combat commit fails; else only the claim's commit does
+        const char* repeated_title;
+    } const cases[] = {
+        {"a win whose combat commit fails", true, "YOU WON", true, "Victory!"},
+        {"a win whose claim fails", true, "YOU WON", false, "Victory!"},
+        {"a clock that ran out", false, "TIME UP", true, "Defeated"},
+        {"a death", false, "DEFEATED", true, "Defeated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_current_save("chapter=1\nstage=1\n");
+        play(1, 1);
+        hero->_round_finished = false;
+        hero->_victory_claimed = false;
+        hero->_pending_kills = c.kills_pending ? 2 : 0;
+        const std::string before = save_bytes();
+        {
+            engine::FaultyFileLayer faulty(engine::file_layer());
+            engine::ScopedFileLayer scope(faulty);
+            faulty.fail_always(engine::FileStep::Write, ".pending");
+            engine::LogCapture log;
+            hero->_finish_run(c.won, c.reason);
+        }
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(menu()->title_text(), "Reward Save Failed");
+        EXPECT_FALSE(menu()->stage_won());
+        EXPECT_EQ(menu()->primary_caption(), "RETRY SAVE");
+        EXPECT_NE(menu()->details_text().find("Rewards could not be saved."), std::string::npos);
+        EXPECT_EQ(save_bytes(), before);
+        EXPECT_FALSE(hero->_victory_claimed);
+
+        menu()->press_primary();
+        tree.iterate(0.0);
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(menu()->title_text(), c.repeated_title);
+        EXPECT_FALSE(hero->_reward_save_failed);
+        EXPECT_EQ(hero->_victory_claimed, c.won);
+        EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), c.won ? meta_progress::STAGE_WIN_CRYSTALS : 0);
+        EXPECT_EQ(hero->_pending_kills, 0);
+    }
+}
+
+TEST_F(RunEndTest, SurvivalDeathCommitsNothingAndShowsTheSurvivalResult) {
+    hero->_endless = true;
+    hero->_pending_kills = 4;
+    const std::string before = save_bytes();
+    hero->_finish_run(false, "DEFEATED");
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->title_text(), "Survival ended");
+    EXPECT_EQ(menu()->primary_caption(), "PLAY AGAIN");
+    EXPECT_EQ(save_bytes(), before);
+}
+
+TEST_F(RunEndTest, AHardWinShowsNoRewardExp) {
+    put_current_save("mode=\"hard\"\nhighest_cleared=50\nchapter=11\nstage=1\n[hard_progress]\nchapter=1\nstage=1\n");
+    play(1, 1);
+    hero->_hard_mode = true;
+    hero->_finish_run(true, "YOU WON");
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_EQ(menu()->reward_row() ? menu()->reward_row()->find_child("exp", true) : nullptr, nullptr);
+}
+
+TEST_F(RunEndTest, MenuAfterAFailedSaveRepeatsItFirstAndStaysWhileItFails) {
+    play(1, 1);
+    hero->_pending_kills = 2;
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    {
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_always(engine::FileStep::Write, ".pending");
+        engine::LogCapture log;
+        hero->_finish_run(true, "YOU WON");
+        menu()->press_menu();
+        tree.iterate(0.0);
+    }
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->primary_caption(), "RETRY SAVE");
+    EXPECT_FALSE(hero->_menu_return_pending);
+    EXPECT_EQ(tree.get_root()->find_child("LeaveUnsavedConfirmation", false), nullptr)
+        << "a result still unsaved is repeated, not left behind";
+
+    engine::LogCapture log;
+    menu()->press_menu();  // saved now; with no hub to change to the player stays, told so
+    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), meta_progress::STAGE_WIN_CRYSTALS);
+    EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
+}
+
+// Training unlocked: normal 2-1 reached, so 1-1 is one of its stages.
+constexpr std::string_view kTrainingSave = "chapter=2\nstage=1\nhighest_cleared=5\n";
+
+TEST_F(RunEndTest, ATrainingRestartReservesAStartAndGivesItBackWhenTheChangeFails) {
+    // No run scene can be changed to here, so every change fails.
+    struct Case {
+        const char* what;
+        bool give_back_fails;
+        int64_t used;
+    } const cases[] = {
+        {"given back", false, 0},
+        {"the give-back cannot save", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_current_save(kTrainingSave);
+        play(1, 1);
+        hero->_training = true;
+        hero->_round_finished = false;
+        hero->_victory_claimed = false;
+        hero->_finish_run(true, "YOU WON");
+        ASSERT_NE(menu(), nullptr);
+        EXPECT_EQ(menu()->title_text(), "Training complete!");
+        EXPECT_EQ(menu()->primary_caption(), "TRAIN AGAIN");
+        const int64_t left = trainings_left();
+        hero->announcements.clear();
+        {
+            engine::FaultyFileLayer faulty(engine::file_layer());
+            engine::ScopedFileLayer scope(faulty);
+            if (c.give_back_fails) faulty.fail_on(engine::FileStep::Write, ".pending", 2);
+            engine::LogCapture log;
+            menu()->press_primary();
+        }
+        EXPECT_EQ(trainings_left(), left - c.used);
+        EXPECT_EQ(hero->announced("Could not restore training start. Please retry."), c.give_back_fails);
+        EXPECT_EQ(menu(), nullptr) << "the finished attempt stays without its result screen";
+        EXPECT_FALSE(tree.is_paused());
+    }
+}
+
+TEST_F(RunEndTest, ATrainingRestartWithNoStartLeftShowsTheRefusalAndStays) {
+    std::string starts = "[training]\nstarts=[";
+    for (int i = 0; i < meta_progress::TRAINING_LIMIT; ++i) starts += (i ? ", " : "") + std::to_string(progress_testing::kNow - 60.0 * (i + 1));
+    put_current_save(std::string(kTrainingSave) + starts + "]\n");
+    play(1, 1);
+    hero->_training = true;
+    hero->_finish_run(false, "TRAINING TIME UP");
+    ASSERT_NE(menu(), nullptr);
+    menu()->press_primary();
+    ASSERT_NE(menu(), nullptr);
+    const std::string details = menu()->details_text();
+    EXPECT_TRUE(details.ends_with("\nReturn to menu for Training choices.")) << details;
+    EXPECT_GT(details.size(), std::string_view("\nReturn to menu for Training choices.").size());
+    EXPECT_FLOAT_EQ(menu()->details_label()->get_offset(engine::Side::Bottom), 280.0F);
+    EXPECT_TRUE(tree.is_paused());
+}
+
+TEST_F(RunEndTest, TheArrivalIsTheSavedStageAfterAClaimedCampaignWinOnly) {
+    struct Case {
+        const char* what;
+        bool training, endless, won;
+        StagePosition arrival;
+    } const cases[] = {
+        {"a first win of 1-5", false, false, true, {2, 1}},
+        {"a lost stage", false, false, false, {}},
+        {"a won training", true, false, true, {}},
+        {"a survival run", false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put_current_save(c.training ? "chapter=2\nstage=1\nhighest_cleared=5\n" : "chapter=1\nstage=5\nhighest_cleared=4\n");
+        play(1, 5);
+        hero->_training = c.training;
+        hero->_endless = c.endless;
+        hero->_round_finished = false;
+        hero->_victory_claimed = false;
+        hero->_finish_run(c.won, c.won ? "YOU WON" : "DEFEATED");
+        EXPECT_EQ(hero->_arrival(), c.arrival);
+        ASSERT_NE(menu(), nullptr);
+        const bool hint = menu()->find_child("TransitionVideosHint", true) != nullptr;
+        EXPECT_EQ(hint, c.won && !c.training) << "the stage videos hint follows a normal win of 1-5";
+    }
+}
+
+// A won 1-1 with one reveal entry, a run summary and a loot total waiting, as the chain finds them.
+class StageRewardsTest : public RunEndTest {
+protected:
+    StageRewardsTest() {
+        put_current_save(
+            "chapter=1\nstage=1\n[rewards]\npending=[{\"kind\": \"chest_stones\", \"amount\": 5}]\n"
+            "run_summary={\"levels\": 1.0}\nmenu=[{\"key\": \"rolls\", \"amount\": 1.0}]\n");
+        play(1, 1);
+        hero->_finish_run(true, "YOU WON");
+    }
+    engine::Node* holder() const { return tree.get_root()->find_child("RewardHolder", true); }
+    engine::Node* shown(const char* name) const { return holder() ? holder()->find_child(name, false) : nullptr; }
+    void press(const char* name) {
+        auto* button = dynamic_cast<engine::BaseButton*>(holder()->find_child(name, true));
+        ASSERT_NE(button, nullptr) << name;
+        button->pressed.emit();
+        for (int i = 0; i < 3; ++i) tree.iterate(engine::SceneTree::kPhysicsStep);
+    }
+    void wait(double seconds) {
+        for (double t = 0.0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree.iterate(engine::SceneTree::kPhysicsStep);
+    }
+    int nexts = 0;
+    std::function<void()> next = [this] { ++nexts; };
+};
+
+TEST_F(StageRewardsTest, RevealThenSummaryThenTotalsThenTheNextStage) {
+    hero->_victory_claimed = false;  // no skill prompt in this chain
+    hero->_present_rewards_then(next);
+    hero->_present_rewards_then(next);  // a second press while the chain runs
+    int layers = 0;
+    for (const engine::Node* child : tree.get_root()->get_children()) layers += child->get_name() == "StageRewards";
+    EXPECT_EQ(layers, 1);
+    ASSERT_NE(shown("RewardReveal"), nullptr);
+    wait(1.4);
+    press("RevealNext");
+    EXPECT_EQ(shown("RewardReveal"), nullptr);
+    ASSERT_NE(shown("RunSummary"), nullptr);
+    wait(0.5);
+    press("SummaryContinue");
+    ASSERT_NE(shown("RewardMenu"), nullptr);
+    EXPECT_EQ(nexts, 0);
+    press("RewardContinue");
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(holder(), nullptr);
+    EXPECT_TRUE(stored().get_value("rewards", "menu").as_array().empty());
+}
+
+TEST_F(StageRewardsTest, NothingToShowGoesOnAtOnce) {
+    put_current_save("chapter=1\nstage=2\n");
+    hero->_present_rewards_then(next);
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(holder(), nullptr);
+}
+
+TEST_F(StageRewardsTest, TheSkillPromptAsksOnlyWithFreePointsAndUseNowOpensTheSkillsTab) {
+    put_current_save("chapter=1\nstage=2\n[hero]\nlevel=2\n[rewards]\nrun_summary={\"levels\": 0.0}\n");
+    hero->_present_rewards_then(next);
+    EXPECT_EQ(nexts, 1) << "no level gained, no prompt";
+
+    put_current_save("chapter=1\nstage=2\n[hero]\nlevel=2\n[skills]\nunlocked=[]\n[rewards]\nrun_summary={\"levels\": 0.5}\n");
+    MenuHub::selected_tab = MenuHub::PLAY_TAB;
+    hero->_present_rewards_then(next);
+    ASSERT_NE(holder(), nullptr);
+    ASSERT_NE(holder()->find_child("RunSummary", false), nullptr) << "the summary of the levels comes first";
+    wait(0.5);
+    press("SummaryContinue");
+    ASSERT_NE(holder()->find_child("UnspentSkillPoints", true), nullptr);
+    hero->_use_stage_skill_points();
+    EXPECT_EQ(MenuHub::selected_tab, MenuHub::SKILL_TAB);
+    EXPECT_EQ(holder(), nullptr);
+    EXPECT_EQ(nexts, 1) << "the hub instead of the next stage";
+    MenuHub::selected_tab = MenuHub::PLAY_TAB;
+}
+
+TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {
+    put_save("not a save [");
+    engine::LogCapture log;
+    hero->_present_rewards_then(next);
+    EXPECT_TRUE(hero->announced("Could not load rewards. Please retry."));
+    EXPECT_EQ(holder(), nullptr);
+    EXPECT_EQ(nexts, 0);
+}
+
+TEST_F(StageRewardsTest, AScreenThatKeepsItsEntriesIsNotReopenedAndTheChainGoesOn) {
+    put_current_save("chapter=1\nstage=2\n[rewards]\nmenu=[{\"key\": \"rolls\", \"amount\": 1.0}]\n");
+    hero->_victory_claimed = false;
+    engine::FaultyFileLayer faulty(engine::file_layer());
+    engine::ScopedFileLayer scope(faulty);
+    faulty.fail_always(engine::FileStep::Write, ".pending");
+    engine::LogCapture log;
+    hero->_present_rewards_then(next);
+    ASSERT_NE(shown("RewardMenu"), nullptr);
+    for (int press_count = 0; press_count < RewardMenu::RETRIES_BEFORE_EXIT; ++press_count) press("RewardContinue");
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(holder(), nullptr);
+    EXPECT_EQ(stored().get_value("rewards", "menu").as_array().size(), 1U) << "kept for the hub";
+}
+
+}  // namespace
