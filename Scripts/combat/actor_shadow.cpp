@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "Scripts/art/directional_hero.h"
 #include "Scripts/ui/pixel_shapes.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
@@ -23,9 +24,58 @@ engine::Rect2i used_rect(const std::shared_ptr<engine::Texture>& texture) {
     return rect;
 }
 
+// The standing south frame of eight-facing hero art, or null for any other art.
+std::shared_ptr<engine::Texture> directional_frame(const engine::AnimatedSprite2D& sprite) {
+    const std::shared_ptr<engine::SpriteFrames>& frames = sprite.get_sprite_frames();
+    if (!frames || !frames->has_animation("idle_S")) return nullptr;
+    std::shared_ptr<engine::Texture> texture = frames->get_frame_texture("idle_S", 0);
+    return texture && texture->get_meta("directional_hero").is_dictionary() ? texture : nullptr;
+}
+
 }  // namespace
 
 void ActorShadow::configure(const engine::AnimatedSprite2D& sprite, bool flying) {
+    if (const std::shared_ptr<engine::Texture> frame = directional_frame(sprite)) {
+        configure_directional(sprite, *frame);
+    } else {
+        configure_frames(sprite, flying);
+    }
+    set_z_index(-1);
+    queue_redraw();
+}
+
+// The frame shows the `reference` area of the 640 × 680 art space, so body bounds and the art's feet point are
+// measured in art pixels and scaled by the frame's ratio to it; the widest of every facing and pose keeps the
+// shadow's size the same whichever way the hero turns.
+void ActorShadow::configure_directional(const engine::AnimatedSprite2D& sprite, const engine::Texture& frame) {
+    const engine::Variant meta = frame.get_meta("directional_hero");
+    const engine::Dictionary& info = meta.as_dictionary();
+    const std::string id = info.get("id", "").as_string();
+    const engine::Vector2 texture_size = frame.get_size().to_vector2();
+    const engine::Variant stored = info.get("reference");
+    const engine::Rect2* found = stored.get_if<engine::Rect2>();
+    const engine::Rect2 reference =
+        found != nullptr && found->size.x > 0.0F && found->size.y > 0.0F
+            ? *found
+            : engine::Rect2{{}, directional_hero::ART_SIZE.to_vector2()};
+    const engine::Vector2 ratio = texture_size / reference.size;
+    int widest = 0;
+    for (const std::string_view facing : directional_hero::FACINGS) {
+        for (int pose = 0; pose <= 2; ++pose) {
+            widest = std::max(widest, directional_hero::body_bounds(id, facing, pose).size.x);
+        }
+    }
+    const engine::Vector2 scale = sprite.get_scale();
+    const float width = static_cast<float>(widest) * ratio.x * std::abs(scale.x);
+    const engine::Vector2 origin =
+        sprite.get_offset() - (sprite.is_centered() ? texture_size / 2.0F : engine::Vector2{});
+    const engine::Vector2 feet = origin + (directional_hero::FEET - reference.position) * ratio;
+    dimensions = {0.65F * width, std::max(5.0F, 0.16F * width)};
+    set_position(sprite.get_position() + feet * scale + engine::Vector2{0.0F, -2.0F});
+    opacity = 0.25;
+}
+
+void ActorShadow::configure_frames(const engine::AnimatedSprite2D& sprite, bool flying) {
     float widest = 0.0F;
     float lowest = 0.0F;
     bool any = false;
@@ -48,8 +98,6 @@ void ActorShadow::configure(const engine::AnimatedSprite2D& sprite, bool flying)
     dimensions = {0.65F * width, std::max(5.0F, 0.16F * width)};
     set_position({0.0F, flying ? feet + 12.0F : feet - 2.0F});
     opacity = flying ? 0.18 : 0.25;
-    set_z_index(-1);
-    queue_redraw();
 }
 
 void ActorShadow::_draw() {

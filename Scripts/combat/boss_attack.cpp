@@ -126,6 +126,21 @@ void boss_impact(engine::CanvasItem& canvas, Vector2 at, double x, double size) 
                             {1, 1, 1, static_cast<float>(1 - engine::smoothstep(0.1, 0.3, x))});
 }
 
+// A strip of square frames playing at 12 frames per second from `age`, centred on `at` and turned by `angle`.
+void draw_strip(engine::CanvasItem& canvas, const std::shared_ptr<engine::Texture>& strip, Vector2 at, double side,
+                double angle, double age, engine::Color tint) {
+    const int frame_side = std::max(1, strip->get_height());
+    const int frames = std::max(1, strip->get_width() / frame_side);
+    const int shown = static_cast<int>(std::floor(std::max(0.0, age) * 12)) % frames;
+    const auto half = static_cast<float>(side / 2);
+    canvas.draw_set_transform(at, static_cast<float>(angle));
+    canvas.draw_texture_rect_region(strip, {{-half, -half}, {2 * half, 2 * half}},
+                                    {{static_cast<float>(shown * frame_side), 0},
+                                     {static_cast<float>(frame_side), static_cast<float>(frame_side)}},
+                                    tint);
+    canvas.draw_set_transform({});
+}
+
 std::shared_ptr<engine::Texture> load_texture(const char* path) {
     return engine::ResourceCache::load<engine::Texture>(path);
 }
@@ -233,9 +248,14 @@ void BossAttack::cancel() {
 }
 
 std::shared_ptr<engine::Texture> BossAttack::projectile_texture() const {
-    if (theme == "fire") return load_texture("Icons/WeaponFX/fireball.png");
-    if (theme == "sting") return load_texture("Icons/WeaponFX/bolt.png");
-    return neutral_copy(load_texture("Icons/WeaponFX/wisp.png"));
+    if (theme == "fire") return load_texture(FIREBALL);
+    if (theme == "sting") return load_texture(BOLT);
+    return neutral_copy(load_texture(WISP));
+}
+
+std::shared_ptr<engine::Texture> BossAttack::boulder_texture() const {
+    const std::shared_ptr<engine::Texture> boulder = load_texture(BOULDER);
+    return theme == "fire" ? boulder : neutral_copy(boulder);
 }
 
 void BossAttack::_ready() {
@@ -479,22 +499,23 @@ void BossAttack::draw_strike() {
                 draw_circle(at, 6.0F, effect_color);
                 continue;
             }
-            const int frame_side = strip->get_height();
-            const int frames = std::max(1, strip->get_width() / std::max(1, frame_side));
-            const int shown = static_cast<int>(std::floor(a * 12)) % frames;
-            draw_set_transform(at, static_cast<float>(aim.angle() + (static_cast<double>(i) - 2) * FAN_SPREAD));
-            draw_texture_rect_region(strip, {{-21, -21}, {42, 42}},
-                                     {{static_cast<float>(shown * frame_side), 0},
-                                      {static_cast<float>(frame_side), static_cast<float>(frame_side)}},
-                                     plain ? engine::Color{1, 1, 1, 1} : effect_color);
-            draw_set_transform({});
+            draw_strip(*this, strip, at, 42, aim.angle() + (static_cast<double>(i) - 2) * FAN_SPREAD, a,
+                       plain ? engine::Color{1, 1, 1, 1} : effect_color);
         }
     } else if (move == "falling") {
+        const std::shared_ptr<engine::Texture> boulder = boulder_texture();
         for (int i = 0; i < 3; ++i) {
             const double c = a - FALL_GAP * i;
             const Vector2 at = falling_point(i) - origin;
             if (c < 0.15) draw_warning_shape(*this, circle_points(at, FALL_RADIUS, 48), 1.0);
-            if (c >= 0 && c < 0.15) draw_circle(at - Vector2{0, static_cast<float>(85 * (1 - c / 0.15))}, 22.0F, ink);
+            if (c >= 0 && c < 0.15) {
+                const Vector2 rock = at - Vector2{0, static_cast<float>(85 * (1 - c / 0.15))};
+                if (boulder) {
+                    draw_strip(*this, boulder, rock, 56, PI / 2, c, theme == "fire" ? engine::Color{1, 1, 1, 1} : ink);
+                } else {
+                    draw_circle(rock, 22.0F, ink);
+                }
+            }
             boss_impact(*this, at, c - 0.15, 86);
             boss_dust(*this, at, c - 0.15, 64);
         }

@@ -43,6 +43,11 @@ public:
     static constexpr double SWEEP_HALF_ANGLE = 0.85;
     static constexpr double SWEEP_SECONDS = 0.65;
     static constexpr const char* GROUP = "boss_attacks";
+    // Horizontal strips of square frames, flying right.
+    static constexpr const char* FIREBALL = "Icons/WeaponFX/fireball.png";
+    static constexpr const char* BOLT = "Icons/WeaponFX/bolt.png";
+    static constexpr const char* WISP = "Icons/WeaponFX/wisp.png";
+    static constexpr const char* BOULDER = "Icons/WeaponFX/magma_chunk.png";
 
     struct Profile {
         std::string_view art_id;
@@ -84,6 +89,8 @@ public:
     engine::Vector2 falling_point(int rock) const;
     void cancel();
     std::shared_ptr<engine::Texture> projectile_texture() const;
+    // The falling rocks' strip: as baked for the "fire" theme, else its greyscale copy.
+    std::shared_ptr<engine::Texture> boulder_texture() const;
 
 protected:
     void _ready() override;

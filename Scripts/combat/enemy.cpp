@@ -29,6 +29,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/text/bitmap_font.h"
+#include "engine/text/text_layout.h"
 
 namespace {
 
@@ -599,15 +600,20 @@ void Enemy::_draw() {
     if (_bark_remaining <= 0.0) return;
     const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
     if (!font) return;
-    const engine::Rect2 view = get_viewport_rect();
-    const float sx = get_global_transform_with_canvas().origin.x;
-    const float width = std::min(view.size.x - 24.0F, font->get_string_width(_bark_text, 12.0F) + 16.0F);
-    const float box_left = engine::clamp(-width / 2.0F, 12.0F - sx, view.size.x - 12.0F - sx - width);
-    const engine::Rect2 box{shift + Vector2{box_left, -100.0F}, {width, 30.0F}};
+    const Bubble shown = bubble(*font, _bark_text, get_viewport_rect().size.x, get_global_transform_with_canvas().origin.x);
+    const engine::Rect2 box{shift + shown.box.position, shown.box.size};
     draw_rect(box, BUBBLE_FILL);
     draw_rect(box, BUBBLE_EDGE, false, 1.0F);
     const std::array<Vector2, 3> pointer{shift + Vector2{-5, -70}, shift + Vector2{0, -64}, shift + Vector2{5, -70}};
     draw_colored_polygon(pointer, BUBBLE_EDGE);
-    draw_string(*font, shift + Vector2{box_left + 8.0F, -80.0F}, _bark_text, engine::HorizontalAlignment::Left,
-                width - 16.0F, 12.0F, BUBBLE_TEXT);
+    draw_string(*font, shift + Vector2{box.position.x + 8.0F, -80.0F}, shown.line, engine::HorizontalAlignment::Left,
+                -1.0F, BUBBLE_TEXT_SIZE, BUBBLE_TEXT);
+}
+
+Enemy::Bubble Enemy::bubble(const engine::Font& font, std::string_view text, float view_width, float screen_x) {
+    const float width = std::min(view_width - 24.0F, font.get_string_width(text, BUBBLE_TEXT_SIZE) + 16.0F);
+    const float left = engine::clamp(-width / 2.0F, 12.0F - screen_x, view_width - 12.0F - screen_x - width);
+    const float inner = width - 16.0F;  // a width of 0 would mean no limit to the cut
+    return {{{left, -100.0F}, {width, 30.0F}},
+            inner > 0.0F ? engine::cut_to_width(font, text, BUBBLE_TEXT_SIZE, inner, false) : std::string()};
 }

@@ -25,6 +25,7 @@ class StageQueries;
 
 namespace engine {
 class AnimatedSprite2D;
+class Font;
 class ShaderMaterial;
 }  // namespace engine
 
@@ -82,6 +83,15 @@ public:
     // Where a test move of the body along `offset` from its place would first collide (all of it when clear).
     engine::Vector2 clear_travel(engine::Vector2 offset) const;
     HeroNode* hero() const;
+
+    // The speech bubble of a boss at screen x `screen_x`: its box in the enemy's coordinates (kept 12 px inside
+    // the screen edges) and its one line of text, cut to the box's inner width.
+    struct Bubble {
+        engine::Rect2 box;
+        std::string line;
+    };
+    static constexpr float BUBBLE_TEXT_SIZE = 12.0F;
+    static Bubble bubble(const engine::Font& font, std::string_view text, float view_width, float screen_x);
 
     // ---------------------------------------------------------------- state (read and written by the attacks)
     bool _dead = false;

@@ -6,6 +6,7 @@
 
 #include "Scripts/art/directional_actor.h"
 #include "Scripts/art/directional_hero.h"
+#include "Scripts/combat/actor_shadow.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/grass_floor.h"
@@ -201,6 +202,11 @@ void HeroNode::_ready() {
     _champion_bonuses = champion_catalog::bonuses(_champion_id);
     _gear_pool = run_gear_unlocks::drop_pool();
     set_up_hero_art();
+    if (const engine::AnimatedSprite2D* sprite = hero_sprite()) {
+        auto shadow = std::make_unique<ActorShadow>();
+        shadow->configure(*sprite);
+        add_child(std::move(shadow));
+    }
 
     _rng.set_seed(engine::monotonic_usec());
     _load_stage_progress();

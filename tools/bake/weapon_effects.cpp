@@ -1,12 +1,15 @@
 // Bakes the weapons' effect art: the homing bolts' flight frames (projectiles/<name>/PNG/<name>_Frame_NN.png,
 // 64 × 64, drawn at 32 and doubled, pointing left as the game expects), the painted area strips of fire, ice and
 // poison (Icons/WeaponFX/aoe_*.png, eight 64-px cells) and the two explosion strips of the bomb and the minecart
-// (six 48-px cells).
+// (six 48-px cells); and the flight strips shared by weapons and the bosses' attacks (Icons/WeaponFX/fireball.png,
+// bolt.png, wisp.png and magma_chunk.png, 32-px cells, flying right as the game turns them to their heading).
 //
 // Each reads as its weapon at a glance: the Runespark bolt is a violet spark with a forked tail, the Wildfire
 // fireball an orange flame head, the water arrow a blue shaft with a splash; fire rises in tongues, ice in white
 // shards, poison in green bubbling puffs; the blastcap bursts round and orange, the minecart in splinters and grey
-// smoke.
+// smoke. In flight the fireball is a round flame head with tongues licking back, the bolt a long gold shaft with a
+// barbed steel head and fletching, the wisp a pale ghost with dark eyes and a waving tail (pale, so that it still
+// reads once greyed and tinted), the magma chunk a tumbling grey rock split by glowing cracks (light enough to tint).
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +137,77 @@ void burst_cell(Image& art, float t, bool splinters) {
     bake::add_outline(art, bake::OUTLINE);
 }
 
+// -------------------------------------------------------------------------------------------- flight strips (32 px)
+
+void fireball_cell(Image& art, float t) {
+    const float phase = 2.0F * PI * t;
+    for (int i = 0; i < 3; ++i) {  // tongues licking back from the head
+        const float lick = std::sin(phase + static_cast<float>(i) * 2.1F) * 2.5F;
+        const float y = 11.0F + 5.0F * static_cast<float>(i);
+        const float reach = i == 1 ? 2.0F : 6.0F;
+        bake::fill_polygon(art, std::vector<Vector2>{{20, y - 3}, {reach + lick, y + lick * 0.4F}, {20, y + 3}},
+                           i == 1 ? ramps::GOLD.light : ramps::RED.light);
+    }
+    bake::fill_circle(art, {20, 16}, 7, ramps::ORANGE.mid);
+    bake::fill_circle(art, {21, 16}, 5, ramps::ORANGE.light);
+    bake::fill_circle(art, {22, 15}, 3, ramps::GOLD.highlight);
+    bake::add_outline(art, bake::OUTLINE);
+    bake::fill_circle(art, {static_cast<int>(4.0F + 8.0F * t), 8 + static_cast<int>(16.0F * t) % 16}, 0,
+                      ramps::GOLD.light);  // a loose ember, left unoutlined so that it glints
+}
+
+void bolt_cell(Image& art, float t) {
+    bake::draw_line(art, {6, 16}, {22, 16}, ramps::GOLD.mid, 3);
+    bake::draw_line(art, {6, 15}, {22, 15}, ramps::GOLD.light);
+    bake::fill_polygon(art, std::vector<Vector2>{{4, 10}, {11, 15}, {11, 17}, {4, 22}, {7, 16}}, ramps::RED.light);
+    bake::fill_polygon(art, std::vector<Vector2>{{21, 11}, {30, 16}, {21, 21}, {24, 16}}, ramps::STONE.highlight);
+    bake::draw_line(art, {24, 16}, {29, 16}, ramps::BONE.highlight);
+    const int glint = 8 + static_cast<int>(14.0F * t);  // light running along the shaft
+    bake::draw_line(art, {glint, 15}, {glint + 2, 15}, ramps::GOLD.highlight);
+    bake::add_outline(art, bake::OUTLINE);
+}
+
+void wisp_cell(Image& art, float t) {
+    const float phase = 2.0F * PI * t;
+    for (int i = 5; i >= 1; --i) {  // the tail, thinning and waving behind the head
+        const float x = 20.0F - 3.2F * static_cast<float>(i);
+        const float y = 16.0F + std::sin(phase - 0.9F * static_cast<float>(i)) * 0.7F * static_cast<float>(i);
+        bake::fill_circle(art, at(x, y), std::max(1, 6 - i), i % 2 == 0 ? ramps::TEAL.highlight : ramps::ICE.highlight);
+    }
+    bake::fill_circle(art, {21, 16}, 7, ramps::TEAL.highlight);
+    bake::fill_circle(art, {22, 15}, 5, ramps::BONE.highlight);
+    const int blink = t > 0.8F ? 0 : 1;
+    art.fill_rect({21, 14 + (1 - blink), 1, 1 + blink}, ramps::STONE.dark);
+    art.fill_rect({25, 14 + (1 - blink), 1, 1 + blink}, ramps::STONE.dark);
+    bake::add_outline(art, bake::OUTLINE);
+}
+
+void magma_chunk_cell(Image& art, float t) {
+    const float turn = 2.0F * PI * t;
+    const Vector2 centre{18, 16};
+    std::vector<Vector2> rock;
+    std::vector<Vector2> facet;  // the lit upper-left face
+    for (int i = 0; i < 7; ++i) {
+        const Vector2 d = Vector2::from_angle(turn + 2.0F * PI * static_cast<float>(i) / 7.0F);
+        const float radius = 12.0F * (0.82F + 0.18F * std::sin(2.3F * static_cast<float>(i) + 1.0F));
+        rock.push_back(centre + d * radius);
+        facet.push_back(centre + Vector2{-2.5F, -2.5F} + d * (0.55F * radius));
+    }
+    for (int i = 0; i < 3; ++i) {  // sparks shed behind it
+        bake::fill_circle(art, at(2.0F + 2.0F * static_cast<float>(i), 11.0F + 5.0F * static_cast<float>((i + 1) % 3)),
+                          i == 1 ? 1 : 0, ramps::ORANGE.light);
+    }
+    bake::fill_polygon(art, rock, ramps::STONE.mid);
+    bake::fill_polygon(art, facet, ramps::STONE.light);
+    for (int i = 0; i < 3; ++i) {  // glowing cracks from the core to the rim
+        const Vector2 rim = centre + Vector2::from_angle(turn + 0.6F + 2.1F * static_cast<float>(i)) * 9.0F;
+        bake::draw_line(art, at(centre.x, centre.y), at(rim.x, rim.y), ramps::ORANGE.light);
+    }
+    bake::fill_circle(art, at(centre.x, centre.y), 2, ramps::ORANGE.light);
+    bake::fill_circle(art, at(centre.x, centre.y), 1, ramps::GOLD.highlight);
+    bake::add_outline(art, bake::OUTLINE);
+}
+
 template <typename Draw>
 std::shared_ptr<Image> strip(int cells, int side, Draw draw) {
     auto sheet = blank(cells * side, side);
@@ -170,6 +244,10 @@ void bake_weapon_effects(bake::BakeOutput& output) {
                          *strip(6, 48, [](Image& art, float t) { burst_cell(art, t, false); }));
     output.write_picture("Icons/WeaponFX/minecart_explosion.png",
                          *strip(6, 48, [](Image& art, float t) { burst_cell(art, t, true); }));
+    output.write_picture("Icons/WeaponFX/fireball.png", *strip(6, 32, fireball_cell));
+    output.write_picture("Icons/WeaponFX/bolt.png", *strip(4, 32, bolt_cell));
+    output.write_picture("Icons/WeaponFX/wisp.png", *strip(6, 32, wisp_cell));
+    output.write_picture("Icons/WeaponFX/magma_chunk.png", *strip(8, 32, magma_chunk_cell));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // the first starting weapon, brings mobs of four kinds and the stage's first boss at the hero through the enemy
 // entry points, strikes the mobs now and then as a weapon would, and writes what a player sees every quarter
 // second (NN.png): the mobs dissolving in and chasing, lunge lanes and the boss's warning, the strikes, and the
-// damage numbers. Exits 1 when the run did not start or a picture was not written.
+// damage numbers. Then the bosses whose attacks fly the baked strips stand around the hero, two showings after
+// each other (the fans of fire, sting and frost, then the falling rocks of fire and earth), and their pictures
+// follow on. Exits 1 when the run did not start or a picture was not written.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "Scenes/node_2d.h"
@@ -30,6 +33,14 @@ constexpr const char* MOB_KINDS[] = {"skelrat", "croc", "bat", "flame_slime"};
 constexpr int PICTURES = 24;
 constexpr double PICTURE_INTERVAL = 0.25;
 constexpr double STRIKE_INTERVAL = 0.3;
+constexpr int SHOWING_PICTURES = 16;
+
+struct ShownBoss {
+    const char* kind;
+    engine::Vector2 place;
+};
+constexpr ShownBoss FAN_BOSSES[] = {{"cinder_imp", {-140, -220}}, {"bee", {140, -220}}, {"ghost", {0, 250}}};
+constexpr ShownBoss FALLING_BOSSES[] = {{"lava_golem", {-130, -230}}, {"stone_golem", {130, 230}}};
 
 HeroNode* start_attempt(engine::SceneTree& tree) {
     engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
@@ -47,6 +58,44 @@ void strike_a_mob(HeroNode& hero, int count) {
         target->take_damage(count % 4 == 0 ? 9.0 : 4.0, count % 4 == 0, hero._damage_source("wep_01"));
         return;
     }
+}
+
+bool save_picture(engine::Renderer& renderer, const std::filesystem::path& out, int picture) {
+    const std::shared_ptr<engine::Image> frame = renderer.capture();
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.png", picture);
+    const std::string path = (out / name).string();
+    if (frame && frame->save_png(path) == engine::Error::Ok) return true;
+    std::fprintf(stderr, "enemy_pictures: %s not written\n", path.c_str());
+    return false;
+}
+
+// Clears the field, brings standing bosses of the kinds at the hero and takes SHOWING_PICTURES pictures from
+// `first` on while they attack.
+bool show_bosses(engine::SceneTree& tree, engine::Renderer& renderer, HeroNode& hero, std::span<const ShownBoss> bosses,
+                 const std::filesystem::path& out, int first) {
+    for (const EnemyRef& ref : hero._enemies) {
+        if (auto* body = dynamic_cast<Enemy*>(ref.get())) body->queue_free();
+    }
+    hero._enemies.clear();
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+    const engine::Vector2 around = hero.get_global_position();
+    for (const ShownBoss& shown : bosses) {
+        std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(hero, 0);
+        boss->enemy_kind = shown.kind;
+        boss->move_speed = 0.0;
+        boss->boss_catchup_multiplier = 0.0;
+        enemy_spawning::place(hero, std::move(boss), around + shown.place);
+    }
+    bool ok = true;
+    for (int picture = first; picture < first + SHOWING_PICTURES; ++picture) {
+        for (double t = 0; t < PICTURE_INTERVAL; t += engine::SceneTree::kPhysicsStep) {
+            hero.health = hero.max_health;
+            tree.iterate(engine::SceneTree::kPhysicsStep);
+        }
+        ok = save_picture(renderer, out, picture) && ok;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -126,14 +175,9 @@ int main(int argc, char** argv) {
                 strike_a_mob(*hero, strikes++);
             }
         }
-        const std::shared_ptr<engine::Image> frame = renderer.capture();
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.png", picture);
-        const std::string path = (out / name).string();
-        if (!frame || frame->save_png(path) != engine::Error::Ok) {
-            std::fprintf(stderr, "enemy_pictures: %s not written\n", path.c_str());
-            ok = false;
-        }
+        ok = save_picture(renderer, out, picture) && ok;
     }
+    ok = show_bosses(tree, renderer, *hero, FAN_BOSSES, out, PICTURES + 1) && ok;
+    ok = show_bosses(tree, renderer, *hero, FALLING_BOSSES, out, PICTURES + SHOWING_PICTURES + 1) && ok;
     return ok ? 0 : 1;
 }
