@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "Scripts/maps/castle/stage_exit_gate.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/sprite_2d.h"
 #include "engine/scene/object.h"
+#include "engine/ui/panel.h"
 
 namespace engine {
-class AnimatedSprite2D;
-class ColorRect;
 class Image;
-class ShaderMaterial;
-class Sprite2D;
 class Texture;
 }  // namespace engine
 
