@@ -27,6 +27,5 @@ void HeroNode::_finish_run(bool /*stage_won*/, const std::string& /*reason*/) {
     if (_field_buffs) _field_buffs->clear();
 }
 
-bool HeroNode::_stage_targets_met() const { return false; }
 
 

@@ -25,6 +25,7 @@
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
+#include "engine/scene/task.h"
 
 class CombatNavigation;
 class DamageLedger;
@@ -493,7 +494,7 @@ public:
     std::string _unsaved_progress_text() const;
     void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
-    virtual void _check_stage_completion() {}
+    virtual void _check_stage_completion();
     virtual void _refresh_run_progress() {}
     virtual void _refresh_item_hud() {}
     virtual void _update_status_hud() {}
@@ -592,4 +593,26 @@ public:
     // ------------------------------------------------------------------ enemies
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
+public:
+    // ------------------------------------------------------------------ stage clear and exit
+    static constexpr double CASTLE_BONUS_SECONDS = 5.0;
+    static constexpr double CASTLE_ENTRY_SECONDS = 0.9;
+    static constexpr int EXIT_MARKER_LAYER = 6;
+    bool _castle_intro_shown = false;
+    bool _collection_notice_shown = false;
+    engine::Weak<engine::Node> _exit_marker_layer;
+    engine::Weak<engine::Control> _exit_waypoint;
+    engine::Weak<engine::Node2D> _hero_exit_arrow;
+    bool _castle_pending() const;
+    void _open_castle_gate();
+    void _announce_castle_goal();
+    void _enter_castle();
+    // The loop's exit work: the goal line, the arrival test and the markers.
+    void _update_exit();
+    void _build_exit_marker();
+    void _place_exit_marker();
+    static float _sprite_feet(const engine::AnimatedSprite2D& sprite);
+    // How long the exit walk takes: (centring, whole approach) in seconds.
+    static std::pair<double, double> _throne_walk_times(float distance);
+    engine::Task<> _exit_cinematic();
 };

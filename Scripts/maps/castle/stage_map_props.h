@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/maps/castle/throne_gate_scene.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/nav/grid_path.h"
@@ -24,9 +25,6 @@ class Texture;
 }  // namespace engine
 
 namespace maps {
-
-class StageExitGate;
-class ThroneGateScene;
 
 struct StagePropEntry {
     engine::Weak<engine::StaticBody2D> body;
