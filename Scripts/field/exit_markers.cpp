@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/label.h"
@@ -108,6 +109,10 @@ namespace exit_markers {
 
 Color area_color(int area) { return Color::hex(COLORS[area_index(area)]); }
 std::string_view area_label(int area) { return LABELS[area_index(area)]; }
+
+Vector2 nearest_door(Vector2 door, Vector2 hero, bool wraps) {
+    return wraps ? hero + stage_map_catalog::wrapped_offset(door, hero) : door;
+}
 
 engine::Rect2 safe_area(Vector2 viewport_size) { return {{34, 80}, viewport_size - Vector2(68, 320)}; }
 

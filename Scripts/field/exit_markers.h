@@ -21,6 +21,9 @@ std::string_view area_label(int area);
 // The screen rectangle markers keep inside: clear of the screen's edges, the top bar and the bottom controls.
 engine::Rect2 safe_area(engine::Vector2 viewport_size);
 
+// The copy of the door nearest the hero: on a wrapping world the door repeats every wrap period.
+engine::Vector2 nearest_door(engine::Vector2 door, engine::Vector2 hero, bool wraps);
+
 struct Placement {
     engine::Vector2 card_position;  // top-left corner
     float card_arrow_rotation = 0.0F;

@@ -187,7 +187,8 @@ void HeroNode::_place_exit_marker() {
     const engine::Viewport* viewport = get_viewport();
     if (props == nullptr || card == nullptr || arrow == nullptr || viewport == nullptr) return;
     const bool shown = _castle_unlocked && !_castle_reached && !_round_finished;
-    const engine::Vector2 door = props->door_world_position();
+    const engine::Vector2 door =
+        exit_markers::nearest_door(props->door_world_position(), get_global_position(), !_bounded_world);
     card->set_visible(shown && std::isfinite(door.x));
     arrow->set_visible(card->is_visible());
     if (!card->is_visible()) return;
