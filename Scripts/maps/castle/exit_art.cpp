@@ -10,7 +10,7 @@
 namespace exit_art {
 
 std::shared_ptr<engine::Image> load_sheet(const std::string& file) {
-    const std::string path = file.find('/') == std::string::npos ? std::string(DIR) + file : file;
+    const std::string path = file.starts_with(DIR) ? file : std::string(DIR) + file;
     std::shared_ptr<engine::Image> image = map_image_loader::load_image(path);
     if (!image) {
         engine::log_error("Exit art could not load: " + path);
