@@ -167,23 +167,11 @@ void CastleGateScene::_build_sparkle(Vector2 gate_origin, float gate_scale) {
 void CastleGateScene::set_open(bool value, bool animate) {
     _opened = value;
     if (value && !animate) _smog_strength = 0.0F;
-    for (auto [sprite, arch, closed, open, height] :
-         {std::tuple{_castle.get(), _castle_arch.get(), &_castle_closed, &_castle_open, CASTLE_FOREGROUND_HEIGHT},
-          std::tuple{_gate.get(), _gate_arch.get(), &_gate_closed, &_gate_open, ARCH_FOREGROUND_HEIGHT}}) {
-        if (sprite == nullptr) continue;
-        sprite->set_texture(value ? *open : *closed);
-        if (arch != nullptr) {
-            exit_foreground::sync(*arch, *sprite, height);
-            arch->set_visible(value);
-        }
-    }
-    if (engine::AnimatedSprite2D* sparkle = _sparkle.get()) {
-        if (value && animate) {
-            exit_art::play_sparkle(*sparkle);
-        } else {
-            sparkle->hide();
-        }
-    }
+    exit_art::show_state(_castle.get(), _castle_arch.get(), value ? _castle_open : _castle_closed,
+                         CASTLE_FOREGROUND_HEIGHT, value);
+    exit_art::show_state(_gate.get(), _gate_arch.get(), value ? _gate_open : _gate_closed, ARCH_FOREGROUND_HEIGHT,
+                         value);
+    exit_art::show_sparkle(_sparkle.get(), value && animate);
     _apply_smog();
 }
 

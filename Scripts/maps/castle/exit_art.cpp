@@ -1,5 +1,6 @@
 #include "Scripts/maps/castle/exit_art.h"
 
+#include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/core/log.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -49,10 +50,24 @@ std::unique_ptr<engine::AnimatedSprite2D> sparkle(float scale) {
     return sprite;
 }
 
-void play_sparkle(engine::AnimatedSprite2D& sparkle) {
-    sparkle.show();
-    sparkle.set_frame(0);
-    sparkle.play("burst");
+void show_sparkle(engine::AnimatedSprite2D* sparkle, bool play) {
+    if (sparkle == nullptr) return;
+    if (!play) {
+        sparkle->hide();
+        return;
+    }
+    sparkle->show();
+    sparkle->set_frame(0);
+    sparkle->play("burst");
+}
+
+void show_state(engine::Sprite2D* picture, engine::Sprite2D* arch, const std::shared_ptr<engine::Texture>& texture,
+                int arch_height, bool open) {
+    if (picture == nullptr) return;
+    picture->set_texture(texture);
+    if (arch == nullptr) return;
+    exit_foreground::sync(*arch, *picture, arch_height);
+    arch->set_visible(open);
 }
 
 }  // namespace exit_art

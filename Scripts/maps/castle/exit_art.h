@@ -10,6 +10,7 @@
 namespace engine {
 class AnimatedSprite2D;
 class Image;
+class Sprite2D;
 class Texture;
 }  // namespace engine
 
@@ -26,7 +27,10 @@ std::shared_ptr<engine::Image> region(const std::shared_ptr<engine::Image>& shee
 std::shared_ptr<engine::Texture> texture(const std::shared_ptr<engine::Image>& image);
 // A centred, hidden sprite playing the six-frame burst once at 10 frames a second, hiding again when it ends.
 std::unique_ptr<engine::AnimatedSprite2D> sparkle(float scale);
-// Shows the burst from its first frame.
-void play_sparkle(engine::AnimatedSprite2D& sparkle);
+// Shows the burst from its first frame when `play`, else hides it; nothing without a sparkle.
+void show_sparkle(engine::AnimatedSprite2D* sparkle, bool play);
+// Gives the picture its state's texture and its arch the same top rows, the arch shown only while open.
+void show_state(engine::Sprite2D* picture, engine::Sprite2D* arch, const std::shared_ptr<engine::Texture>& texture,
+                int arch_height, bool open);
 
 }  // namespace exit_art

@@ -117,20 +117,9 @@ void ThroneGateScene::_process(double delta) {
 
 void ThroneGateScene::set_open(bool value, bool animate) {
     _opened = value;
-    if (engine::Sprite2D* gate = _gate.get()) {
-        gate->set_texture(value ? _gate_open : _gate_closed);
-        if (engine::Sprite2D* arch = _gate_arch.get()) {
-            exit_foreground::sync(*arch, *gate, ARCH_FOREGROUND_HEIGHT);
-            arch->set_visible(value);
-        }
-    }
-    if (engine::AnimatedSprite2D* sparkle = _sparkle.get()) {
-        if (value && animate) {
-            exit_art::play_sparkle(*sparkle);
-        } else {
-            sparkle->hide();
-        }
-    }
+    exit_art::show_state(_gate.get(), _gate_arch.get(), value ? _gate_open : _gate_closed, ARCH_FOREGROUND_HEIGHT,
+                         value);
+    exit_art::show_sparkle(_sparkle.get(), value && animate);
 }
 
 }  // namespace maps
