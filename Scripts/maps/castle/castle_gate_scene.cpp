@@ -10,6 +10,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/sprite_2d.h"
+#include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
 #include "engine/ui/panel.h"
 
@@ -126,6 +127,38 @@ void CastleGateScene::_build_castle() {
     material->set_shader_parameter("image_size", CASTLE_RECT.size.to_vector2());
     smog->set_material(material);
     _castle_smog = smog;
+    _build_flags(origin, c);
+}
+
+void CastleGateScene::_build_flags(Vector2 castle_origin, float castle_scale) {
+    auto frames = engine::SpriteFrames::create();
+    frames->add_animation("wave");
+    frames->set_animation_speed("wave", FLAG_FPS);
+    frames->set_animation_loop("wave", true);
+    const std::shared_ptr<engine::Image> strip = exit_art::load_sheet("Pixel-Art Red Fleur-de-Lis Flag Animation.png");
+    for (const int start : FLAG_STARTS) {
+        std::shared_ptr<engine::Image> frame =
+            exit_art::region(strip, {start + FLAG_CLOTH.position.x, FLAG_CLOTH.position.y, FLAG_CLOTH.size.x,
+                                     FLAG_CLOTH.size.y});
+        if (!frame) continue;
+        clean_transparent(*frame);
+        frames->add_frame("wave", exit_art::texture(frame));
+    }
+    for (size_t i = 0; i < POLES.size(); ++i) {
+        const Pole& pole = POLES[i];
+        const Vector2 hook = pole.top + Vector2(3.0F, 8.0F * pole.scale);
+        auto flag = std::make_unique<engine::AnimatedSprite2D>("Flag");
+        flag->set_centered(false);
+        flag->set_sprite_frames(frames);
+        flag->set_scale(Vector2(1.0F, 1.0F) * pole.scale * castle_scale);
+        flag->set_position((castle_origin + (hook - CASTLE_RECT.position.to_vector2()) * castle_scale).round());
+        flag->set_speed_scale(0.9 + 0.1 * static_cast<double>(i));
+        if (frames->get_frame_count("wave") > 0) {
+            flag->play("wave");
+            flag->set_frame(static_cast<int>(2 * i) % frames->get_frame_count("wave"));
+        }
+        _flags.emplace_back(add_child(std::move(flag)));
+    }
 }
 
 void CastleGateScene::_build_sea_smog() {

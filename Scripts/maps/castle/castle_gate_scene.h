@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "Scripts/maps/castle/stage_exit_gate.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -36,6 +37,14 @@ public:
     static constexpr engine::Rect2i BRIDGE_CAP_NORTH{133, 42, 480, 226};
     static constexpr std::array<int, 6> SPARKLE_CENTERS{193, 543, 888, 1260, 1618, 1987};
     static constexpr float SMOG_FADE_SPEED = 0.6F;
+    static constexpr std::array<int, 6> FLAG_STARTS{28, 390, 752, 1114, 1476, 1838};
+    static constexpr engine::Rect2i FLAG_CLOTH{60, 245, 245, 210};
+    struct Pole {
+        engine::Vector2 top;  // castle sheet pixels
+        float scale;          // of the flag against the castle
+    };
+    static constexpr std::array<Pole, 3> POLES{{{{768, 20}, 0.45F}, {{345, 300}, 0.35F}, {{1190, 300}, 0.35F}}};
+    static constexpr double FLAG_FPS = 7.0;
 
     CastleGateScene();
 
@@ -55,6 +64,7 @@ public:
     engine::Sprite2D* castle_sprite() const { return _castle.get(); }
     engine::Sprite2D* gate_sprite() const { return _gate.get(); }
     engine::AnimatedSprite2D* sparkle() const { return _sparkle.get(); }
+    const std::vector<engine::Weak<engine::AnimatedSprite2D>>& flags() const { return _flags; }
 
 protected:
     void _process(double delta) override;
@@ -62,6 +72,7 @@ protected:
 private:
     void _build_bridge();
     void _build_castle();
+    void _build_flags(engine::Vector2 castle_origin, float castle_scale);
     void _build_sea_smog();
     void _build_gate();
     void _build_sparkle(engine::Vector2 gate_origin, float gate_scale);
@@ -73,6 +84,7 @@ private:
     engine::Weak<engine::Sprite2D> _castle;
     engine::Weak<engine::Sprite2D> _castle_arch;
     engine::Weak<engine::Sprite2D> _castle_smog;
+    std::vector<engine::Weak<engine::AnimatedSprite2D>> _flags;
     engine::Weak<engine::ColorRect> _sea_smog;
     engine::Weak<engine::Sprite2D> _gate;
     engine::Weak<engine::Sprite2D> _gate_arch;

@@ -13,6 +13,7 @@
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_body_2d.h"
 #include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
 #include "map_fixtures.h"
@@ -118,6 +119,23 @@ TEST_F(ExitTest, CastleGateWorkedExample) {
                                            {596, 164, 10, 212},
                                            {674, 164, 10, 212},
                                            {606, 150, 68, 18}});
+}
+
+TEST_F(ExitTest, TheThreeFlagsWaveOutOfStep) {
+    const CastleGateScene* gate = add_gate<CastleGateScene>(WORKED_GATE);
+    ASSERT_EQ(gate->flags().size(), 3U);
+    const struct {
+        int frame;
+        double fps;
+    } expected[] = {{0, 6.3}, {2, 7.0}, {4, 7.7}};
+    for (size_t i = 0; i < 3; ++i) {
+        const engine::AnimatedSprite2D* flag = gate->flags()[i].get();
+        EXPECT_EQ(flag->get_frame(), expected[i].frame) << i;
+        EXPECT_TRUE(flag->is_playing());
+        EXPECT_NEAR(flag->get_sprite_frames()->get_animation_speed("wave") * flag->get_speed_scale(), expected[i].fps,
+                    1e-9)
+            << i;
+    }
 }
 
 TEST_F(ExitTest, AWholePixelGateBaseTopsTheBridge252Above) {
