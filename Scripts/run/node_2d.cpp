@@ -20,6 +20,5 @@ void HeroNode::_announce(const std::string& text, int font_size, engine::Color c
     if (StageNoticeOverlay* overlay = _announce_layer.get()) overlay->post(text, font_size, colour, hold);
 }
 
-bool HeroNode::_stage_targets_met() const { return false; }
 
 

@@ -26,6 +26,7 @@
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
+#include "engine/scene/task.h"
 
 class CombatNavigation;
 class DamageLedger;
@@ -34,9 +35,7 @@ class LevelUpChestPopup;
 class WorldPickup;
 class WeaponArsenal;
 class Enemy;
-class ExitWaypoint;
 class FieldBuffs;
-class HeroExitArrow;
 class GameOverMenu;
 class MovementHint;
 class PixelStatusLabel;
@@ -504,7 +503,7 @@ public:
     std::string _unsaved_progress_text() const;
     void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
-    virtual void _check_stage_completion() {}
+    virtual void _check_stage_completion();
     virtual void _refresh_run_progress();
     virtual void _refresh_item_hud();
     virtual void _update_status_hud();
@@ -661,16 +660,8 @@ public:
     void _buy_extra_time(engine::Label& notice);
     void _add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level);
     void _add_menu_escape_button();
-    engine::Weak<ExitWaypoint> _castle_marker;
-    engine::Weak<engine::Control> _castle_marker_arrow;
-    engine::Weak<HeroExitArrow> _hero_exit_arrow;
     void _build_marker_layer();
     void _update_boss_markers();
-    // Once, when the exit opens; the waypoint then follows the exit every step.
-    void _build_castle_marker();
-    void _update_castle_marker();
-    // Where the stage exit stands in the world; unset until the exit is hosted in the run.
-    virtual std::optional<engine::Vector2> _exit_world_position() const;
     void _build_run_hud();
 
     engine::Weak<engine::Sprite2D> _held_weapon;
@@ -707,4 +698,27 @@ public:
     void _complete_stage_rewards(const std::function<void()>& next);
     void _close_stage_rewards();
     void _use_stage_skill_points();
+
+public:
+    // ------------------------------------------------------------------ stage clear and exit
+    static constexpr double CASTLE_BONUS_SECONDS = 5.0;
+    static constexpr double CASTLE_ENTRY_SECONDS = 0.9;
+    static constexpr int EXIT_MARKER_LAYER = 6;
+    bool _castle_intro_shown = false;
+    bool _collection_notice_shown = false;
+    engine::Weak<engine::Node> _exit_marker_layer;
+    engine::Weak<engine::Control> _exit_waypoint;
+    engine::Weak<engine::Node2D> _hero_exit_arrow;
+    bool _castle_pending() const;
+    void _open_castle_gate();
+    void _announce_castle_goal();
+    void _enter_castle();
+    // The loop's exit work: the goal line, the arrival test and the markers.
+    void _update_exit();
+    void _build_exit_marker();
+    void _place_exit_marker();
+    static float _sprite_feet(const engine::AnimatedSprite2D& sprite);
+    // How long the exit walk takes: (centring, whole approach) in seconds.
+    static std::pair<double, double> _throne_walk_times(float distance);
+    engine::Task<> _exit_cinematic();
 };

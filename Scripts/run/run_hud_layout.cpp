@@ -50,23 +50,6 @@ engine::Vector2 edge_point(engine::Vector2 target, engine::Vector2 screen, float
     return centre + d * std::min(sx, sy);
 }
 
-engine::Vector2 waypoint_position(engine::Vector2 exit, engine::Vector2 screen, engine::Vector2 card) {
-    const engine::Vector2 half = card / 2.0F;
-    const engine::Rect2 safe({24, 82}, {screen.x - 48, screen.y - 250});
-    const engine::Vector2 centre_area = safe.size - card;
-    const engine::Rect2 near_screen({28, 28}, {screen.x - 56, screen.y - 56});
-    if (near_screen.has_point(exit)) {
-        const engine::Vector2 above = exit - half + engine::Vector2(0, -62);
-        return {std::clamp(above.x, safe.position.x, std::max(safe.position.x, safe.end().x - card.x)),
-                std::clamp(above.y, safe.position.y, std::max(safe.position.y, safe.end().y - card.y))};
-    }
-    const engine::Vector2 middle = safe.position + safe.size / 2.0F;
-    const engine::Vector2 d = exit - middle;
-    const float ratio = std::min(centre_area.x / 2.0F / std::max(std::abs(d.x), 0.001F),
-                                 centre_area.y / 2.0F / std::max(std::abs(d.y), 0.001F));
-    return middle + d * ratio - half;
-}
-
 double swing_duration(double cooldown) { return std::clamp(cooldown * 0.6, 0.12, 0.3); }
 
 }  // namespace run_hud

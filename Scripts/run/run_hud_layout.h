@@ -37,10 +37,6 @@ BarSpan shield_span(double health, double max_health, double shield);
 engine::Vector2 edge_point(engine::Vector2 target, engine::Vector2 screen, float margin);
 
 
-// Where the exit's card goes: above the exit while it is on screen, else on the edge of the safe area toward it;
-// always inside the safe area (24 px in at the sides, 82 px from the top, 168 px from the bottom).
-engine::Vector2 waypoint_position(engine::Vector2 exit, engine::Vector2 screen, engine::Vector2 card);
-
 // Seconds of one held-weapon swing for the attacking weapon's cooldown.
 double swing_duration(double cooldown);
 

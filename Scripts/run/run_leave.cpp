@@ -69,6 +69,8 @@ engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::W
 void HeroNode::_request_leave_run() {
     engine::SceneTree* tree = get_tree();
     if (tree == nullptr) return;
+    // The hero already walked into the exit: the stage is won, and leaving must not forfeit it.
+    if (_castle_reached && !_round_finished) _finish_run(true, "YOU WON");
     if (_round_finished) {
         _return_to_menu();
         return;

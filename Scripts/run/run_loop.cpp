@@ -77,6 +77,8 @@ void HeroNode::run_fixed_step(double delta) {
     _update_hero_animation(delta);
     _wrap_world();
     if (!_round_finished) {
+        _check_stage_completion();
+        _update_exit();
         _update_world_rewards(delta);
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
@@ -85,7 +87,6 @@ void HeroNode::run_fixed_step(double delta) {
 
     _update_status_hud();
     _update_boss_markers();
-    _update_castle_marker();
     _check_time_announce();
     queue_redraw();
 }

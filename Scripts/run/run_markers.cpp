@@ -1,11 +1,11 @@
 // The marker layer: off-screen boss markers (an icon on the screen's edge in the boss's colour, with an arrow toward
-// the boss) and the open exit's waypoint card and ring arrow. Positions on the layer are screen pixels.
+// the boss). Positions on the layer are screen pixels.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
-#include "Scripts/field/exit_waypoint.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/node_2d.h"
@@ -18,6 +18,22 @@
 #include "engine/ui/texture_rect.h"
 
 namespace {
+
+// A filled triangle in one colour that ignores the pointer: a marker's arrow.
+class TriangleArrow final : public engine::Control {
+public:
+    TriangleArrow(std::string name, std::array<engine::Vector2, 3> corners, engine::Color colour)
+        : Control(std::move(name)), corners_(corners), colour_(colour) {
+        set_mouse_filter(MouseFilter::Ignore);
+    }
+
+protected:
+    void _draw() override { draw_colored_polygon(corners_, colour_); }
+
+private:
+    std::array<engine::Vector2, 3> corners_;
+    engine::Color colour_;
+};
 
 constexpr int MARKER_LAYER = 5;
 constexpr float kEdgeMargin = 46.0F;
@@ -38,7 +54,6 @@ void HeroNode::_build_marker_layer() {
     _boss_layer = layer;
 }
 
-std::optional<engine::Vector2> HeroNode::_exit_world_position() const { return std::nullopt; }
 
 void HeroNode::_update_boss_markers() {
     engine::CanvasLayer* layer = _boss_layer.get();
@@ -105,51 +120,5 @@ void HeroNode::_update_boss_markers() {
             arrow->set_rotation(std::atan2(d.y, d.x));
             arrow->set_position({});
         }
-    }
-}
-
-void HeroNode::_build_castle_marker() {
-    if (_castle_marker.get() != nullptr) return;
-    engine::CanvasLayer* layer = _boss_layer.get();
-    if (layer == nullptr) {
-        engine::log_error("Castle gate marker layer is unavailable.");
-        return;
-    }
-    auto card = std::make_unique<ExitWaypoint>();
-    card->area = _stage;
-    ExitWaypoint* placed = layer->add_child(std::move(card));
-    _castle_marker = placed;
-    _castle_marker_arrow = dynamic_cast<engine::Control*>(placed->get_node_or_null("DirectionArrow"));
-    auto arrow = std::make_unique<HeroExitArrow>();
-    arrow->area = _stage;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    arrow->reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
-    _hero_exit_arrow = layer->add_child(std::move(arrow));
-    _update_castle_marker();
-}
-
-void HeroNode::_update_castle_marker() {
-    ExitWaypoint* card = _castle_marker.get();
-    if (card == nullptr) return;
-    const std::optional<engine::Vector2> exit = _exit_world_position();
-    const engine::Viewport* viewport = get_viewport();
-    const bool shown = _castle_unlocked && !_castle_reached && !_round_finished && exit && viewport != nullptr;
-    card->set_visible(shown);
-    HeroExitArrow* ring = _hero_exit_arrow.get();
-    if (ring != nullptr) ring->set_visible(shown);
-    if (!shown) return;
-
-    const engine::Vector2 screen = viewport->get_visible_rect().size;
-    const engine::Vector2 target = viewport->get_canvas_transform().xform(*exit);
-    if (ring != nullptr) {
-        const engine::Vector2 hero_at = viewport->get_canvas_transform().xform(get_global_position());
-        ring->set_position(hero_at);
-        ring->set_rotation(std::atan2(target.y - hero_at.y, target.x - hero_at.x));
-    }
-    const engine::Vector2 size = card->get_size();
-    card->set_position(run_hud::waypoint_position(target, screen, size));
-    if (engine::Control* arrow = _castle_marker_arrow.get()) {
-        const engine::Vector2 towards = target - (card->get_position() + size / 2.0F);
-        arrow->set_rotation(std::atan2(towards.y, towards.x) + std::numbers::pi_v<float> / 2.0F);
     }
 }

@@ -9,7 +9,8 @@ namespace {
 
 void bake_shaders(bake::BakeOutput& out) {
     for (const char* name : {"border_upgrade", "forest_preview_water", "forest_water", "scenery_outline", "torch_glow",
-                             "castle_smog", "enemy_pixel_dissolve", "enemy_burn"}) {
+                             "castle_smog", "enemy_pixel_dissolve", "enemy_burn", "sea_smog",
+                             "portal_shadow_magic"}) {
         const std::string path = std::string("Shaders/") + name + ".glsl";
         out.copy_file(path, std::string(MK_SHADER_SOURCE_DIR) + "/" + name + ".glsl");
     }

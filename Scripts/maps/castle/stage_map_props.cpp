@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "Scripts/field/outdoor_exit.h"
+#include "Scripts/maps/castle/castle_gate_scene.h"
 #include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/castle/throne_gate_scene.h"
+#include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
@@ -29,6 +33,8 @@ using engine::Vector2i;
 namespace {
 
 constexpr Vector2 CANVAS_CENTRE{1024.0F, 1024.0F};
+constexpr Vector2 ISLAND_ORIGIN_PX{384.0F, 512.0F};
+constexpr int TUNNEL_ARCH_ROWS = 60;
 constexpr float INF = std::numeric_limits<float>::infinity();
 const engine::Color OUTLINE_COLOR = engine::Color::from_rgba8(0x1f, 0x1a, 0x21);
 
@@ -73,7 +79,8 @@ void StageMapProps::_enter_tree() {
     engine::Array definitions;
     if (flag(generated_layout, "generated")) {
         _layout = generated_layout;
-        // The stage exit is created here, before the definitions: blocker rows are sorted against its corridor.
+        // Before the definitions: blocker rows are sorted against the exit's corridor.
+        _create_exit();
         definitions = _generated_prop_definitions();
         _add_decals();
         _add_background_pieces();
@@ -131,8 +138,13 @@ engine::Array StageMapProps::_generated_prop_definitions() {
         }
         definitions.push_back(std::move(definition));
     }
+    const StageExitGate* exit = _castle.get();
     for (const engine::Variant& item : list_of(_layout, "blockers")) {
         const engine::Dictionary& row = item.as_dictionary();
+        if (exit != nullptr && _island_rect(row).intersects(exit->corridor())) {
+            _coast_blockers.push_back(row);
+            continue;
+        }
         definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
                                                  {"at", (row.get("pixel").as_vector2() - c) * s},
                                                  {"collision", row.get("size").as_vector2()},
@@ -146,8 +158,239 @@ engine::Array StageMapProps::_generated_prop_definitions() {
                                                  {"hidden", true},
                                                  {"gate_part", true}});
     }
-    // The exit's barrier definitions follow here once the exit exists.
+    for (engine::Variant& definition : _gate_definitions()) definitions.push_back(std::move(definition));
     return definitions;
+}
+
+// ------------------------------------------------------------------ the stage exit
+
+float StageMapProps::_world_scale() const { return static_cast<float>(_layout.get("world_scale", 2.5).as_real()); }
+
+Vector2 StageMapProps::_castle_offset() const { return (ISLAND_ORIGIN_PX - CANVAS_CENTRE) * _world_scale(); }
+
+Vector2 StageMapProps::_canvas_world(const char* key) const {
+    const engine::Variant* point = _layout.find(key);
+    if (point == nullptr) return {INF, INF};
+    return origin + (point->as_vector2() - CANVAS_CENTRE) * _world_scale();
+}
+
+engine::Rect2 StageMapProps::_island_rect(const engine::Dictionary& row) const {
+    const Vector2 span = row.get("size").as_vector2() / _world_scale();
+    return {row.get("pixel").as_vector2() - ISLAND_ORIGIN_PX - span / 2.0F, span};
+}
+
+std::vector<engine::Rect2> StageMapProps::barrier_pieces(const engine::Rect2& row, const engine::Rect2& corridor,
+                                                         bool open) {
+    std::vector<engine::Rect2> pieces;
+    if (!open) {
+        pieces.push_back(row);
+    } else {
+        pieces.emplace_back(row.position.x, row.position.y, corridor.position.x - row.position.x, row.size.y);
+        pieces.emplace_back(corridor.end().x, row.position.y, row.end().x - corridor.end().x, row.size.y);
+    }
+    std::erase_if(pieces, [](const engine::Rect2& piece) { return piece.size.x <= 1.0F; });
+    return pieces;
+}
+
+engine::Array StageMapProps::_gate_definitions() const {
+    engine::Array definitions;
+    const StageExitGate* exit = _castle.get();
+    if (exit == nullptr) return definitions;
+    const float s = _world_scale();
+    const Vector2 offset = _castle_offset();
+    const auto add = [&](const std::string& kind, const engine::Rect2& piece) {
+        definitions.push_back(engine::Dictionary{{"kind", kind},
+                                                 {"at", offset + piece.get_center() * s},
+                                                 {"collision", piece.size * s},
+                                                 {"hidden", true},
+                                                 {"gate_part", true}});
+    };
+    for (const engine::Variant& item : _coast_blockers) {
+        const engine::Dictionary& row = item.as_dictionary();
+        for (const engine::Rect2& piece : barrier_pieces(_island_rect(row), exit->corridor(), exit->opened())) {
+            add(row.get("kind", "").as_string(), piece);
+        }
+    }
+    for (const engine::Rect2& rect : exit->collision_rects()) add("castle_gate", rect);
+    return definitions;
+}
+
+void StageMapProps::_create_exit() {
+    if (flag(_layout, "castle")) {
+        _add_throne_room();
+    } else if (flag(_layout, "sewer")) {
+        _add_sewer_exit();
+    } else if (flag(_layout, "snow") || flag(_layout, "desert") || flag(_layout, "cavern")) {
+        _add_outdoor_exit();
+    } else {
+        _add_castle();
+    }
+}
+
+void StageMapProps::_place_exit(StageExitGate& gate) const {
+    gate.set_z_index(-10);
+    gate.set_position(origin + _castle_offset());
+    gate.set_scale({_world_scale(), _world_scale()});
+}
+
+void StageMapProps::_add_throne_room() {
+    auto gate = std::make_unique<ThroneGateScene>();
+    gate->gate_only = true;
+    gate->crop_curtains = true;
+    gate->passage = false;
+    _place_exit(*gate);
+    _throne_gate = add_child(std::move(gate));
+    _throne_gate->setup(_layout.get("gate_base").as_vector2(), false);
+    auto trapdoor = std::make_unique<engine::Sprite2D>("Trapdoor");
+    trapdoor->set_z_index(-18);
+    trapdoor->set_texture_filter(engine::TextureFilter::Nearest);
+    _trapdoor = add_child(std::move(trapdoor));
+    _set_trapdoor_open(false);
+}
+
+void StageMapProps::_add_sewer_exit() {
+    _sewer_exit = true;
+    auto tunnel = std::make_unique<engine::Sprite2D>("SewerExit");
+    tunnel->set_z_index(-18);
+    tunnel->set_texture_filter(engine::TextureFilter::Nearest);
+    _trapdoor = add_child(std::move(tunnel));
+    _set_trapdoor_open(false);
+}
+
+void StageMapProps::_add_outdoor_exit() {
+    auto exit = std::make_unique<OutdoorExit>();
+    _place_exit(*exit);
+    OutdoorExit* raw = add_child(std::move(exit));
+    raw->setup(_layout);
+    _castle = raw;
+}
+
+void StageMapProps::_add_castle() {
+    const engine::Variant* base = _layout.find("gate_base");
+    if (base == nullptr || base->type() != engine::VariantType::Vector2) return;
+    const Vector2 gate_base = base->as_vector2();
+    if (!std::isfinite(gate_base.x) || !std::isfinite(gate_base.y)) return;
+    auto gate = std::make_unique<CastleGateScene>();
+    _place_exit(*gate);
+    CastleGateScene* raw = add_child(std::move(gate));
+    raw->setup(gate_base, false);
+    _castle = raw;
+}
+
+void StageMapProps::_set_trapdoor_open(bool open) {
+    engine::Sprite2D* picture = _trapdoor.get();
+    if (picture == nullptr) return;
+    const engine::Variant* states = _layout.find(_sewer_exit ? "tunnel" : "trapdoor");
+    const engine::Dictionary state =
+        states != nullptr && states->is_dictionary() ? states->as_dictionary().get(open ? "open" : "closed").as_dictionary()
+                                                     : engine::Dictionary{};
+    if (!_sewer_exit) picture->set_z_index(open ? -16 : -18);
+    std::shared_ptr<engine::Texture> texture;
+    if (const engine::Variant* image = state.find("image")) {
+        if (auto data = std::dynamic_pointer_cast<engine::Image>(image->as_resource())) {
+            texture = engine::ImageTexture::create_from_image(*data);
+        }
+    } else if (const engine::Variant* path = state.find("texture")) {
+        texture = _load_texture(path->as_string());
+    }
+    picture->set_texture(texture);
+    if (!texture) return;
+    const Vector2 size = state.get("size").as_vector2();
+    picture->set_scale(size / texture->get_size().to_vector2());
+    picture->set_position(_canvas_world(_sewer_exit ? "tunnel_foot" : "trapdoor_foot") - Vector2(0.0F, 0.5F * size.y));
+    if (!_sewer_exit) return;
+    if (_tunnel_arch.get() == nullptr) {
+        _tunnel_arch = exit_foreground::create(*picture, TUNNEL_ARCH_ROWS, "GateArchForeground");
+    } else {
+        exit_foreground::sync(*_tunnel_arch, *picture, TUNNEL_ARCH_ROWS);
+    }
+    _tunnel_arch->set_visible(open);
+}
+
+Vector2 StageMapProps::_trapdoor_world_position() const {
+    const engine::Variant* states = _layout.find("trapdoor");
+    const float height = states != nullptr && states->is_dictionary()
+                             ? states->as_dictionary().get("open").as_dictionary().get("size", Vector2()).as_vector2().y
+                             : 0.0F;
+    return _canvas_world("trapdoor_foot") - Vector2(0.0F, 0.3F * height);
+}
+
+Vector2 StageMapProps::_hero_position() const {
+    const engine::Node2D* hero = player.get();
+    return hero != nullptr ? hero->get_global_position() : Vector2(INF, INF);
+}
+
+bool StageMapProps::has_castle() const {
+    return _castle.get() != nullptr || _throne_gate.get() != nullptr || _sewer_exit;
+}
+
+bool StageMapProps::castle_open() const {
+    if (_sewer_exit) return _sewer_open;
+    if (const ThroneGateScene* gate = _throne_gate.get()) return gate->opened();
+    if (const StageExitGate* gate = _castle.get()) return gate->opened();
+    return false;
+}
+
+void StageMapProps::unlock_castle() {
+    if (!has_castle() || castle_open()) return;
+    _exit_open = true;
+    if (_sewer_exit) {
+        _sewer_open = true;
+        _set_trapdoor_open(true);
+        return;
+    }
+    StageExitGate* gate = _castle.get();
+    if (gate == nullptr) gate = _throne_gate.get();
+    gate->set_open(true, true);
+    for (const engine::Weak<engine::StaticBody2D>& weak : _gate_bodies) {
+        engine::StaticBody2D* body = weak.get();
+        if (body == nullptr) continue;
+        std::erase_if(_entries, [body](const StagePropEntry& entry) { return entry.body.get() == body; });
+        body->queue_free();
+    }
+    _gate_bodies.clear();
+    if (_castle.get() == nullptr) return;
+    for (const engine::Variant& item : _gate_definitions()) {
+        const engine::Dictionary& definition = item.as_dictionary();
+        _gate_bodies.emplace_back(_add_hidden_blocker(definition.get("kind").as_string(),
+                                                      origin + definition.get("at").as_vector2(),
+                                                      definition.get("collision").as_vector2()));
+    }
+    sync_positions();
+}
+
+bool StageMapProps::player_at_bridge_entrance() const {
+    if (!castle_open() || player.get() == nullptr) return false;
+    if (const ThroneGateScene* gate = _throne_gate.get()) return gate->player_at_bridge_entrance(_hero_position());
+    if (_sewer_exit) return _hero_position().distance_to(_canvas_world("tunnel_mouth")) <= TUNNEL_REACH;
+    if (const StageExitGate* gate = _castle.get()) return gate->player_at_bridge_entrance(_hero_position());
+    return false;
+}
+
+Vector2 StageMapProps::door_world_position() const {
+    if (_sewer_exit) return _canvas_world("tunnel_mouth");
+    if (_throne_gate.get() != nullptr) return _trapdoor_world_position();
+    if (const StageExitGate* gate = _castle.get()) return gate->world_point(gate->door_rect().get_center());
+    return {INF, INF};
+}
+
+Vector2 StageMapProps::door_entry_world_position() const {
+    if (flag(_layout, "snow") || flag(_layout, "desert") || flag(_layout, "cavern")) return door_world_position();
+    if (_sewer_exit) return _canvas_world("tunnel_entry");
+    if (_throne_gate.get() != nullptr) return _trapdoor_world_position();
+    if (const StageExitGate* gate = _castle.get()) {
+        return gate->world_point(gate->door_rect().get_center() - Vector2(0.0F, 60.0F));
+    }
+    return {INF, INF};
+}
+
+void StageMapProps::reveal_throne_floor() {
+    const ThroneGateScene* gate = _throne_gate.get();
+    if (gate == nullptr || !gate->opened()) {
+        engine::log_error("Cannot reveal throne floor before the room opens.");
+        return;
+    }
+    _set_trapdoor_open(true);
 }
 
 void StageMapProps::_add_body(std::unique_ptr<engine::StaticBody2D> body) {
@@ -487,7 +730,12 @@ bool StageMapProps::island_contains(Vector2 at, float margin) const {
         }
         return CastleMapBuilder::walkable(_layout, at, margin);
     }
-    // The sewer and the outdoor exits' corridors plug in here with their own tests.
+    if (const auto* outdoor = dynamic_cast<const OutdoorExit*>(_castle.get())) {
+        const float s = _world_scale();
+        const Vector2 local = (at - _castle_offset()) / s;
+        if (outdoor->behind_locked_gate(local, margin / s)) return false;
+        if (outdoor->corridor().grow(-margin / s).has_point(local)) return true;
+    }
     return ForestMapBase::walkable(_layout, at, margin);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/maps/castle/throne_gate_scene.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/nav/grid_path.h"
@@ -81,6 +82,26 @@ public:
     bool exit_open() const { return _exit_open; }
     void set_exit_open(bool open) { _exit_open = open; }
 
+    // The stage exit, driven by the run controller: it opens once, and its points are world points (infinite
+    // without an exit).
+    static constexpr float TRAPDOOR_REACH = 46.0F;
+    static constexpr float TUNNEL_REACH = 64.0F;
+    bool has_castle() const;
+    bool castle_open() const;
+    void unlock_castle();
+    bool player_at_bridge_entrance() const;
+    engine::Vector2 door_world_position() const;
+    engine::Vector2 door_entry_world_position() const;
+    void reveal_throne_floor();
+    bool sewer_tunnel() const { return _sewer_exit; }
+    StageExitGate* exit_structure() const { return _castle.get(); }
+    ThroneGateScene* throne_gate() const { return _throne_gate.get(); }
+    engine::Sprite2D* trapdoor() const { return _trapdoor.get(); }
+    const std::vector<engine::Weak<engine::StaticBody2D>>& gate_bodies() const { return _gate_bodies; }
+    // A blocker row crossing the exit's corridor, in island pixels: whole while the exit is shut, else the parts
+    // left and right of the corridor; pieces no wider than an island pixel are dropped.
+    static std::vector<engine::Rect2> barrier_pieces(const engine::Rect2& row, const engine::Rect2& corridor, bool open);
+
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
@@ -102,6 +123,21 @@ private:
     engine::Vector2i _nearest_id(engine::Vector2 p) const;
     bool _behind_closed_exit(engine::Vector2 at) const;
     void _add_body(std::unique_ptr<engine::StaticBody2D> body);
+    // The stage exit.
+    void _create_exit();
+    void _add_throne_room();
+    void _add_sewer_exit();
+    void _add_outdoor_exit();
+    void _add_castle();
+    void _place_exit(StageExitGate& gate) const;
+    void _set_trapdoor_open(bool open);
+    engine::Array _gate_definitions() const;
+    engine::Rect2 _island_rect(const engine::Dictionary& row) const;
+    float _world_scale() const;
+    engine::Vector2 _castle_offset() const;
+    engine::Vector2 _canvas_world(const char* key) const;
+    engine::Vector2 _trapdoor_world_position() const;
+    engine::Vector2 _hero_position() const;
     static std::shared_ptr<engine::Texture> _load_texture(const std::string& path);
     static const std::shared_ptr<engine::ShaderMaterial>& _glow_material(int zone);
     static const std::shared_ptr<engine::Texture>& _glow_texture();
@@ -117,6 +153,12 @@ private:
     std::optional<engine::GridPathFinder> _navigation;
     bool _navigation_pending = false;
     bool _exit_open = false;
+    engine::Weak<StageExitGate> _castle;
+    engine::Weak<ThroneGateScene> _throne_gate;
+    engine::Weak<engine::Sprite2D> _trapdoor;
+    engine::Weak<engine::Sprite2D> _tunnel_arch;
+    bool _sewer_exit = false;
+    bool _sewer_open = false;
     double _step = 1.0 / 60.0;
 };
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Scripts/field/exit_waypoint.h"
+#include "Scripts/field/exit_markers.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/pixel_status_label.h"
@@ -75,7 +75,6 @@ TEST(RunHudMarkers, AnOffScreenPointMeetsTheInsetEdgeOnTheRayFromTheCentre) {
 
 TEST(RunHudMarkers, TheExitCardHoversAboveAnExitOnScreenAndStaysInTheSafeArea) {
     const engine::Vector2 screen(390, 844);
-    const engine::Vector2 card(158, 50);
     const struct {
         engine::Vector2 exit, card_at;
     } cases[] = {
@@ -85,7 +84,7 @@ TEST(RunHudMarkers, TheExitCardHoversAboveAnExitOnScreenAndStaysInTheSafeArea) {
         {{195, 5000}, {116, 626}},  // far below: on the safe area's bottom edge, straight down
     };
     for (const auto& c : cases) {
-        const engine::Vector2 at = run_hud::waypoint_position(c.exit, screen, card);
+        const engine::Vector2 at = exit_markers::place(screen / 2.0F, c.exit, screen).card_position;
         EXPECT_NEAR(at.x, c.card_at.x, 0.01) << c.exit.x << "," << c.exit.y;
         EXPECT_NEAR(at.y, c.card_at.y, 0.01) << c.exit.x << "," << c.exit.y;
     }
@@ -324,25 +323,6 @@ TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
     right->health = 0.0;
     hero->_update_boss_markers();
     EXPECT_EQ(hero->_boss_markers.count(right), 0U);
-}
-
-TEST_F(RunHudTest, TheExitCardNamesTheStageExitAndWaitsForItsPosition) {
-    hero->_stage = 3;
-    hero->_castle_unlocked = true;
-    hero->_build_castle_marker();
-    ExitWaypoint* card = hero->_castle_marker.get();
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->get_name(), "CastleGateMarker");
-    EXPECT_NE(hero->_castle_marker_arrow.get(), nullptr);
-    const std::vector<engine::Node*> texts = card->get_children();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(dynamic_cast<engine::Label*>(texts.front())->get_text(), "CAVERN");
-    EXPECT_FALSE(hero->_exit_world_position().has_value());
-    EXPECT_FALSE(card->is_visible()) << "no exit stands in the run yet";
-    EXPECT_FALSE(hero->_hero_exit_arrow.get()->is_visible());
-
-    hero->_build_castle_marker();
-    EXPECT_EQ(hero->_castle_marker.get(), card) << "built once";
 }
 
 }  // namespace

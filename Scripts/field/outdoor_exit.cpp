@@ -1,0 +1,259 @@
+#include "Scripts/field/outdoor_exit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Scripts/field/exit_markers.h"
+#include "Scripts/maps/outdoor/exit_foreground.h"
+#include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/shader.h"
+#include "engine/render/shader_material.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
+#include "engine/ui/panel.h"
+
+using engine::Dictionary;
+using engine::Rect2;
+using engine::Vector2;
+
+namespace {
+
+constexpr Vector2 ISLAND_ORIGIN_PX{384.0F, 512.0F};
+const engine::Color MAGIC_COLOR = exit_markers::area_color(5);
+
+struct KindKeys {
+    const char* gate;
+    const char* entry;
+    float width;
+    const char* art;
+    const char* foot;
+    int arch_height;  // 0: the whole texture
+};
+
+KindKeys keys_of(OutdoorExit::Kind kind) {
+    switch (kind) {
+        case OutdoorExit::Kind::Tunnel: return {"bridge_shore", "tunnel_entry", 52.0F, "tunnel", "tunnel_foot", 60};
+        case OutdoorExit::Kind::Portal: return {"causeway_start", "portal_entry", 50.0F, "portal", "portal_foot", 280};
+        case OutdoorExit::Kind::Dock: break;
+    }
+    return {"dock_gate_foot", "ship_board", 40.0F, "dock_gate", "dock_gate_foot", 0};
+}
+
+const engine::Array& list_of(const Dictionary& record, const char* key) {
+    static const engine::Array none;
+    const engine::Variant* value = record.find(key);
+    return value != nullptr && value->is_array() ? value->as_array() : none;
+}
+
+Dictionary dictionary_of(const Dictionary& record, const char* key) {
+    const engine::Variant* value = record.find(key);
+    return value != nullptr && value->is_dictionary() ? value->as_dictionary() : Dictionary{};
+}
+
+}  // namespace
+
+OutdoorExit::OutdoorExit() : maps::StageExitGate("OutdoorExit") {}
+
+OutdoorExit::Kind OutdoorExit::kind_of(const Dictionary& record) {
+    if (record.get("cavern", false).as_bool()) return Kind::Tunnel;
+    if (record.get("snow", false).as_bool()) return Kind::Portal;
+    return Kind::Dock;
+}
+
+Vector2 OutdoorExit::_local(Vector2 canvas_point) const { return canvas_point - ISLAND_ORIGIN_PX; }
+
+void OutdoorExit::setup(const Dictionary& record) {
+    set_texture_filter(engine::TextureFilter::Nearest);
+    _layout = record;
+    _world_scale = static_cast<float>(record.get("world_scale", 2.5).as_real());
+    _kind = kind_of(record);
+    const KindKeys keys = keys_of(_kind);
+    _gate = _local(record.get(keys.gate).as_vector2());
+    _entry = _local(record.get(keys.entry).as_vector2());
+    _width = keys.width;
+    _passage = {_gate.x - _width / 2.0F, _entry.y - 20.0F, _width, _gate.y - _entry.y + 52.0F};
+    _add_changing_art(dictionary_of(record, keys.art), _local(record.get(keys.foot).as_vector2()), keys.arch_height,
+                      true, keys.art);
+    if (_kind == Kind::Tunnel) {
+        _rockfall = add_child(std::make_unique<engine::Node2D>("Rockfall"));
+        for (const engine::Variant& piece : list_of(record, "rockfall")) {
+            _add_fixed_art(*_rockfall, piece.as_dictionary(), "rockfall", 0.45F);
+        }
+    }
+    for (const engine::Variant& item : list_of(record, "exit_lights")) {
+        const Dictionary& states = item.as_dictionary();
+        const Vector2 foot = _local(dictionary_of(states, "closed").get("pixel").as_vector2());
+        _add_changing_art(states, foot, 0, false, "exit_light");
+    }
+    if (record.has("ship")) {
+        _add_fixed_art(*this, dictionary_of(record, "ship"), "ship");
+        if (record.has("gangplank")) _add_fixed_art(*this, dictionary_of(record, "gangplank"), "gangplank");
+    }
+    for (const engine::Variant& piece : list_of(record, "landmarks")) _add_fixed_art(*this, piece.as_dictionary(), "landmark");
+    if (_kind == Kind::Portal) _add_shadow_field();
+    set_open(false);
+}
+
+std::shared_ptr<engine::Texture> OutdoorExit::_piece_texture(const Dictionary& piece, const std::string& kind) const {
+    if (const engine::Variant* image = piece.find("image")) {
+        if (auto picture = std::dynamic_pointer_cast<engine::Image>(image->as_resource())) {
+            return engine::ImageTexture::create_from_image(*picture);
+        }
+    }
+    const std::string path = piece.get("texture", "").as_string();
+    std::shared_ptr<engine::Image> picture = path.empty() ? nullptr : map_image_loader::load_image(path);
+    if (!picture) {
+        engine::log_error("Outdoor exit art could not load: " + (path.empty() ? kind : path));
+        return nullptr;
+    }
+    return engine::ImageTexture::create_from_image(*picture);
+}
+
+void OutdoorExit::_add_changing_art(const Dictionary& states, Vector2 foot, int arch_height, bool arch,
+                                    const std::string& kind) {
+    ChangingArt art;
+    art.states = states;
+    art.foot = foot;
+    art.closed = _piece_texture(dictionary_of(states, "closed"), kind);
+    art.open = _piece_texture(dictionary_of(states, "open"), kind);
+    art.foreground_height = arch_height;
+    auto sprite = std::make_unique<engine::Sprite2D>("ExitArt");
+    art.sprite = add_child(std::move(sprite));
+    if (arch && art.closed) {
+        art.sprite->set_texture(art.closed);
+        art.foreground = exit_foreground::create(*art.sprite, arch_height > 0 ? arch_height : art.closed->get_height(),
+                                                 "GateArchForeground");
+    }
+    _sprites.push_back(std::move(art));
+}
+
+void OutdoorExit::_add_fixed_art(engine::Node& parent, const Dictionary& piece, const std::string& kind, float raise) {
+    std::shared_ptr<engine::Texture> texture = _piece_texture(piece, kind);
+    if (!texture) return;
+    auto sprite = std::make_unique<engine::Sprite2D>(kind == "gangplank" ? "ShipGangplank" : "ExitPiece");
+    const Vector2 size = piece.get("size").as_vector2() / _world_scale;
+    sprite->set_texture(texture);
+    sprite->set_scale(size / texture->get_size().to_vector2());
+    sprite->set_flip_h(piece.get("flip", false).as_bool());
+    sprite->set_position(_local(piece.get("pixel").as_vector2()) - Vector2(0.0F, size.y * (0.5F + raise)));
+    if (kind == "gangplank") sprite->set_z_index(1);
+    parent.add_child(std::move(sprite));
+}
+
+void OutdoorExit::_add_shadow_field() {
+    const KindKeys keys = keys_of(_kind);
+    const Dictionary closed = dictionary_of(dictionary_of(_layout, keys.art), "closed");
+    const Vector2 arch_size = closed.get("size", Vector2()).as_vector2() / _world_scale;
+    const Vector2 foot = _local(_layout.get(keys.foot).as_vector2());
+    const Rect2 arch{foot - Vector2(arch_size.x / 2.0F, arch_size.y), arch_size};
+    const Rect2 crossing{_gate - Vector2(86.0F, 85.0F), {172.0F, 125.0F}};
+    const Rect2 both = arch.merge(crossing);
+    const Vector2 size = both.size * 1.75F;
+    auto field = std::make_unique<engine::ColorRect>("PortalShadowMagic");
+    field->set_mouse_filter(engine::Control::MouseFilter::Ignore);
+    field->set_z_index(2);
+    field->set_position(both.get_center() - size / 2.0F);
+    field->set_size(size);
+    auto material = engine::ShaderMaterial::create(engine::Shader::load("Shaders/portal_shadow_magic"));
+    material->set_shader_parameter("area_size", size);
+    material->set_shader_parameter("magic_color", MAGIC_COLOR);
+    field->set_material(material);
+    _shadow_fields.emplace_back(add_child(std::move(field)));
+}
+
+void OutdoorExit::set_open(bool value, bool animate) {
+    const bool was_open = _opened;
+    _opened = value;
+    if (engine::Node2D* rocks = _rockfall.get()) {
+        _rockfall_fade = -1.0;
+        rocks->set_modulate(engine::Color(1, 1, 1, 1));
+        rocks->set_position({});
+        if (value && animate && !was_open) {
+            _rockfall_fade = 0.0;
+        } else {
+            rocks->set_visible(!value);
+        }
+    }
+    if (!value) {
+        _seal_strength = 1.0F;
+        _seal_release = 0.0F;
+    } else if (!animate) {
+        _seal_strength = 0.0F;
+        _seal_release = 0.0F;
+    } else if (!was_open) {
+        _seal_release = 0.001F;
+    }
+    _update_shadow_fields();
+    for (ChangingArt& art : _sprites) _show_state(art);
+}
+
+void OutdoorExit::_show_state(ChangingArt& art) const {
+    engine::Sprite2D* sprite = art.sprite.get();
+    if (sprite == nullptr) return;
+    const std::shared_ptr<engine::Texture>& texture = _opened ? art.open : art.closed;
+    sprite->set_texture(texture);
+    if (texture) {
+        const Vector2 size =
+            dictionary_of(art.states, _opened ? "open" : "closed").get("size").as_vector2() / _world_scale;
+        sprite->set_scale(size / texture->get_size().to_vector2());
+        sprite->set_position(art.foot - Vector2(0.0F, size.y / 2.0F));
+    }
+    if (engine::Sprite2D* arch = art.foreground.get()) {
+        const int height = art.foreground_height > 0 || !texture ? art.foreground_height : texture->get_height();
+        exit_foreground::sync(*arch, *sprite, height);
+        arch->set_visible(_opened);
+    }
+}
+
+void OutdoorExit::_process(double delta) {
+    if (engine::Node2D* rocks = _rockfall.get(); rocks != nullptr && _rockfall_fade >= 0.0) {
+        _rockfall_fade += delta;
+        const auto p = static_cast<float>(std::min(1.0, _rockfall_fade / ROCKFALL_FADE_SECONDS));
+        rocks->set_modulate(engine::Color(1, 1, 1, 1.0F - p));
+        rocks->set_position({0.0F, ROCKFALL_DROP * p});
+        if (p >= 1.0F) {
+            rocks->hide();
+            _rockfall_fade = -1.0;
+        }
+    }
+    if (_kind != Kind::Portal) return;
+    _seal_time += delta;
+    if (_opened && _seal_strength > 0.0F) {
+        _seal_release = std::min(1.0F, _seal_release + static_cast<float>(delta / SEAL_FADE_SECONDS));
+        _seal_strength = 1.0F - _seal_release;
+    }
+    _update_shadow_fields();
+}
+
+void OutdoorExit::_update_shadow_fields() {
+    for (size_t i = 0; i < _shadow_fields.size(); ++i) {
+        engine::ColorRect* field = _shadow_fields[i].get();
+        if (field == nullptr) continue;
+        field->get_material()->set_shader_parameter("elapsed", _seal_time + 7.3 * static_cast<double>(i));
+        field->get_material()->set_shader_parameter("strength", 0.38F + 0.62F * _seal_strength);
+    }
+}
+
+Rect2 OutdoorExit::door_rect() const { return {_entry - Vector2(18.0F, 18.0F), {36.0F, 36.0F}}; }
+
+std::vector<Rect2> OutdoorExit::collision_rects() const {
+    const Rect2 p = _passage;
+    std::vector<Rect2> rects{{p.position.x - WALL, p.position.y, WALL, p.size.y},
+                             {p.end().x, p.position.y, WALL, p.size.y},
+                             {p.position.x - WALL, p.position.y - WALL, p.size.x + 2.0F * WALL, WALL}};
+    if (!_opened) rects.emplace_back(p.position.x, _gate.y - 12.0F, p.size.x, 16.0F);
+    return rects;
+}
+
+bool OutdoorExit::behind_locked_gate(Vector2 at, float margin) const {
+    return !_opened && at.y - margin < _gate.y && std::abs(at.x - _gate.x) < _width / 2.0F + BASE_CELL + margin;
+}
+
+bool OutdoorExit::player_at_bridge_entrance(Vector2 world_position) const {
+    if (!_opened) return false;
+    return Rect2(_passage.position.x, _gate.y - 42.0F, _passage.size.x, 32.0F).has_point(local_point(world_position));
+}
+
+Vector2 OutdoorExit::bridge_entrance_world_position() const { return world_point(_gate - Vector2(0.0F, 26.0F)); }

@@ -1,0 +1,63 @@
+#pragma once
+// The one interface through which the stage props node drives any exit structure: the castle gate, the throne
+// gate and the outdoor exits. The host adds the structure at origin + (island origin − canvas centre) × world scale
+// with the record's world scale, so one local unit is one island pixel; every rectangle here is in those units.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/node_2d.h"
+
+namespace maps {
+
+class StageExitGate : public engine::Node2D {
+public:
+    using engine::Node2D::Node2D;
+
+    bool opened() const { return _opened; }
+    // With `animate`, an opening plays its effects; without, the state shows at once.
+    virtual void set_open(bool value, bool animate = false) = 0;
+    // The doorway: its centre is what the exit marker points at.
+    virtual engine::Rect2 door_rect() const = 0;
+    // The walkable passage: blocker rows crossing it are cut around it once the exit opens.
+    virtual engine::Rect2 corridor() const = 0;
+    // The solid parts in the current state.
+    virtual std::vector<engine::Rect2> collision_rects() const = 0;
+    // The arrival test; false while closed.
+    virtual bool player_at_bridge_entrance(engine::Vector2 world_position) const = 0;
+    virtual engine::Vector2 bridge_entrance_world_position() const = 0;
+
+    engine::Vector2 local_point(engine::Vector2 world) const;
+    engine::Vector2 world_point(engine::Vector2 local) const;
+
+protected:
+    bool _opened = false;
+};
+
+// The two gate scenes: a gate on base point G (the middle of its foot line) with a passage running north to the
+// top T, a doorway at the far end, two gate feet and, once open, side walls along the passage.
+class ArchedGate : public StageExitGate {
+public:
+    ArchedGate(std::string name, float gate_width, float arch_half, float door_height);
+
+    engine::Rect2 door_rect() const override;
+    engine::Rect2 corridor() const override;
+    std::vector<engine::Rect2> collision_rects() const override;
+    bool player_at_bridge_entrance(engine::Vector2 world_position) const override;
+    engine::Vector2 bridge_entrance_world_position() const override;
+
+    engine::Vector2 gate_base() const { return _gate_base; }
+    float bridge_top() const { return _bridge_top; }
+
+protected:
+    engine::Vector2 _gate_base;
+    float _bridge_top = 0.0F;
+
+private:
+    float _gate_width;
+    float _arch_half;
+    float _door_height;
+};
+
+}  // namespace maps

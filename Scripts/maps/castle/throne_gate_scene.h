@@ -1,0 +1,70 @@
+#pragma once
+// The Throne halls' exit: a royal gate into the throne room, four flame glows flickering on it, a golden seal
+// sparkle bursting once when it opens. The stage builds it gate only (no causeway or palace).
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Scripts/maps/castle/stage_exit_gate.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/scene/object.h"
+#include "engine/ui/panel.h"
+
+namespace engine {
+class Image;
+class Texture;
+}  // namespace engine
+
+namespace maps {
+
+class ThroneGateScene : public ArchedGate {
+public:
+    static constexpr float GATE_SCALE = 0.35F;
+    static constexpr float GATE_WIDTH = 572.0F * GATE_SCALE;
+    static constexpr float ARCH_HALF = 20.0F;
+    static constexpr int ARCH_FOREGROUND_HEIGHT = 334;
+    static constexpr engine::Rect2i ARCH_INTERIOR{226, 214, 122, 140};
+    static constexpr int TOWER_LEFT = 72;
+    static constexpr int TOWER_RIGHT = 500;
+    static constexpr engine::Vector2 SEAL_AT{287, 288};
+    static constexpr std::array<engine::Vector2, 4> GATE_FLAMES{{{128, 110}, {444, 100}, {129, 272}, {445, 272}}};
+    static constexpr engine::Color GLOW_TINT{1.0F, 0.62F, 0.25F, 1.0F};
+    static constexpr int GLOW_SIZE = 28;
+
+    ThroneGateScene();
+
+    // Set by the creator before `setup`.
+    bool gate_only = false;
+    bool crop_curtains = false;
+    bool passage = true;
+
+    void setup(engine::Vector2 gate_base, bool unlocked = false);
+    void set_open(bool value, bool animate = false) override;
+
+    const std::vector<engine::Weak<engine::Sprite2D>>& glows() const { return _glows; }
+    engine::Sprite2D* gate_sprite() const { return _gate.get(); }
+    engine::AnimatedSprite2D* sparkle() const { return _sparkle.get(); }
+    // Clears the curtains outside the towers: columns left of 72 and right of 500.
+    static void crop_to_towers(engine::Image& gate);
+    // A glow's flicker (0.5 to 1) at the clock for its place in creation order.
+    static float flicker(double clock, size_t index);
+
+protected:
+    void _process(double delta) override;
+
+private:
+    void _build_gate(engine::Vector2 base);
+    void _add_glows(engine::Vector2 origin, float scale);
+    static std::shared_ptr<engine::Texture> _glow_texture();
+
+    double _clock = 0.0;
+    std::shared_ptr<engine::Texture> _gate_closed, _gate_open;
+    engine::Weak<engine::Sprite2D> _gate;
+    engine::Weak<engine::Sprite2D> _gate_arch;
+    engine::Weak<engine::AnimatedSprite2D> _sparkle;
+    std::vector<engine::Weak<engine::Sprite2D>> _glows;
+};
+
+}  // namespace maps

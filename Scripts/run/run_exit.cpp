@@ -1,0 +1,329 @@
+// The stage clear, the exit it opens, the markers leading to it and the exit cinematic.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Scripts/field/exit_markers.h"
+#include "Scripts/field/field_buffs.h"
+#include "Scripts/field/stage_notice_overlay.h"
+#include "Scripts/maps/castle/stage_map_props.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/run/node_2d.h"
+#include "engine/core/clock.h"
+#include "engine/core/config_file.h"
+#include "engine/render/animated_sprite_2d.h"
+#include "engine/render/canvas_layer.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_frames.h"
+#include "engine/render/viewport.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/scene/tween.h"
+#include "engine/ui/control.h"
+
+namespace {
+
+const engine::Color kGold = engine::Color::hex("#ffd66b");
+const engine::Color kFailure = engine::Color::hex("#ff9a8a");
+const engine::Color kCavern = engine::Color::hex("#87dccc");
+const engine::Color kLine = engine::Color::hex("#fff1d2");
+
+enum class MapKind { Snow, Desert, Cavern, Castle, Grounds };
+
+MapKind map_kind(const engine::Dictionary& record) {
+    if (record.get("snow", false).as_bool()) return MapKind::Snow;
+    if (record.get("desert", false).as_bool()) return MapKind::Desert;
+    if (record.get("cavern", false).as_bool()) return MapKind::Cavern;
+    if (record.get("castle", false).as_bool()) return MapKind::Castle;
+    return MapKind::Grounds;
+}
+
+struct Line {
+    const char* text;
+    engine::Color colour;
+};
+
+Line opening_line(MapKind kind) {
+    switch (kind) {
+        case MapKind::Snow: return {"THE PORTAL IS LIT!\nFOLLOW THE MARKER!", exit_markers::area_color(5)};
+        case MapKind::Desert: return {"THE DOCK IS OPEN!\nBOARD THE SHIP!", kGold};
+        case MapKind::Cavern: return {"THE ROCKFALL HAS CLEARED!\nCROSS TO THE CAVE!", kCavern};
+        case MapKind::Castle: return {"THE THRONE ROOM IS OPEN!\nREACH THE THRONE!", kGold};
+        case MapKind::Grounds: break;
+    }
+    return {"CASTLE GATE OPEN!\nFOLLOW THE MARKER!", kGold};
+}
+
+Line goal_line(MapKind kind) {
+    switch (kind) {
+        case MapKind::Snow:
+            return {"Clear targets, then cross to the portal.\nIce has a gentle slide.", engine::Color::hex("#c9eaff")};
+        case MapKind::Desert: return {"Clear targets, then board the ship.", kGold};
+        case MapKind::Cavern: return {"Clear targets to shift the rockfall,\nthen cross the stone bridge.", kCavern};
+        case MapKind::Castle: return {"Clear targets, then reach the throne.", kGold};
+        case MapKind::Grounds: break;
+    }
+    return {"Clear targets, then enter the castle.", kGold};
+}
+
+const char* exit_remark(MapKind kind) {
+    switch (kind) {
+        case MapKind::Cavern: return "The rocks moved. The water didn't. I'll take the hint.";
+        case MapKind::Desert: return "A ship. A dry seat. Why is nobody else getting aboard?";
+        case MapKind::Snow: return "No wind inside that light. No footprints coming back. I wish I hadn't noticed.";
+        default: return "";
+    }
+}
+
+// Long enough to read the line at an easy pace.
+double reading_seconds(std::string_view text) { return text.empty() ? 0.0 : 1.2 + 0.045 * static_cast<double>(text.size()); }
+
+double seconds_now() { return static_cast<double>(engine::monotonic_usec()) / 1e6; }
+
+bool feet_raised(MapKind kind) { return kind == MapKind::Snow || kind == MapKind::Desert || kind == MapKind::Cavern; }
+
+}  // namespace
+
+bool HeroNode::_stage_targets_met() const {
+    return !_endless && _normal_kills >= _kill_goal && _bosses_killed >= _boss_goal;
+}
+
+void HeroNode::_check_stage_completion() {
+    if (_round_finished || _castle_reached || !_stage_targets_met() || _batch_killing) return;
+    if (_floor_equipment_waiting()) {
+        if (!_collection_notice_shown) {
+            _collection_notice_shown = true;
+            _announce("Floor cleared!\nCollect your equipment to finish", 18, kGold, 2.0);
+        }
+        return;
+    }
+    if (_castle_pending()) {
+        _open_castle_gate();
+        return;
+    }
+    engine::call_deferred(this, [this] { _finish_run(true, "YOU WON"); });
+}
+
+bool HeroNode::_castle_pending() const {
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
+    return !_castle_reached && props != nullptr && props->has_castle();
+}
+
+void HeroNode::_open_castle_gate() {
+    auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
+    if (_castle_unlocked || props == nullptr) return;
+    _castle_unlocked = true;
+    props->unlock_castle();
+    _time_remaining += CASTLE_BONUS_SECONDS;
+    _extra_time_added += CASTLE_BONUS_SECONDS;
+    _build_exit_marker();
+    _place_exit_marker();
+    const Line line = opening_line(map_kind(_generated_stage_map));
+    _announce(line.text, 24, line.colour, 3.0);
+}
+
+void HeroNode::_announce_castle_goal() {
+    _castle_intro_shown = true;
+    if (_endless) {
+        _announce("SURVIVAL: Last five minutes.\nNo exit needed.", 16, kGold, 3.0);
+        return;
+    }
+    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (!save) {
+        _announce("Stage instructions could not load", 16, kFailure, 3.0);
+        return;
+    }
+    const std::string area = std::to_string(zone_index() + 1);
+    const engine::Variant stored = save->get_value("tutorial", "zone_goals", engine::Array{});
+    engine::Array goals = stored.is_array() ? stored.as_array() : engine::Array{};
+    for (const engine::Variant& goal : goals) {
+        if (goal.is_string() && goal.as_string() == area) return;
+    }
+    goals.push_back(area);
+    save->set_value("tutorial", "zone_goals", goals);
+    if (!meta_progress::save_transaction(*save, false)) {
+        _announce("Stage instructions could not save", 16, kFailure, 3.0);
+        return;
+    }
+    const Line line = goal_line(map_kind(_generated_stage_map));
+    _announce(line.text, 16, line.colour, 3.0);
+}
+
+void HeroNode::_update_exit() {
+    if (_round_finished) return;
+    if (!_castle_intro_shown && _castle_pending()) _announce_castle_goal();
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
+    if (props == nullptr || !_castle_unlocked || _castle_reached) return;
+    if (props->player_at_bridge_entrance()) {
+        _enter_castle();
+        return;
+    }
+    _place_exit_marker();
+}
+
+void HeroNode::_build_exit_marker() {
+    if (_exit_marker_layer.get() != nullptr) return;
+    engine::Node* scene = _run_scene();
+    if (scene == nullptr) return;
+    auto layer = std::make_unique<engine::CanvasLayer>("ExitMarkerLayer");
+    layer->set_layer(EXIT_MARKER_LAYER);
+    const int area = static_cast<int>(zone_index()) + 1;
+    auto card = std::make_unique<ExitWaypoint>();
+    card->area = area;
+    auto arrow = std::make_unique<HeroExitArrow>();
+    arrow->area = area;
+    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    arrow->reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    _exit_waypoint = layer->add_child(std::move(card));
+    _hero_exit_arrow = layer->add_child(std::move(arrow));
+    _exit_marker_layer = scene->add_child(std::move(layer));
+}
+
+void HeroNode::_place_exit_marker() {
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
+    engine::Control* card = _exit_waypoint.get();
+    engine::Node2D* arrow = _hero_exit_arrow.get();
+    const engine::Viewport* viewport = get_viewport();
+    if (props == nullptr || card == nullptr || arrow == nullptr || viewport == nullptr) return;
+    const bool shown = _castle_unlocked && !_castle_reached && !_round_finished;
+    const engine::Vector2 door =
+        exit_markers::nearest_door(props->door_world_position(), get_global_position(), !_bounded_world);
+    card->set_visible(shown && std::isfinite(door.x));
+    arrow->set_visible(card->is_visible());
+    if (!card->is_visible()) return;
+    const engine::Transform2D canvas = viewport->get_canvas_transform();
+    const engine::Vector2 hero_screen = canvas.xform(get_global_position());
+    const exit_markers::Placement place =
+        exit_markers::place(hero_screen, canvas.xform(door), viewport->get_visible_rect().size);
+    card->set_position(place.card_position);
+    if (auto* pointer = dynamic_cast<engine::Control*>(card->find_child("DirectionArrow", false))) {
+        pointer->set_rotation(place.card_arrow_rotation);
+    }
+    arrow->set_position(hero_screen);
+    arrow->set_rotation(place.hero_arrow_rotation);
+}
+
+float HeroNode::_sprite_feet(const engine::AnimatedSprite2D& sprite) {
+    const std::shared_ptr<engine::SpriteFrames>& frames = sprite.get_sprite_frames();
+    const std::shared_ptr<engine::Texture> texture =
+        frames ? frames->get_frame_texture(sprite.get_animation(), sprite.get_frame()) : nullptr;
+    const std::shared_ptr<engine::Image> image = texture ? texture->get_image() : nullptr;
+    if (!image) return sprite.get_position().y;
+    float bottom = static_cast<float>(image->get_used_rect().end().y);
+    if (sprite.is_centered()) bottom -= static_cast<float>(texture->get_height()) / 2.0F;
+    return sprite.get_position().y + (sprite.get_offset().y + bottom) * sprite.get_scale().y;
+}
+
+std::pair<double, double> HeroNode::_throne_walk_times(float distance) {
+    const double approach = std::clamp(static_cast<double>(distance) / 320.0, 0.6, 2.0);
+    return {std::min(0.18, approach * 0.25), approach};
+}
+
+void HeroNode::_enter_castle() {
+    if (_castle_reached) return;
+    _castle_reached = true;
+    _castle_entering = true;
+    if (_field_buffs) _field_buffs->clear();
+    _reset_movement();
+    velocity = {};
+    engine::start(_exit_cinematic());
+}
+
+engine::Task<> HeroNode::_exit_cinematic() {
+    engine::SceneTree* tree = get_tree();
+    auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
+    if (tree == nullptr || props == nullptr) co_return;
+    const MapKind kind = map_kind(_generated_stage_map);
+    if (engine::Node* layer = _exit_marker_layer.get()) {
+        if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
+    }
+    if (engine::Node* scene = _run_scene()) {
+        if (auto* hud = dynamic_cast<engine::CanvasLayer*>(scene->find_child("ItemHUD", false))) hud->hide();
+    }
+    queue_redraw();
+    StageNoticeOverlay* notices = _announce_layer.get();
+    if (notices != nullptr) notices->clear_notices();
+    const std::string remark = exit_remark(kind);
+    const double reading = reading_seconds(remark);
+    if (!remark.empty()) _announce(remark, 16, kLine, reading);
+    const double remark_shown = seconds_now();
+    tree->set_paused(true);
+
+    engine::AnimatedSprite2D* sprite = hero_sprite();
+    const engine::ProcessMode sprite_mode = sprite != nullptr ? sprite->get_process_mode() : engine::ProcessMode::Inherit;
+    if (sprite != nullptr) {
+        sprite->set_process_mode(engine::ProcessMode::Always);
+        sprite->set_offset({sprite->get_offset().x, 0.0F});
+        sprite->set_speed_scale(1.0);
+        const std::shared_ptr<engine::SpriteFrames>& frames = sprite->get_sprite_frames();
+        if (frames && frames->has_animation("run_N")) {
+            sprite->play("run_N");
+        } else if (frames && frames->has_animation("run")) {
+            sprite->play("run");
+        }
+    }
+    const float feet = sprite != nullptr ? _sprite_feet(*sprite) : 0.0F;
+    const auto walk = [this](double centring, double approach, engine::Vector2 target) {
+        std::shared_ptr<engine::Tween> tween = create_tween();
+        tween->set_pause_mode(engine::Tween::PauseMode::Process);
+        tween->tween_property(this, &HeroNode::set_global_position, &HeroNode::get_global_position,
+                              engine::Vector2(target.x, get_global_position().y), centring)
+            .set_trans(engine::Trans::Sine)
+            .set_ease(engine::Ease::InOut);
+        tween->tween_property(this, &HeroNode::set_global_position, &HeroNode::get_global_position, target,
+                              approach - centring);
+        return tween;
+    };
+    if (kind == MapKind::Castle) {
+        const engine::Vector2 target = props->door_entry_world_position() - engine::Vector2(0.0F, feet);
+        const auto [centring, approach] = _throne_walk_times(get_global_position().distance_to(target));
+        co_await walk(centring, approach, target)->finished;
+        if (sprite != nullptr) sprite->pause();
+        props->reveal_throne_floor();
+        if (notices != nullptr) notices->clear_notices();
+        _announce("...that wasn't the chair.", 18, engine::Color::hex("#ffe395"), 1.2);
+        co_await engine::wait_seconds(*tree, 0.25, true);
+        if (sprite != nullptr) {
+            std::shared_ptr<engine::Tween> drop = create_tween();
+            drop->set_pause_mode(engine::Tween::PauseMode::Process);
+            drop->set_parallel(true);
+            drop->tween_property(sprite, &engine::Node2D::set_scale, &engine::Node2D::get_scale,
+                                 sprite->get_scale() * 0.08F, CASTLE_ENTRY_SECONDS)
+                .set_trans(engine::Trans::Quad)
+                .set_ease(engine::Ease::In);
+            drop->tween_property(sprite, &engine::Node2D::set_rotation, &engine::Node2D::get_rotation,
+                                 std::numbers::pi_v<float>, CASTLE_ENTRY_SECONDS)
+                .set_trans(engine::Trans::Quad)
+                .set_ease(engine::Ease::In);
+            co_await drop->finished;
+            sprite->hide();
+        }
+    } else {
+        engine::Vector2 target = props->door_entry_world_position();
+        if (feet_raised(kind)) target.y -= feet;
+        co_await walk(0.12, CASTLE_ENTRY_SECONDS, target)->finished;
+        if (sprite != nullptr) {
+            std::shared_ptr<engine::Tween> fade = create_tween();
+            fade->set_pause_mode(engine::Tween::PauseMode::Process);
+            fade->set_parallel(true);
+            fade->tween_property(sprite, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+                                 engine::Color(1, 1, 1, 0), 0.18);
+            if (auto* shadow = dynamic_cast<engine::CanvasItem*>(find_child("GroundShadow", false))) {
+                fade->tween_property(shadow, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+                                     engine::Color(1, 1, 1, 0), 0.18);
+            }
+            co_await fade->finished;
+            sprite->hide();
+        }
+    }
+    if (sprite != nullptr) sprite->set_process_mode(sprite_mode);
+    const double left = reading - (seconds_now() - remark_shown);
+    if (left > 0.0) co_await engine::wait_seconds(*tree, left, true);
+    std::shared_ptr<engine::Tween> dark = create_tween();
+    dark->set_pause_mode(engine::Tween::PauseMode::Process);
+    dark->tween_property(this, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+                         engine::Color(0, 0, 0, 1), 0.2);
+    co_await dark->finished;
+    _finish_run(true, "YOU WON");
+}

@@ -1,0 +1,353 @@
+// Bakes the exit structures' sheets in "new map tileset/": the seaside castle (closed, and open with golden light),
+// the stone bridge pieces, the red fleur-de-lis flag strip, the mossy portcullis gate (shut, and raised), the golden
+// padlock sparkle, and the royal gate of the throne halls ("royal_gate/gate_closed.png", "gate_open.png"). Each
+// sheet is drawn in art pixels at about one art pixel per displayed island pixel and scaled up by a whole factor;
+// the pieces stand where the exit scenes cut them.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tools/bake/kit/output.h"
+#include "tools/bake/kit/palette.h"
+#include "tools/bake/kit/parts.h"
+#include "tools/bake/kit/shapes.h"
+
+namespace {
+
+using bake::Ramp;
+using engine::Color;
+using engine::Image;
+using engine::Vector2;
+using Art = std::shared_ptr<Image>;
+namespace ramps = bake::ramps;
+
+constexpr Ramp ROOF = ramps::BLUE;
+constexpr Ramp WALL = ramps::STONE;
+constexpr Ramp MOSS = ramps::MEADOW;
+constexpr Color CLEAR{0, 0, 0, 0};
+constexpr Color DOORWAY = bake::rgb(0x120d12);
+
+Art canvas(int w, int h) {
+    Art art = Image::create(w, h, Image::Format::RGBA8);
+    art->fill(CLEAR);
+    return art;
+}
+
+void rect(Image& art, int x, int y, int w, int h, const Color& c) { art.fill_rect({x, y, w, h}, c); }
+
+// A block lit from the upper left.
+void block(Image& art, int x, int y, int w, int h, const Ramp& r) {
+    rect(art, x, y, w, h, r.mid);
+    rect(art, x, y, w, 1, r.light);
+    rect(art, x, y, 1, h, r.light);
+    rect(art, x + w - 1, y, 1, h, r.dark);
+    rect(art, x, y + h - 1, w, 1, r.dark);
+}
+
+// Staggered courses of stone over a block.
+void masonry(Image& art, int x, int y, int w, int h, const Ramp& r, int course = 4) {
+    block(art, x, y, w, h, r);
+    for (int row = y + course; row < y + h - 1; row += course) {
+        rect(art, x + 1, row, w - 2, 1, r.dark);
+        const int shift = ((row - y) / course) % 2 == 0 ? 0 : course;
+        for (int col = x + 2 + shift; col < x + w - 2; col += 2 * course) rect(art, col, row - course + 1, 1, course - 1, r.dark);
+    }
+}
+
+void poly(Image& art, std::initializer_list<Vector2> points, const Color& c) {
+    const std::vector<Vector2> list(points);
+    bake::fill_polygon(art, list, c);
+}
+
+// Art scaled up by the factor and cut to the sheet's exact size.
+Art sheet(const Image& art, int factor, int width, int height) {
+    Art big = bake::upscaled(art, factor);
+    big->crop(width, height);
+    return big;
+}
+
+// The sheet regions the scenes cut, in art pixels of the given factor.
+struct Region {
+    int x, y, w, h;
+};
+Region at(Region sheet_region, int factor) {
+    return {sheet_region.x / factor, sheet_region.y / factor, sheet_region.w / factor, sheet_region.h / factor};
+}
+
+// ------------------------------------------------------------------ bridge
+
+constexpr int BRIDGE_F = 6;
+
+void bridge_piece(Image& art, Region r, bool south_cap, bool north_cap) {
+    const int deck = 422 * r.w / (r.w * BRIDGE_F / BRIDGE_F) / BRIDGE_F;  // the deck's art width
+    const int x0 = r.x + (r.w - deck) / 2;
+    rect(art, x0, r.y, deck, r.h, WALL.mid);
+    for (int y = r.y + 3; y < r.y + r.h; y += 4) rect(art, x0 + 2, y, deck - 4, 1, WALL.dark);
+    for (int y = r.y; y < r.y + r.h; y += 8) {
+        for (int x = x0 + 4 + (y / 8 % 2) * 3; x < x0 + deck - 4; x += 7) rect(art, x, y, 1, 4, WALL.dark);
+    }
+    // Parapets along both sides.
+    for (const int side : {x0, x0 + deck - 4}) {
+        block(art, side, r.y, 4, r.h, WALL);
+        for (int y = r.y + 1; y < r.y + r.h; y += 6) rect(art, side + 1, y, 2, 1, WALL.highlight);
+    }
+    if (south_cap) {
+        // Steps down to the shore and two squat newel posts.
+        for (int i = 0; i < 4; ++i) rect(art, x0 - i, r.y + r.h - 12 + 3 * i, deck + 2 * i, 3, i % 2 == 0 ? WALL.light : WALL.mid);
+        block(art, x0 - 4, r.y + r.h - 22, 8, 12, WALL);
+        block(art, x0 + deck - 4, r.y + r.h - 22, 8, 12, WALL);
+        rect(art, x0 + 6, r.y + r.h - 30, 3, 3, MOSS.mid);
+    }
+    if (north_cap) {
+        rect(art, x0 + 4, r.y, deck - 8, 4, WALL.light);
+        block(art, x0 - 3, r.y + 2, 7, 10, WALL);
+        block(art, x0 + deck - 4, r.y + 2, 7, 10, WALL);
+    }
+}
+
+Art bridge_sheet() {
+    auto art = canvas(2100 / BRIDGE_F + 1, 700 / BRIDGE_F + 1);
+    bridge_piece(*art, at({1552, 268, 520, 424}, BRIDGE_F), true, false);
+    bridge_piece(*art, at({845, 268, 480, 205}, BRIDGE_F), false, false);
+    bridge_piece(*art, at({133, 42, 480, 226}, BRIDGE_F), false, true);
+    return sheet(*art, BRIDGE_F, 2100, 700);
+}
+
+// ------------------------------------------------------------------ castle
+
+constexpr int CASTLE_F = 4;
+
+void roof(Image& art, int cx, int base, int half, int height) {
+    poly(art, {Vector2(cx - half, base), Vector2(cx, base - height), Vector2(cx + half, base)}, ROOF.mid);
+    poly(art, {Vector2(cx - half, base), Vector2(cx - 1, base - height + 2), Vector2(cx - half / 3, base)}, ROOF.light);
+    poly(art, {Vector2(cx + half / 3, base), Vector2(cx + 1, base - height + 2), Vector2(cx + half, base)}, ROOF.dark);
+    rect(art, cx - half, base, 2 * half + 1, 1, ROOF.dark);
+}
+
+void tower(Image& art, int cx, int top, int bottom, int half, int roof_height) {
+    masonry(art, cx - half, top, 2 * half, bottom - top, WALL);
+    for (int w = 0; w < 2; ++w) {
+        rect(art, cx - 2, top + 10 + 14 * w, 4, 6, DOORWAY);
+        rect(art, cx - 2, top + 10 + 14 * w, 4, 1, WALL.dark);
+    }
+    roof(art, cx, top, half + 3, roof_height);
+}
+
+// Castle sheet in art pixels; the region (215, 10, 1105, 990) holds the castle, the poles' tops where the flags hang.
+Art castle_sheet(bool open) {
+    auto art = canvas(1320 / CASTLE_F + 1, 1000 / CASTLE_F + 1);
+    const int left = 215 / CASTLE_F;
+    const int top = 10 / CASTLE_F;
+    const int w = 1105 / CASTLE_F;
+    const int bottom = top + 990 / CASTLE_F - 1;
+    const int cx = left + w / 2;
+    // Curtain wall with battlements and the keep behind it.
+    masonry(*art, left + 30, top + 120, w - 60, bottom - top - 120, WALL);
+    for (int x = left + 30; x < left + w - 30; x += 8) block(*art, x, top + 114, 5, 7, WALL);
+    masonry(*art, cx - 44, top + 60, 88, 80, WALL);
+    for (int x = cx - 44; x < cx + 44; x += 8) block(*art, x, top + 54, 5, 7, WALL);
+    roof(*art, cx, top + 60, 50, 52);
+    rect(*art, 768 / CASTLE_F, 20 / CASTLE_F, 1, 4, WALL.dark);
+    // Side towers under the two lower poles.
+    tower(*art, 345 / CASTLE_F, top + 110, bottom, 22, 40);
+    tower(*art, 1190 / CASTLE_F, top + 110, bottom, 22, 40);
+    // The gatehouse door at the foot, facing the bridge.
+    const int door_w = 26;
+    const int door_top = bottom - 44;
+    masonry(*art, cx - 24, door_top - 10, 48, 54, WALL);
+    bake::fill_circle(*art, {cx, door_top + 6}, door_w / 2, open ? ramps::GOLD.light : ramps::WOOD.dark);
+    rect(*art, cx - door_w / 2, door_top + 6, door_w, bottom - door_top - 6, open ? ramps::GOLD.light : ramps::WOOD.mid);
+    if (open) {
+        rect(*art, cx - door_w / 2 + 3, door_top + 8, door_w - 6, bottom - door_top - 8, ramps::GOLD.highlight);
+        rect(*art, cx - door_w / 2 - 4, door_top + 8, 4, bottom - door_top - 8, ramps::WOOD.mid);
+        rect(*art, cx + door_w / 2, door_top + 8, 4, bottom - door_top - 8, ramps::WOOD.mid);
+    } else {
+        for (int x = cx - door_w / 2 + 3; x < cx + door_w / 2; x += 5) rect(*art, x, door_top + 2, 1, bottom - door_top - 2, ramps::WOOD.dark);
+        rect(*art, cx - 1, door_top + 22, 2, 3, ramps::GOLD.mid);
+    }
+    // Moss at the foot of the walls.
+    for (int x = left + 32; x < left + w - 32; x += 5) rect(*art, x, bottom - 2 - (x * 7 % 3), 3, 2 + (x * 7 % 3), MOSS.dark);
+    return sheet(*art, CASTLE_F, 1320, 1000);
+}
+
+// ------------------------------------------------------------------ flags
+
+constexpr int FLAG_F = 5;
+constexpr std::array<int, 6> FLAG_STARTS{28, 390, 752, 1114, 1476, 1838};
+
+Art flag_strip() {
+    auto art = canvas(2200 / FLAG_F + 1, 500 / FLAG_F + 1);
+    for (size_t frame = 0; frame < FLAG_STARTS.size(); ++frame) {
+        const int x0 = (FLAG_STARTS[frame] + 60) / FLAG_F;
+        const int y0 = 245 / FLAG_F;
+        const int w = 245 / FLAG_F;
+        const int h = 210 / FLAG_F;
+        rect(*art, x0, y0, 2, h, ramps::WOOD.dark);
+        const double phase = static_cast<double>(frame) / 6.0 * 2.0 * M_PI;
+        for (int x = 2; x < w; ++x) {
+            const int wave = static_cast<int>(std::lround(2.5 * std::sin(phase + x * 0.35) * x / w));
+            const int top = y0 + 2 + wave;
+            const int height = h * 2 / 3 - (x * 6 / w);
+            const Ramp& red = ramps::RED;
+            const Color shade = std::sin(phase + x * 0.35) > 0.3 ? red.light : std::sin(phase + x * 0.35) < -0.3 ? red.dark : red.mid;
+            rect(*art, x0 + x, top, 1, height, shade);
+        }
+        // The gold fleur-de-lis in the middle of the cloth.
+        const int fx = x0 + w / 2;
+        const int fy = y0 + h / 3;
+        rect(*art, fx - 1, fy - 5, 2, 10, ramps::GOLD.light);
+        rect(*art, fx - 4, fy, 8, 2, ramps::GOLD.mid);
+        rect(*art, fx - 4, fy - 3, 2, 3, ramps::GOLD.mid);
+        rect(*art, fx + 2, fy - 3, 2, 3, ramps::GOLD.mid);
+    }
+    return sheet(*art, FLAG_F, 2200, 500);
+}
+
+// ------------------------------------------------------------------ portcullis gate
+
+constexpr int GATE_F = 7;
+
+Art gate_sheet(bool open) {
+    auto art = canvas(1300 / GATE_F + 1, 1070 / GATE_F + 1);
+    const int left = 75 / GATE_F;
+    const int top = 125 / GATE_F;
+    const int w = 1225 / GATE_F;
+    const int bottom = top + 935 / GATE_F - 1;
+    const int cx = left + w / 2;
+    const int arch_half = w * 34 / 176;
+    // Two towers and the arch between them.
+    masonry(*art, left + 2, top + 14, cx - arch_half - left - 2, bottom - top - 14, WALL);
+    masonry(*art, cx + arch_half, top + 14, left + w - 2 - cx - arch_half, bottom - top - 14, WALL);
+    masonry(*art, cx - arch_half, top + 24, 2 * arch_half, 26, WALL);
+    for (int x = left + 2; x < left + w - 4; x += 8) block(*art, x, top + 8, 5, 7, WALL);
+    const int arch_top = top + 50;
+    rect(*art, cx - arch_half, arch_top, 2 * arch_half, bottom - arch_top + 1, DOORWAY);
+    bake::fill_circle(*art, {cx, arch_top}, arch_half, DOORWAY);
+    masonry(*art, cx - arch_half - 4, top + 24, 4, bottom - top - 24, WALL);
+    masonry(*art, cx + arch_half, top + 24, 4, bottom - top - 24, WALL);
+    // The portcullis: a grid of iron bars, down across the doorway or raised into the arch.
+    const int bars_bottom = open ? arch_top + 4 : bottom;
+    for (int x = cx - arch_half + 2; x < cx + arch_half; x += 5) rect(*art, x, arch_top - arch_half + 4, 2, bars_bottom - arch_top + arch_half - 4, ramps::STONE.dark);
+    for (int y = arch_top - arch_half + 8; y < bars_bottom; y += 6) rect(*art, cx - arch_half + 1, y, 2 * arch_half - 2, 1, ramps::STONE.dark);
+    if (!open) {
+        for (int x = cx - arch_half + 2; x < cx + arch_half; x += 5) rect(*art, x, bottom - 2, 2, 3, ramps::STONE.light);
+        // The golden padlock at (688, 810) of the sheet.
+        const int lx = 688 / GATE_F;
+        const int ly = 810 / GATE_F;
+        rect(*art, lx - 4, ly - 2, 8, 7, ramps::GOLD.mid);
+        rect(*art, lx - 4, ly - 2, 8, 1, ramps::GOLD.light);
+        rect(*art, lx - 3, ly - 6, 1, 4, ramps::GOLD.dark);
+        rect(*art, lx + 2, ly - 6, 1, 4, ramps::GOLD.dark);
+        rect(*art, lx - 2, ly - 7, 4, 1, ramps::GOLD.dark);
+        rect(*art, lx, ly + 1, 1, 2, bake::OUTLINE);
+    } else {
+        // The apron: worn stone leading in, which the scene dissolves into the ground.
+        rect(*art, cx - arch_half, bottom - 20, 2 * arch_half, 21, WALL.mid);
+        for (int y = bottom - 18; y <= bottom; y += 4) rect(*art, cx - arch_half + 1, y, 2 * arch_half - 2, 1, WALL.dark);
+    }
+    // Moss creeping over the stones.
+    for (int i = 0; i < 90; ++i) {
+        const int x = left + 3 + (i * 37) % (w - 6);
+        const int y = top + 20 + (i * 53) % (bottom - top - 22);
+        if (x > cx - arch_half - 5 && x < cx + arch_half + 4 && y > top + 24) continue;
+        rect(*art, x, y, 2 + i % 2, 1 + i % 2, i % 3 == 0 ? MOSS.mid : MOSS.dark);
+    }
+    return sheet(*art, GATE_F, 1300, 1070);
+}
+
+// ------------------------------------------------------------------ sparkle
+
+constexpr int SPARKLE_F = 5;
+constexpr std::array<int, 6> SPARKLE_CENTERS{193, 543, 888, 1260, 1618, 1987};
+
+Art sparkle_sheet() {
+    auto art = canvas(2200 / SPARKLE_F + 1, 700 / SPARKLE_F + 1);
+    for (size_t frame = 0; frame < SPARKLE_CENTERS.size(); ++frame) {
+        const int cx = SPARKLE_CENTERS[frame] / SPARKLE_F;
+        const int cy = (340 + 160) / SPARKLE_F;
+        const int grow = static_cast<int>(frame < 3 ? 8 + 8 * frame : 32 - 6 * (frame - 3));
+        const Color ray = frame < 4 ? ramps::GOLD.highlight : ramps::GOLD.light;
+        rect(*art, cx - grow, cy, 2 * grow + 1, 1, ray);
+        rect(*art, cx, cy - grow, 1, 2 * grow + 1, ray);
+        for (int d = 1; d < grow * 2 / 3; ++d) {
+            for (const int sx : {-1, 1}) {
+                for (const int sy : {-1, 1}) rect(*art, cx + sx * d, cy + sy * d, 1, 1, ramps::GOLD.mid);
+            }
+        }
+        bake::fill_circle(*art, {cx, cy}, std::max(1, 5 - static_cast<int>(frame) / 2), ramps::GOLD.highlight);
+        for (int i = 0; i < static_cast<int>(frame) * 3; ++i) {
+            const double a = i * 2.4 + static_cast<double>(frame);
+            const int r = grow + 4 + i % 5;
+            rect(*art, cx + static_cast<int>(r * std::cos(a)), cy + static_cast<int>(r * std::sin(a)), 2, 2, ramps::GOLD.light);
+        }
+    }
+    return sheet(*art, SPARKLE_F, 2200, 700);
+}
+
+// ------------------------------------------------------------------ royal gate
+
+constexpr int ROYAL_F = 2;
+constexpr int ROYAL_W = 572;
+constexpr int ROYAL_H = 420;
+
+Art royal_gate(bool open) {
+    auto art = canvas(ROYAL_W / ROYAL_F, ROYAL_H / ROYAL_F);
+    const Ramp hall{bake::rgb(0x1d1b22), bake::rgb(0x34313b), bake::rgb(0x4f4b57), bake::rgb(0x736e7c)};
+    const int bottom = ROYAL_H / ROYAL_F - 1;
+    // Curtains outside the towers (cropped away by the stage), the two towers and the arch.
+    rect(*art, 0, 20, 36, bottom - 20, ramps::RED.dark);
+    rect(*art, 250, 20, 36, bottom - 20, ramps::RED.dark);
+    masonry(*art, 36, 20, 62, bottom - 20, hall, 5);
+    masonry(*art, 188, 20, 62, bottom - 20, hall, 5);
+    masonry(*art, 98, 40, 90, bottom - 40, hall, 5);
+    for (int x = 36; x < 250; x += 9) block(*art, x, 12, 6, 9, hall);
+    rect(*art, 98, 40, 90, 2, ramps::GOLD.mid);
+    // The arch opening (226, 214, 122, 140 in gate-art px).
+    const int ax = 226 / ROYAL_F;
+    const int ay = 214 / ROYAL_F;
+    const int aw = 122 / ROYAL_F;
+    rect(*art, ax, ay, aw, bottom - ay + 1, DOORWAY);
+    bake::fill_circle(*art, {ax + aw / 2, ay}, aw / 2, DOORWAY);
+    if (open) {
+        rect(*art, ax + 4, ay, aw - 8, bottom - ay + 1, ramps::RED.mid);
+        for (int y = ay; y <= bottom; y += 3) rect(*art, ax + 6, y, aw - 12, 1, ramps::RED.light);
+    } else {
+        block(*art, ax, ay - aw / 2 + 4, aw / 2, bottom - ay + aw / 2 - 3, ramps::WOOD);
+        block(*art, ax + aw / 2, ay - aw / 2 + 4, aw - aw / 2, bottom - ay + aw / 2 - 3, ramps::WOOD);
+        for (int y = ay - 10; y < bottom; y += 14) rect(*art, ax + 1, y, aw - 2, 2, ramps::GOLD.dark);
+    }
+    // Gold trim round the arch, the seal above it and the four torch sconces of the flame glows.
+    for (int x = ax - 3; x < ax + aw + 3; ++x) rect(*art, x, ay - aw / 2 - 2, 1, 2, ramps::GOLD.mid);
+    const int sx = 287 / ROYAL_F;
+    const int sy = 288 / ROYAL_F;
+    bake::fill_circle(*art, {sx, sy}, 6, open ? ramps::GOLD.highlight : ramps::GOLD.mid);
+    bake::fill_circle(*art, {sx, sy}, 3, ramps::GOLD.dark);
+    for (const Vector2 flame : {Vector2(128, 110), Vector2(444, 100), Vector2(129, 272), Vector2(445, 272)}) {
+        const int fx = static_cast<int>(flame.x) / ROYAL_F;
+        const int fy = static_cast<int>(flame.y) / ROYAL_F;
+        rect(*art, fx - 3, fy + 3, 6, 3, ramps::GOLD.dark);
+        poly(*art, {Vector2(fx - 3, fy + 3), Vector2(fx, fy - 6), Vector2(fx + 3, fy + 3)}, ramps::ORANGE.light);
+        rect(*art, fx - 1, fy - 1, 2, 3, ramps::GOLD.highlight);
+    }
+    return sheet(*art, ROYAL_F, ROYAL_W, ROYAL_H);
+}
+
+void bake_exit_gates(bake::BakeOutput& out) {
+    const std::string dir = "new map tileset/";
+    out.write_picture(dir + "Pixel-Art Castle Bridge Tile Set.png", *bridge_sheet());
+    out.write_picture(dir + "Pixel Art Castle with Blue Roofs.png", *castle_sheet(false));
+    out.write_picture(dir + "Open Castle Doors in Golden Light.png", *castle_sheet(true));
+    out.write_picture(dir + "Pixel-Art Red Fleur-de-Lis Flag Animation.png", *flag_strip());
+    out.write_picture(dir + "Mossy Medieval Portcullis Gate.png", *gate_sheet(false));
+    out.write_picture(dir + "Open Portcullis Castle Gate.png", *gate_sheet(true));
+    out.write_picture(dir + "Golden Padlock Sparkle Animation.png", *sparkle_sheet());
+    out.write_picture(dir + "royal_gate/gate_closed.png", *royal_gate(false));
+    out.write_picture(dir + "royal_gate/gate_open.png", *royal_gate(true));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bake::run_baker(argc, argv, bake_exit_gates); }
