@@ -616,4 +616,29 @@ public:
     engine::Vector2 _recycled_enemy_position(const engine::Rect2& view);
     // The visible world area grown by the recycling margin.
     engine::Rect2 recycling_view() const;
+
+    // ------------------------------------------------------------------ damage pipeline: per-step weapon factors
+    // What a weapon hit takes from the held items. Items change only between fixed steps or through a chest, so
+    // within one step every hit of a weapon shares them; health, shield, speed, kills and level are read per hit.
+    struct WeaponHitFactors {
+        bool known = false;
+        double item_damage = 0.0;  // before the berserk, tome, lightning and conditional factors
+        bool berserk = false;
+        bool melee_tome = false;
+        bool zap = false;
+        double lightning = 0.0;
+        double last_stand = 0.0;
+        double shield_fury = 0.0;
+        double stride_damage = 0.0;
+        bool tribute = false;
+        double crit_chance = 0.0;
+    };
+    mutable std::map<std::string, WeaponHitFactors, std::less<>> _weapon_hit_cache;
+    bool _weapon_hit_cache_open = false;
+    bool _weapon_hit_cache_closing = false;
+    WeaponHitFactors weapon_hit_factors(std::string_view weapon_id) const;
+    // Opens the cache for the fixed steps of this frame; it closes in the frame's deferred stage.
+    void _open_weapon_hit_cache();
+    void _forget_weapon_hit_factors() { _weapon_hit_cache.clear(); }
+    void update_weapon_loop(double delta);
 };
