@@ -1,7 +1,7 @@
 // The whole run step at the goal's load: the hero's fixed step (spawner, every weapon at level 5, trinket
 // abilities) among 2000 enemy bodies made as the spawner makes them and 500 projectiles in flight. The reference,
-// run first in the same process, is the tree's fixed step of the same crowd with an unarmed hero: the enemies'
-// own steps and the physics world following them.
+// run first in the same process, is the physics step alone: 2000 bare bodies on the enemies' layers sliding
+// toward the hero from the same places, with no enemy or hero logic.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,8 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
+#include "engine/physics/collision_shape_2d.h"
+#include "engine/physics/physics_body_2d.h"
 #include "engine/core/resources.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
@@ -32,6 +34,26 @@ public:
     void _announce(const std::string&, int, engine::Color, double) override {}
 };
 
+engine::Vector2 crowd_place(int i) {
+    return {static_cast<float>((i * 37) % 780 - 390), static_cast<float>((i * 53) % 1688 - 844)};
+}
+
+// A bare body that slides toward the hero at an enemy's speed: the engine's share of an enemy step.
+class Slider : public engine::CharacterBody2D {
+public:
+    explicit Slider(const engine::Node2D* target) : target_(target) {}
+
+protected:
+    void _physics_process(double delta) override {
+        const engine::Vector2 to = target_->get_global_position() - get_global_position();
+        set_velocity(to.length_squared() > 0.0F ? to.normalized() * 60.0F : engine::Vector2{});
+        move_and_slide(delta);
+    }
+
+private:
+    const engine::Node2D* target_;
+};
+
 struct Battle {
     explicit Battle(bool armed) {
         engine::set_resource_dir(MK_RES_DIR);
@@ -43,17 +65,27 @@ struct Battle {
         hero->health = hero->max_health = 1e15;
         hero->_time_remaining = hero->_run_duration = 1e9;
         hero->_stage_start_pending = false;
-        hero->_kill_goal = armed ? 1'000'000 : 0;  // the reference's hero spawns nothing
+        hero->_kill_goal = 1'000'000;
+        if (!armed) {
+            hero->_stage_start_pending = true;  // the reference's hero stands by
+            for (int i = 0; i < kEnemies; ++i) {
+                auto body = std::make_unique<Slider>(hero);
+                body->set_collision_layer(Enemy::LAYER);
+                body->set_collision_mask(0);
+                body->set_position(crowd_place(i));
+                body->add_child(std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(13.0F)));
+                scene->add_child(std::move(body));
+            }
+            return;
+        }
         const std::vector<std::string> roster = meta_progress::enemy_roster(1, 1, 0);
         for (int i = 0; i < kEnemies; ++i) {
             std::unique_ptr<Enemy> mob =
                 enemy_spawning::make_mob(*hero, roster[static_cast<size_t>(i) % roster.size()], 1.0);
             mob->health = mob->max_health = 1e15;
-            const engine::Vector2 at{static_cast<float>((i * 37) % 780 - 390), static_cast<float>((i * 53) % 1688 - 844)};
-            enemy_spawning::place(*hero, std::move(mob), at);
+            enemy_spawning::place(*hero, std::move(mob), crowd_place(i));
         }
         tree.iterate(0.0);
-        if (!armed) return;
         for (const auto& [id, row] : HeroNode::WEAPONS()) {
             hero->_weapons.push_back(id.as_string());
             hero->_weapon_levels[id.as_string()] = 5;
@@ -86,12 +118,12 @@ struct Battle {
 
 double reference_seconds = 0.0;
 
-void BM_CrowdStepUnarmed(benchmark::State& state) {
+void BM_PhysicsStepAlone(benchmark::State& state) {
     Battle battle(false);
     reference_seconds = battle.seconds_per_step(state);
     state.counters["ms_per_step"] = reference_seconds * 1e3;
 }
-BENCHMARK(BM_CrowdStepUnarmed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRunStep(benchmark::State& state) {
     Battle battle(true);
@@ -101,7 +133,7 @@ void BM_WholeRunStep(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(battle.hero->_enemies.size());
     state.counters["weapon_visuals"] =
         static_cast<double>(battle.tree.get_nodes_in_group("combat_weapon_visuals").size());
-    if (reference_seconds > 0.0) state.counters["ratio_to_reference"] = seconds / reference_seconds;
+    if (reference_seconds > 0.0) state.counters["ratio_to_physics"] = seconds / reference_seconds;
 }
 BENCHMARK(BM_WholeRunStep)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -27,11 +28,27 @@ CombatText* open_number(const engine::Dictionary& batches, const std::string& ke
     return number;
 }
 
+// The numbers in the order they entered a tree. Asking the tree for its group in tree order renumbers the whole
+// tree after every change, and a crowd's hits add a number each, so the oldest is found here instead.
+std::deque<engine::Weak<CombatText>>& appearance_order() {
+    static std::deque<engine::Weak<CombatText>> order;
+    return order;
+}
+
+void drop_gone_numbers(std::deque<engine::Weak<CombatText>>& order) {
+    while (!order.empty() && order.front().get() == nullptr) order.pop_front();
+}
+
 void free_oldest(engine::SceneTree& tree) {
     if (tree.get_node_count_in_group(CombatText::GROUP) < static_cast<size_t>(CombatText::MAX_VISIBLE)) return;
-    for (const engine::Weak<engine::Node>& member : tree.get_nodes_in_group(CombatText::GROUP)) {
-        engine::Node* node = member.get();
-        if (node == nullptr || node->is_queued_for_deletion()) continue;
+    std::deque<engine::Weak<CombatText>>& order = appearance_order();
+    drop_gone_numbers(order);
+    for (const engine::Weak<CombatText>& member : order) {
+        CombatText* node = member.get();
+        if (node == nullptr || node->get_tree() != &tree || node->is_queued_for_deletion() ||
+            !node->is_in_group(CombatText::GROUP)) {
+            continue;
+        }
         node->remove_from_group(CombatText::GROUP);
         node->queue_free();
         return;
@@ -70,6 +87,8 @@ std::string CombatText::text() const {
 }
 
 void CombatText::_enter_tree() {
+    drop_gone_numbers(appearance_order());
+    appearance_order().emplace_back(this);
     add_to_group(GROUP);
     add_to_group("wrap_transients");
     set_texture_filter(engine::TextureFilter::Nearest);
