@@ -19,6 +19,7 @@
 #include "engine/core/resources.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
+#include "bolt_load.h"
 
 namespace {
 
@@ -92,17 +93,7 @@ struct Battle {
         }
         tree.iterate(engine::SceneTree::kPhysicsStep);
         WeaponArsenal& arsenal = *hero->_arsenal;
-        for (int i = 0; i < kProjectiles; ++i) {
-            std::unique_ptr<WeaponEntity> bolt = arsenal.spawn("wep_15", "bolt", "bolt");
-            bolt->velocity = engine::Vector2::from_angle(static_cast<float>(i) * 0.61F) * 300.0F;
-            bolt->life = WeaponEntity::FOREVER;
-            bolt->pierce = -1;
-            bolt->hit_interval = 0.5;
-            bolt->radius = 8.0;
-            bolt->bounce_walls = true;
-            arsenal.place(std::move(bolt),
-                          {static_cast<float>((i * 29) % 390 - 195), static_cast<float>((i * 61) % 844 - 422)});
-        }
+        add_endless_bolts(arsenal, kProjectiles);
     }
 
     double seconds_per_step(benchmark::State& state) {
