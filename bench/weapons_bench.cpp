@@ -11,6 +11,7 @@
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
+#include "bolt_load.h"
 
 namespace {
 
@@ -91,16 +92,7 @@ void BM_EveryWeaponLevel5With500Projectiles(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), true);
     crowd.step();
     WeaponArsenal& arsenal = *crowd.hero->_arsenal;
-    for (int i = 0; i < 500; ++i) {
-        std::unique_ptr<WeaponEntity> bolt = arsenal.spawn("wep_15", "bolt", "bolt");
-        bolt->velocity = engine::Vector2::from_angle(static_cast<float>(i) * 0.61F) * 300.0F;
-        bolt->life = WeaponEntity::FOREVER;
-        bolt->pierce = -1;
-        bolt->hit_interval = 0.5;
-        bolt->radius = 8.0;
-        bolt->bounce_walls = true;
-        arsenal.place(std::move(bolt), {static_cast<float>((i * 29) % 390 - 195), static_cast<float>((i * 61) % 844 - 422)});
-    }
+    add_endless_bolts(arsenal, 500);
     for (int i = 0; i < 180; ++i) crowd.step();
     const double seconds = time_steps(state, crowd);
     state.counters["ms_per_step"] = seconds * 1e3;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
 
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -19,19 +21,43 @@ std::string merge_key(uint64_t target_id, bool critical) {
     return std::to_string(target_id) + (critical ? "_true" : "_false");
 }
 
-CombatText* open_number(const engine::Dictionary& batches, const std::string& key) {
-    const engine::Variant* entry = batches.find(key);
-    if (entry == nullptr || !entry->is_int()) return nullptr;
-    auto* number = dynamic_cast<CombatText*>(engine::object_from_id(static_cast<engine::ObjectId>(entry->as_int())));
+// The numbers whose merge window is open, by their parent and merge key. A crowd's every hit asks it, so it lives
+// here rather than in a metadata dictionary that each hit would copy.
+using BatchKey = std::pair<engine::ObjectId, std::string>;
+std::map<BatchKey, engine::Weak<CombatText>>& open_batches() {
+    static std::map<BatchKey, engine::Weak<CombatText>> batches;
+    return batches;
+}
+
+CombatText* open_number(const BatchKey& key) {
+    const auto entry = open_batches().find(key);
+    if (entry == open_batches().end()) return nullptr;
+    CombatText* number = entry->second.get();
     if (number == nullptr || number->is_queued_for_deletion() || !number->window_open()) return nullptr;
     return number;
 }
 
+// The numbers in the order they entered a tree. Asking the tree for its group in tree order renumbers the whole
+// tree after every change, and a crowd's hits add a number each, so the oldest is found here instead.
+std::deque<engine::Weak<CombatText>>& appearance_order() {
+    static std::deque<engine::Weak<CombatText>> order;
+    return order;
+}
+
+void drop_gone_numbers(std::deque<engine::Weak<CombatText>>& order) {
+    while (!order.empty() && order.front().get() == nullptr) order.pop_front();
+}
+
 void free_oldest(engine::SceneTree& tree) {
     if (tree.get_node_count_in_group(CombatText::GROUP) < static_cast<size_t>(CombatText::MAX_VISIBLE)) return;
-    for (const engine::Weak<engine::Node>& member : tree.get_nodes_in_group(CombatText::GROUP)) {
-        engine::Node* node = member.get();
-        if (node == nullptr || node->is_queued_for_deletion()) continue;
+    std::deque<engine::Weak<CombatText>>& order = appearance_order();
+    drop_gone_numbers(order);
+    for (const engine::Weak<CombatText>& member : order) {
+        CombatText* node = member.get();
+        if (node == nullptr || node->get_tree() != &tree || node->is_queued_for_deletion() ||
+            !node->is_in_group(CombatText::GROUP)) {
+            continue;
+        }
         node->remove_from_group(CombatText::GROUP);
         node->queue_free();
         return;
@@ -42,11 +68,10 @@ void free_oldest(engine::SceneTree& tree) {
 
 void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical, uint64_t target_id) {
     if (parent == nullptr || damage <= 0.0) return;
-    engine::Variant stored = parent->get_meta(BATCHES_META);
-    engine::Dictionary batches = stored.is_dictionary() ? stored.as_dictionary() : engine::Dictionary();
     const std::string key = merge_key(target_id, is_critical);
+    const BatchKey batch{parent->instance_id(), key};
     if (!key.empty()) {
-        if (CombatText* number = open_number(batches, key)) {
+        if (CombatText* number = open_number(batch)) {
             number->amount += damage;
             number->set_position(at);
             return;
@@ -59,10 +84,7 @@ void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, 
     number->batch_key_ = key;
     CombatText* added = parent->add_child(std::move(number));
     added->set_position(at);
-    if (!key.empty()) {
-        batches.set(key, static_cast<int64_t>(added->instance_id()));
-        parent->set_meta(BATCHES_META, batches);
-    }
+    if (!key.empty()) open_batches()[batch] = added;
 }
 
 std::string CombatText::text() const {
@@ -70,6 +92,8 @@ std::string CombatText::text() const {
 }
 
 void CombatText::_enter_tree() {
+    drop_gone_numbers(appearance_order());
+    appearance_order().emplace_back(this);
     add_to_group(GROUP);
     add_to_group("wrap_transients");
     set_texture_filter(engine::TextureFilter::Nearest);
@@ -82,15 +106,11 @@ void CombatText::_exit_tree() { forget_batch(); }
 
 void CombatText::forget_batch() {
     if (batch_key_.empty()) return;
-    engine::Node* parent = get_parent();
+    const engine::Node* parent = get_parent();
     if (parent == nullptr) return;
-    engine::Variant stored = parent->get_meta(BATCHES_META);
-    if (!stored.is_dictionary()) return;
-    engine::Dictionary batches = stored.as_dictionary();
-    const engine::Variant* entry = batches.find(batch_key_);
-    if (entry == nullptr || entry->as_int() != static_cast<int64_t>(instance_id())) return;
-    batches.erase(batch_key_);
-    parent->set_meta(BATCHES_META, batches);
+    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_key_});
+    if (entry == open_batches().end() || entry->second.get() != this) return;
+    open_batches().erase(entry);
 }
 
 void CombatText::_process(double delta) {

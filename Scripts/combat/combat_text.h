@@ -1,7 +1,7 @@
 #pragma once
 // The damage an enemy takes, as a floating number above it. Hits on one enemy within a one-second window merge into
 // one number, shown as the first hit until the window closes and then as the sum; at most MAX_VISIBLE numbers live
-// at once. The open numbers are found through the parent's metadata "damage_text_batches" (merge key → node id).
+// at once.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,6 @@ public:
     static constexpr int MAX_VISIBLE = 80;
     static constexpr double MERGE_SECONDS = 1.0;
     static constexpr double RISE_SPEED = 38.0;
-    static constexpr const char* BATCHES_META = "damage_text_batches";
     static constexpr const char* GROUP = "combat_text";
 
     // Shows or merges one hit on `parent` at `at`; target 0 never merges. A damage of 0 or less shows nothing.

@@ -387,7 +387,7 @@ Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
     if (castle) {
         _route_clock -= delta;
         if (step_timer::run_out(_route_clock)) {
-            const auto* stage = dynamic_cast<const StageQueries*>(hero_node._map_props);
+            auto* stage = dynamic_cast<StageQueries*>(hero_node._map_props);
             _route = stage != nullptr ? stage->navigation_path(own, hero_at) : std::vector<Vector2>{};
             _route_clock = engine::decoration_rng().randf_range(0.3, 0.45);
         }

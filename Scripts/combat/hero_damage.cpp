@@ -48,42 +48,74 @@ std::string_view set_of_effect(std::string_view effect) {
 
 }  // namespace
 
-double HeroNode::_weapon_damage(std::string_view weapon_id) const {
+HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_id) const {
+    if (_weapon_hit_cache_open) {
+        if (const auto cached = _weapon_hit_cache.find(weapon_id); cached != _weapon_hit_cache.end()) {
+            return cached->second;
+        }
+    }
+    WeaponHitFactors factors;
     const engine::Dictionary* row = weapon_row(weapon_id);
-    if (!row) return 0.0;
-    const auto tier =
-        static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
-    const std::string school = row->get("class").as_string();
-    const std::string effect = row->get("effect").as_string();
-    double damage = row->get("damage").as_real() * (1.0 + 0.01 * (tier + 1.0)) * (1.0 + _wup(weapon_id, "damage")) *
-                    (1.0 + _hero_damage_bonus);
+    if (row) {
+        const auto tier =
+            static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
+        factors.known = true;
+        factors.item_damage = row->get("damage").as_real() * (1.0 + 0.01 * (tier + 1.0)) *
+                              (1.0 + _wup(weapon_id, "damage")) * (1.0 + _hero_damage_bonus);
+        engine::Dictionary school_sums;
+        for (const char* key :
+             {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
+            school_sums.set(key, _trinket_sum(key));
+        }
+        factors.item_damage *= 1.0 + skill_progress::weapon_bonus(school_sums, *row, weapon_id);
+        factors.berserk = _has_trinket_flag("berserk");
+        factors.melee_tome = _has_trinket_flag("tome") && row->get("class").as_string() == "melee";
+        factors.zap = row->get("effect").as_string() == "zap";
+        if (factors.zap) factors.lightning = _armor_stat("lightning");
+        factors.last_stand = _armor_stat("last_stand");
+        factors.shield_fury = _armor_stat("shield_fury");
+        factors.stride_damage = _armor_stat("stride_damage");
+        factors.tribute = _armor_has("tribute");
+    }
+    const double own = row ? bonus_values::of(*row, "crit") : 0.0;
+    factors.crit_chance =
+        _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
+    if (_weapon_hit_cache_open) _weapon_hit_cache.emplace(std::string(weapon_id), factors);
+    return factors;
+}
 
-    engine::Dictionary school_sums;
-    for (const char* key :
-         {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
-        school_sums.set(key, _trinket_sum(key));
-    }
-    damage *= 1.0 + skill_progress::weapon_bonus(school_sums, *row, weapon_id);
-    if (_has_trinket_flag("berserk") && health < 0.5 * max_health) damage *= 1.25;
-    if (_has_trinket_flag("tome") && school == "melee") {
-        damage *= 1.0 + 0.06 * std::floor(static_cast<double>(_level) / 10.0);
-    }
-    if (effect == "zap") damage *= 1.0 + _armor_stat("lightning");
+void HeroNode::_open_weapon_hit_cache() {
+    _weapon_hit_cache.clear();
+    _weapon_hit_cache_open = true;
+    if (_weapon_hit_cache_closing) return;
+    _weapon_hit_cache_closing = true;
+    call_deferred(this, [this] {
+        _weapon_hit_cache_closing = false;
+        _weapon_hit_cache_open = false;
+        _weapon_hit_cache.clear();
+    });
+}
+
+double HeroNode::_weapon_damage(std::string_view weapon_id) const {
+    const WeaponHitFactors factors = weapon_hit_factors(weapon_id);
+    if (!factors.known) return 0.0;
+    double damage = factors.item_damage;
+    if (factors.berserk && health < 0.5 * max_health) damage *= 1.25;
+    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(_level) / 10.0);
+    if (factors.zap) damage *= 1.0 + factors.lightning;
 
     double conditional = 0.0;
-    if (health < EXECUTE_HEALTH * max_health) conditional += _armor_stat("last_stand");
-    if (_kill_shield > 0.0) conditional += _armor_stat("shield_fury");
-    if (velocity.length() > 10.0F) conditional += _armor_stat("stride_damage");
-    if (_armor_has("tribute")) {
+    if (health < EXECUTE_HEALTH * max_health) conditional += factors.last_stand;
+    if (_kill_shield > 0.0) conditional += factors.shield_fury;
+    if (velocity.length() > 10.0F) conditional += factors.stride_damage;
+    if (factors.tribute) {
         conditional += std::min(0.25, std::floor(static_cast<double>(_kill_count) / 50.0) * 0.05);
     }
     return damage * (1.0 + conditional);
 }
 
 double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
-    const engine::Dictionary* row = weapon_row(weapon_id);
-    const double own = row ? bonus_values::of(*row, "crit") : 0.0;
-    return _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
+    return weapon_hit_factors(weapon_id).crit_chance;
 }
 
 WeaponHit HeroNode::_weapon_hit(std::string_view weapon_id, bool allow_critical) {

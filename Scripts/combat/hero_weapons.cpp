@@ -68,6 +68,17 @@ engine::Node* HeroNode::_run_scene() const {
 // ---------------------------------------------------------------------------------------------------- the step
 
 void HeroNode::_update_weapons(double delta) {
+    // A loop run outside a fixed step (tools, benchmarks) shares the weapon factors for its own length.
+    const bool own_cache = !_weapon_hit_cache_open;
+    _weapon_hit_cache_open = true;
+    update_weapon_loop(delta);
+    if (own_cache) {
+        _weapon_hit_cache_open = false;
+        _forget_weapon_hit_factors();
+    }
+}
+
+void HeroNode::update_weapon_loop(double delta) {
     _update_spin_blades(delta);
     if (!_arsenal) _arsenal = std::make_shared<WeaponArsenal>(*this);
     _arsenal->update(delta);

@@ -11,7 +11,7 @@
 class StageQueries {
 public:
     // World points along free grid cells from `from` to `to`, turning points only; empty without a grid or path.
-    virtual std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to) const = 0;
+    virtual std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to) = 0;
     // A walkable point clear of scenery between 0.7 and 1 times `distance` from `around`; non-finite when none.
     virtual engine::Vector2 interior_position(engine::Vector2 around, double distance, engine::Rng& rng) = 0;
 

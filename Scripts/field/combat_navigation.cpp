@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Scripts/field/combat_minimap.h"
+#include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/zone_catalog.h"
@@ -95,6 +96,12 @@ void CombatNavigation::make_minimap(bool shown) {
     if (player->_generated_floor_texture) {
         map->floor_texture = player->_generated_floor_texture;
         map->floor_scale_override = player->_generated_floor_scale;
+    }
+    if (auto* props = dynamic_cast<maps::StageMapProps*>(player->_map_props)) {
+        map->chest = [stage = engine::Weak<maps::StageMapProps>(props)] {
+            const maps::StageMapProps* held = stage.get();
+            return held != nullptr ? held->chest() : nullptr;
+        };
     }
     map->set_visible(shown);
     minimap = map.get();

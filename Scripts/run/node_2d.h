@@ -721,4 +721,53 @@ public:
     // How long the exit walk takes: (centring, whole approach) in seconds.
     static std::pair<double, double> _throne_walk_times(float distance);
     engine::Task<> _exit_cinematic();
+
+    // ------------------------------------------------------------------ enemy spawner and recycling
+    static constexpr double RECYCLE_PERIOD = 0.5;
+    static constexpr double RECYCLE_AFTER = 8.0;
+    static constexpr int RECYCLE_PER_PASS = 2;
+    static constexpr int MOBS_PER_STEP = 8;
+    static constexpr int64_t SURVIVAL_ENEMY_LIMIT = 48;
+    double _enemy_spawn_timer = 0.0;
+    int64_t _enemy_spawn_cursor = 0;
+    double _enemy_recycle_clock = 0.0;
+    double _endless_boss_timer = 8.0;
+    double _endless_range_timer = 0.0;
+    int64_t _survival_difficulty_steps = 0;
+    // The spawn interval and the enemy limit for a kill rate in mobs per second.
+    static double spawn_interval(double kill_rate);
+    static int64_t enemy_limit(double kill_rate);
+    void _update_spawners(double delta);
+    double _enemy_speed_multiplier() const;
+    void _spawn_enemy();
+    void _update_enemy_recycling(double delta);
+    // A point just outside the grown view, clear of scenery; the infinite point when none was found.
+    engine::Vector2 _recycled_enemy_position(const engine::Rect2& view);
+    // The visible world area grown by the recycling margin.
+    engine::Rect2 recycling_view() const;
+
+    // ------------------------------------------------------------------ damage pipeline: per-step weapon factors
+    // What a weapon hit takes from the held items. Items change only between fixed steps or through a chest, so
+    // within one step every hit of a weapon shares them; health, shield, speed, kills and level are read per hit.
+    struct WeaponHitFactors {
+        bool known = false;
+        double item_damage = 0.0;  // before the berserk, tome, lightning and conditional factors
+        bool berserk = false;
+        bool melee_tome = false;
+        bool zap = false;
+        double lightning = 0.0;
+        double last_stand = 0.0;
+        double shield_fury = 0.0;
+        double stride_damage = 0.0;
+        bool tribute = false;
+        double crit_chance = 0.0;
+    };
+    mutable std::map<std::string, WeaponHitFactors, std::less<>> _weapon_hit_cache;
+    bool _weapon_hit_cache_open = false;
+    bool _weapon_hit_cache_closing = false;
+    WeaponHitFactors weapon_hit_factors(std::string_view weapon_id) const;
+    // Opens the cache for the fixed steps of this frame; it closes in the frame's deferred stage.
+    void _open_weapon_hit_cache();
+    void _forget_weapon_hit_factors() { _weapon_hit_cache.clear(); }
+    void update_weapon_loop(double delta);
 };

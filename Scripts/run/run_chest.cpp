@@ -132,6 +132,7 @@ void HeroNode::_apply_chest() {
     }
     (*slot.levels)[key] = level;
     (*slot.tiers)[key] = _pending_chest.get("tier").as_int();
+    _forget_weapon_hit_factors();
     if (!_upgrade_text(key, level).empty()) {
         _spawn_fx("shine", get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
     }

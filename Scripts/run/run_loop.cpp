@@ -82,7 +82,11 @@ void HeroNode::run_fixed_step(double delta) {
         _update_world_rewards(delta);
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
-        if (health > 0.0) _update_weapons(delta);
+        if (health > 0.0) {
+            _update_spawners(delta);
+            _update_weapons(delta);
+            _update_trinket_abilities(delta);
+        }
     }
 
     _update_status_hud();

@@ -10,6 +10,7 @@
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "engine/core/clock.h"
@@ -66,6 +67,7 @@ std::vector<WorldPickup*> live_pickups(engine::SceneTree& tree) {
 }  // namespace
 
 engine::Vector2 HeroNode::_treasure_point() {
+    if (auto* props = dynamic_cast<maps::StageMapProps*>(_map_props)) return props->create_enclosure(_rng);
     return {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 }
 
@@ -74,7 +76,11 @@ void HeroNode::_seed_world_rewards() {
     _spawn_pickup("exp", _loot_position());
     _exp_pickups_spawned = 1;
     const engine::Vector2 treasure = _treasure_point();
-    if (treasure.is_finite()) _spawn_pickup("chest", treasure);
+    if (!treasure.is_finite()) return;
+    engine::Node2D* chest = _spawn_pickup("chest", treasure);
+    if (auto* props = dynamic_cast<maps::StageMapProps*>(_map_props); props != nullptr && chest != nullptr) {
+        props->anchor_chest(chest);
+    }
 }
 
 engine::Vector2 HeroNode::_loot_position(double distance) {

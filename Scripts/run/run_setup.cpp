@@ -197,6 +197,7 @@ void HeroNode::set_up_hero_art() {
 }
 
 void HeroNode::_ready() {
+    if (engine::SceneTree* tree = get_tree()) tree->physics_frame.connect(this, [this](double) { _open_weapon_hit_cache(); });
     if (!runs_stage_attempt) return;
     _champion_id = champion_progress::active_id();
     _champion_bonuses = champion_catalog::bonuses(_champion_id);

@@ -678,7 +678,7 @@ void StageMapProps::anchor_chest(engine::Node2D* chest) {
     sync_positions();
 }
 
-Vector2 StageMapProps::interior_position(Vector2 near, float distance, engine::Rng& rng) const {
+Vector2 StageMapProps::interior_position(Vector2 near, double distance, engine::Rng& rng) {
     constexpr int ATTEMPTS = 128;
     constexpr float CLEARANCE = 32.0F;
     const bool generated = !_layout.empty();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/combat/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
@@ -38,7 +39,7 @@ struct StagePropEntry {
     std::shared_ptr<engine::ShaderMaterial> shared_outline;  // while revealed
 };
 
-class StageMapProps : public engine::Node2D {
+class StageMapProps : public engine::Node2D, public StageQueries {
 public:
     static constexpr engine::Vector2 COLLISION_PADDING{12.0F, 10.0F};
     static constexpr float GLOW_SIZE = 150.0F;
@@ -64,9 +65,9 @@ public:
     // Treasure, clear points, walkability and paths.
     engine::Vector2 create_enclosure(engine::Rng& rng);
     void anchor_chest(engine::Node2D* chest);
-    engine::Vector2 interior_position(engine::Vector2 near, float distance, engine::Rng& rng) const;
+    engine::Vector2 interior_position(engine::Vector2 near, double distance, engine::Rng& rng) override;
     bool island_contains(engine::Vector2 at, float margin = 0.0F) const;
-    std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to);
+    std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to) override;
     void _build_navigation();
 
     const engine::Dictionary& layout() const { return _layout; }

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat_fixture.h"
+
+namespace {
+
+using combat_testing::CombatTest;
+
+// A hero holding every weapon, trinket and armour, so every factor of a hit (berserk, tome, lightning, the
+// conditional bonuses, crits) takes part.
+class WeaponHitCacheTest : public CombatTest {
+protected:
+    WeaponHitCacheTest() {
+        for (const auto& [id, row] : HeroNode::WEAPONS()) hold_weapon(id.as_string(), 3, 2);
+        for (const auto& [id, row] : HeroNode::TRINKETS()) hold_trinket(id.as_string(), 5);
+        for (const auto& [id, row] : HeroNode::ARMORS()) hold_armor(id.as_string(), 5);
+    }
+
+    struct Hit {
+        double damage;
+        bool critical;
+        bool operator==(const Hit&) const = default;
+    };
+
+    // Hits of every weapon while the hero's health, shield, speed, kills and level move between them.
+    std::vector<Hit> hits() {
+        hero->_rng.set_seed(21);
+        std::vector<Hit> out;
+        for (int round = 0; round < 4; ++round) {
+            hero->health = hero->max_health * (1.0 - 0.3 * round);
+            hero->_kill_shield = round % 2 == 0 ? 0.0 : 5.0;
+            hero->velocity = {round >= 2 ? 50.0F : 0.0F, 0.0F};
+            hero->_kill_count = 60 * round;
+            hero->_level = 10 * round + 1;
+            for (const std::string& id : hero->_weapons) {
+                const WeaponHit hit = hero->_weapon_hit(id);
+                out.push_back({hit.damage, hit.critical});
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(WeaponHitCacheTest, HitsWithinAStepEqualFreshOnesDrawForDraw) {
+    const std::vector<Hit> fresh = hits();
+    const double next_fresh = hero->_rng.randf();
+    hero->_open_weapon_hit_cache();
+    const std::vector<Hit> cached = hits();
+    const double next_cached = hero->_rng.randf();
+    ASSERT_EQ(cached.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(cached[i].critical, fresh[i].critical) << i;
+        EXPECT_EQ(cached[i].damage, fresh[i].damage) << i;
+    }
+    EXPECT_EQ(next_cached, next_fresh) << "the cache makes no draw of its own";
+}
+
+TEST_F(WeaponHitCacheTest, FactorsAreForgottenAtTheEndOfTheFrame) {
+    const std::string id = hero->_weapons.front();
+    hero->_open_weapon_hit_cache();
+    const double before = hero->_weapon_damage(id);
+    hero->_weapon_tiers[id] = 4;
+    EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
+    tree.iterate(0.0);
+    EXPECT_FALSE(hero->_weapon_hit_cache_open);
+    EXPECT_GT(hero->_weapon_damage(id), before);
+}
+
+TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
+    const std::string id = hero->_weapons.front();
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+    const double before = hero->_weapon_damage(id);
+    hero->_weapon_tiers[id] = 4;
+    tree.iterate(engine::SceneTree::kPhysicsStep);
+    EXPECT_GT(hero->_weapon_damage(id), before);
+}
+
+TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
+    const std::string id = hero->_weapons.front();
+    hero->_weapon_levels[id] = 1;
+    hero->_open_weapon_hit_cache();
+    const double before = hero->_weapon_damage(id);
+    hero->_pending_chest = {{"option", "weapon:" + id}, {"kind", "weapon"}, {"key", id}, {"tier", int64_t{2}},
+                            {"level", int64_t{5}}};
+    hero->_apply_chest();
+    EXPECT_GT(hero->_weapon_damage(id), before);
+}
+
+}  // namespace

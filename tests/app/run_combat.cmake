@@ -1,0 +1,33 @@
+# Plays stage 1-1 headless from a fresh save: past the story and the first starting weapon, the hero walks a square
+# for a minute while the spawner brings mobs, the weapons fire and the bosses come. Saves a picture every ten
+# seconds, <OUT_DIR>/<n>-combat.png, for a person to look over; fails when the run fails, a picture is missing or
+# the save afterwards holds fewer kills than the first boss needs.
+# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
+file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
+file(MAKE_DIRECTORY "${OUT_DIR}")
+set(script "${OUT_DIR}/run.script")
+file(WRITE "${script}" "wait 30\ntap 195 770\nwait 3\ntap 195 770\nwait 20\ntap 195 150\nwait 10\n")
+set(pictures "")
+foreach(shot RANGE 1 6)
+  foreach(key d s a w)
+    file(APPEND "${script}" "keydown ${key}\nwait 75\nkeyup ${key}\nwait 75\n")
+  endforeach()
+  file(APPEND "${script}" "screenshot ${OUT_DIR}/${shot}-combat.png\n")
+  list(APPEND pictures "${shot}-combat")
+endforeach()
+execute_process(COMMAND "${APP}" --headless --scene Scenes/node_2d --input-script "${script}" --user-dir "${USER_DIR}"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the scripted run exited with ${status}")
+endif()
+foreach(step ${pictures})
+  if(NOT EXISTS "${OUT_DIR}/${step}.png")
+    message(FATAL_ERROR "no picture of ${step}")
+  endif()
+endforeach()
+file(STRINGS "${USER_DIR}/stage_progress.cfg" kill_lines REGEX "^kills=[0-9]+$")
+list(GET kill_lines 0 kill_line)
+string(REPLACE "kills=" "" kills "${kill_line}")
+if(kills LESS 30)
+  message(FATAL_ERROR "the run saved ${kills} kills; the spawner brought too few mobs for the first boss")
+endif()
