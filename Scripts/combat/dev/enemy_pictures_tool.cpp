@@ -7,25 +7,15 @@
 // follow on. Exits 1 when the run did not start or a picture was not written.
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 
-#include "Scenes/node_2d.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_spawning.h"
+#include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
-#include "Scripts/ui/story_dialogue.h"
-#include "engine/audio/audio_server.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
-#include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
-#include "engine/render/resource_loaders.h"
-#include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
 
 namespace {
 
@@ -42,13 +32,6 @@ struct ShownBoss {
 constexpr ShownBoss FAN_BOSSES[] = {{"cinder_imp", {-140, -220}}, {"bee", {140, -220}}, {"ghost", {0, 250}}};
 constexpr ShownBoss FALLING_BOSSES[] = {{"lava_golem", {-130, -230}}, {"stone_golem", {130, 230}}};
 
-HeroNode* start_attempt(engine::SceneTree& tree) {
-    engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
-    tree.set_current_scene(scene);
-    tree.iterate(0.0);
-    return dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
-}
-
 // The first living enemy of the list that is not a boss, hit as a weapon would hit it.
 void strike_a_mob(HeroNode& hero, int count) {
     for (const EnemyRef& ref : hero._enemies) {
@@ -60,20 +43,16 @@ void strike_a_mob(HeroNode& hero, int count) {
     }
 }
 
-bool save_picture(engine::Renderer& renderer, const std::filesystem::path& out, int picture) {
-    const std::shared_ptr<engine::Image> frame = renderer.capture();
+bool save_picture(FramePictures& pictures, int picture) {
     char name[16];
     std::snprintf(name, sizeof name, "%02d.png", picture);
-    const std::string path = (out / name).string();
-    if (frame && frame->save_png(path) == engine::Error::Ok) return true;
-    std::fprintf(stderr, "enemy_pictures: %s not written\n", path.c_str());
-    return false;
+    return pictures.save(name);
 }
 
 // Clears the field, brings standing bosses of the kinds at the hero and takes SHOWING_PICTURES pictures from
 // `first` on while they attack.
-bool show_bosses(engine::SceneTree& tree, engine::Renderer& renderer, HeroNode& hero, std::span<const ShownBoss> bosses,
-                 const std::filesystem::path& out, int first) {
+bool show_bosses(FramePictures& pictures, HeroNode& hero, std::span<const ShownBoss> bosses, int first) {
+    engine::SceneTree& tree = pictures.tree();
     for (const EnemyRef& ref : hero._enemies) {
         if (auto* body = dynamic_cast<Enemy*>(ref.get())) body->queue_free();
     }
@@ -93,7 +72,7 @@ bool show_bosses(engine::SceneTree& tree, engine::Renderer& renderer, HeroNode& 
             hero.health = hero.max_health;
             tree.iterate(engine::SceneTree::kPhysicsStep);
         }
-        ok = save_picture(renderer, out, picture) && ok;
+        ok = save_picture(pictures, picture) && ok;
     }
     return ok;
 }
@@ -101,57 +80,16 @@ bool show_bosses(engine::SceneTree& tree, engine::Renderer& renderer, HeroNode& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: enemy_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    namespace fs = std::filesystem;
-    const fs::path out(argv[1]);
-    const fs::path user = out / "user";
-    std::error_code error;
-    fs::remove_all(user, error);
-    fs::create_directories(user, error);
-    engine::set_user_dir(user.string());
-    if (engine::write_file((user / "stage_progress.cfg").string(), "[progress]\nversion=3\nchapter=1\nstage=1\n") !=
-        engine::Error::Ok) {
-        std::fputs("enemy_pictures: cannot write the save\n", stderr);
-        return 2;
-    }
-    engine::register_render_loaders();
-    engine::register_text_loaders();
-    const std::unique_ptr<engine::Window> window =
-        engine::Window::open({"enemies", engine::kReferenceCanvasSize, true});
-    if (!window) {
-        std::fputs("enemy_pictures: no OpenGL ES context\n", stderr);
-        return 1;
-    }
-    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = true});
-    engine::SceneTree tree;
-    tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    engine::Renderer renderer(tree, window->backend());
-    renderer.set_window_size(window->pixel_size());
-
-    HeroNode* hero = start_attempt(tree);
-    if (hero == nullptr) {
-        std::fputs("enemy_pictures: no hero in the run scene\n", stderr);
-        return 1;
-    }
-    // The stage story is read past, as a player tapping through it would.
-    for (engine::Node* child : hero->get_children()) {
-        if (auto* story = dynamic_cast<StoryDialogue*>(child)) {
-            story->finished.emit();
-            story->queue_free();
-        }
-    }
-    tree.iterate(engine::SceneTree::kPhysicsStep);
-    hero->_show_starting_weapon();
-    if (hero->_starting_weapon_choices.empty()) {
+    RunScenePictures run =
+        RunScenePictures::open(argc, argv, "enemy_pictures", "[progress]\nversion=3\nchapter=1\nstage=1\n");
+    if (run.failure != 0) return run.failure;
+    if (!run.start_playing(engine::SceneTree::kPhysicsStep)) {
         std::fputs("enemy_pictures: no starting weapons on offer\n", stderr);
         return 1;
     }
-    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
-    tree.iterate(engine::SceneTree::kPhysicsStep);
+    FramePictures& pictures = *run.pictures;
+    engine::SceneTree& tree = pictures.tree();
+    HeroNode* hero = run.hero;
 
     const engine::Vector2 around = hero->get_global_position();
     const engine::Vector2 places[] = {{-130, -150}, {140, -120}, {-110, 170}, {120, 190}};
@@ -159,7 +97,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<Enemy> mob = enemy_spawning::make_mob(*hero, MOB_KINDS[i], 1.0);
         enemy_spawning::place(*hero, std::move(mob), around + places[i]);
     }
-    // Placed by hand: the stage props that answer for free points on a generated map are not part of the run yet.
+    // Placed by hand, so that every picture shows the boss beside the mobs.
     enemy_spawning::place(*hero, enemy_spawning::make_boss(*hero, 0), around + engine::Vector2{0, -230});
 
     bool ok = true;
@@ -175,9 +113,9 @@ int main(int argc, char** argv) {
                 strike_a_mob(*hero, strikes++);
             }
         }
-        ok = save_picture(renderer, out, picture) && ok;
+        ok = save_picture(pictures, picture) && ok;
     }
-    ok = show_bosses(tree, renderer, *hero, FAN_BOSSES, out, PICTURES + 1) && ok;
-    ok = show_bosses(tree, renderer, *hero, FALLING_BOSSES, out, PICTURES + SHOWING_PICTURES + 1) && ok;
+    ok = show_bosses(pictures, *hero, FAN_BOSSES, PICTURES + 1) && ok;
+    ok = show_bosses(pictures, *hero, FALLING_BOSSES, PICTURES + SHOWING_PICTURES + 1) && ok;
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "Scenes/node_2d.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/frame_pictures.h"
+#include "Scripts/ui/story_dialogue.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
 #include "engine/render/resource_loaders.h"
@@ -59,6 +60,14 @@ struct RunScenePictures {
     // Past the story and the starting offer, then `settle` seconds of play; false when no offer came.
     bool start_playing(double settle) {
         pictures->run_for(0.5);
+        // The stage story is read past, as a player tapping through it would.
+        for (engine::Node* child : hero->get_children()) {
+            if (auto* story = dynamic_cast<StoryDialogue*>(child)) {
+                story->finished.emit();
+                story->queue_free();
+            }
+        }
+        pictures->run_for(engine::SceneTree::kPhysicsStep);
         if (hero->_stage_start_pending) hero->_show_starting_weapon();
         if (hero->_starting_weapon_choices.empty()) return false;
         hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
