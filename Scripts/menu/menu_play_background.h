@@ -10,6 +10,9 @@
 
 #include "Scripts/art/menu_frames.h"
 #include "engine/core/geometry.h"
+#include "engine/core/variant.h"
+#include "engine/scene/signal.h"
+#include "engine/scene/task.h"
 #include "engine/ui/control.h"
 
 namespace engine {
@@ -51,15 +54,28 @@ public:
     engine::Rect2 hero_rect() const;
     int zone() const { return zone_; }
     bool has_hero() const { return !hero_frames_.empty(); }
+    const menu_frames::Frames& hero_frames() const { return hero_frames_; }
     bool reduced_motion = false;
+
+    // Rebuilds the hero art over several frames when the hero, its cape or its gear changed since the last build;
+    // a later call abandons an earlier one still running.
+    void refresh_equipment();
+    // The hero, its cape's menu signature (empty without a cape) and the gear's signature, joined by colons.
+    static std::string _equipment_signature(const std::string& hero_id, const engine::Dictionary& gear);
+    const std::string& equipment_signature() const { return equipment_signature_; }
+    engine::Signal<> equipment_refreshed;
 
 protected:
     void _ready() override;
     void _process(double delta) override;
     void _draw() override;
+    void _exit_tree() override;
 
 private:
     void load_hero();
+    engine::Task<> refresh_hero(int revision);
+    bool refresh_abandoned(int revision) const;
+    void draw_equipped_hero(const engine::Texture& frame, engine::Rect2 hero);
     void draw_title();
     void draw_shadow(engine::Rect2 hero);
 
@@ -70,5 +86,8 @@ private:
     menu_frames::Frames hero_frames_;
     engine::Rect2 hero_source_;
     float hero_anchor_x_ = 0.0F;
+    double hero_body_height_ = 0.0;
     double hero_fps_ = 24.0;
+    std::string equipment_signature_;
+    int refresh_revision_ = 0;
 };
