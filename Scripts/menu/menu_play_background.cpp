@@ -25,6 +25,8 @@
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/text/text_layout.h"
+#include "engine/video/video_loader.h"
+#include "engine/video/video_stream_player.h"
 
 namespace {
 
@@ -99,6 +101,41 @@ void MenuPlayBackground::_ready() {
     zone_ = saved_zone();
     hard_ = meta_progress::is_hard();
     poster_ = poster(zone_);
+    start_video();
+}
+
+void MenuPlayBackground::start_video() {
+    constexpr float SILENT_DB = -80.0F;
+    auto* video = add_child<engine::VideoStreamPlayer>("AnimatedScenery");
+    video->set_volume_db(SILENT_DB);
+    video->set_loop(true);
+    video->set_stretch(engine::VideoStretch::Stretch);
+    video->set_size(art_area());
+    video->set_show_behind_parent(true);
+    video->set_texture_filter(engine::TextureFilter::Nearest);
+    video->set_modulate(hard_ ? HARD_SCENERY_TINT : engine::Color{1, 1, 1, 1});
+    video->hide();
+    video_ = video;
+    std::shared_ptr<engine::VideoStream> stream = engine::load_video(VIDEO_PATHS[zone_slot(zone_)]);
+    if (!stream) return;
+    video->set_stream(std::move(stream));
+    video->play();
+    if (!is_visible_in_tree()) video->pause();
+}
+
+engine::VideoStreamPlayer* MenuPlayBackground::video() const { return video_.get(); }
+
+void MenuPlayBackground::_notification(int what) {
+    engine::VideoStreamPlayer* player = video_.get();
+    if (!player) return;
+    if (what == NotificationResized) player->set_size(art_area());
+    if (what == NotificationVisibilityChanged && player->is_playing()) {
+        if (is_visible_in_tree()) {
+            player->resume();
+        } else {
+            player->pause();
+        }
+    }
 }
 
 namespace {
@@ -277,12 +314,19 @@ engine::Task<> MenuPlayBackground::refresh_hero(int revision) {
 
 void MenuPlayBackground::_process(double delta) {
     elapsed_ += delta;
+    // The poster covers the start until the video has a frame to show.
+    if (engine::VideoStreamPlayer* player = video_.get(); player && !player->is_visible() &&
+                                                          player->get_stream_position() > 0.0) {
+        player->show();
+    }
     queue_redraw();
 }
 
 void MenuPlayBackground::_draw() {
     const engine::Color tint = hard_ ? HARD_SCENERY_TINT : engine::Color{1, 1, 1, 1};
-    if (poster_) draw_texture_rect(poster_, {{0, 0}, art_area()}, false, tint);
+    const engine::VideoStreamPlayer* player = video_.get();
+    const bool video_shows = player && player->is_visible();
+    if (poster_ && !video_shows) draw_texture_rect(poster_, {{0, 0}, art_area()}, false, tint);
     if (!scenery_only) {
         draw_title();
         const engine::Rect2 hero = hero_rect();
@@ -300,7 +344,9 @@ void MenuPlayBackground::_draw() {
         }
     }
     if (reduced_motion) return;
-    for (const menu_wind::Mote& mote : menu_wind::samples(zone_, art_area(), elapsed_)) draw_rect(mote.rect, mote.color);
+    // On the video's clock the motes loop with it.
+    const double time = player && player->is_playing() ? player->get_stream_position() : elapsed_;
+    for (const menu_wind::Mote& mote : menu_wind::samples(zone_, art_area(), time)) draw_rect(mote.rect, mote.color);
 }
 
 void MenuPlayBackground::draw_equipped_hero(const engine::Texture& frame, engine::Rect2 hero) {

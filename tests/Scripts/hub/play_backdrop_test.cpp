@@ -5,6 +5,8 @@
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
 #include "engine/ui/gui.h"
+#include "engine/video/fake_video_stream.h"
+#include "engine/video/video_stream_player.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 
 namespace {
@@ -99,6 +101,42 @@ TEST(PlayBackdrop, AHubChangeOfEquipmentRefreshesTheHero) {
     static_cast<HubHost&>(hub).refresh_equipment_badge();
     ui.frames(60);
     EXPECT_EQ(ui.worn_set(), "dawn");
+}
+
+TEST(PlayBackdrop, TheZoneVideoReplacesItsPosterOnceItRunsAndPausesWithItsPage) {
+    struct Case {
+        const char* what;
+        bool fails_to_load;
+        bool shown;
+    };
+    const Case cases[] = {{"a video that plays", false, true}, {"a video that does not load", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::FakeVideo fake;
+        fake.length = 3.0;
+        fake.fails_to_load = c.fails_to_load;
+        engine::ScopedFakeVideos videos(fake);
+        BackdropFixture ui;
+        ui.put_save(kWelcomed);
+        ui.open();
+        MenuPlayBackground& backdrop = ui.backdrop();
+        engine::VideoStreamPlayer* video = backdrop.video();
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->get_name(), "AnimatedScenery");
+        ASSERT_EQ(videos.get_loaded_paths().size(), 1U);
+        EXPECT_EQ(videos.get_loaded_paths()[0], MenuPlayBackground::VIDEO_PATHS[static_cast<size_t>(backdrop.zone())]);
+        EXPECT_LE(video->get_volume_db(), -80.0F);
+        ui.frames(10);
+        EXPECT_EQ(video->is_visible(), c.shown);
+        EXPECT_EQ(video->get_size(), backdrop.art_area());
+        if (!c.shown) continue;
+        EXPECT_TRUE(video->has_loop());
+
+        ui.press("ShopTab");
+        EXPECT_TRUE(video->is_paused()) << "hidden with its page";
+        ui.press("PlayTab");
+        EXPECT_FALSE(video->is_paused());
+    }
 }
 
 TEST(PlayBackdrop, TabOnTheWelcomeCardStaysOnItsButton) {
