@@ -293,6 +293,7 @@ void MenuHub::_refresh_expedition_badge() {
 }
 
 void MenuHub::_refresh_equipment_badge() {
+    if (play_background_) play_background_->refresh_equipment();
     if (tab_buttons_.size() <= STATS_TAB) return;
     engine::BaseButton& tab = *tab_buttons_[STATS_TAB];
     const engine::Dictionary state = equipment_progress::state();

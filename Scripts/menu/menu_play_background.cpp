@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "Scripts/art/art_canvas.h"
+#include "Scripts/art/back_gear.h"
 #include "Scripts/art/cape_wear.h"
+#include "Scripts/art/held_gear.h"
+#include "Scripts/art/weapon_visuals.h"
 #include "Scripts/menu/menu_wind.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/champion_progress.h"
@@ -12,11 +19,14 @@
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
+#include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/text/text_layout.h"
+#include "engine/video/video_loader.h"
+#include "engine/video/video_stream_player.h"
 
 namespace {
 
@@ -87,60 +97,236 @@ void MenuPlayBackground::_ready() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
     if (!scenery_only) load_hero();
+    back_gear::release_back_sources();
     zone_ = saved_zone();
     hard_ = meta_progress::is_hard();
     poster_ = poster(zone_);
+    start_video();
+}
+
+void MenuPlayBackground::start_video() {
+    constexpr float SILENT_DB = -80.0F;
+    auto* video = add_child<engine::VideoStreamPlayer>("AnimatedScenery");
+    video->set_volume_db(SILENT_DB);
+    video->set_loop(true);
+    video->set_stretch(engine::VideoStretch::Stretch);
+    video->set_size(art_area());
+    video->set_show_behind_parent(true);
+    video->set_texture_filter(engine::TextureFilter::Nearest);
+    video->set_modulate(hard_ ? HARD_SCENERY_TINT : engine::Color{1, 1, 1, 1});
+    video->hide();
+    video_ = video;
+    std::shared_ptr<engine::VideoStream> stream = engine::load_video(VIDEO_PATHS[zone_slot(zone_)]);
+    if (!stream) return;
+    video->set_stream(std::move(stream));
+    video->play();
+    if (!is_visible_in_tree()) video->pause();
+}
+
+engine::VideoStreamPlayer* MenuPlayBackground::video() const { return video_.get(); }
+
+void MenuPlayBackground::_notification(int what) {
+    engine::VideoStreamPlayer* player = video_.get();
+    if (!player) return;
+    if (what == NotificationResized) player->set_size(art_area());
+    if (what == NotificationVisibilityChanged && player->is_playing()) {
+        if (is_visible_in_tree()) {
+            player->resume();
+        } else {
+            player->pause();
+        }
+    }
+}
+
+namespace {
+
+struct HeroMeasure {
+    engine::Rect2 bounds;
+    double body_height = 0.0;
+};
+
+engine::Rect2 to_rect(const engine::Rect2i& rect) {
+    return {static_cast<float>(rect.position.x), static_cast<float>(rect.position.y), static_cast<float>(rect.size.x),
+            static_cast<float>(rect.size.y)};
+}
+
+// The frames' own measure when they carry one.
+std::optional<HeroMeasure> given_measure(const engine::Texture& first) {
+    const auto* rect = first.get_meta("menu_source_rect").get_if<engine::Rect2i>();
+    if (!rect) return std::nullopt;
+    return HeroMeasure{to_rect(*rect), first.get_meta("menu_body_height", 0.0).as_real()};
+}
+
+HeroMeasure measured(const engine::Rect2& bounds, std::vector<int> heights) {
+    if (heights.empty()) return {bounds, 0.0};
+    std::sort(heights.begin(), heights.end());
+    return {bounds, static_cast<double>(heights[heights.size() / 2])};
+}
+
+// The union keeps the hero still in its rectangle. Frames cut from one atlas are measured in its image, read
+// once, rather than each copied out of it.
+HeroMeasure measure_at_once(const menu_frames::Frames& frames) {
+    bool any = false;
+    engine::Rect2 bounds;
+    std::vector<int> heights;
+    std::shared_ptr<engine::Texture> atlas;
+    std::shared_ptr<engine::Image> sheet;
+    for (const auto& frame : frames) {
+        const auto* cut = dynamic_cast<const engine::AtlasTexture*>(frame.get());
+        if (cut && cut->get_atlas() != atlas) {
+            atlas = cut->get_atlas();
+            sheet = atlas ? atlas->get_image() : nullptr;
+        }
+        std::shared_ptr<engine::Image> image;
+        if (cut && sheet) {
+            const engine::Rect2 region = cut->get_region();
+            image = sheet->get_region({static_cast<int>(region.position.x), static_cast<int>(region.position.y),
+                                       static_cast<int>(region.size.x), static_cast<int>(region.size.y)});
+        } else if (frame) {
+            image = frame->get_image();
+        }
+        if (!image) continue;
+        const engine::Rect2 rect = to_rect(image->get_used_rect());
+        bounds = any ? bounds.merge(rect) : rect;
+        heights.push_back(static_cast<int>(std::lround(rect.size.y)));
+        any = true;
+    }
+    return measured(bounds, std::move(heights));
+}
+
+// The bare frames the back-worn weapon is composed against: the caped ones need the uncaped hero under them.
+menu_frames::Frames bare_frames(const std::string& id, bool caped, const menu_frames::Frames& frames) {
+    return caped ? menu_frames::_menu_frames(id, false) : frames;
+}
+
+}  // namespace
+
+std::string MenuPlayBackground::_equipment_signature(const std::string& hero_id, const engine::Dictionary& gear) {
+    const std::string cape = cape_wear::worn(hero_id) ? cape_wear::menu_signature() : std::string();
+    return hero_id + ":" + cape + ":" + held_gear::signature(gear);
 }
 
 void MenuPlayBackground::load_hero() {
     const std::string id = champion_progress::active_id();
+    const bool caped = cape_wear::worn(id);
     hero_fps_ = champion_catalog::menu_animation_fps(id);
-    hero_frames_ = menu_frames::_menu_frames(id, cape_wear::worn(id));
+    hero_frames_ = menu_frames::_menu_frames(id, caped);
     if (hero_frames_.empty()) return;
     const engine::Texture& first = *hero_frames_.front();
-    const engine::Variant source = first.get_meta("menu_source_rect");
-    if (const auto* rect = source.get_if<engine::Rect2i>()) {
-        hero_source_ = {static_cast<float>(rect->position.x), static_cast<float>(rect->position.y),
-                        static_cast<float>(rect->size.x), static_cast<float>(rect->size.y)};
+    const HeroMeasure measure = given_measure(first).value_or(measure_at_once(hero_frames_));
+    hero_source_ = measure.bounds;
+    hero_body_height_ = measure.body_height;
+    hero_anchor_x_ = static_cast<float>(first.get_meta("ground_anchor_x", 0.0).as_real()) - hero_source_.position.x;
+    const engine::Dictionary gear = held_gear::equipped();
+    if (gear.get("weapon").as_resource()) {
+        hero_frames_ = back_gear::back_frames(hero_frames_, gear, id, bare_frames(id, caped, hero_frames_),
+                                              hero_body_height_);
+    }
+    equipment_signature_ = _equipment_signature(id, gear);
+}
+
+void MenuPlayBackground::_exit_tree() {
+    ++refresh_revision_;
+    back_gear::release_back_sources();
+}
+
+void MenuPlayBackground::refresh_equipment() {
+    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::string signature = _equipment_signature(champion_progress::active_id(), held_gear::equipped());
+    if (signature == equipment_signature_ || !is_inside_tree()) return;
+    equipment_signature_ = signature;
+    engine::start(refresh_hero(++refresh_revision_));
+}
+
+bool MenuPlayBackground::refresh_abandoned(int revision) const {
+    return revision != refresh_revision_ || is_queued_for_deletion() || !is_inside_tree();
+}
+
+engine::Task<> MenuPlayBackground::refresh_hero(int revision) {
+    constexpr int64_t SLICE_USEC = 8000;  // composing stays under half a frame at a time
+    engine::SceneTree& tree = *get_tree();
+    co_await engine::next_frame(tree);
+    if (refresh_abandoned(revision)) co_return;
+    const std::string id = champion_progress::active_id();
+    const bool caped = cape_wear::worn(id);
+    const menu_frames::Frames frames = menu_frames::_menu_frames(id, caped);
+    if (frames.empty()) co_return;
+    const menu_frames::Frames bare = bare_frames(id, caped, frames);
+    const engine::Dictionary gear = held_gear::equipped();
+
+    HeroMeasure measure;
+    if (const std::optional<HeroMeasure> given = given_measure(*frames.front())) {
+        measure = *given;
     } else {
-        // The union keeps the hero still in its rectangle. Frames cut from one atlas are measured in its image,
-        // read once, rather than each copied out of it.
+        std::vector<const engine::Texture*> seen;
+        std::vector<int> heights;
         bool any = false;
-        std::shared_ptr<engine::Texture> atlas;
-        std::shared_ptr<engine::Image> sheet;
-        for (const auto& frame : hero_frames_) {
-            const auto* cut = dynamic_cast<const engine::AtlasTexture*>(frame.get());
-            if (cut && cut->get_atlas() != atlas) {
-                atlas = cut->get_atlas();
-                sheet = atlas ? atlas->get_image() : nullptr;
-            }
-            std::shared_ptr<engine::Image> image;
-            if (cut && sheet) {
-                const engine::Rect2 region = cut->get_region();
-                image = sheet->get_region({static_cast<int>(region.position.x), static_cast<int>(region.position.y),
-                                           static_cast<int>(region.size.x), static_cast<int>(region.size.y)});
-            } else if (frame) {
-                image = frame->get_image();
-            }
-            if (!image) continue;
-            const engine::Rect2i used = image->get_used_rect();
-            const engine::Rect2 rect{static_cast<float>(used.position.x), static_cast<float>(used.position.y),
-                                     static_cast<float>(used.size.x), static_cast<float>(used.size.y)};
-            hero_source_ = any ? hero_source_.merge(rect) : rect;
+        for (const auto& frame : frames) {
+            if (!frame || std::find(seen.begin(), seen.end(), frame.get()) != seen.end()) continue;
+            seen.push_back(frame.get());
+            co_await engine::next_frame(tree);
+            if (refresh_abandoned(revision)) co_return;
+            const engine::Rect2 rect = to_rect(back_gear::used_rect(*frame));
+            measure.bounds = any ? measure.bounds.merge(rect) : rect;
+            heights.push_back(static_cast<int>(std::lround(rect.size.y)));
             any = true;
         }
+        measure = measured(measure.bounds, std::move(heights));
     }
-    hero_anchor_x_ = static_cast<float>(first.get_meta("ground_anchor_x", 0.0).as_real()) - hero_source_.position.x;
+
+    menu_frames::Frames composed;
+    std::vector<std::pair<const engine::Texture*, std::shared_ptr<engine::Texture>>> done;
+    const bool armed = static_cast<bool>(gear.get("weapon").as_resource());
+    int64_t slice_start = engine::monotonic_usec();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const std::shared_ptr<engine::Texture>& frame = frames[i];
+        if (!armed || !frame) {
+            composed.push_back(frame);
+            continue;
+        }
+        const auto reused = std::find_if(done.begin(), done.end(), [&](const auto& pair) { return pair.first == frame.get(); });
+        if (reused != done.end()) {
+            composed.push_back(reused->second);
+            continue;
+        }
+        if (engine::monotonic_usec() - slice_start > SLICE_USEC) {
+            co_await engine::next_frame(tree);
+            if (refresh_abandoned(revision)) co_return;
+            slice_start = engine::monotonic_usec();
+        }
+        const auto body = static_cast<size_t>(frame->get_meta("menu_body_index", static_cast<int64_t>(i)).as_int());
+        const menu_frames::Frames one_bare = body < bare.size() ? menu_frames::Frames{bare[body]} : menu_frames::Frames{};
+        const menu_frames::Frames dressed = back_gear::back_frames({frame}, gear, id, one_bare, measure.body_height);
+        composed.push_back(dressed.empty() ? frame : dressed.front());
+        done.emplace_back(frame.get(), composed.back());
+    }
+    hero_frames_ = std::move(composed);
+    hero_source_ = measure.bounds;
+    hero_body_height_ = measure.body_height;
+    hero_fps_ = champion_catalog::menu_animation_fps(id);
+    hero_anchor_x_ =
+        static_cast<float>(frames.front()->get_meta("ground_anchor_x", 0.0).as_real()) - hero_source_.position.x;
+    back_gear::release_back_sources();
+    queue_redraw();
+    equipment_refreshed.emit();
 }
 
 void MenuPlayBackground::_process(double delta) {
     elapsed_ += delta;
+    // The poster covers the start until the video has a frame to show.
+    if (engine::VideoStreamPlayer* player = video_.get(); player && !player->is_visible() &&
+                                                          player->get_stream_position() > 0.0) {
+        player->show();
+    }
     queue_redraw();
 }
 
 void MenuPlayBackground::_draw() {
     const engine::Color tint = hard_ ? HARD_SCENERY_TINT : engine::Color{1, 1, 1, 1};
-    if (poster_) draw_texture_rect(poster_, {{0, 0}, art_area()}, false, tint);
+    const engine::VideoStreamPlayer* player = video_.get();
+    const bool video_shows = player && player->is_visible();
+    if (poster_ && !video_shows) draw_texture_rect(poster_, {{0, 0}, art_area()}, false, tint);
     if (!scenery_only) {
         draw_title();
         const engine::Rect2 hero = hero_rect();
@@ -149,12 +335,46 @@ void MenuPlayBackground::_draw() {
             const auto count = static_cast<long>(hero_frames_.size());
             const long index = static_cast<long>(elapsed_ * hero_fps_) % std::max(1L, count);
             if (const auto& frame = hero_frames_[static_cast<size_t>(index)]) {
-                draw_texture_rect_region(frame, hero, hero_source_);
+                if (frame->has_meta("back_layers")) {
+                    draw_equipped_hero(*frame, hero);
+                } else {
+                    draw_texture_rect_region(frame, hero, hero_source_);
+                }
             }
         }
     }
     if (reduced_motion) return;
-    for (const menu_wind::Mote& mote : menu_wind::samples(zone_, art_area(), elapsed_)) draw_rect(mote.rect, mote.color);
+    // On the video's clock the motes loop with it.
+    const double time = player && player->is_playing() ? player->get_stream_position() : elapsed_;
+    for (const menu_wind::Mote& mote : menu_wind::samples(zone_, art_area(), time)) draw_rect(mote.rect, mote.color);
+}
+
+void MenuPlayBackground::draw_equipped_hero(const engine::Texture& frame, engine::Rect2 hero) {
+    const engine::Dictionary layers = frame.get_meta("back_layers").as_dictionary();
+    const auto layer = [&](const char* key) { return std::dynamic_pointer_cast<engine::Texture>(layers.get(key).as_resource()); };
+    if (const auto body = layer("body")) draw_texture_rect_region(body, hero, hero_source_);
+    const float ratio = hero.size.y / std::max(1.0F, hero_source_.size.y);
+    const engine::Vector2 anchor = hero.position + (layers.get("anchor").as_vector2() - hero_source_.position) * ratio;
+    const auto tier = static_cast<int>(layers.get("tier", int64_t{-1}).as_int(-1));
+    const std::string set = layers.get("set", std::string()).as_string();
+    const engine::Vector2 tip = layers.get("tip").as_vector2();
+    const double side = layers.get("side", 0.0).as_real();
+    const bool animated = tier >= 0 && !set.empty();
+    const bool behind = animated && weapon_visuals::blade_first(set, tier);
+    const double time = reduced_motion ? 0.0 : elapsed_;
+    art_canvas::ItemCanvas canvas(*this);
+    canvas.set_transform(engine::Transform2D(0.0F, {ratio, ratio}, anchor));
+    if (behind) weapon_visuals::effects(canvas, set, tier, tip, time, side);
+    if (const auto weapon = layer("weapon")) {
+        canvas.texture_rect(weapon, {-layers.get("grip").as_vector2(), weapon->get_size().to_vector2()}, {1, 1, 1, 1});
+    }
+    if (behind) {
+        weapon_visuals::sparks(canvas, set, tier, tip, time, side);
+    } else if (animated) {
+        weapon_visuals::effects(canvas, set, tier, tip, time, side);
+    }
+    canvas.set_transform({});
+    if (const auto mask = layer("mask")) draw_texture_rect_region(mask, hero, hero_source_);
 }
 
 void MenuPlayBackground::draw_title() {

@@ -1,5 +1,6 @@
 #pragma once
-// The living picture behind the hub's Play page: the zone's scenery poster, the game's title in the pixel font,
+// The living picture behind the hub's Play page: the zone's looping scenery video (its poster until the video
+// delivers a frame, and for good when it cannot be played), the game's title in the pixel font,
 // the active hero running in place, and the zone's motes drifting over them. In scenery-only mode (credits,
 // account) just the scenery and the motes. Ignores the pointer and clips what it draws to itself.
 
@@ -10,10 +11,14 @@
 
 #include "Scripts/art/menu_frames.h"
 #include "engine/core/geometry.h"
+#include "engine/core/variant.h"
+#include "engine/scene/signal.h"
+#include "engine/scene/task.h"
 #include "engine/ui/control.h"
 
 namespace engine {
 class Texture;
+class VideoStreamPlayer;
 }
 
 class MenuPlayBackground final : public engine::Control {
@@ -50,16 +55,33 @@ public:
     // The rectangle the hero is drawn into, its bottom edge on the feet.
     engine::Rect2 hero_rect() const;
     int zone() const { return zone_; }
+    // The zone's video (`AnimatedScenery`), hidden while its poster stands in for it; null outside the tree.
+    engine::VideoStreamPlayer* video() const;
     bool has_hero() const { return !hero_frames_.empty(); }
+    const menu_frames::Frames& hero_frames() const { return hero_frames_; }
     bool reduced_motion = false;
+
+    // Rebuilds the hero art over several frames when the hero, its cape or its gear changed since the last build;
+    // a later call abandons an earlier one still running.
+    void refresh_equipment();
+    // The hero, its cape's menu signature (empty without a cape) and the gear's signature, joined by colons.
+    static std::string _equipment_signature(const std::string& hero_id, const engine::Dictionary& gear);
+    const std::string& equipment_signature() const { return equipment_signature_; }
+    engine::Signal<> equipment_refreshed;
 
 protected:
     void _ready() override;
     void _process(double delta) override;
     void _draw() override;
+    void _exit_tree() override;
+    void _notification(int what) override;
 
 private:
     void load_hero();
+    void start_video();
+    engine::Task<> refresh_hero(int revision);
+    bool refresh_abandoned(int revision) const;
+    void draw_equipped_hero(const engine::Texture& frame, engine::Rect2 hero);
     void draw_title();
     void draw_shadow(engine::Rect2 hero);
 
@@ -67,8 +89,12 @@ private:
     bool hard_ = false;
     double elapsed_ = 0.0;
     std::shared_ptr<engine::Texture> poster_;
+    engine::Weak<engine::VideoStreamPlayer> video_;
     menu_frames::Frames hero_frames_;
     engine::Rect2 hero_source_;
     float hero_anchor_x_ = 0.0F;
+    double hero_body_height_ = 0.0;
     double hero_fps_ = 24.0;
+    std::string equipment_signature_;
+    int refresh_revision_ = 0;
 };

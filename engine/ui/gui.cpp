@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/input/input.h"
@@ -614,6 +615,10 @@ void Gui::route_key(InputEvent& event) {
     }
     Control* modal = get_modal();
     if (modal && focus_.get() != modal && !modal->is_ancestor_of(focus_.get())) set_focus(modal);
+    if (!modal && focus_.get()) {
+        const std::unordered_set<const Control*> reachable = above_cover();
+        if (!reachable.empty() && !reachable.contains(focus_.get())) set_focus(nullptr);
+    }
     if (Control* focus = focus_.get(); focus && focus->is_visible_in_tree()) deliver(focus, event, true, modal);
     if (!event.is_handled() && key && key->pressed && move_focus(key->keycode)) event.set_handled();
     // Keys never reach what is under a modal popup.
@@ -662,6 +667,16 @@ Control* nearest_towards(const Control& from, Vector2 direction, const std::vect
 
 }  // namespace
 
+std::unordered_set<const Control*> Gui::above_cover() const {
+    const std::vector<Control*>& order = pick_order();
+    const auto cover = std::find_if(order.begin(), order.end(), [](const Control* control) {
+        return control->get_mouse_filter() == Control::MouseFilter::Stop && control->can_process() &&
+               control->get_global_rect().encloses(control->get_viewport_rect());
+    });
+    if (cover == order.end()) return {};
+    return {order.begin(), cover + 1};
+}
+
 bool Gui::move_focus(Key key) {
     const bool tab = key == Key::Tab;
     Vector2 direction;
@@ -674,6 +689,13 @@ bool Gui::move_focus(Key key) {
     Node* scope = get_top_popup();
     std::vector<Control*> candidates;
     collect_focusable(scope ? *scope : *tree_.get_root(), candidates);
+    if (!scope) {
+        // What the pointer cannot reach, the keyboard must not reach either.
+        const std::unordered_set<const Control*> reachable = above_cover();
+        if (!reachable.empty()) {
+            std::erase_if(candidates, [&](const Control* control) { return !reachable.contains(control); });
+        }
+    }
     if (candidates.empty()) return false;
     Control* current = focus_.get();
     const auto at = std::find(candidates.begin(), candidates.end(), current);

@@ -23,6 +23,9 @@
 //   a cancel and is swallowed too, with the rest of that touch. The cancel action closes the top popup as a cancel.
 //   An exclusive popup is modal: it takes the focus while open (giving it back when it closes) and every key,
 //   none of which reaches the controls under it.
+// - A control that stops the pointer over the whole screen (a full-screen card or shade) is modal to the keyboard
+//   as well: the focus moves only among the controls a press can still reach, and a key takes the focus from a
+//   control under it.
 // - Tooltips show on hover and long presses (tooltip.h).
 // Main thread only.
 
@@ -30,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -119,6 +123,9 @@ private:
     Control* get_modal() const;
     // Tab (Shift+Tab back) in tree order, arrows to the nearest control that way; true when the focus moved.
     bool move_focus(Key key);
+    // Without a popup, the topmost control that stops the pointer over the whole screen is modal too: the controls
+    // a press can still reach (it, what lies in it and what is drawn above it); empty when nothing covers the screen.
+    std::unordered_set<const Control*> above_cover() const;
     void set_focus_visible(bool visible);
     void set_hovered(Control* control);
     Control* pick(Vector2 canvas_point, const Control* within) const;

@@ -1,10 +1,14 @@
 # Runs the game headless with a screenshot and checks that a PNG of the expected size came out.
 # -DAPP=<marrowkeep> -DOUT=<png> -DUSER_DIR=<dir> -DWIDTH=<px> -DHEIGHT=<px> [-DSCRIPT=<input script saving OUT>]
 # [-DFRESH_USER=ON: USER_DIR is emptied first, so the run starts on a new save]
+# [-DSAVE=<cfg>: with FRESH_USER, the run starts on this save instead]
 file(REMOVE "${OUT}")
 if(FRESH_USER)
   file(REMOVE_RECURSE "${USER_DIR}")
   file(MAKE_DIRECTORY "${USER_DIR}")
+  if(SAVE)
+    configure_file("${SAVE}" "${USER_DIR}/stage_progress.cfg" COPYONLY)
+  endif()
 endif()
 if(SCRIPT)
   set(run --input-script "${SCRIPT}")

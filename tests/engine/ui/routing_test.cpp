@@ -309,6 +309,63 @@ TEST(GuiFocus, TabAndArrowsMoveTheFocusAndSkipDisabledButtons) {
     }
 }
 
+TEST(GuiFocus, AFullScreenCoverKeepsTheKeyboardInsideIt) {
+    struct Case {
+        const char* what;
+        Control::MouseFilter filter;
+        Rect2 rect;
+        bool traps;
+    };
+    const Case cases[] = {
+        {"full-screen stop", Control::MouseFilter::Stop, {0, 0, 390, 844}, true},
+        {"larger than the screen", Control::MouseFilter::Stop, {-10, -10, 410, 864}, true},
+        {"full-screen pass", Control::MouseFilter::Pass, {0, 0, 390, 844}, false},
+        {"part of the screen", Control::MouseFilter::Stop, {0, 200, 390, 644}, false},
+    };
+    for (const Case& c : cases) {
+        FocusFixture ui;
+        ui.buttons[1]->grab_focus();  // focus held under the card before it opened
+        auto* card = ui.screen->add_child<Control>("Card");
+        card->set_rect(c.rect);
+        card->set_mouse_filter(c.filter);
+        auto* inside = card->add_child<Button>("Inside", "OK");
+        inside->set_rect({100, 400, 100, 40});
+        ui.frame();
+        std::vector<Control*> reached;
+        for (int i = 0; i < 3; ++i) {
+            ui.key(Key::Tab);
+            ui.key(Key::Tab, false);
+            reached.push_back(ui.gui().get_focus_owner());
+        }
+        if (c.traps) {
+            EXPECT_EQ(reached, (std::vector<Control*>{inside, inside, inside})) << c.what;
+        } else {
+            EXPECT_EQ(reached, (std::vector<Control*>{ui.buttons[2], ui.buttons[3], inside})) << c.what;
+        }
+    }
+}
+
+TEST(GuiFocus, AKeyUnderACoverNeitherPressesNorKeepsTheFocus) {
+    FocusFixture ui;
+    int presses = 0;
+    ui.buttons[0]->pressed.connect(nullptr, [&] { ++presses; });
+    ui.buttons[0]->grab_focus();
+    auto* card = ui.screen->add_child<Control>("Card");
+    card->set_anchors_and_offsets_preset(Control::LayoutPreset::FullRect);
+    card->set_mouse_filter(Control::MouseFilter::Stop);
+    ui.frame();
+    ui.key(Key::Enter);
+    ui.key(Key::Enter, false);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(ui.gui().get_focus_owner(), nullptr);
+
+    card->hide();  // once the card is gone, the page's controls take the keys again
+    ui.frame();
+    ui.key(Key::Tab);
+    ui.key(Key::Tab, false);
+    EXPECT_EQ(ui.focused(), 0);
+}
+
 TEST(GuiFocus, FocusShowsOnlyForKeysAndEnterOrSpacePressTheFocusedButton) {
     FocusFixture ui;
     int presses = 0;
