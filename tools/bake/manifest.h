@@ -578,6 +578,17 @@ inline constexpr BakedResource MANIFEST[] = {
     {"UI/menu/video/snow.png", ResourceKind::Picture, 768, 1276},
     {"UI/story/desert_arrival.png", ResourceKind::Picture, 768, 1376},
     {"UI/story/snow_arrival.png", ResourceKind::Picture, 768, 1376},
+    // The hub's scenery loops, silent: 10.5 s of the castle, then about 5 s of each other zone.
+    {.path = "UI/menu/video/castle.ogv", .kind = ResourceKind::Video, .width = 768, .height = 1276, .rate = 24,
+     .length = 252},
+    {.path = "UI/menu/video/throne.ogv", .kind = ResourceKind::Video, .width = 768, .height = 1276, .rate = 24,
+     .length = 121},
+    {.path = "UI/menu/video/caverns.ogv", .kind = ResourceKind::Video, .width = 768, .height = 1276, .rate = 24,
+     .length = 121},
+    {.path = "UI/menu/video/desert.ogv", .kind = ResourceKind::Video, .width = 768, .height = 1276, .rate = 24,
+     .length = 121},
+    {.path = "UI/menu/video/snow.ogv", .kind = ResourceKind::Video, .width = 768, .height = 1276, .rate = 24,
+     .length = 103},
     // Journeys of 4 s, silent: the journey screen plays its own sound.
     {.path = "UI/story/video/portal.ogv", .kind = ResourceKind::Video, .width = 432, .height = 768, .rate = 24,
      .length = 96},

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,6 +24,7 @@
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/scenery.h"
 #include "tools/bake/kit/shapes.h"
+#include "tools/bake/kit/theora.h"
 
 namespace {
 
@@ -620,14 +622,66 @@ std::shared_ptr<Image> hub_region(const Image& still) {
     return still.get_region({0, 100, WIDTH * SCALE, POSTER_HEIGHT * SCALE});
 }
 
+// The hub's looping scenery video of a zone: its poster, painted small, with points of light that swell and fade
+// in turn (each on its own phase of the loop, so the last picture leads back into the first), at 24 a second.
+bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t seed) {
+    constexpr int FPS = 24;
+    constexpr int QUALITY = 28;
+    constexpr int LIGHTS = 48;
+    struct Light {
+        Vector2i at;
+        float phase;
+    };
+    engine::Rng rng(seed);
+    std::vector<Light> lights;
+    for (int i = 0; i < LIGHTS; ++i) {
+        lights.push_back({{static_cast<int>(rng.randi_range(2, poster_art.width() - 3)),
+                           static_cast<int>(rng.randi_range(2, poster_art.height() * 3 / 5))},
+                          static_cast<float>(rng.randf())});
+    }
+    bake::TheoraEncoder encoder(poster_art.width() * SCALE, poster_art.height() * SCALE, FPS, QUALITY,
+                                static_cast<int>(seed & 0x7FFFFFFF));
+    for (int picture = 0; picture < pictures; ++picture) {
+        const std::shared_ptr<Image> frame = poster_art.duplicate();
+        const float t = static_cast<float>(picture) / static_cast<float>(pictures);
+        for (const Light& light : lights) {
+            const float glow = std::sin((t + light.phase) * 2.0F * std::numbers::pi_v<float>);
+            if (glow <= 0.35F) continue;
+            const Color under = frame->get_pixel(light.at.x, light.at.y);
+            frame->set_pixel(light.at.x, light.at.y, under.lerp(ramps::BONE.highlight, glow * 0.8F));
+            if (glow > 0.8F) {
+                for (const Vector2i side : {Vector2i{1, 0}, Vector2i{-1, 0}, Vector2i{0, 1}, Vector2i{0, -1}}) {
+                    const Vector2i at = light.at + side;
+                    frame->set_pixel(at.x, at.y, frame->get_pixel(at.x, at.y).lerp(ramps::BONE.highlight, 0.35F));
+                }
+            }
+        }
+        encoder.add_picture(*frame, SCALE);
+    }
+    return encoder.finish();
+}
+
+std::shared_ptr<Image> poster_art(const Image& still_art) { return still_art.get_region({0, 25, WIDTH, POSTER_HEIGHT}); }
+
 void bake_zone_stills(bake::BakeOutput& output) {
-    const std::shared_ptr<Image> castle = scaled_up(*castle_grounds());
-    const std::shared_ptr<Image> throne = scaled_up(*throne_halls());
-    const std::shared_ptr<Image> desert = scaled_up(*sunken_sands());
-    const std::shared_ptr<Image> snow = scaled_up(*frostmarch());
+    const std::shared_ptr<Image> castle_art = castle_grounds();
+    const std::shared_ptr<Image> throne_art = throne_halls();
+    const std::shared_ptr<Image> caverns_art = water_caverns();
+    const std::shared_ptr<Image> desert_art = sunken_sands();
+    const std::shared_ptr<Image> snow_art = frostmarch();
+    // Loop lengths the hub's motes repeat with: 10.5 s, then 121, 121, 121 and 103 pictures.
+    output.write_video("UI/menu/video/castle.ogv", scenery_loop(*poster_art(*castle_art), 252, 0x5CE0));
+    output.write_video("UI/menu/video/throne.ogv", scenery_loop(*poster_art(*throne_art), 121, 0x5CE1));
+    output.write_video("UI/menu/video/caverns.ogv", scenery_loop(*caverns_art, 121, 0x5CE2));
+    output.write_video("UI/menu/video/desert.ogv", scenery_loop(*poster_art(*desert_art), 121, 0x5CE3));
+    output.write_video("UI/menu/video/snow.ogv", scenery_loop(*poster_art(*snow_art), 103, 0x5CE4));
+    const std::shared_ptr<Image> castle = scaled_up(*castle_art);
+    const std::shared_ptr<Image> throne = scaled_up(*throne_art);
+    const std::shared_ptr<Image> desert = scaled_up(*desert_art);
+    const std::shared_ptr<Image> snow = scaled_up(*snow_art);
     output.write_picture("UI/menu/castle_1.png", *castle);
     output.write_picture("UI/story/throne_arrival.png", *throne);
-    output.write_picture("UI/menu/video/caverns.png", *scaled_up(*water_caverns()));
+    output.write_picture("UI/menu/video/caverns.png", *scaled_up(*caverns_art));
     output.write_picture("UI/story/desert_arrival.png", *desert);
     output.write_picture("UI/story/snow_arrival.png", *snow);
     output.write_picture("UI/menu/video/throne.png", *hub_region(*throne));
