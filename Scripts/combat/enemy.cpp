@@ -303,21 +303,25 @@ std::vector<std::string> Enemy::status_states() const {
 }
 
 void Enemy::refresh_status_visuals() {
-    std::vector<std::string> states = status_states();
-    if (states != overlay_states_) {
-        overlay_states_ = states;
-        if (_status_fx != nullptr) _status_fx->set_states({states.begin(), states.end()});
-    }
-    std::vector<std::string> icons;
-    for (std::string_view id : status_effects::ENEMY_ORDER) {
-        if (static_cast<int>(icons.size()) >= status_effects::ENEMY_ICON_LIMIT) break;
-        if (std::find(states.begin(), states.end(), id) == states.end()) continue;
-        if (id == "chill" && (_stun_time > 0.0 || _dots.contains("acid"))) continue;
-        icons.emplace_back(id);
-    }
-    if (icons != _status_icons) {
-        _status_icons = std::move(icons);
-        queue_redraw();
+    // Most of a crowd carries no status and shows none: nothing to rebuild for it every step.
+    const bool has_status = !_dots.empty() || _slow_time > 0.0 || _stun_time > 0.0 || _zap_time > 0.0;
+    if (has_status || !overlay_states_.empty() || !_status_icons.empty()) {
+        std::vector<std::string> states = status_states();
+        if (states != overlay_states_) {
+            overlay_states_ = states;
+            if (_status_fx != nullptr) _status_fx->set_states({states.begin(), states.end()});
+        }
+        std::vector<std::string> icons;
+        for (std::string_view id : status_effects::ENEMY_ORDER) {
+            if (static_cast<int>(icons.size()) >= status_effects::ENEMY_ICON_LIMIT) break;
+            if (std::find(states.begin(), states.end(), id) == states.end()) continue;
+            if (id == "chill" && (_stun_time > 0.0 || _dots.contains("acid"))) continue;
+            icons.emplace_back(id);
+        }
+        if (icons != _status_icons) {
+            _status_icons = std::move(icons);
+            queue_redraw();
+        }
     }
     if (_sprite == nullptr) return;
     if (_hit_time > 0.0) {

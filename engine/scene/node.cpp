@@ -131,6 +131,12 @@ void Node::mark_order_changed() const {
     }
 }
 
+void Node::mark_step_entry_changed() {
+    if (tree_) {
+        tree_->place_again(*this);
+    }
+}
+
 Node* Node::adopt(std::unique_ptr<Node> child) {
     if (!child) {
         log_error(format("Node '%s': add_child was given no node.", name_.c_str()));
@@ -152,7 +158,6 @@ Node* Node::adopt(std::unique_ptr<Node> child) {
     if (!tree_) {
         return raw;
     }
-    tree_->order_changed();
     const Weak<Node> added(raw);
     raw->propagate_enter(*tree_);
     if (added) {
@@ -401,35 +406,35 @@ bool Node::is_in_group(std::string_view group) const {
 void Node::set_process(bool enabled) {
     if (process_enabled_ != enabled) {
         process_enabled_ = enabled;
-        mark_order_changed();
+        mark_step_entry_changed();
     }
 }
 
 void Node::set_physics_process(bool enabled) {
     if (physics_process_enabled_ != enabled) {
         physics_process_enabled_ = enabled;
-        mark_order_changed();
+        mark_step_entry_changed();
     }
 }
 
 void Node::set_process_input(bool enabled) {
     if (input_enabled_ != enabled) {
         input_enabled_ = enabled;
-        mark_order_changed();
+        mark_step_entry_changed();
     }
 }
 
 void Node::set_process_priority(int priority) {
     if (process_priority_ != priority) {
         process_priority_ = priority;
-        mark_order_changed();
+        mark_step_entry_changed();
     }
 }
 
 void Node::set_physics_process_priority(int priority) {
     if (physics_process_priority_ != priority) {
         physics_process_priority_ = priority;
-        mark_order_changed();
+        mark_step_entry_changed();
     }
 }
 

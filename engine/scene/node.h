@@ -198,6 +198,8 @@ private:
     void exit_subtree();
     void resolve_process_mode(std::vector<Weak<Node>>& changed);
     void mark_order_changed() const;
+    // A switch or priority change moves only this node's own entries in the step lists.
+    void mark_step_entry_changed();
     // Takes every node of the subtree out of the registry, then deletes it.
     static void destroy(std::unique_ptr<Node> node);
     void begin_destroy_subtree();
@@ -223,7 +225,7 @@ private:
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
     bool leaving_ = false;  // its exit from the tree is running
-    size_t tree_order_ = 0;  // pre-order position, kept by the tree
+    bool awaiting_step_place_ = false;  // entered; the tree places it in its step lists at their next use
 };
 
 namespace detail {

@@ -18,6 +18,83 @@ std::vector<SceneTree*>& live_trees() {
 // A frame delta that is a whole number of steps up to rounding still runs them all.
 constexpr double kStepTolerance = 1e-6;
 
+int depth_of(const Node* node) {
+    int depth = 0;
+    for (; node->get_parent(); node = node->get_parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Pre-order comparison of two nodes of one tree, from their ancestry: no numbering to keep up to date.
+bool tree_order_before(const Node* a, const Node* b) {
+    if (a == b) {
+        return false;
+    }
+    int depth_a = depth_of(a);
+    int depth_b = depth_of(b);
+    for (; depth_a > depth_b; --depth_a) {
+        a = a->get_parent();
+        if (a == b) {
+            return false;  // b is an ancestor of a
+        }
+    }
+    for (; depth_b > depth_a; --depth_b) {
+        b = b->get_parent();
+        if (b == a) {
+            return true;
+        }
+    }
+    while (a->get_parent() != b->get_parent()) {
+        a = a->get_parent();
+        b = b->get_parent();
+    }
+    return a->get_index() < b->get_index();
+}
+
+// The order the frame steps nodes in: by priority, then in tree order.
+bool process_before(const Node* a, const Node* b) {
+    const int pa = a->get_process_priority();
+    const int pb = b->get_process_priority();
+    return pa != pb ? pa < pb : tree_order_before(a, b);
+}
+
+bool physics_before(const Node* a, const Node* b) {
+    const int pa = a->get_physics_process_priority();
+    const int pb = b->get_physics_process_priority();
+    return pa != pb ? pa < pb : tree_order_before(a, b);
+}
+
+// Places `entered` (in tree order) into `list` (in `before` order, its nodes all live) at their own places.
+template <typename Before>
+void insert_in_order(std::vector<Weak<Node>>& list, const std::vector<Node*>& entered, bool Node::*enabled,
+                     Before before) {
+    std::vector<Node*> added;
+    for (Node* node : entered) {
+        if (node->*enabled) {
+            added.push_back(node);
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    std::stable_sort(added.begin(), added.end(), before);
+    std::vector<Weak<Node>> merged;
+    merged.reserve(list.size() + added.size());
+    auto next = list.begin();
+    for (Node* node : added) {
+        const auto place = std::upper_bound(next, list.end(), node,
+                                            [&before](const Node* n, const Weak<Node>& there) {
+                                                return before(n, there.get());
+                                            });
+        merged.insert(merged.end(), next, place);
+        merged.emplace_back(node);
+        next = place;
+    }
+    merged.insert(merged.end(), next, list.end());
+    list = std::move(merged);
+}
+
 }  // namespace
 
 void call_deferred(Object* target, std::function<void()> call) {
@@ -188,21 +265,29 @@ void SceneTree::node_entered(Node& node) {
     for (const std::string& group : node.groups_) {
         group_add(group, node);
     }
-    order_changed();
+    place_again(node);
+}
+
+void SceneTree::place_again(Node& node) {
+    // Nodes that enter or change a switch do not change the order of the others: they are placed among them when
+    // the step lists are next used, instead of re-sorting the whole tree.
+    if (!node.awaiting_step_place_) {
+        node.awaiting_step_place_ = true;
+        awaiting_place_.emplace_back(&node);
+    }
 }
 
 void SceneTree::node_exited(Node& node) {
     for (const std::string& group : node.groups_) {
         group_remove(group, node);
     }
+    node.awaiting_step_place_ = false;  // wherever it enters next, it is placed anew there
     // The order of the nodes that stay is unchanged, and the step lists skip a node that left, so a crowd whose
     // shots and effects come and go every step does not renumber and re-sort the whole tree for each departure.
 }
 
 void SceneTree::group_add(const std::string& group, Node& node) {
-    Group& members = groups_[group];
-    members.members.push_back(&node);
-    members.sorted_version = 0;
+    groups_[group].members.push_back(&node);
 }
 
 void SceneTree::group_remove(std::string_view group, Node& node) {
@@ -210,8 +295,16 @@ void SceneTree::group_remove(std::string_view group, Node& node) {
     if (found == groups_.end()) {
         return;
     }
-    std::erase(found->second.members, &node);
-    if (found->second.members.empty()) {
+    Group& members = found->second;
+    const auto at = std::find(members.members.begin(), members.members.end(), &node);
+    if (at == members.members.end()) {
+        return;
+    }
+    if (static_cast<size_t>(at - members.members.begin()) < members.sorted_count) {
+        --members.sorted_count;
+    }
+    members.members.erase(at);
+    if (members.members.empty()) {
         groups_.erase(found);
     }
 }
@@ -232,16 +325,26 @@ std::vector<Node*> SceneTree::preorder() const {
 }
 
 const SceneTree::StepLists& SceneTree::step_lists() {
-    if (lists_version_ == order_version_) {
-        return lists_;
+    if (lists_version_ != order_version_) {
+        rebuild_step_lists();
+    } else if (!awaiting_place_.empty()) {
+        place_entered_nodes();
     }
+    return lists_;
+}
+
+void SceneTree::rebuild_step_lists() {
+    for (const Weak<Node>& weak : awaiting_place_) {
+        if (Node* node = weak.get(); node && node->tree_ == this) {
+            node->awaiting_step_place_ = false;
+        }
+    }
+    awaiting_place_.clear();
     const std::vector<Node*> nodes = preorder();
     std::vector<Node*> process;
     std::vector<Node*> physics;
     lists_.input.clear();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        Node* node = nodes[i];
-        node->tree_order_ = i;
+    for (Node* node : nodes) {
         if (node->process_enabled_) {
             process.push_back(node);
         }
@@ -260,7 +363,30 @@ const SceneTree::StepLists& SceneTree::step_lists() {
     lists_.process.assign(process.begin(), process.end());
     lists_.physics.assign(physics.begin(), physics.end());
     lists_version_ = order_version_;
-    return lists_;
+}
+
+void SceneTree::place_entered_nodes() {
+    // A node that left is dropped, and so is the old entry of one that came back: it is placed anew.
+    const auto gone = [this](const Weak<Node>& weak) {
+        const Node* node = weak.get();
+        return !node || node->tree_ != this || node->awaiting_step_place_;
+    };
+    std::erase_if(lists_.process, gone);
+    std::erase_if(lists_.physics, gone);
+    std::erase_if(lists_.input, gone);
+    std::vector<Node*> entered;
+    for (const Weak<Node>& weak : awaiting_place_) {
+        Node* node = weak.get();
+        if (node && node->tree_ == this && node->awaiting_step_place_) {
+            node->awaiting_step_place_ = false;
+            entered.push_back(node);
+        }
+    }
+    awaiting_place_.clear();
+    std::sort(entered.begin(), entered.end(), tree_order_before);
+    insert_in_order(lists_.process, entered, &Node::process_enabled_, process_before);
+    insert_in_order(lists_.physics, entered, &Node::physics_process_enabled_, physics_before);
+    insert_in_order(lists_.input, entered, &Node::input_enabled_, tree_order_before);
 }
 
 SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
@@ -269,11 +395,16 @@ SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
         return nullptr;
     }
     Group& members = found->second;
+    std::vector<Node*>& nodes = members.members;
     if (members.sorted_version != order_version_) {
-        step_lists();  // numbers the nodes in tree order
-        std::sort(members.members.begin(), members.members.end(),
-                  [](const Node* a, const Node* b) { return a->tree_order_ < b->tree_order_; });
+        members.sorted_count = 0;
         members.sorted_version = order_version_;
+    }
+    if (members.sorted_count < nodes.size()) {
+        const auto joined = nodes.begin() + static_cast<std::ptrdiff_t>(members.sorted_count);
+        std::sort(joined, nodes.end(), tree_order_before);
+        std::inplace_merge(nodes.begin(), joined, nodes.end(), tree_order_before);
+        members.sorted_count = nodes.size();
     }
     return &members;
 }

@@ -125,6 +125,7 @@ private:
     struct Group {
         std::vector<Node*> members;
         uint64_t sorted_version = 0;
+        size_t sorted_count = 0;  // members past it joined since the last sort
     };
     // Nodes with a switch on, in step order.
     struct StepLists {
@@ -137,13 +138,17 @@ private:
     void node_entered(Node& node);
     void node_exited(Node& node);
     void order_changed() { ++order_version_; }
+    // Takes the node out of the step lists and puts it back at its place when they are next used.
+    void place_again(Node& node);
     void group_add(const std::string& group, Node& node);
     void group_remove(std::string_view group, Node& node);
     void queue_delete(Node& node);
     void free_at_end_of_frame(std::unique_ptr<Node> node);
 
-    // Renumbers tree order and rebuilds the step lists when the tree changed since the last time.
+    // Rebuilds the step lists when nodes moved or changed a switch or priority; places nodes that entered since.
     const StepLists& step_lists();
+    void rebuild_step_lists();
+    void place_entered_nodes();
     Group* sorted_group(std::string_view group);
     static void collect_preorder(Node& node, std::vector<Node*>& out);
     std::vector<Node*> preorder() const;
@@ -169,6 +174,7 @@ private:
     uint64_t order_version_ = 1;
     uint64_t lists_version_ = 0;
     StepLists lists_;
+    std::vector<Weak<Node>> awaiting_place_;  // entered since the step lists were last brought up to date
     // The pass being run, copied from a step list since nodes may change the tree meanwhile; kept for its storage.
     std::vector<Weak<Node>> step_order_;
 

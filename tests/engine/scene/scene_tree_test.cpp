@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +302,89 @@ TEST(SceneTree, NodesThatLeaveAreNoLongerSteppedAndThoseAddedBackStepInTheirNewP
     root->get_node("A")->add_child(std::move(c));
     tree.iterate(kStep);
     EXPECT_EQ(names_with(journal, "physics"), (Names{"A", "C", "D"}));
+}
+
+// The order a tree built from scratch would step its probes in: by priority, then in tree order.
+Names expected_step_order(Node& root, bool physics) {
+    std::vector<Node*> nodes;
+    const std::function<void(Node&)> collect = [&](Node& node) {
+        if (dynamic_cast<Probe*>(&node) && (physics ? node.is_physics_processing() : node.is_processing())) {
+            nodes.push_back(&node);
+        }
+        for (Node* child : node.get_children()) collect(*child);
+    };
+    collect(root);
+    std::stable_sort(nodes.begin(), nodes.end(), [physics](const Node* a, const Node* b) {
+        return physics ? a->get_physics_process_priority() < b->get_physics_process_priority()
+                       : a->get_process_priority() < b->get_process_priority();
+    });
+    Names names;
+    for (const Node* node : nodes) names.push_back(node->get_name());
+    return names;
+}
+
+TEST(SceneTree, ChurnOfAddsRemovalsAndSwitchesKeepsTheOrderOfATreeBuiltFromScratch) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    std::vector<std::unique_ptr<Node>> held;  // removed, to be added back somewhere else
+    uint32_t state = 12345;
+    const auto pick = [&state](size_t count) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<size_t>((state >> 8) % count);
+    };
+    const auto probes = [&] {
+        std::vector<Node*> all;
+        const std::function<void(Node&)> collect = [&](Node& node) {
+            if (dynamic_cast<Probe*>(&node)) all.push_back(&node);
+            for (Node* child : node.get_children()) collect(*child);
+        };
+        collect(*root);
+        return all;
+    };
+    int made = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        for (int change = 0; change < 6; ++change) {
+            const std::vector<Node*> all = probes();
+            Node* some = all.empty() ? root : all[pick(all.size())];
+            switch (pick(all.size() < 8 ? 2 : 9)) {
+                case 0:
+                case 1: {
+                    Node* parent = pick(3) == 0 ? root : some;
+                    auto probe = std::make_unique<Probe>("N" + std::to_string(made++), journal);
+                    probe->set_process_priority(static_cast<int>(pick(3)) - 1);
+                    probe->set_physics_process_priority(static_cast<int>(pick(3)) - 1);
+                    probe->add_to_group("crowd");
+                    if (pick(4) == 0) {
+                        probe->add_child<Probe>("N" + std::to_string(made++), journal)->add_to_group("crowd");
+                    }
+                    parent->add_child(std::move(probe));
+                    break;
+                }
+                case 2: some->queue_free(); break;
+                case 3: held.push_back(some->get_parent()->remove_child(some)); break;
+                case 4:
+                    if (!held.empty()) {
+                        (pick(2) == 0 ? root : some)->add_child(std::move(held.back()));
+                        held.pop_back();
+                    }
+                    break;
+                case 5: some->set_process(!some->is_processing()); break;
+                case 6: some->set_physics_process(!some->is_physics_processing()); break;
+                case 7: some->set_process_priority(static_cast<int>(pick(3)) - 1); break;
+                case 8: some->get_parent()->move_child(some, 0); break;
+            }
+        }
+        const Names process = expected_step_order(*root, false);
+        const Names physics = expected_step_order(*root, true);
+        journal.clear();
+        tree.iterate(kStep);
+        ASSERT_EQ(names_with(journal, "process"), process) << "frame " << frame;
+        ASSERT_EQ(names_with(journal, "physics"), physics) << "frame " << frame;
+        Names in_tree_order;
+        for (const Node* node : probes()) in_tree_order.push_back(node->get_name());
+        ASSERT_EQ(names_of(tree.get_nodes_in_group("crowd")), in_tree_order) << "frame " << frame;
+    }
 }
 
 TEST(SceneTree, InputRoutingStopsWhereTheEventIsHandled) {
