@@ -1,9 +1,10 @@
 # The whole game loop from a fresh save, headless, by a player's input: the hub, START through the Play page's
 # tutorial cards, stage 1-1 (story, the first weapon card, walking a square while the weapons fight), the win,
-# NEXT STAGE through the reward screens, back to the hub, and START into stage 1-2. The one aid is --exit-aid: an
+# MENU back to the hub through its reward screens, and START into stage 1-2. The one aid is --exit-aid: an
 # input script cannot know where a seeded map drops its floor equipment or puts its exit, so once the targets are
 # met the hero steps onto them; the game does the rest. Saves a picture of every screen under <OUT_DIR> and checks
-# that the save holds the kills and the win: stage 1-1 cleared, the campaign arrived at 1-2.
+# that the game reported no error and that the save holds the kills and the win: stage 1-1 cleared, the campaign
+# arrived at 1-2.
 # -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}" "${USER_DIR}")
@@ -35,14 +36,21 @@ foreach(round RANGE 1 14)
   endif()
 endforeach()
 step("" 10-victory)
-step("tap 195 577\nwait 60\n" 11-run-summary)
-step("tap 195 471\nwait 60\n" 12-reward-next)
-step("wait 60\n" 13-reward-later)
+step("tap 195 681\nwait 360\n" 11-hub-run-summary)
+step("tap 195 471\nwait 60\n" 12-hub-loot-totals)
+step("tap 195 545\nwait 60\n" 13-hub)
+step("tap 195 668\nwait 240\n" 14-stage-1-2)
+step("tap 195 150\nwait 10\n" 15-stage-1-2-weapon-picked)
 
 execute_process(COMMAND "${APP}" --headless --exit-aid --input-script "${script}" --user-dir "${USER_DIR}"
-                RESULT_VARIABLE status)
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+file(WRITE "${OUT_DIR}/loop.log" "${output}")
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the scripted loop exited with ${status}")
+  message(FATAL_ERROR "the scripted loop exited with ${status}; see ${OUT_DIR}/loop.log")
+endif()
+# A resource the game's build left out shows only as an error line, the loop still plays.
+if(output MATCHES "ERROR: ([^\n]*)")
+  message(FATAL_ERROR "the loop reported an error: ${CMAKE_MATCH_1}; see ${OUT_DIR}/loop.log")
 endif()
 foreach(picture ${pictures})
   if(NOT EXISTS "${OUT_DIR}/${picture}.png")
