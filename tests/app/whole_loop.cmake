@@ -27,7 +27,10 @@ foreach(key d s a w)
 endforeach()
 step("${square}${square}" 06-hud)
 step("tap 90 715\nwait 10\n" 07-run-modal)
-step("tap 195 577\nwait 10\n" 08-modal-closed)
+# The modal's Continue sits lower the more lines the weapon has: taps down the panel find it, the rest land on the
+# field.
+step("tap 195 511\nwait 3\ntap 195 533\nwait 3\ntap 195 555\nwait 3\ntap 195 577\nwait 3\ntap 195 599\nwait 3\ntap 195 621\nwait 10\n"
+     08-modal-closed)
 # Long enough for the kill and boss goals with room to spare; the result screen pauses the walk.
 foreach(round RANGE 1 14)
   file(APPEND "${script}" "${square}")
@@ -38,9 +41,10 @@ endforeach()
 step("" 10-victory)
 step("tap 195 681\nwait 360\n" 11-hub-run-summary)
 step("tap 195 471\nwait 60\n" 12-hub-loot-totals)
-step("tap 195 545\nwait 60\n" 13-hub)
-step("tap 195 668\nwait 240\n" 14-stage-1-2)
-step("tap 195 150\nwait 10\n" 15-stage-1-2-weapon-picked)
+step("tap 195 545\nwait 60\n" 13-hub-skill-points)
+step("tap 257 470\nwait 30\n" 14-hub)
+step("tap 195 668\nwait 240\n" 15-stage-1-2)
+step("tap 195 150\nwait 10\n" 16-stage-1-2-weapon-picked)
 
 execute_process(COMMAND "${APP}" --headless --exit-aid --input-script "${script}" --user-dir "${USER_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -84,4 +88,8 @@ save_value(weekly kills kills)
 save_value(weekly bosses bosses)
 if(kills LESS 100 OR bosses LESS 3)
   message(FATAL_ERROR "the save holds ${kills} kills and ${bosses} bosses, fewer than stage 1-1 asks")
+endif()
+# The second START builds the map of stage 1-2, the first seeded map of the second area.
+if(NOT output MATCHES "Generated area 2 seed")
+  message(FATAL_ERROR "START from the hub did not lead into stage 1-2")
 endif()
