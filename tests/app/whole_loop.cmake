@@ -39,10 +39,14 @@ foreach(round RANGE 1 14)
   endif()
 endforeach()
 step("" 10-victory)
+# The hub shows what the save holds for it: the run summary (its Continue lower with a second row of rewards), the
+# loot totals when a chest was found, the skill-point prompt when points wait. Each tap lands on a Continue or Later
+# of whichever is up, or on an empty spot of the hub.
 step("tap 195 681\nwait 360\n" 11-hub-run-summary)
-step("tap 195 471\nwait 60\n" 12-hub-loot-totals)
-step("tap 195 545\nwait 60\n" 13-hub-skill-points)
-step("tap 257 470\nwait 30\n" 14-hub)
+step("tap 300 381\nwait 40\ntap 300 471\nwait 40\n" 12-hub-reward-next)
+step("tap 300 545\nwait 40\n" 13-hub-reward-last)
+# The skill-point prompt rises a moment after the last reward screen.
+step("wait 120\ntap 257 470\nwait 60\n" 14-hub)
 step("tap 195 668\nwait 240\n" 15-stage-1-2)
 step("tap 195 150\nwait 10\n" 16-stage-1-2-weapon-picked)
 
