@@ -96,6 +96,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             options.kit_gallery_tier = static_cast<int>(*tier);
         } else if (arg == "--scene") {
             options.scene_path = args[++i];
+        } else if (arg == "--exit-aid") {
+            options.exit_aid = true;
 #endif
         } else {
             result.error = "Unknown option \"" + arg + "\".";
@@ -120,6 +122,8 @@ const char* usage_text() {
            "  --kit-gallery TIER\n"
            "                   development builds: show every kit element in border tier TIER (0 to 4)\n"
            "  --scene PATH     development builds: start on the registered scene PATH (Scenes/node_2d)\n"
+           "  --exit-aid       development builds: once a stage's targets are met, the hero steps onto its floor\n"
+           "                   equipment and its open exit (input scripts cannot know the map)\n"
 #endif
            "  --help           this text\n";
 }

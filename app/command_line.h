@@ -25,6 +25,7 @@ struct Options {
     std::string input_script;               // empty: none
     std::optional<int> kit_gallery_tier;    // development builds: show the kit gallery in this border tier
     std::string scene_path;                 // development builds: start on this registered scene
+    bool exit_aid = false;                  // development builds: a cleared stage steps the hero to its goals
 };
 
 struct ParseResult {

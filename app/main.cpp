@@ -35,6 +35,7 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/kit_gallery.h"
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
                {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
+#if MK_DEV_TOOLS
+    HeroNode::exit_aid = options.exit_aid;
+#endif
     std::unique_ptr<engine::Node> first_scene = engine::scene_registry().instantiate(main_menu::PATH);
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);
     if (!options.scene_path.empty()) {

@@ -770,4 +770,9 @@ public:
     void _open_weapon_hit_cache();
     void _forget_weapon_hit_factors() { _weapon_hit_cache.clear(); }
     void update_weapon_loop(double delta);
+
+    // ------------------------------------------------------------------ development aid: scripted runs
+    // Scripts cannot know where a seeded map puts its exit or drops floor equipment: with this set, once the
+    // stage's targets are met the hero steps onto the floor equipment, then onto the open exit.
+    static inline bool exit_aid = false;
 };

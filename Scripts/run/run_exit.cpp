@@ -81,6 +81,15 @@ double reading_seconds(std::string_view text) { return text.empty() ? 0.0 : 1.2 
 
 double seconds_now() { return static_cast<double>(engine::monotonic_usec()) / 1e6; }
 
+#if MK_DEV_TOOLS
+// Where the exit takes the hero in: a gate's bridge entrance, else the tunnel mouth.
+engine::Vector2 exit_arrival(const maps::StageMapProps& props) {
+    const maps::StageExitGate* gate = props.throne_gate();
+    if (gate == nullptr) gate = props.exit_structure();
+    return gate != nullptr ? gate->bridge_entrance_world_position() : props.door_world_position();
+}
+#endif
+
 bool feet_raised(MapKind kind) { return kind == MapKind::Snow || kind == MapKind::Desert || kind == MapKind::Cavern; }
 
 }  // namespace
@@ -155,6 +164,9 @@ void HeroNode::_update_exit() {
     if (!_castle_intro_shown && _castle_pending()) _announce_castle_goal();
     const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
     if (props == nullptr || !_castle_unlocked || _castle_reached) return;
+#if MK_DEV_TOOLS
+    if (exit_aid) set_global_position(exit_arrival(*props));
+#endif
     if (props->player_at_bridge_entrance()) {
         _enter_castle();
         return;

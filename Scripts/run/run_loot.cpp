@@ -211,6 +211,16 @@ void HeroNode::_update_world_rewards(double delta) {
         _spawn_pickup("exp", _loot_position());
     }
 
+#if MK_DEV_TOOLS
+    if (exit_aid && _stage_targets_met()) {
+        for (const WorldPickup* pickup : live_pickups(*tree)) {
+            if (pickup->kind != "equipment") continue;
+            set_global_position(pickup->get_global_position());
+            break;
+        }
+    }
+#endif
+
     const WorldPickup* nearest = nullptr;
     float nearest_distance = std::numeric_limits<float>::infinity();
     for (WorldPickup* pickup : live_pickups(*tree)) {

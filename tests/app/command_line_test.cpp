@@ -29,6 +29,15 @@ TEST(CommandLine, StartingOnASceneIsADevelopmentOption) {
     EXPECT_TRUE(parse_command_line({}).options.scene_path.empty());
 }
 
+TEST(CommandLine, TheExitAidIsADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_TRUE(parse_command_line({"--headless", "--exit-aid"}).options.exit_aid);
+#else
+    EXPECT_NE(parse_command_line({"--exit-aid"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_FALSE(parse_command_line({"--headless"}).options.exit_aid);
+}
+
 TEST(CommandLine, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;
