@@ -35,7 +35,7 @@ Dictionary fixture_record() {
     Dictionary exact = piece("torch_b", {1100, 1024}, {40, 80}, {20, 10});
     exact.set("exact_collision", true);
     Dictionary centred = piece("plain_post", {1024, 1100}, {40, 100}, {30, 12});
-    centred.set("glows", Array{Array{0.5, 0.5}});
+    centred.set("glows", Array{engine::Variant(Array{0.5, 0.5})});  // braces alone would copy the inner array
     centred.set("collision_offset", Vector2(4, -6));
     return {{"generated", true},
             {"world_scale", 2.5},
