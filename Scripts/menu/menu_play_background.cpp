@@ -48,8 +48,8 @@ std::string MenuPlayBackground::poster_path(int zone) {
 }
 
 std::shared_ptr<engine::Texture> MenuPlayBackground::poster(int zone) {
-    // No zone video is packaged yet, so the castle shows its first still through the art region, as the hub's
-    // backdrop does: one picture decoded for both.
+    // The castle's poster is its first still through the art region, the picture the hub's backdrop shows too:
+    // one picture decoded for both.
     if (zone_slot(zone) == 0) {
         const auto castle = engine::ResourceCache::load<engine::Texture>(std::string(BACKGROUNDS[0]));
         return castle ? engine::AtlasTexture::create(castle, ART_REGION) : nullptr;
