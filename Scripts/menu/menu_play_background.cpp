@@ -152,7 +152,8 @@ engine::Rect2 to_rect(const engine::Rect2i& rect) {
 
 // The frames' own measure when they carry one.
 std::optional<HeroMeasure> given_measure(const engine::Texture& first) {
-    const auto* rect = first.get_meta("menu_source_rect").get_if<engine::Rect2i>();
+    const engine::Variant source = first.get_meta("menu_source_rect");
+    const auto* rect = source.get_if<engine::Rect2i>();
     if (!rect) return std::nullopt;
     return HeroMeasure{to_rect(*rect), first.get_meta("menu_body_height", 0.0).as_real()};
 }
