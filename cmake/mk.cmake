@@ -32,8 +32,11 @@ function(mk_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
                                              MK_RES_DIR="${MK_RES_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  set(properties ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(MK_TEST_TIMEOUT)
+    list(APPEND properties TIMEOUT ${MK_TEST_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # mk_bench(NAME SOURCE [DEPS ...]): one Google Benchmark program.
@@ -78,6 +81,10 @@ endfunction()
 # mk_bake_test(NAME DIR): the bake tests, run once everything is baked. They learn the bakers and what each was
 # declared to write from two generated lists, and find the game's sources for the texts it shows.
 function(mk_bake_test name dir)
+  # Running every baker twice under the sanitizers takes most of the default quarter hour.
+  if(MK_SANITIZE)
+    set(MK_TEST_TIMEOUT 1800)
+  endif()
   mk_test(${name} ${dir} mk_bake_kit)
   get_property(bakers GLOBAL PROPERTY MK_BAKERS)
   get_property(paths GLOBAL PROPERTY MK_BAKED_PATHS)
