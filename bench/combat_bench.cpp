@@ -8,21 +8,9 @@
 #include <numeric>
 
 #include "Scripts/run/node_2d.h"
+#include "training_dummy.h"
 
 namespace {
-
-// Takes every hit and never dies, so each iteration does the same work.
-class TrainingDummy : public engine::Node2D, public CombatTarget {
-public:
-    HeroNode* hero = nullptr;
-
-    double take_damage(double amount, bool, const engine::Dictionary& source, bool) override {
-        hero->record_damage_dealt(source, amount);
-        return amount;
-    }
-    void apply_weapon_effect(std::string_view, double, const engine::Dictionary&) override {}
-    void push(engine::Vector2) override {}
-};
 
 struct Arena {
     explicit Arena(int enemies) {

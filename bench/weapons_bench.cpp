@@ -12,23 +12,11 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "bolt_load.h"
+#include "training_dummy.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Takes every hit and never dies, so each step does the same work.
-class TrainingDummy : public engine::Node2D, public CombatTarget {
-public:
-    HeroNode* hero = nullptr;
-
-    double take_damage(double amount, bool, const engine::Dictionary& source, bool) override {
-        hero->record_damage_dealt(source, amount);
-        return amount;
-    }
-    void apply_weapon_effect(std::string_view, double, const engine::Dictionary&) override {}
-    void push(engine::Vector2) override {}
-};
 
 struct Crowd {
     Crowd(int enemies, bool armed) {
