@@ -32,12 +32,12 @@ protected:
     }
 
     // Bounds of the vertices of the runs drawn from one of the font's glyph pictures.
-    static std::optional<engine::Rect2> glyph_bounds(const engine::CanvasCommands& commands) {
-        const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
+    static std::optional<engine::Rect2> glyph_bounds(const engine::CanvasCommands& commands,
+                                                     const engine::BitmapFont& font) {
         std::optional<engine::Rect2> bounds;
         for (const engine::CanvasRun& run : commands.runs()) {
             bool glyph = false;
-            for (int i = 0; i < font->get_texture_count(); ++i) glyph |= run.texture == font->get_texture(i);
+            for (int i = 0; i < font.get_texture_count(); ++i) glyph |= run.texture == font.get_texture(i);
             if (!glyph) continue;
             for (uint32_t k = run.first_index; k < run.first_index + run.index_count; ++k) {
                 const engine::Vector2 p = commands.vertices()[commands.indices()[k]].position;
@@ -77,8 +77,10 @@ TEST_F(WorldPickupDrawing, OnlyTheEquipmentStarCarriesAQuestionMark) {
         const char* kind;
         bool marked;
     } cases[] = {{"equipment", true}, {"exp", false}, {"chest", false}, {"haste", false}};
+    const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
+    ASSERT_NE(font, nullptr);
     for (const auto& [kind, marked] : cases) {
-        const std::optional<engine::Rect2> glyph = glyph_bounds(drawn(kind));
+        const std::optional<engine::Rect2> glyph = glyph_bounds(drawn(kind), *font);
         ASSERT_EQ(glyph.has_value(), marked) << kind;
         if (!marked) continue;
         // On the baseline at bob + (-6, 8), inside the star's 22 px reach.
