@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "Scripts/combat/stage_queries.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/equipment_catalog.h"
@@ -85,6 +86,11 @@ void HeroNode::_seed_world_rewards() {
 
 engine::Vector2 HeroNode::_loot_position(double distance) {
     const engine::Vector2 hero = get_global_position();
+    if (_bounded_world || _uses_map_navigation) {
+        auto* stage = dynamic_cast<StageQueries*>(_map_props);
+        if (stage == nullptr) return {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        return stage->interior_position(hero, distance, _rng);
+    }
     const engine::Node* scene = scene_of(*this);
     for (int attempt = 0; attempt < FIXED_MAP_TRIES; ++attempt) {
         const double angle = _rng.randf_range(0.0, 2.0 * std::numbers::pi);

@@ -70,6 +70,16 @@ TEST_F(CastleRunTest, MobsAndABossStandOnFreeFloorOfTheMap) {
     }
 }
 
+TEST_F(CastleRunTest, FloorLootLandsOnFreeFloorOfTheMap) {
+    for (const double distance : {300.0, 150.0}) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const Vector2 at = hero->_loot_position(distance);
+            ASSERT_TRUE(at.is_finite()) << distance;
+            EXPECT_TRUE(props->island_contains(at - ORIGIN, 24.0F)) << at.x << "," << at.y;
+        }
+    }
+}
+
 TEST_F(CastleRunTest, EnemiesWalkTheGridTowardTheHero) {
     StageQueries& queries = *props;
     engine::Rng rng(8);
