@@ -100,6 +100,8 @@ void MenuPlayBackground::_ready() {
     back_gear::release_back_sources();
     zone_ = saved_zone();
     hard_ = meta_progress::is_hard();
+    // The border's colour reads the save: taken once here (a border change rebuilds the hub), not every frame.
+    title_accent_ = menu_page_ui::palette().accent;
     poster_ = poster(zone_);
     start_video();
 }
@@ -390,7 +392,7 @@ void MenuPlayBackground::draw_title() {
         text_width = engine::get_string_size(*font, TITLE, size).x;
     }
     const engine::Vector2 baseline{std::round((width - text_width) / 2.0F), std::round(TITLE_TOP + size)};
-    const engine::Color accent = menu_page_ui::palette().accent;
+    const engine::Color accent = title_accent_;
     draw_string(*font, baseline + engine::Vector2{2, 3}, TITLE, engine::HorizontalAlignment::Left, -1, size,
                 TITLE_SHADOW);
     draw_string(*font, baseline, TITLE, engine::HorizontalAlignment::Left, -1, size, accent);

@@ -87,6 +87,7 @@ private:
 
     int zone_ = 4;
     bool hard_ = false;
+    engine::Color title_accent_;
     double elapsed_ = 0.0;
     std::shared_ptr<engine::Texture> poster_;
     engine::Weak<engine::VideoStreamPlayer> video_;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "Scripts/art/directional_actor.h"
-#include "Scripts/art/directional_hero.h"
+#include "Scripts/art/cape_wear.h"
+#include "Scripts/art/champion_animations.h"
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/maps/castle/stage_map_props.h"
@@ -161,39 +161,24 @@ bool HeroNode::directional_art() const {
     return frame && frame->has_meta("directional_hero");
 }
 
-// Directional heroes get a run and an idle animation per facing; the others their bare run and idle frames.
+// The champion's frames, then the worn cape's, then the held-gear frames that place the weapon and the brooch; a
+// set that cannot be built leaves the one before it on the sprite.
 void HeroNode::set_up_hero_art() {
     engine::AnimatedSprite2D* sprite = hero_sprite();
     if (sprite == nullptr) return;
-    auto frames = engine::SpriteFrames::create();
-    if (directional_hero::frame(_champion_id, "S", 1)) {
-        for (const std::string_view facing : directional_hero::FACINGS) {
-            const std::string run = "run_" + std::string(facing);
-            const std::string idle = "idle_" + std::string(facing);
-            frames->add_animation(run);
-            frames->set_animation_speed(run, 10.0);
-            for (const int pose : directional_hero::CYCLE) frames->add_frame(run, directional_hero::frame(_champion_id, facing, pose));
-            frames->add_animation(idle);
-            frames->add_frame(idle, directional_hero::frame(_champion_id, facing, 1));
-        }
-        frames->add_animation("idle");
-        frames->add_frame("idle", directional_hero::frame(_champion_id, "S", 1));
-        sprite->set_sprite_frames(frames);
+    const auto show = [sprite](champion_animations::AnimationSet frames) {
+        if (!frames) return false;
+        sprite->set_sprite_frames(std::move(frames));
         sprite->play("idle");
-        sprite->add_child(std::make_unique<directional_actor::DirectionalActor>());
-        return;
-    }
-    for (const bool running : {false, true}) {
-        const std::string name = running ? "run" : "idle";
-        frames->add_animation(name);
-        frames->set_animation_speed(name, 8.0);
-        for (auto& texture : champion_catalog::frames(_champion_id, running)) {
-            if (texture) frames->add_frame(name, texture);
-        }
-    }
-    sprite->set_sprite_frames(frames);
-    sprite->play("idle");
-    _setup_held_weapon(*sprite);
+        return true;
+    };
+    show(champion_animations::combat_animations(_champion_id));
+    auto shadow = std::make_unique<ActorShadow>();
+    shadow->configure(*sprite);
+    add_child(std::move(shadow));
+    const bool caped = cape_wear::worn(_champion_id);
+    if (caped) show(champion_animations::combat_animations(_champion_id, true));
+    if (show(champion_animations::combat_animations(_champion_id, caped, true))) _setup_held_weapon(*sprite);
 }
 
 void HeroNode::_ready() {
@@ -203,11 +188,6 @@ void HeroNode::_ready() {
     _champion_bonuses = champion_catalog::bonuses(_champion_id);
     _gear_pool = run_gear_unlocks::drop_pool();
     set_up_hero_art();
-    if (const engine::AnimatedSprite2D* sprite = hero_sprite()) {
-        auto shadow = std::make_unique<ActorShadow>();
-        shadow->configure(*sprite);
-        add_child(std::move(shadow));
-    }
 
     _rng.set_seed(engine::monotonic_usec());
     _load_stage_progress();

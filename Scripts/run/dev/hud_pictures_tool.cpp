@@ -1,6 +1,6 @@
 // Development tool: `hud_pictures OUT_DIR [--res DIR]` plays the run scene on headless GL from a save with some
-// crystals and writes what a player sees of the run HUD: the HUD in play with items, a status, a shield and a
-// field buff (1-hud.png), the inspection of a held item (2-inspect.png), the extra-time offer (3-extra-time.png)
+// crystals and a set weapon and trinket worn, and writes what a player sees of the run HUD: the HUD in play with
+// items, a status, a shield and a field buff, the hero holding the weapon (1-hud.png), the inspection of a held item (2-inspect.png), the extra-time offer (3-extra-time.png)
 // and the run once it was bought (4-after-extra-time.png). Exits 1 when a screen did not appear.
 
 #include <cstdio>
@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* kSave =
     "[progress]\nversion=3\nchapter=1\nstage=2\nhighest_cleared=1\n[currency]\ncrystals=250\n"
-    "[consumables]\nscreen_kills=2\n";
+    "[consumables]\nscreen_kills=2\n"
+    "[equipment]\nequipped={\"weapon\": \"ember_blade:3\", \"trinket\": \"frost_charm:2\"}\n";
 
 bool fail(const char* what) {
     std::fprintf(stderr, "hud_pictures: %s\n", what);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
+#include "engine/core/log.h"
 #include "engine/ui/gui.h"
 #include "engine/video/fake_video_stream.h"
 #include "engine/video/video_stream_player.h"
@@ -152,6 +155,23 @@ TEST(PlayBackdrop, TabOnTheWelcomeCardStaysOnItsButton) {
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(card->is_ancestor_of(focus)) << focus->get_name();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The backdrop and the mute button draw every frame; a save that breaks under the open hub is reported once.
+TEST(PlayBackdrop, ASaveThatBreaksUnderTheOpenHubIsReportedOnceNotEveryFrame) {
+    BackdropFixture ui;
+    ui.put_save(kWelcomed);
+    ui.open();
+    ui.frames(2);
+    const engine::LogCapture log;
+    ui.put_save("[progress\n");
+    ui.frames(30);
+    const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), std::string("Stage progress could not load.")), 1);
 }
 
 }  // namespace

@@ -231,6 +231,50 @@ TEST_F(RunHudTest, AnArmourListsItsNumbersInItsRowOrder) {
     EXPECT_EQ(hero->_run_item_stat_lines(row, 1), "Defense: 8.00\nSpeed: -5.0%\nReduction: +10.0%");
 }
 
+// The inspection of the first weapon slot reads the reach, cooldown and shots the weapon loop attacks with.
+TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
+    const struct {
+        const char* weapon;
+        int64_t level;
+        const char* trinket;  // held at level 1, or none
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"wep_03", 1, nullptr, {"Cooldown: 0.85", "Range: 260.00", "Ammo: 3.00"}},
+        {"wep_03", 2, nullptr, {"Ammo: 5.00"}},                               // its level-2 step adds 2 daggers
+        {"wep_03", 1, "trinket_01", {"Ammo: 5.00", "Range: 260.00"}},         // the lens's area is for melee reach
+        {"wep_03", 1, "trinket_03", {"Range: 390.00"}},                       // +50 % reach
+        {"wep_03", 1, "trinket_04", {"Cooldown: 0.72"}},                      // 15 % off 0.85
+        {"wep_01", 4, "trinket_01", {"Cooldown: 0.85", "Range: 210.00"}},     // its own area and the lens's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.weapon) + " " + (c.trinket ? c.trinket : "-"));
+        hero->_weapons = {c.weapon};
+        hero->_weapon_levels = {{c.weapon, c.level}};
+        hero->_trinkets.clear();
+        hero->_trinket_levels.clear();
+        if (c.trinket != nullptr) {
+            hero->_trinkets = {c.trinket};
+            hero->_trinket_levels[c.trinket] = 1;
+        }
+        hero->_refresh_item_hud();
+        press("InspectRunItem");
+        ASSERT_NE(hero->_run_modal.get(), nullptr);
+        std::string stats;
+        std::vector<engine::Node*> pending = {hero->_run_modal.get()};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (auto* label = dynamic_cast<engine::Label*>(node); label && label->get_text().find("Cooldown:") != std::string::npos) {
+                stats = label->get_text();
+            }
+            for (engine::Node* child : node->get_children()) pending.push_back(child);
+        }
+        for (const std::string& line : c.lines) EXPECT_NE(stats.find(line + "\n"), std::string::npos) << line << " in\n" << stats;
+        hero->_close_run_modal();
+        tree.iterate(0.0);
+    }
+}
+
 TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
     put_current_save("\n[currency]\ncrystals=150\n");
     hero->_time_remaining = 0.0;
