@@ -48,7 +48,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--") break;  // what follows belongs to the game's own scripts
 #if MK_DEV_TOOLS
-        const bool development_value = arg == "--kit-gallery" || arg == "--scene";
+        const bool development_value = arg == "--kit-gallery" || arg == "--scene" || arg == "--replay-seed";
 #else
         const bool development_value = false;
 #endif
@@ -98,6 +98,12 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             options.scene_path = args[++i];
         } else if (arg == "--exit-aid") {
             options.exit_aid = true;
+        } else if (arg == "--replay-seed") {
+            options.replay_seed = parse_count(args[++i]);
+            if (!options.replay_seed) {
+                result.error = "--replay-seed needs a whole number of at least 0, not \"" + args[i] + "\".";
+                return result;
+            }
 #endif
         } else {
             result.error = "Unknown option \"" + arg + "\".";
@@ -124,6 +130,7 @@ const char* usage_text() {
            "  --scene PATH     development builds: start on the registered scene PATH (Scenes/node_2d)\n"
            "  --exit-aid       development builds: once a stage's targets are met, the hero steps onto its floor\n"
            "                   equipment and its open exit (input scripts cannot know the map)\n"
+           "  --replay-seed N  development builds: every random draw comes from seed N, so a script replays\n"
 #endif
            "  --help           this text\n";
 }

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/resources.h"
+#include "engine/core/rng.h"
 #include "engine/core/strings.h"
 #include "engine/core/resource_cache.h"
 #include "engine/scene/scene_registry.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.replay_seed) engine::replay_entropy(static_cast<uint64_t>(*options.replay_seed));
     engine::set_command_line(std::move(args));
     engine::set_resource_dir(options.res_dir.empty() ? std::string(MK_DEFAULT_RES_DIR) : options.res_dir);
     if (!options.user_dir.empty()) engine::set_user_dir(options.user_dir);

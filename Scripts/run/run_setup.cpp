@@ -189,7 +189,7 @@ void HeroNode::_ready() {
     _gear_pool = run_gear_unlocks::drop_pool();
     set_up_hero_art();
 
-    _rng.set_seed(engine::monotonic_usec());
+    _rng.set_seed(engine::clock_seed());
     _load_stage_progress();
     _prepare_stage_map();
     if (engine::SceneTree* tree = get_tree()) {

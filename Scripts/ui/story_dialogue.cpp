@@ -75,7 +75,7 @@ bool StoryDialogue::objective_line() const {
 }
 
 void StoryDialogue::_ready() {
-    pitch_rng_.set_seed(engine::monotonic_usec());
+    pitch_rng_.set_seed(engine::clock_seed());
     build();
     std::vector<uint8_t> bytes;
     for (const int16_t sample : synthesize_mumble()) {

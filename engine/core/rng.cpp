@@ -1,10 +1,15 @@
 #include "engine/core/rng.h"
 
+#include <atomic>
 #include <random>
+
+#include "engine/core/clock.h"
 
 namespace engine {
 
 namespace {
+constexpr uint64_t GOLDEN_GAMMA = 0x9e3779b97f4a7c15ULL;
+
 // The SplitMix64 finaliser.
 constexpr uint64_t mix64(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -13,11 +18,18 @@ constexpr uint64_t mix64(uint64_t z) {
 }
 
 constexpr uint64_t splitmix64_next(uint64_t& state) {
-    state += 0x9e3779b97f4a7c15ULL;
+    state += GOLDEN_GAMMA;
     return mix64(state);
 }
 
+std::atomic<bool> replaying{false};
+std::atomic<uint64_t> replay_state{0};
+
 uint32_t entropy32() {
+    if (replaying.load(std::memory_order_acquire)) {
+        const uint64_t state = replay_state.fetch_add(GOLDEN_GAMMA, std::memory_order_relaxed) + GOLDEN_GAMMA;
+        return static_cast<uint32_t>(mix64(state) >> 32);
+    }
     std::random_device device;
     return static_cast<uint32_t>(device());
 }
@@ -91,6 +103,17 @@ Rng& decoration_rng() {
         return seeded;
     }();
     return rng;
+}
+
+int64_t clock_seed() {
+    if (!replaying.load(std::memory_order_acquire)) return monotonic_usec();
+    const uint64_t high = entropy32();
+    return static_cast<int64_t>((high << 32) | entropy32());
+}
+
+void replay_entropy(uint64_t seed) {
+    replay_state.store(seed, std::memory_order_relaxed);
+    replaying.store(true, std::memory_order_release);
 }
 
 int64_t value_hash(int64_t value) { return finish_hash(fnv1a_int(FNV_OFFSET_BASIS, value)); }

@@ -92,6 +92,13 @@ int64_t random_positive_seed();
 // A process-wide generator seeded from entropy on first use, for cosmetic randomness that nothing replays.
 // Main thread only.
 Rng& decoration_rng();
+// The clock's microseconds as a seed (what the run's generator starts from), or under replay the next replayed
+// value.
+int64_t clock_seed();
+// Replay for scripted development runs: from here on every fresh value above (randomize, random_seed32,
+// random_positive_seed, clock_seed, the decoration generator's first seed) comes from a sequence started at `seed`,
+// so a script plays the same game twice. Call it before anything draws.
+void replay_entropy(uint64_t seed);
 
 // Value hash: FNV-1a 64 over bytes, then the SplitMix64 finaliser, then the sign bit cleared, so a non-negative
 // int64. The bytes: an int's 8 little-endian bytes; an int array's ints in order (so value_hash(x) equals the hash

@@ -38,6 +38,18 @@ TEST(CommandLine, TheExitAidIsADevelopmentOption) {
     EXPECT_FALSE(parse_command_line({"--headless"}).options.exit_aid);
 }
 
+TEST(CommandLine, TheReplaySeedIsADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_EQ(parse_command_line({"--replay-seed", "7"}).options.replay_seed, 7);
+    EXPECT_EQ(parse_command_line({"--replay-seed", "-1"}).error,
+              "--replay-seed needs a whole number of at least 0, not \"-1\".");
+    EXPECT_EQ(parse_command_line({"--replay-seed"}).error, "--replay-seed needs a value.");
+#else
+    EXPECT_NE(parse_command_line({"--replay-seed", "7"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_FALSE(parse_command_line({"--headless"}).options.replay_seed);
+}
+
 TEST(CommandLine, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;

@@ -1,8 +1,9 @@
 # The whole game loop from a fresh save, headless, by a player's input: the hub, START through the Play page's
 # tutorial cards, stage 1-1 (story, the first weapon card, walking a square while the weapons fight), the win,
-# MENU back to the hub through its reward screens, and START into stage 1-2. The one aid is --exit-aid: an
+# MENU back to the hub through its reward screens, and START into stage 1-2. Two aids: --exit-aid, since an
 # input script cannot know where a seeded map drops its floor equipment or puts its exit, so once the targets are
-# met the hero steps onto them; the game does the rest. Saves a picture of every screen under <OUT_DIR> and checks
+# met the hero steps onto them (the game does the rest); and --replay-seed, so the weapon cards, the map and every
+# fight are the same on every run and a run the script wins once it always wins. Saves a picture of every screen under <OUT_DIR> and checks
 # that the game reported no error and that the save holds the kills and the win: stage 1-1 cleared, the campaign
 # arrived at 1-2.
 # -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
@@ -34,7 +35,7 @@ step("tap 195 511\nwait 3\ntap 195 533\nwait 3\ntap 195 555\nwait 3\ntap 195 577
 # Long enough for the kill and boss goals with room to spare; the result screen pauses the walk.
 foreach(round RANGE 1 14)
   file(APPEND "${script}" "${square}")
-  if(round EQUAL 4)
+  if(round EQUAL 1)
     step("" 09-fight)
   endif()
 endforeach()
@@ -50,7 +51,8 @@ step("wait 120\ntap 257 470\nwait 60\n" 14-hub)
 step("tap 195 668\nwait 240\n" 15-stage-1-2)
 step("tap 195 150\nwait 10\n" 16-stage-1-2-weapon-picked)
 
-execute_process(COMMAND "${APP}" --headless --exit-aid --input-script "${script}" --user-dir "${USER_DIR}"
+execute_process(COMMAND "${APP}" --headless --exit-aid --replay-seed 1 --input-script "${script}"
+                        --user-dir "${USER_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(WRITE "${OUT_DIR}/loop.log" "${output}")
 if(NOT status EQUAL 0)

@@ -252,6 +252,21 @@ TEST(ValueHash, AnIntHashesAsAOneElementArray) {
     }
 }
 
+// A scripted development run replays only if every fresh value of the process does.
+TEST(Rng, ReplayedEntropyRepeatsEveryFreshValue) {
+    const auto fresh_values = [](uint64_t seed) {
+        replay_entropy(seed);
+        Rng randomized;
+        randomized.randomize();
+        return std::array<int64_t, 4>{randomized.get_seed(), int64_t{random_seed32()}, random_positive_seed(),
+                                      clock_seed()};
+    };
+    const std::array<int64_t, 4> first = fresh_values(7);
+    EXPECT_EQ(fresh_values(7), first);
+    EXPECT_NE(fresh_values(8), first);
+    EXPECT_GT(first[2], 0);
+}
+
 // Cell hashes drive tile variants (hash & 3): neighbours four cells apart must not repeat, and no hash is negative.
 TEST(ValueHash, CellHashesAreNonNegativeAndLowBitsAreNotPeriodic) {
     int same_as_four_right = 0;
