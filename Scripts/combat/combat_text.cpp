@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/core/math.h"
@@ -16,16 +17,26 @@ namespace {
 const engine::Color OUTLINE = engine::Color::hex("#211a31");
 const engine::Color CRITICAL_INK = engine::Color::hex("#ffe45c");
 
-std::string merge_key(uint64_t target_id, bool critical) {
-    if (target_id == 0) return {};
-    return std::to_string(target_id) + (critical ? "_true" : "_false");
-}
+// The numbers whose merge window is open, by their parent, target and critical flag. A crowd's every hit asks it,
+// so it lives here, keyed by ids, rather than in a metadata dictionary of text keys that each hit would copy.
+struct BatchKey {
+    engine::ObjectId parent = 0;
+    uint64_t target = 0;
+    bool critical = false;
+    bool operator==(const BatchKey&) const = default;
+};
 
-// The numbers whose merge window is open, by their parent and merge key. A crowd's every hit asks it, so it lives
-// here rather than in a metadata dictionary that each hit would copy.
-using BatchKey = std::pair<engine::ObjectId, std::string>;
-std::map<BatchKey, engine::Weak<CombatText>>& open_batches() {
-    static std::map<BatchKey, engine::Weak<CombatText>> batches;
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& key) const {
+        const uint64_t mixed = key.parent * 0x9E3779B97F4A7C15ULL ^ (key.target << 1 | (key.critical ? 1U : 0U));
+        return std::hash<uint64_t>{}(mixed);
+    }
+};
+
+using BatchRegister = std::unordered_map<BatchKey, engine::Weak<CombatText>, BatchKeyHash>;
+
+BatchRegister& open_batches() {
+    static BatchRegister batches;
     return batches;
 }
 
@@ -68,9 +79,8 @@ void free_oldest(engine::SceneTree& tree) {
 
 void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical, uint64_t target_id) {
     if (parent == nullptr || damage <= 0.0) return;
-    const std::string key = merge_key(target_id, is_critical);
-    const BatchKey batch{parent->instance_id(), key};
-    if (!key.empty()) {
+    const BatchKey batch{parent->instance_id(), target_id, is_critical};
+    if (target_id != 0) {
         if (CombatText* number = open_number(batch)) {
             number->amount += damage;
             number->set_position(at);
@@ -81,10 +91,10 @@ void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, 
     auto number = std::make_unique<CombatText>();
     number->amount = damage;
     number->critical = is_critical;
-    number->batch_key_ = key;
+    number->batch_target_ = target_id;
     CombatText* added = parent->add_child(std::move(number));
     added->set_position(at);
-    if (!key.empty()) open_batches()[batch] = added;
+    if (target_id != 0) open_batches()[batch] = added;
 }
 
 std::string CombatText::text() const {
@@ -105,10 +115,10 @@ void CombatText::_enter_tree() {
 void CombatText::_exit_tree() { forget_batch(); }
 
 void CombatText::forget_batch() {
-    if (batch_key_.empty()) return;
+    if (batch_target_ == 0) return;
     const engine::Node* parent = get_parent();
     if (parent == nullptr) return;
-    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_key_});
+    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_target_, critical});
     if (entry == open_batches().end() || entry->second.get() != this) return;
     open_batches().erase(entry);
 }

@@ -23,7 +23,7 @@ public:
     double amount = 0.0;
     bool critical = false;
 
-    bool window_open() const { return !batch_key_.empty() && !batch_closed_; }
+    bool window_open() const { return batch_target_ != 0 && !batch_closed_; }
     // The text drawn: the shown amount to the nearest whole number, at least 1.
     std::string text() const;
 
@@ -38,7 +38,7 @@ private:
 
     double elapsed_ = 0.0;
     double display_amount_ = 0.0;
-    std::string batch_key_;
+    uint64_t batch_target_ = 0;  // the merge key is this id with `critical`; 0 never merges
     double batch_age_ = 0.0;
     bool batch_closed_ = false;
 };

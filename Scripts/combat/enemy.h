@@ -144,6 +144,10 @@ private:
     // False when a tick killed the enemy.
     bool tick_dots(double delta);
     void refresh_status_visuals();
+    // Calls `visit` with each id of status_states, in order, without building the list.
+    template <typename Visit>
+    void for_each_status(Visit visit) const;
+    bool shows_status(std::string_view id) const;
     void face(engine::Vector2 target);
     void run_bark(double delta);
     void run_mob_attack(HeroNode& hero, double delta);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/combat/combat_text.h"
+#include "engine/render/node_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -44,6 +45,36 @@ TEST_F(CombatTextTest, CriticalAndNormalHitsOnOneEnemyAreTwoNumbers) {
     CombatText::spawn(scene, {}, 5.0, false, 0);
     CombatText::spawn(scene, {}, 5.0, false, 0);
     EXPECT_EQ(numbers().size(), 4U);
+}
+
+TEST_F(CombatTextTest, OnlyTheSameParentTargetAndFlagMerge) {
+    struct Hit {
+        int parent;
+        uint64_t target;
+        bool critical;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Hit> hits;
+        size_t numbers;
+    };
+    constexpr uint64_t kHigh = uint64_t{1} << 32;
+    const Case cases[] = {
+        {"one enemy, one flag", {{0, 5, false}, {0, 5, false}, {0, 5, false}}, 1},
+        {"one enemy under two parents", {{0, 5, false}, {1, 5, false}}, 2},
+        {"ids apart only in their high half", {{0, 5, false}, {0, 5 + kHigh, false}, {0, kHigh, false}}, 3},
+        {"large ids merge like small ones", {{0, ~uint64_t{0}, true}, {0, ~uint64_t{0}, true}}, 1},
+        {"normal and critical on both parents", {{0, 5, false}, {1, 5, true}, {0, 5, true}, {1, 5, false}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node* parents[] = {scene->add_child(std::make_unique<engine::Node2D>("A")),
+                                   scene->add_child(std::make_unique<engine::Node2D>("B"))};
+        for (const Hit& hit : c.hits) CombatText::spawn(parents[hit.parent], {}, 2.0, hit.critical, hit.target);
+        EXPECT_EQ(numbers().size(), c.numbers);
+        for (engine::Node* parent : parents) parent->queue_free();
+        frames(1);
+    }
 }
 
 TEST_F(CombatTextTest, SmallDamageShowsOneAndNoneShowsNothing) {
