@@ -16,6 +16,11 @@ public:
     static constexpr double RISE_SPEED = 38.0;
     static constexpr const char* GROUP = "combat_text";
 
+    // A number first showing `first_amount`; it merges the hits on `merge_target` (0 for none) while its window is
+    // open. Hits reach it through `spawn`.
+    CombatText(double first_amount, bool is_critical, uint64_t merge_target)
+        : amount(first_amount), critical(is_critical), batch_target_(merge_target) {}
+
     // Shows or merges one hit on `parent` at `at`; target 0 never merges. A damage of 0 or less shows nothing.
     static void spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical,
                       uint64_t target_id = 0);
