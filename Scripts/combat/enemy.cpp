@@ -319,11 +319,24 @@ bool Enemy::shows_status(std::string_view id) const {
     return _dots.contains(id);
 }
 
+uint32_t Enemy::status_bits() const {
+    uint32_t bits = 0;
+    for (const auto& [id, entry] : _dots) {
+        const auto known = std::find(status_effects::ENEMY_ORDER.begin(), status_effects::ENEMY_ORDER.end(), id);
+        bits |= known == status_effects::ENEMY_ORDER.end() ? UNLISTED_DOT
+                                                             : 1U << (known - status_effects::ENEMY_ORDER.begin());
+    }
+    if (_slow_time > 0.0) bits |= SLOWED;
+    if (_stun_time > 0.0) bits |= STUNNED;
+    if (_zap_time > 0.0) bits |= ZAPPED;
+    return bits;
+}
+
 void Enemy::refresh_status_visuals() {
-    // Every hit and every step asks this of a whole crowd, so what is shown is compared in place and rebuilt only
-    // when it changed.
-    const bool has_status = !_dots.empty() || _slow_time > 0.0 || _stun_time > 0.0 || _zap_time > 0.0;
-    if (has_status || !overlay_states_.empty() || !_status_icons.empty()) {
+    // Every hit and every step asks this of a whole crowd: the overlay and icons follow only a change of the set.
+    const uint32_t bits = status_bits();
+    if (bits != shown_status_bits_ || (bits & UNLISTED_DOT) != 0) {
+        shown_status_bits_ = bits;
         size_t shown = 0;
         bool same = true;
         for_each_status([&](std::string_view id) {
