@@ -280,7 +280,8 @@ bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multi
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
     const WeaponHit rolled = player._weapon_hit(id, allow_critical);
-    player._deal_damage(enemy, rolled.damage * multiplier, weapon(id).get("effect", "hit").as_string(),
+    const engine::Variant* effect = weapon(id).find("effect");
+    player._deal_damage(enemy, rolled.damage * multiplier, effect ? std::string_view(effect->as_string()) : "hit",
                         rolled.critical, player._damage_source(id, detail));
     return rolled.critical;
 }
@@ -636,9 +637,11 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        const auto last = hit_times_.find(enemy.body.id());
-        if (last != hit_times_.end() && (hit_interval < 0.0 || age - last->second < hit_interval)) continue;
-        hit_times_[enemy.body.id()] = age;
+        const auto [last, first_touch] = hit_times_.try_emplace(enemy.body.id(), age);
+        if (!first_touch) {
+            if (hit_interval < 0.0 || age - last->second < hit_interval) continue;
+            last->second = age;
+        }
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;
