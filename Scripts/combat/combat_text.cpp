@@ -127,7 +127,11 @@ void free_oldest(engine::SceneTree& tree, bool waiting_count) {
     }
 }
 
-CombatText* add_number(engine::Node& parent, engine::Vector2 at, double amount, bool critical, uint64_t target);
+CombatText* add_number(engine::Node& parent, engine::Vector2 at, double amount, bool critical, uint64_t target) {
+    CombatText* added = parent.add_child(std::make_unique<CombatText>(amount, critical, target));
+    if (added) added->set_position(at);
+    return added;
+}
 
 void make_waiting_numbers() {
     StepNumbers& numbers = step_numbers();
@@ -171,12 +175,6 @@ void watch(engine::SceneTree& tree) {
     std::erase_if(roots, [](engine::ObjectId watched) { return !engine::is_instance_valid(watched); });
     roots.push_back(id);
     tree.physics_frame.connect(root, [&tree, id](double) { step_begins(tree, id); });
-}
-
-CombatText* add_number(engine::Node& parent, engine::Vector2 at, double amount, bool critical, uint64_t target) {
-    CombatText* added = parent.add_child(std::make_unique<CombatText>(amount, critical, target));
-    if (added) added->set_position(at);
-    return added;
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ void Enemy::for_each_status(Visit visit) const {
     auto dot = _dots.begin();
     for (const auto& [id, running] : timed) {
         if (!running) continue;
-        for (; dot != _dots.end() && dot->first < id; ++dot) visit(std::string_view(dot->first));
+        for (; dot != _dots.end() && std::string_view(dot->first) < id; ++dot) visit(std::string_view(dot->first));
         visit(id);
     }
     for (; dot != _dots.end(); ++dot) visit(std::string_view(dot->first));

@@ -136,7 +136,8 @@ int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std:
 }  // namespace
 
 size_t WeaponArsenal::grid_bucket(int64_t cell_x, int64_t cell_y) const {
-    const auto mixed = static_cast<uint64_t>(cell_x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cell_y) * 0xC2B2AE3D27D4EB4FULL;
+    const uint64_t mixed =
+        static_cast<uint64_t>(cell_x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cell_y) * 0xC2B2AE3D27D4EB4FULL;
     return static_cast<size_t>(mixed >> 32) & (grid_starts_.size() - 2);
 }
 
@@ -147,7 +148,8 @@ void WeaponArsenal::build_grid() {
         const CombatTarget* target = enemies[i].get();
         if (!target) continue;
         const engine::Vector2 place = enemies[i].position();
-        grid_unsorted_.push_back({i, place, cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL), target->is_boss});
+        grid_unsorted_.push_back(
+            {i, place, cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL), target->is_boss});
     }
     grid_size_ = enemies.size();
     size_t buckets = 64;
@@ -157,7 +159,9 @@ void WeaponArsenal::build_grid() {
     for (size_t b = 1; b <= buckets; ++b) grid_starts_[b] += grid_starts_[b - 1];
     grid_.resize(grid_unsorted_.size());
     // Each bucket's start moves to its end as it fills, and so becomes the next bucket's start.
-    for (const GridEntry& entry : grid_unsorted_) grid_[grid_starts_[grid_bucket(entry.cell_x, entry.cell_y)]++] = entry;
+    for (const GridEntry& entry : grid_unsorted_) {
+        grid_[grid_starts_[grid_bucket(entry.cell_x, entry.cell_y)]++] = entry;
+    }
     std::copy_backward(grid_starts_.begin(), grid_starts_.end() - 1, grid_starts_.end());
     grid_starts_[0] = 0;
 }
