@@ -140,7 +140,7 @@ std::vector<Shown> shown_numbers(engine::SceneTree& tree) {
     return shown;
 }
 
-TEST(CombatTextInASteps, HitsDuringAStepEndAsTheSameHitsOutsideOne) {
+TEST(CombatTextInSteps, HitsDuringAStepEndAsTheSameHitsOutsideOne) {
     using Hits = std::function<void(engine::Node&)>;
     const auto crowd = [](int first, int count) {
         return [first, count](engine::Node& scene) {
@@ -202,7 +202,7 @@ TEST(CombatTextInASteps, HitsDuringAStepEndAsTheSameHitsOutsideOne) {
     }
 }
 
-TEST(CombatTextInASteps, AParentFreedDuringTheStepGetsNoNumber) {
+TEST(CombatTextInSteps, AParentFreedDuringTheStepGetsNoNumber) {
     engine::SceneTree tree;
     engine::Node* scene = tree.get_root()->add_child(std::make_unique<engine::Node2D>("Scene"));
     engine::Node* doomed = scene->add_child(std::make_unique<engine::Node2D>("Doomed"));
@@ -233,7 +233,7 @@ private:
     int steps_ = 0;
 };
 
-TEST(CombatTextInASteps, AStepsNumbersAreInTheGroupByTheNextStepOfTheFrame) {
+TEST(CombatTextInSteps, AStepsNumbersAreInTheGroupByTheNextStepOfTheFrame) {
     engine::SceneTree tree;
     engine::Node* scene = tree.get_root()->add_child(std::make_unique<engine::Node2D>("Scene"));
     CombatText::spawn(scene, {}, 1.0, false, 10);  // the tree is watched from its first number on
