@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/core/math.h"
@@ -16,25 +19,63 @@ namespace {
 const engine::Color OUTLINE = engine::Color::hex("#211a31");
 const engine::Color CRITICAL_INK = engine::Color::hex("#ffe45c");
 
-std::string merge_key(uint64_t target_id, bool critical) {
-    if (target_id == 0) return {};
-    return std::to_string(target_id) + (critical ? "_true" : "_false");
-}
+// The numbers whose merge window is open, by their parent, target and critical flag. A crowd's every hit asks it,
+// so it lives here, keyed by ids, rather than in a metadata dictionary of text keys that each hit would copy.
+struct BatchKey {
+    engine::ObjectId parent = 0;
+    uint64_t target = 0;
+    bool critical = false;
+    bool operator==(const BatchKey&) const = default;
+};
 
-// The numbers whose merge window is open, by their parent and merge key. A crowd's every hit asks it, so it lives
-// here rather than in a metadata dictionary that each hit would copy.
-using BatchKey = std::pair<engine::ObjectId, std::string>;
-std::map<BatchKey, engine::Weak<CombatText>>& open_batches() {
-    static std::map<BatchKey, engine::Weak<CombatText>> batches;
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& key) const {
+        const uint64_t mixed = key.parent * 0x9E3779B97F4A7C15ULL ^ (key.target << 1 | (key.critical ? 1U : 0U));
+        return std::hash<uint64_t>{}(mixed);
+    }
+};
+
+// A crowd's hits make hundreds of numbers in one fixed step, and the cap frees nearly all of them again before the
+// step ends. So a number made during a step first waits as a plain record, and the records still alive become
+// nodes, in their order, before the next step and in the frame's deferred stage, ahead of their first frame.
+// Merging and the cap treat a waiting number as a live one.
+struct WaitingNumber {
+    engine::Weak<engine::Node> parent;
+    BatchKey key;
+    engine::Vector2 at;
+    double first = 0.0;  // shown until the window closes
+    double amount = 0.0;
+    bool freed = false;
+};
+
+struct Batch {
+    engine::Weak<CombatText> number;
+    WaitingNumber* waiting = nullptr;
+};
+
+using BatchRegister = std::unordered_map<BatchKey, Batch, BatchKeyHash>;
+
+BatchRegister& open_batches() {
+    static BatchRegister batches;
     return batches;
 }
 
-CombatText* open_number(const BatchKey& key) {
+struct StepNumbers {
+    engine::ObjectId stepping_root = 0;  // the root of the tree whose fixed steps run; 0 outside them
+    std::deque<WaitingNumber> waiting;
+    size_t alive = 0;
+    size_t oldest = 0;  // every record before it is freed
+    std::vector<engine::ObjectId> watched_roots;
+};
+
+StepNumbers& step_numbers() {
+    static StepNumbers numbers;
+    return numbers;
+}
+
+void forget(const BatchKey& key, const WaitingNumber& record) {
     const auto entry = open_batches().find(key);
-    if (entry == open_batches().end()) return nullptr;
-    CombatText* number = entry->second.get();
-    if (number == nullptr || number->is_queued_for_deletion() || !number->window_open()) return nullptr;
-    return number;
+    if (entry != open_batches().end() && entry->second.waiting == &record) open_batches().erase(entry);
 }
 
 // The numbers in the order they entered a tree. Asking the tree for its group in tree order renumbers the whole
@@ -44,12 +85,15 @@ std::deque<engine::Weak<CombatText>>& appearance_order() {
     return order;
 }
 
+// Numbers that are gone or on their way out are never the oldest again. Dropping them keeps a step in which a
+// crowd's hits free hundreds of numbers from walking past every one freed before.
 void drop_gone_numbers(std::deque<engine::Weak<CombatText>>& order) {
-    while (!order.empty() && order.front().get() == nullptr) order.pop_front();
+    while (!order.empty() && (order.front().get() == nullptr || order.front()->is_queued_for_deletion())) {
+        order.pop_front();
+    }
 }
 
-void free_oldest(engine::SceneTree& tree) {
-    if (tree.get_node_count_in_group(CombatText::GROUP) < static_cast<size_t>(CombatText::MAX_VISIBLE)) return;
+bool free_oldest_live(engine::SceneTree& tree) {
     std::deque<engine::Weak<CombatText>>& order = appearance_order();
     drop_gone_numbers(order);
     for (const engine::Weak<CombatText>& member : order) {
@@ -60,31 +104,118 @@ void free_oldest(engine::SceneTree& tree) {
         }
         node->remove_from_group(CombatText::GROUP);
         node->queue_free();
+        return true;
+    }
+    return false;
+}
+
+// Live numbers are all older than waiting ones.
+void free_oldest(engine::SceneTree& tree, bool waiting_count) {
+    StepNumbers& numbers = step_numbers();
+    const size_t waiting = waiting_count ? numbers.alive : 0;
+    if (tree.get_node_count_in_group(CombatText::GROUP) + waiting < static_cast<size_t>(CombatText::MAX_VISIBLE)) {
         return;
     }
+    if (free_oldest_live(tree) || waiting == 0) return;
+    for (; numbers.oldest < numbers.waiting.size(); ++numbers.oldest) {
+        WaitingNumber& record = numbers.waiting[numbers.oldest];
+        if (record.freed) continue;
+        record.freed = true;
+        --numbers.alive;
+        forget(record.key, record);
+        return;
+    }
+}
+
+CombatText* add_number(engine::Node& parent, engine::Vector2 at, double amount, bool critical, uint64_t target) {
+    CombatText* added = parent.add_child(std::make_unique<CombatText>(amount, critical, target));
+    if (added) added->set_position(at);
+    return added;
+}
+
+void make_waiting_numbers() {
+    StepNumbers& numbers = step_numbers();
+    if (numbers.waiting.empty()) return;
+    std::deque<WaitingNumber> due = std::exchange(numbers.waiting, {});
+    numbers.alive = 0;
+    numbers.oldest = 0;
+    for (WaitingNumber& record : due) {
+        if (record.freed) continue;
+        engine::Node* parent = record.parent.get();
+        CombatText* added =
+            parent ? add_number(*parent, record.at, record.first, record.key.critical, record.key.target) : nullptr;
+        if (added) added->amount = record.amount;
+        if (record.key.target == 0) continue;
+        const auto entry = open_batches().find(record.key);
+        if (entry == open_batches().end() || entry->second.waiting != &record) continue;
+        if (added) {
+            entry->second = Batch{added, nullptr};
+        } else {
+            open_batches().erase(entry);
+        }
+    }
+}
+
+void step_begins(engine::SceneTree& tree, engine::ObjectId root) {
+    make_waiting_numbers();  // those of the frame's step before
+    StepNumbers& numbers = step_numbers();
+    if (numbers.stepping_root == root) return;
+    numbers.stepping_root = root;
+    tree.call_deferred(tree.get_root(), [] {
+        make_waiting_numbers();
+        step_numbers().stepping_root = 0;
+    });
+}
+
+void watch(engine::SceneTree& tree) {
+    engine::Node* root = tree.get_root();
+    std::vector<engine::ObjectId>& roots = step_numbers().watched_roots;
+    const engine::ObjectId id = root->instance_id();
+    if (std::find(roots.begin(), roots.end(), id) != roots.end()) return;
+    std::erase_if(roots, [](engine::ObjectId watched) { return !engine::is_instance_valid(watched); });
+    roots.push_back(id);
+    tree.physics_frame.connect(root, [&tree, id](double) { step_begins(tree, id); });
 }
 
 }  // namespace
 
 void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical, uint64_t target_id) {
     if (parent == nullptr || damage <= 0.0) return;
-    const std::string key = merge_key(target_id, is_critical);
-    const BatchKey batch{parent->instance_id(), key};
-    if (!key.empty()) {
-        if (CombatText* number = open_number(batch)) {
-            number->amount += damage;
-            number->set_position(at);
-            return;
+    const BatchKey batch{parent->instance_id(), target_id, is_critical};
+    if (target_id != 0) {
+        if (const auto entry = open_batches().find(batch); entry != open_batches().end()) {
+            if (WaitingNumber* record = entry->second.waiting) {
+                record->amount += damage;
+                record->at = at;
+                return;
+            }
+            CombatText* number = entry->second.number.get();
+            if (number != nullptr && !number->is_queued_for_deletion() && number->window_open()) {
+                number->amount += damage;
+                number->set_position(at);
+                return;
+            }
         }
     }
-    if (engine::SceneTree* tree = parent->get_tree()) free_oldest(*tree);
-    auto number = std::make_unique<CombatText>();
-    number->amount = damage;
-    number->critical = is_critical;
-    number->batch_key_ = key;
-    CombatText* added = parent->add_child(std::move(number));
-    added->set_position(at);
-    if (!key.empty()) open_batches()[batch] = added;
+    engine::SceneTree* tree = parent->get_tree();
+    const bool waits = tree != nullptr && step_numbers().stepping_root == tree->get_root()->instance_id();
+    if (tree != nullptr) {
+        watch(*tree);
+        free_oldest(*tree, waits);
+    }
+    if (waits) {
+        StepNumbers& numbers = step_numbers();
+        WaitingNumber& record = numbers.waiting.emplace_back();
+        record.parent = engine::Weak<engine::Node>(parent);
+        record.key = batch;
+        record.at = at;
+        record.first = record.amount = damage;
+        ++numbers.alive;
+        if (target_id != 0) open_batches()[batch] = Batch{{}, &record};
+        return;
+    }
+    CombatText* added = add_number(*parent, at, damage, is_critical, target_id);
+    if (added && target_id != 0) open_batches()[batch] = Batch{added, nullptr};
 }
 
 std::string CombatText::text() const {
@@ -105,11 +236,11 @@ void CombatText::_enter_tree() {
 void CombatText::_exit_tree() { forget_batch(); }
 
 void CombatText::forget_batch() {
-    if (batch_key_.empty()) return;
+    if (batch_target_ == 0) return;
     const engine::Node* parent = get_parent();
     if (parent == nullptr) return;
-    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_key_});
-    if (entry == open_batches().end() || entry->second.get() != this) return;
+    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_target_, critical});
+    if (entry == open_batches().end() || entry->second.number.get() != this) return;
     open_batches().erase(entry);
 }
 

@@ -16,6 +16,11 @@ public:
     static constexpr double RISE_SPEED = 38.0;
     static constexpr const char* GROUP = "combat_text";
 
+    // A number first showing `first_amount`; it merges the hits on `merge_target` (0 for none) while its window is
+    // open. Hits reach it through `spawn`.
+    CombatText(double first_amount, bool is_critical, uint64_t merge_target)
+        : amount(first_amount), critical(is_critical), batch_target_(merge_target) {}
+
     // Shows or merges one hit on `parent` at `at`; target 0 never merges. A damage of 0 or less shows nothing.
     static void spawn(engine::Node* parent, engine::Vector2 at, double damage, bool is_critical,
                       uint64_t target_id = 0);
@@ -23,7 +28,7 @@ public:
     double amount = 0.0;
     bool critical = false;
 
-    bool window_open() const { return !batch_key_.empty() && !batch_closed_; }
+    bool window_open() const { return batch_target_ != 0 && !batch_closed_; }
     // The text drawn: the shown amount to the nearest whole number, at least 1.
     std::string text() const;
 
@@ -38,7 +43,7 @@ private:
 
     double elapsed_ = 0.0;
     double display_amount_ = 0.0;
-    std::string batch_key_;
+    uint64_t batch_target_ = 0;  // the merge key is this id with `critical`; 0 never merges
     double batch_age_ = 0.0;
     bool batch_closed_ = false;
 };

@@ -292,34 +292,72 @@ void Enemy::apply_weapon_effect(std::string_view effect, double damage, const en
     refresh_status_visuals();
 }
 
+template <typename Visit>
+void Enemy::for_each_status(Visit visit) const {
+    // The dots are already in name order and so are the timed states, so merging the two gives the sorted list.
+    const std::array<std::pair<std::string_view, bool>, 3> timed = {
+        {{"chill", _slow_time > 0.0}, {"freeze", _stun_time > 0.0}, {"zap", _zap_time > 0.0}}};
+    auto dot = _dots.begin();
+    for (const auto& [id, running] : timed) {
+        if (!running) continue;
+        for (; dot != _dots.end() && std::string_view(dot->first) < id; ++dot) visit(std::string_view(dot->first));
+        visit(id);
+    }
+    for (; dot != _dots.end(); ++dot) visit(std::string_view(dot->first));
+}
+
 std::vector<std::string> Enemy::status_states() const {
     std::vector<std::string> states;
-    for (const auto& [id, entry] : _dots) states.push_back(id);
-    if (_slow_time > 0.0) states.emplace_back("chill");
-    if (_stun_time > 0.0) states.emplace_back("freeze");
-    if (_zap_time > 0.0) states.emplace_back("zap");
-    std::sort(states.begin(), states.end());
+    for_each_status([&states](std::string_view id) { states.emplace_back(id); });
     return states;
 }
 
+bool Enemy::shows_status(std::string_view id) const {
+    if (id == "chill") return _slow_time > 0.0 || _dots.contains(id);
+    if (id == "freeze") return _stun_time > 0.0 || _dots.contains(id);
+    if (id == "zap") return _zap_time > 0.0 || _dots.contains(id);
+    return _dots.contains(id);
+}
+
+uint32_t Enemy::status_bits() const {
+    uint32_t bits = 0;
+    for (const auto& [id, entry] : _dots) {
+        const auto known = std::find(status_effects::ENEMY_ORDER.begin(), status_effects::ENEMY_ORDER.end(), id);
+        bits |= known == status_effects::ENEMY_ORDER.end() ? UNLISTED_DOT
+                                                             : 1U << (known - status_effects::ENEMY_ORDER.begin());
+    }
+    if (_slow_time > 0.0) bits |= SLOWED;
+    if (_stun_time > 0.0) bits |= STUNNED;
+    if (_zap_time > 0.0) bits |= ZAPPED;
+    return bits;
+}
+
 void Enemy::refresh_status_visuals() {
-    // Most of a crowd carries no status and shows none: nothing to rebuild for it every step.
-    const bool has_status = !_dots.empty() || _slow_time > 0.0 || _stun_time > 0.0 || _zap_time > 0.0;
-    if (has_status || !overlay_states_.empty() || !_status_icons.empty()) {
-        std::vector<std::string> states = status_states();
-        if (states != overlay_states_) {
-            overlay_states_ = states;
-            if (_status_fx != nullptr) _status_fx->set_states({states.begin(), states.end()});
+    // Every hit and every step asks this of a whole crowd: the overlay and icons follow only a change of the set.
+    const uint32_t bits = status_bits();
+    if (bits != shown_status_bits_ || (bits & UNLISTED_DOT) != 0) {
+        shown_status_bits_ = bits;
+        size_t shown = 0;
+        bool same = true;
+        for_each_status([&](std::string_view id) {
+            same = same && shown < overlay_states_.size() && overlay_states_[shown] == id;
+            ++shown;
+        });
+        if (!same || shown != overlay_states_.size()) {
+            overlay_states_ = status_states();
+            if (_status_fx != nullptr) _status_fx->set_states({overlay_states_.begin(), overlay_states_.end()});
         }
-        std::vector<std::string> icons;
+        std::array<std::string_view, status_effects::ENEMY_ICON_LIMIT> icons;
+        size_t count = 0;
         for (std::string_view id : status_effects::ENEMY_ORDER) {
-            if (static_cast<int>(icons.size()) >= status_effects::ENEMY_ICON_LIMIT) break;
-            if (std::find(states.begin(), states.end(), id) == states.end()) continue;
+            if (count >= icons.size()) break;
+            if (!shows_status(id)) continue;
             if (id == "chill" && (_stun_time > 0.0 || _dots.contains("acid"))) continue;
-            icons.emplace_back(id);
+            icons[count++] = id;
         }
-        if (icons != _status_icons) {
-            _status_icons = std::move(icons);
+        if (!std::equal(icons.begin(), icons.begin() + static_cast<std::ptrdiff_t>(count), _status_icons.begin(),
+                        _status_icons.end())) {
+            _status_icons.assign(icons.begin(), icons.begin() + static_cast<std::ptrdiff_t>(count));
             queue_redraw();
         }
     }

@@ -144,6 +144,13 @@ private:
     // False when a tick killed the enemy.
     bool tick_dots(double delta);
     void refresh_status_visuals();
+    // Calls `visit` with each id of status_states, in order, without building the list.
+    template <typename Visit>
+    void for_each_status(Visit visit) const;
+    bool shows_status(std::string_view id) const;
+    // One bit per running dot of ENEMY_ORDER and per timed state; a dot outside the order sets UNLISTED_DOT.
+    static constexpr uint32_t SLOWED = 1U << 8, STUNNED = 1U << 9, ZAPPED = 1U << 10, UNLISTED_DOT = 1U << 11;
+    uint32_t status_bits() const;
     void face(engine::Vector2 target);
     void run_bark(double delta);
     void run_mob_attack(HeroNode& hero, double delta);
@@ -169,4 +176,5 @@ private:
     DrawnState drawn_;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;
     std::vector<std::string> overlay_states_;
+    uint32_t shown_status_bits_ = 0;
 };

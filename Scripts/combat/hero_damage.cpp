@@ -207,8 +207,11 @@ void HeroNode::equipment_chain(const EnemyRef& enemy, double amount, std::string
 
 const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::string_view detail) {
     static const engine::Dictionary empty;
-    std::string key = std::string(id) + "|" + std::string(detail);
-    if (const auto cached = _damage_sources.find(key); cached != _damage_sources.end()) return cached->second;
+    // Every hit asks for its record, so the key is built in one kept buffer.
+    static std::string wanted;
+    wanted.assign(id).append("|").append(detail);
+    if (const auto cached = _damage_sources.find(wanted); cached != _damage_sources.end()) return cached->second;
+    std::string key = wanted;
 
     std::string title;
     std::shared_ptr<engine::Texture> icon;
@@ -279,7 +282,14 @@ const engine::Dictionary& HeroNode::_ability_source(std::string_view ability) {
 void HeroNode::record_damage_dealt(const engine::Dictionary& source, double amount) {
     if (_damage_ledger) _damage_ledger->record_dealt(source.empty() ? _damage_source("other") : source, amount);
     if (_endless || amount <= 0.0 || !is_weapon_id(source)) return;
-    _pending_weapon_damage[source.get("item").as_string()] += static_cast<int64_t>(std::ceil(amount));
+    const std::string& weapon_id = source.find("item")->as_string();
+    const auto total = _pending_weapon_damage.find(weapon_id);
+    const auto dealt = static_cast<int64_t>(std::ceil(amount));
+    if (total != _pending_weapon_damage.end()) {
+        total->second += dealt;
+    } else {
+        _pending_weapon_damage.emplace(weapon_id, dealt);
+    }
 }
 
 void HeroNode::_heal(double amount) {

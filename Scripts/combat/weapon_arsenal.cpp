@@ -131,27 +131,47 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
 
 namespace {
 
-int64_t cell_key(int64_t x, int64_t y) { return (x << 32) ^ (y & 0xFFFFFFFF); }
-
 int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std::floor(coordinate / cell)); }
 
 }  // namespace
 
-const std::vector<size_t>& WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t tick) {
+size_t WeaponArsenal::grid_bucket(int64_t cell_x, int64_t cell_y) const {
+    const uint64_t mixed =
+        static_cast<uint64_t>(cell_x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cell_y) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<size_t>(mixed >> 32) & (grid_starts_.size() - 2);
+}
+
+void WeaponArsenal::build_grid() {
     const std::vector<EnemyRef>& enemies = player._enemies;
-    if (tick == 0 || tick != grid_tick_) {
-        grid_tick_ = tick;
-        for (auto& [key, members] : grid_) members.clear();
-        for (size_t i = 0; i < enemies.size(); ++i) {
-            const CombatTarget* target = enemies[i].get();
-            if (!target) continue;
-            const engine::Vector2 place = enemies[i].position();
-            grid_[cell_key(cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL))].push_back(
-                {i, place, target->is_boss});
-        }
-        grid_size_ = enemies.size();
+    grid_unsorted_.clear();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const CombatTarget* target = enemies[i].get();
+        if (!target) continue;
+        const engine::Vector2 place = enemies[i].position();
+        grid_unsorted_.push_back(
+            {i, place, cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL), target->is_boss});
     }
-    near_.clear();
+    grid_size_ = enemies.size();
+    size_t buckets = 64;
+    while (buckets < 2 * grid_unsorted_.size()) buckets *= 2;
+    grid_starts_.assign(buckets + 1, 0);
+    for (const GridEntry& entry : grid_unsorted_) ++grid_starts_[grid_bucket(entry.cell_x, entry.cell_y) + 1];
+    for (size_t b = 1; b <= buckets; ++b) grid_starts_[b] += grid_starts_[b - 1];
+    grid_.resize(grid_unsorted_.size());
+    // Each bucket's start moves to its end as it fills, and so becomes the next bucket's start.
+    for (const GridEntry& entry : grid_unsorted_) {
+        grid_[grid_starts_[grid_bucket(entry.cell_x, entry.cell_y)]++] = entry;
+    }
+    std::copy_backward(grid_starts_.begin(), grid_starts_.end() - 1, grid_starts_.end());
+    grid_starts_[0] = 0;
+}
+
+void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t tick, std::vector<size_t>& touching) {
+    if (tick == 0 || tick != grid_tick_ || grid_starts_.empty()) {
+        grid_tick_ = tick;
+        build_grid();
+    }
+    touching.clear();
     const auto span = static_cast<float>(radius + 30.0);
     const int64_t left = cell_of(at.x - span, GRID_CELL);
     const int64_t right = cell_of(at.x + span, GRID_CELL);
@@ -159,17 +179,19 @@ const std::vector<size_t>& WeaponArsenal::enemies_touching(engine::Vector2 at, d
     const int64_t bottom = cell_of(at.y + span, GRID_CELL);
     for (int64_t x = left; x <= right; ++x) {
         for (int64_t y = top; y <= bottom; ++y) {
-            const auto members = grid_.find(cell_key(x, y));
-            if (members == grid_.end()) continue;
-            for (const GridEntry& entry : members->second) {
+            const size_t bucket = grid_bucket(x, y);
+            for (uint32_t k = grid_starts_[bucket]; k < grid_starts_[bucket + 1]; ++k) {
+                const GridEntry& entry = grid_[k];
+                if (entry.cell_x != x || entry.cell_y != y) continue;
                 const double reach = radius + (entry.boss ? 30.0 : 13.0);
-                if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) near_.push_back(entry.index);
+                if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) {
+                    touching.push_back(entry.index);
+                }
             }
         }
     }
-    std::sort(near_.begin(), near_.end());
-    for (size_t i = grid_size_; i < enemies.size(); ++i) near_.push_back(i);
-    return near_;
+    std::sort(touching.begin(), touching.end());
+    for (size_t i = grid_size_; i < player._enemies.size(); ++i) touching.push_back(i);
 }
 
 EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback) {
@@ -262,7 +284,8 @@ bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multi
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
     const WeaponHit rolled = player._weapon_hit(id, allow_critical);
-    player._deal_damage(enemy, rolled.damage * multiplier, weapon(id).get("effect", "hit").as_string(),
+    const engine::Variant* effect = weapon(id).find("effect");
+    player._deal_damage(enemy, rolled.damage * multiplier, effect ? std::string_view(effect->as_string()) : "hit",
                         rolled.critical, player._damage_source(id, detail));
     return rolled.critical;
 }
@@ -608,10 +631,9 @@ void WeaponEntity::step(double delta) {
 void WeaponEntity::find_contacts(WeaponArsenal& owner) {
     const engine::Vector2 at = get_global_position();
     const engine::Viewport* viewport = get_viewport();
-    // A copy: hits may make the arsenal look up other places.
-    const std::vector<size_t> near = owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0);
+    owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0, touching_);
     const size_t placed = owner.grid_size();
-    for (const size_t index : near) {
+    for (const size_t index : touching_) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
@@ -619,9 +641,11 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        const auto last = hit_times_.find(enemy.body.id());
-        if (last != hit_times_.end() && (hit_interval < 0.0 || age - last->second < hit_interval)) continue;
-        hit_times_[enemy.body.id()] = age;
+        const auto [last, first_touch] = hit_times_.try_emplace(enemy.body.id(), age);
+        if (!first_touch) {
+            if (hit_interval < 0.0 || age - last->second < hit_interval) continue;
+            last->second = age;
+        }
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;

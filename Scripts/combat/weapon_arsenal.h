@@ -106,6 +106,7 @@ private:
     void draw_wisp();
 
     std::unordered_map<engine::ObjectId, double> hit_times_;
+    std::vector<size_t> touching_;
     double tick_timer_ = 0.0;
     engine::Node2D* sprite_ = nullptr;
     bool dead_ = false;
@@ -195,8 +196,9 @@ public:
     bool holds(std::string_view id) const;
     // Indices into the hero's enemy list, in list order, of the enemies an entity of `radius` at `at` touches
     // (13 px further out, 30 for a boss), by their places at the start of the physics tick: a grid rebuilt once
-    // per tick (every call when `tick` is 0). Enemies added since the grid was built follow, untested.
-    const std::vector<size_t>& enemies_touching(engine::Vector2 at, double radius, uint64_t tick);
+    // per tick (every call when `tick` is 0). Enemies added since the grid was built follow, untested. Written to
+    // `touching`, which the caller keeps, so a crowd's contacts reuse one buffer.
+    void enemies_touching(engine::Vector2 at, double radius, uint64_t tick, std::vector<size_t>& touching);
     size_t grid_size() const { return grid_size_; }
     const std::vector<engine::Weak<WeaponEntity>>& active_pools() const { return pools_active_; }
 
@@ -256,11 +258,18 @@ private:
     struct GridEntry {
         size_t index;
         engine::Vector2 place;
+        int64_t cell_x;
+        int64_t cell_y;
         bool boss;
     };
     static constexpr float GRID_CELL = 48.0F;
+    void build_grid();
+    size_t grid_bucket(int64_t cell_x, int64_t cell_y) const;
     uint64_t grid_tick_ = 0;
     size_t grid_size_ = 0;
-    std::unordered_map<int64_t, std::vector<GridEntry>> grid_;
-    std::vector<size_t> near_;
+    // The enemies' places hashed by cell into flat buckets: `grid_[grid_starts_[b] .. grid_starts_[b + 1])` is
+    // bucket b, whose entries may come from several cells.
+    std::vector<GridEntry> grid_;
+    std::vector<GridEntry> grid_unsorted_;
+    std::vector<uint32_t> grid_starts_;
 };

@@ -117,6 +117,34 @@ TEST_F(EnemyTest, StatusSetReachesTheOverlayAndIconsFollowTheOrder) {
     EXPECT_TRUE(mob._status_fx->burn_layer_visible());
 }
 
+TEST_F(EnemyTest, StatusStatesAreSortedWhateverMixesWithTheTimers) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> dots;
+        double slow, stun, zap;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, 0, {}},
+        {"timers only", {}, 1, 1, 1, {"chill", "freeze", "zap"}},
+        {"dots only", {"burn", "acid", "bleed"}, 0, 0, 0, {"acid", "bleed", "burn"}},
+        {"dots between the timers", {"burn", "acid", "bleed"}, 1, 0, 1, {"acid", "bleed", "burn", "chill", "zap"}},
+        {"a dot named after a timer shows twice", {"zap"}, 0, 1, 1, {"freeze", "zap", "zap"}},
+        {"a dot after every timer", {"zeal"}, 1, 1, 1, {"chill", "freeze", "zap", "zeal"}},
+    };
+    Enemy& mob = add_enemy("croc", OFF_SCREEN);
+    step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mob._dots.clear();
+        for (const std::string& id : c.dots) mob._dots[id] = EnemyDotEntry{};
+        mob._slow_time = c.slow;
+        mob._stun_time = c.stun;
+        mob._zap_time = c.zap;
+        EXPECT_EQ(mob.status_states(), c.expected);
+    }
+}
+
 TEST_F(EnemyTest, MobTouchesAtMostOncePerSecondWithItsArtAsSource) {
     Enemy& mob = add_enemy("skelrat", CENTRE + engine::Vector2{20, 0});
     mob._mob_attack_timer = 1000.0;

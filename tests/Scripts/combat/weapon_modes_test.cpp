@@ -79,6 +79,45 @@ TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
     EXPECT_TRUE(far_boss.hits.empty());
 }
 
+TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
+    struct Case {
+        const char* name;
+        int count;
+        Vector2 origin;
+        float spread;  // crowd places cover a square of this side
+        Vector2 at;
+        double radius;
+    };
+    const Case cases[] = {
+        {"a crowd packed into one cell", 40, {10, 10}, 20, {20, 20}, 8},
+        {"a crowd across many cells", 300, {0, 0}, 900, {0, 0}, 120},
+        {"negative places and cell borders", 200, {-480, -480}, 480, {-240, -240}, 60},
+        {"far-flung places share buckets", 200, {-1e6F, 1e6F}, 4e6F, {-1e6F, 1e6F}, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.count; ++i) {
+            const float u = static_cast<float>((i * 7919) % 1000) / 1000.0F;
+            const float v = static_cast<float>((i * 104729) % 997) / 997.0F;
+            enemy(c.origin + Vector2{u, v} * c.spread, 1000.0, i % 9 == 0);
+        }
+        std::vector<size_t> expected;
+        for (size_t i = 0; i < hero->_enemies.size(); ++i) {
+            const double reach = c.radius + (hero->_enemies[i].get()->is_boss ? 30.0 : 13.0);
+            if (static_cast<double>(hero->_enemies[i].position().distance_squared_to(c.at)) <= reach * reach) {
+                expected.push_back(i);
+            }
+        }
+        std::vector<size_t> touching;
+        arsenal().enemies_touching(c.at, c.radius, 0, touching);
+        EXPECT_EQ(touching, expected);
+        EXPECT_FALSE(expected.empty());
+        for (const EnemyRef& gone : hero->_enemies) gone.body->queue_free();
+        hero->_enemies.clear();
+        step_world();
+    }
+}
+
 TEST_F(ArsenalTest, ACornerBounceReversesBothAxesWithOneWallCall) {
     hold_weapon("wep_10");
     WeaponEntity* bone = entity("wep_10", {194, 421}, {120, 120});
