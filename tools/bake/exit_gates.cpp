@@ -1,6 +1,6 @@
 // Bakes the exit structures' sheets in "new map tileset/": the seaside castle (closed, and open with golden light),
 // the stone bridge pieces, the red fleur-de-lis flag strip, the mossy portcullis gate (shut, and raised), the golden
-// padlock sparkle, and the royal gate of the throne halls ("royal_gate/gate_closed.png", "gate_open.png"). Each
+// padlock sparkle, and the throne halls' royal gate, the causeway pieces and the palace in "royal_gate/". Each
 // sheet is drawn in art pixels at about one art pixel per displayed island pixel and scaled up by a whole factor;
 // the pieces stand where the exit scenes cut them.
 
@@ -335,6 +335,99 @@ Art royal_gate(bool open) {
     return sheet(*art, ROYAL_F, ROYAL_W, ROYAL_H);
 }
 
+// ------------------------------------------------------------------ royal causeway and palace
+
+constexpr Ramp HALL{bake::rgb(0x1d1b22), bake::rgb(0x34313b), bake::rgb(0x4f4b57), bake::rgb(0x736e7c)};
+
+// A standing brazier whose flame sits on the glow point (gate-art px).
+void brazier(Image& art, Vector2 flame) {
+    const int fx = static_cast<int>(flame.x) / ROYAL_F;
+    const int fy = static_cast<int>(flame.y) / ROYAL_F;
+    rect(art, fx - 1, fy + 3, 2, 5, ramps::GOLD.dark);
+    rect(art, fx - 3, fy + 2, 6, 2, ramps::GOLD.mid);
+    poly(art, {Vector2(fx - 3, fy + 2), Vector2(fx, fy - 5), Vector2(fx + 3, fy + 2)}, ramps::ORANGE.light);
+    rect(art, fx - 1, fy - 1, 2, 3, ramps::GOLD.highlight);
+}
+
+// A causeway piece in art px of its own sheet: a stone deck with a red runner between two parapets, the deck's far
+// edge on `far` and its near edge on `near` (sheet rows), braziers on the flame points.
+Art causeway_piece(int width, int height, int far, int near, std::initializer_list<Vector2> flames) {
+    auto art = canvas(width / ROYAL_F, height / ROYAL_F);
+    const int w = width / ROYAL_F;
+    const int top = far / ROYAL_F;
+    const int bottom = near / ROYAL_F;
+    // Piers under the deck, dark water-stained stone, so the piece reads as raised.
+    masonry(*art, 4, top, w - 8, height / ROYAL_F - top, HALL, 5);
+    masonry(*art, 2, top, w - 4, bottom - top + 1, ramps::STONE, 5);
+    const int runner = w / 3;
+    rect(*art, (w - runner) / 2, top, runner, bottom - top + 1, ramps::RED.mid);
+    rect(*art, (w - runner) / 2, top, 1, bottom - top + 1, ramps::GOLD.mid);
+    rect(*art, (w + runner) / 2 - 1, top, 1, bottom - top + 1, ramps::GOLD.mid);
+    for (int y = top + 4; y < bottom; y += 6) rect(*art, (w - runner) / 2 + 2, y, runner - 4, 1, ramps::RED.dark);
+    for (const int side : {0, w - 6}) {
+        block(*art, side, top, 6, bottom - top + 1, HALL);
+        for (int y = top + 3; y < bottom; y += 8) rect(*art, side + 1, y, 4, 1, ramps::GOLD.dark);
+    }
+    for (const Vector2 flame : flames) brazier(*art, flame);
+    return sheet(*art, ROYAL_F, width, height);
+}
+
+constexpr int PALACE_W = 616;
+constexpr int PALACE_H = 580;
+
+// The palace at the causeway's end: a keep with gold-capped towers, its doors at the top of a flight of stairs whose
+// foot lies on row 556; closed doors are barred wood, open ones spill golden light.
+Art palace(bool open) {
+    auto art = canvas(PALACE_W / ROYAL_F, PALACE_H / ROYAL_F);
+    const int w = PALACE_W / ROYAL_F;
+    const int cx = w / 2;
+    const int foot = 556 / ROYAL_F;
+    masonry(*art, 30, 120, w - 60, foot - 130, HALL, 5);
+    for (int x = 30; x < w - 30; x += 9) block(*art, x, 112, 6, 9, HALL);
+    masonry(*art, cx - 70, 60, 140, foot - 80, HALL, 5);
+    for (int x = cx - 70; x < cx + 70; x += 9) block(*art, x, 52, 6, 9, HALL);
+    rect(*art, cx - 70, 60, 140, 2, ramps::GOLD.mid);
+    for (const int tx : {44, w - 44}) {
+        masonry(*art, tx - 18, 70, 36, foot - 80, HALL, 5);
+        poly(*art, {Vector2(tx - 21, 70), Vector2(tx, 30), Vector2(tx + 21, 70)}, ramps::GOLD.mid);
+        poly(*art, {Vector2(tx - 21, 70), Vector2(tx - 1, 32), Vector2(tx - 8, 70)}, ramps::GOLD.light);
+        rect(*art, tx - 3, 90, 6, 12, DOORWAY);
+    }
+    poly(*art, {Vector2(cx - 76, 60), Vector2(cx, 8), Vector2(cx + 76, 60)}, ramps::GOLD.mid);
+    poly(*art, {Vector2(cx - 76, 60), Vector2(cx - 1, 10), Vector2(cx - 26, 60)}, ramps::GOLD.light);
+    poly(*art, {Vector2(cx + 26, 60), Vector2(cx + 1, 10), Vector2(cx + 76, 60)}, ramps::GOLD.dark);
+    // Stairs from the doors down to the foot, widening as they fall.
+    const int door_foot = foot - 30;
+    for (int i = 0; i < 6; ++i) {
+        const int half = 34 + 4 * i;
+        rect(*art, cx - half, door_foot + 5 * i, 2 * half, 5, i % 2 == 0 ? ramps::STONE.light : ramps::STONE.mid);
+        rect(*art, cx - half, door_foot + 5 * i + 4, 2 * half, 1, ramps::STONE.dark);
+    }
+    rect(*art, cx - 12, door_foot, 24, foot - door_foot, ramps::RED.mid);
+    // The doors: a tall arch over the stairs.
+    const int door_half = 26;
+    const int door_top = door_foot - 70;
+    bake::fill_circle(*art, {cx, door_top}, door_half, DOORWAY);
+    rect(*art, cx - door_half, door_top, 2 * door_half, door_foot - door_top, DOORWAY);
+    if (open) {
+        bake::fill_circle(*art, {cx, door_top}, door_half - 4, ramps::GOLD.light);
+        rect(*art, cx - door_half + 4, door_top, 2 * door_half - 8, door_foot - door_top, ramps::GOLD.light);
+        rect(*art, cx - door_half + 10, door_top, 2 * door_half - 20, door_foot - door_top, ramps::GOLD.highlight);
+        for (const int side : {cx - door_half - 6, cx + door_half}) rect(*art, side, door_top, 6, door_foot - door_top, ramps::WOOD.mid);
+    } else {
+        bake::fill_circle(*art, {cx, door_top}, door_half - 3, ramps::WOOD.mid);
+        rect(*art, cx - door_half + 3, door_top, 2 * door_half - 6, door_foot - door_top, ramps::WOOD.mid);
+        for (int x = cx - door_half + 6; x < cx + door_half - 3; x += 6) rect(*art, x, door_top - 16, 1, door_foot - door_top + 16, ramps::WOOD.dark);
+        rect(*art, cx - 1, door_top - door_half + 3, 2, door_foot - door_top + door_half - 3, bake::OUTLINE);
+        for (int y = door_top; y < door_foot; y += 18) rect(*art, cx - door_half + 3, y, 2 * door_half - 6, 2, ramps::GOLD.dark);
+    }
+    for (const Vector2 flame : {Vector2(238, 385), Vector2(378, 385), Vector2(206, 462), Vector2(412, 462),
+                                Vector2(99, 270), Vector2(516, 270)}) {
+        brazier(*art, flame);
+    }
+    return sheet(*art, ROYAL_F, PALACE_W, PALACE_H);
+}
+
 void bake_exit_gates(bake::BakeOutput& out) {
     const std::string dir = "new map tileset/";
     out.write_picture(dir + "Pixel-Art Castle Bridge Tile Set.png", *bridge_sheet());
@@ -346,6 +439,13 @@ void bake_exit_gates(bake::BakeOutput& out) {
     out.write_picture(dir + "Golden Padlock Sparkle Animation.png", *sparkle_sheet());
     out.write_picture(dir + "royal_gate/gate_closed.png", *royal_gate(false));
     out.write_picture(dir + "royal_gate/gate_open.png", *royal_gate(true));
+    out.write_picture(dir + "royal_gate/palace_closed.png", *palace(false));
+    out.write_picture(dir + "royal_gate/palace_open.png", *palace(true));
+    out.write_picture(dir + "royal_gate/bridge_north.png",
+                      *causeway_piece(250, 310, 53, 307, {{59, 23}, {190, 23}, {56, 135}, {195, 135}, {56, 255}, {194, 255}}));
+    out.write_picture(dir + "royal_gate/bridge_middle.png",
+                      *causeway_piece(196, 340, 27, 335, {{26, 21}, {169, 22}, {24, 150}, {171, 150}, {24, 285}, {172, 285}}));
+    out.write_picture(dir + "royal_gate/bridge_south.png", *causeway_piece(244, 292, 6, 286, {{49, 108}, {194, 108}}));
 }
 
 }  // namespace
