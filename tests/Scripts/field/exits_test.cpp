@@ -11,6 +11,8 @@
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -180,6 +182,55 @@ TEST_F(OutdoorExitTest, ThePortalSealFadesIn065Seconds) {
     EXPECT_EQ(at_once->seal_strength(), 0.0F);
     at_once->set_open(false);
     EXPECT_EQ(at_once->seal_strength(), 1.0F);
+}
+
+// The seal's drawing runs in the tree's draw stage.
+class PortalSealTest : public OutdoorExitTest {
+protected:
+    engine::NullBackend backend_;
+    engine::Renderer renderer_{tree_, backend_};
+};
+
+// The seal stands across the passage about 26 px inside the gate; its release ring reaches 20 + 42 × release.
+TEST_F(PortalSealTest, TheSealIsDrawnWhileItHoldsAndNothingOfItStaysOnceReleased) {
+    const Vector2 seal_centre = Vector2(1000, 900) - ISLAND_ORIGIN - Vector2(0, 26);
+    const auto half_width = [&](const OutdoorExit& exit) {
+        const engine::CanvasCommands& drawn = exit.get_draw_commands();
+        if (drawn.empty()) return 0.0F;
+        const Rect2 box = drawn.bounds();
+        return std::max(seal_centre.x - box.position.x, box.end().x - seal_centre.x);
+    };
+    const struct {
+        const char* what;
+        bool open, animate;
+        double seconds;
+        float min_half, max_half;  // 0, 0: nothing drawn
+    } cases[] = {
+        {"closed", false, false, 0.1, 31, 45},
+        {"opened at once", true, false, 0.1, 0, 0},
+        {"releasing, 0.9 let go", true, true, 0.585, 57.8F, 62},
+        {"released", true, true, 0.7, 0, 0},
+    };
+    for (const auto& c : cases) {
+        OutdoorExit* exit = add(record("snow"));
+        tree_.iterate(0.0);
+        if (c.open) exit->set_open(true, c.animate);
+        for (double t = 0; t < c.seconds - 1e-9; t += 0.0325) tree_.iterate(std::min(0.0325, c.seconds - t));
+        const float half = half_width(*exit);
+        EXPECT_GE(half, c.min_half) << c.what;
+        EXPECT_LE(half, c.max_half) << c.what;
+        if (c.max_half == 0) {
+            EXPECT_TRUE(exit->get_draw_commands().empty()) << c.what;
+            exit->set_open(false);
+            tree_.iterate(0.0);
+            EXPECT_FALSE(exit->get_draw_commands().empty()) << c.what << ": closing brings the seal back";
+        }
+    }
+    for (const char* flag : {"desert", "cavern"}) {
+        const OutdoorExit* exit = add(record(flag));
+        tree_.iterate(0.1);
+        EXPECT_TRUE(exit->get_draw_commands().empty()) << flag << " has no seal";
+    }
 }
 
 TEST_F(OutdoorExitTest, MissingArtIsNamedAndLeftOut) {
