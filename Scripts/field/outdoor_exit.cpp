@@ -232,7 +232,8 @@ void OutdoorExit::_draw() {
         const float x = -half + 2.0F * half * static_cast<float>(i) / 17.0F;
         for (int j = 0; j < 19; ++j) {
             const float y = -30.0F + 56.0F * static_cast<float>(j) / 18.0F;
-            line.push_back(centre + Vector2(x + 1.8F * std::sin(0.14F * y + 3.0F * t + 0.45F * static_cast<float>(i)), y));
+            line.push_back(centre +
+                           Vector2(x + 1.8F * std::sin(0.14F * y + 3.0F * t + 0.45F * static_cast<float>(i)), y));
         }
         draw_polyline(line, faded(k, 0.12F * s * pulse), 5.0F, true);
         draw_polyline(line, faded(k, 0.25F * s), 1.0F, true);
@@ -271,7 +272,8 @@ void OutdoorExit::_draw() {
             const float a = ring.turn + TAU * (static_cast<float>(r) + 0.5F) / 6.0F;
             const Vector2 at = centre + Vector2(ring.radius, 0.0F).rotated(a);
             line.clear();
-            for (const Vector2 corner : {Vector2(0, -3), Vector2(2, 0), Vector2(0, 3), Vector2(-2, 0), Vector2(0, -3)}) {
+            for (const Vector2 corner :
+                 {Vector2(0, -3), Vector2(2, 0), Vector2(0, 3), Vector2(-2, 0), Vector2(0, -3)}) {
                 line.push_back(at + corner.rotated(a));
             }
             draw_polyline(line, faded(SEAL_BRIGHT, 0.9F * s), 0.8F, true);
@@ -280,7 +282,8 @@ void OutdoorExit::_draw() {
     // The core.
     draw_circle(centre, 9.0F + 2.0F * pulse, faded(k, 0.12F * s), true, -1.0F, true);
     line.clear();
-    for (int j = 0; j <= 16; ++j) line.push_back(centre + Vector2(5.0F, 0.0F).rotated(-t + TAU * static_cast<float>(j) / 16.0F));
+    for (int j = 0; j <= 16; ++j)
+        line.push_back(centre + Vector2(5.0F, 0.0F).rotated(-t + TAU * static_cast<float>(j) / 16.0F));
     draw_polyline(line, faded(SEAL_BRIGHT, s), 1.1F, true);
     // Sparks rising along the edges.
     for (int i = 0; i < 28; ++i) {

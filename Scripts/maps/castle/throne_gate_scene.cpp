@@ -62,9 +62,9 @@ std::vector<ThroneGateScene::PlacedPiece> ThroneGateScene::causeway_layout(
     for (const Piece piece : south_first) {
         const PieceArt& art = piece_art(piece);
         const engine::Vector2i size = art_size(piece);
-        const Hundredths top =
-            placed.empty() ? joint - size.y * SCALE_HUNDREDTHS
-                           : joint - (art.near_deck_row + 1) * SCALE_HUNDREDTHS + to_hundredths(DECK_OVERLAP);
+        const Hundredths top = placed.empty()
+                                   ? joint - size.y * SCALE_HUNDREDTHS
+                                   : joint - (art.near_deck_row + 1) * SCALE_HUNDREDTHS + to_hundredths(DECK_OVERLAP);
         const float top_px = round_div(top, 100);
         placed.push_back({piece, {round_div(centre - size.x * SCALE_HUNDREDTHS, 200), top_px}});
         joint = to_hundredths(top_px) + art.far_deck_row * SCALE_HUNDREDTHS;

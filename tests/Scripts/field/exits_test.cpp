@@ -13,6 +13,8 @@
 #include "engine/render/image.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -230,6 +232,55 @@ TEST_F(PortalSealTest, TheSealIsDrawnWhileItHoldsAndNothingOfItStaysOnceReleased
         const OutdoorExit* exit = add(record(flag));
         tree_.iterate(0.1);
         EXPECT_TRUE(exit->get_draw_commands().empty()) << flag << " has no seal";
+    }
+}
+
+// The art the zones will name, as baked: each state shows its own picture at the record's size.
+TEST_F(OutdoorExitTest, TheBakedArtShowsEachStateOfTheDockPortalAndLights) {
+    const auto baked = [](const char* file, Vector2 size) {
+        return Dictionary{{"texture", std::string("new map tileset/") + file}, {"size", size * 2.5F}};
+    };
+    const auto baked_states = [&](const char* closed, const char* open, Vector2 size) {
+        return Dictionary{{"closed", baked(closed, size)}, {"open", baked(open, size)}};
+    };
+    const struct {
+        const char* flag;
+        const char* key;
+        Dictionary art;
+        engine::Vector2i closed_size;
+    } cases[] = {
+        {"desert", "dock_gate", baked_states("desert/gate_locked.png", "desert/gate_open.png", {76, 60}), {76, 60}},
+        {"snow", "portal", baked_states("snow/portal_closed.png", "snow/portal_open.png", {200, 240}), {200, 240}},
+    };
+    for (const auto& c : cases) {
+        Dictionary layout = record(c.flag);
+        layout.set(c.key, c.art);
+        Dictionary light = baked_states("snow/bridge_lantern_unlit.png", "snow/bridge_lantern_lit.png", {19, 38});
+        Dictionary closed_light = light.get("closed").as_dictionary();
+        closed_light.set("pixel", Vector2(1030, 840));
+        light.set("closed", closed_light);
+        layout.set("exit_lights", Array{light});
+        OutdoorExit* exit = add(layout);
+        EXPECT_FALSE(log_.contains(engine::LogLevel::Error, "could not load")) << c.flag;
+        std::vector<engine::Sprite2D*> art;
+        for (engine::Node* child : exit->get_children()) {
+            if (std::string(child->get_name()).starts_with("ExitArt"))
+                art.push_back(dynamic_cast<engine::Sprite2D*>(child));
+        }
+        ASSERT_EQ(art.size(), 2U) << c.flag << ": the exit and its light";
+        std::vector<std::shared_ptr<engine::Texture>> closed;
+        for (const engine::Sprite2D* sprite : art) {
+            ASSERT_NE(sprite->get_texture(), nullptr) << c.flag;
+            closed.push_back(sprite->get_texture());
+        }
+        EXPECT_EQ(closed[0]->get_size(), c.closed_size) << c.flag;
+        EXPECT_NEAR(art[0]->get_scale().x, 1.0F, 1e-5F) << c.flag << " is drawn at its baked size";
+        EXPECT_NEAR(art[0]->get_scale().y, 1.0F, 1e-5F) << c.flag;
+        exit->set_open(true);
+        for (size_t i = 0; i < art.size(); ++i) {
+            ASSERT_NE(art[i]->get_texture(), nullptr) << c.flag;
+            EXPECT_NE(art[i]->get_texture(), closed[i]) << c.flag << " piece " << i << " shows its open art";
+        }
     }
 }
 
