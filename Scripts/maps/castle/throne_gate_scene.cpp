@@ -30,16 +30,6 @@ constexpr Hundredths SCALE_HUNDREDTHS = 35;
 Hundredths to_hundredths(float v) { return std::llround(static_cast<double>(v) * 100.0); }
 float round_div(Hundredths v, Hundredths d) { return static_cast<float>((v >= 0 ? v + d / 2 : v - d / 2) / d); }
 
-std::unique_ptr<engine::Sprite2D> art_sprite(const char* name, std::shared_ptr<engine::Texture> texture, Vector2 at,
-                                             float scale) {
-    auto sprite = std::make_unique<engine::Sprite2D>(name);
-    sprite->set_centered(false);
-    sprite->set_texture(std::move(texture));
-    sprite->set_position(at.round());
-    sprite->set_scale({scale, scale});
-    return sprite;
-}
-
 }  // namespace
 
 ThroneGateScene::ThroneGateScene() : ArchedGate("ThroneGate", GATE_WIDTH, ARCH_HALF, 40.0F) {}
@@ -116,14 +106,14 @@ void ThroneGateScene::_build_causeway() {
     for (const PlacedPiece& placed : layout) {
         const std::shared_ptr<engine::Image>& art = _piece_art[static_cast<size_t>(placed.piece)];
         _pieces.emplace_back(
-            add_child(art_sprite("CausewayPiece", exit_art::texture(art), placed.position, BRIDGE_SCALE)));
+            add_child(exit_art::sprite("CausewayPiece", exit_art::texture(art), placed.position, BRIDGE_SCALE)));
         _add_glows(piece_art(placed.piece).flames, placed.position, BRIDGE_SCALE);
     }
     const float landing = _bridge_top + CAP_LANDING_ROW * BRIDGE_SCALE;
     const Vector2 palace_size = _palace_closed ? _palace_closed->get_size().to_vector2() : Vector2();
     const Vector2 origin{_gate_base.x - palace_size.x * PALACE_SCALE / 2.0F,
                          landing - PALACE_STAIRS_FOOT * PALACE_SCALE};
-    _palace = add_child(art_sprite("Palace", _palace_closed, origin, PALACE_SCALE));
+    _palace = add_child(exit_art::sprite("Palace", _palace_closed, origin, PALACE_SCALE));
     _add_glows(PALACE_FLAMES, origin, PALACE_SCALE);
 }
 
@@ -147,7 +137,7 @@ void ThroneGateScene::_build_gate(Vector2 base) {
         dark->set_size((ARCH_INTERIOR.size.to_vector2() * GATE_SCALE).round());
         add_child(std::move(dark));
     }
-    _gate = add_child(art_sprite("Gate", _gate_closed, origin, GATE_SCALE));
+    _gate = add_child(exit_art::sprite("Gate", _gate_closed, origin, GATE_SCALE));
     _gate_arch = exit_foreground::create(*_gate, ARCH_FOREGROUND_HEIGHT, "GateArchForeground");
     _add_glows(GATE_FLAMES, origin, GATE_SCALE);
     std::unique_ptr<engine::AnimatedSprite2D> sparkle = exit_art::sparkle(0.2F);

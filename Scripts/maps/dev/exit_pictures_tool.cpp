@@ -148,22 +148,33 @@ std::shared_ptr<engine::Image> cavern_cell(int index) {
     return cell->get_region(cell->get_used_rect());
 }
 
-Dictionary outdoor_record(const char* flag) {
-    return {{"generated", true}, {"world_scale", WORLD_SCALE}, {flag, true},
-            {"props", Array{}}, {"decals", Array{}}, {"blockers", Array{}}};
+struct ExitKeys {
+    const char* flag;
+    const char* gate;   // where the way out leaves the island
+    const char* foot;   // of the exit's art
+    const char* entry;  // the door
+};
+
+// A record of the kind with its exit points: the gate on the shore S, the art's foot `rise` px north of it and the
+// door `door_rise` px north of the foot.
+Dictionary outdoor_record(const ExitKeys& keys, Vector2 s, float rise, float door_rise) {
+    Dictionary r{{"generated", true}, {"world_scale", WORLD_SCALE}, {keys.flag, true},
+                 {"props", Array{}}, {"decals", Array{}}, {"blockers", Array{}}};
+    r.set(keys.gate, s);
+    r.set(keys.foot, s - Vector2(0, rise));
+    r.set(keys.entry, s - Vector2(0, rise + door_rise));
+    return r;
 }
 
 // Dock: the gate on the shore S, the dock 150 px north over the water to the moored ship boarded at B.
 Dictionary dock_record(Vector2 s) {
-    Dictionary r = outdoor_record("desert");
     const float end = s.y - 150.0F;
     const Vector2 ship_foot{s.x - (0.517F - 0.5F) * 540.0F, end - 10.0F};
     const Vector2 board{s.x, ship_foot.y - 0.12F * 360.0F};
-    r.set("dock_gate_foot", s);
+    Dictionary r = outdoor_record({"desert", "dock_gate_foot", "dock_gate_foot", "ship_board"}, s, 0, s.y - board.y);
     r.set("dock_gate", states(piece("gate_locked", "desert/gate_locked.png", s, {76, 60}),
                               piece("gate_open", "desert/gate_open.png", s, {76, 60})));
     r.set("ship", piece("galleon", "desert/galleon_moored.png", ship_foot, {540, 360}));
-    r.set("ship_board", board);
     r.set("gangplank", piece("ship_gangplank", "desert/ship_gangplank.png", {s.x, end + 12.0F},
                              {40, (end + 12.0F) - (board.y - 12.0F)}));
     return r;
@@ -171,11 +182,8 @@ Dictionary dock_record(Vector2 s) {
 
 // Portal: the causeway from the shore S 210 px north to the portal's foot F, eight exit lights along it.
 Dictionary portal_record(Vector2 s) {
-    Dictionary r = outdoor_record("snow");
+    Dictionary r = outdoor_record({"snow", "causeway_start", "portal_foot", "portal_entry"}, s, 210, 25);
     const Vector2 foot = s - Vector2(0, 210);
-    r.set("causeway_start", s);
-    r.set("portal_foot", foot);
-    r.set("portal_entry", foot - Vector2(0, 25));
     r.set("portal", states(piece("portal_closed", "snow/portal_closed.png", foot, {200, 240}),
                            piece("portal_open", "snow/portal_open.png", foot, {200, 240})));
     Array lights;
@@ -196,11 +204,8 @@ Dictionary portal_record(Vector2 s) {
 
 // Tunnel: a bridge from the shore S north to the tunnel in the cliff, the rockfall across its shore end.
 Dictionary tunnel_record(Vector2 s) {
-    Dictionary r = outdoor_record("cavern");
+    Dictionary r = outdoor_record({"cavern", "bridge_shore", "tunnel_foot", "tunnel_entry"}, s, 174, 48);
     const Vector2 foot = s - Vector2(0, 174);
-    r.set("bridge_shore", s);
-    r.set("tunnel_foot", foot);
-    r.set("tunnel_entry", foot - Vector2(0, 48));
     const Dictionary mouth = image_piece(cavern_cell(8), foot, 210);
     r.set("tunnel", states(mouth, mouth));
     r.set("rockfall", Array{image_piece(cavern_cell(14), s + Vector2(0, 8), 112)});
