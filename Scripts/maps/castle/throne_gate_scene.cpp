@@ -80,33 +80,32 @@ float ThroneGateScene::flicker(double clock, size_t index) {
 void ThroneGateScene::setup(Vector2 gate_base, bool unlocked) {
     set_texture_filter(engine::TextureFilter::Nearest);
     _gate_base = gate_base;
-    _gate_closed_art = exit_art::load_sheet("royal_gate/gate_closed.png");
-    _gate_open_art = exit_art::load_sheet("royal_gate/gate_open.png");
+    RoyalArt art{exit_art::load_sheet("royal_gate/gate_closed.png"), exit_art::load_sheet("royal_gate/gate_open.png"),
+                 {}};
+    for (const Piece piece : {Piece::South, Piece::Middle, Piece::North}) {
+        art.pieces[static_cast<size_t>(piece)] = exit_art::load_sheet(piece_art(piece).file);
+    }
     _palace_closed = exit_art::texture(exit_art::load_sheet("royal_gate/palace_closed.png"));
     _palace_open = exit_art::texture(exit_art::load_sheet("royal_gate/palace_open.png"));
-    for (const Piece piece : {Piece::South, Piece::Middle, Piece::North}) {
-        _piece_art[static_cast<size_t>(piece)] = exit_art::load_sheet(piece_art(piece).file);
-    }
     if (gate_only) {
         _bridge_top = gate_base.y - 60.0F;
     } else {
-        _build_causeway();
+        _build_causeway(art);
     }
-    _build_gate(gate_base + Vector2(0.0F, 6.0F));
+    _build_gate(gate_base + Vector2(0.0F, 6.0F), art);
     set_open(unlocked);
 }
 
-void ThroneGateScene::_build_causeway() {
-    const auto art_size = [this](Piece piece) {
-        const std::shared_ptr<engine::Image>& art = _piece_art[static_cast<size_t>(piece)];
-        return art ? art->size() : engine::Vector2i();
+void ThroneGateScene::_build_causeway(const RoyalArt& art) {
+    const auto image = [&art](Piece piece) -> const std::shared_ptr<engine::Image>& {
+        return art.pieces[static_cast<size_t>(piece)];
     };
+    const auto art_size = [&image](Piece piece) { return image(piece) ? image(piece)->size() : engine::Vector2i(); };
     const std::vector<PlacedPiece> layout = causeway_layout(_gate_base, art_size);
     _bridge_top = layout.front().position.y;
     for (const PlacedPiece& placed : layout) {
-        const std::shared_ptr<engine::Image>& art = _piece_art[static_cast<size_t>(placed.piece)];
-        _pieces.emplace_back(
-            add_child(exit_art::sprite("CausewayPiece", exit_art::texture(art), placed.position, BRIDGE_SCALE)));
+        _pieces.emplace_back(add_child(exit_art::sprite("CausewayPiece", exit_art::texture(image(placed.piece)),
+                                                        placed.position, BRIDGE_SCALE)));
         _add_glows(piece_art(placed.piece).flames, placed.position, BRIDGE_SCALE);
     }
     const float landing = _bridge_top + CAP_LANDING_ROW * BRIDGE_SCALE;
@@ -117,9 +116,9 @@ void ThroneGateScene::_build_causeway() {
     _add_glows(PALACE_FLAMES, origin, PALACE_SCALE);
 }
 
-void ThroneGateScene::_build_gate(Vector2 base) {
-    std::shared_ptr<engine::Image> closed = _gate_closed_art;
-    std::shared_ptr<engine::Image> open = _gate_open_art;
+void ThroneGateScene::_build_gate(Vector2 base, const RoyalArt& art) {
+    const std::shared_ptr<engine::Image>& closed = art.gate_closed;
+    const std::shared_ptr<engine::Image>& open = art.gate_open;
     if (gate_only || crop_curtains) {
         for (const auto& image : {closed, open}) {
             if (image) crop_to_towers(*image);

@@ -86,16 +86,19 @@ protected:
     void _process(double delta) override;
 
 private:
-    void _build_causeway();
-    void _build_gate(engine::Vector2 base);
+    // The gate and causeway images, read at every set-up.
+    struct RoyalArt {
+        std::shared_ptr<engine::Image> gate_closed, gate_open;
+        std::array<std::shared_ptr<engine::Image>, 3> pieces;  // by `Piece`
+    };
+    void _build_causeway(const RoyalArt& art);
+    void _build_gate(engine::Vector2 base, const RoyalArt& art);
     void _add_glows(std::span<const engine::Vector2> points, engine::Vector2 origin, float scale);
     static std::shared_ptr<engine::Texture> _glow_texture();
 
     double _clock = 0.0;
     std::shared_ptr<engine::Texture> _gate_closed, _gate_open, _palace_closed, _palace_open;
     std::shared_ptr<engine::Texture> _glow;  // shared by every flame glow
-    std::shared_ptr<engine::Image> _gate_closed_art, _gate_open_art;
-    std::array<std::shared_ptr<engine::Image>, 3> _piece_art;  // by `Piece`
     engine::Weak<engine::Sprite2D> _palace;
     std::vector<engine::Weak<engine::Sprite2D>> _pieces;
     engine::Weak<engine::Sprite2D> _gate;
