@@ -14,6 +14,7 @@
 #include "engine/physics/physics_body_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
+#include "engine/render/texture.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
 #include "map_fixtures.h"
@@ -87,12 +88,13 @@ protected:
         raw->setup(gate_base, unlocked);
         return raw;
     }
-    ThroneGateScene* add_throne(Vector2 gate_base, bool gate_only, bool passage = true) {
+    ThroneGateScene* add_throne(Vector2 gate_base, bool gate_only, bool passage = true, bool crop_curtains = false) {
         auto gate = std::make_unique<ThroneGateScene>();
         gate->set_position({-1600, -1280});
         gate->set_scale({2.5F, 2.5F});
         gate->gate_only = gate_only;
         gate->passage = passage;
+        gate->crop_curtains = crop_curtains;
         ThroneGateScene* raw = tree_.get_root()->add_child(std::move(gate));
         raw->setup(gate_base);
         return raw;
@@ -265,6 +267,25 @@ TEST_F(ExitTest, GateOnlyModeHasNoCausewayAndDarkensTheArchOnlyWhenAsked) {
     EXPECT_EQ(passage->get_size(), Vector2(43, 49));
     EXPECT_EQ(dark->get_child(0), passage) << "the passage shows through the arch, behind the gate";
     EXPECT_EQ(add_throne(g, true, false)->find_child("Passage", false), nullptr);
+}
+
+TEST_F(ExitTest, TheCurtainsAreCutOnlyInGateOnlyModeOrWhenAsked) {
+    const struct {
+        bool gate_only, crop_curtains, curtains_kept;
+    } cases[] = {{false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        ThroneGateScene* gate = add_throne({512, 400}, c.gate_only, false, c.crop_curtains);
+        for (const bool open : {false, true}) {
+            gate->set_open(open);
+            const std::shared_ptr<engine::Image> art = gate->gate_sprite()->get_texture()->get_image();
+            ASSERT_NE(art, nullptr);
+            // Row 200 crosses both baked curtains and both towers.
+            EXPECT_EQ(art->get_pixel(71, 200).a > 0.0F, c.curtains_kept) << c.gate_only << c.crop_curtains << open;
+            EXPECT_EQ(art->get_pixel(501, 200).a > 0.0F, c.curtains_kept) << c.gate_only << c.crop_curtains << open;
+            EXPECT_GT(art->get_pixel(72, 200).a, 0.0F);
+            EXPECT_GT(art->get_pixel(500, 200).a, 0.0F);
+        }
+    }
 }
 
 TEST_F(ExitTest, OpeningWithoutAnimationShowsNoSparkleAndNoSmog) {
