@@ -256,6 +256,24 @@ TEST_F(ExitTest, TheCausewayAndPalaceRunTheCorridorToTheNorthPiece) {
     EXPECT_EQ(gate->palace_sprite()->get_texture(), closed);
 }
 
+TEST_F(ExitTest, ACausewayWithoutItsArtIsNamedAndStillLaidOut) {
+    maps_testing::TempResources res;
+    res.copy_baked("new map tileset/royal_gate/gate_closed.png");
+    res.copy_baked("new map tileset/royal_gate/gate_open.png");
+    const maps_testing::ScopedResourceDir use(res.path());
+    ThroneGateScene* gate = add_throne({512, 400}, false);
+    EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "royal_gate/palace_closed.png"));
+    EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "royal_gate/bridge_north.png"));
+    // Pieces of no size still join 3 px over each joint: 330, then 217.5 and 122.65 rounded.
+    ASSERT_EQ(gate->causeway().size(), 3U);
+    EXPECT_FLOAT_EQ(gate->bridge_top(), 123.0F);
+    expect_rect(gate->corridor(), {492, 123, 40, 277}, "corridor");
+    gate->set_open(true, true);
+    EXPECT_TRUE(gate->opened());
+    EXPECT_EQ(gate->palace_sprite()->get_texture(), nullptr);
+    EXPECT_NE(gate->gate_sprite()->get_texture(), nullptr);
+}
+
 TEST_F(ExitTest, GateOnlyModeHasNoCausewayAndDarkensTheArchOnlyWhenAsked) {
     const Vector2 g{512, 200};
     const ThroneGateScene* dark = add_throne(g, true, true);
