@@ -477,6 +477,26 @@ Art dock_gate(bool open) {
     return art;
 }
 
+// Darkens every `step`-th row of the wood already drawn, so the strakes follow the hull's outline.
+void strakes(Image& art, int from, int to, int step, const Ramp& wood) {
+    for (int y = from; y < to; y += step) {
+        for (int x = 0; x < art.width(); ++x) {
+            if (art.get_pixel(x, y) == wood.mid) art.set_pixel(x, y, wood.dark);
+        }
+    }
+}
+
+// Snow lying two pixels deep on the top edge of what is drawn between the columns.
+void snow_cap(Image& art, int from, int to) {
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < art.height(); ++y) {
+            if (art.get_pixel(x, y).a == 0.0F) continue;
+            rect(art, x, y, 1, 2, ramps::BONE.highlight);
+            break;
+        }
+    }
+}
+
 // The moored galleon seen from the dock: its hull with a boarding port where the gangplank meets it (0.517 of
 // the width), three masts with furled sails.
 Art galleon_moored() {
@@ -499,11 +519,7 @@ Art galleon_moored() {
     bake::draw_line(*art, {60, deck + 4}, {2, 150}, ramps::WOOD.mid, 4);
     const std::vector<Vector2> hull{{20, deck}, {520, deck}, {500, 300}, {450, 345}, {110, 345}, {50, 290}};
     bake::fill_polygon(*art, hull, ramps::WOOD.mid);
-    for (int y = deck + 8; y < 345; y += 10) {
-        for (int x = 0; x < art->width(); ++x) {
-            if (art->get_pixel(x, y) == ramps::WOOD.mid) art->set_pixel(x, y, ramps::WOOD.dark);  // hull strakes
-        }
-    }
+    strakes(*art, deck + 8, 345, 10, ramps::WOOD);
     rect(*art, 20, deck, 500, 6, ramps::GOLD.mid);
     rect(*art, 20, deck, 500, 2, ramps::GOLD.light);
     for (int x = 80; x < 480; x += 40) {
@@ -613,11 +629,11 @@ Art shipwreck() {
     auto art = canvas(230, 110);
     const std::vector<Vector2> hull{{6, 60}, {200, 40}, {226, 70}, {210, 108}, {30, 108}};
     bake::fill_polygon(*art, hull, ramps::WOOD.mid);
-    for (int y = 60; y < 108; y += 8) rect(*art, 20, y, 190, 1, ramps::WOOD.dark);
+    strakes(*art, 52, 108, 8, ramps::WOOD);
     rect(*art, 120, 62, 34, 22, bake::OUTLINE);  // the breach
+    snow_cap(*art, 0, art->width());
     bake::draw_line(*art, {90, 50}, {70, 2}, ramps::WOOD.dark, 5);
     bake::draw_line(*art, {150, 46}, {176, 16}, ramps::WOOD.dark, 4);
-    for (int x = 10; x < 210; x += 9) rect(*art, x, 56 - x / 12, 6, 3, ramps::BONE.highlight);  // snow on the rail
     return art;
 }
 
@@ -641,10 +657,10 @@ Art iceberg(int w, int h) {
 Art broken_bow() {
     auto art = canvas(105, 80);
     poly(*art, {Vector2(4, 80), Vector2(30, 18), Vector2(70, 0), Vector2(100, 80)}, ramps::WOOD.mid);
-    for (int y = 20; y < 80; y += 8) rect(*art, 20, y, 75, 1, ramps::WOOD.dark);
-    bake::draw_line(*art, {70, 0}, {102, 6}, ramps::WOOD.dark, 3);  // the bowsprit
+    strakes(*art, 12, 80, 8, ramps::WOOD);
     poly(*art, {Vector2(40, 80), Vector2(58, 60), Vector2(76, 80)}, bake::OUTLINE);
-    for (int x = 30; x < 72; x += 7) rect(*art, x, 16 - (x - 30) / 3, 5, 3, ramps::BONE.highlight);
+    snow_cap(*art, 0, art->width());
+    bake::draw_line(*art, {70, 0}, {102, 6}, ramps::WOOD.dark, 3);  // the bowsprit
     return art;
 }
 
