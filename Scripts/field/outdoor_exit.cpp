@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/maps/outdoor/exit_foreground.h"
@@ -22,6 +23,13 @@ namespace {
 
 constexpr Vector2 ISLAND_ORIGIN_PX{384.0F, 512.0F};
 const engine::Color MAGIC_COLOR = exit_markers::area_color(5);
+constexpr engine::Color SEAL_BRIGHT = engine::Color::from_rgba8(0xf1, 0xdc, 0xff);
+constexpr float TAU = 2.0F * std::numbers::pi_v<float>;
+
+engine::Color faded(engine::Color c, float alpha) {
+    c.a = std::clamp(alpha, 0.0F, 1.0F);
+    return c;
+}
 
 struct KindKeys {
     const char* gate;
@@ -186,6 +194,7 @@ void OutdoorExit::set_open(bool value, bool animate) {
         _seal_release = 0.001F;
     }
     _update_shadow_fields();
+    if (_kind == Kind::Portal) queue_redraw();
     for (ChangingArt& art : _sprites) _show_state(art);
 }
 
@@ -207,6 +216,92 @@ void OutdoorExit::_show_state(ChangingArt& art) const {
     }
 }
 
+void OutdoorExit::_draw() {
+    if (_kind != Kind::Portal || _seal_strength <= 0.0F) return;
+    const float s = _seal_strength;
+    const float release = _seal_release;
+    const auto t = static_cast<float>(_seal_time);
+    const float pulse = 0.8F + 0.2F * std::sin(3.2F * t);
+    const float half = _width / 2.0F + 6.0F;
+    const Vector2 centre = _gate - Vector2(0.0F, 26.0F);
+    const engine::Color k = MAGIC_COLOR;
+    std::vector<Vector2> line;
+    // Strands swaying across the passage.
+    for (int i = 0; i < 18; ++i) {
+        line.clear();
+        const float x = -half + 2.0F * half * static_cast<float>(i) / 17.0F;
+        for (int j = 0; j < 19; ++j) {
+            const float y = -30.0F + 56.0F * static_cast<float>(j) / 18.0F;
+            line.push_back(centre +
+                           Vector2(x + 1.8F * std::sin(0.14F * y + 3.0F * t + 0.45F * static_cast<float>(i)), y));
+        }
+        draw_polyline(line, faded(k, 0.12F * s * pulse), 5.0F, true);
+        draw_polyline(line, faded(k, 0.25F * s), 1.0F, true);
+    }
+    // The two jittering edges.
+    for (const float side : {-1.0F, 1.0F}) {
+        line.clear();
+        for (int j = 0; j < 25; ++j) {
+            const float y = -31.0F + 57.0F * static_cast<float>(j) / 24.0F;
+            line.push_back(centre + Vector2(side * half + 1.3F * std::sin(1.9F * static_cast<float>(j) + 9.0F * t), y));
+        }
+        draw_polyline(line, faded(k, 0.14F * s), 9.0F, true);
+        draw_polyline(line, faded(k, 0.6F * s), 3.0F, true);
+        draw_polyline(line, faded(SEAL_BRIGHT, 0.85F * s), 0.8F, true);
+    }
+    // The ring on the floor.
+    line.clear();
+    for (int j = 0; j <= 48; ++j) {
+        const float a = TAU * static_cast<float>(j) / 48.0F;
+        line.push_back(centre + Vector2(0.0F, 26.0F) + Vector2((half + 5.0F) * std::cos(a), 7.0F * std::sin(a)));
+    }
+    draw_polyline(line, faded(k, 0.55F * s), 2.0F, true);
+    // Two rune rings turning against each other, widening as the seal lets go.
+    const float outer = 20.0F + 28.0F * release;
+    const struct {
+        float radius;
+        float turn;
+    } rings[] = {{outer, 0.55F * t}, {outer - 6.0F, -0.8F * t}};
+    for (const auto& ring : rings) {
+        for (int q = 0; q < 4; ++q) {
+            const float start = ring.turn + TAU * static_cast<float>(q) / 4.0F;
+            draw_arc(centre, ring.radius, start, start + 0.37F * std::numbers::pi_v<float>, 12, faded(k, s * pulse),
+                     1.3F, true);
+        }
+        for (int r = 0; r < 6; ++r) {
+            const float a = ring.turn + TAU * (static_cast<float>(r) + 0.5F) / 6.0F;
+            const Vector2 at = centre + Vector2(ring.radius, 0.0F).rotated(a);
+            line.clear();
+            for (const Vector2 corner :
+                 {Vector2(0, -3), Vector2(2, 0), Vector2(0, 3), Vector2(-2, 0), Vector2(0, -3)}) {
+                line.push_back(at + corner.rotated(a));
+            }
+            draw_polyline(line, faded(SEAL_BRIGHT, 0.9F * s), 0.8F, true);
+        }
+    }
+    // The core.
+    draw_circle(centre, 9.0F + 2.0F * pulse, faded(k, 0.12F * s), true, -1.0F, true);
+    line.clear();
+    for (int j = 0; j <= 16; ++j)
+        line.push_back(centre + Vector2(5.0F, 0.0F).rotated(-t + TAU * static_cast<float>(j) / 16.0F));
+    draw_polyline(line, faded(SEAL_BRIGHT, s), 1.1F, true);
+    // Sparks rising along the edges.
+    for (int i = 0; i < 28; ++i) {
+        const float fi = static_cast<float>(i);
+        const float rise = 0.618F * fi + t * (0.24F + 0.04F * static_cast<float>(i % 3));
+        const float phase = rise - std::floor(rise);
+        const Vector2 at = centre + Vector2((half + 7.0F) * std::sin(12.73F * fi) + 3.0F * std::sin(2.0F * t + fi),
+                                            30.0F - 70.0F * phase);
+        const float a = s * std::sin(std::numbers::pi_v<float> * phase);
+        const engine::Color colour = i % 4 == 0 ? SEAL_BRIGHT : k;
+        draw_line(at, at + Vector2(0.0F, 3.0F), faded(colour, 0.5F * a), 1.0F, true);
+        draw_circle(at, 0.6F + 0.25F * static_cast<float>(i % 3), faded(colour, a), true, -1.0F, true);
+    }
+    if (release > 0.0F) {
+        draw_arc(centre, 20.0F + 42.0F * release, 0.0F, TAU, 48, faded(SEAL_BRIGHT, 0.7F * s), 2.0F, true);
+    }
+}
+
 void OutdoorExit::_process(double delta) {
     if (engine::Node2D* rocks = _rockfall.get(); rocks != nullptr && _rockfall_fade >= 0.0) {
         _rockfall_fade += delta;
@@ -219,12 +314,15 @@ void OutdoorExit::_process(double delta) {
         }
     }
     if (_kind != Kind::Portal) return;
+    const bool seal_shown = _seal_strength > 0.0F;
     _seal_time += delta;
     if (_opened && _seal_strength > 0.0F) {
         _seal_release = std::min(1.0F, _seal_release + static_cast<float>(delta / SEAL_FADE_SECONDS));
         _seal_strength = 1.0F - _seal_release;
     }
     _update_shadow_fields();
+    // The frame the seal fades out still redraws, so that nothing of it stays drawn.
+    if (seal_shown) queue_redraw();
 }
 
 void OutdoorExit::_update_shadow_fields() {

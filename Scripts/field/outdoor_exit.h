@@ -46,6 +46,9 @@ public:
 
 protected:
     void _process(double delta) override;
+    // The portal's seal across the passage while it holds: swaying strands, jittering edges, turning rune rings,
+    // rising sparks and, as it lets go, a widening ring.
+    void _draw() override;
 
 private:
     struct ChangingArt {

@@ -1,8 +1,10 @@
 // Bakes the exit structures' sheets in "new map tileset/": the seaside castle (closed, and open with golden light),
 // the stone bridge pieces, the red fleur-de-lis flag strip, the mossy portcullis gate (shut, and raised), the golden
-// padlock sparkle, and the royal gate of the throne halls ("royal_gate/gate_closed.png", "gate_open.png"). Each
-// sheet is drawn in art pixels at about one art pixel per displayed island pixel and scaled up by a whole factor;
-// the pieces stand where the exit scenes cut them.
+// padlock sparkle, and the throne halls' royal gate, the causeway pieces and the palace in "royal_gate/"; the outdoor
+// exits' art: the dock gate, moored ship and gangplank ("desert/"), the frozen portal, its exit lights and the sea
+// landmarks ("snow/"), and the caverns' exit atlas with the tunnel mouth and the rockfall. Each gate sheet is drawn
+// in art pixels at about one art pixel per displayed island pixel and scaled up by a whole factor; the pieces stand
+// where the exit scenes cut them.
 
 #include <algorithm>
 #include <array>
@@ -335,6 +337,396 @@ Art royal_gate(bool open) {
     return sheet(*art, ROYAL_F, ROYAL_W, ROYAL_H);
 }
 
+// ------------------------------------------------------------------ royal causeway and palace
+
+constexpr Ramp HALL{bake::rgb(0x1d1b22), bake::rgb(0x34313b), bake::rgb(0x4f4b57), bake::rgb(0x736e7c)};
+
+// A standing brazier whose flame sits on the glow point (gate-art px).
+void brazier(Image& art, Vector2 flame) {
+    const int fx = static_cast<int>(flame.x) / ROYAL_F;
+    const int fy = static_cast<int>(flame.y) / ROYAL_F;
+    rect(art, fx - 1, fy + 3, 2, 5, ramps::GOLD.dark);
+    rect(art, fx - 3, fy + 2, 6, 2, ramps::GOLD.mid);
+    poly(art, {Vector2(fx - 3, fy + 2), Vector2(fx, fy - 5), Vector2(fx + 3, fy + 2)}, ramps::ORANGE.light);
+    rect(art, fx - 1, fy - 1, 2, 3, ramps::GOLD.highlight);
+}
+
+// A causeway piece in art px of its own sheet: a stone deck with a red runner between two parapets, the deck's far
+// edge on `far` and its near edge on `near` (sheet rows), braziers on the flame points.
+Art causeway_piece(int width, int height, int far, int near, std::initializer_list<Vector2> flames) {
+    auto art = canvas(width / ROYAL_F, height / ROYAL_F);
+    const int w = width / ROYAL_F;
+    const int top = far / ROYAL_F;
+    const int bottom = near / ROYAL_F;
+    // Piers under the deck, dark water-stained stone, so the piece reads as raised.
+    masonry(*art, 4, top, w - 8, height / ROYAL_F - top, HALL, 5);
+    masonry(*art, 2, top, w - 4, bottom - top + 1, ramps::STONE, 5);
+    const int runner = w / 3;
+    rect(*art, (w - runner) / 2, top, runner, bottom - top + 1, ramps::RED.mid);
+    rect(*art, (w - runner) / 2, top, 1, bottom - top + 1, ramps::GOLD.mid);
+    rect(*art, (w + runner) / 2 - 1, top, 1, bottom - top + 1, ramps::GOLD.mid);
+    for (int y = top + 4; y < bottom; y += 6) rect(*art, (w - runner) / 2 + 2, y, runner - 4, 1, ramps::RED.dark);
+    for (const int side : {0, w - 6}) {
+        block(*art, side, top, 6, bottom - top + 1, HALL);
+        for (int y = top + 3; y < bottom; y += 8) rect(*art, side + 1, y, 4, 1, ramps::GOLD.dark);
+    }
+    for (const Vector2 flame : flames) brazier(*art, flame);
+    return sheet(*art, ROYAL_F, width, height);
+}
+
+constexpr int PALACE_W = 616;
+constexpr int PALACE_H = 580;
+
+// The palace at the causeway's end: a keep with gold-capped towers, its doors at the top of a flight of stairs whose
+// foot lies on row 556; closed doors are barred wood, open ones spill golden light.
+Art palace(bool open) {
+    auto art = canvas(PALACE_W / ROYAL_F, PALACE_H / ROYAL_F);
+    const int w = PALACE_W / ROYAL_F;
+    const int cx = w / 2;
+    const int foot = 556 / ROYAL_F;
+    masonry(*art, 30, 120, w - 60, foot - 130, HALL, 5);
+    for (int x = 30; x < w - 30; x += 9) block(*art, x, 112, 6, 9, HALL);
+    masonry(*art, cx - 70, 60, 140, foot - 80, HALL, 5);
+    for (int x = cx - 70; x < cx + 70; x += 9) block(*art, x, 52, 6, 9, HALL);
+    rect(*art, cx - 70, 60, 140, 2, ramps::GOLD.mid);
+    for (const int tx : {44, w - 44}) {
+        masonry(*art, tx - 18, 70, 36, foot - 80, HALL, 5);
+        poly(*art, {Vector2(tx - 21, 70), Vector2(tx, 30), Vector2(tx + 21, 70)}, ramps::GOLD.mid);
+        poly(*art, {Vector2(tx - 21, 70), Vector2(tx - 1, 32), Vector2(tx - 8, 70)}, ramps::GOLD.light);
+        rect(*art, tx - 3, 90, 6, 12, DOORWAY);
+    }
+    poly(*art, {Vector2(cx - 76, 60), Vector2(cx, 8), Vector2(cx + 76, 60)}, ramps::GOLD.mid);
+    poly(*art, {Vector2(cx - 76, 60), Vector2(cx - 1, 10), Vector2(cx - 26, 60)}, ramps::GOLD.light);
+    poly(*art, {Vector2(cx + 26, 60), Vector2(cx + 1, 10), Vector2(cx + 76, 60)}, ramps::GOLD.dark);
+    // Stairs from the doors down to the foot, widening as they fall.
+    const int door_foot = foot - 30;
+    for (int i = 0; i < 6; ++i) {
+        const int half = 34 + 4 * i;
+        rect(*art, cx - half, door_foot + 5 * i, 2 * half, 5, i % 2 == 0 ? ramps::STONE.light : ramps::STONE.mid);
+        rect(*art, cx - half, door_foot + 5 * i + 4, 2 * half, 1, ramps::STONE.dark);
+    }
+    rect(*art, cx - 12, door_foot, 24, foot - door_foot, ramps::RED.mid);
+    // The doors: a tall arch over the stairs.
+    const int door_half = 26;
+    const int door_top = door_foot - 70;
+    bake::fill_circle(*art, {cx, door_top}, door_half, DOORWAY);
+    rect(*art, cx - door_half, door_top, 2 * door_half, door_foot - door_top, DOORWAY);
+    if (open) {
+        bake::fill_circle(*art, {cx, door_top}, door_half - 4, ramps::GOLD.light);
+        rect(*art, cx - door_half + 4, door_top, 2 * door_half - 8, door_foot - door_top, ramps::GOLD.light);
+        rect(*art, cx - door_half + 10, door_top, 2 * door_half - 20, door_foot - door_top, ramps::GOLD.highlight);
+        for (const int side : {cx - door_half - 6, cx + door_half})
+            rect(*art, side, door_top, 6, door_foot - door_top, ramps::WOOD.mid);
+    } else {
+        bake::fill_circle(*art, {cx, door_top}, door_half - 3, ramps::WOOD.mid);
+        rect(*art, cx - door_half + 3, door_top, 2 * door_half - 6, door_foot - door_top, ramps::WOOD.mid);
+        for (int x = cx - door_half + 6; x < cx + door_half - 3; x += 6)
+            rect(*art, x, door_top - 16, 1, door_foot - door_top + 16, ramps::WOOD.dark);
+        rect(*art, cx - 1, door_top - door_half + 3, 2, door_foot - door_top + door_half - 3, bake::OUTLINE);
+        for (int y = door_top; y < door_foot; y += 18)
+            rect(*art, cx - door_half + 3, y, 2 * door_half - 6, 2, ramps::GOLD.dark);
+    }
+    for (const Vector2 flame : {Vector2(238, 385), Vector2(378, 385), Vector2(206, 462), Vector2(412, 462),
+                                Vector2(99, 270), Vector2(516, 270)}) {
+        brazier(*art, flame);
+    }
+    return sheet(*art, ROYAL_F, PALACE_W, PALACE_H);
+}
+
+// ------------------------------------------------------------------ outdoor exits
+// Drawn at one art pixel per canvas pixel, the size the zone generators show them at.
+
+void planks(Image& art, int x, int y, int w, int h, const Ramp& r, bool across) {
+    block(art, x, y, w, h, r);
+    if (across) {
+        for (int row = y + 5; row < y + h - 1; row += 6) rect(art, x + 1, row, w - 2, 1, r.dark);
+    } else {
+        for (int col = x + 5; col < x + w - 1; col += 6) rect(art, col, y + 1, 1, h - 2, r.dark);
+    }
+}
+
+// The dock's gate on the shore: two posts under a crossbeam; locked, two barred doors chained with a gold padlock,
+// open, the doors swung back against the posts.
+Art dock_gate(bool open) {
+    auto art = canvas(76, 60);
+    planks(*art, 0, 2, 8, 58, ramps::WOOD, true);
+    planks(*art, 68, 2, 8, 58, ramps::WOOD, true);
+    planks(*art, 0, 4, 76, 8, ramps::WOOD, false);
+    rect(*art, 2, 1, 4, 3, ramps::WOOD.light);
+    rect(*art, 70, 1, 4, 3, ramps::WOOD.light);
+    for (const int x : {2, 70}) rect(*art, x, 14, 4, 2, ramps::SAND.light);  // rope lashings
+    if (open) {
+        planks(*art, 8, 14, 7, 44, ramps::WOOD, true);
+        planks(*art, 61, 14, 7, 44, ramps::WOOD, true);
+        rect(*art, 9, 20, 5, 2, ramps::STONE.dark);
+        rect(*art, 62, 20, 5, 2, ramps::STONE.dark);
+        return art;
+    }
+    for (const int x : {8, 38}) {
+        planks(*art, x, 14, 30, 44, ramps::WOOD, false);
+        bake::draw_line(*art, {x + 2, 55}, {x + 27, 17}, ramps::WOOD.light, 2);
+        rect(*art, x + 1, 20, 28, 2, ramps::STONE.dark);
+        rect(*art, x + 1, 48, 28, 2, ramps::STONE.dark);
+    }
+    for (int x = 26; x < 50; x += 3) rect(*art, x, 32 + (x % 2), 2, 2, ramps::STONE.light);  // the chain
+    rect(*art, 34, 34, 8, 7, ramps::GOLD.mid);
+    rect(*art, 34, 34, 8, 1, ramps::GOLD.highlight);
+    rect(*art, 35, 30, 1, 4, ramps::GOLD.dark);
+    rect(*art, 40, 30, 1, 4, ramps::GOLD.dark);
+    rect(*art, 37, 37, 2, 2, bake::OUTLINE);
+    return art;
+}
+
+// Darkens every `step`-th row of the wood already drawn, so the strakes follow the hull's outline.
+void strakes(Image& art, int from, int to, int step, const Ramp& wood) {
+    for (int y = from; y < to; y += step) {
+        for (int x = 0; x < art.width(); ++x) {
+            if (art.get_pixel(x, y) == wood.mid) art.set_pixel(x, y, wood.dark);
+        }
+    }
+}
+
+// Snow lying two pixels deep on the top edge of what is drawn between the columns.
+void snow_cap(Image& art, int from, int to) {
+    for (int x = from; x < to; ++x) {
+        for (int y = 0; y < art.height(); ++y) {
+            if (art.get_pixel(x, y).a == 0.0F) continue;
+            rect(art, x, y, 1, 2, ramps::BONE.highlight);
+            break;
+        }
+    }
+}
+
+// The moored galleon seen from the dock: its hull with a boarding port where the gangplank meets it (0.517 of
+// the width), three masts with furled sails.
+Art galleon_moored() {
+    auto art = canvas(540, 360);
+    const int deck = 200;
+    for (const int x : {160, 280, 390}) {
+        block(*art, x - 3, 30, 7, deck - 30, ramps::WOOD);
+        for (const int y : {60, 110}) {
+            block(*art, x - 60 + (y - 60) / 5, y, 120 - 2 * (y - 60) / 5, 5, ramps::WOOD);
+            bake::fill_ellipse(*art, {x - 56 + (y - 60) / 5, y - 6, 112 - 2 * (y - 60) / 5, 9}, ramps::BONE.mid);
+            rect(*art, x - 50 + (y - 60) / 5, y - 6, 100 - 2 * (y - 60) / 5, 2, ramps::BONE.highlight);
+        }
+        poly(*art, {Vector2(x + 4, 30), Vector2(x + 30, 36), Vector2(x + 4, 42)}, ramps::RED.mid);
+        bake::draw_line(*art, {x, 34}, {x - 120, deck}, ramps::WOOD.dark);
+        bake::draw_line(*art, {x, 34}, {x + 110, deck}, ramps::WOOD.dark);
+    }
+    // Stern castle on the right, bowsprit on the left.
+    planks(*art, 400, 150, 110, deck - 150 + 2, ramps::WOOD, true);
+    for (int x = 410; x < 500; x += 16) rect(*art, x, 164, 8, 10, ramps::GOLD.light);
+    bake::draw_line(*art, {60, deck + 4}, {2, 150}, ramps::WOOD.mid, 4);
+    const std::vector<Vector2> hull{{20, deck}, {520, deck}, {500, 300}, {450, 345}, {110, 345}, {50, 290}};
+    bake::fill_polygon(*art, hull, ramps::WOOD.mid);
+    strakes(*art, deck + 8, 345, 10, ramps::WOOD);
+    rect(*art, 20, deck, 500, 6, ramps::GOLD.mid);
+    rect(*art, 20, deck, 500, 2, ramps::GOLD.light);
+    for (int x = 80; x < 480; x += 40) {
+        if (std::abs(x - 279) < 30) continue;
+        rect(*art, x, deck + 26, 12, 10, bake::OUTLINE);
+        rect(*art, x, deck + 26, 12, 2, ramps::GOLD.dark);
+    }
+    // The boarding port, lit, at the gangplank.
+    rect(*art, 261, 290, 36, 46, ramps::WOOD.dark);
+    rect(*art, 265, 294, 28, 42, ramps::GOLD.light);
+    rect(*art, 271, 300, 16, 36, ramps::GOLD.highlight);
+    rect(*art, 100, 338, 360, 7, ramps::TEAL.dark);  // waterline
+    return art;
+}
+
+Art ship_gangplank() {
+    auto art = canvas(40, 96);
+    rect(*art, 6, 0, 28, 96, ramps::WOOD.dark);
+    for (int y = 1; y < 96; y += 6) block(*art, 6, y, 28, 5, ramps::WOOD);
+    for (const int x : {2, 35}) {
+        rect(*art, x, 0, 3, 96, ramps::SAND.mid);
+        for (int y = 4; y < 96; y += 12) rect(*art, x, y, 3, 2, ramps::WOOD.mid);
+    }
+    return art;
+}
+
+// The frozen portal: an arch of icy stone; sealed, a dark violet skin of frost fills it, open, the portal light.
+Art portal(bool open) {
+    auto art = canvas(200, 240);
+    const Ramp& rock = ramps::ICE;
+    const Color magic = ramps::VIOLET.highlight;
+    // The opening first, so that the arch's stones frame it.
+    bake::fill_circle(*art, {100, 100}, 62, open ? ramps::VIOLET.light : ramps::VIOLET.dark);
+    rect(*art, 38, 100, 124, 124, open ? ramps::VIOLET.light : ramps::VIOLET.dark);
+    if (open) {
+        for (int r = 54; r > 0; r -= 12) {
+            bake::fill_circle(*art, {100, 130}, r, r / 12 % 2 == 0 ? magic : ramps::VIOLET.light);
+        }
+        bake::fill_circle(*art, {100, 130}, 8, bake::rgb(0xf1dcff));
+    } else {
+        for (int i = 0; i < 14; ++i) {
+            const int x = 44 + (i * 53) % 112;
+            const int y = 70 + (i * 37) % 148;
+            bake::draw_line(*art, {x, y}, {x + 6 - (i % 3) * 6, y + 9}, ramps::ICE.mid);
+        }
+        rect(*art, 96, 120, 8, 2, ramps::VIOLET.mid);
+    }
+    // The arch: a ring of blocks on two pillars, on a step.
+    for (int a = 0; a <= 180; a += 15) {
+        const double rad = (180.0 + a) * M_PI / 180.0;
+        const int bx = 100 + static_cast<int>(std::lround(78 * std::cos(rad)));
+        const int by = 100 + static_cast<int>(std::lround(78 * std::sin(rad)));
+        block(*art, bx - 9, by - 9, 18, 18, rock);
+        rect(*art, bx - 2, by - 2, 4, 4, open ? magic : ramps::VIOLET.mid);  // runes
+    }
+    masonry(*art, 12, 100, 28, 124, rock, 8);
+    masonry(*art, 160, 100, 28, 124, rock, 8);
+    block(*art, 0, 224, 200, 16, ramps::STONE);
+    rect(*art, 4, 224, 192, 2, ramps::BONE.highlight);
+    for (const int x : {14, 26, 162, 176}) rect(*art, x, 100, 4, 10 + x % 7, ramps::BONE.highlight);  // icicles
+    return art;
+}
+
+// The causeway's exit lights, dark until the exit opens.
+Art entrance_brazier(bool lit) {
+    auto art = canvas(31, 40);
+    block(*art, 9, 22, 13, 18, ramps::STONE);
+    rect(*art, 7, 36, 17, 4, ramps::STONE.dark);
+    block(*art, 3, 16, 25, 7, ramps::STONE);
+    if (lit) {
+        poly(*art, {Vector2(5, 16), Vector2(15, 0), Vector2(26, 16)}, ramps::ORANGE.light);
+        poly(*art, {Vector2(10, 16), Vector2(15, 5), Vector2(21, 16)}, ramps::GOLD.light);
+        rect(*art, 14, 10, 3, 6, ramps::GOLD.highlight);
+    } else {
+        for (int x = 6; x < 26; x += 4) rect(*art, x, 13, 3, 3, x % 8 == 2 ? ramps::STONE.dark : bake::OUTLINE);
+    }
+    return art;
+}
+
+Art bridge_lantern(bool lit) {
+    auto art = canvas(19, 38);
+    block(*art, 8, 4, 3, 34, ramps::WOOD);
+    block(*art, 2, 4, 15, 3, ramps::WOOD);
+    block(*art, 2, 8, 7, 11, ramps::STONE);
+    rect(*art, 3, 10, 5, 7, lit ? ramps::GOLD.light : bake::rgb(0x243447));
+    if (lit) rect(*art, 4, 11, 2, 3, ramps::GOLD.highlight);
+    rect(*art, 4, 7, 3, 1, ramps::STONE.dark);
+    return art;
+}
+
+Art portal_pillar(bool lit) {
+    auto art = canvas(39, 96);
+    masonry(*art, 8, 28, 23, 62, ramps::ICE, 8);
+    block(*art, 4, 88, 31, 8, ramps::STONE);
+    block(*art, 5, 24, 29, 6, ramps::STONE);
+    const Color core = lit ? ramps::VIOLET.highlight : ramps::VIOLET.dark;
+    poly(*art, {Vector2(19, 0), Vector2(29, 12), Vector2(19, 24), Vector2(9, 12)}, core);
+    poly(*art, {Vector2(19, 3), Vector2(19, 21), Vector2(11, 12)}, lit ? bake::rgb(0xf1dcff) : ramps::VIOLET.mid);
+    if (lit) {
+        for (const int y : {40, 56, 72}) rect(*art, 17, y, 5, 3, ramps::VIOLET.light);
+    }
+    return art;
+}
+
+// The landmarks floating in the Frostmarch sea: their bottom rows become the waterline.
+Art shipwreck() {
+    auto art = canvas(230, 110);
+    const std::vector<Vector2> hull{{6, 60}, {200, 40}, {226, 70}, {210, 108}, {30, 108}};
+    bake::fill_polygon(*art, hull, ramps::WOOD.mid);
+    strakes(*art, 52, 108, 8, ramps::WOOD);
+    rect(*art, 120, 62, 34, 22, bake::OUTLINE);  // the breach
+    snow_cap(*art, 0, art->width());
+    bake::draw_line(*art, {90, 50}, {70, 2}, ramps::WOOD.dark, 5);
+    bake::draw_line(*art, {150, 46}, {176, 16}, ramps::WOOD.dark, 4);
+    return art;
+}
+
+Art iceberg(int w, int h) {
+    auto art = canvas(w, h);
+    const auto W = static_cast<float>(w);
+    const auto H = static_cast<float>(h);
+    poly(*art,
+         {Vector2(0, H), Vector2(W * 0.18F, H * 0.35F), Vector2(W * 0.45F, 0), Vector2(W * 0.7F, H * 0.3F),
+          Vector2(W, H * 0.65F), Vector2(W, H)},
+         ramps::ICE.light);
+    poly(*art,
+         {Vector2(W * 0.45F, 0), Vector2(W * 0.55F, H), Vector2(W, H), Vector2(W, H * 0.65F),
+          Vector2(W * 0.7F, H * 0.3F)},
+         ramps::ICE.mid);
+    poly(*art, {Vector2(W * 0.18F, H * 0.35F), Vector2(W * 0.45F, 0), Vector2(W * 0.3F, H * 0.6F)},
+         ramps::BONE.highlight);
+    return art;
+}
+
+Art broken_bow() {
+    auto art = canvas(105, 80);
+    poly(*art, {Vector2(4, 80), Vector2(30, 18), Vector2(70, 0), Vector2(100, 80)}, ramps::WOOD.mid);
+    strakes(*art, 12, 80, 8, ramps::WOOD);
+    poly(*art, {Vector2(40, 80), Vector2(58, 60), Vector2(76, 80)}, bake::OUTLINE);
+    snow_cap(*art, 0, art->width());
+    bake::draw_line(*art, {70, 0}, {102, 6}, ramps::WOOD.dark, 3);  // the bowsprit
+    return art;
+}
+
+// The caverns' exit atlas, a 4 x 4 grid of 256 px cells read cropped to their opaque pixels: 8 the tunnel mouth
+// in the cliff, 14 the rockfall before it, 10 the bridge landing, 11 a bridge segment, the others rocks.
+constexpr int CAVERN_CELL = 256;
+constexpr Ramp SLATE{bake::rgb(0x1b2a30), bake::rgb(0x2f4a50), bake::rgb(0x4c7470), bake::rgb(0x86b4a8)};
+
+void boulder(Image& art, int cx, int cy, int rx, int ry, const Ramp& r) {
+    bake::fill_ellipse(art, {cx - rx, cy - ry, 2 * rx, 2 * ry}, r.dark);
+    bake::fill_ellipse(art, {cx - rx + 1, cy - ry, 2 * rx - 3, 2 * ry - 3}, r.mid);
+    bake::fill_ellipse(art, {cx - rx / 2, cy - ry + 2, rx, ry / 2 + 1}, r.light);
+}
+
+void cavern_cell(Image& art, int cell) {
+    const int x0 = (cell % 4) * CAVERN_CELL;
+    const int y0 = (cell / 4) * CAVERN_CELL;
+    const int cx = x0 + CAVERN_CELL / 2;
+    switch (cell) {
+        case 8: {  // the tunnel mouth: a cliff face, a dark arched tunnel at its foot lit by two lanterns
+            masonry(art, x0 + 23, y0 + 40, 210, 200, SLATE, 10);
+            for (int i = 0; i < 12; ++i) boulder(art, x0 + 30 + i * 18, y0 + 44 + (i % 3) * 4, 12, 9, SLATE);
+            bake::fill_circle(art, {cx, y0 + 150}, 50, SLATE.dark);
+            rect(art, cx - 50, y0 + 150, 100, 90, SLATE.dark);
+            bake::fill_circle(art, {cx, y0 + 154}, 44, bake::OUTLINE);
+            rect(art, cx - 44, y0 + 154, 88, 86, bake::OUTLINE);
+            for (int y = y0 + 170; y < y0 + 240; y += 12) rect(art, cx - 40, y, 80, 2, bake::rgb(0x121c22));
+            for (const int side : {-62, 58}) {
+                rect(art, cx + side, y0 + 150, 4, 14, ramps::WOOD.dark);
+                rect(art, cx + side - 1, y0 + 164, 6, 8, ramps::GOLD.light);
+            }
+            break;
+        }
+        case 14:  // the rockfall
+            for (int i = 0; i < 9; ++i) {
+                boulder(art, cx - 48 + (i % 5) * 24, y0 + 200 - (i / 5) * 26 - (i % 2) * 6, 16 + i % 3 * 3, 13,
+                        ramps::STONE);
+            }
+            boulder(art, cx, y0 + 150, 20, 16, ramps::STONE);
+            break;
+        case 10:  // the bridge landing
+            masonry(art, cx - 60, y0 + 120, 120, 80, ramps::STONE, 8);
+            rect(art, cx - 60, y0 + 120, 120, 3, ramps::STONE.highlight);
+            break;
+        case 11:  // a bridge segment
+            masonry(art, cx - 50, y0 + 100, 100, 60, ramps::STONE, 6);
+            rect(art, cx - 50, y0 + 100, 4, 60, SLATE.dark);
+            rect(art, cx + 46, y0 + 100, 4, 60, SLATE.dark);
+            break;
+        default: {  // lake rocks and cliff chunks, each its own shape
+            const int rx = 40 + (cell * 13) % 50;
+            const int ry = 30 + (cell * 7) % 30;
+            boulder(art, cx, y0 + 200 - ry, rx, ry, cell % 2 == 0 ? SLATE : ramps::TEAL);
+            boulder(art, cx + rx / 2, y0 + 205 - ry / 2, rx / 2, ry / 2, ramps::STONE);
+            rect(art, cx - rx + 6, y0 + 198, 2 * rx - 12, 2, ramps::TEAL.highlight);  // wet rim at the water
+            break;
+        }
+    }
+}
+
+Art cavern_exit_atlas() {
+    auto art = canvas(4 * CAVERN_CELL, 4 * CAVERN_CELL);
+    for (int cell = 0; cell < 16; ++cell) cavern_cell(*art, cell);
+    return art;
+}
+
 void bake_exit_gates(bake::BakeOutput& out) {
     const std::string dir = "new map tileset/";
     out.write_picture(dir + "Pixel-Art Castle Bridge Tile Set.png", *bridge_sheet());
@@ -346,6 +738,32 @@ void bake_exit_gates(bake::BakeOutput& out) {
     out.write_picture(dir + "Golden Padlock Sparkle Animation.png", *sparkle_sheet());
     out.write_picture(dir + "royal_gate/gate_closed.png", *royal_gate(false));
     out.write_picture(dir + "royal_gate/gate_open.png", *royal_gate(true));
+    out.write_picture(dir + "royal_gate/palace_closed.png", *palace(false));
+    out.write_picture(dir + "royal_gate/palace_open.png", *palace(true));
+    out.write_picture(
+        dir + "royal_gate/bridge_north.png",
+        *causeway_piece(250, 310, 53, 307, {{59, 23}, {190, 23}, {56, 135}, {195, 135}, {56, 255}, {194, 255}}));
+    out.write_picture(
+        dir + "royal_gate/bridge_middle.png",
+        *causeway_piece(196, 340, 27, 335, {{26, 21}, {169, 22}, {24, 150}, {171, 150}, {24, 285}, {172, 285}}));
+    out.write_picture(dir + "royal_gate/bridge_south.png", *causeway_piece(244, 292, 6, 286, {{49, 108}, {194, 108}}));
+    out.write_picture(dir + "desert/gate_locked.png", *dock_gate(false));
+    out.write_picture(dir + "desert/gate_open.png", *dock_gate(true));
+    out.write_picture(dir + "desert/galleon_moored.png", *galleon_moored());
+    out.write_picture(dir + "desert/ship_gangplank.png", *ship_gangplank());
+    out.write_picture(dir + "snow/portal_closed.png", *portal(false));
+    out.write_picture(dir + "snow/portal_open.png", *portal(true));
+    for (const bool lit : {false, true}) {
+        const std::string ending = lit ? "_lit.png" : "_unlit.png";
+        out.write_picture(dir + "snow/entrance_brazier" + ending, *entrance_brazier(lit));
+        out.write_picture(dir + "snow/bridge_lantern" + ending, *bridge_lantern(lit));
+        out.write_picture(dir + "snow/portal_pillar" + ending, *portal_pillar(lit));
+    }
+    out.write_picture(dir + "snow/shipwreck.png", *shipwreck());
+    out.write_picture(dir + "snow/iceberg.png", *iceberg(135, 100));
+    out.write_picture(dir + "snow/iceberg_small.png", *iceberg(80, 56));
+    out.write_picture(dir + "snow/broken_bow.png", *broken_bow());
+    out.write_picture(dir + "Water Cavern Cliff and Exit Atlas.png", *cavern_exit_atlas());
 }
 
 }  // namespace

@@ -32,16 +32,6 @@ std::vector<engine::Rect2i> bridge_stack() {
     return pieces;
 }
 
-std::unique_ptr<engine::Sprite2D> art_sprite(const char* name, std::shared_ptr<engine::Texture> texture, Vector2 at,
-                                             float scale) {
-    auto sprite = std::make_unique<engine::Sprite2D>(name);
-    sprite->set_centered(false);
-    sprite->set_texture(std::move(texture));
-    sprite->set_position(at.round());
-    sprite->set_scale({scale, scale});
-    return sprite;
-}
-
 std::shared_ptr<engine::ShaderMaterial> smog_material(const char* program) {
     return engine::ShaderMaterial::create(engine::Shader::load(std::string("Shaders/") + program));
 }
@@ -106,7 +96,7 @@ void CastleGateScene::_build_bridge() {
         if (image) clean_transparent(*image);
         const Vector2 size = piece.size.to_vector2() * BRIDGE_SCALE;
         const float top = bottom - size.y;
-        add_child(art_sprite("BridgePiece", exit_art::texture(image), {_gate_base.x - size.x / 2.0F, top},
+        add_child(exit_art::sprite("BridgePiece", exit_art::texture(image), {_gate_base.x - size.x / 2.0F, top},
                              BRIDGE_SCALE));
         bottom = std::round(top) + 1.0F;
     }
@@ -120,9 +110,9 @@ void CastleGateScene::_build_castle() {
         exit_art::texture(exit_art::region(exit_art::load_sheet("Pixel Art Castle with Blue Roofs.png"), CASTLE_RECT));
     _castle_open =
         exit_art::texture(exit_art::region(exit_art::load_sheet("Open Castle Doors in Golden Light.png"), CASTLE_RECT));
-    _castle = add_child(art_sprite("Castle", _castle_closed, origin, c));
+    _castle = add_child(exit_art::sprite("Castle", _castle_closed, origin, c));
     _castle_arch = exit_foreground::create(*_castle, CASTLE_FOREGROUND_HEIGHT, "CastleArchForeground");
-    engine::Sprite2D* smog = add_child(art_sprite("CastleSmog", _castle_closed, origin, c));
+    engine::Sprite2D* smog = add_child(exit_art::sprite("CastleSmog", _castle_closed, origin, c));
     auto material = smog_material("castle_smog");
     material->set_shader_parameter("image_size", CASTLE_RECT.size.to_vector2());
     smog->set_material(material);
@@ -186,7 +176,7 @@ void CastleGateScene::_build_gate() {
         exit_art::region(exit_art::load_sheet("Open Portcullis Castle Gate.png"), GATE_RECT);
     if (open) blend_apron(*open, g);
     _gate_open = exit_art::texture(open);
-    _gate = add_child(art_sprite("Gate", _gate_closed, origin, g));
+    _gate = add_child(exit_art::sprite("Gate", _gate_closed, origin, g));
     _gate_arch = exit_foreground::create(*_gate, ARCH_FOREGROUND_HEIGHT, "GateArchForeground");
     _build_sparkle(origin, g);
 }

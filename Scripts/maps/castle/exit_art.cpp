@@ -1,5 +1,7 @@
 #include "Scripts/maps/castle/exit_art.h"
 
+#include <utility>
+
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/core/log.h"
@@ -30,6 +32,16 @@ std::shared_ptr<engine::Image> region(const std::shared_ptr<engine::Image>& shee
 std::shared_ptr<engine::Texture> texture(const std::shared_ptr<engine::Image>& image) {
     if (!image || image->is_empty()) return nullptr;
     return engine::ImageTexture::create_from_image(*image);
+}
+
+std::unique_ptr<engine::Sprite2D> sprite(const char* name, std::shared_ptr<engine::Texture> texture,
+                                         engine::Vector2 at, float scale) {
+    auto picture = std::make_unique<engine::Sprite2D>(name);
+    picture->set_centered(false);
+    picture->set_texture(std::move(texture));
+    picture->set_position(at.round());
+    picture->set_scale({scale, scale});
+    return picture;
 }
 
 std::unique_ptr<engine::AnimatedSprite2D> sparkle(float scale) {

@@ -25,6 +25,9 @@ std::shared_ptr<engine::Image> load_sheet(const std::string& file);
 // The region of the sheet, clipped to it; null when the sheet is null.
 std::shared_ptr<engine::Image> region(const std::shared_ptr<engine::Image>& sheet, engine::Rect2i rect);
 std::shared_ptr<engine::Texture> texture(const std::shared_ptr<engine::Image>& image);
+// An art sprite as the gate scenes draw them: not centred, its top-left corner on a whole local pixel.
+std::unique_ptr<engine::Sprite2D> sprite(const char* name, std::shared_ptr<engine::Texture> texture,
+                                         engine::Vector2 at, float scale);
 // A centred, hidden sprite playing the six-frame burst once at 10 frames a second, hiding again when it ends.
 std::unique_ptr<engine::AnimatedSprite2D> sparkle(float scale);
 // Shows the burst from its first frame when `play`, else hides it; nothing without a sparkle.

@@ -11,6 +11,10 @@
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_2d.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -180,6 +184,104 @@ TEST_F(OutdoorExitTest, ThePortalSealFadesIn065Seconds) {
     EXPECT_EQ(at_once->seal_strength(), 0.0F);
     at_once->set_open(false);
     EXPECT_EQ(at_once->seal_strength(), 1.0F);
+}
+
+// The seal's drawing runs in the tree's draw stage.
+class PortalSealTest : public OutdoorExitTest {
+protected:
+    engine::NullBackend backend_;
+    engine::Renderer renderer_{tree_, backend_};
+};
+
+// The seal stands across the passage about 26 px inside the gate; its release ring reaches 20 + 42 × release.
+TEST_F(PortalSealTest, TheSealIsDrawnWhileItHoldsAndNothingOfItStaysOnceReleased) {
+    const Vector2 seal_centre = Vector2(1000, 900) - ISLAND_ORIGIN - Vector2(0, 26);
+    const auto half_width = [&](const OutdoorExit& exit) {
+        const engine::CanvasCommands& drawn = exit.get_draw_commands();
+        if (drawn.empty()) return 0.0F;
+        const Rect2 box = drawn.bounds();
+        return std::max(seal_centre.x - box.position.x, box.end().x - seal_centre.x);
+    };
+    const struct {
+        const char* what;
+        bool open, animate;
+        double seconds;
+        float min_half, max_half;  // 0, 0: nothing drawn
+    } cases[] = {
+        {"closed", false, false, 0.1, 31, 45},
+        {"opened at once", true, false, 0.1, 0, 0},
+        {"releasing, 0.9 let go", true, true, 0.585, 57.8F, 62},
+        {"released", true, true, 0.7, 0, 0},
+    };
+    for (const auto& c : cases) {
+        OutdoorExit* exit = add(record("snow"));
+        tree_.iterate(0.0);
+        if (c.open) exit->set_open(true, c.animate);
+        for (double t = 0; t < c.seconds - 1e-9; t += 0.0325) tree_.iterate(std::min(0.0325, c.seconds - t));
+        const float half = half_width(*exit);
+        EXPECT_GE(half, c.min_half) << c.what;
+        EXPECT_LE(half, c.max_half) << c.what;
+        if (c.max_half == 0) {
+            EXPECT_TRUE(exit->get_draw_commands().empty()) << c.what;
+            exit->set_open(false);
+            tree_.iterate(0.0);
+            EXPECT_FALSE(exit->get_draw_commands().empty()) << c.what << ": closing brings the seal back";
+        }
+    }
+    for (const char* flag : {"desert", "cavern"}) {
+        const OutdoorExit* exit = add(record(flag));
+        tree_.iterate(0.1);
+        EXPECT_TRUE(exit->get_draw_commands().empty()) << flag << " has no seal";
+    }
+}
+
+// The art the zones will name, as baked: each state shows its own picture at the record's size.
+TEST_F(OutdoorExitTest, TheBakedArtShowsEachStateOfTheDockPortalAndLights) {
+    const auto baked = [](const char* file, Vector2 size) {
+        return Dictionary{{"texture", std::string("new map tileset/") + file}, {"size", size * 2.5F}};
+    };
+    const auto baked_states = [&](const char* closed, const char* open, Vector2 size) {
+        return Dictionary{{"closed", baked(closed, size)}, {"open", baked(open, size)}};
+    };
+    const struct {
+        const char* flag;
+        const char* key;
+        Dictionary art;
+        engine::Vector2i closed_size;
+    } cases[] = {
+        {"desert", "dock_gate", baked_states("desert/gate_locked.png", "desert/gate_open.png", {76, 60}), {76, 60}},
+        {"snow", "portal", baked_states("snow/portal_closed.png", "snow/portal_open.png", {200, 240}), {200, 240}},
+    };
+    for (const auto& c : cases) {
+        Dictionary layout = record(c.flag);
+        layout.set(c.key, c.art);
+        Dictionary light = baked_states("snow/bridge_lantern_unlit.png", "snow/bridge_lantern_lit.png", {19, 38});
+        Dictionary closed_light = light.get("closed").as_dictionary();
+        closed_light.set("pixel", Vector2(1030, 840));
+        light.set("closed", closed_light);
+        layout.set("exit_lights", Array{light});
+        OutdoorExit* exit = add(layout);
+        EXPECT_FALSE(log_.contains(engine::LogLevel::Error, "could not load")) << c.flag;
+        std::vector<engine::Sprite2D*> art;
+        for (engine::Node* child : exit->get_children()) {
+            if (std::string(child->get_name()).starts_with("ExitArt"))
+                art.push_back(dynamic_cast<engine::Sprite2D*>(child));
+        }
+        ASSERT_EQ(art.size(), 2U) << c.flag << ": the exit and its light";
+        std::vector<std::shared_ptr<engine::Texture>> closed;
+        for (const engine::Sprite2D* sprite : art) {
+            ASSERT_NE(sprite->get_texture(), nullptr) << c.flag;
+            closed.push_back(sprite->get_texture());
+        }
+        EXPECT_EQ(closed[0]->get_size(), c.closed_size) << c.flag;
+        EXPECT_NEAR(art[0]->get_scale().x, 1.0F, 1e-5F) << c.flag << " is drawn at its baked size";
+        EXPECT_NEAR(art[0]->get_scale().y, 1.0F, 1e-5F) << c.flag;
+        exit->set_open(true);
+        for (size_t i = 0; i < art.size(); ++i) {
+            ASSERT_NE(art[i]->get_texture(), nullptr) << c.flag;
+            EXPECT_NE(art[i]->get_texture(), closed[i]) << c.flag << " piece " << i << " shows its open art";
+        }
+    }
 }
 
 TEST_F(OutdoorExitTest, MissingArtIsNamedAndLeftOut) {

@@ -14,6 +14,7 @@
 #include "engine/physics/physics_body_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
+#include "engine/render/texture.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
 #include "map_fixtures.h"
@@ -85,6 +86,17 @@ protected:
         Gate* raw = tree_.get_root()->add_child(std::move(gate));
         if constexpr (std::is_same_v<Gate, ThroneGateScene>) raw->gate_only = true;
         raw->setup(gate_base, unlocked);
+        return raw;
+    }
+    ThroneGateScene* add_throne(Vector2 gate_base, bool gate_only, bool passage = true, bool crop_curtains = false) {
+        auto gate = std::make_unique<ThroneGateScene>();
+        gate->set_position({-1600, -1280});
+        gate->set_scale({2.5F, 2.5F});
+        gate->gate_only = gate_only;
+        gate->passage = passage;
+        gate->crop_curtains = crop_curtains;
+        ThroneGateScene* raw = tree_.get_root()->add_child(std::move(gate));
+        raw->setup(gate_base);
         return raw;
     }
     static std::vector<Rect2> gate_body_rects(const StageMapProps& props) {
@@ -185,6 +197,113 @@ TEST_F(ExitTest, ThroneGateWorkedExampleInGateOnlyMode) {
                                            {532, 140, 10, 20},
                                            {492, 126, 40, 18}});
     ASSERT_EQ(gate->glows().size(), 4U);
+}
+
+TEST_F(ExitTest, TheCausewayJoinsItsPiecesNorthFromTheGate) {
+    using Piece = ThroneGateScene::Piece;
+    const auto art = [](Piece piece) {
+        switch (piece) {
+            case Piece::South: return engine::Vector2i(244, 292);
+            case Piece::Middle: return engine::Vector2i(196, 340);
+            case Piece::North: break;
+        }
+        return engine::Vector2i(250, 310);
+    };
+    // Each later top lies 3 px over the previous joint and lands on a half pixel, which rounds away from zero.
+    const struct {
+        Vector2 gate_base;
+        Vector2 north, middle, south;
+    } cases[] = {
+        {{512, 400}, {468, 21}, {478, 116}, {469, 228}},
+        {{100, 80}, {56, -300}, {66, -205}, {57, -92}},
+        {{512.5F, 400}, {469, 21}, {478, 116}, {470, 228}},
+    };
+    for (const auto& c : cases) {
+        const auto layout = ThroneGateScene::causeway_layout(c.gate_base, art);
+        ASSERT_EQ(layout.size(), 3U);
+        EXPECT_EQ(layout[0].piece, Piece::North) << "the farthest piece is drawn first";
+        EXPECT_EQ(layout[1].piece, Piece::Middle);
+        EXPECT_EQ(layout[2].piece, Piece::South);
+        expect_near(layout[0].position, c.north, "north");
+        expect_near(layout[1].position, c.middle, "middle");
+        expect_near(layout[2].position, c.south, "south");
+    }
+}
+
+TEST_F(ExitTest, TheCausewayAndPalaceRunTheCorridorToTheNorthPiece) {
+    const Vector2 g{512, 400};
+    ThroneGateScene* gate = add_throne(g, false);
+    ASSERT_EQ(gate->causeway().size(), 3U);
+    const float t = gate->causeway().front()->get_position().y;
+    EXPECT_FLOAT_EQ(gate->bridge_top(), t);
+    EXPECT_FLOAT_EQ(t, 21.0F) << "the baked pieces are 244 x 292, 196 x 340 and 250 x 310";
+    expect_rect(gate->corridor(), {g.x - 20, t, 40, g.y - t}, "corridor");
+    expect_rect(gate->door_rect(), {g.x - 20, t + 4, 40, 40}, "door");
+    // The palace's stair foot (row 556 at half scale) stands on the north piece's landing (row 92 at 0.35).
+    ASSERT_NE(gate->palace_sprite(), nullptr);
+    expect_near(gate->palace_sprite()->get_position(), {358, -225}, "palace");
+    EXPECT_EQ(gate->glows().size(), 6U + 6U + 2U + 6U + 4U);
+    EXPECT_EQ(gate->find_child("Passage", false), nullptr) << "the dark passage needs gate-only mode";
+    const auto closed = gate->palace_sprite()->get_texture();
+    gate->set_open(true, true);
+    EXPECT_NE(gate->palace_sprite()->get_texture(), closed);
+    EXPECT_TRUE(gate->sparkle()->is_visible());
+    const std::vector<Rect2> open = gate->collision_rects();
+    ASSERT_EQ(open.size(), 5U);
+    expect_rect(open[2], {g.x - 30, t, 10, g.y - 40 - t}, "left wall along the causeway");
+    expect_rect(open[4], {g.x - 20, t - 14, 40, 18}, "far end");
+    gate->set_open(false);
+    EXPECT_EQ(gate->palace_sprite()->get_texture(), closed);
+}
+
+TEST_F(ExitTest, ACausewayWithoutItsArtIsNamedAndStillLaidOut) {
+    maps_testing::TempResources res;
+    res.copy_baked("new map tileset/royal_gate/gate_closed.png");
+    res.copy_baked("new map tileset/royal_gate/gate_open.png");
+    const maps_testing::ScopedResourceDir use(res.path());
+    ThroneGateScene* gate = add_throne({512, 400}, false);
+    EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "royal_gate/palace_closed.png"));
+    EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "royal_gate/bridge_north.png"));
+    // Pieces of no size still join 3 px over each joint: 330, then 217.5 and 122.65 rounded.
+    ASSERT_EQ(gate->causeway().size(), 3U);
+    EXPECT_FLOAT_EQ(gate->bridge_top(), 123.0F);
+    expect_rect(gate->corridor(), {492, 123, 40, 277}, "corridor");
+    gate->set_open(true, true);
+    EXPECT_TRUE(gate->opened());
+    EXPECT_EQ(gate->palace_sprite()->get_texture(), nullptr);
+    EXPECT_NE(gate->gate_sprite()->get_texture(), nullptr);
+}
+
+TEST_F(ExitTest, GateOnlyModeHasNoCausewayAndDarkensTheArchOnlyWhenAsked) {
+    const Vector2 g{512, 200};
+    const ThroneGateScene* dark = add_throne(g, true, true);
+    EXPECT_TRUE(dark->causeway().empty());
+    EXPECT_EQ(dark->palace_sprite(), nullptr);
+    EXPECT_EQ(dark->glows().size(), 4U);
+    const auto* passage = dynamic_cast<const engine::ColorRect*>(dark->find_child("Passage", false));
+    ASSERT_NE(passage, nullptr);
+    EXPECT_EQ(passage->get_size(), Vector2(43, 49));
+    EXPECT_EQ(dark->get_child(0), passage) << "the passage shows through the arch, behind the gate";
+    EXPECT_EQ(add_throne(g, true, false)->find_child("Passage", false), nullptr);
+}
+
+TEST_F(ExitTest, TheCurtainsAreCutOnlyInGateOnlyModeOrWhenAsked) {
+    const struct {
+        bool gate_only, crop_curtains, curtains_kept;
+    } cases[] = {{false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}};
+    for (const auto& c : cases) {
+        ThroneGateScene* gate = add_throne({512, 400}, c.gate_only, false, c.crop_curtains);
+        for (const bool open : {false, true}) {
+            gate->set_open(open);
+            const std::shared_ptr<engine::Image> art = gate->gate_sprite()->get_texture()->get_image();
+            ASSERT_NE(art, nullptr);
+            // Row 200 crosses both baked curtains and both towers.
+            EXPECT_EQ(art->get_pixel(71, 200).a > 0.0F, c.curtains_kept) << c.gate_only << c.crop_curtains << open;
+            EXPECT_EQ(art->get_pixel(501, 200).a > 0.0F, c.curtains_kept) << c.gate_only << c.crop_curtains << open;
+            EXPECT_GT(art->get_pixel(72, 200).a, 0.0F);
+            EXPECT_GT(art->get_pixel(500, 200).a, 0.0F);
+        }
+    }
 }
 
 TEST_F(ExitTest, OpeningWithoutAnimationShowsNoSparkleAndNoSmog) {
