@@ -1,5 +1,6 @@
 #include "engine/core/atomic_file_writer.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -76,7 +77,8 @@ void AtomicFileWriter::settle() {
         failure = last_failure_;
     }
     // Told outside the lock: a callback may hand over again.
-    if (lost != 0 && lost_) lost_(failure);
+    if (lost > told_ && lost_) lost_(failure);
+    told_ = std::max({told_, written, lost});
     while (!unsettled_.empty() && (unsettled_.front().first <= written || unsettled_.front().first <= lost)) {
         auto [ticket, settled] = std::move(unsettled_.front());
         unsettled_.pop_front();

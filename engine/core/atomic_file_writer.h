@@ -81,6 +81,7 @@ private:
 
     // Owner thread only.
     std::deque<std::pair<Ticket, Settled>> unsettled_;
+    Ticket told_ = 0;  // the newest ticket settled
 
     std::thread worker_;  // last: starts once everything it uses is built
 };

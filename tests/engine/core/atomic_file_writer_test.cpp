@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/core/file_layer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "gated_file_layer.h"
 #include "temp_folder.h"
 
 namespace engine {
@@ -22,72 +21,6 @@ using testing::exists;
 using testing::file_text;
 using testing::put_file;
 
-// Holds every write at its open until the test lets it through, so a test decides what is queued behind a write
-// in flight; remembers the bytes of every write that reached the disk layer.
-class GatedFileLayer final : public FileLayer {
-public:
-    explicit GatedFileLayer(FileLayer& inner) : inner_(inner) {}
-
-    void close_gate() {
-        const std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void open_gate() {
-        {
-            const std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-    void wait_until_held() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return held_ > 0; });
-    }
-    std::vector<std::string> written() const {
-        const std::lock_guard lock(mutex_);
-        return written_;
-    }
-
-    OpenResult open_for_write(const std::string& path, unsigned mode) override {
-        {
-            std::unique_lock lock(mutex_);
-            ++held_;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
-            --held_;
-        }
-        return inner_.open_for_write(path, mode);
-    }
-    Error write(FileHandle handle, std::string_view data) override {
-        {
-            const std::lock_guard lock(mutex_);
-            written_.emplace_back(data);
-        }
-        return inner_.write(handle, data);
-    }
-    Error fsync(FileHandle handle) override { return inner_.fsync(handle); }
-    Error close(FileHandle handle) override { return inner_.close(handle); }
-    ReadResult read_whole(const std::string& path, size_t max_bytes) override {
-        return inner_.read_whole(path, max_bytes);
-    }
-    Error rename_replace(const std::string& from, const std::string& to) override {
-        return inner_.rename_replace(from, to);
-    }
-    Error remove(const std::string& path) override { return inner_.remove(path); }
-    Error fsync_folder(const std::string& path) override { return inner_.fsync_folder(path); }
-    PathKind path_kind(const std::string& path) override { return inner_.path_kind(path); }
-    ListResult list_folder(const std::string& path) override { return inner_.list_folder(path); }
-    Error make_folder(const std::string& path, unsigned mode) override { return inner_.make_folder(path, mode); }
-
-private:
-    FileLayer& inner_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = true;
-    int held_ = 0;
-    std::vector<std::string> written_;
-};
-
 constexpr size_t kCap = 1 << 20;
 
 class AtomicFileWriterTest : public ::testing::Test {
@@ -95,7 +28,7 @@ protected:
     testing::TempFolder folder;
     const std::string target = folder / "save.cfg";
     FaultyFileLayer faulty{file_layer()};
-    GatedFileLayer gated{faulty};
+    testing::GatedFileLayer gated{faulty};
     ScopedFileLayer scope{gated};
     LogCapture log;
     std::vector<std::string> settled;  // "<bytes>:ok" or "<bytes>:failed", in the order they were told
@@ -199,6 +132,7 @@ TEST_F(AtomicFileWriterTest, FailedWritesSettleAsFailedOnlyWhenNothingNewerCarri
         hand_over("third");
         gated.open_gate();
         writer->wait();
+        writer->settle();  // a loss is told once
 
         const std::vector<std::string> after = gated.written();
         EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before.size()), after.end()),
