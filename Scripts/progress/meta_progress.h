@@ -35,7 +35,8 @@ std::optional<engine::ConfigFile> _load();
 // Makes `copy` the save: with capture_rewards, reward_notices::capture first records in `copy` what it gained over
 // the stored save (exp_percent: the operation's hero-EXP prize in percent of a level; reward_result: a result line
 // shown with the gains). Then the text goes to the companion, which is synced and renamed over the save. False,
-// with the old save byte for byte and no companion left, when any step fails.
+// with the old save byte for byte and no companion left, when any step fails. Under OffFrameCommits it answers
+// once the text is handed to the writer.
 bool save_transaction(engine::ConfigFile& copy, bool capture_rewards = true, double exp_percent = 0,
                       std::string_view reward_result = {});
 
