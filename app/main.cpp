@@ -36,6 +36,7 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
@@ -206,5 +207,8 @@ int main(int argc, char** argv) {
         if (!first_scene) return 2;
     }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
-    return run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
+    const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
+    // Quitting mid-run must not lose a commit still on its way to disk.
+    meta_progress::wait_for_commits();
+    return code;
 }

@@ -1,9 +1,10 @@
 // The combat-progress commits of a scripted two-minute campaign stage: 100 mob kills spread over the clock, a boss
 // after every 30th, one floor wipe of 12 mobs, six floor EXP gems and eight first sightings, on the save of a
-// long-played game. Each commit point commits as it happens, so the figures are the number of commits, their total
-// time and the longest frame that held one (against the 16.7 ms frame budget). The disk drifts on a shared machine,
-// so after every frame that committed the same save bytes are also written through the bare durable write, and the
-// goal is reported as the ratio of the two totals.
+// long-played game. Each commit point hands the save to the background writer as it happens, and every frame
+// settles the writer as the run does, so the figures are the number of commits, their total time on the frame
+// and the longest frame that held one (against the 16.7 ms frame budget). The disk drifts on a shared machine,
+// so after every frame that committed the same save bytes are also written through the bare durable write, and
+// the frame times are also reported against that write measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
         int commits = 0;
         bool saved = true;
         const Clock::time_point start = Clock::now();
+        meta_progress::settle_commits();
         if (next_kind < kKinds.size() && frame % 600 == 10) {
             hero->_on_monster_encountered(kKinds[next_kind] + (next_kind < 3 ? "" : "_boss"));
             ++next_kind;
@@ -108,7 +110,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
             hero->_batch_killing = true;
             for (int i = 0; i < WIPE_KILLS; ++i) kill(*scene, *hero, false, "eyeclops");
             hero->_batch_killing = false;
-            saved = saved && hero->_flush_combat_rewards();
+            saved = saved && hero->_hand_over_combat_rewards("Rewards save failed - retry Menu");
             hero->_gain_experience(0);
             ++commits;
         }
@@ -133,7 +135,9 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
         figures.bare_total += Clock::now() - bare;
         tree.iterate(0.0);
     }
-    return true;
+    // Off the clock: the stage ends with every write landed and nothing handed back.
+    meta_progress::wait_for_commits();
+    return !hero->_combat_progress_pending();
 }
 
 // Every catalogue enemy but the ones the stage meets first.
@@ -171,6 +175,8 @@ void BM_ScriptedStageCommits(benchmark::State& state) {
     state.counters["longest_frame_of_budget"] = milliseconds(figures.longest_frame) / FRAME_BUDGET_MS;
     state.counters["bare_write_total_ms"] = milliseconds(figures.bare_total) * per_stage;
     state.counters["commit_to_bare_ratio"] = milliseconds(figures.commit_total) / milliseconds(figures.bare_total);
+    const double bare_write_ms = figures.commits > 0 ? milliseconds(figures.bare_total) / figures.commits : 0.0;
+    state.counters["longest_frame_to_bare_write"] = milliseconds(figures.longest_frame) / bare_write_ms;
 }
 BENCHMARK(BM_ScriptedStageCommits)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include "Scripts/progress/meta_progress.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/atomic_file_writer.h"
 #include "engine/core/error.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -29,7 +31,55 @@ void remove_left_companion(std::string_view failure_line) {
     }
 }
 
+void report_failure(const engine::WriteOutcome& outcome) {
+    if (outcome.failed_step == engine::AtomicWriteStep::Rename) {
+        engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(outcome.error));
+        remove_left_companion("Cannot remove uncommitted reward save: ");
+    } else {
+        engine::log_error(std::string("Cannot save stage rewards: ") + engine::error_text(outcome.error));
+        remove_left_companion("Cannot remove partial reward save: ");
+    }
+}
+
+// Main thread only, like every commit.
+std::unique_ptr<engine::AtomicFileWriter>& live_writer() {
+    static std::unique_ptr<engine::AtomicFileWriter> writer;
+    return writer;
+}
+
+// The writer of the save in the current user folder (tests move the folder between cases).
+engine::AtomicFileWriter& save_writer() {
+    std::unique_ptr<engine::AtomicFileWriter>& writer = live_writer();
+    const std::string path = engine::user_path(SAVE_PATH);
+    if (!writer || writer->path() != path) {
+        if (writer) writer->wait();
+        writer.reset();
+        writer = std::make_unique<engine::AtomicFileWriter>(path, std::string(COMPANION_SUFFIX), report_failure);
+    }
+    return *writer;
+}
+
+OffFrameCommits*& open_off_frame_commits() {
+    static OffFrameCommits* innermost = nullptr;
+    return innermost;
+}
+
 }  // namespace
+
+OffFrameCommits::OffFrameCommits(std::function<void(bool saved)> settled)
+    : settled_(std::move(settled)), outer_(open_off_frame_commits()) {
+    open_off_frame_commits() = this;
+}
+
+OffFrameCommits::~OffFrameCommits() { open_off_frame_commits() = outer_; }
+
+void settle_commits() {
+    if (const std::unique_ptr<engine::AtomicFileWriter>& writer = live_writer()) writer->settle();
+}
+
+void wait_for_commits() {
+    if (const std::unique_ptr<engine::AtomicFileWriter>& writer = live_writer()) writer->wait();
+}
 
 std::optional<engine::ConfigFile> _load() { return equipment_progress::read(); }
 
@@ -39,21 +89,20 @@ bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp
         reward_notices::capture(equipment_progress::read_shared().get(), copy, exp_percent, reward_result);
     }
     std::string text = copy.encode_to_text();
-    engine::AtomicWriteStep failed_step = engine::AtomicWriteStep::None;
-    const engine::Error error = engine::write_file_atomic(engine::user_path(SAVE_PATH), text, COMPANION_SUFFIX,
-                                                          engine::kDefaultFileMode, &failed_step);
-    if (error == engine::Error::Ok) {
-        stored_save::keep(std::move(text), copy);
+    // Kept before the write ends: the kept state answers only while the file holds exactly these bytes.
+    stored_save::keep(text, copy);
+    engine::AtomicFileWriter& writer = save_writer();
+    if (const OffFrameCommits* off_frame = open_off_frame_commits()) {
+        writer.hand_over(std::move(text), [settled = off_frame->settled_](const engine::WriteOutcome& outcome) {
+            if (settled) settled(outcome.ok());
+        });
         return true;
     }
-    if (failed_step == engine::AtomicWriteStep::Rename) {
-        engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(error));
-        remove_left_companion("Cannot remove uncommitted reward save: ");
-    } else {
-        engine::log_error(std::string("Cannot save stage rewards: ") + engine::error_text(error));
-        remove_left_companion("Cannot remove partial reward save: ");
-    }
-    return false;
+    engine::WriteOutcome outcome;
+    writer.hand_over(std::move(text), [&outcome](const engine::WriteOutcome& ended) { outcome = ended; });
+    // Settles this commit and, before it, every one still on its way.
+    writer.wait();
+    return outcome.ok();
 }
 
 void summary_add(engine::ConfigFile& copy, std::string_view key, double amount) {

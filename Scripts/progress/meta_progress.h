@@ -7,6 +7,7 @@
 // position (0, 0). Clock-dependent rules take `now` in unix seconds; a negative value means the system clock.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +35,32 @@ std::optional<engine::ConfigFile> _load();
 // Makes `copy` the save: with capture_rewards, reward_notices::capture first records in `copy` what it gained over
 // the stored save (exp_percent: the operation's hero-EXP prize in percent of a level; reward_result: a result line
 // shown with the gains). Then the text goes to the companion, which is synced and renamed over the save. False,
-// with the old save byte for byte and no companion left, when any step fails.
+// with the old save byte for byte and no companion left, when any step fails. Under OffFrameCommits it answers
+// once the text is handed to the writer.
 bool save_transaction(engine::ConfigFile& copy, bool capture_rewards = true, double exp_percent = 0,
                       std::string_view reward_result = {});
+
+// While one lives, save_transaction hands the save to a background writer and answers true at once, for commit
+// points whose rules allow learning the outcome later (the run's combat progress). `settled` learns it on this
+// thread, at a later settle_commits or wait_for_commits; a failure there left the save as the last good write.
+// Every load sees the newest bytes handed over, and every other commit waits for the writer first.
+class OffFrameCommits {
+public:
+    explicit OffFrameCommits(std::function<void(bool saved)> settled);
+    ~OffFrameCommits();
+    OffFrameCommits(const OffFrameCommits&) = delete;
+    OffFrameCommits& operator=(const OffFrameCommits&) = delete;
+
+private:
+    friend bool save_transaction(engine::ConfigFile&, bool, double, std::string_view);
+    std::function<void(bool saved)> settled_;
+    OffFrameCommits* outer_;
+};
+
+// Tells off-frame commits whose write has ended; never waits for the disk.
+void settle_commits();
+// Waits until every commit handed over was written or failed, then tells them (leaving a scene, quitting).
+void wait_for_commits();
 
 // Adds a run's gain to `rewards/run_summary` of a loaded copy (the caller commits); amounts not above 0 are ignored.
 void summary_add(engine::ConfigFile& copy, std::string_view key, double amount);

@@ -775,4 +775,15 @@ public:
     // Scripts cannot know where a seeded map puts its exit or drops floor equipment: with this set, once the
     // stage's targets are met the hero steps onto the floor equipment, then onto the open exit.
     static inline bool exit_aid = false;
+
+    // ------------------------------------------------------------------ run progress: commits off the frame
+    // The in-run commit points hand the buffers to the save's background writer; false, with the buffers kept,
+    // when nothing could be handed over. A write that fails later gives its record back to the buffers. Either
+    // failure announces `failure_text` (hold 2 s); writes failing together announce each of their texts once.
+    bool _hand_over_combat_rewards(std::string_view failure_text, int failure_size = 16);
+    bool _commit_combat_progress(bool off_frame, std::string_view failure_text = {}, int failure_size = 16);
+    void _settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
+                              const std::string& failure_text, int failure_size);
+    int _combat_writes_in_flight = 0;
+    std::vector<std::pair<std::string, int>> _combat_write_failures;  // notices (text, size) of failed writes
 };

@@ -17,7 +17,6 @@
 
 namespace {
 
-const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 constexpr int64_t EMPTY_OFFER_EXP = 3;
 constexpr double TICKET_CHANCE_DAY_SECONDS = 86400.0;
 
@@ -116,7 +115,7 @@ void HeroNode::_apply_chest() {
             _pending_ticket_rewards.set(key, _pending_ticket_rewards.get(key, 0).as_int() + amount.as_int());
         }
         _chest_ticket_bonus.clear();
-        if (!_flush_combat_rewards()) _announce("Ticket save failed - retry Menu", 16, kFailure, 2.0);
+        _hand_over_combat_rewards("Ticket save failed - retry Menu");
     }
     if (_pending_chest.empty()) {
         _experience += EMPTY_OFFER_EXP;

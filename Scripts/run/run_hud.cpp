@@ -488,7 +488,7 @@ void HeroNode::_use_screen_kill() {
         }
     }
     _batch_killing = false;
-    if (!_flush_combat_rewards()) _announce("Rewards save failed - retry Menu", 16, kFailure, 2.0);
+    _hand_over_combat_rewards("Rewards save failed - retry Menu");
     _refresh_run_progress();
     _spawn_fx("ring", get_global_position(), Color::hex("#bf91ff"), 400.0, 0.5);
     _gain_experience(0);

@@ -9,6 +9,7 @@
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/snow_map_generator.h"
+#include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/input/input.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -30,7 +31,11 @@ engine::Vector2 move_toward(engine::Vector2 from, engine::Vector2 to, double ste
 
 }  // namespace
 
-void HeroNode::_physics_process(double delta) { run_fixed_step(delta); }
+void HeroNode::_physics_process(double delta) {
+    // Commits written off the frame report back here, so a failed one is announced and handed back at once.
+    meta_progress::settle_commits();
+    run_fixed_step(delta);
+}
 
 std::string HeroNode::_run_clock_ending() const {
     if (_time_remaining > 0.0) return {};

@@ -160,17 +160,15 @@ void HeroNode::_collect_pickup(WorldPickup& pickup) {
         const equipment_progress::GearDrop drop{pickup.reward.get("id", "").as_string(),
                                                 pickup.reward.get("tier", 0).as_int()};
         _pending_gear.push_back(drop);
-        if (_flush_combat_rewards()) {
+        if (_hand_over_combat_rewards("Equipment save failed - retry Menu")) {
             const equipment_catalog::EquipmentItem* item = equipment_catalog::item(drop.id);
             const std::string name = item != nullptr ? std::string(item->name) : drop.id;
             _show_loot_notice(name + "\nEquipment waiting in menu", item != nullptr ? std::string(item->icon) : "",
                               kGold);
-        } else {
-            _announce("Equipment save failed - retry Menu", 16, kFailure, 2.0);
         }
     } else if (kind == "exp") {
         _pending_pickup_exp += 1.0;
-        if (!_flush_combat_rewards()) _announce("EXP save failed - retry Menu", 16, kFailure, 2.0);
+        _hand_over_combat_rewards("EXP save failed - retry Menu");
     } else if (kind == "chest") {
         const double roll = _rng.randf();
         const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);

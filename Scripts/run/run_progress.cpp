@@ -1,10 +1,12 @@
 // Kills, first sightings and the commit of combat progress; run EXP and the run levels it pays.
 //
 // Everything the save must learn waits in the pending buffers and goes out in one `record_combat` transaction;
-// a failed commit leaves the buffers whole, so the next commit point sends everything again.
+// a failed commit leaves the buffers whole, so the next commit point sends everything again. The commit points
+// inside the run hand the save to the background writer; a write that fails there gives its record back.
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
@@ -53,9 +55,7 @@ void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind
             _spawn_pickup("equipment", at, {{"id", drop->id}, {"tier", drop->tier}});
         }
     }
-    if (!_batch_killing && !_flush_combat_rewards()) {
-        _announce("PROGRESS SAVE FAILED - RETRYING", 18, kFailure, 2.0);
-    }
+    if (!_batch_killing) _hand_over_combat_rewards("PROGRESS SAVE FAILED - RETRYING", 18);
     ++_kill_count;
     _apply_kill_effects();
     if (boss) {
@@ -97,7 +97,7 @@ void HeroNode::_on_monster_encountered(const std::string& id) {
     if (std::find(_observed_monsters.begin(), _observed_monsters.end(), id) != _observed_monsters.end()) return;
     _observed_monsters.push_back(id);
     _pending_encounters.push_back(id);
-    if (!_flush_combat_rewards()) _announce("Collection save failed - retry Menu", 16, kFailure, 2.0);
+    _hand_over_combat_rewards("Collection save failed - retry Menu");
 }
 
 bool HeroNode::_combat_progress_pending() const {
@@ -107,6 +107,19 @@ bool HeroNode::_combat_progress_pending() const {
 }
 
 bool HeroNode::_flush_combat_rewards() {
+    // The caller acts on the outcome, so what is still on its way lands first and what failed comes back.
+    meta_progress::wait_for_commits();
+    return _commit_combat_progress(false);
+}
+
+bool HeroNode::_hand_over_combat_rewards(std::string_view failure_text, int failure_size) {
+    meta_progress::settle_commits();
+    if (_commit_combat_progress(true, failure_text, failure_size)) return true;
+    _announce(std::string(failure_text), failure_size, kFailure, 2.0);
+    return false;
+}
+
+bool HeroNode::_commit_combat_progress(bool off_frame, std::string_view failure_text, int failure_size) {
     if (_endless || !_combat_progress_pending()) return true;
     equipment_progress::CombatRecord record{
         .kills = _pending_kills,
@@ -118,7 +131,16 @@ bool HeroNode::_flush_combat_rewards() {
         .kills_by_enemy = _pending_enemy_kills,
         .weapon_damage = {_pending_weapon_damage.begin(), _pending_weapon_damage.end()},
     };
-    if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
+    if (off_frame) {
+        const meta_progress::OffFrameCommits handed_over(
+            [hero = engine::Weak<HeroNode>(this), record, text = std::string(failure_text), failure_size](bool saved) {
+                if (HeroNode* owner = hero.get()) owner->_settle_combat_write(record, saved, text, failure_size);
+            });
+        if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
+        ++_combat_writes_in_flight;
+    } else if (!result_record::is_ok(equipment_progress::record_combat(record))) {
+        return false;
+    }
     _discard_combat_progress();
 
     const int64_t level = meta_progress::get_hero().level;
@@ -129,6 +151,32 @@ bool HeroNode::_flush_combat_rewards() {
     _refresh_run_progress();
     _update_quest_badge();
     return true;
+}
+
+void HeroNode::_settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
+                                   const std::string& failure_text, int failure_size) {
+    --_combat_writes_in_flight;
+    if (!saved) {
+        // The record is older than anything gathered since, so its lists go first.
+        _pending_kills += record.kills;
+        _pending_bosses += record.bosses;
+        _pending_gear.insert(_pending_gear.begin(), record.drops.begin(), record.drops.end());
+        _pending_pickup_exp += record.pickup_exp;
+        for (const auto& [key, amount] : record.bonus_rewards) {
+            _pending_ticket_rewards.set(key, _pending_ticket_rewards.get(key, 0).as_int() + amount.as_int());
+        }
+        _pending_encounters.insert(_pending_encounters.begin(), record.encounters.begin(), record.encounters.end());
+        for (const auto& [kind, kills] : record.kills_by_enemy) _pending_enemy_kills[kind] += kills;
+        for (const auto& [weapon, damage] : record.weapon_damage) _pending_weapon_damage[weapon] += damage;
+        const auto same = [&](const auto& notice) { return notice.first == failure_text; };
+        if (std::none_of(_combat_write_failures.begin(), _combat_write_failures.end(), same)) {
+            _combat_write_failures.emplace_back(failure_text, failure_size);
+        }
+    }
+    // Writes that fail together settle together: each commit point's notice once.
+    if (_combat_writes_in_flight > 0) return;
+    for (const auto& [text, size] : _combat_write_failures) _announce(text, size, kFailure, 2.0);
+    _combat_write_failures.clear();
 }
 
 std::string HeroNode::_unsaved_progress_text() const {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <utility>
 
+#include "engine/core/atomic_file_writer.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
@@ -99,10 +102,21 @@ std::string absolute_path(std::string_view path) {
     return result;
 }
 
-bool file_exists(const std::string& path) { return file_layer().path_kind(path) == PathKind::File; }
+bool file_exists(const std::string& path) {
+    return unsettled_write(path).has_value() || file_layer().path_kind(path) == PathKind::File;
+}
 
 ReadResult read_file(const std::string& path, size_t max_bytes) {
-    ReadResult result = file_layer().read_whole(path, max_bytes);
+    // Bytes still on their way to disk are already what the file holds for everyone in this process.
+    std::optional<std::string> handed = unsettled_write(path);
+    ReadResult result;
+    if (!handed) {
+        result = file_layer().read_whole(path, max_bytes);
+    } else if (handed->size() > max_bytes) {
+        result.error = Error::FileTooLarge;
+    } else {
+        result.data = std::move(*handed);
+    }
     if (result.error != Error::Ok && result.error != Error::FileNotFound) {
         log_warning(format("Could not read '%s': %s.", path.c_str(), read_error_text(result.error, max_bytes).c_str()));
     }

@@ -23,11 +23,19 @@ protected:
         engine::set_user_dir(folder.path());
         meta_progress::clear_run_choices();
     }
+    // No write may outlive the folder, or a file layer a test put in.
+    ~SaveTest() override { meta_progress::wait_for_commits(); }
 
     std::string save_path() const { return folder / "stage_progress.cfg"; }
     std::string companion_path() const { return folder / "stage_progress.cfg.pending"; }
-    void put_save(std::string_view text) const { engine::testing::put_file(save_path(), text); }
-    std::string save_bytes() const { return engine::testing::file_text(save_path()); }
+    void put_save(std::string_view text) const {
+        meta_progress::wait_for_commits();
+        engine::testing::put_file(save_path(), text);
+    }
+    std::string save_bytes() const {
+        meta_progress::wait_for_commits();
+        return engine::testing::file_text(save_path());
+    }
     // The stored save parsed without the loader (no migration, no commit).
     engine::ConfigFile stored() const {
         engine::ConfigFile file;

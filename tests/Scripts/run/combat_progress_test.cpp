@@ -46,6 +46,7 @@ TEST_F(ProgressionTest, AFailedCommitKeepsItsKillForTheNextCommit) {
         faulty.fail_on(engine::FileStep::Write, ".pending");
         engine::LogCapture log;
         kill();
+        meta_progress::wait_for_commits();  // the write fails off the frame and hands its kill back
         ASSERT_EQ(faulty.injected(), 1);
     }
     EXPECT_TRUE(hero->announced("PROGRESS SAVE FAILED - RETRYING"));
@@ -93,6 +94,7 @@ TEST_F(ProgressionTest, AnArtIdIsReportedOncePerAttemptEvenAfterAFailedCommit) {
         faulty.fail_on(engine::FileStep::Write, ".pending");
         engine::LogCapture log;
         hero->_on_monster_encountered("croc");
+        meta_progress::wait_for_commits();
     }
     EXPECT_TRUE(hero->announced("Collection save failed - retry Menu"));
     hero->_on_monster_encountered("croc");

@@ -63,6 +63,7 @@ TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
         engine::LogCapture log;
         hero->_collect_pickup(item);
         hero->_collect_pickup(place(*this, *hero, "exp", {5, 5}));
+        meta_progress::wait_for_commits();
     }
     EXPECT_TRUE(hero->announced("Equipment save failed - retry Menu"));
     EXPECT_TRUE(hero->announced("EXP save failed - retry Menu"));
