@@ -199,6 +199,31 @@ Taps make_taps(int src_extent, int dst_extent, Image::Interpolation interpolatio
     return taps;
 }
 
+// One RGBA pixel of floats as a vector (GCC and Clang vector extensions, on every target); lane arithmetic is
+// exactly the scalar arithmetic.
+using Lanes = float __attribute__((vector_size(16)));
+using ByteLanes = int32_t __attribute__((vector_size(16)));
+
+Lanes load_lanes(const float* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+void store_lanes(float* to, Lanes lanes) { std::memcpy(to, &lanes, sizeof lanes); }
+
+// unit_to_byte on every lane.
+ByteLanes lanes_to_bytes(Lanes v) {
+    const Lanes zero = {0.0F, 0.0F, 0.0F, 0.0F};
+    const Lanes one = {1.0F, 1.0F, 1.0F, 1.0F};
+    const ByteLanes positive = v > zero;  // false for NaN, as in unit_to_byte
+    v = reinterpret_cast<Lanes>(reinterpret_cast<ByteLanes>(v) & positive);
+    const ByteLanes below_one = v < one;
+    v = reinterpret_cast<Lanes>((reinterpret_cast<ByteLanes>(v) & below_one) |
+                                (reinterpret_cast<ByteLanes>(one) & ~below_one));
+    return __builtin_convertvector(v * 255.0F + 0.5F, ByteLanes);
+}
+
 // Separable filtering, one output row at a time: each source row is filtered across once into a small ring of
 // rows, and each output row sums the ring rows its taps name. Channels is 1 (L8) or 4 (RGBA8, alpha last).
 template <int Channels>
@@ -222,14 +247,16 @@ public:
         std::vector<uint8_t> out(static_cast<size_t>(to_.x) * static_cast<size_t>(to_.y) * Channels);
         for (int y = 0; y < to_.y; ++y) {
             const auto i = static_cast<size_t>(y);
-            std::fill(sum_.begin(), sum_.end(), 0.0F);
-            for (int j = 0; j < down_.count(i); ++j) {
-                const float w = down_.weight[down_.begin[i] + static_cast<size_t>(j)];
-                const float* row = filtered_row(down_.first[i] + j);
-                float* sum = sum_.data();
-                for (size_t k = 0; k < sum_.size(); ++k) sum[k] += w * row[k];
+            // The first tap sets the sum that the others add to: the same floats as adding every tap to zero.
+            const size_t taps = static_cast<size_t>(down_.count(i));
+            const float* weights = &down_.weight[down_.begin[i]];
+            scale_into(filtered_row(down_.first[i]), weights[0]);
+            for (size_t j = 1; j < taps; ++j) add_into(filtered_row(down_.first[i] + static_cast<int>(j)), weights[j]);
+            if (premultiplied_) {
+                store_premultiplied(&out[i * row_floats(to_.x)]);
+            } else {
+                store_straight(&out[i * row_floats(to_.x)]);
             }
-            store(&out[i * row_floats(to_.x)]);
         }
         return out;
     }
@@ -269,17 +296,46 @@ private:
         }
     }
 
-    void store(uint8_t* out) const {
-        const float* sum = sum_.data();
-        for (size_t i = 0; i < sum_.size(); i += Channels) {
-            if (!premultiplied_) {
-                for (int c = 0; c < Channels; ++c) out[i + c] = unit_to_byte(sum[i + c]);
-                continue;
+    // The row sums, four channels to a vector operation where there are four (the same arithmetic lane by lane).
+    void scale_into(const float* row, float w) {
+        float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) store_lanes(sum + k, load_lanes(row + k) * w);
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) sum[k] = w * row[k];
+        }
+    }
+
+    void add_into(const float* row, float w) {
+        float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) {
+                store_lanes(sum + k, load_lanes(sum + k) + load_lanes(row + k) * w);
             }
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) sum[k] += w * row[k];
+        }
+    }
+
+    void store_straight(uint8_t* out) const {
+        const float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) {
+                const ByteLanes bytes = lanes_to_bytes(load_lanes(sum + k));
+                for (size_t c = 0; c < 4; ++c) out[k + c] = static_cast<uint8_t>(bytes[c]);
+            }
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) out[k] = unit_to_byte(sum[k]);
+        }
+    }
+
+    void store_premultiplied(uint8_t* __restrict out) const {
+        const float* __restrict sum = sum_.data();
+        for (size_t i = 0; i < sum_.size(); i += Channels) {
             // Lanczos rings: clamp, and a pixel left with no alpha keeps no colour either.
             const float a = clamp(sum[i + 3], 0.0F, 1.0F);
             const float inverse = a > 0.0F ? 1.0F / a : 0.0F;
-            for (int c = 0; c < 3; ++c) out[i + c] = unit_to_byte(sum[i + c] * inverse);
+            for (size_t c = 0; c < 3; ++c) out[i + c] = unit_to_byte(sum[i + c] * inverse);
             out[i + 3] = unit_to_byte(a);
         }
     }
