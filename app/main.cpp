@@ -35,6 +35,7 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/menu/menu_hub.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // The hub's large pictures decode on workers while the window and its context open.
+    const bool opens_on_hub = !options.kit_gallery_tier && options.scene_path.empty();
+    if (opens_on_hub) MenuHub::request_first_build_art();
 
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};

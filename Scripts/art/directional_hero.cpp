@@ -111,8 +111,12 @@ const Dictionary* hero_entry(std::string_view id) { return dict(dict(&data(), "h
 
 std::string view_of(const Dictionary& entry) { return text(&entry, "id"); }
 
+std::string body_name(std::string_view id, const std::string& view, int pose) {
+    return text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
+}
+
 std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& view, int pose) {
-    const std::string name = text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
+    const std::string name = body_name(id, view, pose);
     return name.empty() ? nullptr : asset(name);
 }
 
@@ -390,6 +394,12 @@ std::string gear_key(const Dictionary& gear) {
                               static_cast<long long>(value.is_int() ? value.as_int() : -1));
     };
     return slot("weapon_set", "weapon_tier") + "|" + slot("trinket_set", "trinket_tier");
+}
+
+std::string body_path(std::string_view id, std::string_view direction, int pose) {
+    const Dictionary entry = facing(direction);
+    const std::string name = entry.empty() ? std::string() : body_name(id, view_of(entry), pose);
+    return name.empty() ? name : std::string(ROOT) + name;
 }
 
 Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {

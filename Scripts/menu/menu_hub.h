@@ -60,6 +60,11 @@ public:
 
     explicit MenuHub(hub_pages::Factory pages = hub_pages::make);
 
+    // Starts decoding, on workers, the large pictures a first build shows (the zone's still, the hero's menu run,
+    // the portraits' art, the border frames and the glyph atlas), so that the start-up can overlap them with
+    // opening the window.
+    static void request_first_build_art();
+
     // "Shop" ... "Expedition": the plain tooltip, and with Page or Tab the names of the container and button.
     static std::string tab_title(int index);
 
