@@ -184,6 +184,7 @@ private:
     void toggle_settings();
     void refresh_mute_button();
     void build_settings_modal();
+    void dress_settings_panels(engine::Control& modal);
     void build_settings_controls(engine::Control& panel, engine::ScrollContainer& scroll);
     void build_reset_confirmation(engine::Control& panel);
     engine::Control* play_page_target(const char* name) const;
