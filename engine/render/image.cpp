@@ -661,15 +661,19 @@ Rect2i Image::get_used_rect(float alpha_threshold) const {
     int top = height_;
     int right = -1;
     int bottom = -1;
+    const auto counts = [cut](const uint8_t* row, int x) { return row[static_cast<size_t>(x) * 4 + 3] >= cut; };
     for (int y = 0; y < height_; ++y) {
+        // A row is read from each end inwards only as far as its first counted pixel.
         const uint8_t* row = &data_[offset(0, y)];
-        for (int x = 0; x < width_; ++x) {
-            if (row[static_cast<size_t>(x) * 4 + 3] < cut) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
-        }
+        int first = 0;
+        while (first < width_ && !counts(row, first)) ++first;
+        if (first == width_) continue;
+        int last = width_ - 1;
+        while (!counts(row, last)) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     if (right < 0) return {};
     return {left, top, right - left + 1, bottom - top + 1};
