@@ -353,20 +353,22 @@ private:
     std::vector<float> sum_;
 };
 
-// The source pixel under each destination pixel centre, in exact integer arithmetic.
-std::vector<uint8_t> resize_nearest(const std::vector<uint8_t>& source, Vector2i from, Vector2i to, size_t step) {
+// The source pixel under each destination pixel centre, in exact integer arithmetic. Step is a constant in each
+// instance, so that a pixel's copy is one move rather than a call.
+template <size_t Step>
+std::vector<uint8_t> resize_nearest(const std::vector<uint8_t>& source, Vector2i from, Vector2i to) {
     const auto under = [](int i, int from_extent, int to_extent) {
         return static_cast<size_t>((int64_t{2} * i + 1) * from_extent / (int64_t{2} * to_extent));
     };
     std::vector<size_t> columns(static_cast<size_t>(to.x));
-    for (int x = 0; x < to.x; ++x) columns[static_cast<size_t>(x)] = under(x, from.x, to.x) * step;
-    std::vector<uint8_t> out(static_cast<size_t>(to.x) * static_cast<size_t>(to.y) * step);
+    for (int x = 0; x < to.x; ++x) columns[static_cast<size_t>(x)] = under(x, from.x, to.x) * Step;
+    std::vector<uint8_t> out(static_cast<size_t>(to.x) * static_cast<size_t>(to.y) * Step);
     uint8_t* next = out.data();
     for (int y = 0; y < to.y; ++y) {
-        const uint8_t* row = &source[under(y, from.y, to.y) * static_cast<size_t>(from.x) * step];
+        const uint8_t* row = &source[under(y, from.y, to.y) * static_cast<size_t>(from.x) * Step];
         for (const size_t column : columns) {
-            std::memcpy(next, row + column, step);
-            next += step;
+            std::memcpy(next, row + column, Step);
+            next += Step;
         }
     }
     return out;
@@ -614,7 +616,7 @@ void Image::resize(int width, int height, Interpolation interpolation, AlphaFilt
     const Vector2i to{width, height};
     std::vector<uint8_t> out;
     if (interpolation == Interpolation::Nearest) {
-        out = resize_nearest(data_, size(), to, static_cast<size_t>(bytes_per_pixel(format_)));
+        out = format_ == Format::L8 ? resize_nearest<1>(data_, size(), to) : resize_nearest<4>(data_, size(), to);
     } else if (format_ == Format::L8) {
         out = Resampler<1>(data_, size(), to, interpolation, false).run();
     } else {
