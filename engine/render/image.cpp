@@ -664,10 +664,20 @@ Rect2i Image::get_used_rect(float alpha_threshold) const {
     int right = -1;
     int bottom = -1;
     const auto counts = [cut](const uint8_t* row, int x) { return row[static_cast<size_t>(x) * 4 + 3] >= cut; };
+    // Two pixels at a time while both are wholly transparent (no cut counts those): the alpha bytes of a pair.
+    uint64_t pair_alphas = 0;
+    const uint8_t alpha_bytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    std::memcpy(&pair_alphas, alpha_bytes, sizeof pair_alphas);
+    const auto clear_pair = [pair_alphas](const uint8_t* row, int x) {
+        uint64_t pair = 0;
+        std::memcpy(&pair, row + static_cast<size_t>(x) * 4, sizeof pair);
+        return (pair & pair_alphas) == 0;
+    };
     for (int y = 0; y < height_; ++y) {
         // A row is read from each end inwards only as far as its first counted pixel.
         const uint8_t* row = &data_[offset(0, y)];
         int first = 0;
+        while (cut > 0 && first + 2 <= width_ && clear_pair(row, first)) first += 2;
         while (first < width_ && !counts(row, first)) ++first;
         if (first == width_) continue;
         int last = width_ - 1;
