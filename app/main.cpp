@@ -36,6 +36,7 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
@@ -148,9 +149,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The hub's large pictures decode on workers while the window and its context open. Naming them reads the
+    // save (writing a fresh one first), so that runs beside the opening too: no other game code runs until the
+    // thread is joined, right after the window is open.
+    std::jthread first_build_art;
+    if (!options.kit_gallery_tier && options.scene_path.empty()) {
+        first_build_art = std::jthread(MenuHub::request_first_build_art);
+    }
+
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
     const std::unique_ptr<engine::Window> window = engine::Window::open(window_options);
+    if (first_build_art.joinable()) first_build_art.join();
     if (!window) {
         std::fputs(options.headless ? "No OpenGL ES context for the headless run.\n"
                                     : "No window could be opened (use --headless where there is no display).\n",

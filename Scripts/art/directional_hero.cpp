@@ -111,8 +111,12 @@ const Dictionary* hero_entry(std::string_view id) { return dict(dict(&data(), "h
 
 std::string view_of(const Dictionary& entry) { return text(&entry, "id"); }
 
+std::string body_name(std::string_view id, const std::string& view, int pose) {
+    return text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
+}
+
 std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& view, int pose) {
-    const std::string name = text(dict(hero_entry(id), "frames"), engine::format("%s:%d", view.c_str(), pose));
+    const std::string name = body_name(id, view, pose);
     return name.empty() ? nullptr : asset(name);
 }
 
@@ -178,7 +182,7 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
         const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
         canvas->blit_rect(*art, {0, 0, art->width(), art->height()}, at);
     }
-    std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_image(*canvas);
+    std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_shared(std::move(canvas));
     canvases.emplace(key, texture);
     return texture;
 }
@@ -392,6 +396,12 @@ std::string gear_key(const Dictionary& gear) {
     return slot("weapon_set", "weapon_tier") + "|" + slot("trinket_set", "trinket_tier");
 }
 
+std::string body_path(std::string_view id, std::string_view direction, int pose) {
+    const Dictionary entry = facing(direction);
+    const std::string name = entry.empty() ? std::string() : body_name(id, view_of(entry), pose);
+    return name.empty() ? name : std::string(ROOT) + name;
+}
+
 Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     const Dictionary entry = facing(direction);
     const std::string view = view_of(entry);
@@ -400,15 +410,12 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     auto& bounds = measured_bounds();
     if (const auto found = bounds.find(key); found != bounds.end()) return found->second;
     if (entry.empty()) return {};
-    const std::shared_ptr<Image> image = body_image(id, view, pose);
+    const std::string name = body_name(id, view, pose);
+    // Read in place from the shared decode: alpha / 255 above (BOUNDS_ALPHA − 0.5) / 255 is alpha ≥ BOUNDS_ALPHA.
+    const std::shared_ptr<const Image> image =
+        name.empty() ? nullptr : engine::ResourceCache::load<Image>(std::string(ROOT) + name);
     if (!image) return {};
-    const auto rows = image->pixel_rows();
-    for (int y = 0; y < rows.height(); ++y) {
-        for (engine::Rgba8& pixel : rows[y]) {
-            if (pixel.a < BOUNDS_ALPHA) pixel.a = 0;
-        }
-    }
-    const Rect2i used = image->get_used_rect();
+    const Rect2i used = image->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F);
     bounds.emplace(key, used);
     return used;
 }

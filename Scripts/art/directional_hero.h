@@ -47,6 +47,8 @@ std::shared_ptr<engine::Texture> asset(std::string_view name);
 engine::Dictionary facing(std::string_view direction);
 // "weapon_set:weapon_tier|trinket_set:trinket_tier" of a gear record; ":-1|:-1" for no gear.
 std::string gear_key(const engine::Dictionary& gear);
+// The resource path of a facing's body image in a pose; empty when the tables name none.
+std::string body_path(std::string_view id, std::string_view direction, int pose);
 // The used rectangle of a body image, alpha below 128 not counted, in pixels of the unmirrored view.
 engine::Rect2i body_bounds(std::string_view id, std::string_view direction, int pose);
 // (0, 480 − the lowest body row of the view's three poses): puts the view's feet on the ground line.

@@ -20,6 +20,7 @@
 #include "Scripts/ui/transparent_image.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
 
@@ -131,10 +132,23 @@ std::pair<std::string, Frames>& cape_cache() {
 
 }  // namespace
 
+namespace {
+
+std::string menu_folder(const champion_catalog::ChampionRow* champion) {
+    return champion != nullptr ? "Hero/" + std::string(champion->folder) + "/menu_video/" : "";
+}
+
+}  // namespace
+
+std::string atlas_path(std::string_view id) {
+    const champion_catalog::ChampionRow* champion = champion_catalog::find(id);
+    return champion != nullptr ? menu_folder(champion) + "run.png" : "";
+}
+
 Frames _menu_frames(std::string_view id, bool caped) {
     const std::string name(id);
     const champion_catalog::ChampionRow* champion = champion_catalog::find(id);
-    const std::string folder = champion != nullptr ? "Hero/" + std::string(champion->folder) + "/menu_video/" : "";
+    const std::string folder = menu_folder(champion);
     ConfigFile table;
     const std::optional<std::string> error =
         champion != nullptr ? load_table(table, folder + "run.cfg") : std::optional<std::string>("unknown champion");
@@ -158,7 +172,7 @@ Frames _menu_frames(std::string_view id, bool caped) {
     const int frames = static_cast<int>(*count);
     if (caped) return _menu_cape_frames(id, frames);
 
-    const std::shared_ptr<engine::Texture> atlas = champion_catalog::_texture(folder + "run.png");
+    const std::shared_ptr<engine::Texture> atlas = champion_catalog::_texture(atlas_path(id));
     const int64_t rows = (*count + *columns - 1) / *columns;
     if (!atlas || atlas->get_width() < *columns * size->x || atlas->get_height() < rows * size->y) {
         engine::log_warning("Missing or truncated menu animation atlas: " + name);
@@ -551,6 +565,16 @@ std::shared_ptr<Texture> selection_portrait(std::string_view id) {
     static const auto portraits = build_selection_portraits();
     const auto found = portraits.find(id);
     return found != portraits.end() ? found->second : nullptr;
+}
+
+void request_selection_portrait_art() {
+    // Every pose of the S facing: the frame's ground line is measured over all three.
+    for (const std::string_view id : champion_catalog::IDS) {
+        for (int pose = 0; pose < 3; ++pose) {
+            const std::string path = directional_hero::body_path(id, "S", pose);
+            if (!path.empty()) engine::ResourceCache::request_threaded<Image>(path);
+        }
+    }
 }
 
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }

@@ -29,6 +29,8 @@ inline constexpr size_t MAX_TABLE_BYTES = 256 * 1024;
 inline constexpr int MAX_FRAMES = 4096;
 inline constexpr int CAPE_POSES = 5;
 
+// The uncaped menu atlas of a hero; empty for an unknown id.
+std::string atlas_path(std::string_view id);
 // The hero's menu frames; empty, logged, on any fault. Uncaped frames are re-cut on every call from the shared
 // atlas; the caped list of the latest cape choice is kept and handed out as a copy.
 Frames _menu_frames(std::string_view id, bool caped = false);
@@ -65,6 +67,8 @@ engine::Rect2 grounded_rect(const engine::Texture& texture, engine::Vector2 feet
 std::shared_ptr<engine::Texture> portrait(std::string_view id);
 // All heroes at one height, feet on row 120 of a 128 × 128 canvas; null (logged) for an unknown id.
 std::shared_ptr<engine::Texture> selection_portrait(std::string_view id);
+// Starts decoding, on workers, the body images that the selection portraits are made from.
+void request_selection_portrait_art();
 std::shared_ptr<engine::Texture> status_portrait(std::string_view id);
 engine::Vector2i status_size(std::string_view id);
 // Re-framed so that, fitted into 56 × 56, the body is as tall as Scamp's whole picture; Scamp's own as it is.

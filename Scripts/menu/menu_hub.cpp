@@ -4,18 +4,23 @@
 #include <memory>
 #include <optional>
 
+#include "Scripts/art/cape_wear.h"
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/menu/menu_play_background.h"
+#include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/ui/audio_manager.h"
+#include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/strings.h"
 #include "engine/core/resource_cache.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
@@ -83,6 +88,16 @@ std::string MenuHub::tab_title(int index) {
     std::string title(name.substr(0, 1));
     for (const char letter : name.substr(1)) title += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     return title;
+}
+
+void MenuHub::request_first_build_art() {
+    const std::string hero = champion_progress::active_id();
+    std::vector<std::string> paths = {MenuPlayBackground::poster_source(MenuPlayBackground::saved_zone()),
+                                      std::string(inventory_pixel_font::ATLAS_IMAGE)};
+    if (!cape_wear::worn(hero)) paths.push_back(menu_frames::atlas_path(hero));
+    for (const char* kind : {"button", "slot", "tab"}) paths.push_back(ui_theme::texture_path(kind));
+    for (const std::string& path : paths) engine::ResourceCache::request_threaded<engine::Image>(path);
+    presentation_frames::request_selection_portrait_art();
 }
 
 void MenuHub::_ready() {

@@ -60,6 +60,11 @@ public:
 
     explicit MenuHub(hub_pages::Factory pages = hub_pages::make);
 
+    // Starts decoding, on workers, the large pictures a first build shows (the zone's still, the hero's menu run,
+    // the portraits' art, the border frames and the glyph atlas), so that the start-up can overlap them with
+    // opening the window.
+    static void request_first_build_art();
+
     // "Shop" ... "Expedition": the plain tooltip, and with Page or Tab the names of the container and button.
     static std::string tab_title(int index);
 
@@ -179,6 +184,7 @@ private:
     void toggle_settings();
     void refresh_mute_button();
     void build_settings_modal();
+    void dress_settings_panels(engine::Control& modal);
     void build_settings_controls(engine::Control& panel, engine::ScrollContainer& scroll);
     void build_reset_confirmation(engine::Control& panel);
     engine::Control* play_page_target(const char* name) const;

@@ -47,14 +47,16 @@ std::string MenuPlayBackground::poster_path(int zone) {
     return path.substr(0, path.rfind('.')) + ".png";
 }
 
+std::string MenuPlayBackground::poster_source(int zone) {
+    return zone_slot(zone) == 0 ? std::string(BACKGROUNDS[0]) : poster_path(zone);
+}
+
 std::shared_ptr<engine::Texture> MenuPlayBackground::poster(int zone) {
     // The castle's poster is its first still through the art region, the picture the hub's backdrop shows too:
     // one picture decoded for both.
-    if (zone_slot(zone) == 0) {
-        const auto castle = engine::ResourceCache::load<engine::Texture>(std::string(BACKGROUNDS[0]));
-        return castle ? engine::AtlasTexture::create(castle, ART_REGION) : nullptr;
-    }
-    return engine::ResourceCache::load<engine::Texture>(poster_path(zone));
+    const auto source = engine::ResourceCache::load<engine::Texture>(poster_source(zone));
+    if (zone_slot(zone) == 0) return source ? engine::AtlasTexture::create(source, ART_REGION) : nullptr;
+    return source;
 }
 
 int MenuPlayBackground::saved_zone() {

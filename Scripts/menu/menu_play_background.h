@@ -43,8 +43,10 @@ public:
 
     // The poster of a zone index (0..4; any other counts from the end): its video's path ending in ".png".
     static std::string poster_path(int zone);
-    // The still shown for a zone: the castle's first still through the art region for zone 0, else the poster.
+    // The still shown for a zone: the castle's first still through the art region for zone 0, else the poster;
+    // and the picture it is cut from.
     static std::shared_ptr<engine::Texture> poster(int zone);
+    static std::string poster_source(int zone);
     // The zone index of the saved stage of the selected mode, -1 when the save cannot be read.
     static int saved_zone();
     // The art area: the page and the tab bar under it (the art lines up with the hub's full-screen backdrop),

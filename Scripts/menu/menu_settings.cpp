@@ -146,6 +146,7 @@ void MenuHub::_build_audio_controls() {
 void MenuHub::toggle_settings() {
     auto* modal = dynamic_cast<engine::Control*>(find_child("SettingsModal", false));
     if (!modal) return;
+    if (!modal->is_visible()) dress_settings_panels(*modal);
     modal->set_visible(!modal->is_visible());
     if (auto* confirmation = dynamic_cast<engine::Control*>(modal->find_child("ResetConfirmation", true))) {
         confirmation->hide();
@@ -190,9 +191,18 @@ void MenuHub::build_settings_modal() {
     fit();
 
     auto* panel = scroll->add_child<engine::Panel>("SettingsPanel");
-    panel->add_theme_stylebox_override("panel", ui_theme::panel_style({PANEL_WIDTH, 728}));
     panel->set_mouse_filter(MouseFilter::Pass);
     build_settings_controls(*panel, *scroll);
+}
+
+void MenuHub::dress_settings_panels(engine::Control& modal) {
+    // The tall frame is sliced when the hidden modal first shows, not while the hub's first frame waits.
+    for (const char* name : {"SettingsPanel", "ResetConfirmation"}) {
+        auto* panel = dynamic_cast<engine::Panel*>(modal.find_child(name, true));
+        if (panel && !panel->has_theme_stylebox_override("panel")) {
+            panel->add_theme_stylebox_override("panel", ui_theme::panel_style({PANEL_WIDTH, 728}));
+        }
+    }
 }
 
 void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollContainer& scroll) {
@@ -307,7 +317,6 @@ void MenuHub::_save_navigation_setting(bool value, const std::string& key, engin
 void MenuHub::build_reset_confirmation(engine::Control& panel) {
     auto* confirmation = panel.add_child<engine::Panel>("ResetConfirmation");
     confirmation->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    confirmation->add_theme_stylebox_override("panel", ui_theme::panel_style({PANEL_WIDTH, 728}));
     confirmation->hide();
     engine::Label* warning = menu_page_ui::text(
         *confirmation,

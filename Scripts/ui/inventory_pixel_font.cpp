@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
@@ -124,7 +125,7 @@ std::shared_ptr<engine::BitmapFont> build_font(const engine::Image& atlas, Glyph
         image = atlas.duplicate();
     }
     std::shared_ptr<engine::BitmapFont> font = engine::BitmapFont::create(GLYPH_HEIGHT, GLYPH_HEIGHT, kDescent);
-    font->add_texture(engine::ImageTexture::create_from_image(*image));
+    font->add_texture(engine::ImageTexture::create_from_shared(std::move(image)));
     for (const auto& [codepoint, rect] : table) {
         const engine::Vector2 size = rect.size.to_vector2();
         font->set_glyph(codepoint, {0, engine::Rect2(rect.position.to_vector2(), size), size, {0.0F, -GLYPH_HEIGHT},

@@ -41,15 +41,16 @@ constexpr float kDiamondTabCentre = 0.18F;
 constexpr float kPressedShade = 0.7F;
 
 void scale_channels(engine::Image& image, float factor) {
+    std::array<uint8_t, 256> shade{};
+    for (size_t level = 0; level < shade.size(); ++level) {
+        shade[level] = static_cast<uint8_t>(std::lround(static_cast<float>(level) * factor));
+    }
     const engine::PixelRows<engine::Rgba8> rows = image.pixel_rows();
     for (int y = 0; y < rows.height(); ++y) {
         for (engine::Rgba8& pixel : rows[y]) {
-            const auto shade = [factor](uint8_t channel) {
-                return static_cast<uint8_t>(std::lround(static_cast<float>(channel) * factor));
-            };
-            pixel.r = shade(pixel.r);
-            pixel.g = shade(pixel.g);
-            pixel.b = shade(pixel.b);
+            pixel.r = shade[pixel.r];
+            pixel.g = shade[pixel.g];
+            pixel.b = shade[pixel.b];
         }
     }
 }
@@ -133,9 +134,12 @@ void set_override(int64_t value) {
 
 int64_t get_override() { return g_override; }
 
+std::string texture_path(std::string_view kind) {
+    return engine::format("UI/overlays/%s/%s.png", std::string(tier_name()).c_str(), std::string(kind).c_str());
+}
+
 std::shared_ptr<engine::Texture> texture(std::string_view kind) {
-    return engine::ResourceCache::load<engine::Texture>(
-        engine::format("UI/overlays/%s/%s.png", std::string(tier_name()).c_str(), std::string(kind).c_str()));
+    return engine::ResourceCache::load<engine::Texture>(texture_path(kind));
 }
 
 std::shared_ptr<engine::Texture> hud_texture() { return texture("hud"); }
@@ -148,6 +152,16 @@ std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 s
                  smooth_edges};
     auto& cache = slice_cache();
     if (const auto hit = cache.find(key); hit != cache.end()) return hit->second;
+    if (pressed) {
+        // Pressed is the normal texture shaded, so the slicing is done once for both.
+        const std::shared_ptr<engine::Texture> normal = sliced(kind, size, corner_px, false, smooth_edges);
+        std::shared_ptr<engine::Image> shaded = normal ? normal->get_image() : nullptr;
+        if (!shaded) return nullptr;
+        scale_channels(*shaded, kPressedShade);
+        std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_shared(std::move(shaded));
+        cache.emplace(std::move(key), made);
+        return made;
+    }
 
     const std::shared_ptr<engine::Texture> frame = texture(kind);
     std::shared_ptr<engine::Image> source = frame ? frame->get_image() : nullptr;
@@ -164,8 +178,7 @@ std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 s
         slice_image(*source, kind, out_w, out_h, corner_out, kind == "tab" && tier_id == "diamond");
     if (!out) return nullptr;
     if (smooth_edges) out->unpremultiply_alpha();
-    if (pressed) scale_channels(*out, kPressedShade);
-    std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_image(*out);
+    std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_shared(std::move(out));
     cache.emplace(std::move(key), made);
     return made;
 }

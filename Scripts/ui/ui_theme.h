@@ -48,8 +48,9 @@ int64_t progress_tier();
 void set_override(int64_t value);
 int64_t get_override();
 
-// The current tier's picture of `kind` (button, slot, tab, hud).
+// The current tier's picture of `kind` (button, slot, tab, hud), and its resource path.
 std::shared_ptr<engine::Texture> texture(std::string_view kind);
+std::string texture_path(std::string_view kind);
 std::shared_ptr<engine::Texture> hud_texture();
 std::shared_ptr<engine::Texture> tab_texture();
 

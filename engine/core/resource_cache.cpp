@@ -59,10 +59,15 @@ std::shared_ptr<Resource> ResourceCache::load_uncached(std::type_index type, con
 }
 
 std::shared_ptr<Resource> ResourceCache::load_any(std::type_index type, const std::string& path) {
+    std::shared_future<std::shared_ptr<Resource>> pending;
     {
         const std::lock_guard lock(mutex_);
-        if (const auto cached = cache_.find({type, path}); cached != cache_.end()) return cached->second;
+        const Key key{type, path};
+        if (const auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
+        if (const auto request = requests_.find(key); request != requests_.end()) pending = request->second;
     }
+    // A worker already loading the path finishes the one load; the request stays for whoever fetches it.
+    if (pending.valid()) return pending.get();
     return load_uncached(type, path);
 }
 

@@ -36,7 +36,8 @@ public:
     }
 
     // The cached object, else a fresh load (cached when it succeeds); null with an error line when the path is
-    // missing, no loader is registered for T, or the load fails.
+    // missing, no loader is registered for T, or the load fails. While a threaded request for the path runs, this
+    // waits for it and answers its object instead of loading a second time.
     template <typename T>
     static std::shared_ptr<T> load(std::string_view path) {
         return std::static_pointer_cast<T>(instance().load_any(typeid(T), canonical(path)));

@@ -199,6 +199,31 @@ Taps make_taps(int src_extent, int dst_extent, Image::Interpolation interpolatio
     return taps;
 }
 
+// One RGBA pixel of floats as a vector (GCC and Clang vector extensions, on every target); lane arithmetic is
+// exactly the scalar arithmetic.
+using Lanes = float __attribute__((vector_size(16)));
+using ByteLanes = int32_t __attribute__((vector_size(16)));
+
+Lanes load_lanes(const float* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+void store_lanes(float* to, Lanes lanes) { std::memcpy(to, &lanes, sizeof lanes); }
+
+// unit_to_byte on every lane.
+ByteLanes lanes_to_bytes(Lanes v) {
+    const Lanes zero = {0.0F, 0.0F, 0.0F, 0.0F};
+    const Lanes one = {1.0F, 1.0F, 1.0F, 1.0F};
+    const ByteLanes positive = v > zero;  // false for NaN, as in unit_to_byte
+    v = reinterpret_cast<Lanes>(reinterpret_cast<ByteLanes>(v) & positive);
+    const ByteLanes below_one = v < one;
+    v = reinterpret_cast<Lanes>((reinterpret_cast<ByteLanes>(v) & below_one) |
+                                (reinterpret_cast<ByteLanes>(one) & ~below_one));
+    return __builtin_convertvector(v * 255.0F + 0.5F, ByteLanes);
+}
+
 // Separable filtering, one output row at a time: each source row is filtered across once into a small ring of
 // rows, and each output row sums the ring rows its taps name. Channels is 1 (L8) or 4 (RGBA8, alpha last).
 template <int Channels>
@@ -222,14 +247,16 @@ public:
         std::vector<uint8_t> out(static_cast<size_t>(to_.x) * static_cast<size_t>(to_.y) * Channels);
         for (int y = 0; y < to_.y; ++y) {
             const auto i = static_cast<size_t>(y);
-            std::fill(sum_.begin(), sum_.end(), 0.0F);
-            for (int j = 0; j < down_.count(i); ++j) {
-                const float w = down_.weight[down_.begin[i] + static_cast<size_t>(j)];
-                const float* row = filtered_row(down_.first[i] + j);
-                float* sum = sum_.data();
-                for (size_t k = 0; k < sum_.size(); ++k) sum[k] += w * row[k];
+            // The first tap sets the sum that the others add to: the same floats as adding every tap to zero.
+            const size_t taps = static_cast<size_t>(down_.count(i));
+            const float* weights = &down_.weight[down_.begin[i]];
+            scale_into(filtered_row(down_.first[i]), weights[0]);
+            for (size_t j = 1; j < taps; ++j) add_into(filtered_row(down_.first[i] + static_cast<int>(j)), weights[j]);
+            if (premultiplied_) {
+                store_premultiplied(&out[i * row_floats(to_.x)]);
+            } else {
+                store_straight(&out[i * row_floats(to_.x)]);
             }
-            store(&out[i * row_floats(to_.x)]);
         }
         return out;
     }
@@ -269,17 +296,46 @@ private:
         }
     }
 
-    void store(uint8_t* out) const {
-        const float* sum = sum_.data();
-        for (size_t i = 0; i < sum_.size(); i += Channels) {
-            if (!premultiplied_) {
-                for (int c = 0; c < Channels; ++c) out[i + c] = unit_to_byte(sum[i + c]);
-                continue;
+    // The row sums, four channels to a vector operation where there are four (the same arithmetic lane by lane).
+    void scale_into(const float* row, float w) {
+        float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) store_lanes(sum + k, load_lanes(row + k) * w);
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) sum[k] = w * row[k];
+        }
+    }
+
+    void add_into(const float* row, float w) {
+        float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) {
+                store_lanes(sum + k, load_lanes(sum + k) + load_lanes(row + k) * w);
             }
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) sum[k] += w * row[k];
+        }
+    }
+
+    void store_straight(uint8_t* out) const {
+        const float* sum = sum_.data();
+        if constexpr (Channels == 4) {
+            for (size_t k = 0; k < sum_.size(); k += 4) {
+                const ByteLanes bytes = lanes_to_bytes(load_lanes(sum + k));
+                for (size_t c = 0; c < 4; ++c) out[k + c] = static_cast<uint8_t>(bytes[c]);
+            }
+        } else {
+            for (size_t k = 0; k < sum_.size(); ++k) out[k] = unit_to_byte(sum[k]);
+        }
+    }
+
+    void store_premultiplied(uint8_t* __restrict out) const {
+        const float* __restrict sum = sum_.data();
+        for (size_t i = 0; i < sum_.size(); i += Channels) {
             // Lanczos rings: clamp, and a pixel left with no alpha keeps no colour either.
             const float a = clamp(sum[i + 3], 0.0F, 1.0F);
             const float inverse = a > 0.0F ? 1.0F / a : 0.0F;
-            for (int c = 0; c < 3; ++c) out[i + c] = unit_to_byte(sum[i + c] * inverse);
+            for (size_t c = 0; c < 3; ++c) out[i + c] = unit_to_byte(sum[i + c] * inverse);
             out[i + 3] = unit_to_byte(a);
         }
     }
@@ -297,20 +353,22 @@ private:
     std::vector<float> sum_;
 };
 
-// The source pixel under each destination pixel centre, in exact integer arithmetic.
-std::vector<uint8_t> resize_nearest(const std::vector<uint8_t>& source, Vector2i from, Vector2i to, size_t step) {
+// The source pixel under each destination pixel centre, in exact integer arithmetic. Step is a constant in each
+// instance, so that a pixel's copy is one move rather than a call.
+template <size_t Step>
+std::vector<uint8_t> resize_nearest(const std::vector<uint8_t>& source, Vector2i from, Vector2i to) {
     const auto under = [](int i, int from_extent, int to_extent) {
         return static_cast<size_t>((int64_t{2} * i + 1) * from_extent / (int64_t{2} * to_extent));
     };
     std::vector<size_t> columns(static_cast<size_t>(to.x));
-    for (int x = 0; x < to.x; ++x) columns[static_cast<size_t>(x)] = under(x, from.x, to.x) * step;
-    std::vector<uint8_t> out(static_cast<size_t>(to.x) * static_cast<size_t>(to.y) * step);
+    for (int x = 0; x < to.x; ++x) columns[static_cast<size_t>(x)] = under(x, from.x, to.x) * Step;
+    std::vector<uint8_t> out(static_cast<size_t>(to.x) * static_cast<size_t>(to.y) * Step);
     uint8_t* next = out.data();
     for (int y = 0; y < to.y; ++y) {
-        const uint8_t* row = &source[under(y, from.y, to.y) * static_cast<size_t>(from.x) * step];
+        const uint8_t* row = &source[under(y, from.y, to.y) * static_cast<size_t>(from.x) * Step];
         for (const size_t column : columns) {
-            std::memcpy(next, row + column, step);
-            next += step;
+            std::memcpy(next, row + column, Step);
+            next += Step;
         }
     }
     return out;
@@ -558,7 +616,7 @@ void Image::resize(int width, int height, Interpolation interpolation, AlphaFilt
     const Vector2i to{width, height};
     std::vector<uint8_t> out;
     if (interpolation == Interpolation::Nearest) {
-        out = resize_nearest(data_, size(), to, static_cast<size_t>(bytes_per_pixel(format_)));
+        out = format_ == Format::L8 ? resize_nearest<1>(data_, size(), to) : resize_nearest<4>(data_, size(), to);
     } else if (format_ == Format::L8) {
         out = Resampler<1>(data_, size(), to, interpolation, false).run();
     } else {
@@ -605,15 +663,29 @@ Rect2i Image::get_used_rect(float alpha_threshold) const {
     int top = height_;
     int right = -1;
     int bottom = -1;
+    const auto counts = [cut](const uint8_t* row, int x) { return row[static_cast<size_t>(x) * 4 + 3] >= cut; };
+    // Two pixels at a time while both are wholly transparent (no cut counts those): the alpha bytes of a pair.
+    uint64_t pair_alphas = 0;
+    const uint8_t alpha_bytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+    std::memcpy(&pair_alphas, alpha_bytes, sizeof pair_alphas);
+    const auto clear_pair = [pair_alphas](const uint8_t* row, int x) {
+        uint64_t pair = 0;
+        std::memcpy(&pair, row + static_cast<size_t>(x) * 4, sizeof pair);
+        return (pair & pair_alphas) == 0;
+    };
     for (int y = 0; y < height_; ++y) {
+        // A row is read from each end inwards only as far as its first counted pixel.
         const uint8_t* row = &data_[offset(0, y)];
-        for (int x = 0; x < width_; ++x) {
-            if (row[static_cast<size_t>(x) * 4 + 3] < cut) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = y;
-        }
+        int first = 0;
+        while (cut > 0 && first + 2 <= width_ && clear_pair(row, first)) first += 2;
+        while (first < width_ && !counts(row, first)) ++first;
+        if (first == width_) continue;
+        int last = width_ - 1;
+        while (!counts(row, last)) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     if (right < 0) return {};
     return {left, top, right - left + 1, bottom - top + 1};

@@ -24,9 +24,9 @@ std::shared_ptr<Image> decode_image(const std::string& path) {
 }
 
 std::shared_ptr<ImageTexture> texture_from_path(const std::string& path) {
-    // The decoded image is cached too, so a texture and an Image of one path share one decode.
+    // The decoded image is cached too, so a texture and an Image of one path share one decode and its pixels.
     const std::shared_ptr<Image> image = ResourceCache::load<Image>(path);
-    return image ? ImageTexture::create_from_image(*image) : nullptr;
+    return image ? ImageTexture::create_from_shared(image) : nullptr;
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_image(const Image& image
     return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image)));
 }
 
+std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<const Image> image) {
+    if (!image) {
+        log_error("ImageTexture::create_from_shared: there is no image; no texture is made.");
+        return nullptr;
+    }
+    if (image->format() != Image::Format::RGBA8 || image->is_empty()) return create_from_image(*image);
+    if (!on_main_thread("ImageTexture::create_from_shared")) {
+        return nullptr;
+    }
+    return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image)));
+}
+
 bool ImageTexture::update(const Image& image) {
     if (!on_main_thread("ImageTexture::update")) {
         return false;

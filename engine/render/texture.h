@@ -68,6 +68,9 @@ class ImageTexture final : public Texture {
 public:
     // Keeps an RGBA8 copy of `image` (an L8 image becomes opaque greys). Null, with an error, for an empty image.
     static std::shared_ptr<ImageTexture> create_from_image(const Image& image);
+    // Takes an RGBA8 `image` as its pixels without copying them (others are copied as above): a cached decode, or
+    // a picture its maker hands over. Whoever else holds it must leave it unchanged.
+    static std::shared_ptr<ImageTexture> create_from_shared(std::shared_ptr<const Image> image);
 
     // Replaces the pixels with those of a same-size image; false (and an error, nothing changed) otherwise.
     bool update(const Image& image);
@@ -84,9 +87,9 @@ public:
     const Image* get_upload_image() const override { return image_.get(); }
 
 private:
-    explicit ImageTexture(std::shared_ptr<Image> image) : image_(std::move(image)) {}
+    explicit ImageTexture(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
 
-    std::shared_ptr<Image> image_;
+    std::shared_ptr<const Image> image_;
     std::optional<Vector2i> white_texel_;
 };
 

@@ -72,19 +72,24 @@ uint8_t scaled_by_alpha(uint8_t channel, uint8_t alpha) {
     return static_cast<uint8_t>((unsigned{channel} * alpha + 127U) / 255U);
 }
 
-// Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels.
-void upload_pixels(GLuint texture, const Image& image) {
+// Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels. An image
+// with any translucent pixel is converted whole, without branches (opaque pixels come out as they were), into
+// `scratch`, which the backend keeps so that large uploads reuse memory instead of faulting in fresh pages.
+void upload_pixels(GLuint texture, const Image& image, std::vector<uint8_t>& scratch) {
     const std::vector<uint8_t>& straight = image.get_data();
-    std::vector<uint8_t> premultiplied;
-    for (size_t i = 3; i < straight.size(); i += 4) {
-        if (straight[i] == 255) continue;
-        if (premultiplied.empty()) premultiplied = straight;
-        const uint8_t alpha = straight[i];
-        for (size_t c = i - 3; c < i; ++c) premultiplied[c] = scaled_by_alpha(straight[c], alpha);
+    bool opaque = true;
+    for (size_t i = 3; opaque && i < straight.size(); i += 4) opaque = straight[i] == 255;
+    if (!opaque) {
+        scratch.resize(straight.size());
+        for (size_t i = 0; i < straight.size(); i += 4) {
+            const uint8_t alpha = straight[i + 3];
+            for (size_t c = 0; c < 3; ++c) scratch[i + c] = scaled_by_alpha(straight[i + c], alpha);
+            scratch[i + 3] = alpha;
+        }
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    premultiplied.empty() ? straight.data() : premultiplied.data());
+                    opaque ? straight.data() : scratch.data());
 }
 
 // Targets hold premultiplied pixels; images are straight.
@@ -195,7 +200,7 @@ void GlesBackend::texture_create(TextureId id, const Image& image) {
     GpuTexture texture;
     texture.size = size;
     texture.texture = make_texture(size);
-    upload_pixels(texture.texture, image);
+    upload_pixels(texture.texture, image, upload_scratch_);
     if (glGetError() != GL_NO_ERROR) {
         error_once(format("texture %llu (%d x %d) could not be made (out of GPU memory?); it is not drawn.",
                           id_number(id), size.x, size.y));
@@ -214,7 +219,7 @@ void GlesBackend::texture_update(TextureId id, const Image& image) {
                          id_number(id)));
         return;
     }
-    upload_pixels(found->second.texture, image);
+    upload_pixels(found->second.texture, image, upload_scratch_);
     check_gl("texture update");
 }
 

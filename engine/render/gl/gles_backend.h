@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/rendering_backend.h"
 
@@ -100,6 +101,7 @@ private:
     unsigned index_buffer_ = 0;
     unsigned samplers_[2][2] = {};  // [linear][repeat]
     int max_texture_size_ = 0;
+    std::vector<uint8_t> upload_scratch_;  // premultiplied pixels on their way to the GPU
 
     bool in_frame_ = false;
     TextureId frame_target_id_ = 0;

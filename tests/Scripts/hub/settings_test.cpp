@@ -4,10 +4,12 @@
 
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
+#include "Scripts/ui/ui_theme.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dialogs.h"
+#include "engine/ui/style_box.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 
 namespace {
@@ -122,6 +124,25 @@ TEST(Settings, AnUnreadableSaveShowsTheSaveTogglesOffAndNoVideos) {
     EXPECT_FALSE(toggle(ui, "TransitionVideosToggle")->is_visible());
     toggle(ui, "MinimapToggle")->set_pressed(true);
     EXPECT_FALSE(toggle(ui, "MinimapToggle")->is_pressed());
+}
+
+TEST(Settings, TheHiddenModalsFramesAreSlicedWhenItFirstOpens) {
+    HubFixture ui;
+    ui.put_save(kWelcomed);
+    ui.open();
+    const char* panels[] = {"SettingsPanel", "ResetConfirmation"};
+    for (const char* name : panels) {
+        EXPECT_FALSE(dynamic_cast<engine::Control*>(ui.node(name))->has_theme_stylebox_override("panel")) << name;
+    }
+    ui.press("SettingsButton");
+    const std::shared_ptr<engine::Texture> frame = ui_theme::sliced("tab", {300, 728}, 26);
+    for (const char* name : panels) {
+        const auto* panel = dynamic_cast<engine::Control*>(ui.node(name));
+        ASSERT_TRUE(panel->has_theme_stylebox_override("panel")) << name;
+        const auto* box = dynamic_cast<const engine::StyleBoxTexture*>(panel->get_theme_stylebox("panel").get());
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->get_texture(), frame) << name;
+    }
 }
 
 TEST(Settings, TheGearOpensTheModalAndCloseHidesIt) {

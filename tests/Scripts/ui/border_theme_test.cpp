@@ -62,6 +62,41 @@ TEST(BorderTheme, PressedFramesHaveSevenTenthsOfEveryChannel) {
     }
 }
 
+TEST(BorderTheme, PressedFramesAreTheNormalOnesShadedHoweverTheyAreAskedFor) {
+    // Sizes differ so that no case finds another's textures in the process-wide cache.
+    struct Case {
+        const char* name;
+        engine::Vector2 size;
+        bool smooth_edges;
+        bool pressed_first;
+    };
+    const Case cases[] = {{"normal first", {90, 36}, false, false},
+                          {"pressed first", {91, 36}, false, true},
+                          {"smooth edges, pressed first", {92, 36}, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitFixture ui;
+        const engine::Vector2 size = c.size;
+        const auto pressed_texture = c.pressed_first ? ui_theme::sliced_button(size, true, c.smooth_edges) : nullptr;
+        const auto normal = ui_theme::sliced_button(size, false, c.smooth_edges)->get_image();
+        const auto pressed = (pressed_texture ? pressed_texture : ui_theme::sliced_button(size, true, c.smooth_edges))
+                                 ->get_image();
+        ASSERT_EQ(normal->size(), pressed->size());
+        const auto normal_rows = normal->pixel_rows();
+        const auto pressed_rows = pressed->pixel_rows();
+        const auto shade = [](uint8_t level) { return static_cast<uint8_t>(std::lround(level * 0.7F)); };
+        int differing = 0;
+        for (int y = 0; y < normal_rows.height(); ++y) {
+            for (size_t x = 0; x < normal_rows[y].size(); ++x) {
+                const engine::Rgba8 n = normal_rows[y][x];
+                const engine::Rgba8 p = pressed_rows[y][x];
+                differing += p.r != shade(n.r) || p.g != shade(n.g) || p.b != shade(n.b) || p.a != n.a;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST(BorderTheme, OnlyTheDiamondPanelHasADarkenedCentre) {
     KitFixture ui;
     ui_theme::set_override(3);

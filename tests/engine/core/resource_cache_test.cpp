@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -74,6 +76,30 @@ TEST_F(ResourceCacheTest, ThreadedRequestLoadsOnceAndJoinsTheCache) {
     ASSERT_TRUE(fetched);
     EXPECT_EQ(ResourceCache::threaded_status<TextResource>("a.txt"), LoadStatus::Loaded);
     EXPECT_EQ(ResourceCache::load<TextResource>("a.txt"), fetched);
+    EXPECT_EQ(loads.load(), 1);
+}
+
+TEST_F(ResourceCacheTest, ALoadWhileAThreadedRequestRunsWaitsForItsObject) {
+    // The worker's load holds on until a second load of the path begins (which must not happen) or a while passes.
+    std::promise<void> second_load;
+    const std::shared_future<void> second_began = second_load.get_future().share();
+    std::atomic<bool> started{false};
+    ResourceCache::register_loader<TextResource>([&](const std::string& path) -> std::shared_ptr<TextResource> {
+        if (++loads == 1) {
+            started = true;
+            second_began.wait_for(std::chrono::milliseconds(100));
+        } else {
+            second_load.set_value();
+        }
+        auto resource = std::make_shared<TextResource>();
+        resource->text = path;
+        return resource;
+    });
+    ASSERT_EQ(ResourceCache::request_threaded<TextResource>("a.txt"), Error::Ok);
+    while (!started) std::this_thread::yield();
+    const auto loaded = ResourceCache::load<TextResource>("a.txt");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(ResourceCache::fetch_threaded<TextResource>("a.txt"), loaded);
     EXPECT_EQ(loads.load(), 1);
 }
 

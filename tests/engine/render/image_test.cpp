@@ -519,6 +519,8 @@ TEST(Image, UsedRectBoundsThePixelsAboveTheThreshold) {
         {"corners", {{0, 0, 255}, {6, 5, 255}}, 0.0F, {0, 0, 7, 6}},
         {"above a half", {{0, 0, 127}, {4, 1, 128}, {2, 3, 200}}, 0.5F, {2, 1, 3, 3}},
         {"no alpha is above one", {{0, 0, 255}}, 1.0F, {}},
+        {"the last column of an odd width", {{6, 3, 1}}, 0.0F, {6, 3, 1, 1}},
+        {"below zero even clear pixels count", {}, -0.1F, {0, 0, 7, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

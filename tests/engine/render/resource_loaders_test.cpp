@@ -32,6 +32,7 @@ TEST_F(RenderLoadersTest, TexturesAndImagesOfAPathAreCachedAndShareTheDecode) {
     const auto image = ResourceCache::load<Image>("Fonts/pixel_font.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(texture->get_size(), Vector2i(image->width(), image->height()));
+    EXPECT_EQ(texture->get_upload_image(), image.get());
     EXPECT_EQ(texture->get_cache_key(), "path:Fonts/pixel_font.png");
 }
 

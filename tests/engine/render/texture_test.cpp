@@ -67,6 +67,26 @@ TEST(ImageTexture, GreyImagesBecomeRgbaAndEmptyImagesAreRefused) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "empty"));
 }
 
+TEST(ImageTexture, ASharedRgbaImageIsTakenWithoutACopy) {
+    const std::shared_ptr<const Image> rgba = coordinates(3, 2);
+    const auto shared = ImageTexture::create_from_shared(rgba);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->get_upload_image(), rgba.get());
+    EXPECT_EQ(shared->get_image()->get_data(), rgba->get_data());
+
+    auto grey = Image::create(1, 1, Image::Format::L8);
+    grey->set_pixel(0, 0, Color::from_rgba8(40, 40, 40));
+    const auto converted = ImageTexture::create_from_shared(grey);
+    ASSERT_TRUE(converted);
+    EXPECT_NE(converted->get_upload_image(), grey.get());
+    EXPECT_EQ(converted->get_image()->get_data(), (std::vector<uint8_t>{40, 40, 40, 255}));
+
+    LogCapture log;
+    EXPECT_EQ(ImageTexture::create_from_shared(nullptr), nullptr);
+    EXPECT_EQ(ImageTexture::create_from_shared(Image::create(0, 0, Image::Format::RGBA8)), nullptr);
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 2U);
+}
+
 TEST(ImageTexture, OtherThreadsAreRefused) {
     const auto image = coordinates(2, 2);
     const auto texture = ImageTexture::create_from_image(*image);
