@@ -19,6 +19,7 @@ Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) { set_transform_t
 
 void Node2D::before_move() {
     transform_changing();
+    drop_global_transform();  // last to read it: nothing below asks for a global transform
     drop_drawn_box_for_move();
     const Viewport* viewport = get_viewport();
     if (!interpolated_ || !viewport || !viewport->is_in_physics_step()) {
