@@ -96,8 +96,9 @@ Transform2D Node2D::get_interpolated_transform() const {
         return get_transform();
     }
     const auto f = static_cast<float>(get_viewport()->get_physics_fraction());
-    return {previous_rotation_ + angle_difference(previous_rotation_, rotation_) * f,
-            previous_scale_.lerp(scale_, f), previous_position_.lerp(position_, f)};
+    // Most movers never turn; the way round from an angle to itself is exactly 0, so skip the remainder.
+    const float turn = previous_rotation_ == rotation_ ? 0.0F : angle_difference(previous_rotation_, rotation_);
+    return {previous_rotation_ + turn * f, previous_scale_.lerp(scale_, f), previous_position_.lerp(position_, f)};
 }
 
 void Node2D::engine_notification(int what) {
