@@ -20,8 +20,12 @@ namespace engine {
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) { set_kind(Kind::CanvasItem); }
 
-// What is left of the node while its bases go is no canvas item, as a cast would tell.
-CanvasItem::~CanvasItem() { set_kind(Kind::Plain); }
+// What is left of the node while its bases go is no canvas item, as a cast would tell; the items below lose it as
+// their parent.
+CanvasItem::~CanvasItem() {
+    drop_global_transform();
+    set_kind(Kind::Plain);
+}
 
 void CanvasItem::engine_notification(int what) {
     Node::engine_notification(what);
@@ -35,6 +39,7 @@ void CanvasItem::engine_notification(int what) {
         drop_drawn_box_above();
     } else if (what == NotificationExitTree) {
         viewport_ = nullptr;
+        drop_global_transform();
         drop_drawn_box_above();
     }
 }
@@ -139,9 +144,23 @@ Variant CanvasItem::get_item_shader_parameter(const std::string& name) const {
     return found != item_parameters_.end() ? found->second : Variant();
 }
 
-Transform2D CanvasItem::get_global_transform() const {
+Transform2D CanvasItem::compute_global_transform() const {
     const CanvasItem* parent = get_parent_item();
-    return parent ? parent->get_global_transform() * get_transform() : get_transform();
+    const Transform2D global = parent ? parent->get_global_transform() * get_transform() : get_transform();
+    // The tree's enter and exit notifications are what tells of a new parent; an untracked kind tells nothing.
+    if (transform_tracked_ && is_inside_tree() && (!parent || parent->global_valid_)) {
+        global_ = global;
+        global_valid_ = true;
+    }
+    return global;
+}
+
+void CanvasItem::drop_global_transform() const {
+    if (!global_valid_) return;
+    global_valid_ = false;
+    for (int i = 0; i < get_child_count(); ++i) {
+        if (const CanvasItem* child = as_canvas_item(get_child(i))) child->drop_global_transform();
+    }
 }
 
 Transform2D CanvasItem::get_global_transform_interpolated() const {

@@ -123,7 +123,8 @@ public:
     virtual Transform2D get_transform() const { return {}; }
     // The local transform as drawn this frame (2D nodes smooth motion between fixed steps); get_transform otherwise.
     virtual Transform2D get_interpolated_transform() const { return get_transform(); }
-    Transform2D get_global_transform() const;
+    // Kept while the item is in the tree and every item above it is a kind that tells of its moves (Node2D).
+    Transform2D get_global_transform() const { return global_valid_ ? global_ : compute_global_transform(); }
     Transform2D get_global_transform_interpolated() const;
     Transform2D get_canvas_transform() const;
     Transform2D get_global_transform_with_canvas() const { return get_canvas_transform() * get_global_transform(); }
@@ -206,6 +207,9 @@ protected:
     // For kinds whose local transform changes only through calls that tell drop_drawn_box_above() first, and that
     // say when they are drawn between two poses (Node2D): the walk may then keep a box around their subtrees.
     void set_transform_tracked() { transform_tracked_ = true; }
+    // Tracked kinds call this before their local transform changes: the kept global transforms of this item and
+    // of the items below it no longer hold.
+    void drop_global_transform() const;
 
 private:
     friend class CanvasLayer;
@@ -221,7 +225,11 @@ private:
     // Draw-step coordinates → window pixels, as they stand while the step runs.
     Transform2D get_text_screen_transform() const;
     void visibility_changed_in_tree();
+    Transform2D compute_global_transform() const;
 
+    // Valid only inside the tree and only over a valid parent item's, so an item without one has none below it.
+    mutable Transform2D global_;
+    mutable bool global_valid_ = false;
     // What the frame walk reads of every item comes last, in as few cache lines as it takes, right before the
     // fields of the derived kinds (a 2D node's transform).
     std::map<std::string, Variant, std::less<>> item_parameters_;

@@ -19,6 +19,7 @@ Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) { set_transform_t
 
 void Node2D::before_move() {
     transform_changing();
+    drop_global_transform();  // last to read it: nothing below asks for a global transform
     drop_drawn_box_for_move();
     const Viewport* viewport = get_viewport();
     if (!interpolated_ || !viewport || !viewport->is_in_physics_step()) {
@@ -95,8 +96,9 @@ Transform2D Node2D::get_interpolated_transform() const {
         return get_transform();
     }
     const auto f = static_cast<float>(get_viewport()->get_physics_fraction());
-    return {previous_rotation_ + angle_difference(previous_rotation_, rotation_) * f,
-            previous_scale_.lerp(scale_, f), previous_position_.lerp(position_, f)};
+    // Most movers never turn; the way round from an angle to itself is exactly 0, so skip the remainder.
+    const float turn = previous_rotation_ == rotation_ ? 0.0F : angle_difference(previous_rotation_, rotation_);
+    return {previous_rotation_ + turn * f, previous_scale_.lerp(scale_, f), previous_position_.lerp(position_, f)};
 }
 
 void Node2D::engine_notification(int what) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "engine/render/canvas_layer.h"
 #include "tests/engine/render/render_fixture.h"
@@ -83,6 +84,147 @@ TEST(Node2D, ReparentKeepsTheGlobalTransformWhenAsked) {
     node->reparent(a, false);
     expect_near(node->get_position(), {32.5F, 5});
     expect_near(node->get_global_position(), {42.5F, 15});
+}
+
+// A chain five deep, a branch beside it, a node under a plain node (top-level, so it ignores the chain) and two
+// under an item kind that does not tell of its moves.
+struct ChainScene {
+    // Runs `on_exit` as it leaves the tree, while the tree above it still holds it.
+    class Link : public Node2D {
+    public:
+        using Node2D::Node2D;
+        std::function<void()> on_exit;
+
+    protected:
+        void _exit_tree() override {
+            if (on_exit) on_exit();
+        }
+    };
+    class Hinge : public CanvasItem {
+    public:
+        using CanvasItem::CanvasItem;
+        Transform2D transform{0.3F, {2, 1}, {-40, 25}};
+        Transform2D get_transform() const override { return transform; }
+    };
+
+    SceneTree tree;
+    std::vector<Link*> chain;
+    Node2D* branch = nullptr;
+    Node2D* top_level = nullptr;
+    Hinge* hinge = nullptr;
+    std::vector<Node2D*> under_hinge;
+    std::unique_ptr<Node2D> outside;  // a parent out of the tree
+
+    ChainScene() {
+        Node* parent = tree.get_root();
+        for (int i = 0; i < 5; ++i) {
+            auto* link = parent->add_child<Link>("Link");
+            link->set_position({10.0F * static_cast<float>(i + 1), -3.0F * static_cast<float>(i)});
+            link->set_rotation(0.1F * static_cast<float>(i + 1));
+            link->set_scale({1.0F + 0.1F * static_cast<float>(i), 0.9F});
+            chain.push_back(link);
+            parent = link;
+        }
+        branch = tree.get_root()->add_child<Node2D>("Branch");
+        branch->set_position({300, -20});
+        branch->set_rotation(0.4F);
+        top_level = chain[1]->add_child<Node>("Plain")->add_child<Node2D>("TopLevel");
+        top_level->set_position({7, 7});
+        hinge = tree.get_root()->add_child<Hinge>("Hinge");
+        under_hinge.push_back(hinge->add_child<Node2D>("UnderHinge"));
+        under_hinge.push_back(under_hinge[0]->add_child<Node2D>("Below"));
+        under_hinge[0]->set_position({5, 0});
+        under_hinge[1]->set_rotation(0.7F);
+    }
+
+    std::vector<const Node2D*> nodes() const {
+        std::vector<const Node2D*> all(chain.begin(), chain.end());
+        all.insert(all.end(), {branch, top_level, under_hinge[0], under_hinge[1]});
+        return all;
+    }
+};
+
+// The global transform as the local ones make it, worked out afresh.
+Transform2D global_from_locals(const CanvasItem& item) {
+    const CanvasItem* parent = item.get_parent_item();
+    return parent ? global_from_locals(*parent) * item.get_transform() : item.get_transform();
+}
+
+TEST(Node2D, GlobalTransformFollowsEveryChangeAboveIt) {
+    using Scene = ChainScene;
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"position of the top", [](Scene& s) { s.chain[0]->set_position({-90, 40}); }},
+        {"rotation in the middle", [](Scene& s) { s.chain[2]->set_rotation(-1.2F); }},
+        {"rotation in degrees", [](Scene& s) { s.chain[2]->set_rotation_degrees(45.0F); }},
+        {"scale in the middle", [](Scene& s) { s.chain[2]->set_scale({-1, 3}); }},
+        {"whole local transform of the top",
+         [](Scene& s) { s.chain[0]->set_transform(Transform2D(2.0F, {0.5F, 0.5F}, {1, 2})); }},
+        {"translate", [](Scene& s) { s.chain[1]->translate({0, 12}); }},
+        {"rotate", [](Scene& s) { s.chain[3]->rotate(0.8F); }},
+        {"look_at", [](Scene& s) { s.chain[2]->look_at({500, 500}); }},
+        {"global position in the middle", [](Scene& s) { s.chain[2]->set_global_position({0, 0}); }},
+        {"global rotation", [](Scene& s) { s.chain[1]->set_global_rotation(2.5F); }},
+        {"global scale", [](Scene& s) { s.chain[1]->set_global_scale({3, 3}); }},
+        {"global transform",
+         [](Scene& s) { s.chain[1]->set_global_transform(Transform2D(-0.5F, {1, 2}, {60, 60})); }},
+        {"reparented keeping its place", [](Scene& s) { s.chain[2]->reparent(s.branch); }},
+        {"reparented keeping its local transform", [](Scene& s) { s.chain[2]->reparent(s.branch, false); }},
+        {"back under its parent after the parent moved",
+         [](Scene& s) {
+             std::unique_ptr<Node> out = s.chain[1]->remove_child(s.chain[2]);
+             s.chain[1]->set_position({-200, 0});
+             s.chain[1]->add_child(std::move(out));
+         }},
+        {"moved while out of the tree",
+         [](Scene& s) {
+             std::unique_ptr<Node> out = s.chain[1]->remove_child(s.chain[2]);
+             s.chain[2]->set_position({0, 90});
+             s.chain[3]->set_scale({2, 2});
+             s.chain[1]->add_child(std::move(out));
+         }},
+        {"under a new parent out of the tree",
+         [](Scene& s) {
+             std::unique_ptr<Node> out = s.chain[1]->remove_child(s.chain[2]);
+             static_cast<void>(s.chain[4]->get_global_transform());
+             s.outside = std::make_unique<Node2D>("Outside");
+             s.outside->set_position({1000, 0});
+             s.outside->add_child(std::move(out));
+         }},
+        {"under a new parent after leaving the tree",
+         [](Scene& s) { s.branch->add_child(s.chain[1]->remove_child(s.chain[2])); }},
+        {"the top moved while a subtree leaves",
+         [](Scene& s) {
+             s.chain[3]->on_exit = [&s] {
+                 s.chain[0]->set_position({-5, -5});
+                 static_cast<void>(s.chain[4]->get_global_transform());
+                 static_cast<void>(s.chain[3]->get_global_transform());
+             };
+             s.chain[0]->add_child(s.chain[1]->remove_child(s.chain[2]));
+             s.chain[3]->on_exit = nullptr;
+         }},
+        {"moved in a fixed step",
+         [](Scene& s) {
+             s.tree.physics_frame.connect(s.chain[0], [&s](double) { s.chain[1]->rotate(0.3F); });
+             s.tree.iterate(kStep);
+         }},
+        {"an item kind that does not tell of its moves",
+         [](Scene& s) { s.hinge->transform = Transform2D(-0.6F, {1, 1}, {80, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        for (const Node2D* node : scene.nodes()) static_cast<void>(node->get_global_transform());
+        c.change(scene);
+        for (const Node2D* node : scene.nodes()) {
+            SCOPED_TRACE(node->get_name());
+            EXPECT_EQ(node->get_global_transform(), global_from_locals(*node));
+            EXPECT_EQ(node->get_global_transform(), global_from_locals(*node));  // as kept from the line above
+        }
+    }
 }
 
 TEST(Node2D, MotionInFixedStepsIsDrawnInterpolated) {
