@@ -226,6 +226,7 @@ private:
     bool queued_for_deletion_ = false;
     bool leaving_ = false;  // its exit from the tree is running
     bool awaiting_step_place_ = false;  // entered; the tree places it in its step lists at their next use
+    uint32_t step_stamp_ = 0;  // bumped each time the tree places it: tells its live step entries from dead ones
 };
 
 namespace detail {

@@ -115,6 +115,8 @@ private:
         // never destroyed while it runs.
         std::vector<std::unique_ptr<Connection>> connections;
         ConnectionId last_id = 0;
+        // Inactive connections still in the list: emissions end in O(1) when there are none to erase.
+        size_t inactive = 0;
         int emitting = 0;
         bool signal_destroyed = false;
         bool closed = false;
@@ -125,8 +127,13 @@ private:
             return found != connections.end() && (*found)->id == id && (*found)->active ? found->get() : nullptr;
         }
 
-        void drop(Connection& connection) {
+        void deactivate(Connection& connection) {
             connection.active = false;
+            ++inactive;
+        }
+
+        void drop(Connection& connection) {
+            deactivate(connection);
             if (Object* owner = object_from_id(connection.owner)) {
                 owner->remove_watcher(this, connection.id);
             }
@@ -147,8 +154,7 @@ private:
 
         // The caller holds the state: destroying a handler may cancel a waiting task, which may destroy the signal.
         void erase_dropped() {
-            if (emitting != 0 || std::all_of(connections.begin(), connections.end(),
-                                             [](const auto& c) { return c->active; })) {
+            if (emitting != 0 || inactive == 0) {
                 return;
             }
             std::vector<std::unique_ptr<Connection>> kept;
@@ -157,12 +163,13 @@ private:
                 (connection->active ? kept : dropped).push_back(std::move(connection));
             }
             connections = std::move(kept);
+            inactive = 0;
             // `dropped` goes here, with the list already whole again for whatever its handlers' ends set off.
         }
 
         void watched_object_destroyed(ObjectId, uint64_t token) override {
             if (Connection* connection = find_active(token)) {
-                connection->active = false;
+                deactivate(*connection);
                 erase_dropped();
             }
         }
@@ -188,7 +195,9 @@ Signal<Args...>::~Signal() {
     // Owners keep only weak links to the state; they lapse with it.
     state_->signal_destroyed = true;
     for (const auto& connection : state_->connections) {
-        connection->active = false;
+        if (connection->active) {
+            state_->deactivate(*connection);
+        }
     }
 }
 
@@ -258,8 +267,7 @@ size_t Signal<Args...>::connection_count() const {
     if (!state_) {
         return 0;
     }
-    return static_cast<size_t>(std::count_if(state_->connections.begin(), state_->connections.end(),
-                                             [](const auto& c) { return c->active; }));
+    return state_->connections.size() - state_->inactive;
 }
 
 template <typename... Args>
