@@ -157,12 +157,17 @@ private:
             if (emitting != 0 || inactive == 0) {
                 return;
             }
-            std::vector<std::unique_ptr<Connection>> kept;
             std::vector<std::unique_ptr<Connection>> dropped;
+            dropped.reserve(inactive);
+            size_t kept = 0;
             for (std::unique_ptr<Connection>& connection : connections) {
-                (connection->active ? kept : dropped).push_back(std::move(connection));
+                if (connection->active) {
+                    connections[kept++] = std::move(connection);
+                } else {
+                    dropped.push_back(std::move(connection));
+                }
             }
-            connections = std::move(kept);
+            connections.resize(kept);
             inactive = 0;
             // `dropped` goes here, with the list already whole again for whatever its handlers' ends set off.
         }
