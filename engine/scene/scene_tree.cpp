@@ -390,6 +390,16 @@ template <typename Before>
 std::vector<SceneTree::StepEntry>::const_iterator SceneTree::upper_bound_among_present(
     std::vector<StepEntry>::const_iterator first, std::vector<StepEntry>::const_iterator last, const Node* node,
     Before before) const {
+    // A node that steps after everything placed (the common case: the newest child of the scene) costs one
+    // comparison.
+    for (auto tail = last; tail != first; --tail) {
+        if (const Node* there = present(*(tail - 1))) {
+            if (!before(node, there)) {
+                return last;
+            }
+            break;
+        }
+    }
     auto count = last - first;
     while (count > 0) {
         const auto half = count / 2;
