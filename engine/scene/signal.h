@@ -115,8 +115,10 @@ private:
         // never destroyed while it runs.
         std::vector<std::unique_ptr<Connection>> connections;
         ConnectionId last_id = 0;
-        // Inactive connections still in the list: emissions end in O(1) when there are none to erase.
+        // Inactive connections still in the list, and those of them whose handlers have not been destroyed yet:
+        // an emission that dropped none ends in O(1), and one that dropped a few among many in O(dropped).
         size_t inactive = 0;
+        std::vector<Connection*> unreleased;
         int emitting = 0;
         bool signal_destroyed = false;
         bool closed = false;
@@ -130,6 +132,7 @@ private:
         void deactivate(Connection& connection) {
             connection.active = false;
             ++inactive;
+            unreleased.push_back(&connection);
         }
 
         void drop(Connection& connection) {
@@ -154,7 +157,19 @@ private:
 
         // The caller holds the state: destroying a handler may cancel a waiting task, which may destroy the signal.
         void erase_dropped() {
-            if (emitting != 0 || inactive == 0) {
+            if (emitting != 0 || unreleased.empty()) {
+                return;
+            }
+            if (inactive * 2 <= connections.size()) {
+                // Few among many (a waiter's one-shot each frame): their handlers go, their places stay till later.
+                std::sort(unreleased.begin(), unreleased.end(),
+                          [](const Connection* a, const Connection* b) { return a->id < b->id; });
+                std::vector<Handler> released;
+                released.reserve(unreleased.size());
+                for (Connection* connection : unreleased) {
+                    released.push_back(std::exchange(connection->handler, nullptr));
+                }
+                unreleased.clear();
                 return;
             }
             std::vector<std::unique_ptr<Connection>> dropped;
@@ -169,6 +184,7 @@ private:
             }
             connections.resize(kept);
             inactive = 0;
+            unreleased.clear();
             // `dropped` goes here, with the list already whole again for whatever its handlers' ends set off.
         }
 

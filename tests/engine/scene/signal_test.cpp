@@ -167,6 +167,53 @@ TEST(Signal, WhatStaysAfterDropsKeepsItsOrderIdsAndCount) {
     }
 }
 
+// Whether a few or most connections drop in an emission, their handlers (and what they hold) are gone when it
+// ends, and the rest keep running in connection order.
+TEST(Signal, DroppedHandlersGoWhenTheEmissionEnds) {
+    struct Case {
+        const char* name;
+        int connections;
+        int one_shot_every;  // every how-many-th connection is a one-shot
+    };
+    const Case cases[] = {{"a few of many", 40, 10}, {"half", 40, 2}, {"all", 40, 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Signal<int> frame;
+        std::vector<int> ran;
+        std::vector<std::weak_ptr<int>> held;
+        Calls expected_later;
+        for (int i = 0; i < test.connections; ++i) {
+            const auto token = std::make_shared<int>(i);
+            held.push_back(token);
+            const bool one_shot = i % test.one_shot_every == 0;
+            frame.connect(nullptr, [token, &ran](int) { ran.push_back(*token); },
+                          one_shot ? ConnectFlags::OneShot : ConnectFlags::None);
+            if (!one_shot) expected_later.push_back(std::to_string(i));
+        }
+        frame.emit(1);
+        EXPECT_EQ(ran.size(), static_cast<size_t>(test.connections));
+        for (int i = 0; i < test.connections; ++i) {
+            EXPECT_EQ(held[static_cast<size_t>(i)].expired(), i % test.one_shot_every == 0) << "connection " << i;
+        }
+        for (int emission = 0; emission < 3; ++emission) {
+            // A one-shot added each emission, like a task waiting for the next frame.
+            auto waiter = std::make_shared<int>(-1);
+            const std::weak_ptr<int> waiting = waiter;
+            frame.connect(
+                nullptr, [waiter = std::move(waiter), &ran](int) { ran.push_back(*waiter); }, ConnectFlags::OneShot);
+            ran.clear();
+            frame.emit(2);
+            Calls names;
+            for (const int value : ran) names.push_back(std::to_string(value));
+            Calls expected = expected_later;
+            expected.push_back("-1");
+            EXPECT_EQ(names, expected);
+            EXPECT_TRUE(waiting.expired());
+            EXPECT_EQ(frame.connection_count(), expected_later.size());
+        }
+    }
+}
+
 TEST(Signal, ConnectionsGoWithEitherSide) {
     Signal<int> changed;
     auto owner = std::make_unique<Object>();
