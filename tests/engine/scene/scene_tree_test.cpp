@@ -323,6 +323,16 @@ Names expected_step_order(Node& root, bool physics) {
     return names;
 }
 
+// Runs a frame and checks that its probes stepped in the order a tree built from scratch would step them.
+void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal) {
+    const Names process = expected_step_order(*tree.get_root(), false);
+    const Names physics = expected_step_order(*tree.get_root(), true);
+    journal.clear();
+    tree.iterate(kStep);
+    ASSERT_EQ(names_with(journal, "process"), process);
+    ASSERT_EQ(names_with(journal, "physics"), physics);
+}
+
 TEST(SceneTree, ChurnOfAddsRemovalsAndSwitchesKeepsTheOrderOfATreeBuiltFromScratch) {
     Journal journal;
     SceneTree tree;
@@ -375,12 +385,7 @@ TEST(SceneTree, ChurnOfAddsRemovalsAndSwitchesKeepsTheOrderOfATreeBuiltFromScrat
                 case 8: some->get_parent()->move_child(some, 0); break;
             }
         }
-        const Names process = expected_step_order(*root, false);
-        const Names physics = expected_step_order(*root, true);
-        journal.clear();
-        tree.iterate(kStep);
-        ASSERT_EQ(names_with(journal, "process"), process) << "frame " << frame;
-        ASSERT_EQ(names_with(journal, "physics"), physics) << "frame " << frame;
+        ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal)) << "frame " << frame;
         Names in_tree_order;
         for (const Node* node : probes()) in_tree_order.push_back(node->get_name());
         ASSERT_EQ(names_of(tree.get_nodes_in_group("crowd")), in_tree_order) << "frame " << frame;
@@ -430,12 +435,7 @@ TEST(SceneTree, NodesEnteringAmongManyThatLeftStepInTheirOwnPlace) {
                 added->set_process_priority(test.priority);
                 added->set_physics_process_priority(test.priority);
             }
-            const Names process = expected_step_order(*root, false);
-            const Names physics = expected_step_order(*root, true);
-            journal.clear();
-            tree.iterate(kStep);
-            ASSERT_EQ(names_with(journal, "process"), process) << "round " << round;
-            ASSERT_EQ(names_with(journal, "physics"), physics) << "round " << round;
+            ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal)) << "round " << round;
         }
     }
 }
