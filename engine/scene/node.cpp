@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -97,23 +99,30 @@ std::string Node::unique_child_name(const std::string& wanted, const Node* renam
         --stem_length;
     }
     uint64_t number = 1;
-    std::string stem = wanted;
+    std::string_view stem = wanted;
     if (stem_length < wanted.size() && stem_length > 0) {
         const char* first = wanted.data() + stem_length;
         const char* last = wanted.data() + wanted.size();
         if (std::from_chars(first, last, number).ptr == last) {
-            stem.resize(stem_length);
+            stem = stem.substr(0, stem_length);
         } else {
             number = 1;
         }
     }
     // Many same-named siblings (a spawner's enemies) would make trying numbers from the start quadratic: the search
     // resumes after the last number given for this stem.
-    uint64_t& next = next_suffix_[stem];
-    for (number = std::max(number + 1, next);; ++number) {
-        std::string candidate = stem + std::to_string(number);
+    auto next = next_suffix_.find(stem);
+    if (next == next_suffix_.end()) {
+        next = next_suffix_.emplace(std::string(stem), 0).first;
+    }
+    std::string candidate;
+    candidate.reserve(stem.size() + std::numeric_limits<uint64_t>::digits10 + 1);
+    for (number = std::max(number + 1, next->second);; ++number) {
+        char digits[std::numeric_limits<uint64_t>::digits10 + 1];
+        char* const digits_end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+        candidate.assign(stem).append(digits, digits_end);
         if (!taken(candidate)) {
-            next = number + 1;
+            next->second = number + 1;
             return candidate;
         }
     }
@@ -150,7 +159,9 @@ Node* Node::adopt(std::unique_ptr<Node> child) {
         static_cast<void>(child.release());
         return nullptr;
     }
-    raw->name_ = unique_child_name(raw->name_, nullptr);
+    if (child_named(raw->name_)) {
+        raw->name_ = unique_child_name(raw->name_, nullptr);
+    }
     raw->parent_ = this;
     raw->index_ = static_cast<int>(children_.size());
     children_.push_back(std::move(child));

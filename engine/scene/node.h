@@ -210,7 +210,13 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     Kind kind_ = Kind::Plain;  // beside the children: walks read both
     std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
-    mutable std::unordered_map<std::string, uint64_t> next_suffix_;  // stem → where the next numbering search starts
+    // Looked up by views, so that naming a clashing child builds no string but the name it gets.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // stem → where the next numbering search starts
+    mutable std::unordered_map<std::string, uint64_t, NameHash, std::equal_to<>> next_suffix_;
     SceneTree* tree_ = nullptr;
     std::vector<std::string> groups_;
 
@@ -226,6 +232,7 @@ private:
     bool queued_for_deletion_ = false;
     bool leaving_ = false;  // its exit from the tree is running
     bool awaiting_step_place_ = false;  // entered; the tree places it in its step lists at their next use
+    uint32_t step_stamp_ = 0;  // bumped each time the tree places it: tells its live step entries from dead ones
 };
 
 namespace detail {

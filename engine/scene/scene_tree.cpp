@@ -65,36 +65,6 @@ bool physics_before(const Node* a, const Node* b) {
     return pa != pb ? pa < pb : tree_order_before(a, b);
 }
 
-// Places `entered` (in tree order) into `list` (in `before` order, its nodes all live) at their own places.
-template <typename Before>
-void insert_in_order(std::vector<Weak<Node>>& list, const std::vector<Node*>& entered, bool Node::*enabled,
-                     Before before) {
-    std::vector<Node*> added;
-    for (Node* node : entered) {
-        if (node->*enabled) {
-            added.push_back(node);
-        }
-    }
-    if (added.empty()) {
-        return;
-    }
-    std::stable_sort(added.begin(), added.end(), before);
-    std::vector<Weak<Node>> merged;
-    merged.reserve(list.size() + added.size());
-    auto next = list.begin();
-    for (Node* node : added) {
-        const auto place = std::upper_bound(next, list.end(), node,
-                                            [&before](const Node* n, const Weak<Node>& there) {
-                                                return before(n, there.get());
-                                            });
-        merged.insert(merged.end(), next, place);
-        merged.emplace_back(node);
-        next = place;
-    }
-    merged.insert(merged.end(), next, list.end());
-    list = std::move(merged);
-}
-
 }  // namespace
 
 void call_deferred(Object* target, std::function<void()> call) {
@@ -160,9 +130,9 @@ double SceneTree::physics_interpolation_fraction() const {
 
 void SceneTree::run_process(double delta) {
     step_order_ = step_lists().process;
-    for (const Weak<Node>& weak : step_order_) {
-        Node* node = weak.get();
-        if (node && node->tree_ == this && node->process_enabled_ && node->can_process()) {
+    for (const StepEntry& entry : step_order_) {
+        Node* node = present(entry);
+        if (node && node->process_enabled_ && node->can_process()) {
             node->_process(delta);
         }
     }
@@ -180,9 +150,9 @@ void SceneTree::run_physics_steps(double delta) {
     for (int step = 0; step < steps; ++step) {
         physics_frame.emit(kPhysicsStep);
         step_order_ = step_lists().physics;
-        for (const Weak<Node>& weak : step_order_) {
-            Node* node = weak.get();
-            if (node && node->tree_ == this && node->physics_process_enabled_ && node->can_process()) {
+        for (const StepEntry& entry : step_order_) {
+            Node* node = present(entry);
+            if (node && node->physics_process_enabled_ && node->can_process()) {
                 node->_physics_process(kPhysicsStep);
             }
         }
@@ -273,6 +243,7 @@ void SceneTree::place_again(Node& node) {
     // the step lists are next used, instead of re-sorting the whole tree.
     if (!node.awaiting_step_place_) {
         node.awaiting_step_place_ = true;
+        ++entries_maybe_dead_;  // its old entries, if any, go when it is placed
         awaiting_place_.emplace_back(&node);
     }
 }
@@ -282,6 +253,7 @@ void SceneTree::node_exited(Node& node) {
         group_remove(group, node);
     }
     node.awaiting_step_place_ = false;  // wherever it enters next, it is placed anew there
+    ++entries_maybe_dead_;
     // The order of the nodes that stay is unchanged, and the step lists skip a node that left, so a crowd whose
     // shots and effects come and go every step does not renumber and re-sort the whole tree for each departure.
 }
@@ -327,7 +299,15 @@ std::vector<Node*> SceneTree::preorder() const {
 const SceneTree::StepLists& SceneTree::step_lists() {
     if (lists_version_ != order_version_) {
         rebuild_step_lists();
-    } else if (!awaiting_place_.empty()) {
+        return lists_;
+    }
+    // Dead entries (of nodes that left, or were placed anew) are skipped where they stand and erased all at once
+    // when they have piled up, so a crowd that comes and goes every step does not sweep the whole lists each time.
+    if (entries_maybe_dead_ > kDeadEntriesKept &&
+        entries_maybe_dead_ > std::max({lists_.process.size(), lists_.physics.size(), lists_.input.size()}) / 4) {
+        erase_dead_entries();
+    }
+    if (!awaiting_place_.empty()) {
         place_entered_nodes();
     }
     return lists_;
@@ -352,7 +332,7 @@ void SceneTree::rebuild_step_lists() {
             physics.push_back(node);
         }
         if (node->input_enabled_) {
-            lists_.input.emplace_back(node);
+            lists_.input.push_back(entry_of(*node));
         }
     }
     std::stable_sort(process.begin(), process.end(),
@@ -360,25 +340,25 @@ void SceneTree::rebuild_step_lists() {
     std::stable_sort(physics.begin(), physics.end(), [](const Node* a, const Node* b) {
         return a->physics_process_priority_ < b->physics_process_priority_;
     });
-    lists_.process.assign(process.begin(), process.end());
-    lists_.physics.assign(physics.begin(), physics.end());
+    lists_.process.clear();
+    lists_.physics.clear();
+    for (const Node* node : process) {
+        lists_.process.push_back(entry_of(*node));
+    }
+    for (const Node* node : physics) {
+        lists_.physics.push_back(entry_of(*node));
+    }
     lists_version_ = order_version_;
+    entries_maybe_dead_ = 0;
 }
 
 void SceneTree::place_entered_nodes() {
-    // A node that left is dropped, and so is the old entry of one that came back: it is placed anew.
-    const auto gone = [this](const Weak<Node>& weak) {
-        const Node* node = weak.get();
-        return !node || node->tree_ != this || node->awaiting_step_place_;
-    };
-    std::erase_if(lists_.process, gone);
-    std::erase_if(lists_.physics, gone);
-    std::erase_if(lists_.input, gone);
     std::vector<Node*> entered;
     for (const Weak<Node>& weak : awaiting_place_) {
         Node* node = weak.get();
         if (node && node->tree_ == this && node->awaiting_step_place_) {
             node->awaiting_step_place_ = false;
+            ++node->step_stamp_;  // its entries from before (an earlier stay, another switch or priority) die
             entered.push_back(node);
         }
     }
@@ -387,6 +367,81 @@ void SceneTree::place_entered_nodes() {
     insert_in_order(lists_.process, entered, &Node::process_enabled_, process_before);
     insert_in_order(lists_.physics, entered, &Node::physics_process_enabled_, physics_before);
     insert_in_order(lists_.input, entered, &Node::input_enabled_, tree_order_before);
+}
+
+void SceneTree::erase_dead_entries() {
+    const auto dead = [this](const StepEntry& entry) { return present(entry) == nullptr; };
+    std::erase_if(lists_.process, dead);
+    std::erase_if(lists_.physics, dead);
+    std::erase_if(lists_.input, dead);
+    entries_maybe_dead_ = 0;
+}
+
+Node* SceneTree::present(const StepEntry& entry) const {
+    Node* node = entry.node.get();
+    return node && node->tree_ == this && node->step_stamp_ == entry.stamp ? node : nullptr;
+}
+
+SceneTree::StepEntry SceneTree::entry_of(const Node& node) {
+    return {Weak<Node>(const_cast<Node*>(&node)), node.step_stamp_};
+}
+
+template <typename Before>
+std::vector<SceneTree::StepEntry>::const_iterator SceneTree::upper_bound_among_present(
+    std::vector<StepEntry>::const_iterator first, std::vector<StepEntry>::const_iterator last, const Node* node,
+    Before before) const {
+    // A node that steps after everything placed (the common case: the newest child of the scene) costs one
+    // comparison.
+    for (auto tail = last; tail != first; --tail) {
+        if (const Node* there = present(*(tail - 1))) {
+            if (!before(node, there)) {
+                return last;
+            }
+            break;
+        }
+    }
+    auto count = last - first;
+    while (count > 0) {
+        const auto half = count / 2;
+        const auto end = first + count;
+        auto probe = first + half;
+        const Node* there = nullptr;
+        for (; probe != end && !(there = present(*probe)); ++probe) {
+        }
+        if (probe != end && !before(node, there)) {
+            count = end - (probe + 1);
+            first = probe + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
+}
+
+template <typename Before>
+void SceneTree::insert_in_order(std::vector<StepEntry>& list, const std::vector<Node*>& entered,
+                                bool Node::*enabled, Before before) const {
+    std::vector<Node*> added;
+    for (Node* node : entered) {
+        if (node->*enabled) {
+            added.push_back(node);
+        }
+    }
+    if (added.empty()) {
+        return;
+    }
+    std::stable_sort(added.begin(), added.end(), before);
+    std::vector<StepEntry> merged;
+    merged.reserve(list.size() + added.size());
+    auto next = list.cbegin();
+    for (const Node* node : added) {
+        const auto place = upper_bound_among_present(next, list.cend(), node, before);
+        merged.insert(merged.end(), next, place);
+        merged.push_back(entry_of(*node));
+        next = place;
+    }
+    merged.insert(merged.end(), next, list.cend());
+    list = std::move(merged);
 }
 
 SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
@@ -446,11 +501,11 @@ void SceneTree::walk(const std::function<void(Node&)>& visit) {
 }
 
 void SceneTree::dispatch_input(InputEvent& event) {
-    const std::vector<Weak<Node>> order = step_lists().input;
+    const std::vector<StepEntry> order = step_lists().input;
     const auto deliver = [&](void (Node::*stage)(InputEvent&)) {
         for (auto it = order.rbegin(); it != order.rend() && !event.is_handled(); ++it) {
-            Node* node = it->get();
-            if (node && node->tree_ == this && node->input_enabled_ && node->can_process()) {
+            Node* node = present(*it);
+            if (node && node->input_enabled_ && node->can_process()) {
                 (node->*stage)(event);
             }
         }

@@ -127,11 +127,16 @@ private:
         uint64_t sorted_version = 0;
         size_t sorted_count = 0;  // members past it joined since the last sort
     };
+    // A node's place in a step list; it is dead once the node leaves the tree or is placed anew.
+    struct StepEntry {
+        Weak<Node> node;
+        uint32_t stamp;
+    };
     // Nodes with a switch on, in step order.
     struct StepLists {
-        std::vector<Weak<Node>> process;
-        std::vector<Weak<Node>> physics;
-        std::vector<Weak<Node>> input;  // tree order; walked in reverse
+        std::vector<StepEntry> process;
+        std::vector<StepEntry> physics;
+        std::vector<StepEntry> input;  // tree order; walked in reverse
     };
 
     // Called by nodes.
@@ -149,6 +154,18 @@ private:
     const StepLists& step_lists();
     void rebuild_step_lists();
     void place_entered_nodes();
+    void erase_dead_entries();
+    // The entry's node while the entry is alive, else null.
+    Node* present(const StepEntry& entry) const;
+    static StepEntry entry_of(const Node& node);
+    template <typename Before>
+    std::vector<StepEntry>::const_iterator upper_bound_among_present(std::vector<StepEntry>::const_iterator first,
+                                                                     std::vector<StepEntry>::const_iterator last,
+                                                                     const Node* node, Before before) const;
+    // Places `entered` (in tree order) into `list` (in `before` order) at their own places.
+    template <typename Before>
+    void insert_in_order(std::vector<StepEntry>& list, const std::vector<Node*>& entered, bool Node::*enabled,
+                         Before before) const;
     Group* sorted_group(std::string_view group);
     static void collect_preorder(Node& node, std::vector<Node*>& out);
     std::vector<Node*> preorder() const;
@@ -175,8 +192,11 @@ private:
     uint64_t lists_version_ = 0;
     StepLists lists_;
     std::vector<Weak<Node>> awaiting_place_;  // entered since the step lists were last brought up to date
+    // Entries that may have died since the step lists were last swept of them.
+    size_t entries_maybe_dead_ = 0;
+    static constexpr size_t kDeadEntriesKept = 64;
     // The pass being run, copied from a step list since nodes may change the tree meanwhile; kept for its storage.
-    std::vector<Weak<Node>> step_order_;
+    std::vector<StepEntry> step_order_;
 
     std::function<void(InputEvent&)> gui_input_handler_;
     std::function<void()> draw_stage_;

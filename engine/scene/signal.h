@@ -115,6 +115,10 @@ private:
         // never destroyed while it runs.
         std::vector<std::unique_ptr<Connection>> connections;
         ConnectionId last_id = 0;
+        // Inactive connections still in the list, and those of them whose handlers have not been destroyed yet:
+        // an emission that dropped none ends in O(1), and one that dropped a few among many in O(dropped).
+        size_t inactive = 0;
+        std::vector<Connection*> unreleased;
         int emitting = 0;
         bool signal_destroyed = false;
         bool closed = false;
@@ -125,8 +129,14 @@ private:
             return found != connections.end() && (*found)->id == id && (*found)->active ? found->get() : nullptr;
         }
 
-        void drop(Connection& connection) {
+        void deactivate(Connection& connection) {
             connection.active = false;
+            ++inactive;
+            unreleased.push_back(&connection);
+        }
+
+        void drop(Connection& connection) {
+            deactivate(connection);
             if (Object* owner = object_from_id(connection.owner)) {
                 owner->remove_watcher(this, connection.id);
             }
@@ -147,22 +157,40 @@ private:
 
         // The caller holds the state: destroying a handler may cancel a waiting task, which may destroy the signal.
         void erase_dropped() {
-            if (emitting != 0 || std::all_of(connections.begin(), connections.end(),
-                                             [](const auto& c) { return c->active; })) {
+            if (emitting != 0 || unreleased.empty()) {
                 return;
             }
-            std::vector<std::unique_ptr<Connection>> kept;
-            std::vector<std::unique_ptr<Connection>> dropped;
-            for (std::unique_ptr<Connection>& connection : connections) {
-                (connection->active ? kept : dropped).push_back(std::move(connection));
+            if (inactive * 2 <= connections.size()) {
+                // Few among many (a waiter's one-shot each frame): their handlers go, their places stay till later.
+                std::sort(unreleased.begin(), unreleased.end(),
+                          [](const Connection* a, const Connection* b) { return a->id < b->id; });
+                std::vector<Handler> released;
+                released.reserve(unreleased.size());
+                for (Connection* connection : unreleased) {
+                    released.push_back(std::exchange(connection->handler, nullptr));
+                }
+                unreleased.clear();
+                return;
             }
-            connections = std::move(kept);
+            std::vector<std::unique_ptr<Connection>> dropped;
+            dropped.reserve(inactive);
+            size_t kept = 0;
+            for (std::unique_ptr<Connection>& connection : connections) {
+                if (connection->active) {
+                    connections[kept++] = std::move(connection);
+                } else {
+                    dropped.push_back(std::move(connection));
+                }
+            }
+            connections.resize(kept);
+            inactive = 0;
+            unreleased.clear();
             // `dropped` goes here, with the list already whole again for whatever its handlers' ends set off.
         }
 
         void watched_object_destroyed(ObjectId, uint64_t token) override {
             if (Connection* connection = find_active(token)) {
-                connection->active = false;
+                deactivate(*connection);
                 erase_dropped();
             }
         }
@@ -188,7 +216,9 @@ Signal<Args...>::~Signal() {
     // Owners keep only weak links to the state; they lapse with it.
     state_->signal_destroyed = true;
     for (const auto& connection : state_->connections) {
-        connection->active = false;
+        if (connection->active) {
+            state_->deactivate(*connection);
+        }
     }
 }
 
@@ -258,8 +288,7 @@ size_t Signal<Args...>::connection_count() const {
     if (!state_) {
         return 0;
     }
-    return static_cast<size_t>(std::count_if(state_->connections.begin(), state_->connections.end(),
-                                             [](const auto& c) { return c->active; }));
+    return state_->connections.size() - state_->inactive;
 }
 
 template <typename... Args>

@@ -323,6 +323,16 @@ Names expected_step_order(Node& root, bool physics) {
     return names;
 }
 
+// Runs a frame and checks that its probes stepped in the order a tree built from scratch would step them.
+void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal) {
+    const Names process = expected_step_order(*tree.get_root(), false);
+    const Names physics = expected_step_order(*tree.get_root(), true);
+    journal.clear();
+    tree.iterate(kStep);
+    ASSERT_EQ(names_with(journal, "process"), process);
+    ASSERT_EQ(names_with(journal, "physics"), physics);
+}
+
 TEST(SceneTree, ChurnOfAddsRemovalsAndSwitchesKeepsTheOrderOfATreeBuiltFromScratch) {
     Journal journal;
     SceneTree tree;
@@ -375,15 +385,99 @@ TEST(SceneTree, ChurnOfAddsRemovalsAndSwitchesKeepsTheOrderOfATreeBuiltFromScrat
                 case 8: some->get_parent()->move_child(some, 0); break;
             }
         }
-        const Names process = expected_step_order(*root, false);
-        const Names physics = expected_step_order(*root, true);
-        journal.clear();
-        tree.iterate(kStep);
-        ASSERT_EQ(names_with(journal, "process"), process) << "frame " << frame;
-        ASSERT_EQ(names_with(journal, "physics"), physics) << "frame " << frame;
+        ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal)) << "frame " << frame;
         Names in_tree_order;
         for (const Node* node : probes()) in_tree_order.push_back(node->get_name());
         ASSERT_EQ(names_of(tree.get_nodes_in_group("crowd")), in_tree_order) << "frame " << frame;
+    }
+}
+
+// Nodes enter among a crowd many of whose members left a step before (few, or enough for the tree to sweep its
+// lists of them): each lands at its own place by priority and tree order, and every node steps once.
+TEST(SceneTree, NodesEnteringAmongManyThatLeftStepInTheirOwnPlace) {
+    struct Case {
+        const char* name;
+        int leaving;  // every how-many-th of the crowd leaves
+        int priority;  // of the nodes that enter
+        bool under_crowd;  // they enter under members of the crowd, not at the end of the root
+    };
+    const Case cases[] = {
+        {"a few left, enter at the end", 40, 0, false},
+        {"a few left, enter under the crowd", 40, 0, true},
+        {"most left, enter at the end", 2, 0, false},
+        {"most left, enter under the crowd with a priority", 2, -1, true},
+        {"all but a few left, enter under the crowd", 1, 1, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        std::vector<Node*> crowd;
+        for (int i = 0; i < 300; ++i) {
+            crowd.push_back(root->add_child<Probe>("C" + std::to_string(i), journal));
+            crowd.back()->set_process_priority(i % 3 - 1);
+        }
+        tree.iterate(kStep);
+        std::vector<Node*> stay;
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            if (i % 7 != 0 && static_cast<int>(i) % test.leaving == 0) {
+                crowd[i]->queue_free();
+            } else {
+                stay.push_back(crowd[i]);
+            }
+        }
+        tree.iterate(kStep);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 20; ++i) {
+                Node* parent = test.under_crowd ? stay[static_cast<size_t>(i * 11 + round) % stay.size()] : root;
+                Node* added = parent->add_child<Probe>("N" + std::to_string(round) + "_" + std::to_string(i), journal);
+                added->set_process_priority(test.priority);
+                added->set_physics_process_priority(test.priority);
+            }
+            ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal)) << "round " << round;
+        }
+    }
+}
+
+// A node that changes its priority, or leaves and comes back, while a pass runs keeps the step it had in that
+// pass (when the pass had not reached it yet) and steps at its new place from the next pass on.
+TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& root, Node& changed)> change;
+        Names this_pass;
+        Names next_pass;
+    };
+    const Case cases[] = {
+        {"priority raised", [](Node&, Node& c) { c.set_physics_process_priority(-1); }, {"A", "B", "C", "D"},
+         {"C", "A", "B", "D"}},
+        {"switched off", [](Node&, Node& c) { c.set_physics_process(false); }, {"A", "B", "D"}, {"A", "B", "D"}},
+        {"moved under the first",
+         [](Node& root, Node& c) { c.reparent(root.get_node("A")); },
+         {"A", "B", "C", "D"},
+         {"A", "C", "B", "D"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
+        tree.iterate(kStep);
+        bool changed = false;
+        static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
+            if (!changed) {
+                changed = true;
+                test.change(*root, *root->get_node("C"));
+            }
+        };
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.this_pass);
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,133 @@ TEST(Signal, SurvivesChangesDuringEmission) {
             f.signal->emit();
         }
         EXPECT_EQ(f.calls, test.second);
+    }
+}
+
+// Five handlers 0..4, owned by objects 0..4, with one-shots at 1 and 3; each case drops some of them, in or out of
+// an emission. What stays must keep its order, its ids and its count, emission after emission.
+TEST(Signal, WhatStaysAfterDropsKeepsItsOrderIdsAndCount) {
+    struct Fixture {
+        Signal<> signal;
+        std::vector<std::unique_ptr<Object>> owners;
+        std::vector<ConnectionId> ids;
+        Calls calls;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> during_first;  // run by handler 0 in the first emission
+        std::function<void(Fixture&)> after_first;
+        Calls second;
+        Calls third;
+    };
+    const auto disconnect = [](std::vector<size_t> which) {
+        return [which](Fixture& f) {
+            for (const size_t i : which) f.signal.disconnect(f.ids[i]);
+        };
+    };
+    const auto free_owners = [](std::vector<size_t> which) {
+        return [which](Fixture& f) {
+            for (const size_t i : which) f.owners[i].reset();
+        };
+    };
+    const std::function<void(Fixture&)> nothing = [](Fixture&) {};
+    const Case cases[] = {
+        {"one-shots only", nothing, nothing, {"0", "2", "4"}, {"0", "2", "4"}},
+        {"every other, inside", disconnect({0, 2, 4}), nothing, {}, {}},
+        {"middle, outside", nothing, disconnect({2}), {"0", "4"}, {"0", "4"}},
+        {"owners, inside", free_owners({2, 4}), nothing, {"0"}, {"0"}},
+        {"owners, outside", nothing, free_owners({0}), {"2", "4"}, {"2", "4"}},
+        {"a nested emission drops a later one",
+         [](Fixture& f) {
+             f.signal.disconnect(f.ids[4]);
+             f.signal.emit();
+         },
+         nothing, {"0", "2"}, {"0", "2"}},
+        {"connect while dropped ones wait",
+         [](Fixture& f) {
+             f.signal.disconnect(f.ids[2]);
+             f.ids.push_back(f.signal.connect(nullptr, [&f] { f.calls.push_back("5"); }));
+         },
+         nothing, {"0", "4", "5"}, {"0", "4", "5"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Fixture f;
+        bool acted = false;
+        for (size_t i = 0; i < 5; ++i) {
+            f.owners.push_back(std::make_unique<Object>());
+            const ConnectFlags flags = i % 2 == 1 ? ConnectFlags::OneShot : ConnectFlags::None;
+            f.ids.push_back(f.signal.connect(
+                f.owners.back().get(),
+                [&f, &acted, &test, i] {
+                    f.calls.push_back(std::to_string(i));
+                    if (i == 0 && !acted) {
+                        acted = true;
+                        test.during_first(f);
+                    }
+                },
+                flags));
+        }
+        f.signal.emit();
+        test.after_first(f);
+        for (const Calls* expected : {&test.second, &test.third}) {
+            f.calls.clear();
+            f.signal.emit();
+            EXPECT_EQ(f.calls, *expected);
+            EXPECT_EQ(f.signal.connection_count(), expected->size());
+            for (size_t i = 0; i < f.ids.size(); ++i) {
+                const bool expected_connected =
+                    std::find(expected->begin(), expected->end(), std::to_string(i)) != expected->end();
+                EXPECT_EQ(f.signal.is_connected(f.ids[i]), expected_connected) << "handler " << i;
+            }
+        }
+    }
+}
+
+// Whether a few or most connections drop in an emission, their handlers (and what they hold) are gone when it
+// ends, and the rest keep running in connection order.
+TEST(Signal, DroppedHandlersGoWhenTheEmissionEnds) {
+    struct Case {
+        const char* name;
+        int connections;
+        int one_shot_every;  // every how-many-th connection is a one-shot
+    };
+    const Case cases[] = {{"a few of many", 40, 10}, {"half", 40, 2}, {"all", 40, 1}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Signal<int> frame;
+        std::vector<int> ran;
+        std::vector<std::weak_ptr<int>> held;
+        Calls expected_later;
+        for (int i = 0; i < test.connections; ++i) {
+            const auto token = std::make_shared<int>(i);
+            held.push_back(token);
+            const bool one_shot = i % test.one_shot_every == 0;
+            frame.connect(nullptr, [token, &ran](int) { ran.push_back(*token); },
+                          one_shot ? ConnectFlags::OneShot : ConnectFlags::None);
+            if (!one_shot) expected_later.push_back(std::to_string(i));
+        }
+        frame.emit(1);
+        EXPECT_EQ(ran.size(), static_cast<size_t>(test.connections));
+        for (int i = 0; i < test.connections; ++i) {
+            EXPECT_EQ(held[static_cast<size_t>(i)].expired(), i % test.one_shot_every == 0) << "connection " << i;
+        }
+        for (int emission = 0; emission < 3; ++emission) {
+            // A one-shot added each emission, like a task waiting for the next frame.
+            auto waiter = std::make_shared<int>(-1);
+            const std::weak_ptr<int> waiting = waiter;
+            frame.connect(
+                nullptr, [waiter = std::move(waiter), &ran](int) { ran.push_back(*waiter); }, ConnectFlags::OneShot);
+            ran.clear();
+            frame.emit(2);
+            Calls names;
+            for (const int value : ran) names.push_back(std::to_string(value));
+            Calls expected = expected_later;
+            expected.push_back("-1");
+            EXPECT_EQ(names, expected);
+            EXPECT_TRUE(waiting.expired());
+            EXPECT_EQ(frame.connection_count(), expected_later.size());
+        }
     }
 }
 
