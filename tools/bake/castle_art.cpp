@@ -33,13 +33,7 @@ Art canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
 void rect(Image& art, int x, int y, int w, int h, const Color& c) { art.fill_rect({x, y, w, h}, c); }
 
 // A block lit from the upper left: light top edge, dark right and bottom edges.
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) {
-    rect(art, x, y, w, h, r.mid);
-    rect(art, x, y, w, 1, r.light);
-    rect(art, x, y, 1, h, r.light);
-    rect(art, x + w - 1, y, 1, h, r.dark);
-    rect(art, x, y + h - 1, w, 1, r.dark);
-}
+void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 // A crate with its planks and a cross brace.
 void crate(Image& art, int x, int y, int w, int h) {

@@ -15,6 +15,7 @@
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/parts.h"
+#include "tools/bake/kit/scenery.h"
 #include "tools/bake/kit/shapes.h"
 
 namespace {
@@ -41,13 +42,7 @@ Art canvas(int w, int h) {
 void rect(Image& art, int x, int y, int w, int h, const Color& c) { art.fill_rect({x, y, w, h}, c); }
 
 // A block lit from the upper left.
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) {
-    rect(art, x, y, w, h, r.mid);
-    rect(art, x, y, w, 1, r.light);
-    rect(art, x, y, 1, h, r.light);
-    rect(art, x + w - 1, y, 1, h, r.dark);
-    rect(art, x, y + h - 1, w, 1, r.dark);
-}
+void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 // Staggered courses of stone over a block.
 void masonry(Image& art, int x, int y, int w, int h, const Ramp& r, int course = 4) {

@@ -22,13 +22,7 @@ using Art = std::shared_ptr<Image>;
 
 Art canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
 
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) {
-    art.fill_rect({x, y, w, h}, r.mid);
-    art.fill_rect({x, y, w, 1}, r.light);
-    art.fill_rect({x, y, 1, h}, r.light);
-    art.fill_rect({x + w - 1, y, 1, h}, r.dark);
-    art.fill_rect({x, y + h - 1, w, 1}, r.dark);
-}
+void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 void barrel(Image& art, int cx, int bottom, const Ramp& wood) {
     for (int y = 0; y < 24; ++y) {

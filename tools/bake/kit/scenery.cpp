@@ -314,6 +314,18 @@ void paint_palm(Image& image, Vector2i foot, int height, int lean, const Ramp& f
     plot(image, foot.x + lean + 2, foot.y - height + 2, bark.dark);
 }
 
+void paint_lit_block(engine::Image& image, const engine::Rect2i& area, const Ramp& ramp) {
+    const int x = area.position.x;
+    const int y = area.position.y;
+    const int w = area.size.x;
+    const int h = area.size.y;
+    image.fill_rect(area, ramp.mid);
+    image.fill_rect({x, y, w, 1}, ramp.light);
+    image.fill_rect({x, y, 1, h}, ramp.light);
+    image.fill_rect({x + w - 1, y, 1, h}, ramp.dark);
+    image.fill_rect({x, y + h - 1, w, 1}, ramp.dark);
+}
+
 void paint_column(Image& image, Vector2i foot, int width, int height, bool broken, const Ramp& stone) {
     const int left = foot.x - width / 2;
     const int top = foot.y - height;

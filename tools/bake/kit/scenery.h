@@ -105,6 +105,9 @@ void paint_palm(engine::Image& image, engine::Vector2i foot, int height, int lea
 // A broken-off column or a whole one with its capital, `width` across.
 void paint_column(engine::Image& image, engine::Vector2i foot, int width, int height, bool broken, const Ramp& stone);
 
+// A block lit from the upper left: the ramp's middle step, light top and left edges, dark right and bottom edges.
+void paint_lit_block(engine::Image& image, const engine::Rect2i& area, const Ramp& ramp);
+
 // Cave rock over the area: slate and teal in patches of noise, lit along the edges that face up and left; `near`
 // rock, in front of the light, is darker.
 void paint_cave_rock(engine::Image& image, const ValueNoise& noise, const engine::Rect2i& area, bool near);
