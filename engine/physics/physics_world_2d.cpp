@@ -154,6 +154,8 @@ void PhysicsWorld2D::refresh() {
         }
         if (entry.group != kNoGroup && groups_[entry.group].layer != layer) unfile(slot);
         if (entry.group == kNoGroup) entry.group = group_for(layer);
+        if (slot >= obstacles_.size()) obstacles_.resize(entries_.size());
+        obstacles_[slot] = {entry.shapes.front(), static_cast<uint32_t>(entry.shapes.size()), entry.serial};
         groups_[entry.group].grid.place(slot, bounds_of(entry.shapes));
     }
     dirty_.clear();
@@ -212,13 +214,14 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
     SegmentHit best_hit;
     uint32_t best_slot = 0;
     for (const uint32_t slot : candidates(area, mask, &self, {})) {
-        const Entry& entry = entries_[slot];
-        for (size_t o = 0; o < entry.shapes.size(); ++o) {
+        const std::span<const RoundedBox> obstacle = shapes_of(slot);
+        const uint64_t serial = obstacles_[slot].serial;
+        for (size_t o = 0; o < obstacle.size(); ++o) {
             for (size_t m = 0; m < shapes.size(); ++m) {
                 const std::optional<SegmentHit> hit =
-                    cast_segment(shapes[m].center, motion, minkowski_sum(entry.shapes[o], shapes[m]));
+                    cast_segment(shapes[m].center, motion, minkowski_sum(obstacle[o], shapes[m]));
                 if (!hit || (hit->from_inside && hit->normal.dot(motion) >= -kInwardTolerance)) continue;
-                const ContactKey key{hit->fraction, entry.serial, o, m};
+                const ContactKey key{hit->fraction, serial, o, m};
                 if (!found || key < best) {
                     found = true;
                     best = key;
@@ -231,7 +234,6 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
     if (!found) {
         return result;
     }
-    const Entry& entry = entries_[best_slot];
     // The gap is kept across the surface, not just along the motion, so that sliding on from here never starts
     // level with the surface (where the next tile of a row would catch it). A grazing motion keeps it along itself.
     const float inward = -best_hit.normal.dot(motion);
@@ -241,9 +243,9 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
     result.travel = motion * clear;
     result.remainder = motion - result.travel;
     result.normal = best_hit.normal;
-    result.point = contact_point(entry.shapes[best.obstacle_shape],
+    result.point = contact_point(shapes_of(best_slot)[best.obstacle_shape],
                                  shapes[best.mover_shape].translated(motion * best.fraction), best_hit.normal);
-    result.collider = entry.body;
+    result.collider = entries_[best_slot].body;
     return result;
 }
 
@@ -259,11 +261,11 @@ RayHit PhysicsWorld2D::intersect_ray(Vector2 from, Vector2 to, uint32_t mask, co
     SegmentHit best_hit;
     uint32_t best_slot = 0;
     for (const uint32_t slot : candidates(Rect2(from, {}).expand(to).grow(1.0F), mask, nullptr, exclude)) {
-        const Entry& entry = entries_[slot];
-        for (size_t o = 0; o < entry.shapes.size(); ++o) {
-            const std::optional<SegmentHit> hit = cast_segment(from, motion, entry.shapes[o]);
+        const std::span<const RoundedBox> obstacle = shapes_of(slot);
+        for (size_t o = 0; o < obstacle.size(); ++o) {
+            const std::optional<SegmentHit> hit = cast_segment(from, motion, obstacle[o]);
             if (!hit) continue;
-            const ContactKey key{hit->fraction, entry.serial, o, 0};
+            const ContactKey key{hit->fraction, obstacles_[slot].serial, o, 0};
             if (!result.hit || key < best) {
                 result.hit = true;
                 best = key;

@@ -69,6 +69,13 @@ private:
         uint32_t group = kNoGroup;  // where it is filed
         std::vector<RoundedBox> shapes;
     };
+    // What a sweep reads of each candidate, by slot, apart from the entries: one small record whose first shape
+    // (for most bodies, the only one) comes with it instead of behind a pointer of its own.
+    struct Obstacle {
+        RoundedBox first;
+        uint32_t shape_count = 0;
+        uint64_t serial = 0;
+    };
     // The bodies of one collision layer value, filed apart from the others so that a query never meets the bodies
     // its mask leaves out.
     struct LayerGroup {
@@ -92,12 +99,18 @@ private:
     // The bodies filed near `area` on a layer of `mask`, none twice, skipping `self` and the excluded ids.
     const std::vector<uint32_t>& candidates(const Rect2& area, uint32_t mask, const PhysicsBody2D* self,
                                             const std::vector<ObjectId>& exclude);
+    // A filed body's shapes, as of the last refresh.
+    std::span<const RoundedBox> shapes_of(uint32_t slot) const {
+        const Obstacle& obstacle = obstacles_[slot];
+        return obstacle.shape_count == 1 ? std::span(&obstacle.first, 1) : std::span(entries_[slot].shapes);
+    }
     // The first contact of `shapes` moving along `motion` with the bodies in `mask`.
     MotionResult cast_motion(std::span<const RoundedBox> shapes, Vector2 motion, uint32_t mask,
                              const PhysicsBody2D& self);
 
     SceneTree& tree_;
     std::vector<Entry> entries_;  // by slot
+    std::vector<Obstacle> obstacles_;  // by slot, for the filed bodies
     std::vector<uint32_t> free_slots_;
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> candidates_;

@@ -48,7 +48,11 @@ private:
     // Edges as Rect2::intersects compares them.
     struct Box {
         float x0, y0, x1, y1;
-        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        // Without early outs: which way the test goes is random in a crowd, so branches on it are mispredicted.
+        bool overlaps(const Box& o) const {
+            return static_cast<bool>(static_cast<int>(x0 < o.x1) & static_cast<int>(o.x0 < x1) &
+                                     static_cast<int>(y0 < o.y1) & static_cast<int>(o.y0 < y1));
+        }
     };
     enum class Filing : uint8_t { Nowhere, ByCell, Apart };
     // A slot as a cell keeps it, with where its span starts, so that only one cell's copy reaches the box test.
@@ -138,8 +142,9 @@ void SpatialGrid::query(const Area& area, Visit&& visit) const {
             for (uint32_t i = 0; i < cell.count; ++i) {
                 const Filed& filed = cell.at(i);
                 // Met in every cell both cover: taken only in the first cell of their overlap.
-                if (x != std::max(span.x0, filed.x0) || y != std::max(span.y0, filed.y0)) continue;
-                if (boxes_[filed.slot].overlaps(box)) visit(filed.slot);
+                const bool first_met = static_cast<int>(x == std::max(span.x0, filed.x0)) &
+                                       static_cast<int>(y == std::max(span.y0, filed.y0));
+                if (first_met & boxes_[filed.slot].overlaps(box)) visit(filed.slot);
             }
         }
     }

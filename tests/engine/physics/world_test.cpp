@@ -111,6 +111,49 @@ TEST(PhysicsWorld, SeesABodyMovedWithItsParentFromTheNextStepOn) {
     EXPECT_TRUE(blocked_towards(kNewPlace));
 }
 
+// A body of several colliders blocks with each of them, and with the ones it has now as they come and go.
+TEST(PhysicsWorld, EveryColliderOfABodyBlocks) {
+    constexpr Vector2 kLeft{-100, 0};
+    constexpr Vector2 kRight{100, 0};
+    struct Case {
+        const char* name;
+        std::function<void(StaticBody2D&)> change;
+        bool left_blocks, right_blocks;
+    };
+    const auto add_right = [](StaticBody2D& body) {
+        body.add_child<CollisionShape2D>("Right", Shape2D::circle(20.0F))->set_position(kRight);
+    };
+    const Case cases[] = {
+        {"one collider", [](StaticBody2D&) {}, true, false},
+        {"a second one added", add_right, true, true},
+        {"the first one removed after", [&](StaticBody2D& body) {
+             add_right(body);
+             body.remove_child(body.get_child(1));
+         }, false, true},
+        {"the second one removed again", [&](StaticBody2D& body) {
+             add_right(body);
+             body.remove_child(body.get_child(2));
+         }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsFixture f;
+        auto* body = f.root()->add_child<StaticBody2D>("Compound");
+        testing::with_collider(body, Shape2D::rectangle({40, 40}), kLeft);
+        auto* mover = f.mover({0, 200}, Shape2D::circle(5.0F));
+        ASSERT_TRUE(mover->test_move(mover->get_transform(), kLeft - Vector2{0, 200}).collides);
+        c.change(*body);
+        for (const auto& [target, blocks] : {std::pair{kLeft, c.left_blocks}, std::pair{kRight, c.right_blocks}}) {
+            const MotionResult sweep = mover->test_move(mover->get_transform(), target - Vector2{0, 200});
+            EXPECT_EQ(sweep.collides, blocks) << target.x;
+            if (blocks) {
+                EXPECT_EQ(sweep.collider.get(), body);
+            }
+            EXPECT_EQ(f.world().intersect_ray(target + Vector2{0, 100}, target, 1).hit, blocks) << target.x;
+        }
+    }
+}
+
 // For the sanitizers: the bodies leave, then the world goes, while the tree is taken down.
 TEST(PhysicsWorld, ATreeGoesWithItsBodies) {
     auto tree = std::make_unique<SceneTree>();
