@@ -22,11 +22,6 @@ Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
 
 }  // namespace
 
-Rect2 RoundedBox::bounds() const {
-    const Vector2 reach = half_extents + Vector2{radius, radius};
-    return {center - reach, reach * 2.0F};
-}
-
 float RoundedBox::signed_distance(Vector2 point) const {
     const Vector2 beyond = (point - center).abs() - half_extents;
     const Vector2 outside{std::fmax(beyond.x, 0.0F), std::fmax(beyond.y, 0.0F)};

@@ -14,7 +14,10 @@ struct RoundedBox {
     Vector2 half_extents;
     float radius = 0.0F;
 
-    Rect2 bounds() const;
+    Rect2 bounds() const {
+        const Vector2 reach = half_extents + Vector2{radius, radius};
+        return {center - reach, reach * 2.0F};
+    }
     RoundedBox translated(Vector2 offset) const { return {center + offset, half_extents, radius}; }
     // Negative inside, zero on the outline.
     float signed_distance(Vector2 point) const;

@@ -1,27 +1,6 @@
 #include "engine/physics/spatial_grid.h"
 
-#include <cmath>
-
 namespace engine {
-namespace {
-
-int32_t cell_coordinate(float value) {
-    // Far beyond any map, but inside int32 so that spans stay countable. Truncation and a step down is floor
-    // without a library call.
-    constexpr float kLimit = 1 << 30;
-    const float cells = std::clamp(value / SpatialGrid::kCellSize, -kLimit, kLimit);
-    const auto truncated = static_cast<int32_t>(cells);
-    return static_cast<float>(truncated) > cells ? truncated - 1 : truncated;
-}
-
-}  // namespace
-
-bool SpatialGrid::span_of(const Rect2& bounds, CellSpan& span) {
-    if (!bounds.position.is_finite() || !bounds.end().is_finite()) return false;
-    span = {cell_coordinate(bounds.position.x), cell_coordinate(bounds.position.y), cell_coordinate(bounds.end().x),
-            cell_coordinate(bounds.end().y)};
-    return true;
-}
 
 void SpatialGrid::place(uint32_t slot, const Rect2& bounds) {
     if (slot >= placements_.size()) {
