@@ -111,10 +111,11 @@ TEST(PhysicsWorld, SeesABodyMovedWithItsParentFromTheNextStepOn) {
     EXPECT_TRUE(blocked_towards(kNewPlace));
 }
 
+constexpr Vector2 kLeft{-100, 0};
+constexpr Vector2 kRight{100, 0};
+
 // A body of several colliders blocks with each of them, and with the ones it has now as they come and go.
 TEST(PhysicsWorld, EveryColliderOfABodyBlocks) {
-    constexpr Vector2 kLeft{-100, 0};
-    constexpr Vector2 kRight{100, 0};
     struct Case {
         const char* name;
         std::function<void(StaticBody2D&)> change;
@@ -126,11 +127,11 @@ TEST(PhysicsWorld, EveryColliderOfABodyBlocks) {
     const Case cases[] = {
         {"one collider", [](StaticBody2D&) {}, true, false},
         {"a second one added", add_right, true, true},
-        {"the first one removed after", [&](StaticBody2D& body) {
+        {"a second one added, then the first removed", [&](StaticBody2D& body) {
              add_right(body);
              body.remove_child(body.get_child(1));
          }, false, true},
-        {"the second one removed again", [&](StaticBody2D& body) {
+        {"a second one added, then removed again", [&](StaticBody2D& body) {
              add_right(body);
              body.remove_child(body.get_child(2));
          }, true, false},
