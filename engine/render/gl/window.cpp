@@ -100,6 +100,18 @@ Window::~Window() {
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::release_context() {
+    if (SDL_GL_MakeCurrent(window_, nullptr) == 0) return true;
+    log_error(format("Window: the GL context cannot be released: %s", SDL_GetError()));
+    return false;
+}
+
+bool Window::take_context() {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    log_error(format("Window: the GL context cannot be made current here: %s", SDL_GetError()));
+    return false;
+}
+
 Vector2i Window::pixel_size() const {
     int width = 0;
     int height = 0;
