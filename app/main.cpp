@@ -160,7 +160,10 @@ int main(int argc, char** argv) {
 
     // A hub start builds the hub while a worker opens the window and its context (the longest wait of a start),
     // and the hub's large pictures decode on other workers meanwhile. Other first scenes may need the renderer
-    // as they are made, so they wait for the window. Nothing here touches SDL until the worker is joined.
+    // as they are made, so they wait for the window. Nothing here touches SDL's video until the worker is joined,
+    // and the audio server (made before the tree, so that it outlives every player in it) has started SDL's audio
+    // before the worker starts SDL's video.
+    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     const bool opens_on_hub = !options.kit_gallery_tier && options.scene_path.empty();
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
@@ -177,19 +180,16 @@ int main(int argc, char** argv) {
                    stderr);
         return false;
     };
-    std::jthread first_build_art;
     if (opens_on_hub) {
-        first_build_art = std::jthread(MenuHub::first_build_art_requests());
+        MenuHub::request_first_build_art();
     } else if (!wait_for_window()) {
         return 1;
     }
 
-    // Made before the tree so that it outlives every player in it.
-    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     engine::SceneTree tree;
     tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    // The canvas takes the window's size before the first scene lays out; a high-density screen's larger drawable
-    // comes as a size change once the window is open.
+    // The canvas takes the requested size before the first scene lays out; the renderer gives it the drawable's
+    // (larger on a high-density screen) once the window is open.
     engine::Viewport::of(tree).set_window_size(window ? window->pixel_size() : window_options.size);
     if (const auto body_font = engine::ResourceCache::load<engine::TrueTypeFont>(ui_theme::BODY_FONT)) {
         // What the body font lacks comes from the system's wide-coverage font, where there is one.
@@ -225,7 +225,6 @@ int main(int argc, char** argv) {
         if (!first_scene) return 2;
     }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
-    if (first_build_art.joinable()) first_build_art.join();
     if (opens_on_hub && !wait_for_window()) return 1;
 
     engine::Renderer renderer(tree, window->backend());

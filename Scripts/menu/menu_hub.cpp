@@ -90,7 +90,7 @@ std::string MenuHub::tab_title(int index) {
     return title;
 }
 
-std::function<void()> MenuHub::first_build_art_requests() {
+void MenuHub::request_first_build_art() {
     // Naming the hero reads the save, and on a fresh start that writes the first one: its write (synced) lands
     // beside the build and the first frame instead of before them. Loads see it at once; a failed write is logged
     // by the writer and leaves no save, so the next load writes a fresh one again.
@@ -102,10 +102,8 @@ std::function<void()> MenuHub::first_build_art_requests() {
                                       std::string(inventory_pixel_font::ATLAS_IMAGE)};
     if (!cape_wear::worn(hero)) paths.push_back(menu_frames::atlas_path(hero));
     for (const char* kind : {"button", "slot", "tab"}) paths.push_back(ui_theme::texture_path(kind));
-    return [paths = std::move(paths)] {
-        for (const std::string& path : paths) engine::ResourceCache::request_threaded<engine::Image>(path);
-        presentation_frames::request_selection_portrait_art();
-    };
+    for (const std::string& path : paths) engine::ResourceCache::request_threaded<engine::Image>(path);
+    presentation_frames::request_selection_portrait_art();
 }
 
 void MenuHub::_ready() {

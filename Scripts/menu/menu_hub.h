@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,11 +60,11 @@ public:
 
     explicit MenuHub(hub_pages::Factory pages = hub_pages::make);
 
-    // Names the large pictures a first build shows (the zone's still, the hero's menu run, the portraits' art, the
-    // border frames and the glyph atlas), reading the save here; the answer starts their decoding on workers and
-    // may run on any thread, so that the start-up can overlap it with the build. A fresh save this writes first is
-    // handed to the save's background writer.
-    static std::function<void()> first_build_art_requests();
+    // Starts decoding, on workers, the large pictures a first build shows (the zone's still, the hero's menu run,
+    // the portraits' art, the border frames and the glyph atlas), so that the start-up can overlap them with
+    // opening the window and the build. A fresh save this writes first is handed to the save's background writer.
+    // Main thread: the tables it names the pictures from are the build's.
+    static void request_first_build_art();
 
     // "Shop" ... "Expedition": the plain tooltip, and with Page or Tab the names of the container and button.
     static std::string tab_title(int index);
