@@ -1,5 +1,7 @@
 // The game's entry: command line, global settings, the window, the scene tree and the main loop.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -171,6 +173,7 @@ int main(int argc, char** argv) {
     std::jthread opening([&window, &window_options] {
         window = engine::Window::open(window_options);
         if (window && !window->release_context()) window.reset();
+        SDL_TLSCleanup();  // SDL's state for a thread it did not start goes with the thread
     });
     const auto wait_for_window = [&opening, &window, &options]() -> bool {
         if (opening.joinable()) opening.join();

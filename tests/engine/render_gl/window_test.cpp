@@ -38,6 +38,7 @@ TEST(Window, AWindowOpenedOnAWorkerDrawsOnceHandedOver) {
     std::thread([&window, &released] {
         window = open_test_window({32, 24});
         released = window && window->release_context();
+        SDL_TLSCleanup();
     }).join();
     ASSERT_TRUE(window);
     ASSERT_TRUE(released);
