@@ -78,6 +78,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
                 result.error = "--window needs WIDTHxHEIGHT, each 1 to 16384, not \"" + args[i] + "\".";
                 return result;
             }
+        } else if (arg == "--mark-first-frame") {
+            options.mark_first_frame = true;
         } else if (arg == "--input-script") {
             options.input_script = args[++i];
         } else if (arg == "--screenshot") {
@@ -124,6 +126,8 @@ const char* usage_text() {
            "                   save frame FRAME (1 is the first; default: the last) as PNG\n"
            "  --input-script FILE\n"
            "                   play taps, drags, keys, waits and screenshots from FILE, then exit\n"
+           "  --mark-first-frame\n"
+           "                   print \"first frame\" once the first frame is drawn (start-up timing)\n"
 #if MK_DEV_TOOLS
            "  --kit-gallery TIER\n"
            "                   development builds: show every kit element in border tier TIER (0 to 4)\n"

@@ -23,6 +23,7 @@ struct Options {
     std::string screenshot_path;            // empty: no screenshot
     std::optional<long> screenshot_frame;   // 1 is the first frame drawn; none: the last one
     std::string input_script;               // empty: none
+    bool mark_first_frame = false;          // print FIRST_FRAME_MARK once the first frame is drawn
     std::optional<int> kit_gallery_tier;    // development builds: show the kit gallery in this border tier
     std::string scene_path;                 // development builds: start on this registered scene
     bool exit_aid = false;                  // development builds: a cleared stage steps the hero to its goals
@@ -33,6 +34,9 @@ struct ParseResult {
     Options options;
     std::string error;  // empty when the arguments were understood
 };
+
+// The line --mark-first-frame prints on the standard output (start-up timing reads it).
+inline constexpr const char* FIRST_FRAME_MARK = "first frame";
 
 ParseResult parse_command_line(const std::vector<std::string>& args);
 const char* usage_text();

@@ -1,5 +1,7 @@
 // The game's entry: command line, global settings, the window, the scene tree and the main loop.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
+#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
 #include "engine/text/fallback_font.h"
@@ -83,6 +86,7 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
     const auto slot_usec = static_cast<int64_t>(kFrameSeconds * 1e6);
     long frames_left = options.frames.value_or(-1);
     bool screenshot_ok = true;
+    bool marked = false;
     int64_t frame_start = engine::monotonic_usec();
     while (frames_left != 0) {
         const int64_t now = engine::monotonic_usec();
@@ -96,6 +100,13 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
             if (script->finished() && !options.frames) break;
         }
         if (frames_left > 0) --frames_left;
+        if (options.mark_first_frame && !marked && renderer.get_frames_drawn() > 0) {
+            // Read back first, so that the mark follows finished pixels rather than queued commands.
+            renderer.capture();
+            std::printf("%s\n", app::FIRST_FRAME_MARK);
+            std::fflush(stdout);
+            marked = true;
+        }
         if (!options.screenshot_path.empty() && options.screenshot_frame == renderer.get_frames_drawn()) {
             screenshot_ok = save_screenshot(renderer, options.screenshot_path);
         }
@@ -149,40 +160,40 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The hub's large pictures decode on workers while the window and its context open. Naming them reads the
-    // save (writing a fresh one first), so that runs beside the opening too: no other game code runs until the
-    // thread is joined, right after the window is open.
-    std::jthread first_build_art;
-    if (!options.kit_gallery_tier && options.scene_path.empty()) {
-        first_build_art = std::jthread(MenuHub::request_first_build_art);
-    }
-
+    // A hub start builds the hub while a worker opens the window and its context (the longest wait of a start),
+    // and the hub's large pictures decode on other workers meanwhile. Other first scenes may need the renderer
+    // as they are made, so they wait for the window. Nothing here touches SDL's video until the worker is joined,
+    // and the audio server (made before the tree, so that it outlives every player in it) has started SDL's audio
+    // before the worker starts SDL's video.
+    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
+    const bool opens_on_hub = !options.kit_gallery_tier && options.scene_path.empty();
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
-    const std::unique_ptr<engine::Window> window = engine::Window::open(window_options);
-    if (first_build_art.joinable()) first_build_art.join();
-    if (!window) {
+    std::unique_ptr<engine::Window> window;
+    std::jthread opening([&window, &window_options] {
+        window = engine::Window::open(window_options);
+        if (window && !window->release_context()) window.reset();
+        SDL_TLSCleanup();  // SDL's state for a thread it did not start goes with the thread
+    });
+    const auto wait_for_window = [&opening, &window, &options]() -> bool {
+        if (opening.joinable()) opening.join();
+        if (window && window->take_context()) return true;
         std::fputs(options.headless ? "No OpenGL ES context for the headless run.\n"
                                     : "No window could be opened (use --headless where there is no display).\n",
                    stderr);
+        return false;
+    };
+    if (opens_on_hub) {
+        MenuHub::request_first_build_art();
+    } else if (!wait_for_window()) {
         return 1;
     }
 
-    // Made before the tree so that it outlives every player in it.
-    const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     engine::SceneTree tree;
     tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
-    engine::Renderer renderer(tree, window->backend());
-    renderer.set_window_size(window->pixel_size());
-    renderer.set_clear_color(kBootBackground);
-    std::optional<engine::InputScriptPlayer> script;
-    if (!options.input_script.empty()) {
-        script.emplace(std::move(parsed_script.script),
-                       [&renderer](const std::string& path) { save_screenshot(renderer, path); });
-    }
-    engine::SdlInputAdapter input(tree);
-    engine::SdlTextInputKeyboard keyboard;
-    engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
+    // The canvas takes the requested size before the first scene lays out; the renderer gives it the drawable's
+    // (larger on a high-density screen) once the window is open.
+    engine::Viewport::of(tree).set_window_size(window ? window->pixel_size() : window_options.size);
     if (const auto body_font = engine::ResourceCache::load<engine::TrueTypeFont>(ui_theme::BODY_FONT)) {
         // What the body font lacks comes from the system's wide-coverage font, where there is one.
         const std::string wide_path(engine::kSystemFallbackFontPath);
@@ -217,6 +228,19 @@ int main(int argc, char** argv) {
         if (!first_scene) return 2;
     }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
+    if (opens_on_hub && !wait_for_window()) return 1;
+
+    engine::Renderer renderer(tree, window->backend());
+    renderer.set_window_size(window->pixel_size());
+    renderer.set_clear_color(kBootBackground);
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.input_script.empty()) {
+        script.emplace(std::move(parsed_script.script),
+                       [&renderer](const std::string& path) { save_screenshot(renderer, path); });
+    }
+    engine::SdlInputAdapter input(tree);
+    engine::SdlTextInputKeyboard keyboard;
+    engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
     const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
     // Quitting mid-run must not lose a commit still on its way to disk.
     meta_progress::wait_for_commits();

@@ -1,10 +1,13 @@
 // Cold start of the game to its first hub frame (`marrowkeep --headless --frames 1`, a fresh user folder each time)
 // next to the floor of any start: a trivial program that opens the same headless GL context and draws one frame,
-// both measured in the same iteration. Counters: hub_s, trivial_s and their ratio.
+// both measured in the same iteration and the same way: from the spawn to the first-frame mark each prints once its
+// first frame is drawn and read back, and to the exit. Counters: hub_s and trivial_s (to the first frame) with
+// their ratio, and hub_exit_s, trivial_exit_s with exit_ratio.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,47 +15,89 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+
 extern char** environ;
 
 namespace {
 
-// Seconds from the spawn to the exit of the program; negative when it failed.
-double run_seconds(const std::vector<std::string>& command) {
+struct StartTimes {
+    double first_frame = -1.0;  // seconds from the spawn to the mark; negative when it never came
+    double exit = -1.0;         // seconds from the spawn to a successful exit; negative when it failed
+};
+
+bool ok(const StartTimes& times) { return times.first_frame >= 0 && times.exit >= 0; }
+
+// Runs `command` with its standard output on a pipe, timing the mark line and the exit.
+StartTimes run_program(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1.0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    StartTimes times;
+    if (spawned != 0) {
+        close(out[0]);
+        return times;
+    }
+    const std::string mark = std::string(app::FIRST_FRAME_MARK) + "\n";
+    std::string printed;
+    char chunk[256];
+    for (ssize_t got = 0; (got = read(out[0], chunk, sizeof chunk)) > 0;) {
+        printed.append(chunk, static_cast<size_t>(got));
+        if (times.first_frame < 0 && printed.find(mark) != std::string::npos) {
+            times.first_frame = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+    }
+    close(out[0]);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        times.exit = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return times;
 }
 
 void HubColdStart(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path user = fs::temp_directory_path() / ("hub_start_bench_" + std::to_string(::getpid()));
-    double hub_total = 0.0;
-    double trivial_total = 0.0;
+    StartTimes hub_total{0.0, 0.0};
+    StartTimes trivial_total{0.0, 0.0};
     for (auto _ : state) {
         fs::remove_all(user);
         fs::create_directories(user);
-        const double trivial = run_seconds({MK_TRIVIAL_FRAME});
-        const double hub = run_seconds({MK_GAME, "--headless", "--frames", "1", "--user-dir", user.string()});
-        if (trivial < 0 || hub < 0) {
-            state.SkipWithError("a program failed to run");
+        const StartTimes trivial = run_program({MK_TRIVIAL_FRAME});
+        const StartTimes hub = run_program(
+            {MK_GAME, "--headless", "--frames", "1", "--mark-first-frame", "--user-dir", user.string()});
+        if (!ok(trivial) || !ok(hub)) {
+            state.SkipWithError("a program failed to run or printed no first-frame mark");
             break;
         }
-        state.SetIterationTime(hub);
-        hub_total += hub;
-        trivial_total += trivial;
+        state.SetIterationTime(hub.first_frame);
+        hub_total.first_frame += hub.first_frame;
+        hub_total.exit += hub.exit;
+        trivial_total.first_frame += trivial.first_frame;
+        trivial_total.exit += trivial.exit;
     }
     fs::remove_all(user);
     const auto runs = static_cast<double>(state.iterations());
-    if (runs > 0 && trivial_total > 0) {
-        state.counters["hub_s"] = hub_total / runs;
-        state.counters["trivial_s"] = trivial_total / runs;
-        state.counters["ratio"] = hub_total / trivial_total;
+    if (runs > 0 && trivial_total.first_frame > 0 && trivial_total.exit > 0) {
+        state.counters["hub_s"] = hub_total.first_frame / runs;
+        state.counters["trivial_s"] = trivial_total.first_frame / runs;
+        state.counters["ratio"] = hub_total.first_frame / trivial_total.first_frame;
+        state.counters["hub_exit_s"] = hub_total.exit / runs;
+        state.counters["trivial_exit_s"] = trivial_total.exit / runs;
+        state.counters["exit_ratio"] = hub_total.exit / trivial_total.exit;
     }
 }
 BENCHMARK(HubColdStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -91,7 +91,13 @@ std::string MenuHub::tab_title(int index) {
 }
 
 void MenuHub::request_first_build_art() {
-    const std::string hero = champion_progress::active_id();
+    // Naming the hero reads the save, and on a fresh start that writes the first one: its write (synced) lands
+    // beside the build and the first frame instead of before them. Loads see it at once; a failed write is logged
+    // by the writer and leaves no save, so the next load writes a fresh one again.
+    const std::string hero = [] {
+        const meta_progress::OffFrameCommits first_save(nullptr);
+        return champion_progress::active_id();
+    }();
     std::vector<std::string> paths = {MenuPlayBackground::poster_source(MenuPlayBackground::saved_zone()),
                                       std::string(inventory_pixel_font::ATLAS_IMAGE)};
     if (!cape_wear::worn(hero)) paths.push_back(menu_frames::atlas_path(hero));

@@ -62,7 +62,8 @@ public:
 
     // Starts decoding, on workers, the large pictures a first build shows (the zone's still, the hero's menu run,
     // the portraits' art, the border frames and the glyph atlas), so that the start-up can overlap them with
-    // opening the window.
+    // opening the window and the build. A fresh save this writes first is handed to the save's background writer.
+    // Main thread: the tables it names the pictures from are the build's.
     static void request_first_build_art();
 
     // "Shop" ... "Expedition": the plain tooltip, and with Page or Tab the names of the container and button.

@@ -164,13 +164,21 @@ std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 s
     }
 
     const std::shared_ptr<engine::Texture> frame = texture(kind);
-    std::shared_ptr<engine::Image> source = frame ? frame->get_image() : nullptr;
+    // The frame pictures are large: they are read where the texture keeps them, and copied only to be changed.
+    const engine::Image* source = frame ? frame->get_upload_image() : nullptr;
+    std::shared_ptr<engine::Image> changed;
+    if (frame && (!source || source->format() != engine::Image::Format::RGBA8 || smooth_edges)) {
+        changed = frame->get_image();
+        if (changed) {
+            changed->convert(engine::Image::Format::RGBA8);
+            if (smooth_edges) changed->premultiply_alpha();
+        }
+        source = changed.get();
+    }
     if (!source || source->is_empty()) {
         engine::log_error("The " + tier_id + " border has no " + std::string(kind) + " frame picture to slice.");
         return nullptr;
     }
-    source->convert(engine::Image::Format::RGBA8);
-    if (smooth_edges) source->premultiply_alpha();
     const int out_w = std::max(8, whole_px(size.x * 3.0F));
     const int out_h = std::max(8, whole_px(size.y * 3.0F));
     const int corner_out = whole_px(corner_px * 3.0F);

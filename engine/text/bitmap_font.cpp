@@ -100,7 +100,7 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
                 }
             }
         }
-        layer.textures_.push_back(ImageTexture::create_from_image(*image));
+        layer.textures_.push_back(ImageTexture::create_from_shared(image));
     }
 }
 

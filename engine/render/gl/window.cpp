@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 
@@ -50,8 +48,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         log_error(format("Window: a window cannot be %d x %d.", options.size.x, options.size.y));
         return nullptr;
     }
-    // The dummy driver has no GL; offscreen gives Mesa's software GL with no display.
-    if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The dummy driver has no GL; offscreen gives Mesa's software GL with no display. A default hint yields to the
+    // environment as setenv(..., 0) would, without writing it while other threads may read it.
+    if (options.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
 
     std::unique_ptr<Window> window(new Window());
     window->headless_ = options.headless;
@@ -98,6 +97,18 @@ Window::~Window() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::release_context() {
+    if (SDL_GL_MakeCurrent(window_, nullptr) == 0) return true;
+    log_error(format("Window: the GL context cannot be released: %s", SDL_GetError()));
+    return false;
+}
+
+bool Window::take_context() {
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    log_error(format("Window: the GL context cannot be made current here: %s", SDL_GetError()));
+    return false;
 }
 
 Vector2i Window::pixel_size() const {

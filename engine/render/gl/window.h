@@ -3,7 +3,8 @@
 //
 // Headless, SDL's offscreen video driver (chosen through SDL_VIDEODRIVER unless the environment already names one)
 // with Mesa's software GL gives the same context with no display; frames then stay in the backend's offscreen
-// framebuffer, to be captured. Main thread only; one window at a time.
+// framebuffer, to be captured. One window at a time, used from the main thread; it may be opened on a worker and
+// handed over (release_context there, then take_context on the main thread) while the main thread does other work.
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     GlesBackend& backend() { return *backend_; }
+    // The context leaves the calling thread, so that another one can take it; false (logged) when SDL refuses.
+    bool release_context();
+    bool take_context();
     bool is_headless() const { return headless_; }
     // The size frames are drawn at, in pixels (larger than the window's size on a high-density screen).
     Vector2i pixel_size() const;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/log.h"
 #include "gl_test_support.h"
 
@@ -28,6 +30,26 @@ TEST(Window, HeadlessWindowDrawsAtItsSize) {
     LogCapture log;
     EXPECT_FALSE(Window::open({"bad", {0, 10}, true}));
     EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be 0 x 10"));
+}
+
+TEST(Window, AWindowOpenedOnAWorkerDrawsOnceHandedOver) {
+    std::unique_ptr<Window> window;
+    bool released = false;
+    std::thread([&window, &released] {
+        window = open_test_window({32, 24});
+        released = window && window->release_context();
+        SDL_TLSCleanup();
+    }).join();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(released);
+
+    ASSERT_TRUE(window->take_context());
+    GlesBackend& gpu = window->backend();
+    gpu.begin_frame({0, {32, 24}}, Color(0, 1, 0, 1));
+    gpu.end_frame();
+    const std::shared_ptr<Image> frame = gpu.capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->get_pixel(5, 5), Color(0, 1, 0, 1));
 }
 
 TEST(Window, WindowEventsBecomeAppEventsInOrder) {
