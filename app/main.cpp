@@ -161,20 +161,25 @@ int main(int argc, char** argv) {
     }
 
     // A hub start builds the hub while a worker opens the window and its context (the longest wait of a start),
-    // and the hub's large pictures decode on other workers meanwhile. Other first scenes may need the renderer
-    // as they are made, so they wait for the window. Nothing here touches SDL's video until the worker is joined,
-    // and the audio server (made before the tree, so that it outlives every player in it) has started SDL's audio
-    // before the worker starts SDL's video.
+    // where the platform lets a worker make the window, and the hub's large pictures decode on other workers
+    // meanwhile. Other first scenes may need the renderer as they are made, so they wait for the window. Nothing
+    // here touches SDL's video until the worker is joined, and the audio server (made before the tree, so that it
+    // outlives every player in it) has started SDL's audio before the worker starts SDL's video.
     const std::unique_ptr<engine::AudioServer> audio = engine::AudioServer::create({.headless = options.headless});
     const bool opens_on_hub = !options.kit_gallery_tier && options.scene_path.empty();
     engine::WindowOptions window_options{"Marrowkeep", engine::kReferenceCanvasSize, options.headless};
     if (options.window_size) window_options.size = {options.window_size->width, options.window_size->height};
     std::unique_ptr<engine::Window> window;
-    std::jthread opening([&window, &window_options] {
+    std::jthread opening;
+    if (engine::Window::opens_on_worker()) {
+        opening = std::jthread([&window, &window_options] {
+            window = engine::Window::open(window_options);
+            if (window && !window->release_context()) window.reset();
+            SDL_TLSCleanup();  // SDL's state for a thread it did not start goes with the thread
+        });
+    } else {
         window = engine::Window::open(window_options);
-        if (window && !window->release_context()) window.reset();
-        SDL_TLSCleanup();  // SDL's state for a thread it did not start goes with the thread
-    });
+    }
     const auto wait_for_window = [&opening, &window, &options]() -> bool {
         if (opening.joinable()) opening.join();
         if (window && window->take_context()) return true;

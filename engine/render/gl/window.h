@@ -3,8 +3,9 @@
 //
 // Headless, SDL's offscreen video driver (chosen through SDL_VIDEODRIVER unless the environment already names one)
 // with Mesa's software GL gives the same context with no display; frames then stay in the backend's offscreen
-// framebuffer, to be captured. One window at a time, used from the main thread; it may be opened on a worker and
-// handed over (release_context there, then take_context on the main thread) while the main thread does other work.
+// framebuffer, to be captured. One window at a time, used from the main thread; where `opens_on_worker` holds it
+// may be opened on a worker and handed over (release_context there, then take_context on the main thread) while
+// the main thread does other work.
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,15 @@ class Window final : public FramePresenter {
 public:
     // Null, with an error logged, when SDL, the window or the context cannot be had.
     static std::unique_ptr<Window> open(const WindowOptions& options);
+    // SDL's desktop Linux drivers let any thread make the window. Elsewhere a window belongs to the thread that
+    // made it: Windows queues its events there, Apple's and Android's systems want their UI thread.
+    static constexpr bool opens_on_worker() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        return true;
+#else
+        return false;
+#endif
+    }
     // The backend goes first, while its context is still current.
     ~Window() override;
     Window(const Window&) = delete;
