@@ -64,6 +64,43 @@ TEST_F(ArsenalTest, PierceAndReHitRules) {
     }
 }
 
+TEST_F(ArsenalTest, AnEnemyThatLeavesAndComesBackIsHitAgainOnlyPastTheInterval) {
+    struct Case {
+        const char* name;
+        double hit_interval;
+        int away_steps;
+        size_t returner_hits;
+    };
+    const Case cases[] = {
+        {"back within the interval", 0.5, 10, 1},
+        {"back past the interval", 0.5, 40, 2},
+        {"back past the interval with no re-hits", -1.0, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold_weapon("wep_03");
+        StandInEnemy& returner = enemy({100, 0});
+        StandInEnemy& stayer = enemy({104, 0});
+        WeaponEntity* dagger = entity("wep_03", {100, 0});
+        dagger->pierce = -1;
+        dagger->hit_interval = c.hit_interval;
+        step_world();
+        returner.set_position({400, 0});
+        step_world(c.away_steps);
+        const size_t stayer_hits = hit_count(stayer);
+        returner.set_position({100, 0});
+        step_world();
+        EXPECT_EQ(hit_count(returner), c.returner_hits);
+        EXPECT_EQ(hit_count(stayer), stayer_hits);  // its own interval runs on, untouched by the other's return
+        dagger->queue_free();
+        returner.queue_free();
+        stayer.queue_free();
+        hero->_enemies.clear();
+        hero->_weapons.clear();
+        step_world();
+    }
+}
+
 TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
     hold_weapon("wep_03");
     StandInEnemy& regular = enemy({0, 25 + 0.5F});  // radius 12 + 13
@@ -87,12 +124,18 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         float spread;  // crowd places cover a square of this side
         Vector2 at;
         double radius;
+        bool touches = true;
     };
     const Case cases[] = {
         {"a crowd packed into one cell", 40, {10, 10}, 20, {20, 20}, 8},
         {"a crowd across many cells", 300, {0, 0}, 900, {0, 0}, 120},
         {"negative places and cell borders", 200, {-480, -480}, 480, {-240, -240}, 60},
         {"far-flung places share buckets", 200, {-1e6F, 1e6F}, 4e6F, {-1e6F, 1e6F}, 400},
+        {"a lone enemy", 1, {30, 30}, 0, {30, 50}, 8},
+        {"an entity wider than the crowd", 60, {0, 0}, 100, {50, 50}, 500},
+        {"an entity on the crowd's edge", 300, {0, 0}, 600, {600, 300}, 30},
+        {"an entity beyond the crowd's bounds", 300, {0, 0}, 600, {-2000, 9000}, 30, false},
+        {"an entity at a place that is not a number", 50, {0, 0}, 100, {std::nanf(""), 0}, 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +154,7 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         std::vector<size_t> touching;
         arsenal().enemies_touching(c.at, c.radius, 0, touching);
         EXPECT_EQ(touching, expected);
-        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(!expected.empty(), c.touches);
         for (const EnemyRef& gone : hero->_enemies) gone.body->queue_free();
         hero->_enemies.clear();
         step_world();
