@@ -314,8 +314,9 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
     CombatTarget* target = enemy.get();
     if (!target) return;
     const bool alive = target->health > 0.0;
+    engine::Dictionary mixed;
     if (has_flag(_skill_bonuses, "final_fire") && alive) {
-        target->apply_weapon_effect("burn", amount, _effect_source(source, "Everburn"));
+        target->apply_weapon_effect("burn", amount, _effect_source(source, "Everburn", mixed));
     }
     if (has_flag(_skill_bonuses, "final_ice") && alive) target->apply_weapon_effect("chill", amount);
     if (has_flag(_skill_bonuses, "final_lightning")) {
@@ -325,7 +326,7 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
             const EnemyRef other = first_other_living_within(120, at, enemy);
             if (CombatTarget* arc = other.get()) {
                 _final_arc_cooldown = 0.25;
-                arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm"));
+                arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm", mixed));
                 if (other.get() && arc->health > 0.0) arc->apply_weapon_effect("zap", amount * 0.2);
                 _add_flash(at, other.body ? other.position() : at, Color::hex("#ffe780"));
             }
@@ -340,7 +341,7 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
         for (const EnemyRef& other : _enemies_within(90, at)) {
             CombatTarget* struck = other.get();
             if (other == enemy || !struck || struck->health <= 0.0) continue;
-            struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord"));
+            struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord", mixed));
         }
     }
     if (has_flag(_skill_bonuses, "final_mage") && school == "magic" && target->health > 0.0) {
@@ -353,5 +354,6 @@ void HeroNode::_arcane_echo(EnemyRef enemy, double amount, const engine::Diction
     CombatTarget* target = enemy.get();
     if (_round_finished || health <= 0.0 || !target || target->health <= 0.0) return;
     _spawn_fx("burst", enemy.position(), Color::hex("#d0a6ff"), 24, 0.25);
-    target->take_damage(amount * 0.5, false, _effect_source(source, "Arcane Echo"));
+    engine::Dictionary mixed;
+    target->take_damage(amount * 0.5, false, _effect_source(source, "Arcane Echo", mixed));
 }
