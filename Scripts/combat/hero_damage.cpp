@@ -96,6 +96,16 @@ void HeroNode::_open_weapon_hit_cache() {
     });
 }
 
+void HeroNode::_share_weapon_hit_factors(const std::function<void()>& work) {
+    const bool own_cache = !_weapon_hit_cache_open;
+    _weapon_hit_cache_open = true;
+    work();
+    if (own_cache) {
+        _weapon_hit_cache_open = false;
+        _forget_weapon_hit_factors();
+    }
+}
+
 double HeroNode::_weapon_damage(std::string_view weapon_id) const {
     const WeaponHitFactors factors = weapon_hit_factors(weapon_id);
     if (!factors.known) return 0.0;

@@ -332,9 +332,12 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
             }
         }
     }
-    const engine::Variant* item = source.find("item");
-    const std::string school = item && item->is_string() ? _weapon_class(item->as_string()) : std::string();
-    if (has_flag(_skill_bonuses, "final_melee") && school == "melee" && target->health <= 0.0) {
+    // Asked only with a final that wants it: every hit ends here.
+    const auto school_is = [&](std::string_view school) {
+        const engine::Variant* item = source.find("item");
+        return item && item->is_string() && _weapon_class(item->as_string()) == school;
+    };
+    if (has_flag(_skill_bonuses, "final_melee") && target->health <= 0.0 && school_is("melee")) {
         health = std::min(max_health, health + 0.01 * max_health);
         const Vector2 at = enemy.position();
         _spawn_fx("ring", at, Color::hex("#f4bba1"), 90, 0.35);
@@ -344,7 +347,7 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
             struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord", mixed));
         }
     }
-    if (has_flag(_skill_bonuses, "final_mage") && school == "magic" && target->health > 0.0) {
+    if (has_flag(_skill_bonuses, "final_mage") && target->health > 0.0 && school_is("magic")) {
         const engine::Dictionary echo_source = source;
         _after(0.35, [this, enemy, amount, echo_source] { _arcane_echo(enemy, amount, echo_source); });
     }

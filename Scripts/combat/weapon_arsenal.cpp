@@ -333,7 +333,7 @@ void WeaponArsenal::later(double delay, const std::string& id, std::function<voi
     player._after(delay, [self, id, action = std::move(action)] {
         const std::shared_ptr<WeaponArsenal> arsenal = self.lock();
         if (!arsenal || arsenal->player._round_finished || !arsenal->holds(id)) return;
-        action();
+        arsenal->player._share_weapon_hit_factors(action);
     });
 }
 

@@ -789,4 +789,9 @@ public:
                               const std::string& failure_text, int failure_size);
     int _combat_writes_in_flight = 0;
     std::vector<std::pair<std::string, int>> _combat_write_failures;  // notices (text, size) of failed writes
+
+    // ------------------------------------------------------------------ weapons: hits outside a fixed step
+    // Runs `work` with the weapon factors shared for its length, unless a fixed step shares them already: a
+    // weapon loop outside a step, or a delayed sweep, slash or blast that a frame's timers start.
+    void _share_weapon_hit_factors(const std::function<void()>& work);
 };
