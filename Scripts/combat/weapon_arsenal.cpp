@@ -119,9 +119,11 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
     EnemyRef best;
     double best_distance = reach * reach;
     for (const EnemyRef& enemy : player._enemies) {
-        if (!still_here(enemy)) continue;
+        const CombatTarget* target = enemy.get();
+        if (!target) continue;
         const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
-        if (distance < best_distance) {
+        // Health is read only of the few that come closer: a crowd's bodies are far apart in memory.
+        if (distance < best_distance && target->health > 0.0) {
             best_distance = distance;
             best = enemy;
         }
@@ -675,12 +677,14 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
+        // A contact still inside its re-hit interval is passed over before the enemy's body is read.
+        double* last = last_hit(enemy.body.id());
+        if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        if (double* last = last_hit(enemy.body.id())) {
-            if (hit_interval < 0.0 || age - *last < hit_interval) continue;
+        if (last) {
             *last = age;
         } else {
             hit_times_.emplace_back(enemy.body.id(), age);
