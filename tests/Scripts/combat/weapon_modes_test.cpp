@@ -21,8 +21,26 @@ protected:
         made->life = 10.0;
         return arsenal().place(std::move(made), at);
     }
+    // A held dagger standing at `at` with its pierce and re-hit interval.
+    WeaponEntity* still_dagger(Vector2 at, int64_t pierce, double hit_interval) {
+        hold_weapon("wep_03");
+        WeaponEntity* dagger = entity("wep_03", at);
+        dagger->pierce = pierce;
+        dagger->hit_interval = hit_interval;
+        return dagger;
+    }
     void step_world(int steps = 1) {
         for (int i = 0; i < steps; ++i) tree.iterate(engine::SceneTree::kPhysicsStep);
+    }
+    // Frees every entity and enemy and drops every weapon, so that the next case starts on an empty field.
+    void clear_field() {
+        for (WeaponEntity* left : nodes_of<WeaponEntity>()) left->queue_free();
+        for (const EnemyRef& gone : hero->_enemies) {
+            if (engine::Node2D* body = gone.body.get()) body->queue_free();
+        }
+        hero->_enemies.clear();
+        hero->_weapons.clear();
+        step_world();
     }
 };
 
@@ -44,23 +62,14 @@ TEST_F(ArsenalTest, PierceAndReHitRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hold_weapon("wep_03");
         StandInEnemy& first = enemy({100, 0});
         StandInEnemy& second = enemy({105, 0});
-        WeaponEntity* dagger = entity("wep_03", {100, 0});
-        dagger->pierce = c.pierce;
-        dagger->hit_interval = c.hit_interval;
-        engine::Weak<WeaponEntity> watched(dagger);
+        engine::Weak<WeaponEntity> watched(still_dagger({100, 0}, c.pierce, c.hit_interval));
         step_world(c.steps);
         EXPECT_EQ(hit_count(first), c.first_hits);
         EXPECT_EQ(hit_count(second), c.pierce == 0 ? 0U : c.first_hits);
         EXPECT_EQ(static_cast<bool>(watched) && !watched->is_finished(), c.alive);
-        if (WeaponEntity* left = watched.get()) left->queue_free();
-        first.queue_free();
-        second.queue_free();
-        hero->_enemies.clear();
-        hero->_weapons.clear();
-        step_world();
+        clear_field();
     }
 }
 
@@ -78,12 +87,9 @@ TEST_F(ArsenalTest, AnEnemyThatLeavesAndComesBackIsHitAgainOnlyPastTheInterval) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hold_weapon("wep_03");
         StandInEnemy& returner = enemy({100, 0});
         StandInEnemy& stayer = enemy({104, 0});
-        WeaponEntity* dagger = entity("wep_03", {100, 0});
-        dagger->pierce = -1;
-        dagger->hit_interval = c.hit_interval;
+        still_dagger({100, 0}, -1, c.hit_interval);
         step_world();
         returner.set_position({400, 0});
         step_world(c.away_steps);
@@ -92,12 +98,7 @@ TEST_F(ArsenalTest, AnEnemyThatLeavesAndComesBackIsHitAgainOnlyPastTheInterval) 
         step_world();
         EXPECT_EQ(hit_count(returner), c.returner_hits);
         EXPECT_EQ(hit_count(stayer), stayer_hits);  // its own interval runs on, untouched by the other's return
-        dagger->queue_free();
-        returner.queue_free();
-        stayer.queue_free();
-        hero->_enemies.clear();
-        hero->_weapons.clear();
-        step_world();
+        clear_field();
     }
 }
 
