@@ -558,19 +558,32 @@ void WeaponArsenal::on_tick(WeaponEntity& entity) {
 
 WeaponEntity::WeaponEntity() : engine::Node2D("WeaponEntity") {}
 
-double* WeaponEntity::last_hit(engine::ObjectId enemy) {
-    const auto kept =
-        std::find_if(hit_times_.begin(), hit_times_.end(), [enemy](const auto& hit) { return hit.first == enemy; });
-    return kept != hit_times_.end() ? &kept->second : nullptr;
+namespace {
+
+// The entry of `enemy` in hit times kept sorted by id, or where it would go.
+template <typename Times>
+auto hit_time_at(Times& times, engine::ObjectId enemy) {
+    return std::lower_bound(times.begin(), times.end(), enemy,
+                            [](const auto& hit, engine::ObjectId id) { return hit.first < id; });
 }
 
-void WeaponEntity::mark_hit(const EnemyRef& enemy) {
-    if (double* last = last_hit(enemy.body.id())) {
-        *last = age;
+}  // namespace
+
+const double* WeaponEntity::last_hit(engine::ObjectId enemy) const {
+    const auto kept = hit_time_at(hit_times_, enemy);
+    return kept != hit_times_.end() && kept->first == enemy ? &kept->second : nullptr;
+}
+
+void WeaponEntity::record_hit(engine::ObjectId enemy) {
+    const auto kept = hit_time_at(hit_times_, enemy);
+    if (kept != hit_times_.end() && kept->first == enemy) {
+        kept->second = age;
     } else {
-        hit_times_.emplace_back(enemy.body.id(), age);
+        hit_times_.emplace(kept, enemy, age);
     }
 }
+
+void WeaponEntity::mark_hit(const EnemyRef& enemy) { record_hit(enemy.body.id()); }
 
 void WeaponEntity::finish() {
     if (dead_) return;
@@ -678,17 +691,13 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
         // A contact still inside its re-hit interval is passed over before the enemy's body is read.
-        double* last = last_hit(enemy.body.id());
+        const double* last = last_hit(enemy.body.id());
         if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        if (last) {
-            *last = age;
-        } else {
-            hit_times_.emplace_back(enemy.body.id(), age);
-        }
+        record_hit(enemy.body.id());
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;

@@ -90,7 +90,9 @@ protected:
 private:
     void find_contacts(WeaponArsenal& owner);
     // The time `enemy` was last hit, or null.
-    double* last_hit(engine::ObjectId enemy);
+    const double* last_hit(engine::ObjectId enemy) const;
+    // Sets the time `enemy` was last hit to now.
+    void record_hit(engine::ObjectId enemy);
     void bounce(WeaponArsenal& owner);
     // Fading in over 0.15 s and out over the last 0.25 s of the life.
     double fade() const;
@@ -106,7 +108,8 @@ private:
     void draw_rock();
     void draw_wisp();
 
-    // When each enemy was last hit. Few at a time: an entry past the re-hit interval acts as none and is dropped.
+    // When each enemy was last hit, by id. Few at a time: an entry past the re-hit interval acts as none and is
+    // dropped.
     std::vector<std::pair<engine::ObjectId, double>> hit_times_;
     std::vector<size_t> touching_;
     double tick_timer_ = 0.0;

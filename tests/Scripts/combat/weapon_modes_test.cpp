@@ -102,6 +102,23 @@ TEST_F(ArsenalTest, AnEnemyThatLeavesAndComesBackIsHitAgainOnlyPastTheInterval) 
     }
 }
 
+TEST_F(ArsenalTest, AnEntityInACrowdHitsEachEnemyOnceAnInterval) {
+    // Enemies made over freed ones get ids out of their list order.
+    std::vector<StandInEnemy*> crowd;
+    for (int i = 0; i < 12; ++i) crowd.push_back(&enemy({100.0F + static_cast<float>(i % 4), 0}));
+    for (size_t i = 0; i < crowd.size(); i += 2) crowd[i]->queue_free();
+    step_world();
+    hero->_enemies.clear();
+    for (size_t i = 0; i < crowd.size(); i += 2) crowd[i] = &enemy({102, 1});
+    for (size_t i = 1; i < crowd.size(); i += 2) hero->_enemies.push_back(EnemyRef::of(*crowd[i]));
+    ASSERT_GT(hero->_enemies.front().body.id(), hero->_enemies.back().body.id());
+    StandInEnemy& spared = *crowd[3];
+    WeaponEntity* dagger = still_dagger({100, 0}, -1, 0.25);
+    dagger->mark_hit(EnemyRef::of(spared));
+    step_world(40);  // hits on the first step, then 0.25 s and 0.5 s later
+    for (const StandInEnemy* member : crowd) EXPECT_EQ(hit_count(*member), member == &spared ? 2U : 3U);
+}
+
 TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
     hold_weapon("wep_03");
     StandInEnemy& regular = enemy({0, 25 + 0.5F});  // radius 12 + 13
