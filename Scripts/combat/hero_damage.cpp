@@ -96,6 +96,16 @@ void HeroNode::_open_weapon_hit_cache() {
     });
 }
 
+void HeroNode::_share_weapon_hit_factors(const std::function<void()>& work) {
+    const bool own_cache = !_weapon_hit_cache_open;
+    _weapon_hit_cache_open = true;
+    work();
+    if (own_cache) {
+        _weapon_hit_cache_open = false;
+        _forget_weapon_hit_factors();
+    }
+}
+
 double HeroNode::_weapon_damage(std::string_view weapon_id) const {
     const WeaponHitFactors factors = weapon_hit_factors(weapon_id);
     if (!factors.known) return 0.0;
@@ -150,13 +160,18 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     }
     const double landed = target->take_damage(amount, critical, source);
     if (!enemy.get()) return;
-    if (target->health > 0.0) target->apply_weapon_effect(effect, amount, _effect_source(source, capitalised(effect)));
+    engine::Dictionary mixed;
+    if (target->health > 0.0) {
+        target->apply_weapon_effect(effect, amount, _effect_source(source, capitalised(effect), mixed));
+    }
     if (weapon_hit) _apply_final_hit(enemy, amount, source);
     if (!enemy.get()) return;
 
     const double burn_chance = bonus_values::of(_skill_bonuses, "burn_chance");
     if (burn_chance > 0.0 && _rng.randf() < burn_chance) {
-        if (target->health > 0.0) target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn"));
+        if (target->health > 0.0) {
+            target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn", mixed));
+        }
     }
     const double chill_chance = bonus_values::of(_skill_bonuses, "chill_chance");
     if (chill_chance > 0.0 && _rng.randf() < chill_chance && target->health > 0.0) {
@@ -165,7 +180,7 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     const double zap_chance = bonus_values::of(_skill_bonuses, "zap_chance");
     if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && _rng.randf() < zap_chance) {
         _skill_zap_cooldown = PROC_COOLDOWN;
-        target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark"));
+        target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark", mixed));
         if (enemy.get() && target->health > 0.0) target->apply_weapon_effect("zap", amount * 0.15);
     }
 
@@ -252,16 +267,19 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
     return _damage_sources.emplace(std::move(key), std::move(record)).first->second;
 }
 
-engine::Dictionary HeroNode::_effect_source(const engine::Dictionary& source, std::string_view detail) {
+const engine::Dictionary& HeroNode::_effect_source(const engine::Dictionary& source, std::string_view detail,
+                                                   engine::Dictionary& mixed) {
     if (const engine::Variant* parts = source.find("parts")) {
         engine::Array converted;
         for (const engine::Variant& part : parts->as_array()) {
             const engine::Dictionary& entry = part.as_dictionary();
+            engine::Dictionary inner;
             converted.push_back(
-                engine::Dictionary{{"source", _effect_source(entry.get("source").as_dictionary(), detail)},
+                engine::Dictionary{{"source", _effect_source(entry.get("source").as_dictionary(), detail, inner)},
                                    {"weight", entry.get("weight")}});
         }
-        return engine::Dictionary{{"parts", std::move(converted)}};
+        mixed = engine::Dictionary{{"parts", std::move(converted)}};
+        return mixed;
     }
     const engine::Variant* item = source.find("item");
     return _damage_source(item && item->is_string() ? item->as_string() : "other", detail);

@@ -314,8 +314,9 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
     CombatTarget* target = enemy.get();
     if (!target) return;
     const bool alive = target->health > 0.0;
+    engine::Dictionary mixed;
     if (has_flag(_skill_bonuses, "final_fire") && alive) {
-        target->apply_weapon_effect("burn", amount, _effect_source(source, "Everburn"));
+        target->apply_weapon_effect("burn", amount, _effect_source(source, "Everburn", mixed));
     }
     if (has_flag(_skill_bonuses, "final_ice") && alive) target->apply_weapon_effect("chill", amount);
     if (has_flag(_skill_bonuses, "final_lightning")) {
@@ -325,25 +326,28 @@ void HeroNode::_apply_final_hit(EnemyRef enemy, double amount, const engine::Dic
             const EnemyRef other = first_other_living_within(120, at, enemy);
             if (CombatTarget* arc = other.get()) {
                 _final_arc_cooldown = 0.25;
-                arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm"));
+                arc->take_damage(amount * 0.2, false, _effect_source(source, "Living Storm", mixed));
                 if (other.get() && arc->health > 0.0) arc->apply_weapon_effect("zap", amount * 0.2);
                 _add_flash(at, other.body ? other.position() : at, Color::hex("#ffe780"));
             }
         }
     }
-    const engine::Variant* item = source.find("item");
-    const std::string school = item && item->is_string() ? _weapon_class(item->as_string()) : std::string();
-    if (has_flag(_skill_bonuses, "final_melee") && school == "melee" && target->health <= 0.0) {
+    // Asked only with a final that wants it: every hit ends here.
+    const auto school_is = [&](std::string_view school) {
+        const engine::Variant* item = source.find("item");
+        return item && item->is_string() && _weapon_class(item->as_string()) == school;
+    };
+    if (has_flag(_skill_bonuses, "final_melee") && target->health <= 0.0 && school_is("melee")) {
         health = std::min(max_health, health + 0.01 * max_health);
         const Vector2 at = enemy.position();
         _spawn_fx("ring", at, Color::hex("#f4bba1"), 90, 0.35);
         for (const EnemyRef& other : _enemies_within(90, at)) {
             CombatTarget* struck = other.get();
             if (other == enemy || !struck || struck->health <= 0.0) continue;
-            struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord"));
+            struck->take_damage(amount * 0.6, false, _effect_source(source, "Warlord", mixed));
         }
     }
-    if (has_flag(_skill_bonuses, "final_mage") && school == "magic" && target->health > 0.0) {
+    if (has_flag(_skill_bonuses, "final_mage") && target->health > 0.0 && school_is("magic")) {
         const engine::Dictionary echo_source = source;
         _after(0.35, [this, enemy, amount, echo_source] { _arcane_echo(enemy, amount, echo_source); });
     }
@@ -353,5 +357,6 @@ void HeroNode::_arcane_echo(EnemyRef enemy, double amount, const engine::Diction
     CombatTarget* target = enemy.get();
     if (_round_finished || health <= 0.0 || !target || target->health <= 0.0) return;
     _spawn_fx("burst", enemy.position(), Color::hex("#d0a6ff"), 24, 0.25);
-    target->take_damage(amount * 0.5, false, _effect_source(source, "Arcane Echo"));
+    engine::Dictionary mixed;
+    target->take_damage(amount * 0.5, false, _effect_source(source, "Arcane Echo", mixed));
 }

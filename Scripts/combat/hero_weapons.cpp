@@ -68,14 +68,7 @@ engine::Node* HeroNode::_run_scene() const {
 // ---------------------------------------------------------------------------------------------------- the step
 
 void HeroNode::_update_weapons(double delta) {
-    // A loop run outside a fixed step (tools, benchmarks) shares the weapon factors for its own length.
-    const bool own_cache = !_weapon_hit_cache_open;
-    _weapon_hit_cache_open = true;
-    update_weapon_loop(delta);
-    if (own_cache) {
-        _weapon_hit_cache_open = false;
-        _forget_weapon_hit_factors();
-    }
+    _share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
 }
 
 void HeroNode::update_weapon_loop(double delta) {

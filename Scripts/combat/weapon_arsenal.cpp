@@ -119,9 +119,11 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
     EnemyRef best;
     double best_distance = reach * reach;
     for (const EnemyRef& enemy : player._enemies) {
-        if (!still_here(enemy)) continue;
+        const CombatTarget* target = enemy.get();
+        if (!target) continue;
         const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
-        if (distance < best_distance) {
+        // Health is read only of the few that come closer: a crowd's bodies are far apart in memory.
+        if (distance < best_distance && target->health > 0.0) {
             best_distance = distance;
             best = enemy;
         }
@@ -131,37 +133,59 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
 
 namespace {
 
-int64_t cell_of(float coordinate, float cell) { return static_cast<int64_t>(std::floor(coordinate / cell)); }
+// Clamped before the cast, which would overflow for a place far outside the grid.
+int64_t cell_in(double offset, double cell, int64_t count) {
+    return static_cast<int64_t>(std::clamp(std::floor(offset / cell), 0.0, static_cast<double>(count - 1)));
+}
 
 }  // namespace
 
-size_t WeaponArsenal::grid_bucket(int64_t cell_x, int64_t cell_y) const {
-    const uint64_t mixed =
-        static_cast<uint64_t>(cell_x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(cell_y) * 0xC2B2AE3D27D4EB4FULL;
-    return static_cast<size_t>(mixed >> 32) & (grid_starts_.size() - 2);
-}
+int64_t WeaponArsenal::grid_column(double x) const { return cell_in(x - grid_left_, grid_cell_, grid_columns_); }
+
+int64_t WeaponArsenal::grid_row(double y) const { return cell_in(y - grid_top_, grid_cell_, grid_rows_); }
 
 void WeaponArsenal::build_grid() {
     const std::vector<EnemyRef>& enemies = player._enemies;
     grid_unsorted_.clear();
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
     for (size_t i = 0; i < enemies.size(); ++i) {
         const CombatTarget* target = enemies[i].get();
         if (!target) continue;
         const engine::Vector2 place = enemies[i].position();
-        grid_unsorted_.push_back(
-            {i, place, cell_of(place.x, GRID_CELL), cell_of(place.y, GRID_CELL), target->is_boss});
+        // A place that is not a number touches nothing.
+        if (!std::isfinite(place.x) || !std::isfinite(place.y)) continue;
+        if (grid_unsorted_.empty()) {
+            left = right = place.x;
+            top = bottom = place.y;
+        }
+        left = std::min(left, static_cast<double>(place.x));
+        right = std::max(right, static_cast<double>(place.x));
+        top = std::min(top, static_cast<double>(place.y));
+        bottom = std::max(bottom, static_cast<double>(place.y));
+        grid_unsorted_.push_back({place, static_cast<uint32_t>(i), target->is_boss});
     }
     grid_size_ = enemies.size();
-    size_t buckets = 64;
-    while (buckets < 2 * grid_unsorted_.size()) buckets *= 2;
-    grid_starts_.assign(buckets + 1, 0);
-    for (const GridEntry& entry : grid_unsorted_) ++grid_starts_[grid_bucket(entry.cell_x, entry.cell_y) + 1];
-    for (size_t b = 1; b <= buckets; ++b) grid_starts_[b] += grid_starts_[b - 1];
+    grid_left_ = left;
+    grid_top_ = top;
+    grid_cell_ = GRID_CELL;
+    const double cell_limit = 4.0 * static_cast<double>(grid_unsorted_.size()) + 64.0;
+    const auto cells_across = [&](double extent) { return std::floor(extent / grid_cell_) + 1.0; };
+    while (cells_across(right - left) * cells_across(bottom - top) > cell_limit) grid_cell_ *= 2.0;
+    grid_columns_ = static_cast<int64_t>(cells_across(right - left));
+    grid_rows_ = static_cast<int64_t>(cells_across(bottom - top));
+    const auto cell_count = static_cast<size_t>(grid_columns_ * grid_rows_);
+    const auto cell_of = [&](const GridEntry& entry) {
+        return static_cast<size_t>(grid_row(entry.place.y) * grid_columns_ + grid_column(entry.place.x));
+    };
+    grid_starts_.assign(cell_count + 1, 0);
+    for (const GridEntry& entry : grid_unsorted_) ++grid_starts_[cell_of(entry) + 1];
+    for (size_t c = 1; c <= cell_count; ++c) grid_starts_[c] += grid_starts_[c - 1];
     grid_.resize(grid_unsorted_.size());
-    // Each bucket's start moves to its end as it fills, and so becomes the next bucket's start.
-    for (const GridEntry& entry : grid_unsorted_) {
-        grid_[grid_starts_[grid_bucket(entry.cell_x, entry.cell_y)]++] = entry;
-    }
+    // Each cell's start moves to its end as it fills, and so becomes the next cell's start.
+    for (const GridEntry& entry : grid_unsorted_) grid_[grid_starts_[cell_of(entry)]++] = entry;
     std::copy_backward(grid_starts_.begin(), grid_starts_.end() - 1, grid_starts_.end());
     grid_starts_[0] = 0;
 }
@@ -172,17 +196,18 @@ void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t
         build_grid();
     }
     touching.clear();
-    const auto span = static_cast<float>(radius + 30.0);
-    const int64_t left = cell_of(at.x - span, GRID_CELL);
-    const int64_t right = cell_of(at.x + span, GRID_CELL);
-    const int64_t top = cell_of(at.y - span, GRID_CELL);
-    const int64_t bottom = cell_of(at.y + span, GRID_CELL);
-    for (int64_t x = left; x <= right; ++x) {
+    // A boss is touched 30 px further out; the slack covers the rounding of places far from the origin.
+    const double span = (radius + 30.0) * 1.001 + 1.0;
+    if (!grid_.empty() && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(span)) {
+        const int64_t left = grid_column(at.x - span);
+        const int64_t right = grid_column(at.x + span);
+        const int64_t top = grid_row(at.y - span);
+        const int64_t bottom = grid_row(at.y + span);
         for (int64_t y = top; y <= bottom; ++y) {
-            const size_t bucket = grid_bucket(x, y);
-            for (uint32_t k = grid_starts_[bucket]; k < grid_starts_[bucket + 1]; ++k) {
+            const auto row = static_cast<size_t>(y * grid_columns_);
+            const uint32_t end = grid_starts_[row + static_cast<size_t>(right) + 1];
+            for (uint32_t k = grid_starts_[row + static_cast<size_t>(left)]; k < end; ++k) {
                 const GridEntry& entry = grid_[k];
-                if (entry.cell_x != x || entry.cell_y != y) continue;
                 const double reach = radius + (entry.boss ? 30.0 : 13.0);
                 if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) {
                     touching.push_back(entry.index);
@@ -310,7 +335,7 @@ void WeaponArsenal::later(double delay, const std::string& id, std::function<voi
     player._after(delay, [self, id, action = std::move(action)] {
         const std::shared_ptr<WeaponArsenal> arsenal = self.lock();
         if (!arsenal || arsenal->player._round_finished || !arsenal->holds(id)) return;
-        action();
+        arsenal->player._share_weapon_hit_factors(action);
     });
 }
 
@@ -533,7 +558,32 @@ void WeaponArsenal::on_tick(WeaponEntity& entity) {
 
 WeaponEntity::WeaponEntity() : engine::Node2D("WeaponEntity") {}
 
-void WeaponEntity::mark_hit(const EnemyRef& enemy) { hit_times_[enemy.body.id()] = age; }
+namespace {
+
+// The entry of `enemy` in hit times kept sorted by id, or where it would go.
+template <typename Times>
+auto hit_time_at(Times& times, engine::ObjectId enemy) {
+    return std::lower_bound(times.begin(), times.end(), enemy,
+                            [](const auto& hit, engine::ObjectId id) { return hit.first < id; });
+}
+
+}  // namespace
+
+const double* WeaponEntity::last_hit(engine::ObjectId enemy) const {
+    const auto kept = hit_time_at(hit_times_, enemy);
+    return kept != hit_times_.end() && kept->first == enemy ? &kept->second : nullptr;
+}
+
+void WeaponEntity::record_hit(engine::ObjectId enemy) {
+    const auto kept = hit_time_at(hit_times_, enemy);
+    if (kept != hit_times_.end() && kept->first == enemy) {
+        kept->second = age;
+    } else {
+        hit_times_.emplace(kept, enemy, age);
+    }
+}
+
+void WeaponEntity::mark_hit(const EnemyRef& enemy) { record_hit(enemy.body.id()); }
 
 void WeaponEntity::finish() {
     if (dead_) return;
@@ -633,19 +683,21 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
     const engine::Viewport* viewport = get_viewport();
     owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0, touching_);
     const size_t placed = owner.grid_size();
+    if (hit_interval >= 0.0) {
+        std::erase_if(hit_times_, [this](const auto& hit) { return age - hit.second >= hit_interval; });
+    }
     for (const size_t index : touching_) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
+        // A contact still inside its re-hit interval is passed over before the enemy's body is read.
+        const double* last = last_hit(enemy.body.id());
+        if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        const auto [last, first_touch] = hit_times_.try_emplace(enemy.body.id(), age);
-        if (!first_touch) {
-            if (hit_interval < 0.0 || age - last->second < hit_interval) continue;
-            last->second = age;
-        }
+        record_hit(enemy.body.id());
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;

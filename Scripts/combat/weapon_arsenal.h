@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
@@ -90,6 +89,10 @@ protected:
 
 private:
     void find_contacts(WeaponArsenal& owner);
+    // The time `enemy` was last hit, or null.
+    const double* last_hit(engine::ObjectId enemy) const;
+    // Sets the time `enemy` was last hit to now.
+    void record_hit(engine::ObjectId enemy);
     void bounce(WeaponArsenal& owner);
     // Fading in over 0.15 s and out over the last 0.25 s of the life.
     double fade() const;
@@ -105,7 +108,9 @@ private:
     void draw_rock();
     void draw_wisp();
 
-    std::unordered_map<engine::ObjectId, double> hit_times_;
+    // When each enemy was last hit, by id. Few at a time: an entry past the re-hit interval acts as none and is
+    // dropped.
+    std::vector<std::pair<engine::ObjectId, double>> hit_times_;
     std::vector<size_t> touching_;
     double tick_timer_ = 0.0;
     engine::Node2D* sprite_ = nullptr;
@@ -256,19 +261,25 @@ private:
     std::vector<engine::Weak<WeaponEntity>> pools_active_;
 
     struct GridEntry {
-        size_t index;
         engine::Vector2 place;
-        int64_t cell_x;
-        int64_t cell_y;
+        uint32_t index;
         bool boss;
     };
     static constexpr float GRID_CELL = 48.0F;
     void build_grid();
-    size_t grid_bucket(int64_t cell_x, int64_t cell_y) const;
+    // The cell column or row of a coordinate, clamped into the grid.
+    int64_t grid_column(double x) const;
+    int64_t grid_row(double y) const;
     uint64_t grid_tick_ = 0;
     size_t grid_size_ = 0;
-    // The enemies' places hashed by cell into flat buckets: `grid_[grid_starts_[b] .. grid_starts_[b + 1])` is
-    // bucket b, whose entries may come from several cells.
+    // The enemies' places counted into a dense grid over their bounds, cells row by row and each cell in list
+    // order: `grid_[grid_starts_[c] .. grid_starts_[c + 1])` is cell c. A wide spread gets coarser cells, so the
+    // grid never holds many more cells than enemies.
+    double grid_left_ = 0.0;
+    double grid_top_ = 0.0;
+    double grid_cell_ = GRID_CELL;
+    int64_t grid_columns_ = 0;
+    int64_t grid_rows_ = 0;
     std::vector<GridEntry> grid_;
     std::vector<GridEntry> grid_unsorted_;
     std::vector<uint32_t> grid_starts_;

@@ -324,7 +324,10 @@ public:
     std::vector<EnemyRef> _enemies_within(double radius) const;
     std::vector<EnemyRef> _enemies_within(double radius, engine::Vector2 origin) const;
     const engine::Dictionary& _damage_source(std::string_view id, std::string_view detail = {});
-    engine::Dictionary _effect_source(const engine::Dictionary& source, std::string_view detail);
+    // The record an effect of `source` is charged to: a kept one, or for a source of several parts their records
+    // written into `mixed`, which the caller keeps while it uses the answer.
+    const engine::Dictionary& _effect_source(const engine::Dictionary& source, std::string_view detail,
+                                             engine::Dictionary& mixed);
     const engine::Dictionary& _ability_source(std::string_view ability);
     void record_damage_dealt(const engine::Dictionary& source, double amount);
     void _heal(double amount);
@@ -786,4 +789,9 @@ public:
                               const std::string& failure_text, int failure_size);
     int _combat_writes_in_flight = 0;
     std::vector<std::pair<std::string, int>> _combat_write_failures;  // notices (text, size) of failed writes
+
+    // ------------------------------------------------------------------ weapons: hits outside a fixed step
+    // Runs `work` with the weapon factors shared for its length, unless a fixed step shares them already: a
+    // weapon loop outside a step, or a delayed sweep, slash or blast that a frame's timers start.
+    void _share_weapon_hit_factors(const std::function<void()>& work);
 };

@@ -89,4 +89,28 @@ TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     EXPECT_GT(hero->_weapon_damage(id), before);
 }
 
+TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {
+    const std::string id = hero->_weapons.front();
+    ASSERT_FALSE(hero->_weapon_hit_cache_open);
+    double before = 0.0;
+    double within = 0.0;
+    hero->_share_weapon_hit_factors([&] {
+        before = hero->_weapon_damage(id);
+        hero->_weapon_tiers[id] = 4;
+        within = hero->_weapon_damage(id);
+    });
+    EXPECT_EQ(within, before);
+    EXPECT_FALSE(hero->_weapon_hit_cache_open);
+    EXPECT_GT(hero->_weapon_damage(id), before) << "forgotten once the work is done";
+}
+
+TEST_F(WeaponHitCacheTest, WorkInsideAStepLeavesTheStepsWindowOpen) {
+    const std::string id = hero->_weapons.front();
+    hero->_open_weapon_hit_cache();
+    const double before = hero->_weapon_damage(id);
+    hero->_share_weapon_hit_factors([&] { hero->_weapon_tiers[id] = 4; });
+    EXPECT_TRUE(hero->_weapon_hit_cache_open);
+    EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
+}
+
 }  // namespace

@@ -21,8 +21,26 @@ protected:
         made->life = 10.0;
         return arsenal().place(std::move(made), at);
     }
+    // A held dagger standing at `at` with its pierce and re-hit interval.
+    WeaponEntity* still_dagger(Vector2 at, int64_t pierce, double hit_interval) {
+        hold_weapon("wep_03");
+        WeaponEntity* dagger = entity("wep_03", at);
+        dagger->pierce = pierce;
+        dagger->hit_interval = hit_interval;
+        return dagger;
+    }
     void step_world(int steps = 1) {
         for (int i = 0; i < steps; ++i) tree.iterate(engine::SceneTree::kPhysicsStep);
+    }
+    // Frees every entity and enemy and drops every weapon, so that the next case starts on an empty field.
+    void clear_field() {
+        for (WeaponEntity* left : nodes_of<WeaponEntity>()) left->queue_free();
+        for (const EnemyRef& gone : hero->_enemies) {
+            if (engine::Node2D* body = gone.body.get()) body->queue_free();
+        }
+        hero->_enemies.clear();
+        hero->_weapons.clear();
+        step_world();
     }
 };
 
@@ -44,24 +62,61 @@ TEST_F(ArsenalTest, PierceAndReHitRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hold_weapon("wep_03");
         StandInEnemy& first = enemy({100, 0});
         StandInEnemy& second = enemy({105, 0});
-        WeaponEntity* dagger = entity("wep_03", {100, 0});
-        dagger->pierce = c.pierce;
-        dagger->hit_interval = c.hit_interval;
-        engine::Weak<WeaponEntity> watched(dagger);
+        engine::Weak<WeaponEntity> watched(still_dagger({100, 0}, c.pierce, c.hit_interval));
         step_world(c.steps);
         EXPECT_EQ(hit_count(first), c.first_hits);
         EXPECT_EQ(hit_count(second), c.pierce == 0 ? 0U : c.first_hits);
         EXPECT_EQ(static_cast<bool>(watched) && !watched->is_finished(), c.alive);
-        if (WeaponEntity* left = watched.get()) left->queue_free();
-        first.queue_free();
-        second.queue_free();
-        hero->_enemies.clear();
-        hero->_weapons.clear();
-        step_world();
+        clear_field();
     }
+}
+
+TEST_F(ArsenalTest, AnEnemyThatLeavesAndComesBackIsHitAgainOnlyPastTheInterval) {
+    struct Case {
+        const char* name;
+        double hit_interval;
+        int away_steps;
+        size_t returner_hits;
+    };
+    const Case cases[] = {
+        {"back within the interval", 0.5, 10, 1},
+        {"back past the interval", 0.5, 40, 2},
+        {"back past the interval with no re-hits", -1.0, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInEnemy& returner = enemy({100, 0});
+        StandInEnemy& stayer = enemy({104, 0});
+        still_dagger({100, 0}, -1, c.hit_interval);
+        step_world();
+        returner.set_position({400, 0});
+        step_world(c.away_steps);
+        const size_t stayer_hits = hit_count(stayer);
+        returner.set_position({100, 0});
+        step_world();
+        EXPECT_EQ(hit_count(returner), c.returner_hits);
+        EXPECT_EQ(hit_count(stayer), stayer_hits);  // its own interval runs on, untouched by the other's return
+        clear_field();
+    }
+}
+
+TEST_F(ArsenalTest, AnEntityInACrowdHitsEachEnemyOnceAnInterval) {
+    // Enemies made over freed ones get ids out of their list order.
+    std::vector<StandInEnemy*> crowd;
+    for (int i = 0; i < 12; ++i) crowd.push_back(&enemy({100.0F + static_cast<float>(i % 4), 0}));
+    for (size_t i = 0; i < crowd.size(); i += 2) crowd[i]->queue_free();
+    step_world();
+    hero->_enemies.clear();
+    for (size_t i = 0; i < crowd.size(); i += 2) crowd[i] = &enemy({102, 1});
+    for (size_t i = 1; i < crowd.size(); i += 2) hero->_enemies.push_back(EnemyRef::of(*crowd[i]));
+    ASSERT_GT(hero->_enemies.front().body.id(), hero->_enemies.back().body.id());
+    StandInEnemy& spared = *crowd[3];
+    WeaponEntity* dagger = still_dagger({100, 0}, -1, 0.25);
+    dagger->mark_hit(EnemyRef::of(spared));
+    step_world(40);  // hits on the first step, then 0.25 s and 0.5 s later
+    for (const StandInEnemy* member : crowd) EXPECT_EQ(hit_count(*member), member == &spared ? 2U : 3U);
 }
 
 TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
@@ -87,12 +142,18 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         float spread;  // crowd places cover a square of this side
         Vector2 at;
         double radius;
+        bool touches = true;
     };
     const Case cases[] = {
         {"a crowd packed into one cell", 40, {10, 10}, 20, {20, 20}, 8},
         {"a crowd across many cells", 300, {0, 0}, 900, {0, 0}, 120},
         {"negative places and cell borders", 200, {-480, -480}, 480, {-240, -240}, 60},
         {"far-flung places share buckets", 200, {-1e6F, 1e6F}, 4e6F, {-1e6F, 1e6F}, 400},
+        {"a lone enemy", 1, {30, 30}, 0, {30, 50}, 8},
+        {"an entity wider than the crowd", 60, {0, 0}, 100, {50, 50}, 500},
+        {"an entity on the crowd's edge", 300, {0, 0}, 600, {600, 300}, 30},
+        {"an entity beyond the crowd's bounds", 300, {0, 0}, 600, {-2000, 9000}, 30, false},
+        {"an entity at a place that is not a number", 50, {0, 0}, 100, {std::nanf(""), 0}, 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +172,7 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         std::vector<size_t> touching;
         arsenal().enemies_touching(c.at, c.radius, 0, touching);
         EXPECT_EQ(touching, expected);
-        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(!expected.empty(), c.touches);
         for (const EnemyRef& gone : hero->_enemies) gone.body->queue_free();
         hero->_enemies.clear();
         step_world();
