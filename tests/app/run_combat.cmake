@@ -15,7 +15,9 @@ foreach(shot RANGE 1 6)
   file(APPEND "${script}" "screenshot ${OUT_DIR}/${shot}-combat.png\n")
   list(APPEND pictures "${shot}-combat")
 endforeach()
-execute_process(COMMAND "${APP}" --headless --scene Scenes/node_2d --input-script "${script}" --user-dir "${USER_DIR}"
+# A fixed seed: a map or a weapon drawn from the clock could leave the square walk short of mobs.
+execute_process(COMMAND "${APP}" --headless --scene Scenes/node_2d --replay-seed 1 --input-script "${script}"
+                        --user-dir "${USER_DIR}"
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the scripted run exited with ${status}")
