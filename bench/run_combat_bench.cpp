@@ -14,6 +14,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
+#include "engine/core/rng.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_body_2d.h"
 #include "engine/core/resources.h"
@@ -57,6 +58,7 @@ private:
 
 struct Battle {
     explicit Battle(bool armed) {
+        engine::replay_entropy(1);  // every fresh seed of the fight, not only the hero's, repeats run after run
         engine::set_resource_dir(MK_RES_DIR);
         engine::register_render_loaders();
         engine::Node* scene = tree.get_root()->add_child(std::make_unique<engine::Node2D>("Node2D"));
@@ -107,6 +109,10 @@ struct Battle {
     EnduringHero* hero = nullptr;
 };
 
+// The scene changes as it steps (the crowd closes in, pools and wisps come and go), so every measurement steps
+// the same count: a faster build would otherwise be timed over a later, busier stretch of the fight.
+constexpr int kMeasuredSteps = 300;
+
 double reference_seconds = 0.0;
 
 void BM_PhysicsStepAlone(benchmark::State& state) {
@@ -114,7 +120,7 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
     reference_seconds = battle.seconds_per_step(state);
     state.counters["ms_per_step"] = reference_seconds * 1e3;
 }
-BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepAlone)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
 void BM_WholeRunStep(benchmark::State& state) {
     Battle battle(true);
@@ -126,6 +132,6 @@ void BM_WholeRunStep(benchmark::State& state) {
         static_cast<double>(battle.tree.get_nodes_in_group("combat_weapon_visuals").size());
     if (reference_seconds > 0.0) state.counters["ratio_to_physics"] = seconds / reference_seconds;
 }
-BENCHMARK(BM_WholeRunStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRunStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
 }  // namespace
