@@ -305,11 +305,14 @@ TEST(SceneTree, NodesThatLeaveAreNoLongerSteppedAndThoseAddedBackStepInTheirNewP
     EXPECT_EQ(names_with(journal, "physics"), (Names{"A", "C", "D"}));
 }
 
-// The order a tree built from scratch would step its probes in: by priority, then in tree order.
-Names expected_step_order(Node& root, bool physics) {
+bool is_probe(const Node& node, bool /*physics*/) { return dynamic_cast<const Probe*>(&node) != nullptr; }
+
+// The order a tree built from scratch would step its probes (or the nodes that `acts` in that step) in: by
+// priority, then in tree order.
+Names expected_step_order(Node& root, bool physics, bool (*acts)(const Node&, bool physics) = is_probe) {
     std::vector<Node*> nodes;
     const std::function<void(Node&)> collect = [&](Node& node) {
-        if (dynamic_cast<Probe*>(&node) && (physics ? node.is_physics_processing() : node.is_processing())) {
+        if (acts(node, physics) && (physics ? node.is_physics_processing() : node.is_processing())) {
             nodes.push_back(&node);
         }
         for (Node* child : node.get_children()) collect(*child);
@@ -325,9 +328,10 @@ Names expected_step_order(Node& root, bool physics) {
 }
 
 // Runs a frame and checks that its probes stepped in the order a tree built from scratch would step them.
-void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal) {
-    const Names process = expected_step_order(*tree.get_root(), false);
-    const Names physics = expected_step_order(*tree.get_root(), true);
+void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal,
+                                       bool (*acts)(const Node&, bool physics) = is_probe) {
+    const Names process = expected_step_order(*tree.get_root(), false, acts);
+    const Names physics = expected_step_order(*tree.get_root(), true, acts);
     journal.clear();
     tree.iterate(kStep);
     ASSERT_EQ(names_with(journal, "process"), process);
@@ -483,26 +487,31 @@ TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
 }
 
 // Kinds that act in one step only; the other callback keeps Node's default.
-class FrameOnly : public Node {
+class Journalling : public Node {
 public:
-    FrameOnly(std::string name, Journal& journal) : Node(std::move(name)), journal_(journal) {}
+    Journalling(std::string name, Journal& journal) : Node(std::move(name)), journal_(journal) {}
 
 protected:
-    void _process(double) override { journal_.push_back(get_name() + ":process"); }
+    void note(const char* event) { journal_.push_back(get_name() + ":" + event); }
 
 private:
     Journal& journal_;
 };
 
-class FixedOnly : public Node {
+class FrameOnly : public Journalling {
 public:
-    FixedOnly(std::string name, Journal& journal) : Node(std::move(name)), journal_(journal) {}
+    using Journalling::Journalling;
 
 protected:
-    void _physics_process(double) override { journal_.push_back(get_name() + ":physics"); }
+    void _process(double) override { note("process"); }
+};
 
-private:
-    Journal& journal_;
+class FixedOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _physics_process(double) override { note("physics"); }
 };
 
 // Acts through the class it derives from.
@@ -511,23 +520,9 @@ public:
     using FrameOnly::FrameOnly;
 };
 
-// The names a tree built from scratch steps in, of the nodes whose class acts in that step.
-Names expected_acting_order(Node& root, bool physics) {
-    std::vector<Node*> nodes;
-    const std::function<void(Node&)> collect = [&](Node& node) {
-        const bool acts = dynamic_cast<Probe*>(&node) != nullptr ||
-                          (physics ? dynamic_cast<FixedOnly*>(&node) != nullptr : dynamic_cast<FrameOnly*>(&node) != nullptr);
-        if (acts && (physics ? node.is_physics_processing() : node.is_processing())) nodes.push_back(&node);
-        for (Node* child : node.get_children()) collect(*child);
-    };
-    collect(root);
-    std::stable_sort(nodes.begin(), nodes.end(), [physics](const Node* a, const Node* b) {
-        return physics ? a->get_physics_process_priority() < b->get_physics_process_priority()
-                       : a->get_process_priority() < b->get_process_priority();
-    });
-    Names names;
-    for (const Node* node : nodes) names.push_back(node->get_name());
-    return names;
+bool acts_in(const Node& node, bool physics) {
+    return is_probe(node, physics) || (physics ? dynamic_cast<const FixedOnly*>(&node) != nullptr
+                                               : dynamic_cast<const FrameOnly*>(&node) != nullptr);
 }
 
 // A crowd mostly of nodes that do nothing in one step or both: those that act step in the order of a fresh tree,
@@ -592,12 +587,7 @@ TEST(SceneTree, NodesThatDoNothingInAStepLeaveItWithoutChangingTheOrderOfThoseTh
             crowd.push_back(node);
         }
         for (int frame = 0; frame < 4; ++frame) {
-            const Names process = expected_acting_order(*root, false);
-            const Names physics = expected_acting_order(*root, true);
-            journal.clear();
-            tree.iterate(kStep);
-            ASSERT_EQ(names_with(journal, "process"), process) << "frame " << frame;
-            ASSERT_EQ(names_with(journal, "physics"), physics) << "frame " << frame;
+            ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal, acts_in)) << "frame " << frame;
             test.change(*root, crowd, held);
         }
     }
