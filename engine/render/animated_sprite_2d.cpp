@@ -36,6 +36,7 @@ int AnimatedSprite2D::frame_count() const {
 void AnimatedSprite2D::set_sprite_frames(std::shared_ptr<SpriteFrames> frames) {
     frames_ = std::move(frames);
     frames_version_ = frames_ ? frames_->get_version() : 0;
+    timing_ = {};  // a new set may stand where the old one was freed, at the same version
     frame_ = std::clamp(frame_, 0, std::max(frame_count() - 1, 0));
     queue_redraw();
 }
@@ -113,6 +114,19 @@ std::shared_ptr<Texture> AnimatedSprite2D::get_current_texture() const {
     return frame_ < frame_count() ? frames_->get_frame_texture(animation_, frame_) : nullptr;
 }
 
+const AnimatedSprite2D::FrameTiming& AnimatedSprite2D::frame_timing() {
+    const uint64_t version = frames_ ? frames_->get_version() : 0;
+    if (timing_.frames != frames_.get() || timing_.frames_version != version ||
+        timing_.animation_serial != animation_serial_ || timing_.frame != frame_) {
+        timing_ = {frames_.get(), version, animation_serial_, frame_, frame_count(), 0.0, 0.0};
+        if (timing_.count > 0) {
+            timing_.fps = frames_->get_animation_speed(animation_);
+            timing_.duration = frames_->get_frame_duration(animation_, frame_);
+        }
+    }
+    return timing_;
+}
+
 void AnimatedSprite2D::advance(double delta) {
     if (!frames_ || !can_process()) {
         return;
@@ -131,17 +145,18 @@ void AnimatedSprite2D::advance(double delta) {
     double remaining = delta;
     int empty_in_a_row = 0;  // frames of no duration passed one after the other
     while (remaining > 0.0) {
-        const int count = frame_count();  // again each time: a handler may have changed the set
+        const FrameTiming& timing = frame_timing();  // again each time: a handler may have changed the set
+        const int count = timing.count;
         if (count == 0) {
             return;
         }
-        const double rate = frames_->get_animation_speed(animation_) * speed_scale_;
+        const double rate = timing.fps * speed_scale_;
         if (!(rate != 0.0) || !std::isfinite(rate)) {
             return;
         }
         const double fps = std::abs(rate);
         const bool backwards = rate < 0.0;
-        const double length = frames_->get_frame_duration(animation_, frame_) / fps;
+        const double length = timing.duration / fps;
         const double left = (1.0 - progress_) * length;
         if (remaining < left - 1e-9) {
             progress_ += remaining / length;

@@ -71,6 +71,18 @@ private:
     int end_frame() const;
     void advance(double delta);
     void show_frame(int frame);
+    // What advancing reads of the frames about the frame shown, looked up again only when the set, the animation
+    // or the frame changes: a crowd of sprites then looks up no names in each frame step.
+    struct FrameTiming {
+        const SpriteFrames* frames = nullptr;
+        uint64_t frames_version = 0;
+        uint64_t animation_serial = 0;
+        int frame = 0;
+        int count = 0;
+        double fps = 0.0;  // the animation's, when it has frames
+        double duration = 0.0;  // the frame's, likewise
+    };
+    const FrameTiming& frame_timing();
 
     std::shared_ptr<SpriteFrames> frames_;
     uint64_t frames_version_ = 0;
@@ -81,6 +93,7 @@ private:
     double speed_scale_ = 1.0;
     bool playing_ = false;
     ConnectionId process_connection_ = 0;
+    FrameTiming timing_;
 };
 
 }  // namespace engine

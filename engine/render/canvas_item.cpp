@@ -151,6 +151,9 @@ Transform2D CanvasItem::compute_global_transform() const {
     if (transform_tracked_ && is_inside_tree() && (!parent || parent->global_valid_)) {
         global_ = global;
         global_valid_ = true;
+        if (parent) {
+            parent->child_global_kept_ = true;
+        }
     }
     return global;
 }
@@ -158,6 +161,8 @@ Transform2D CanvasItem::compute_global_transform() const {
 void CanvasItem::drop_global_transform() const {
     if (!global_valid_) return;
     global_valid_ = false;
+    if (!child_global_kept_) return;
+    child_global_kept_ = false;
     for (int i = 0; i < get_child_count(); ++i) {
         if (const CanvasItem* child = as_canvas_item(get_child(i))) child->drop_global_transform();
     }

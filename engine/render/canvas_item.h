@@ -230,6 +230,9 @@ private:
     // Valid only inside the tree and only over a valid parent item's, so an item without one has none below it.
     mutable Transform2D global_;
     mutable bool global_valid_ = false;
+    // A child item kept its global transform over this one's since it was last dropped: a move that finds none
+    // touches no child.
+    mutable bool child_global_kept_ = false;
     // What the frame walk reads of every item comes last, in as few cache lines as it takes, right before the
     // fields of the derived kinds (a 2D node's transform).
     std::map<std::string, Variant, std::less<>> item_parameters_;

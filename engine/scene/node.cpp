@@ -128,10 +128,25 @@ std::string Node::unique_child_name(const std::string& wanted, const Node* renam
     }
 }
 
-void Node::reindex_children(size_t from) {
-    for (size_t i = from; i < children_.size(); ++i) {
+void Node::reindex_children() const {
+    for (size_t i = static_cast<size_t>(stale_indices_from_); i < children_.size(); ++i) {
         children_[i]->index_ = static_cast<int>(i);
     }
+    stale_indices_from_ = std::numeric_limits<int>::max();
+}
+
+size_t Node::position_of(const Node* child) const {
+    auto at = static_cast<size_t>(child->index_);
+    if (child->index_ < stale_indices_from_) {
+        return at;
+    }
+    // Only removals left it stale, so it stands at or below its noted index, as many places down as earlier
+    // siblings went: a scan of the pointers, touching no sibling.
+    at = std::min(at, children_.size() - 1);
+    while (children_[at].get() != child) {
+        --at;
+    }
+    return at;
 }
 
 void Node::mark_order_changed() const {
@@ -207,11 +222,11 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
             return nullptr;  // its exit callbacks destroyed this parent, and it with it
         }
     }
-    const auto index = static_cast<size_t>(child->index_);
+    const size_t index = position_of(child);
     std::unique_ptr<Node> owned = std::move(children_[index]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     children_by_name_.erase(child->name_);
-    reindex_children(index);
+    stale_indices_from_ = std::min(stale_indices_from_, static_cast<int>(index));
     child->parent_ = nullptr;
     child->index_ = -1;
     return owned;
@@ -228,7 +243,7 @@ void Node::move_child(Node* child, int index) {
         return;
     }
     const int to = (index == -1 || index > last) ? last : index;
-    const int from = child->index_;
+    const int from = child->get_index();  // leaves no index stale
     if (to == from) {
         return;
     }
@@ -238,7 +253,8 @@ void Node::move_child(Node* child, int index) {
     } else {
         std::rotate(begin + to, begin + from, begin + from + 1);
     }
-    reindex_children(static_cast<size_t>(std::min(from, to)));
+    stale_indices_from_ = std::min(from, to);
+    reindex_children();
     mark_order_changed();
 }
 
@@ -290,14 +306,9 @@ void Node::free_children_except(const Node* keep) {
     }
 }
 
-Node* Node::get_child(int index) const {
-    const int count = get_child_count();
-    const int resolved = index < 0 ? index + count : index;
-    if (resolved < 0 || resolved >= count) {
-        log_error(format("Node '%s': no child at index %d (it has %d).", name_.c_str(), index, count));
-        return nullptr;
-    }
-    return children_[static_cast<size_t>(resolved)].get();
+Node* Node::child_out_of_range(int index) const {
+    log_error(format("Node '%s': no child at index %d (it has %d).", name_.c_str(), index, get_child_count()));
+    return nullptr;
 }
 
 std::vector<Node*> Node::get_children() const {
@@ -412,6 +423,20 @@ void Node::remove_from_group(std::string_view group) {
 
 bool Node::is_in_group(std::string_view group) const {
     return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+void Node::_process(double /*delta*/) {
+    process_acts_ = false;
+    if (tree_) {
+        tree_->step_entry_retired();
+    }
+}
+
+void Node::_physics_process(double /*delta*/) {
+    physics_process_acts_ = false;
+    if (tree_) {
+        tree_->step_entry_retired();
+    }
 }
 
 void Node::set_process(bool enabled) {

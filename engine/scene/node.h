@@ -21,6 +21,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,11 +98,21 @@ public:
     Node* get_parent() const { return parent_; }
     int get_child_count() const { return static_cast<int>(children_.size()); }
     // A negative index counts from the end (−1 is the last child). Null with an error when out of range.
-    Node* get_child(int index) const;
+    Node* get_child(int index) const {
+        const int count = get_child_count();
+        const int resolved = index < 0 ? index + count : index;
+        return resolved >= 0 && resolved < count ? children_[static_cast<size_t>(resolved)].get()
+                                                 : child_out_of_range(index);
+    }
     // A snapshot: safe to iterate while changing the children.
     std::vector<Node*> get_children() const;
     // The position among its siblings; −1 without a parent.
-    int get_index() const { return index_; }
+    int get_index() const {
+        if (parent_ && index_ >= parent_->stale_indices_from_) {
+            parent_->reindex_children();
+        }
+        return index_;
+    }
     bool is_ancestor_of(const Node* node) const;
 
     // Paths: "ItemHUD/ItemGrid", "..", "../Sibling", "." and absolute "/root/Main/HUD" (inside the tree).
@@ -168,8 +179,10 @@ protected:
     virtual void _enter_tree() {}
     virtual void _ready() {}
     virtual void _exit_tree() {}
-    virtual void _process(double /*delta*/) {}
-    virtual void _physics_process(double /*delta*/) {}
+    // A class that keeps one of these defaults is left out of that step after its first call, so a tree of
+    // mostly passive nodes steps only those that act. An override must not call Node's own.
+    virtual void _process(double delta);
+    virtual void _physics_process(double delta);
     virtual void _input(InputEvent& /*event*/) {}
     virtual void _unhandled_input(InputEvent& /*event*/) {}
     virtual void _notification(int /*what*/) {}
@@ -189,8 +202,12 @@ private:
     bool adopt_deferred(std::unique_ptr<Node> child);
     Node* resolve_path(std::string_view path) const;
     Node* child_named(std::string_view name) const;
+    Node* child_out_of_range(int index) const;
     std::string unique_child_name(const std::string& wanted, const Node* renamed) const;
-    void reindex_children(size_t from);
+    // Brings the stale indices up to date.
+    void reindex_children() const;
+    // Where `child` stands among the children, without renumbering the siblings.
+    size_t position_of(const Node* child) const;
 
     void propagate_enter(SceneTree& tree);
     void propagate_ready();
@@ -206,7 +223,10 @@ private:
 
     std::string name_;
     Node* parent_ = nullptr;
-    int index_ = -1;
+    // Exact below the parent's stale_indices_from_; at or above it, removals of earlier siblings may have moved the
+    // child down from it. A crowd of thousands of siblings is renumbered once when asked, not once per removal.
+    mutable int index_ = -1;
+    mutable int stale_indices_from_ = std::numeric_limits<int>::max();
     std::vector<std::unique_ptr<Node>> children_;
     Kind kind_ = Kind::Plain;  // beside the children: walks read both
     std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
@@ -227,6 +247,9 @@ private:
     bool process_enabled_ = true;
     bool physics_process_enabled_ = true;
     bool input_enabled_ = true;
+    // Cleared by the defaults of _process / _physics_process: the class does nothing in that step.
+    bool process_acts_ = true;
+    bool physics_process_acts_ = true;
 
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;

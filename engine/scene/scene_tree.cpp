@@ -67,6 +67,17 @@ bool physics_before(const Node* a, const Node* b) {
 
 }  // namespace
 
+// Who belongs in each step list.
+bool SceneTree::steps_process(const Node& node) { return node.process_enabled_ && node.process_acts_; }
+bool SceneTree::steps_physics(const Node& node) {
+    return node.physics_process_enabled_ && node.physics_process_acts_;
+}
+bool SceneTree::steps_input(const Node& node) { return node.input_enabled_; }
+
+namespace {
+
+}  // namespace
+
 void call_deferred(Object* target, std::function<void()> call) {
     SceneTree* tree = SceneTree::current();
     if (!tree) {
@@ -132,7 +143,7 @@ void SceneTree::run_process(double delta) {
     step_order_ = step_lists().process;
     for (const StepEntry& entry : step_order_) {
         Node* node = present(entry);
-        if (node && node->process_enabled_ && node->can_process()) {
+        if (node && steps_process(*node) && node->can_process()) {
             node->_process(delta);
         }
     }
@@ -152,7 +163,7 @@ void SceneTree::run_physics_steps(double delta) {
         step_order_ = step_lists().physics;
         for (const StepEntry& entry : step_order_) {
             Node* node = present(entry);
-            if (node && node->physics_process_enabled_ && node->can_process()) {
+            if (node && steps_physics(*node) && node->can_process()) {
                 node->_physics_process(kPhysicsStep);
             }
         }
@@ -325,13 +336,13 @@ void SceneTree::rebuild_step_lists() {
     std::vector<Node*> physics;
     lists_.input.clear();
     for (Node* node : nodes) {
-        if (node->process_enabled_) {
+        if (steps_process(*node)) {
             process.push_back(node);
         }
-        if (node->physics_process_enabled_) {
+        if (steps_physics(*node)) {
             physics.push_back(node);
         }
-        if (node->input_enabled_) {
+        if (steps_input(*node)) {
             lists_.input.push_back(entry_of(*node));
         }
     }
@@ -364,16 +375,21 @@ void SceneTree::place_entered_nodes() {
     }
     awaiting_place_.clear();
     std::sort(entered.begin(), entered.end(), tree_order_before);
-    insert_in_order(lists_.process, entered, &Node::process_enabled_, process_before);
-    insert_in_order(lists_.physics, entered, &Node::physics_process_enabled_, physics_before);
-    insert_in_order(lists_.input, entered, &Node::input_enabled_, tree_order_before);
+    insert_in_order(lists_.process, entered, steps_process, process_before);
+    insert_in_order(lists_.physics, entered, steps_physics, physics_before);
+    insert_in_order(lists_.input, entered, steps_input, tree_order_before);
 }
 
 void SceneTree::erase_dead_entries() {
-    const auto dead = [this](const StepEntry& entry) { return present(entry) == nullptr; };
-    std::erase_if(lists_.process, dead);
-    std::erase_if(lists_.physics, dead);
-    std::erase_if(lists_.input, dead);
+    const auto erase_dead = [this](std::vector<StepEntry>& list, bool (*steps)(const Node&)) {
+        std::erase_if(list, [this, steps](const StepEntry& entry) {
+            const Node* node = present(entry);
+            return !node || !steps(*node);
+        });
+    };
+    erase_dead(lists_.process, steps_process);
+    erase_dead(lists_.physics, steps_physics);
+    erase_dead(lists_.input, steps_input);
     entries_maybe_dead_ = 0;
 }
 
@@ -420,10 +436,10 @@ std::vector<SceneTree::StepEntry>::const_iterator SceneTree::upper_bound_among_p
 
 template <typename Before>
 void SceneTree::insert_in_order(std::vector<StepEntry>& list, const std::vector<Node*>& entered,
-                                bool Node::*enabled, Before before) const {
+                                bool (*steps)(const Node&), Before before) const {
     std::vector<Node*> added;
     for (Node* node : entered) {
-        if (node->*enabled) {
+        if (steps(*node)) {
             added.push_back(node);
         }
     }

@@ -132,7 +132,7 @@ private:
         Weak<Node> node;
         uint32_t stamp;
     };
-    // Nodes with a switch on, in step order.
+    // Nodes with a switch on (and, for the frame and fixed steps, a class that acts in them), in step order.
     struct StepLists {
         std::vector<StepEntry> process;
         std::vector<StepEntry> physics;
@@ -143,6 +143,8 @@ private:
     void node_entered(Node& node);
     void node_exited(Node& node);
     void order_changed() { ++order_version_; }
+    // A node's entry in a step list no longer steps it (its class keeps the default callback).
+    void step_entry_retired() { ++entries_maybe_dead_; }
     // Takes the node out of the step lists and puts it back at its place when they are next used.
     void place_again(Node& node);
     void group_add(const std::string& group, Node& node);
@@ -158,13 +160,16 @@ private:
     // The entry's node while the entry is alive, else null.
     Node* present(const StepEntry& entry) const;
     static StepEntry entry_of(const Node& node);
+    static bool steps_process(const Node& node);
+    static bool steps_physics(const Node& node);
+    static bool steps_input(const Node& node);
     template <typename Before>
     std::vector<StepEntry>::const_iterator upper_bound_among_present(std::vector<StepEntry>::const_iterator first,
                                                                      std::vector<StepEntry>::const_iterator last,
                                                                      const Node* node, Before before) const;
-    // Places `entered` (in tree order) into `list` (in `before` order) at their own places.
+    // Places those of `entered` (in tree order) that `steps` into `list` (in `before` order) at their own places.
     template <typename Before>
-    void insert_in_order(std::vector<StepEntry>& list, const std::vector<Node*>& entered, bool Node::*enabled,
+    void insert_in_order(std::vector<StepEntry>& list, const std::vector<Node*>& entered, bool (*steps)(const Node&),
                          Before before) const;
     Group* sorted_group(std::string_view group);
     static void collect_preorder(Node& node, std::vector<Node*>& out);

@@ -227,6 +227,50 @@ TEST(Node2D, GlobalTransformFollowsEveryChangeAboveIt) {
     }
 }
 
+// Reads and moves along a chain in any order: whatever was kept before a move, every node below it (children,
+// grandchildren and further) then answers the new global transform.
+TEST(Node2D, GlobalTransformsReadInAnyOrderFollowMovesAboveThem) {
+    struct Step {
+        bool move;
+        int link;  // of the chain, 0 the top
+    };
+    const auto read = [](int link) { return Step{false, link}; };
+    const auto move = [](int link) { return Step{true, link}; };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"grandchild read, parent moved", {read(2), move(0)}},
+        {"deepest read, middle moved twice", {read(4), move(2), move(2)}},
+        {"deepest read, middle moved, middle read, top moved", {read(4), move(2), read(2), move(0)}},
+        {"middle read, then deepest, top moved", {read(2), read(4), move(0)}},
+        {"only the mover read", {read(1), move(1), read(1), move(1)}},
+        {"read and moved from the bottom up", {read(4), move(4), read(4), move(3), read(4), move(2), read(3), move(1)}},
+        {"moved from the top down between reads", {read(4), move(0), read(4), move(1), read(2), move(2), move(3)}},
+        {"nothing read", {move(0), move(2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChainScene scene;
+        float offset = 1.0F;
+        for (const Step& step : c.steps) {
+            auto* link = scene.chain[static_cast<size_t>(step.link)];
+            if (step.move) {
+                link->set_position(link->get_position() + Vector2(offset, -2.0F * offset));
+                link->rotate(0.05F * offset);
+                offset += 1.0F;
+            } else {
+                static_cast<void>(link->get_global_transform());
+            }
+        }
+        for (const Node2D* node : scene.nodes()) {
+            SCOPED_TRACE(node->get_name());
+            EXPECT_EQ(node->get_global_transform(), global_from_locals(*node));
+        }
+    }
+}
+
 TEST(Node2D, MotionInFixedStepsIsDrawnInterpolated) {
     RenderFixture f;
     auto* parent = f.root()->add_child<Mover>("Parent");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -159,6 +161,57 @@ TEST(AnimatedSprite2D, FrameTimingAndTheEndOfAOneShotAnimation) {
         EXPECT_EQ(finished, c.finished);
         EXPECT_EQ(looped, c.looped);
         EXPECT_EQ(changes, c.frame_changes);
+    }
+}
+
+// Halfway through frame 0 of a 10 fps animation, something the timing depends on changes: the next advance runs
+// on the new timing.
+TEST(AnimatedSprite2D, ChangesWhilePlayingTimeTheNextAdvance) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimatedSprite2D&, SpriteFrames&)> change;
+        int frame;  // after a further 0.05 s
+        double progress;
+    };
+    const Case cases[] = {
+        {"nothing", [](AnimatedSprite2D&, SpriteFrames&) {}, 1, 0.0},
+        {"the shared set's speed doubled",
+         [](AnimatedSprite2D&, SpriteFrames& frames) { frames.set_animation_speed("attack", 20); }, 1, 0.5},
+        {"the frame made twice as long",
+         [](AnimatedSprite2D&, SpriteFrames& frames) {
+             frames.set_frame("attack", 0, frames.get_frame_texture("attack", 0), 2.0);
+         },
+         0, 0.75},
+        {"the speed scale halved", [](AnimatedSprite2D& sprite, SpriteFrames&) { sprite.set_speed_scale(0.5); }, 0,
+         0.75},
+        {"another set at twice the speed",
+         [](AnimatedSprite2D& sprite, SpriteFrames&) { sprite.set_sprite_frames(three_frames(20, true)); }, 1, 0.5},
+        {"another animation",
+         [](AnimatedSprite2D& sprite, SpriteFrames& frames) {
+             frames.add_animation("walk");
+             frames.set_animation_speed("walk", 5);
+             frames.add_frame("walk", solid_texture(4, 4));
+             sprite.set_animation("walk");
+         },
+         0, 0.25},
+        {"the animation renamed away", [](AnimatedSprite2D&, SpriteFrames& frames) {
+             frames.rename_animation("attack", "strike");
+         }, 0, 0.5},
+        {"no set", [](AnimatedSprite2D& sprite, SpriteFrames&) { sprite.set_sprite_frames(nullptr); }, 0, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFixture f;
+        const auto frames = three_frames(10, true);
+        auto* sprite = f.root()->add_child<AnimatedSprite2D>("Sprite");
+        sprite->set_sprite_frames(frames);
+        sprite->play("attack");
+        f.frame(0.05);
+        ASSERT_NEAR(sprite->get_frame_progress(), 0.5, 1e-9);
+        c.change(*sprite, *frames);
+        f.frame(0.05);
+        EXPECT_EQ(sprite->get_frame(), c.frame);
+        EXPECT_NEAR(sprite->get_frame_progress(), c.progress, 1e-9);
     }
 }
 

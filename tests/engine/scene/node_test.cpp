@@ -156,6 +156,83 @@ TEST(Node, MoveChild) {
     }
 }
 
+// Removals among many siblings, with or without asking for indices in between, leave every child at its place:
+// the same order, indices, child access and names as a parent that was given only the survivors.
+TEST(Node, RemovingAmongManyChildrenKeepsTheirOrderAndIndices) {
+    enum class Op { Remove, MoveTo, Add, AskIndices };
+    struct Step {
+        Op op;
+        int at = 0;  // position among the children as they stand, −1 the last
+        int to = 0;  // MoveTo's index
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const auto remove = [](int at) { return Step{Op::Remove, at}; };
+    std::vector<Step> every_third;
+    for (int at = 0; at < 130; at += 2) every_third.push_back(remove(at));
+    std::vector<Step> run_back_to_front;
+    for (int at = 69; at >= 50; --at) run_back_to_front.push_back(remove(at));
+    const Case cases[] = {
+        {"the middle one", {remove(100)}},
+        {"first, middle and last without asking in between", {remove(0), remove(99), remove(-1)}},
+        {"a run front to back", std::vector<Step>(20, remove(50))},
+        {"a run back to front", run_back_to_front},
+        {"every third from the front", every_third},
+        {"asking between removals", {remove(10), {Op::AskIndices}, remove(5), remove(150), {Op::AskIndices}, remove(5)}},
+        {"a later sibling after many earlier ones went",
+         {remove(0), remove(0), remove(0), remove(3), remove(3), remove(190)}},
+        {"moved after removals", {remove(20), remove(40), {Op::MoveTo, 150, 0}, remove(30), {Op::MoveTo, 0, -1}}},
+        {"added after removals, then removed", {remove(1), remove(2), {Op::Add}, {Op::Add}, remove(-2), remove(0)}},
+        {"all of them", std::vector<Step>(200, remove(0))},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Node parent("Parent");
+        std::vector<Node*> expected;
+        for (int i = 0; i < 200; ++i) expected.push_back(parent.add_child<Node>("Crowd"));
+        const auto resolve = [&expected](int at) {
+            return static_cast<size_t>(at < 0 ? at + static_cast<int>(expected.size()) : at);
+        };
+        for (const Step& step : test.steps) {
+            switch (step.op) {
+                case Op::Remove: {
+                    Node* child = expected[resolve(step.at)];
+                    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(resolve(step.at)));
+                    const std::unique_ptr<Node> removed = parent.remove_child(child);
+                    ASSERT_EQ(removed.get(), child);
+                    EXPECT_EQ(removed->get_index(), -1);
+                    EXPECT_EQ(removed->get_parent(), nullptr);
+                    break;
+                }
+                case Op::MoveTo: {
+                    Node* child = expected[resolve(step.at)];
+                    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(resolve(step.at)));
+                    expected.insert(step.to < 0 ? expected.end() : expected.begin() + step.to, child);
+                    parent.move_child(child, step.to);
+                    break;
+                }
+                case Op::Add: expected.push_back(parent.add_child<Node>("Crowd")); break;
+                case Op::AskIndices: static_cast<void>(parent.get_child(-1)->get_index()); break;
+            }
+        }
+        ASSERT_EQ(parent.get_child_count(), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(parent.get_child(static_cast<int>(i)), expected[i]);
+            EXPECT_EQ(expected[i]->get_index(), static_cast<int>(i));
+            EXPECT_EQ(parent.get_node_or_null(expected[i]->get_name()), expected[i]);
+        }
+        // A survivor still leaves from where it stands.
+        if (!expected.empty()) {
+            Node* middle = expected[expected.size() / 2];
+            EXPECT_EQ(parent.remove_child(middle).get(), middle);
+            EXPECT_EQ(child_names(parent).size(), expected.size() - 1);
+        }
+    }
+}
+
 TEST(Node, EnterReadyAndExitOrder) {
     Journal journal;  // outlives the tree: its nodes write into it as they leave
     SceneTree tree;

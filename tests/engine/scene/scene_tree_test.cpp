@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -304,11 +305,14 @@ TEST(SceneTree, NodesThatLeaveAreNoLongerSteppedAndThoseAddedBackStepInTheirNewP
     EXPECT_EQ(names_with(journal, "physics"), (Names{"A", "C", "D"}));
 }
 
-// The order a tree built from scratch would step its probes in: by priority, then in tree order.
-Names expected_step_order(Node& root, bool physics) {
+bool is_probe(const Node& node, bool /*physics*/) { return dynamic_cast<const Probe*>(&node) != nullptr; }
+
+// The order a tree built from scratch would step its probes (or the nodes that `acts` in that step) in: by
+// priority, then in tree order.
+Names expected_step_order(Node& root, bool physics, bool (*acts)(const Node&, bool physics) = is_probe) {
     std::vector<Node*> nodes;
     const std::function<void(Node&)> collect = [&](Node& node) {
-        if (dynamic_cast<Probe*>(&node) && (physics ? node.is_physics_processing() : node.is_processing())) {
+        if (acts(node, physics) && (physics ? node.is_physics_processing() : node.is_processing())) {
             nodes.push_back(&node);
         }
         for (Node* child : node.get_children()) collect(*child);
@@ -324,9 +328,10 @@ Names expected_step_order(Node& root, bool physics) {
 }
 
 // Runs a frame and checks that its probes stepped in the order a tree built from scratch would step them.
-void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal) {
-    const Names process = expected_step_order(*tree.get_root(), false);
-    const Names physics = expected_step_order(*tree.get_root(), true);
+void step_in_the_order_of_a_fresh_tree(SceneTree& tree, Journal& journal,
+                                       bool (*acts)(const Node&, bool physics) = is_probe) {
+    const Names process = expected_step_order(*tree.get_root(), false, acts);
+    const Names physics = expected_step_order(*tree.get_root(), true, acts);
     journal.clear();
     tree.iterate(kStep);
     ASSERT_EQ(names_with(journal, "process"), process);
@@ -478,6 +483,166 @@ TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
         journal.clear();
         tree.iterate(kStep);
         EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
+    }
+}
+
+// Kinds that act in one step only; the other callback keeps Node's default.
+class Journalling : public Node {
+public:
+    Journalling(std::string name, Journal& journal) : Node(std::move(name)), journal_(journal) {}
+
+protected:
+    void note(const char* event) { journal_.push_back(get_name() + ":" + event); }
+
+private:
+    Journal& journal_;
+};
+
+class FrameOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _process(double) override { note("process"); }
+};
+
+class FixedOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _physics_process(double) override { note("physics"); }
+};
+
+// Acts through the class it derives from.
+class FrameOnlyHeir : public FrameOnly {
+public:
+    using FrameOnly::FrameOnly;
+};
+
+bool acts_in(const Node& node, bool physics) {
+    return is_probe(node, physics) || (physics ? dynamic_cast<const FixedOnly*>(&node) != nullptr
+                                               : dynamic_cast<const FrameOnly*>(&node) != nullptr);
+}
+
+// A crowd mostly of nodes that do nothing in one step or both: those that act step in the order of a fresh tree,
+// each once, frame after frame, whatever changes between the frames.
+TEST(SceneTree, NodesThatDoNothingInAStepLeaveItWithoutChangingTheOrderOfThoseThatAct) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& root, std::vector<Node*>& crowd, std::vector<std::unique_ptr<Node>>& held)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Node&, std::vector<Node*>&, std::vector<std::unique_ptr<Node>>&) {}},
+        {"switches flipped off and on again",
+         [](Node&, std::vector<Node*>& crowd, std::vector<std::unique_ptr<Node>>&) {
+             for (size_t i = 0; i < crowd.size(); i += 3) {
+                 crowd[i]->set_process(false);
+                 crowd[i]->set_process(true);
+                 crowd[i]->set_physics_process(!crowd[i]->is_physics_processing());
+             }
+         }},
+        {"priorities changed",
+         [](Node&, std::vector<Node*>& crowd, std::vector<std::unique_ptr<Node>>&) {
+             for (size_t i = 0; i < crowd.size(); i += 4) {
+                 crowd[i]->set_process_priority(1 - crowd[i]->get_process_priority());
+                 crowd[i]->set_physics_process_priority(-crowd[i]->get_physics_process_priority());
+             }
+         }},
+        {"moved among siblings",
+         [](Node& root, std::vector<Node*>&, std::vector<std::unique_ptr<Node>>&) {
+             root.move_child(root.get_child(-1), 0);
+         }},
+        {"subtrees taken out and put back elsewhere",
+         [](Node& root, std::vector<Node*>& crowd, std::vector<std::unique_ptr<Node>>& held) {
+             for (auto& node : held) root.get_child(0)->add_child(std::move(node));
+             held.clear();
+             for (size_t i = 5; i < crowd.size(); i += 37) {
+                 if (crowd[i]->get_parent() == &root) held.push_back(root.remove_child(crowd[i]));
+             }
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        std::vector<Node*> crowd;
+        std::vector<std::unique_ptr<Node>> held;
+        uint32_t state = 99;
+        for (int i = 0; i < 400; ++i) {
+            state = state * 1664525u + 1013904223u;
+            Node* parent = crowd.empty() || (state >> 20) % 3 == 0 ? root : crowd[(state >> 8) % crowd.size()];
+            const std::string name = "N" + std::to_string(i);
+            Node* node = nullptr;
+            switch (i % 7) {
+                case 0: node = parent->add_child<Probe>(name, journal); break;
+                case 1: node = parent->add_child<FrameOnly>(name, journal); break;
+                case 2: node = parent->add_child<FixedOnly>(name, journal); break;
+                case 3: node = parent->add_child<FrameOnlyHeir>(name, journal); break;
+                default: node = parent->add_child<Node>(name); break;
+            }
+            node->set_process_priority(static_cast<int>((state >> 4) % 3) - 1);
+            node->set_physics_process_priority(static_cast<int>((state >> 6) % 3) - 1);
+            crowd.push_back(node);
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            ASSERT_NO_FATAL_FAILURE(step_in_the_order_of_a_fresh_tree(tree, journal, acts_in)) << "frame " << frame;
+            test.change(*root, crowd, held);
+        }
+    }
+}
+
+// Switches flipped while a pass runs: a node not yet reached stops at once; one switched on steps from the next
+// pass; the kinds that act in only one step are stepped there alone.
+TEST(SceneTree, SwitchesFlippedDuringAPassTakeEffectAtTheNextPassUnlessTheNodeIsYetToStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& root)> before;  // before the first frame
+        std::function<void(Node& root, Journal& journal)> during;  // when A steps, in the second frame
+        Names second_frame;  // its fixed step
+        Names third_frame;
+    };
+    const auto node = [](Node& root, const char* name) { return root.get_node(name); };
+    const Case cases[] = {
+        {"a later node switched off", nullptr,
+         [&](Node& r, Journal&) { node(r, "C")->set_physics_process(false); }, {"A", "B", "D"}, {"A", "B", "D"}},
+        {"a later node switched on", [&](Node& r) { node(r, "C")->set_physics_process(false); },
+         [&](Node& r, Journal&) { node(r, "C")->set_physics_process(true); }, {"A", "B", "D"},
+         {"A", "B", "C", "D"}},
+        {"an earlier node switched off after it stepped", [&](Node& r) { r.move_child(node(r, "D"), 0); },
+         [&](Node& r, Journal&) { node(r, "D")->set_physics_process(false); }, {"D", "A", "B", "C"},
+         {"A", "B", "C"}},
+        {"a node that acts only in the frame step switched on",
+         [&](Node& r) { node(r, "Frame")->set_physics_process(false); },
+         [&](Node& r, Journal&) { node(r, "Frame")->set_physics_process(true); }, {"A", "B", "C", "D"},
+         {"A", "B", "C", "D"}},
+        {"a node entering under one that does nothing", nullptr,
+         [&](Node& r, Journal& journal) { node(r, "Passive")->add_child<FixedOnly>("Late", journal); },
+         {"A", "B", "C", "D"}, {"A", "Late", "B", "C", "D"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        root->add_child<Probe>("A", journal);
+        root->add_child<FrameOnly>("Frame", journal);
+        root->add_child<Node>("Passive");
+        for (const char* name : {"B", "C", "D"}) root->add_child<FixedOnly>(name, journal);
+        if (test.before) test.before(*root);
+        tree.iterate(kStep);
+        bool changed = false;
+        static_cast<Probe*>(root->get_node("A"))->on_physics = [&](Probe&) {
+            if (!std::exchange(changed, true)) test.during(*root, journal);
+        };
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.second_frame);
+        EXPECT_EQ(names_with(journal, "process"), (Names{"A", "Frame"}));
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.third_frame);
     }
 }
 
