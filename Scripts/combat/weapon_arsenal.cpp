@@ -119,9 +119,10 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
     EnemyRef best;
     double best_distance = reach * reach;
     for (const EnemyRef& enemy : player._enemies) {
-        const CombatTarget* target = enemy.get();
-        if (!target) continue;
-        const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
+        const engine::Node2D* node = enemy.node();
+        if (!node) continue;
+        const CombatTarget* target = enemy.combat;
+        const auto distance = static_cast<double>(origin.distance_squared_to(node->get_global_position()));
         // Health is read only of the few that come closer: a crowd's bodies are far apart in memory.
         if (distance < best_distance && target->health > 0.0) {
             best_distance = distance;
@@ -152,9 +153,10 @@ void WeaponArsenal::build_grid() {
     double right = 0.0;
     double bottom = 0.0;
     for (size_t i = 0; i < enemies.size(); ++i) {
-        const CombatTarget* target = enemies[i].get();
-        if (!target) continue;
-        const engine::Vector2 place = enemies[i].position();
+        const engine::Node2D* node = enemies[i].node();
+        if (!node) continue;
+        const CombatTarget* target = enemies[i].combat;
+        const engine::Vector2 place = node->get_global_position();
         // A place that is not a number touches nothing.
         if (!std::isfinite(place.x) || !std::isfinite(place.y)) continue;
         if (grid_unsorted_.empty()) {
