@@ -92,6 +92,15 @@ bool WeaponArsenal::holds(std::string_view id) const {
     return std::find(player._weapons.begin(), player._weapons.end(), id) != player._weapons.end();
 }
 
+bool WeaponArsenal::holds(std::string_view id, size_t& hint) const {
+    const std::vector<std::string>& held = player._weapons;
+    if (hint < held.size() && held[hint] == id) return true;
+    const auto found = std::find(held.begin(), held.end(), id);
+    if (found == held.end()) return false;
+    hint = static_cast<size_t>(found - held.begin());
+    return true;
+}
+
 engine::Color WeaponArsenal::colour_of(std::string_view id) const {
     return weapon(id).get("color").as_color(engine::Color(1, 1, 1, 1));
 }
@@ -641,7 +650,7 @@ void WeaponEntity::_physics_process(double delta) { step(delta); }
 void WeaponEntity::step(double delta) {
     if (dead_) return;
     const std::shared_ptr<WeaponArsenal> owner = arsenal.lock();
-    if (!owner || !owner->holds(weapon_id)) {
+    if (!owner || !owner->holds(weapon_id, held_at_)) {
         dead_ = true;
         queue_free();
         return;
