@@ -44,5 +44,7 @@ struct EnemyRef {
 
     CombatTarget* get() const { return body ? combat : nullptr; }
     engine::Vector2 position() const { return body->get_global_position(); }
+    // Null once freed. A loop over a crowd reads health and place through it: one look-up of the body, not two.
+    const engine::Node2D* node() const { return body.get(); }
     bool operator==(const EnemyRef& other) const { return body == other.body; }
 };

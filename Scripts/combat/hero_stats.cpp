@@ -202,7 +202,8 @@ std::vector<EnemyRef> HeroNode::_enemies_within(double radius, engine::Vector2 o
     std::vector<EnemyRef> found;
     const double limit = radius * radius;
     for (const EnemyRef& enemy : _enemies) {
-        if (enemy.get() && static_cast<double>(origin.distance_squared_to(enemy.position())) <= limit) {
+        const engine::Node2D* node = enemy.node();
+        if (node && static_cast<double>(origin.distance_squared_to(node->get_global_position())) <= limit) {
             found.push_back(enemy);
         }
     }
@@ -212,9 +213,9 @@ std::vector<EnemyRef> HeroNode::_enemies_within(double radius, engine::Vector2 o
 EnemyRef HeroNode::first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const {
     const double limit = radius * radius;
     for (const EnemyRef& enemy : _enemies) {
-        const CombatTarget* target = enemy.get();
-        if (!target || target->health <= 0.0 || enemy == except) continue;
-        if (static_cast<double>(at.distance_squared_to(enemy.position())) <= limit) return enemy;
+        const engine::Node2D* node = enemy.node();
+        if (!node || enemy.combat->health <= 0.0 || enemy == except) continue;
+        if (static_cast<double>(at.distance_squared_to(node->get_global_position())) <= limit) return enemy;
     }
     return {};
 }
@@ -224,9 +225,9 @@ EnemyRef HeroNode::_nearest_enemy(double radius) const {
     double best = radius * radius;
     const engine::Vector2 origin = get_global_position();
     for (const EnemyRef& enemy : _enemies) {
-        const CombatTarget* target = enemy.get();
-        if (!target || target->health <= 0.0) continue;
-        const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
+        const engine::Node2D* node = enemy.node();
+        if (!node || enemy.combat->health <= 0.0) continue;
+        const auto distance = static_cast<double>(origin.distance_squared_to(node->get_global_position()));
         // Strictly nearer: the reach itself is out, and the earlier of two equally near enemies stays.
         if (distance < best) {
             best = distance;

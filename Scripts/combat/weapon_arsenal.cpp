@@ -92,6 +92,15 @@ bool WeaponArsenal::holds(std::string_view id) const {
     return std::find(player._weapons.begin(), player._weapons.end(), id) != player._weapons.end();
 }
 
+bool WeaponArsenal::holds(std::string_view id, size_t& hint) const {
+    const std::vector<std::string>& held = player._weapons;
+    if (hint < held.size() && held[hint] == id) return true;
+    const auto found = std::find(held.begin(), held.end(), id);
+    if (found == held.end()) return false;
+    hint = static_cast<size_t>(found - held.begin());
+    return true;
+}
+
 engine::Color WeaponArsenal::colour_of(std::string_view id) const {
     return weapon(id).get("color").as_color(engine::Color(1, 1, 1, 1));
 }
@@ -119,9 +128,10 @@ EnemyRef WeaponArsenal::nearest_to(engine::Vector2 origin, double reach) const {
     EnemyRef best;
     double best_distance = reach * reach;
     for (const EnemyRef& enemy : player._enemies) {
-        const CombatTarget* target = enemy.get();
-        if (!target) continue;
-        const auto distance = static_cast<double>(origin.distance_squared_to(enemy.position()));
+        const engine::Node2D* node = enemy.node();
+        if (!node) continue;
+        const CombatTarget* target = enemy.combat;
+        const auto distance = static_cast<double>(origin.distance_squared_to(node->get_global_position()));
         // Health is read only of the few that come closer: a crowd's bodies are far apart in memory.
         if (distance < best_distance && target->health > 0.0) {
             best_distance = distance;
@@ -152,9 +162,10 @@ void WeaponArsenal::build_grid() {
     double right = 0.0;
     double bottom = 0.0;
     for (size_t i = 0; i < enemies.size(); ++i) {
-        const CombatTarget* target = enemies[i].get();
-        if (!target) continue;
-        const engine::Vector2 place = enemies[i].position();
+        const engine::Node2D* node = enemies[i].node();
+        if (!node) continue;
+        const CombatTarget* target = enemies[i].combat;
+        const engine::Vector2 place = node->get_global_position();
         // A place that is not a number touches nothing.
         if (!std::isfinite(place.x) || !std::isfinite(place.y)) continue;
         if (grid_unsorted_.empty()) {
@@ -639,7 +650,7 @@ void WeaponEntity::_physics_process(double delta) { step(delta); }
 void WeaponEntity::step(double delta) {
     if (dead_) return;
     const std::shared_ptr<WeaponArsenal> owner = arsenal.lock();
-    if (!owner || !owner->holds(weapon_id)) {
+    if (!owner || !owner->holds(weapon_id, held_at_)) {
         dead_ = true;
         queue_free();
         return;

@@ -112,6 +112,7 @@ private:
     // dropped.
     std::vector<std::pair<engine::ObjectId, double>> hit_times_;
     std::vector<size_t> touching_;
+    size_t held_at_ = 0;  // where the hero's weapon list held this entity's weapon at the last step
     double tick_timer_ = 0.0;
     engine::Node2D* sprite_ = nullptr;
     bool dead_ = false;
@@ -199,6 +200,9 @@ public:
     // The nearest enemy with health above 0 strictly closer than `reach` to `origin`.
     EnemyRef nearest_to(engine::Vector2 origin, double reach) const;
     bool holds(std::string_view id) const;
+    // The same answer, asking first at `hint`, which is moved to where the weapon was found: a crowd of entities
+    // asks every step about lists that seldom change.
+    bool holds(std::string_view id, size_t& hint) const;
     // Indices into the hero's enemy list, in list order, of the enemies an entity of `radius` at `at` touches
     // (13 px further out, 30 for a boss), by their places at the start of the physics tick: a grid rebuilt once
     // per tick (every call when `tick` is 0). Enemies added since the grid was built follow, untested. Written to

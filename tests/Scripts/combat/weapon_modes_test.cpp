@@ -1,5 +1,6 @@
 // The arsenal: its entities' contacts, bounces and ends, and the rules of each mode it carries out.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -200,6 +201,34 @@ TEST_F(ArsenalTest, DroppingAWeaponCancelsItsDelayedActionsAndRemovesItsEntities
     step_world(30);
     EXPECT_TRUE(entities("dagger").empty());
     EXPECT_EQ(arsenal().has_state("wep_03") ? arsenal().state("wep_03").count : 1, 1);
+}
+
+TEST_F(ArsenalTest, AnEntityLivesExactlyWhileItsWeaponIsHeldWhereverTheListMovesIt) {
+    using Edit = void (*)(std::vector<std::string>&);
+    const struct {
+        const char* name;
+        Edit edit;
+        bool lives;
+    } cases[] = {
+        {"a weapon added before it", [](auto& held) { held.insert(held.begin(), "wep_05"); }, true},
+        {"the weapon before it dropped", [](auto& held) { held.erase(held.begin()); }, true},
+        {"moved to the end", [](auto& held) { std::rotate(held.begin(), held.begin() + 2, held.end()); }, true},
+        {"another weapon in its place", [](auto& held) { held[1] = "wep_05"; }, false},
+        {"its weapon dropped and the list grown", [](auto& held) { held = {"wep_01", "wep_05", "wep_06"}; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        hold_weapon("wep_01");
+        WeaponEntity* dagger = still_dagger({400, 400}, -1, 1.0);
+        hold_weapon("wep_04");
+        step_world();
+        ASSERT_EQ(entities("dagger").size(), 1U);
+        c.edit(hero->_weapons);
+        step_world();
+        const std::vector<WeaponEntity*> left = entities("dagger");
+        EXPECT_EQ(left, c.lives ? std::vector<WeaponEntity*>{dagger} : std::vector<WeaponEntity*>{});
+        clear_field();
+    }
 }
 
 TEST_F(ArsenalTest, EntitiesAndBoltsWearTheirWeaponsColour) {
