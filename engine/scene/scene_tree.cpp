@@ -74,10 +74,6 @@ bool SceneTree::steps_physics(const Node& node) {
 }
 bool SceneTree::steps_input(const Node& node) { return node.input_enabled_; }
 
-namespace {
-
-}  // namespace
-
 void call_deferred(Object* target, std::function<void()> call) {
     SceneTree* tree = SceneTree::current();
     if (!tree) {
