@@ -8,7 +8,6 @@
 
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
-#include "Scripts/combat/combat_shaders.h"
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/combat_text.h"
 #include "Scripts/combat/enemy_death_fx.h"
@@ -149,7 +148,7 @@ void Enemy::_ready() {
 void Enemy::start_spawn_reveal() {
     _spawn_elapsed = 0.0;
     if (_sprite != nullptr) {
-        if (std::shared_ptr<engine::Shader> shader = combat_shaders::program(DISSOLVE_SHADER)) {
+        if (std::shared_ptr<engine::Shader> shader = engine::Shader::load(DISSOLVE_SHADER)) {
             dissolve_ = engine::ShaderMaterial::create(shader);
             dissolve_->set_shader_parameter("progress", 1.0);
             _sprite->set_material(dissolve_);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "Scripts/combat/combat_shaders.h"
 #include "Scripts/combat/enemy.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
@@ -42,7 +41,7 @@ void EnemyDeathFx::spawn(engine::Node* parent, const engine::AnimatedSprite2D* s
     sprite->set_position(source->get_position());
     sprite->set_rotation(source->get_rotation());
     sprite->set_scale(source->get_scale());
-    if (std::shared_ptr<engine::Shader> shader = combat_shaders::program(Enemy::DISSOLVE_SHADER)) {
+    if (std::shared_ptr<engine::Shader> shader = engine::Shader::load(Enemy::DISSOLVE_SHADER)) {
         fx->material_ = engine::ShaderMaterial::create(shader);
         fx->material_->set_shader_parameter("progress", 0.0);
         sprite->set_material(fx->material_);

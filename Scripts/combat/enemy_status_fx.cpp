@@ -4,7 +4,6 @@
 #include <numbers>
 #include <vector>
 
-#include "Scripts/combat/combat_shaders.h"
 #include "engine/core/math.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
@@ -60,7 +59,7 @@ void EnemyStatusFx::_ready() {
     const double r = radius;
     auto layer = std::make_unique<BurnLayer>();
     layer->area = {at(-0.875 * r, 0.62 * r - 1.15 * r), at(1.75 * r, 1.15 * r)};
-    if (std::shared_ptr<engine::Shader> shader = combat_shaders::program(BURN_SHADER)) {
+    if (std::shared_ptr<engine::Shader> shader = engine::Shader::load(BURN_SHADER)) {
         burn_ = engine::ShaderMaterial::create(shader);
         burn_->set_shader_parameter("phase", 100.0 * seed(100));
         layer->set_material(burn_);

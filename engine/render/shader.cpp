@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -292,13 +294,24 @@ std::shared_ptr<Shader> Shader::create(std::string path, std::string source) {
 }
 
 std::shared_ptr<Shader> Shader::load(const std::string& path) {
+    // The renderer compiles a program per shader id: a crowd whose every body loads its own copy would compile
+    // the same program by the hundred.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<Shader>, std::less<>> loaded;
+    const std::string file = resolve_resource_path(path + ".glsl");
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = loaded.find(file); found != loaded.end()) return found->second;
+    }
     const ReadResult read = read_resource(path + ".glsl", kShaderFileCap);
     if (!read.ok()) {
         log_error(format("Shader '%s' could not be read from '%s.glsl': %s.", path.c_str(), path.c_str(),
                          error_text(read.error)));
         return nullptr;
     }
-    return create(path, read.data);
+    std::shared_ptr<Shader> shader = create(path, read.data);
+    const std::lock_guard lock(mutex);
+    return loaded.try_emplace(file, std::move(shader)).first->second;
 }
 
 const ShaderUniform* Shader::find_uniform(std::string_view name) const {

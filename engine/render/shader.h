@@ -91,7 +91,9 @@ public:
     // `path` is the program's name, "Shaders/<name>"; it becomes the resource path. Parse errors are logged once,
     // each naming the path and line, and kept in get_parse_errors().
     static std::shared_ptr<Shader> create(std::string path, std::string source);
-    // Reads the packaged file "<path>.glsl"; null, with an error logged, when it cannot be read.
+    // Reads the packaged file "<path>.glsl" once for the process: every later load of that file answers the same
+    // shader, so its program is compiled once. Null, with an error logged, when it cannot be read (a later load
+    // tries again).
     static std::shared_ptr<Shader> load(const std::string& path);
 
     ShaderId get_id() const { return id_; }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/strings.h"
+#include "tests/engine/core/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -166,6 +168,28 @@ TEST(Shader, IdsAreUniqueAndTheInterfaceMatchesBothStages) {
         EXPECT_NE(canvas_fragment_prelude().find(std::string("in ") + varying), std::string::npos) << varying;
     }
     EXPECT_TRUE(canvas_fragment_prelude().ends_with("#line 1\n"));
+}
+
+TEST(Shader, LoadReadsEachFileOnceAndRetriesAFailedOne) {
+    const testing::TempFolder res;
+    const std::string kept_dir = resource_dir();
+    set_resource_dir(res.path());
+    testing::put_file(res / "Shaders/glow.glsl", "uniform float strength;\nvoid fragment() {}\n");
+    const auto first = Shader::load("Shaders/glow");
+    const auto again = Shader::load("Shaders/glow");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->get_id(), first->get_id());
+
+    {
+        const LogCapture log;
+        EXPECT_EQ(Shader::load("Shaders/late"), nullptr);
+    }
+    testing::put_file(res / "Shaders/late.glsl", "void fragment() {}\n");
+    const auto late = Shader::load("Shaders/late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_NE(late->get_id(), first->get_id());
+    set_resource_dir(kept_dir);
 }
 
 TEST(Shader, LoadOfAMissingProgramIsNull) {
