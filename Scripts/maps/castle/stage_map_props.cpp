@@ -564,7 +564,7 @@ std::shared_ptr<engine::Texture> StageMapProps::_load_texture(const std::string&
 
 std::shared_ptr<engine::ShaderMaterial> StageMapProps::outline_material(const engine::Texture& picture,
                                                                        Vector2 displayed_size) {
-    static const std::shared_ptr<engine::Shader> program = engine::Shader::load("Shaders/scenery_outline");
+    const std::shared_ptr<engine::Shader> program = engine::Shader::load("Shaders/scenery_outline");
     auto material = engine::ShaderMaterial::create(program);
     if (!program) return material;
     const Vector2 size = picture.get_size().to_vector2();
