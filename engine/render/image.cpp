@@ -625,12 +625,24 @@ void Image::resize(int width, int height, Interpolation interpolation, AlphaFilt
     replace_pixels(width, height, std::move(out));
 }
 
-void Image::premultiply_alpha() {
-    if (format_ != Format::RGBA8) return;
-    for (size_t i = 0; i < data_.size(); i += 4) {
-        const unsigned a = data_[i + 3];
-        for (size_t c = 0; c < 3; ++c) data_[i + c] = static_cast<uint8_t>((data_[i + c] * a + 127U) / 255U);
+// Red and blue are scaled together in the two 16-bit halves of one word, green alone; for every product x of two
+// bytes, (x + 128 + ((x + 128) >> 8)) >> 8 is x / 255 rounded to the nearest.
+void premultiply_rgba8(std::span<const uint8_t> straight, uint8_t* out) {
+    for (size_t i = 0; i + 3 < straight.size(); i += 4) {
+        const uint32_t alpha = straight[i + 3];
+        const uint32_t red_blue = straight[i] | (uint32_t{straight[i + 2]} << 16U);
+        const uint32_t rb = red_blue * alpha + 0x00800080U;
+        const uint32_t rb_scaled = ((rb + ((rb >> 8U) & 0x00FF00FFU)) >> 8U) & 0x00FF00FFU;
+        const uint32_t g = straight[i + 1] * alpha + 0x80U;
+        out[i] = static_cast<uint8_t>(rb_scaled);
+        out[i + 1] = static_cast<uint8_t>((g + (g >> 8U)) >> 8U);
+        out[i + 2] = static_cast<uint8_t>(rb_scaled >> 16U);
+        out[i + 3] = static_cast<uint8_t>(alpha);
     }
+}
+
+void Image::premultiply_alpha() {
+    if (format_ == Format::RGBA8) premultiply_rgba8(data_, data_.data());
 }
 
 void Image::unpremultiply_alpha() {

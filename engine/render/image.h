@@ -159,4 +159,8 @@ private:
     std::vector<uint8_t> data_;
 };
 
+// Each colour channel of the RGBA8 pixels in `straight` times its alpha, round(c · a / 255), written to `out`
+// (`straight.size()` bytes; it may be `straight` itself). Textures are uploaded this way, so it is kept fast.
+void premultiply_rgba8(std::span<const uint8_t> straight, uint8_t* out);
+
 }  // namespace engine

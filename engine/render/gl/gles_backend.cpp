@@ -68,10 +68,6 @@ GLuint make_texture(Vector2i size) {
     return texture;
 }
 
-uint8_t scaled_by_alpha(uint8_t channel, uint8_t alpha) {
-    return static_cast<uint8_t>((unsigned{channel} * alpha + 127U) / 255U);
-}
-
 // Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels. An image
 // with any translucent pixel is converted whole, without branches (opaque pixels come out as they were), into
 // `scratch`, which the backend keeps so that large uploads reuse memory instead of faulting in fresh pages.
@@ -81,11 +77,7 @@ void upload_pixels(GLuint texture, const Image& image, std::vector<uint8_t>& scr
     for (size_t i = 3; opaque && i < straight.size(); i += 4) opaque = straight[i] == 255;
     if (!opaque) {
         scratch.resize(straight.size());
-        for (size_t i = 0; i < straight.size(); i += 4) {
-            const uint8_t alpha = straight[i + 3];
-            for (size_t c = 0; c < 3; ++c) scratch[i + c] = scaled_by_alpha(straight[i + c], alpha);
-            scratch[i + 3] = alpha;
-        }
+        premultiply_rgba8(straight, scratch.data());
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,

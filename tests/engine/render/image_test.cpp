@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,30 @@ TEST(Image, GreyscaleAndPremultiplyKeepAlpha) {
     EXPECT_EQ(premultiplied->get_data(), (std::vector<uint8_t>{77, 0, 0, 77, 100, 50, 25, 128, 9, 9, 9, 255}));
     image->to_greyscale();
     EXPECT_EQ(image->get_data(), (std::vector<uint8_t>{54, 54, 54, 77, 118, 118, 118, 128, 9, 9, 9, 255}));
+}
+
+// Every channel against every alpha, in each colour slot, so a carry between slots or an off-by-one rounding shows.
+TEST(Image, PremultiplyRoundsEveryChannelAndAlphaToTheNearest) {
+    std::vector<uint8_t> straight;
+    for (unsigned alpha = 0; alpha < 256; ++alpha) {
+        for (unsigned channel = 0; channel < 256; ++channel) {
+            const auto other = static_cast<uint8_t>(255 - channel);
+            straight.insert(straight.end(), {static_cast<uint8_t>(channel), other, static_cast<uint8_t>(channel),
+                                             static_cast<uint8_t>(alpha)});
+            straight.insert(straight.end(), {other, static_cast<uint8_t>(channel), other, static_cast<uint8_t>(alpha)});
+        }
+    }
+    std::vector<uint8_t> expected = straight;
+    for (size_t i = 0; i < expected.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            expected[i + c] = static_cast<uint8_t>(std::lround(expected[i + c] * expected[i + 3] / 255.0));
+        }
+    }
+    std::vector<uint8_t> out(straight.size());
+    premultiply_rgba8(straight, out.data());
+    EXPECT_EQ(out, expected);
+    premultiply_rgba8(straight, straight.data());
+    EXPECT_EQ(straight, expected);
 }
 
 TEST(Image, DuplicateIsIndependentAndKeepsMetadata) {
