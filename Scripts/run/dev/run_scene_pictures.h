@@ -1,6 +1,6 @@
 #pragma once
 // For the run's picture tools, `TOOL OUT_DIR [--res DIR]`: a fresh user folder holding the tool's save, the run
-// scene on headless GL, and the hero past the start gate with its first starting weapon.
+// scene on headless GL from replayed seeds, and the hero past the start gate with its first starting weapon.
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/core/files.h"
 #include "engine/core/resources.h"
+#include "engine/core/rng.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/resource_loaders.h"
@@ -31,6 +32,8 @@ struct RunScenePictures {
             made.failure = 2;
             return made;
         }
+        // One fight every time: a map or a weapon drawn from the clock could leave a screen out of the pictures.
+        engine::replay_entropy(1);
         if (argc == 4) engine::set_resource_dir(argv[3]);
         namespace fs = std::filesystem;
         const fs::path out(argv[1]);
