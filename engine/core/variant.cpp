@@ -58,6 +58,11 @@ size_t hash_bytes(std::string_view bytes) {
     return mix(state ^ tail ^ (static_cast<uint64_t>(bytes.size() - at) << 59U));
 }
 
+// Variant::hash of a string, which a lookup by text must match without building the Variant.
+size_t string_key_hash(std::string_view text) {
+    return combine(static_cast<size_t>(VariantType::String), hash_bytes(text));
+}
+
 size_t hash_real(double value) {
     if (value == 0.0) value = 0.0;  // -0.0 equals 0.0
     if (std::isnan(value)) value = std::numeric_limits<double>::quiet_NaN();  // every NaN is one key
@@ -232,6 +237,7 @@ void Dictionary::rebuild_index() {
 }
 
 int64_t Dictionary::index_of(const Variant& key) const {
+    if (const std::string* text = key.get_if<std::string>()) return index_of_text(*text);
     if (index_) {
         const auto [first, last] = index_->by_hash.equal_range(key.hash());
         for (auto it = first; it != last; ++it) {
@@ -245,17 +251,35 @@ int64_t Dictionary::index_of(const Variant& key) const {
     return -1;
 }
 
+int64_t Dictionary::index_of_text(std::string_view key) const {
+    const auto holds = [&](size_t at) {
+        const std::string* text = entries_[at].first.get_if<std::string>();
+        return text != nullptr && *text == key;
+    };
+    if (index_) {
+        const auto [first, last] = index_->by_hash.equal_range(string_key_hash(key));
+        for (auto it = first; it != last; ++it) {
+            if (holds(it->second)) return static_cast<int64_t>(it->second);
+        }
+        return -1;
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (holds(i)) return static_cast<int64_t>(i);
+    }
+    return -1;
+}
+
+const Variant* Dictionary::value_at(int64_t at) const {
+    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].second;
+}
+
+Variant* Dictionary::value_at(int64_t at) {
+    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].second;
+}
+
 bool Dictionary::has(const Variant& key) const { return index_of(key) >= 0; }
-
-const Variant* Dictionary::find(const Variant& key) const {
-    const int64_t at = index_of(key);
-    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].second;
-}
-
-Variant* Dictionary::find(const Variant& key) {
-    const int64_t at = index_of(key);
-    return at < 0 ? nullptr : &entries_[static_cast<size_t>(at)].second;
-}
+const Variant* Dictionary::find(const Variant& key) const { return value_at(index_of(key)); }
+Variant* Dictionary::find(const Variant& key) { return value_at(index_of(key)); }
 
 Variant Dictionary::get(const Variant& key, const Variant& fallback) const {
     const Variant* value = find(key);

@@ -83,6 +83,10 @@ private:
     Items items_;
 };
 
+// A key given as text: looked up as a string key without building a Variant for it.
+template <typename Key>
+concept TextKey = std::convertible_to<const Key&, std::string_view> && !std::same_as<Key, std::nullptr_t>;
+
 class Dictionary {
 public:
     using Entry = std::pair<Variant, Variant>;
@@ -104,6 +108,17 @@ public:
     Variant* find(const Variant& key);
     Variant get(const Variant& key, const Variant& fallback) const;
     Variant get(const Variant& key) const;
+    // The same lookups by a string key, the common case of records and tables.
+    template <TextKey Key>
+    bool has(const Key& key) const { return index_of_text(key) >= 0; }
+    template <TextKey Key>
+    const Variant* find(const Key& key) const { return value_at(index_of_text(key)); }
+    template <TextKey Key>
+    Variant* find(const Key& key) { return value_at(index_of_text(key)); }
+    template <TextKey Key>
+    Variant get(const Key& key, const Variant& fallback) const;
+    template <TextKey Key>
+    Variant get(const Key& key) const;
     // Inserts nil at the end when the key is new.
     Variant& operator[](const Variant& key);
     // Overwriting keeps the key's place.
@@ -126,6 +141,9 @@ public:
 private:
     struct Index;
     int64_t index_of(const Variant& key) const;
+    int64_t index_of_text(std::string_view key) const;
+    const Variant* value_at(int64_t at) const;
+    Variant* value_at(int64_t at);
     void rebuild_index();
 
     Entries entries_;
@@ -216,6 +234,17 @@ inline size_t Array::size() const { return items_.size(); }
 inline void Array::clear() { items_.clear(); }
 inline size_t Dictionary::size() const { return entries_.size(); }
 inline bool Dictionary::empty() const { return entries_.empty(); }
+
+template <TextKey Key>
+Variant Dictionary::get(const Key& key, const Variant& fallback) const {
+    const Variant* value = find(key);
+    return value != nullptr ? *value : fallback;
+}
+
+template <TextKey Key>
+Variant Dictionary::get(const Key& key) const {
+    return get(key, Variant());
+}
 
 template <typename Less>
 void Array::sort_custom(Less less) {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -101,6 +104,43 @@ TEST(Dictionary, LargeDictionaryIndexFollowsEditsAndCopies) {
     EXPECT_EQ(d.get("k1"), Variant(-1));
     EXPECT_EQ(copy.get("k1"), Variant(1));
     EXPECT_EQ(copy.keys()[0], Variant("k1"));
+}
+
+// Text lookups skip building a Variant; they must find exactly what a string key finds, and never a key of
+// another kind that prints the same, both below and above the size where the index starts.
+TEST(Dictionary, TextLookupsMatchStringKeys) {
+    using namespace std::literals;
+    const std::string long_key(40, 'q');
+    for (const int fill : {0, 20}) {
+        SCOPED_TRACE(fill);
+        Dictionary d;
+        for (int i = 0; i < fill; ++i) d.set(i, i);
+        d.set(1.5, "real");
+        d.set(Array{"item"}, "array");
+        d.set("item", "text");
+        d.set("", "empty");
+        d.set("a\0b"s, "nul");
+        d.set(long_key, "long");
+        const struct {
+            std::string_view key;
+            const char* value;  // null: absent
+        } cases[] = {{"item", "text"}, {"", "empty"}, {"a\0b"sv, "nul"}, {long_key, "long"},
+                     {"a", nullptr},   {"1.5", nullptr}, {"[\"item\"]", nullptr}, {"itemx", nullptr}};
+        for (const auto& [key, value] : cases) {
+            SCOPED_TRACE(std::string(key));
+            const Variant expected = value ? Variant(value) : Variant();
+            EXPECT_EQ(d.has(key), value != nullptr);
+            EXPECT_EQ(d.has(std::string(key)), value != nullptr);
+            EXPECT_EQ(d.has(Variant(key)), value != nullptr);
+            EXPECT_EQ(d.get(key), expected);
+            EXPECT_EQ(d.get(Variant(key)), expected);
+            const Variant* found = std::as_const(d).find(key);
+            EXPECT_EQ(found ? *found : Variant(), expected);
+        }
+        *d.find(std::string_view("item")) = "changed";
+        EXPECT_EQ(d.get("item"), Variant("changed"));
+        EXPECT_EQ(d.get("absent", 7), Variant(7));
+    }
 }
 
 // A key must equal itself: NaN keys in any form are one key, below and above the size where the index starts.
