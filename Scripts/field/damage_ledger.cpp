@@ -6,17 +6,21 @@
 
 #include "engine/core/log.h"
 
-namespace {
-
-engine::Array sorted_rows(const std::map<std::string, engine::Dictionary>& table, double& total) {
+engine::Array DamageLedger::sorted_rows(const Table& table, double& total) {
+    std::vector<const Table::value_type*> by_key;
+    by_key.reserve(table.size());
+    for (const Table::value_type& entry : table) by_key.push_back(&entry);
+    std::sort(by_key.begin(), by_key.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     std::vector<engine::Dictionary> rows;
-    rows.reserve(table.size());
+    rows.reserve(by_key.size());
     total = 0.0;
-    for (const auto& [key, row] : table) {
-        rows.push_back(row);
-        total += row.get("amount").as_real();
+    for (const Table::value_type* entry : by_key) {
+        engine::Dictionary row = entry->second.fields;
+        row.set("amount", entry->second.amount);
+        rows.push_back(std::move(row));
+        total += entry->second.amount;
     }
-    // The map already iterates by key, so a stable sort by amount leaves equal amounts in key order.
+    // Sorted by key first, so a stable sort by amount leaves equal amounts in key order.
     std::stable_sort(rows.begin(), rows.end(), [](const engine::Dictionary& a, const engine::Dictionary& b) {
         return a.get("amount").as_real() > b.get("amount").as_real();
     });
@@ -24,8 +28,6 @@ engine::Array sorted_rows(const std::map<std::string, engine::Dictionary>& table
     for (engine::Dictionary& row : rows) out.push_back(std::move(row));
     return out;
 }
-
-}  // namespace
 
 void DamageLedger::record(Table& table, const engine::Dictionary& source, double amount) {
     // A source without an icon still counts: the chart draws an empty cell for it.
@@ -37,14 +39,13 @@ void DamageLedger::record(Table& table, const engine::Dictionary& source, double
     if (amount == 0.0) return;
     auto row = table.find(key->as_string());
     if (row == table.end()) {
-        engine::Dictionary copy;
+        Row fresh;
         for (const char* field : {"key", "name", "icon", "item"}) {
-            if (const engine::Variant* value = source.find(field)) copy.set(field, *value);
+            if (const engine::Variant* value = source.find(field)) fresh.fields.set(field, *value);
         }
-        copy.set("amount", 0.0);
-        row = table.emplace(key->as_string(), std::move(copy)).first;
+        row = table.emplace(key->as_string(), std::move(fresh)).first;
     }
-    row->second.set("amount", row->second.get("amount").as_real() + amount);
+    row->second.amount += amount;
 }
 
 void DamageLedger::record_dealt(const engine::Dictionary& source, double amount) {

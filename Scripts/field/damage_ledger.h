@@ -2,9 +2,11 @@
 // The damage ledger of one attempt: enemy HP removed by each source and hero HP taken by each attacker, summed by
 // the source's key, and a sorted snapshot for the damage chart.
 
-#include <map>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
+#include "engine/core/strings.h"
 #include "engine/core/variant.h"
 
 class DamageLedger {
@@ -19,7 +21,14 @@ public:
     static std::string format_amount(double amount);
 
 private:
-    using Table = std::map<std::string, engine::Dictionary>;
+    // Every hit lands here, so a row keeps its amount as a number and is found by hash; the shown row is built
+    // only by a snapshot.
+    struct Row {
+        engine::Dictionary fields;  // the source's key, name, icon and item as first recorded
+        double amount = 0.0;
+    };
+    using Table = std::unordered_map<std::string, Row, engine::TextHash, std::equal_to<>>;
+    static engine::Array sorted_rows(const Table& table, double& total);
     static void record(Table& table, const engine::Dictionary& source, double amount);
 
     Table _dealt;

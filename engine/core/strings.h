@@ -2,6 +2,7 @@
 // String helpers. Strings are UTF-8 std::string throughout.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,12 @@ std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
 std::string strip_edges(std::string_view text);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// Hashes text of any string type alike, so a map of std::string keys (with std::equal_to<>) is searched by a view
+// without building a string.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/core/log.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST(DamageLedger, RowsSortByAmountThenKeyAndSnapshotsStayPut) {
     EXPECT_EQ(row(before, "dealt", 2).get("key").as_string(), "b|");
     EXPECT_DOUBLE_EQ(row(before, "dealt", 1).get("amount").as_real(), 5.0);
     EXPECT_DOUBLE_EQ(before.get("dealt_total").as_real(), 19.0);
+}
+
+// Rows are kept by hash: ties must still come out in key order however they arrived, each row shaped and named as
+// its source was when first recorded, summed as the hits came.
+TEST(DamageLedger, TiesComeOutInKeyOrderWithTheFirstRecordedFields) {
+    DamageLedger ledger;
+    const char* keys[] = {"wep_10|", "wep_02|Bleed", "wep_02|", "hero|", "a|", "wep_1|", "other|", "Z|"};
+    for (const char* key : keys) ledger.record_dealt(source(key), 0.1);
+    for (const char* key : keys) {
+        engine::Dictionary later = source(key);
+        later.set("name", "later name");
+        ledger.record_dealt(later, 0.2);
+    }
+    ledger.record_dealt(source("top|", false), 1.0);
+    const engine::Dictionary report = ledger.snapshot();
+    const char* expected[] = {"top|", "Z|", "a|", "hero|", "other|", "wep_02|", "wep_02|Bleed", "wep_1|", "wep_10|"};
+    ASSERT_EQ(report.get("dealt").as_array().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const engine::Dictionary shown = row(report, "dealt", i);
+        EXPECT_EQ(shown.get("key").as_string(), expected[i]) << i;
+        EXPECT_EQ(shown.get("name").as_string(), expected[i]) << i;
+        EXPECT_EQ(shown.get("amount"), engine::Variant(i == 0 ? 1.0 : 0.1 + 0.2)) << i;
+    }
+    EXPECT_EQ(row(report, "dealt", 1).keys(), (engine::Array{"key", "name", "icon", "item", "amount"}));
+    EXPECT_EQ(row(report, "dealt", 0).keys(), (engine::Array{"key", "name", "item", "amount"}));
 }
 
 TEST(DamageLedger, FormatAmountRoundsHalvesAwayFromZero) {
