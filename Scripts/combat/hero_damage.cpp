@@ -185,8 +185,8 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     }
 
     const engine::Variant* set_effect_value = _equipment_bonuses.find("effect");
-    const std::string set_effect =
-        set_effect_value && set_effect_value->is_string() ? set_effect_value->as_string() : "";
+    const std::string_view set_effect =
+        set_effect_value && set_effect_value->is_string() ? std::string_view(set_effect_value->as_string()) : "";
     if (!set_effect.empty() && set_effect != "radiance" && set_effect != effect && enemy.get() &&
         target->health > 0.0) {
         target->apply_weapon_effect(set_effect, amount, _damage_source("equipment", capitalised(set_effect)));

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
+#include "engine/core/strings.h"
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
@@ -291,7 +293,7 @@ public:
     std::vector<FrostWaveRecord> _frost_waves;
     std::vector<BlackHoleRecord> _black_holes;
     std::shared_ptr<DamageLedger> _damage_ledger;
-    std::map<std::string, engine::Dictionary, std::less<>> _damage_sources;
+    std::unordered_map<std::string, engine::Dictionary, engine::TextHash, std::equal_to<>> _damage_sources;
     FieldBuffs* _field_buffs = nullptr;
     std::map<std::string, int64_t, std::less<>> _pending_weapon_damage;
 
@@ -765,7 +767,7 @@ public:
         bool tribute = false;
         double crit_chance = 0.0;
     };
-    mutable std::map<std::string, WeaponHitFactors, std::less<>> _weapon_hit_cache;
+    mutable std::unordered_map<std::string, WeaponHitFactors, engine::TextHash, std::equal_to<>> _weapon_hit_cache;
     bool _weapon_hit_cache_open = false;
     bool _weapon_hit_cache_closing = false;
     WeaponHitFactors weapon_hit_factors(std::string_view weapon_id) const;
