@@ -46,6 +46,26 @@ std::string_view set_of_effect(std::string_view effect) {
     return {};
 }
 
+// A weapon hit's damage from its kept factors and the hero's state at this moment.
+double weapon_damage_of(const HeroNode& hero, const HeroNode::WeaponHitFactors& factors) {
+    if (!factors.known) return 0.0;
+    const double health = hero.health;
+    const double max_health = hero.max_health;
+    double damage = factors.item_damage;
+    if (factors.berserk && health < 0.5 * max_health) damage *= 1.25;
+    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(hero._level) / 10.0);
+    if (factors.zap) damage *= 1.0 + factors.lightning;
+
+    double conditional = 0.0;
+    if (health < EXECUTE_HEALTH * max_health) conditional += factors.last_stand;
+    if (hero._kill_shield > 0.0) conditional += factors.shield_fury;
+    if (hero.velocity.length() > 10.0F) conditional += factors.stride_damage;
+    if (factors.tribute) {
+        conditional += std::min(0.25, std::floor(static_cast<double>(hero._kill_count) / 50.0) * 0.05);
+    }
+    return damage * (1.0 + conditional);
+}
+
 }  // namespace
 
 HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_id) const {
@@ -107,21 +127,7 @@ void HeroNode::_share_weapon_hit_factors(const std::function<void()>& work) {
 }
 
 double HeroNode::_weapon_damage(std::string_view weapon_id) const {
-    const WeaponHitFactors factors = weapon_hit_factors(weapon_id);
-    if (!factors.known) return 0.0;
-    double damage = factors.item_damage;
-    if (factors.berserk && health < 0.5 * max_health) damage *= 1.25;
-    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(_level) / 10.0);
-    if (factors.zap) damage *= 1.0 + factors.lightning;
-
-    double conditional = 0.0;
-    if (health < EXECUTE_HEALTH * max_health) conditional += factors.last_stand;
-    if (_kill_shield > 0.0) conditional += factors.shield_fury;
-    if (velocity.length() > 10.0F) conditional += factors.stride_damage;
-    if (factors.tribute) {
-        conditional += std::min(0.25, std::floor(static_cast<double>(_kill_count) / 50.0) * 0.05);
-    }
-    return damage * (1.0 + conditional);
+    return weapon_damage_of(*this, weapon_hit_factors(weapon_id));
 }
 
 double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
@@ -129,9 +135,10 @@ double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
 }
 
 WeaponHit HeroNode::_weapon_hit(std::string_view weapon_id, bool allow_critical) {
-    const double chance = allow_critical ? _weapon_crit_chance(weapon_id) : 0.0;
+    const WeaponHitFactors factors = weapon_hit_factors(weapon_id);  // one look-up serves the roll and the damage
+    const double chance = allow_critical ? factors.crit_chance : 0.0;
     const bool critical = chance > 0.0 && _rng.randf() < chance;
-    const double damage = _weapon_damage(weapon_id);
+    const double damage = weapon_damage_of(*this, factors);
     return {critical ? damage * 1.5 : damage, critical};
 }
 

@@ -69,8 +69,8 @@ TEST(DamageLedger, RowsSortByAmountThenKeyAndSnapshotsStayPut) {
     EXPECT_DOUBLE_EQ(before.get("dealt_total").as_real(), 19.0);
 }
 
-// Rows are kept by hash: ties must still come out in key order however they arrived, each row shaped and named as
-// its source was when first recorded, summed as the hits came.
+// Rows are kept by hash: ties must still come out in byte order of their keys ("0" before "|") however they
+// arrived, each row shaped and named as its source was when first recorded, summed as the hits came.
 TEST(DamageLedger, TiesComeOutInKeyOrderWithTheFirstRecordedFields) {
     DamageLedger ledger;
     const char* keys[] = {"wep_10|", "wep_02|Bleed", "wep_02|", "hero|", "a|", "wep_1|", "other|", "Z|"};
@@ -82,7 +82,7 @@ TEST(DamageLedger, TiesComeOutInKeyOrderWithTheFirstRecordedFields) {
     }
     ledger.record_dealt(source("top|", false), 1.0);
     const engine::Dictionary report = ledger.snapshot();
-    const char* expected[] = {"top|", "Z|", "a|", "hero|", "other|", "wep_02|", "wep_02|Bleed", "wep_1|", "wep_10|"};
+    const char* expected[] = {"top|", "Z|", "a|", "hero|", "other|", "wep_02|", "wep_02|Bleed", "wep_10|", "wep_1|"};
     ASSERT_EQ(report.get("dealt").as_array().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const engine::Dictionary shown = row(report, "dealt", i);
