@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/mob_attack.h"
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/signal.h"
@@ -18,7 +19,6 @@
 class HeroNode;
 class FieldBuffs;
 class BossAttack;
-class MobAttack;
 class ActorShadow;
 class EnemyStatusFx;
 class StageQueries;
@@ -106,8 +106,11 @@ public:
     double _drift_phase = 0.0;
     double _drift_rate = 0.0;
     double _drift_strength = 0.0;
-    std::string _archetype;
-    std::string _lunge_kind;  // the mob attack pattern of the kind, "" for none (bosses included)
+    // The kinds' walks that differ from the plain chase, read from the archetype once.
+    enum class Gait { plain, bat, goblin, flame_slime };
+    Gait _gait = Gait::plain;
+    // The mob attack pattern of the kind, null for none (bosses included).
+    const MobAttack::Pattern* _lunge = nullptr;
     std::string _inflicts;
     bool _ranged = false;
     double _shot_cooldown = 0.0;
