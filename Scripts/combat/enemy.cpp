@@ -66,7 +66,8 @@ constexpr int order_index(std::string_view id) {
     }
     return -1;
 }
-constexpr uint32_t BURNING = 1U << order_index("burn");
+
+consteval uint32_t dot_bit(std::string_view id) { return 1U << order_index(id); }
 
 Enemy::Gait gait_of(std::string_view archetype) {
     if (archetype == "bat") return Enemy::Gait::bat;
@@ -332,13 +333,6 @@ std::vector<std::string> Enemy::status_states() const {
     return states;
 }
 
-bool Enemy::shows_status(std::string_view id) const {
-    if (id == "chill") return _slow_time > 0.0 || _dots.contains(id);
-    if (id == "freeze") return _stun_time > 0.0 || _dots.contains(id);
-    if (id == "zap") return _zap_time > 0.0 || _dots.contains(id);
-    return _dots.contains(id);
-}
-
 uint32_t Enemy::status_bits() const {
     uint32_t bits = 0;
     for (const auto& [id, entry] : _dots) {
@@ -366,13 +360,16 @@ void Enemy::refresh_status_visuals() {
             overlay_states_ = status_states();
             if (_status_fx != nullptr) _status_fx->set_states({overlay_states_.begin(), overlay_states_.end()});
         }
+        // A timed state shows the icon of its name; chill gives way to freeze and acid, which slow as well.
+        uint32_t iconic = bits;
+        if ((bits & SLOWED) != 0) iconic |= dot_bit("chill");
+        if ((bits & STUNNED) != 0) iconic |= dot_bit("freeze");
+        if ((bits & ZAPPED) != 0) iconic |= dot_bit("zap");
+        if ((bits & (STUNNED | dot_bit("acid"))) != 0) iconic &= ~dot_bit("chill");
         std::array<std::string_view, status_effects::ENEMY_ICON_LIMIT> icons;
         size_t count = 0;
-        for (std::string_view id : status_effects::ENEMY_ORDER) {
-            if (count >= icons.size()) break;
-            if (!shows_status(id)) continue;
-            if (id == "chill" && (_stun_time > 0.0 || _dots.contains("acid"))) continue;
-            icons[count++] = id;
+        for (size_t i = 0; i < status_effects::ENEMY_ORDER.size() && count < icons.size(); ++i) {
+            if ((iconic & (1U << i)) != 0) icons[count++] = status_effects::ENEMY_ORDER[i];
         }
         if (!std::equal(icons.begin(), icons.begin() + static_cast<std::ptrdiff_t>(count), _status_icons.begin(),
                         _status_icons.end())) {
@@ -383,7 +380,7 @@ void Enemy::refresh_status_visuals() {
     if (_sprite == nullptr) return;
     if (_hit_time > 0.0) {
         _sprite->set_modulate({2, 2, 2, 1});
-    } else if ((bits & BURNING) != 0) {
+    } else if ((bits & dot_bit("burn")) != 0) {
         _sprite->set_modulate(BURN_TINT);
     } else if (_slow_time > 0.0 || _stun_time > 0.0) {
         _sprite->set_modulate(COLD_TINT);

@@ -150,7 +150,6 @@ private:
     // Calls `visit` with each id of status_states, in order, without building the list.
     template <typename Visit>
     void for_each_status(Visit visit) const;
-    bool shows_status(std::string_view id) const;
     // One bit per running dot of ENEMY_ORDER and per timed state; a dot outside the order sets UNLISTED_DOT.
     static constexpr uint32_t SLOWED = 1U << 8, STUNNED = 1U << 9, ZAPPED = 1U << 10, UNLISTED_DOT = 1U << 11;
     uint32_t status_bits() const;

@@ -6,6 +6,7 @@
 #include "Scripts/combat/combat_text.h"
 #include "Scripts/combat/enemy_projectile.h"
 #include "Scripts/combat/enemy_status_fx.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "enemy_fixture.h"
 
 namespace {
@@ -115,6 +116,44 @@ TEST_F(EnemyTest, StatusSetReachesTheOverlayAndIconsFollowTheOrder) {
     ASSERT_NE(mob._status_fx, nullptr);
     EXPECT_EQ(mob._status_fx->states(), (std::set<std::string>{"acid", "bleed", "burn", "chill", "zap"}));
     EXPECT_TRUE(mob._status_fx->burn_layer_visible());
+}
+
+TEST_F(EnemyTest, IconsAndTintFollowTheDotsAndTimersOfAStep) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> dots;
+        double slow, stun, zap;
+        std::vector<std::string> icons;
+        engine::Color tint;
+    };
+    const engine::Color plain{1, 1, 1, 1};
+    const engine::Color burning = engine::Color::hex("#ff9c62");
+    const engine::Color cold = engine::Color::hex("#91cfff");
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, 0, {}, plain},
+        {"a chill dot is not cold", {"chill"}, 0, 0, 0, {"chill"}, plain},
+        {"the slow shows chill", {}, 1, 0, 0, {"chill"}, cold},
+        {"acid stands for its slow", {"acid"}, 1, 0, 0, {"acid"}, cold},
+        {"freeze stands for a chill dot", {"chill"}, 0, 1, 0, {"freeze"}, cold},
+        {"a zap dot and the zap timer show once", {"zap"}, 0, 0, 1, {"zap"}, plain},
+        {"a dot outside the order shows nothing", {"zeal", "burn"}, 0, 0, 0, {"burn"}, burning},
+        {"burning outshines the cold", {"burn"}, 1, 0, 0, {"chill", "burn"}, burning},
+        {"the first three of the order", {"bleed", "acid", "burn"}, 1, 1, 1, {"freeze", "burn", "acid"}, burning},
+    };
+    Enemy& mob = add_enemy("croc", OFF_SCREEN);
+    step();
+    ASSERT_NE(mob._sprite, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mob._dots.clear();
+        for (const std::string& id : c.dots) mob._dots[id] = EnemyDotEntry{};
+        mob._slow_time = c.slow;
+        mob._stun_time = c.stun;
+        mob._zap_time = c.zap;
+        step();
+        EXPECT_EQ(mob._status_icons, c.icons);
+        EXPECT_EQ(mob._sprite->get_modulate(), c.tint);
+    }
 }
 
 TEST_F(EnemyTest, StatusStatesAreSortedWhateverMixesWithTheTimers) {
