@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
@@ -83,7 +84,28 @@ std::string shot_ink(std::string_view status) {
     return DEFAULT_SHOT_INK;
 }
 
+template <typename Entries>
+auto first_not_before(Entries& entries, std::string_view id) {
+    return std::lower_bound(entries.begin(), entries.end(), id,
+                            [](const EnemyDots::value_type& entry, std::string_view key) { return entry.first < key; });
+}
+
 }  // namespace
+
+EnemyDots::iterator EnemyDots::find(std::string_view id) {
+    return entries_.begin() + (std::as_const(*this).find(id) - entries_.cbegin());
+}
+
+EnemyDots::const_iterator EnemyDots::find(std::string_view id) const {
+    const auto at = first_not_before(entries_, id);
+    return at != entries_.end() && at->first == id ? at : entries_.end();
+}
+
+EnemyDotEntry& EnemyDots::operator[](std::string_view id) {
+    const auto at = first_not_before(entries_, id);
+    if (at != entries_.end() && at->first == id) return at->second;
+    return entries_.insert(at, {std::string(id), EnemyDotEntry{}})->second;
+}
 
 Enemy::Enemy() : engine::CharacterBody2D("Enemy") {
     health = 18.0;
@@ -308,7 +330,7 @@ void Enemy::apply_weapon_effect(std::string_view effect, double damage, const en
         fresh.source = source;
         auto running = _dots.find(effect);
         fresh.tick = running != _dots.end() ? running->second.tick : status_effects::DOT_TICK;
-        _dots.insert_or_assign(std::string(effect), std::move(fresh));
+        _dots.insert_or_assign(effect, std::move(fresh));
     }
     refresh_status_visuals();
 }

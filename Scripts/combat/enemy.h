@@ -5,9 +5,9 @@
 // damage, lets a ranged boss aim and shoot, starts the boss attacks and mob lunges, ticks the statuses hits put on
 // it and dies through `take_damage`. Collision layer 2; the creator sets mask 4 on the castle and generated maps.
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
@@ -35,6 +35,34 @@ struct EnemyDotEntry {
     double tick = 0.5;
     double damage = 0.0;
     engine::Dictionary source;
+};
+
+// The running dots by status id, in id order, in one block: a crowd walks them every step, and a tree of nodes
+// spread over the heap cost a cache miss per dot.
+class EnemyDots {
+public:
+    using value_type = std::pair<std::string, EnemyDotEntry>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+    iterator find(std::string_view id);
+    const_iterator find(std::string_view id) const;
+    bool contains(std::string_view id) const { return find(id) != end(); }
+    // The entry of `id`, a fresh one put in its place when there was none.
+    EnemyDotEntry& operator[](std::string_view id);
+    void insert_or_assign(std::string_view id, EnemyDotEntry entry) { (*this)[id] = std::move(entry); }
+    iterator erase(const_iterator at) { return entries_.erase(at); }
+
+private:
+    std::vector<value_type> entries_;
 };
 
 class Enemy : public engine::CharacterBody2D, public CombatTarget {
@@ -99,7 +127,7 @@ public:
     double _stun_time = 0.0;
     double _zap_time = 0.0;
     double _hit_time = 0.0;
-    std::map<std::string, EnemyDotEntry, std::less<>> _dots;
+    EnemyDots _dots;
     engine::Vector2 _knockback;
     double _contact_timer = 0.0;
     double _pursuit_clock = 0.0;

@@ -14,6 +14,64 @@ namespace {
 using enemy_testing::EnemyTest;
 constexpr engine::Vector2 OFF_SCREEN{700, 420};  // far from the hero and outside the view: no lunge, no touch
 
+EnemyDotEntry dealing(double damage) {
+    EnemyDotEntry entry;
+    entry.damage = damage;
+    return entry;
+}
+
+TEST(EnemyDots, KeepNameOrderWhateverTheOrderOfArrival) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arrivals;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"reversed", {"zap", "burn", "acid"}, {"acid", "burn", "zap"}},
+        {"a renewal adds no second entry", {"burn", "bleed", "burn"}, {"bleed", "burn"}},
+        {"a prefix sorts first", {"burnt", "burn", "bur"}, {"bur", "burn", "burnt"}},
+        {"names outside the vocabulary", {"zeal", "", "acid"}, {"", "acid", "zeal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyDots dots;
+        double damage = 0.0;
+        for (const std::string& id : c.arrivals) dots.insert_or_assign(id, dealing(++damage));
+        std::vector<std::string> order;
+        for (const auto& [id, entry] : dots) order.push_back(id);
+        EXPECT_EQ(order, c.expected);
+        for (const std::string& id : c.arrivals) EXPECT_TRUE(dots.contains(id)) << id;
+        EXPECT_FALSE(dots.contains("bu"));
+    }
+}
+
+TEST(EnemyDots, FindRenewAndEraseKeepTheRest) {
+    EnemyDots dots;
+    dots["bleed"].damage = 1.0;
+    dots["acid"].damage = 2.0;
+    dots["burn"].damage = 3.0;
+    dots["acid"].tick = 0.25;  // the same entry, not a fresh one
+    ASSERT_EQ(dots.size(), 3U);
+    EXPECT_DOUBLE_EQ(dots.find("acid")->second.damage, 2.0);
+    EXPECT_DOUBLE_EQ(dots.find("acid")->second.tick, 0.25);
+    EXPECT_EQ(dots.find("chill"), dots.end());
+
+    dots.insert_or_assign("bleed", dealing(9.0));
+    EXPECT_DOUBLE_EQ(dots.find("bleed")->second.damage, 9.0);
+    EXPECT_DOUBLE_EQ(dots.find("bleed")->second.tick, 0.5);
+
+    const auto next = dots.erase(dots.find("bleed"));
+    ASSERT_NE(next, dots.end());
+    EXPECT_EQ(next->first, "burn");
+    const auto after_last = dots.erase(dots.find("burn"));
+    EXPECT_EQ(after_last, dots.end());
+    ASSERT_EQ(dots.size(), 1U);
+    EXPECT_DOUBLE_EQ(dots.begin()->second.damage, 2.0);
+    dots.clear();
+    EXPECT_TRUE(dots.empty());
+}
+
 TEST_F(EnemyTest, FreshBurnTicksSixTimesAndRenewalKeepsTheRhythmWithTheNewDamage) {
     Enemy& mob = add_enemy("croc", OFF_SCREEN);
     step();
