@@ -122,7 +122,25 @@ public:
     static Bubble bubble(const engine::Font& font, std::string_view text, float view_width, float screen_x);
 
     // ---------------------------------------------------------------- state (read and written by the attacks)
+    std::string _inflicts;
+    double _shot_cooldown = 0.0;
+    engine::Vector2 _aim;
+    std::string _bark_text;
+    bool _bark_tested = false;
+    std::vector<engine::Vector2> _route;
+    double _route_clock = 0.0;
+    std::vector<std::string> _status_icons;
+    double _boss_attack_timer = 0.5;
+    ActorShadow* _shadow = nullptr;
+    EnemyStatusFx* _status_fx = nullptr;
+    // What every fixed step reads, last and together with the private state below: a crowd of bodies is stepped
+    // one after another, and each cache line of a body is a miss.
     bool _dead = false;
+    bool _ranged = false;
+    bool _encountered = false;
+    // The kinds' walks that differ from the plain chase, read from the archetype once.
+    enum class Gait { plain, bat, goblin, flame_slime };
+    Gait _gait = Gait::plain;
     double _slow_time = 0.0;
     double _stun_time = 0.0;
     double _zap_time = 0.0;
@@ -134,32 +152,16 @@ public:
     double _drift_phase = 0.0;
     double _drift_rate = 0.0;
     double _drift_strength = 0.0;
-    // The kinds' walks that differ from the plain chase, read from the archetype once.
-    enum class Gait { plain, bat, goblin, flame_slime };
-    Gait _gait = Gait::plain;
     // The mob attack pattern of the kind, null for none (bosses included).
     const MobAttack::Pattern* _lunge = nullptr;
-    std::string _inflicts;
-    bool _ranged = false;
-    double _shot_cooldown = 0.0;
     double _windup = 0.0;
-    engine::Vector2 _aim;
-    bool _encountered = false;
     double _bark_remaining = 0.0;
-    std::string _bark_text;
-    bool _bark_tested = false;
-    std::vector<engine::Vector2> _route;
-    double _route_clock = 0.0;
-    std::vector<std::string> _status_icons;
     double offscreen_seconds = 0.0;
     double _spawn_elapsed = SPAWN_DURATION;
-    double _boss_attack_timer = 0.5;
     engine::Weak<BossAttack> _boss_attack;
     double _mob_attack_timer = 0.0;
     engine::Weak<MobAttack> _mob_attack;
     engine::AnimatedSprite2D* _sprite = nullptr;
-    ActorShadow* _shadow = nullptr;
-    EnemyStatusFx* _status_fx = nullptr;
 
     // The status ids drawn over the body (running dots, "chill" while slowed, "freeze" stunned, "zap" zapped).
     std::vector<std::string> status_states() const;
@@ -204,7 +206,7 @@ private:
 
     FieldBuffs* field_buffs_ = nullptr;
     DrawnState drawn_;
+    uint32_t shown_status_bits_ = 0;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;
     std::vector<std::string> overlay_states_;
-    uint32_t shown_status_bits_ = 0;
 };
