@@ -222,7 +222,8 @@ void Enemy::test_encounter() {
 void Enemy::face(Vector2 target) {
     if (_sprite == nullptr) return;
     const float dx = target.x - get_global_position().x;
-    if (std::abs(dx) > 1.0F) _sprite->set_flip_h(dx < 0.0F);
+    // Setting the same side would queue the sprite's redraw every step for nothing.
+    if (std::abs(dx) > 1.0F && (dx < 0.0F) != _sprite->is_flipped_h()) _sprite->set_flip_h(dx < 0.0F);
 }
 
 void Enemy::_physics_process(double delta) {
@@ -495,7 +496,8 @@ Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
             if (_sprite != nullptr && !running_mob_attack()) {
                 const double lift =
                     scale > 0.0 ? 4.0 * std::max(0.0, std::sin((h - 0.4) / 1.1 * std::numbers::pi)) : 0.0;
-                _sprite->set_offset({0.0F, static_cast<float>(-lift)});
+                const Vector2 hop{0.0F, static_cast<float>(-lift)};
+                if (_sprite->get_offset() != hop) _sprite->set_offset(hop);  // grounded for part of each hop
             }
         }
     }
