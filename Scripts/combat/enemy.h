@@ -84,12 +84,12 @@ public:
 
     // ---------------------------------------------------------------- set by the creator
     engine::Weak<HeroNode> player;
-    std::string enemy_kind = "skelrat";
-    double move_speed = 55.0;
+    double move_speed = 55.0;  // next to the base's health and boss flag, which the step also reads
     double contact_damage = 8.0;
     double defense = 0.0;
     double incoming_attack_rating = 100.0;
     double boss_catchup_multiplier = 1.0;
+    std::string enemy_kind = "skelrat";
 
     engine::Signal<Enemy*> died;
     engine::Signal<std::string> encountered;
