@@ -176,6 +176,15 @@ TEST_F(EnemyTest, StatusSetReachesTheOverlayAndIconsFollowTheOrder) {
     EXPECT_TRUE(mob._status_fx->burn_layer_visible());
 }
 
+// Fresh dots of these ids and the three timed states, in place of whatever the enemy had.
+void put_statuses(Enemy& mob, const std::vector<std::string>& dots, double slow, double stun, double zap) {
+    mob._dots.clear();
+    for (const std::string& id : dots) mob._dots[id] = EnemyDotEntry{};
+    mob._slow_time = slow;
+    mob._stun_time = stun;
+    mob._zap_time = zap;
+}
+
 TEST_F(EnemyTest, IconsAndTintFollowTheDotsAndTimersOfAStep) {
     struct Case {
         const char* name;
@@ -203,11 +212,7 @@ TEST_F(EnemyTest, IconsAndTintFollowTheDotsAndTimersOfAStep) {
     ASSERT_NE(mob._sprite, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mob._dots.clear();
-        for (const std::string& id : c.dots) mob._dots[id] = EnemyDotEntry{};
-        mob._slow_time = c.slow;
-        mob._stun_time = c.stun;
-        mob._zap_time = c.zap;
+        put_statuses(mob, c.dots, c.slow, c.stun, c.zap);
         step();
         EXPECT_EQ(mob._status_icons, c.icons);
         EXPECT_EQ(mob._sprite->get_modulate(), c.tint);
@@ -233,11 +238,7 @@ TEST_F(EnemyTest, StatusStatesAreSortedWhateverMixesWithTheTimers) {
     step();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mob._dots.clear();
-        for (const std::string& id : c.dots) mob._dots[id] = EnemyDotEntry{};
-        mob._slow_time = c.slow;
-        mob._stun_time = c.stun;
-        mob._zap_time = c.zap;
+        put_statuses(mob, c.dots, c.slow, c.stun, c.zap);
         EXPECT_EQ(mob.status_states(), c.expected);
     }
 }
