@@ -86,8 +86,10 @@ std::string shot_ink(std::string_view status) {
 
 template <typename Entries>
 auto first_not_before(Entries& entries, std::string_view id) {
-    return std::lower_bound(entries.begin(), entries.end(), id,
-                            [](const EnemyDots::value_type& entry, std::string_view key) { return entry.first < key; });
+    const auto before = [](const EnemyDots::value_type& entry, std::string_view key) {
+        return std::string_view(entry.first) < key;
+    };
+    return std::lower_bound(entries.begin(), entries.end(), id, before);
 }
 
 }  // namespace
