@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
@@ -55,6 +56,27 @@ constexpr const char* DEFAULT_SHOT_INK = "#a8dd79";
 
 double count_down(double seconds, double step) { return std::max(0.0, seconds - step); }
 
+// The place of a status in ENEMY_ORDER, -1 outside it. A crowd asks this of every running dot each step, so a
+// name is only compared in full where its length and first letter match.
+constexpr int order_index(std::string_view id) {
+    const auto& order = status_effects::ENEMY_ORDER;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (id.size() == order[i].size() && id.front() == order[i].front() && id == order[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+consteval uint32_t dot_bit(std::string_view id) { return 1U << order_index(id); }
+
+Enemy::Gait gait_of(std::string_view archetype) {
+    if (archetype == "bat") return Enemy::Gait::bat;
+    if (archetype == "goblin") return Enemy::Gait::goblin;
+    if (archetype == "flame_slime") return Enemy::Gait::flame_slime;
+    return Enemy::Gait::plain;
+}
+
 std::string shot_ink(std::string_view status) {
     for (const status_effects::ShotInk& ink : status_effects::SHOT_INK) {
         if (ink.status == status) return std::string(ink.colour);
@@ -62,7 +84,30 @@ std::string shot_ink(std::string_view status) {
     return DEFAULT_SHOT_INK;
 }
 
+template <typename Entries>
+auto first_not_before(Entries& entries, std::string_view id) {
+    const auto before = [](const EnemyDots::value_type& entry, std::string_view key) {
+        return std::string_view(entry.first) < key;
+    };
+    return std::lower_bound(entries.begin(), entries.end(), id, before);
+}
+
 }  // namespace
+
+EnemyDots::iterator EnemyDots::find(std::string_view id) {
+    return entries_.begin() + (std::as_const(*this).find(id) - entries_.cbegin());
+}
+
+EnemyDots::const_iterator EnemyDots::find(std::string_view id) const {
+    const auto at = first_not_before(entries_, id);
+    return at != entries_.end() && at->first == id ? at : entries_.end();
+}
+
+EnemyDotEntry& EnemyDots::operator[](std::string_view id) {
+    const auto at = first_not_before(entries_, id);
+    if (at != entries_.end() && at->first == id) return at->second;
+    return entries_.insert(at, {std::string(id), EnemyDotEntry{}})->second;
+}
 
 Enemy::Enemy() : engine::CharacterBody2D("Enemy") {
     health = 18.0;
@@ -80,7 +125,7 @@ HeroNode* Enemy::hero() const { return player.get(); }
 std::string Enemy::art_id() const { return enemy_catalog::artwork_id(enemy_kind, is_boss); }
 
 bool Enemy::on_screen(double margin) const {
-    const Vector2 screen = get_global_transform_with_canvas().origin;
+    const Vector2 screen = get_canvas_transform().xform(get_global_position());
     const engine::Rect2 view = get_viewport_rect();
     const auto m = static_cast<float>(margin);
     return screen.x >= view.position.x + m && screen.y >= view.position.y + m &&
@@ -107,7 +152,7 @@ void Enemy::_ready() {
         queue_free();
         return;
     }
-    _archetype = std::string(entry.archetype);
+    _gait = gait_of(entry.archetype);
     _inflicts = std::string(status_effects::inflicted_by(enemy_kind));
     _ranged = is_boss && enemy_catalog::ranged(art_id(), true);
     engine::Rng& rng = engine::decoration_rng();
@@ -117,7 +162,7 @@ void Enemy::_ready() {
     _drift_rate = rng.randf_range(1.4, 2.3);
     _drift_strength = is_boss ? rng.randf_range(0.04, 0.08) : rng.randf_range(0.12, 0.24);
     health = max_health;
-    if (!is_boss) _lunge_kind = MobAttack::attack_kind(enemy_kind);
+    if (!is_boss) _lunge = MobAttack::pattern(MobAttack::attack_kind(enemy_kind));
     if (MobAttack::enabled(*this)) _mob_attack_timer = MobAttack::initial_cooldown(*this);
 
     auto collider =
@@ -136,7 +181,7 @@ void Enemy::_ready() {
     }
     _sprite = add_child(std::move(sprite));
     auto shadow = std::make_unique<ActorShadow>();
-    shadow->configure(*_sprite, _archetype == "bat");
+    shadow->configure(*_sprite, entry.archetype == "bat");
     _shadow = add_child(std::move(shadow));
     auto overlay = std::make_unique<EnemyStatusFx>();
     overlay->radius = is_boss ? 45.0 : 22.0;
@@ -179,7 +224,8 @@ void Enemy::test_encounter() {
 void Enemy::face(Vector2 target) {
     if (_sprite == nullptr) return;
     const float dx = target.x - get_global_position().x;
-    if (std::abs(dx) > 1.0F) _sprite->set_flip_h(dx < 0.0F);
+    // Setting the same side would queue the sprite's redraw every step for nothing.
+    if (std::abs(dx) > 1.0F && (dx < 0.0F) != _sprite->is_flipped_h()) _sprite->set_flip_h(dx < 0.0F);
 }
 
 void Enemy::_physics_process(double delta) {
@@ -228,8 +274,8 @@ bool Enemy::tick_dots(double delta) {
         entry.tick -= active;
         while (step_timer::run_out(entry.tick)) {
             entry.tick += status_effects::DOT_TICK;
-            const engine::Dictionary source = entry.source;
-            take_damage(entry.damage, false, source);
+            // Only a death, after which the entry is left alone, could drop it, so the source is lent.
+            take_damage(entry.damage, false, entry.source);
             if (_dead) return false;
         }
         it = step_timer::run_out(entry.remaining) ? _dots.erase(it) : std::next(it);
@@ -287,7 +333,7 @@ void Enemy::apply_weapon_effect(std::string_view effect, double damage, const en
         fresh.source = source;
         auto running = _dots.find(effect);
         fresh.tick = running != _dots.end() ? running->second.tick : status_effects::DOT_TICK;
-        _dots.insert_or_assign(std::string(effect), std::move(fresh));
+        _dots.insert_or_assign(effect, std::move(fresh));
     }
     refresh_status_visuals();
 }
@@ -312,19 +358,11 @@ std::vector<std::string> Enemy::status_states() const {
     return states;
 }
 
-bool Enemy::shows_status(std::string_view id) const {
-    if (id == "chill") return _slow_time > 0.0 || _dots.contains(id);
-    if (id == "freeze") return _stun_time > 0.0 || _dots.contains(id);
-    if (id == "zap") return _zap_time > 0.0 || _dots.contains(id);
-    return _dots.contains(id);
-}
-
 uint32_t Enemy::status_bits() const {
     uint32_t bits = 0;
     for (const auto& [id, entry] : _dots) {
-        const auto known = std::find(status_effects::ENEMY_ORDER.begin(), status_effects::ENEMY_ORDER.end(), id);
-        bits |= known == status_effects::ENEMY_ORDER.end() ? UNLISTED_DOT
-                                                             : 1U << (known - status_effects::ENEMY_ORDER.begin());
+        const int known = order_index(id);
+        bits |= known < 0 ? UNLISTED_DOT : 1U << known;
     }
     if (_slow_time > 0.0) bits |= SLOWED;
     if (_stun_time > 0.0) bits |= STUNNED;
@@ -347,13 +385,16 @@ void Enemy::refresh_status_visuals() {
             overlay_states_ = status_states();
             if (_status_fx != nullptr) _status_fx->set_states({overlay_states_.begin(), overlay_states_.end()});
         }
+        // A timed state shows the icon of its name; chill gives way to freeze and acid, which slow as well.
+        uint32_t iconic = bits;
+        if ((bits & SLOWED) != 0) iconic |= dot_bit("chill");
+        if ((bits & STUNNED) != 0) iconic |= dot_bit("freeze");
+        if ((bits & ZAPPED) != 0) iconic |= dot_bit("zap");
+        if ((bits & (STUNNED | dot_bit("acid"))) != 0) iconic &= ~dot_bit("chill");
         std::array<std::string_view, status_effects::ENEMY_ICON_LIMIT> icons;
         size_t count = 0;
-        for (std::string_view id : status_effects::ENEMY_ORDER) {
-            if (count >= icons.size()) break;
-            if (!shows_status(id)) continue;
-            if (id == "chill" && (_stun_time > 0.0 || _dots.contains("acid"))) continue;
-            icons[count++] = id;
+        for (size_t i = 0; i < status_effects::ENEMY_ORDER.size() && count < icons.size(); ++i) {
+            if ((iconic & (1U << i)) != 0) icons[count++] = status_effects::ENEMY_ORDER[i];
         }
         if (!std::equal(icons.begin(), icons.begin() + static_cast<std::ptrdiff_t>(count), _status_icons.begin(),
                         _status_icons.end())) {
@@ -364,7 +405,7 @@ void Enemy::refresh_status_visuals() {
     if (_sprite == nullptr) return;
     if (_hit_time > 0.0) {
         _sprite->set_modulate({2, 2, 2, 1});
-    } else if (_dots.contains("burn")) {
+    } else if ((bits & dot_bit("burn")) != 0) {
         _sprite->set_modulate(BURN_TINT);
     } else if (_slow_time > 0.0 || _stun_time > 0.0) {
         _sprite->set_modulate(COLD_TINT);
@@ -446,18 +487,19 @@ Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
     const double c = _pursuit_clock;
     Vector2 heading = direction;
     if (!is_boss) {
-        if (_archetype == "bat") {
+        if (_gait == Gait::bat) {
             speed *= engine::fposmod(c, 3.0) < 0.7 ? 1.45 : 1.0;
             if (!castle) heading = heading.rotated(static_cast<float>(std::sin(6.0 * c) * 0.16));
-        } else if (_archetype == "goblin") {
+        } else if (_gait == Gait::goblin) {
             speed *= engine::fposmod(c, 4.0) < 0.7 ? 1.9 : 0.9;
-        } else if (_archetype == "flame_slime") {
+        } else if (_gait == Gait::flame_slime) {
             const double h = engine::fposmod(c, 1.5);
             speed *= h < 0.4 ? 0.2 : 1.5;
             if (_sprite != nullptr && !running_mob_attack()) {
                 const double lift =
                     scale > 0.0 ? 4.0 * std::max(0.0, std::sin((h - 0.4) / 1.1 * std::numbers::pi)) : 0.0;
-                _sprite->set_offset({0.0F, static_cast<float>(-lift)});
+                const Vector2 hop{0.0F, static_cast<float>(-lift)};
+                if (_sprite->get_offset() != hop) _sprite->set_offset(hop);  // grounded for part of each hop
             }
         }
     }

@@ -5,12 +5,13 @@
 // damage, lets a ranged boss aim and shoot, starts the boss attacks and mob lunges, ticks the statuses hits put on
 // it and dies through `take_damage`. Collision layer 2; the creator sets mask 4 on the castle and generated maps.
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/mob_attack.h"
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/signal.h"
@@ -18,7 +19,6 @@
 class HeroNode;
 class FieldBuffs;
 class BossAttack;
-class MobAttack;
 class ActorShadow;
 class EnemyStatusFx;
 class StageQueries;
@@ -35,6 +35,34 @@ struct EnemyDotEntry {
     double tick = 0.5;
     double damage = 0.0;
     engine::Dictionary source;
+};
+
+// The running dots by status id, in id order, in one block: a crowd walks them every step, and a tree of nodes
+// spread over the heap cost a cache miss per dot.
+class EnemyDots {
+public:
+    using value_type = std::pair<std::string, EnemyDotEntry>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+    iterator find(std::string_view id);
+    const_iterator find(std::string_view id) const;
+    bool contains(std::string_view id) const { return find(id) != end(); }
+    // The entry of `id`, a fresh one put in its place when there was none.
+    EnemyDotEntry& operator[](std::string_view id);
+    void insert_or_assign(std::string_view id, EnemyDotEntry entry) { (*this)[id] = std::move(entry); }
+    iterator erase(const_iterator at) { return entries_.erase(at); }
+
+private:
+    std::vector<value_type> entries_;
 };
 
 class Enemy : public engine::CharacterBody2D, public CombatTarget {
@@ -56,12 +84,12 @@ public:
 
     // ---------------------------------------------------------------- set by the creator
     engine::Weak<HeroNode> player;
-    std::string enemy_kind = "skelrat";
-    double move_speed = 55.0;
+    double move_speed = 55.0;  // next to the base's health and boss flag, which the step also reads
     double contact_damage = 8.0;
     double defense = 0.0;
     double incoming_attack_rating = 100.0;
     double boss_catchup_multiplier = 1.0;
+    std::string enemy_kind = "skelrat";
 
     engine::Signal<Enemy*> died;
     engine::Signal<std::string> encountered;
@@ -94,41 +122,46 @@ public:
     static Bubble bubble(const engine::Font& font, std::string_view text, float view_width, float screen_x);
 
     // ---------------------------------------------------------------- state (read and written by the attacks)
+    std::string _inflicts;
+    double _shot_cooldown = 0.0;
+    engine::Vector2 _aim;
+    std::string _bark_text;
+    bool _bark_tested = false;
+    std::vector<engine::Vector2> _route;
+    double _route_clock = 0.0;
+    std::vector<std::string> _status_icons;
+    double _boss_attack_timer = 0.5;
+    ActorShadow* _shadow = nullptr;
+    EnemyStatusFx* _status_fx = nullptr;
+    // What every fixed step reads, last and together with the private state below: a crowd of bodies is stepped
+    // one after another, and each cache line of a body is a miss.
     bool _dead = false;
+    bool _ranged = false;
+    bool _encountered = false;
+    // The kinds' walks that differ from the plain chase, read from the archetype once.
+    enum class Gait { plain, bat, goblin, flame_slime };
+    Gait _gait = Gait::plain;
     double _slow_time = 0.0;
     double _stun_time = 0.0;
     double _zap_time = 0.0;
     double _hit_time = 0.0;
-    std::map<std::string, EnemyDotEntry, std::less<>> _dots;
+    EnemyDots _dots;
     engine::Vector2 _knockback;
     double _contact_timer = 0.0;
     double _pursuit_clock = 0.0;
     double _drift_phase = 0.0;
     double _drift_rate = 0.0;
     double _drift_strength = 0.0;
-    std::string _archetype;
-    std::string _lunge_kind;  // the mob attack pattern of the kind, "" for none (bosses included)
-    std::string _inflicts;
-    bool _ranged = false;
-    double _shot_cooldown = 0.0;
+    // The mob attack pattern of the kind, null for none (bosses included).
+    const MobAttack::Pattern* _lunge = nullptr;
     double _windup = 0.0;
-    engine::Vector2 _aim;
-    bool _encountered = false;
     double _bark_remaining = 0.0;
-    std::string _bark_text;
-    bool _bark_tested = false;
-    std::vector<engine::Vector2> _route;
-    double _route_clock = 0.0;
-    std::vector<std::string> _status_icons;
     double offscreen_seconds = 0.0;
     double _spawn_elapsed = SPAWN_DURATION;
-    double _boss_attack_timer = 0.5;
     engine::Weak<BossAttack> _boss_attack;
     double _mob_attack_timer = 0.0;
     engine::Weak<MobAttack> _mob_attack;
     engine::AnimatedSprite2D* _sprite = nullptr;
-    ActorShadow* _shadow = nullptr;
-    EnemyStatusFx* _status_fx = nullptr;
 
     // The status ids drawn over the body (running dots, "chill" while slowed, "freeze" stunned, "zap" zapped).
     std::vector<std::string> status_states() const;
@@ -147,7 +180,6 @@ private:
     // Calls `visit` with each id of status_states, in order, without building the list.
     template <typename Visit>
     void for_each_status(Visit visit) const;
-    bool shows_status(std::string_view id) const;
     // One bit per running dot of ENEMY_ORDER and per timed state; a dot outside the order sets UNLISTED_DOT.
     static constexpr uint32_t SLOWED = 1U << 8, STUNNED = 1U << 9, ZAPPED = 1U << 10, UNLISTED_DOT = 1U << 11;
     uint32_t status_bits() const;
@@ -174,7 +206,7 @@ private:
 
     FieldBuffs* field_buffs_ = nullptr;
     DrawnState drawn_;
+    uint32_t shown_status_bits_ = 0;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;
     std::vector<std::string> overlay_states_;
-    uint32_t shown_status_bits_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -64,16 +65,17 @@ void EnemyStatusFx::_ready() {
         burn_->set_shader_parameter("phase", 100.0 * seed(100));
         layer->set_material(burn_);
     }
-    layer->set_visible(states_.contains("burn"));
+    layer->set_visible(burning_);
     burn_layer_ = add_child(std::move(layer));
     set_process(!states_.empty());
 }
 
 bool EnemyStatusFx::burn_layer_visible() const { return burn_layer_ != nullptr && burn_layer_->is_visible(); }
 
-void EnemyStatusFx::set_states(const std::set<std::string>& value) {
-    states_ = value;
-    if (burn_layer_ != nullptr) burn_layer_->set_visible(states_.contains("burn"));
+void EnemyStatusFx::set_states(std::set<std::string> value) {
+    states_ = std::move(value);
+    burning_ = states_.contains("burn");
+    if (burn_layer_ != nullptr) burn_layer_->set_visible(burning_);
     set_process(!states_.empty());
     queue_redraw();
 }
@@ -89,7 +91,7 @@ void EnemyStatusFx::_process(double delta) {
     since_redraw_ += delta;
     if (since_redraw_ < REDRAW_INTERVAL) return;
     since_redraw_ = std::fmod(since_redraw_, REDRAW_INTERVAL);
-    if (burn_ && states_.contains("burn")) burn_->set_shader_parameter("elapsed", elapsed_);
+    if (burn_ && burning_) burn_->set_shader_parameter("elapsed", elapsed_);
     queue_redraw();
 }
 

@@ -19,7 +19,7 @@ public:
     double radius = 22.0;
 
     const std::set<std::string>& states() const { return states_; }
-    void set_states(const std::set<std::string>& value);
+    void set_states(std::set<std::string> value);
     bool burn_layer_visible() const;
 
 protected:
@@ -36,6 +36,7 @@ private:
     void draw_zap(double t);
 
     std::set<std::string> states_;
+    bool burning_ = false;  // the overlay steps a crowd each frame, so it keeps this out of the set
     double elapsed_ = 0.0;
     double since_redraw_ = 0.0;
     engine::Node2D* burn_layer_ = nullptr;

@@ -72,7 +72,7 @@ std::string MobAttack::attack_kind(std::string_view kind) {
 }
 
 bool MobAttack::enabled(const Enemy& mob) {
-    return !mob.is_boss && mob.hero() != nullptr && pattern(mob._lunge_kind) != nullptr;
+    return !mob.is_boss && mob._lunge != nullptr && mob.hero() != nullptr;
 }
 
 double MobAttack::cooldown(std::string_view kind) {
@@ -97,10 +97,10 @@ bool MobAttack::can_start(const Enemy& mob) {
     if (hero->health <= 0.0 || hero->_round_finished || hero->_castle_entering || hero->_stage_targets_met()) {
         return false;
     }
-    if (!mob.on_screen(30.0)) return false;
+    // Most of a waiting crowd is out of reach: that test is cheaper than the screen's.
     const double distance = mob.get_global_position().distance_to(hero->get_global_position());
-    const Pattern* found = pattern(mob._lunge_kind);
-    if (distance < MIN_DISTANCE || distance > found->reach) return false;
+    if (distance < MIN_DISTANCE || distance > mob._lunge->reach) return false;
+    if (!mob.on_screen(30.0)) return false;
     const engine::Node* scene = mob.get_parent();
     if (scene != nullptr && start_gap(*scene) > 0.0) return false;
     engine::SceneTree* tree = mob.get_tree();
@@ -116,8 +116,8 @@ void MobAttack::_ready() {
     set_texture_filter(engine::TextureFilter::Nearest);
     Enemy* mob = actor.get();
     HeroNode* target = hero.get();
-    kind = mob != nullptr ? mob->_lunge_kind : std::string();
-    pattern_ = pattern(kind);
+    pattern_ = mob != nullptr ? mob->_lunge : nullptr;
+    kind = pattern_ != nullptr ? std::string(pattern_->name) : std::string();
     if (mob == nullptr || target == nullptr || pattern_ == nullptr) {
         finish(true);
         return;

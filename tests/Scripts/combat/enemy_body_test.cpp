@@ -6,12 +6,71 @@
 #include "Scripts/combat/combat_text.h"
 #include "Scripts/combat/enemy_projectile.h"
 #include "Scripts/combat/enemy_status_fx.h"
+#include "engine/render/animated_sprite_2d.h"
 #include "enemy_fixture.h"
 
 namespace {
 
 using enemy_testing::EnemyTest;
 constexpr engine::Vector2 OFF_SCREEN{700, 420};  // far from the hero and outside the view: no lunge, no touch
+
+EnemyDotEntry dealing(double damage) {
+    EnemyDotEntry entry;
+    entry.damage = damage;
+    return entry;
+}
+
+TEST(EnemyDots, KeepNameOrderWhateverTheOrderOfArrival) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arrivals;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"reversed", {"zap", "burn", "acid"}, {"acid", "burn", "zap"}},
+        {"a renewal adds no second entry", {"burn", "bleed", "burn"}, {"bleed", "burn"}},
+        {"a prefix sorts first", {"burnt", "burn", "bur"}, {"bur", "burn", "burnt"}},
+        {"names outside the vocabulary", {"zeal", "", "acid"}, {"", "acid", "zeal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyDots dots;
+        double damage = 0.0;
+        for (const std::string& id : c.arrivals) dots.insert_or_assign(id, dealing(++damage));
+        std::vector<std::string> order;
+        for (const auto& [id, entry] : dots) order.push_back(id);
+        EXPECT_EQ(order, c.expected);
+        for (const std::string& id : c.arrivals) EXPECT_TRUE(dots.contains(id)) << id;
+        EXPECT_FALSE(dots.contains("bu"));
+    }
+}
+
+TEST(EnemyDots, FindRenewAndEraseKeepTheRest) {
+    EnemyDots dots;
+    dots["bleed"].damage = 1.0;
+    dots["acid"].damage = 2.0;
+    dots["burn"].damage = 3.0;
+    dots["acid"].tick = 0.25;  // the same entry, not a fresh one
+    ASSERT_EQ(dots.size(), 3U);
+    EXPECT_DOUBLE_EQ(dots.find("acid")->second.damage, 2.0);
+    EXPECT_DOUBLE_EQ(dots.find("acid")->second.tick, 0.25);
+    EXPECT_EQ(dots.find("chill"), dots.end());
+
+    dots.insert_or_assign("bleed", dealing(9.0));
+    EXPECT_DOUBLE_EQ(dots.find("bleed")->second.damage, 9.0);
+    EXPECT_DOUBLE_EQ(dots.find("bleed")->second.tick, 0.5);
+
+    const auto next = dots.erase(dots.find("bleed"));
+    ASSERT_NE(next, dots.end());
+    EXPECT_EQ(next->first, "burn");
+    const auto after_last = dots.erase(dots.find("burn"));
+    EXPECT_EQ(after_last, dots.end());
+    ASSERT_EQ(dots.size(), 1U);
+    EXPECT_DOUBLE_EQ(dots.begin()->second.damage, 2.0);
+    dots.clear();
+    EXPECT_TRUE(dots.empty());
+}
 
 TEST_F(EnemyTest, FreshBurnTicksSixTimesAndRenewalKeepsTheRhythmWithTheNewDamage) {
     Enemy& mob = add_enemy("croc", OFF_SCREEN);
@@ -117,6 +176,49 @@ TEST_F(EnemyTest, StatusSetReachesTheOverlayAndIconsFollowTheOrder) {
     EXPECT_TRUE(mob._status_fx->burn_layer_visible());
 }
 
+// Fresh dots of these ids and the three timed states, in place of whatever the enemy had.
+void put_statuses(Enemy& mob, const std::vector<std::string>& dots, double slow, double stun, double zap) {
+    mob._dots.clear();
+    for (const std::string& id : dots) mob._dots[id] = EnemyDotEntry{};
+    mob._slow_time = slow;
+    mob._stun_time = stun;
+    mob._zap_time = zap;
+}
+
+TEST_F(EnemyTest, IconsAndTintFollowTheDotsAndTimersOfAStep) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> dots;
+        double slow, stun, zap;
+        std::vector<std::string> icons;
+        engine::Color tint;
+    };
+    const engine::Color plain{1, 1, 1, 1};
+    const engine::Color burning = engine::Color::hex("#ff9c62");
+    const engine::Color cold = engine::Color::hex("#91cfff");
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, 0, {}, plain},
+        {"a chill dot is not cold", {"chill"}, 0, 0, 0, {"chill"}, plain},
+        {"the slow shows chill", {}, 1, 0, 0, {"chill"}, cold},
+        {"acid stands for its slow", {"acid"}, 1, 0, 0, {"acid"}, cold},
+        {"freeze stands for a chill dot", {"chill"}, 0, 1, 0, {"freeze"}, cold},
+        {"a zap dot and the zap timer show once", {"zap"}, 0, 0, 1, {"zap"}, plain},
+        {"a dot outside the order shows nothing", {"zeal", "burn"}, 0, 0, 0, {"burn"}, burning},
+        {"burning outshines the cold", {"burn"}, 1, 0, 0, {"chill", "burn"}, burning},
+        {"the first three of the order", {"bleed", "acid", "burn"}, 1, 1, 1, {"freeze", "burn", "acid"}, burning},
+    };
+    Enemy& mob = add_enemy("croc", OFF_SCREEN);
+    step();
+    ASSERT_NE(mob._sprite, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_statuses(mob, c.dots, c.slow, c.stun, c.zap);
+        step();
+        EXPECT_EQ(mob._status_icons, c.icons);
+        EXPECT_EQ(mob._sprite->get_modulate(), c.tint);
+    }
+}
+
 TEST_F(EnemyTest, StatusStatesAreSortedWhateverMixesWithTheTimers) {
     struct Case {
         const char* name;
@@ -136,11 +238,7 @@ TEST_F(EnemyTest, StatusStatesAreSortedWhateverMixesWithTheTimers) {
     step();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mob._dots.clear();
-        for (const std::string& id : c.dots) mob._dots[id] = EnemyDotEntry{};
-        mob._slow_time = c.slow;
-        mob._stun_time = c.stun;
-        mob._zap_time = c.zap;
+        put_statuses(mob, c.dots, c.slow, c.stun, c.zap);
         EXPECT_EQ(mob.status_states(), c.expected);
     }
 }
