@@ -157,6 +157,7 @@ int64_t WeaponArsenal::grid_row(double y) const { return cell_in(y - grid_top_, 
 void WeaponArsenal::build_grid() {
     const std::vector<EnemyRef>& enemies = player._enemies;
     grid_unsorted_.clear();
+    grid_has_boss_ = false;
     double left = 0.0;
     double top = 0.0;
     double right = 0.0;
@@ -177,6 +178,7 @@ void WeaponArsenal::build_grid() {
         top = std::min(top, static_cast<double>(place.y));
         bottom = std::max(bottom, static_cast<double>(place.y));
         grid_unsorted_.push_back({place, static_cast<uint32_t>(i), target->is_boss});
+        grid_has_boss_ = grid_has_boss_ || target->is_boss;
     }
     grid_size_ = enemies.size();
     grid_left_ = left;
@@ -207,8 +209,9 @@ void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t
         build_grid();
     }
     touching.clear();
-    // A boss is touched 30 px further out; the slack covers the rounding of places far from the origin.
-    const double span = (radius + 30.0) * 1.001 + 1.0;
+    // A boss is touched 30 px further out, so a crowd without one is searched narrower; the slack covers the
+    // rounding of places far from the origin.
+    const double span = (radius + (grid_has_boss_ ? 30.0 : 13.0)) * 1.001 + 1.0;
     if (!grid_.empty() && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(span)) {
         const int64_t left = grid_column(at.x - span);
         const int64_t right = grid_column(at.x + span);
@@ -594,6 +597,12 @@ void WeaponEntity::record_hit(engine::ObjectId enemy) {
     }
 }
 
+void WeaponEntity::drop_expired_hits() {
+    if (hit_interval < 0.0 || hit_times_.size() < prune_at_) return;
+    std::erase_if(hit_times_, [this](const auto& hit) { return age - hit.second >= hit_interval; });
+    prune_at_ = std::max(MIN_PRUNE, 2 * hit_times_.size());
+}
+
 void WeaponEntity::mark_hit(const EnemyRef& enemy) { record_hit(enemy.body.id()); }
 
 void WeaponEntity::finish() {
@@ -694,9 +703,7 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
     const engine::Viewport* viewport = get_viewport();
     owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0, touching_);
     const size_t placed = owner.grid_size();
-    if (hit_interval >= 0.0) {
-        std::erase_if(hit_times_, [this](const auto& hit) { return age - hit.second >= hit_interval; });
-    }
+    drop_expired_hits();
     for (const size_t index : touching_) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;

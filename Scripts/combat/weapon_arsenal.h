@@ -93,6 +93,9 @@ private:
     const double* last_hit(engine::ObjectId enemy) const;
     // Sets the time `enemy` was last hit to now.
     void record_hit(engine::ObjectId enemy);
+    // Drops the entries past the re-hit interval once the list has doubled since the last drop: they act as none
+    // until then, and a crowd's contacts would otherwise sweep the list every step.
+    void drop_expired_hits();
     void bounce(WeaponArsenal& owner);
     // Fading in over 0.15 s and out over the last 0.25 s of the life.
     double fade() const;
@@ -109,8 +112,10 @@ private:
     void draw_wisp();
 
     // When each enemy was last hit, by id. Few at a time: an entry past the re-hit interval acts as none and is
-    // dropped.
+    // dropped in time.
     std::vector<std::pair<engine::ObjectId, double>> hit_times_;
+    static constexpr size_t MIN_PRUNE = 16;
+    size_t prune_at_ = MIN_PRUNE;  // the hit-times count that calls for the next drop
     std::vector<size_t> touching_;
     size_t held_at_ = 0;  // where the hero's weapon list held this entity's weapon at the last step
     double tick_timer_ = 0.0;
@@ -276,6 +281,7 @@ private:
     int64_t grid_row(double y) const;
     uint64_t grid_tick_ = 0;
     size_t grid_size_ = 0;
+    bool grid_has_boss_ = false;
     // The enemies' places counted into a dense grid over their bounds, cells row by row and each cell in list
     // order: `grid_[grid_starts_[c] .. grid_starts_[c + 1])` is cell c. A wide spread gets coarser cells, so the
     // grid never holds many more cells than enemies.
