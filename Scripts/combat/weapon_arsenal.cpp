@@ -193,12 +193,14 @@ void WeaponArsenal::build_grid() {
     const auto cell_of = [&](const GridEntry& entry) {
         return static_cast<size_t>(grid_row(entry.place.y) * grid_columns_ + grid_column(entry.place.x));
     };
+    grid_cells_.clear();
+    for (const GridEntry& entry : grid_unsorted_) grid_cells_.push_back(cell_of(entry));
     grid_starts_.assign(cell_count + 1, 0);
-    for (const GridEntry& entry : grid_unsorted_) ++grid_starts_[cell_of(entry) + 1];
+    for (const size_t cell : grid_cells_) ++grid_starts_[cell + 1];
     for (size_t c = 1; c <= cell_count; ++c) grid_starts_[c] += grid_starts_[c - 1];
     grid_.resize(grid_unsorted_.size());
     // Each cell's start moves to its end as it fills, and so becomes the next cell's start.
-    for (const GridEntry& entry : grid_unsorted_) grid_[grid_starts_[cell_of(entry)]++] = entry;
+    for (size_t k = 0; k < grid_unsorted_.size(); ++k) grid_[grid_starts_[grid_cells_[k]]++] = grid_unsorted_[k];
     std::copy_backward(grid_starts_.begin(), grid_starts_.end() - 1, grid_starts_.end());
     grid_starts_[0] = 0;
 }
@@ -574,16 +576,24 @@ WeaponEntity::WeaponEntity() : engine::Node2D("WeaponEntity") {}
 
 namespace {
 
-// The entry of `enemy` in hit times kept sorted by id, or where it would go.
+// The entry of `enemy` in hit times kept sorted by id, or where it would go. Halved without branches: a crowd's
+// ids come in no order the branch predictor could learn.
 template <typename Times>
 auto hit_time_at(Times& times, engine::ObjectId enemy) {
-    return std::lower_bound(times.begin(), times.end(), enemy,
-                            [](const auto& hit, engine::ObjectId id) { return hit.first < id; });
+    size_t first = 0;
+    size_t count = times.size();
+    while (count > 1) {
+        const size_t half = count / 2;
+        first += times[first + half - 1].first < enemy ? half : 0;
+        count -= half;
+    }
+    if (count == 1 && times[first].first < enemy) ++first;
+    return times.begin() + static_cast<std::ptrdiff_t>(first);
 }
 
 }  // namespace
 
-const double* WeaponEntity::last_hit(engine::ObjectId enemy) const {
+double* WeaponEntity::last_hit(engine::ObjectId enemy) {
     const auto kept = hit_time_at(hit_times_, enemy);
     return kept != hit_times_.end() && kept->first == enemy ? &kept->second : nullptr;
 }
@@ -690,6 +700,7 @@ void WeaponEntity::step(double delta) {
     } else if (hits_enemies) {
         find_contacts(*owner);
     }
+    if (!draws_itself()) return;  // its image child shows it, and its own drawing stays empty
     if (art == "toxic_pool") {
         redraw_clock_ -= delta;
         if (redraw_clock_ > 0.0) return;
@@ -709,13 +720,17 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
         // A contact still inside its re-hit interval is passed over before the enemy's body is read.
-        const double* last = last_hit(enemy.body.id());
+        double* last = last_hit(enemy.body.id());
         if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        record_hit(enemy.body.id());
+        if (last) {
+            *last = age;
+        } else {
+            record_hit(enemy.body.id());
+        }
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;

@@ -89,14 +89,16 @@ protected:
 
 private:
     void find_contacts(WeaponArsenal& owner);
-    // The time `enemy` was last hit, or null.
-    const double* last_hit(engine::ObjectId enemy) const;
+    // The time `enemy` was last hit, or null; valid until the hit times change.
+    double* last_hit(engine::ObjectId enemy);
     // Sets the time `enemy` was last hit to now.
     void record_hit(engine::ObjectId enemy);
     // Drops the entries past the re-hit interval once the list has doubled since the last drop: they act as none
     // until then, and a crowd's contacts would otherwise sweep the list every step.
     void drop_expired_hits();
     void bounce(WeaponArsenal& owner);
+    // False for an image that shows the whole look: the entity's own drawing is then empty.
+    bool draws_itself() const;
     // Fading in over 0.15 s and out over the last 0.25 s of the life.
     double fade() const;
     engine::Color ink(double alpha, double white = 0.0) const;
@@ -292,5 +294,6 @@ private:
     int64_t grid_rows_ = 0;
     std::vector<GridEntry> grid_;
     std::vector<GridEntry> grid_unsorted_;
+    std::vector<size_t> grid_cells_;  // the cell of each unsorted entry
     std::vector<uint32_t> grid_starts_;
 };
