@@ -70,11 +70,19 @@ double WeaponArsenal::strip_display(std::string_view art) {
 
 WeaponArsenal::WeaponArsenal(HeroNode& owner) : player(owner) {}
 
-const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const {
-    static const engine::Dictionary none;
-    const engine::Variant* row = HeroNode::WEAPONS().find(id);
-    return row ? row->as_dictionary() : none;
+const WeaponArsenal::WeaponRow& WeaponArsenal::row(std::string_view id) const {
+    // The table is fixed for the process, so what was read of a row stays true; hits come in runs of one weapon.
+    if (!looked_up_.row || id != looked_up_.id) {
+        static const engine::Dictionary none;
+        const engine::Variant* found = HeroNode::WEAPONS().find(id);
+        const engine::Dictionary& row = found ? found->as_dictionary() : none;
+        const engine::Variant* effect = row.find("effect");
+        looked_up_ = {std::string(id), &row, effect ? std::string_view(effect->as_string()) : "hit"};
+    }
+    return looked_up_;
 }
+
+const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const { return *row(id).row; }
 
 double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._wup(id, key); }
 
@@ -325,9 +333,8 @@ bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multi
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
     const WeaponHit rolled = player._weapon_hit(id, allow_critical);
-    const engine::Variant* effect = weapon(id).find("effect");
-    player._deal_damage(enemy, rolled.damage * multiplier, effect ? std::string_view(effect->as_string()) : "hit",
-                        rolled.critical, player._damage_source(id, detail));
+    const std::string_view effect = row(id).effect;
+    player._deal_damage(enemy, rolled.damage * multiplier, effect, rolled.critical, player._damage_source(id, detail));
     return rolled.critical;
 }
 

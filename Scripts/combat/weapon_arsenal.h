@@ -265,6 +265,15 @@ private:
     engine::Color colour_of(std::string_view id) const;
     double random_range(double low, double high);
 
+    // A weapon's table row and its effect tag ("hit" when it names none), kept for the weapon asked last.
+    struct WeaponRow {
+        std::string id;
+        const engine::Dictionary* row = nullptr;
+        std::string_view effect;
+    };
+    const WeaponRow& row(std::string_view id) const;
+    mutable WeaponRow looked_up_;
+
     std::map<std::string, WeaponModeState, std::less<>> state_;
     std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> images_;
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures_;

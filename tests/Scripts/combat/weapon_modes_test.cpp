@@ -150,6 +150,33 @@ TEST_F(ArsenalTest, StaggeredContactsAreEachHitAgainOnTheFirstStepPastTheInterva
     }
 }
 
+TEST_F(ArsenalTest, EachHitCarriesItsOwnWeaponsEffectHoweverTheWeaponsInterleave) {
+    // One weapon of each distinct effect tag, and one that names none.
+    std::vector<std::string> ids;
+    std::set<std::string> tags;
+    for (const auto& [key, row] : HeroNode::WEAPONS()) {
+        const engine::Variant* effect = row.as_dictionary().find("effect");
+        if (tags.insert(effect ? effect->as_string() : "hit").second) ids.push_back(key.as_string());
+    }
+    ASSERT_GE(ids.size(), 3U);
+    for (const std::string& id : ids) hold_weapon(id);
+    const std::vector<std::vector<size_t>> orders = {{0, 1, 2}, {0, 0, 1, 1, 0}, {2, 1, 0, 2, 0, 1}};
+    for (const std::vector<size_t>& order : orders) {
+        StandInEnemy& foe = enemy({50, 0}, 1e9);
+        std::vector<std::string> expected;
+        for (const size_t k : order) {
+            arsenal().hit(EnemyRef::of(foe), ids[k], 1.0);
+            const engine::Variant* effect = HeroNode::WEAPONS().find(ids[k])->as_dictionary().find("effect");
+            expected.push_back(effect ? effect->as_string() : "hit");
+        }
+        std::vector<std::string> given;
+        for (const StatusGiven& status : foe.statuses) given.push_back(status.effect);
+        EXPECT_EQ(given, expected);
+        foe.queue_free();
+        hero->_enemies.clear();
+    }
+}
+
 TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
     hold_weapon("wep_03");
     StandInEnemy& regular = enemy({0, 25 + 0.5F});  // radius 12 + 13
