@@ -285,7 +285,7 @@ private:
         uint32_t index;
         bool boss;
     };
-    static constexpr float GRID_CELL = 48.0F;
+    static constexpr float GRID_CELL = 24.0F;  // near a contact's reach, so a query reads few others
     void build_grid();
     // The cell column or row of a coordinate, clamped into the grid.
     int64_t grid_column(double x) const;
