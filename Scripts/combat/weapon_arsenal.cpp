@@ -70,11 +70,19 @@ double WeaponArsenal::strip_display(std::string_view art) {
 
 WeaponArsenal::WeaponArsenal(HeroNode& owner) : player(owner) {}
 
-const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const {
-    static const engine::Dictionary none;
-    const engine::Variant* row = HeroNode::WEAPONS().find(id);
-    return row ? row->as_dictionary() : none;
+const WeaponArsenal::WeaponRow& WeaponArsenal::row(std::string_view id) const {
+    // The table is fixed for the process, so what was read of a row stays true; hits come in runs of one weapon.
+    if (!looked_up_.row || id != looked_up_.id) {
+        static const engine::Dictionary none;
+        const engine::Variant* found = HeroNode::WEAPONS().find(id);
+        const engine::Dictionary& row = found ? found->as_dictionary() : none;
+        const engine::Variant* effect = row.find("effect");
+        looked_up_ = {std::string(id), &row, effect ? std::string_view(effect->as_string()) : "hit"};
+    }
+    return looked_up_;
 }
+
+const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const { return *row(id).row; }
 
 double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._wup(id, key); }
 
@@ -157,6 +165,7 @@ int64_t WeaponArsenal::grid_row(double y) const { return cell_in(y - grid_top_, 
 void WeaponArsenal::build_grid() {
     const std::vector<EnemyRef>& enemies = player._enemies;
     grid_unsorted_.clear();
+    grid_has_boss_ = false;
     double left = 0.0;
     double top = 0.0;
     double right = 0.0;
@@ -177,6 +186,7 @@ void WeaponArsenal::build_grid() {
         top = std::min(top, static_cast<double>(place.y));
         bottom = std::max(bottom, static_cast<double>(place.y));
         grid_unsorted_.push_back({place, static_cast<uint32_t>(i), target->is_boss});
+        grid_has_boss_ = grid_has_boss_ || target->is_boss;
     }
     grid_size_ = enemies.size();
     grid_left_ = left;
@@ -191,12 +201,14 @@ void WeaponArsenal::build_grid() {
     const auto cell_of = [&](const GridEntry& entry) {
         return static_cast<size_t>(grid_row(entry.place.y) * grid_columns_ + grid_column(entry.place.x));
     };
+    grid_cells_.clear();
+    for (const GridEntry& entry : grid_unsorted_) grid_cells_.push_back(cell_of(entry));
     grid_starts_.assign(cell_count + 1, 0);
-    for (const GridEntry& entry : grid_unsorted_) ++grid_starts_[cell_of(entry) + 1];
+    for (const size_t cell : grid_cells_) ++grid_starts_[cell + 1];
     for (size_t c = 1; c <= cell_count; ++c) grid_starts_[c] += grid_starts_[c - 1];
     grid_.resize(grid_unsorted_.size());
     // Each cell's start moves to its end as it fills, and so becomes the next cell's start.
-    for (const GridEntry& entry : grid_unsorted_) grid_[grid_starts_[cell_of(entry)]++] = entry;
+    for (size_t k = 0; k < grid_unsorted_.size(); ++k) grid_[grid_starts_[grid_cells_[k]]++] = grid_unsorted_[k];
     std::copy_backward(grid_starts_.begin(), grid_starts_.end() - 1, grid_starts_.end());
     grid_starts_[0] = 0;
 }
@@ -207,8 +219,9 @@ void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t
         build_grid();
     }
     touching.clear();
-    // A boss is touched 30 px further out; the slack covers the rounding of places far from the origin.
-    const double span = (radius + 30.0) * 1.001 + 1.0;
+    // A boss is touched 30 px further out, so a crowd without one is searched narrower; the slack covers the
+    // rounding of places far from the origin.
+    const double span = (radius + (grid_has_boss_ ? 30.0 : 13.0)) * 1.001 + 1.0;
     if (!grid_.empty() && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(span)) {
         const int64_t left = grid_column(at.x - span);
         const int64_t right = grid_column(at.x + span);
@@ -320,9 +333,8 @@ bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multi
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
     const WeaponHit rolled = player._weapon_hit(id, allow_critical);
-    const engine::Variant* effect = weapon(id).find("effect");
-    player._deal_damage(enemy, rolled.damage * multiplier, effect ? std::string_view(effect->as_string()) : "hit",
-                        rolled.critical, player._damage_source(id, detail));
+    const std::string_view effect = row(id).effect;
+    player._deal_damage(enemy, rolled.damage * multiplier, effect, rolled.critical, player._damage_source(id, detail));
     return rolled.critical;
 }
 
@@ -571,16 +583,24 @@ WeaponEntity::WeaponEntity() : engine::Node2D("WeaponEntity") {}
 
 namespace {
 
-// The entry of `enemy` in hit times kept sorted by id, or where it would go.
+// The entry of `enemy` in hit times kept sorted by id, or where it would go. Halved without branches: a crowd's
+// ids come in no order the branch predictor could learn.
 template <typename Times>
 auto hit_time_at(Times& times, engine::ObjectId enemy) {
-    return std::lower_bound(times.begin(), times.end(), enemy,
-                            [](const auto& hit, engine::ObjectId id) { return hit.first < id; });
+    size_t first = 0;
+    size_t count = times.size();
+    while (count > 1) {
+        const size_t half = count / 2;
+        first += times[first + half - 1].first < enemy ? half : 0;
+        count -= half;
+    }
+    if (count == 1 && times[first].first < enemy) ++first;
+    return times.begin() + static_cast<std::ptrdiff_t>(first);
 }
 
 }  // namespace
 
-const double* WeaponEntity::last_hit(engine::ObjectId enemy) const {
+double* WeaponEntity::last_hit(engine::ObjectId enemy) {
     const auto kept = hit_time_at(hit_times_, enemy);
     return kept != hit_times_.end() && kept->first == enemy ? &kept->second : nullptr;
 }
@@ -592,6 +612,12 @@ void WeaponEntity::record_hit(engine::ObjectId enemy) {
     } else {
         hit_times_.emplace(kept, enemy, age);
     }
+}
+
+void WeaponEntity::drop_expired_hits() {
+    if (hit_interval < 0.0 || hit_times_.size() < prune_at_) return;
+    std::erase_if(hit_times_, [this](const auto& hit) { return age - hit.second >= hit_interval; });
+    prune_at_ = std::max(MIN_PRUNE, 2 * hit_times_.size());
 }
 
 void WeaponEntity::mark_hit(const EnemyRef& enemy) { record_hit(enemy.body.id()); }
@@ -681,6 +707,7 @@ void WeaponEntity::step(double delta) {
     } else if (hits_enemies) {
         find_contacts(*owner);
     }
+    if (!draws_itself()) return;  // its image child shows it, and its own drawing stays empty
     if (art == "toxic_pool") {
         redraw_clock_ -= delta;
         if (redraw_clock_ > 0.0) return;
@@ -694,21 +721,23 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
     const engine::Viewport* viewport = get_viewport();
     owner.enemies_touching(at, radius, viewport ? viewport->get_physics_tick() : 0, touching_);
     const size_t placed = owner.grid_size();
-    if (hit_interval >= 0.0) {
-        std::erase_if(hit_times_, [this](const auto& hit) { return age - hit.second >= hit_interval; });
-    }
+    drop_expired_hits();
     for (const size_t index : touching_) {
         if (dead_) return;
         if (index >= owner.player._enemies.size()) continue;
         const EnemyRef enemy = owner.player._enemies[index];
         // A contact still inside its re-hit interval is passed over before the enemy's body is read.
-        const double* last = last_hit(enemy.body.id());
+        double* last = last_hit(enemy.body.id());
         if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
         const double reach = radius + (target->is_boss ? 30.0 : 13.0);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
-        record_hit(enemy.body.id());
+        if (last) {
+            *last = age;
+        } else {
+            record_hit(enemy.body.id());
+        }
         owner.on_hit(*this, enemy);
         if (pierce >= 0 && !dead_) {
             --pierce;

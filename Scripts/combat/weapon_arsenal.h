@@ -89,11 +89,16 @@ protected:
 
 private:
     void find_contacts(WeaponArsenal& owner);
-    // The time `enemy` was last hit, or null.
-    const double* last_hit(engine::ObjectId enemy) const;
+    // The time `enemy` was last hit, or null; valid until the hit times change.
+    double* last_hit(engine::ObjectId enemy);
     // Sets the time `enemy` was last hit to now.
     void record_hit(engine::ObjectId enemy);
+    // Drops the entries past the re-hit interval once the list has doubled since the last drop: they act as none
+    // until then, and a crowd's contacts would otherwise sweep the list every step.
+    void drop_expired_hits();
     void bounce(WeaponArsenal& owner);
+    // False for an image that shows the whole look: the entity's own drawing is then empty.
+    bool draws_itself() const;
     // Fading in over 0.15 s and out over the last 0.25 s of the life.
     double fade() const;
     engine::Color ink(double alpha, double white = 0.0) const;
@@ -109,8 +114,10 @@ private:
     void draw_wisp();
 
     // When each enemy was last hit, by id. Few at a time: an entry past the re-hit interval acts as none and is
-    // dropped.
+    // dropped in time.
     std::vector<std::pair<engine::ObjectId, double>> hit_times_;
+    static constexpr size_t MIN_PRUNE = 16;
+    size_t prune_at_ = MIN_PRUNE;  // the hit-times count that calls for the next drop
     std::vector<size_t> touching_;
     size_t held_at_ = 0;  // where the hero's weapon list held this entity's weapon at the last step
     double tick_timer_ = 0.0;
@@ -258,6 +265,15 @@ private:
     engine::Color colour_of(std::string_view id) const;
     double random_range(double low, double high);
 
+    // A weapon's table row and its effect tag ("hit" when it names none), kept for the weapon asked last.
+    struct WeaponRow {
+        std::string id;
+        const engine::Dictionary* row = nullptr;
+        std::string_view effect;
+    };
+    const WeaponRow& row(std::string_view id) const;
+    mutable WeaponRow looked_up_;
+
     std::map<std::string, WeaponModeState, std::less<>> state_;
     std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> images_;
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures_;
@@ -269,13 +285,14 @@ private:
         uint32_t index;
         bool boss;
     };
-    static constexpr float GRID_CELL = 48.0F;
+    static constexpr float GRID_CELL = 24.0F;  // near a contact's reach, so a query reads few others
     void build_grid();
     // The cell column or row of a coordinate, clamped into the grid.
     int64_t grid_column(double x) const;
     int64_t grid_row(double y) const;
     uint64_t grid_tick_ = 0;
     size_t grid_size_ = 0;
+    bool grid_has_boss_ = false;
     // The enemies' places counted into a dense grid over their bounds, cells row by row and each cell in list
     // order: `grid_[grid_starts_[c] .. grid_starts_[c + 1])` is cell c. A wide spread gets coarser cells, so the
     // grid never holds many more cells than enemies.
@@ -286,5 +303,6 @@ private:
     int64_t grid_rows_ = 0;
     std::vector<GridEntry> grid_;
     std::vector<GridEntry> grid_unsorted_;
+    std::vector<size_t> grid_cells_;  // the cell of each unsorted entry
     std::vector<uint32_t> grid_starts_;
 };

@@ -58,13 +58,17 @@ engine::Color WeaponEntity::ink(double alpha, double white) const {
     return color.lerp({1, 1, 1, 1}, f(white)).with_alpha(f(std::clamp(alpha, 0.0, 1.0)));
 }
 
+bool WeaponEntity::draws_itself() const {
+    return !has_sprite() || is_area(art) || art == "bomb" || art == "minecart";
+}
+
 void WeaponEntity::_draw() {
+    if (!draws_itself()) return;
     if (has_sprite() && (art == "bomb" || art == "minecart")) {
         if (art == "bomb") draw_bomb(false);
         if (art == "minecart") draw_minecart(false);
         return;
     }
-    if (has_sprite() && !is_area(art)) return;
     if (art == "toxic_pool") return draw_pool();
     if (art == "void_aura") return draw_aura();
     if (art == "pillar") return draw_pillar();

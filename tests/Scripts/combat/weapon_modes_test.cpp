@@ -120,6 +120,63 @@ TEST_F(ArsenalTest, AnEntityInACrowdHitsEachEnemyOnceAnInterval) {
     for (const StandInEnemy* member : crowd) EXPECT_EQ(hit_count(*member), member == &spared ? 2U : 3U);
 }
 
+TEST_F(ArsenalTest, StaggeredContactsAreEachHitAgainOnTheFirstStepPastTheInterval) {
+    // Enemies come and go on their own beats, so their hit times fall due at different steps and the list holds
+    // more than a few at once, expired ones among them.
+    constexpr int kCrowd = 40;
+    constexpr int kSteps = 150;
+    constexpr double kInterval = 0.25;
+    std::vector<StandInEnemy*> crowd;
+    for (int i = 0; i < kCrowd; ++i) crowd.push_back(&enemy({400, 0}));
+    const WeaponEntity* dagger = still_dagger({100, 0}, -1, kInterval);
+    const auto in_reach = [](int member, int step) { return step >= member && (step - member) % (11 + member % 13) < 9; };
+    std::vector<double> last_hit(kCrowd, -1.0);
+    std::vector<size_t> expected(kCrowd, 0);
+    for (int step = 0; step < kSteps; ++step) {
+        for (int i = 0; i < kCrowd; ++i) {
+            crowd[static_cast<size_t>(i)]->set_position(in_reach(i, step) ? Vector2{100, 1} : Vector2{400, 0});
+        }
+        step_world();
+        for (int i = 0; i < kCrowd; ++i) {
+            const auto k = static_cast<size_t>(i);
+            if (!in_reach(i, step) || (last_hit[k] >= 0.0 && dagger->age - last_hit[k] < kInterval)) continue;
+            last_hit[k] = dagger->age;
+            ++expected[k];
+        }
+    }
+    for (size_t k = 0; k < crowd.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(hit_count(*crowd[k]), expected[k]);
+    }
+}
+
+TEST_F(ArsenalTest, EachHitCarriesItsOwnWeaponsEffectHoweverTheWeaponsInterleave) {
+    // One weapon of each distinct effect tag, and one that names none.
+    std::vector<std::string> ids;
+    std::set<std::string> tags;
+    for (const auto& [key, row] : HeroNode::WEAPONS()) {
+        const engine::Variant* effect = row.as_dictionary().find("effect");
+        if (tags.insert(effect ? effect->as_string() : "hit").second) ids.push_back(key.as_string());
+    }
+    ASSERT_GE(ids.size(), 3U);
+    for (const std::string& id : ids) hold_weapon(id);
+    const std::vector<std::vector<size_t>> orders = {{0, 1, 2}, {0, 0, 1, 1, 0}, {2, 1, 0, 2, 0, 1}};
+    for (const std::vector<size_t>& order : orders) {
+        StandInEnemy& foe = enemy({50, 0}, 1e9);
+        std::vector<std::string> expected;
+        for (const size_t k : order) {
+            arsenal().hit(EnemyRef::of(foe), ids[k], 1.0);
+            const engine::Variant* effect = HeroNode::WEAPONS().find(ids[k])->as_dictionary().find("effect");
+            expected.push_back(effect ? effect->as_string() : "hit");
+        }
+        std::vector<std::string> given;
+        for (const StatusGiven& status : foe.statuses) given.push_back(status.effect);
+        EXPECT_EQ(given, expected);
+        foe.queue_free();
+        hero->_enemies.clear();
+    }
+}
+
 TEST_F(ArsenalTest, ABossIsTouchedSeventeenPixelsFurtherOut) {
     hold_weapon("wep_03");
     StandInEnemy& regular = enemy({0, 25 + 0.5F});  // radius 12 + 13
@@ -144,6 +201,7 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         Vector2 at;
         double radius;
         bool touches = true;
+        int boss_every = 9;  // 0: no bosses in the crowd
     };
     const Case cases[] = {
         {"a crowd packed into one cell", 40, {10, 10}, 20, {20, 20}, 8},
@@ -155,13 +213,17 @@ TEST_F(ArsenalTest, ContactsAreEveryEnemyWithinReachInListOrder) {
         {"an entity on the crowd's edge", 300, {0, 0}, 600, {600, 300}, 30},
         {"an entity beyond the crowd's bounds", 300, {0, 0}, 600, {-2000, 9000}, 30, false},
         {"an entity at a place that is not a number", 50, {0, 0}, 100, {std::nanf(""), 0}, 30, false},
+        {"a crowd without a boss across many cells", 300, {0, 0}, 900, {0, 0}, 120, true, 0},
+        {"a crowd without a boss, cell borders", 400, {-480, -480}, 480, {-240, -240}, 8, true, 0},
+        {"a crowd without a boss, far-flung places", 200, {-1e6F, 1e6F}, 4e6F, {-1e6F, 1e6F}, 400, true, 0},
+        {"a lone boss at the edge of its wider reach", 300, {0, 0}, 300, {37.5F, 0}, 8, true, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < c.count; ++i) {
             const float u = static_cast<float>((i * 7919) % 1000) / 1000.0F;
             const float v = static_cast<float>((i * 104729) % 997) / 997.0F;
-            enemy(c.origin + Vector2{u, v} * c.spread, 1000.0, i % 9 == 0);
+            enemy(c.origin + Vector2{u, v} * c.spread, 1000.0, c.boss_every > 0 && i % c.boss_every == 0);
         }
         std::vector<size_t> expected;
         for (size_t i = 0; i < hero->_enemies.size(); ++i) {
