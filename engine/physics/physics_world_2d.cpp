@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world_2d.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <memory>
 #include <unordered_map>
 
@@ -131,6 +133,16 @@ void PhysicsWorld2D::mark_moved_with_parents() {
         }
         if (parent_transform != entry.parent_transform) mark_dirty(slot);
     }
+}
+
+const std::vector<RoundedBox>* PhysicsWorld2D::placed_shapes(const PhysicsBody2D& body,
+                                                              const Transform2D& parent_transform) const {
+    const Entry& entry = entries_[body.slot_];
+    if (entry.dirty || !entry.parent) return nullptr;
+    // Equal values may still differ in the sign of a zero, which a product carries on.
+    using Bits = std::array<uint32_t, sizeof(Transform2D) / sizeof(uint32_t)>;
+    if (std::bit_cast<Bits>(entry.parent_transform) != std::bit_cast<Bits>(parent_transform)) return nullptr;
+    return &entry.shapes;
 }
 
 void PhysicsWorld2D::refresh() {
