@@ -46,7 +46,7 @@ bool CharacterBody2D::move_and_slide(double delta) {
     shapes.clear();
     if (world) {
         // Most movers are where the world last placed them: they moved last step, and it refiled them since.
-        if (const std::vector<RoundedBox>* placed = parent ? world->placed_shapes(*this, parent_global) : nullptr) {
+        if (const auto placed = parent ? world->placed_shapes(*this, parent_global) : std::nullopt) {
             shapes.assign(placed->begin(), placed->end());
         } else {
             shapes_at(parent ? parent_global * get_transform() : get_transform(), shapes);

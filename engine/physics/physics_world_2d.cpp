@@ -135,14 +135,16 @@ void PhysicsWorld2D::mark_moved_with_parents() {
     }
 }
 
-const std::vector<RoundedBox>* PhysicsWorld2D::placed_shapes(const PhysicsBody2D& body,
-                                                              const Transform2D& parent_transform) const {
-    const Entry& entry = entries_[body.slot_];
-    if (entry.dirty || !entry.parent) return nullptr;
+std::optional<std::span<const RoundedBox>> PhysicsWorld2D::placed_shapes(const PhysicsBody2D& body,
+                                                                         const Transform2D& parent_transform) const {
+    const uint32_t slot = body.slot_;
+    const Entry& entry = entries_[slot];
+    if (entry.dirty || !entry.parent) return std::nullopt;
     // Equal values may still differ in the sign of a zero, which a product carries on.
     using Bits = std::array<uint32_t, sizeof(Transform2D) / sizeof(uint32_t)>;
-    if (std::bit_cast<Bits>(entry.parent_transform) != std::bit_cast<Bits>(parent_transform)) return nullptr;
-    return &entry.shapes;
+    if (std::bit_cast<Bits>(entry.parent_transform) != std::bit_cast<Bits>(parent_transform)) return std::nullopt;
+    // A filed body's obstacle record holds the same shapes, denser.
+    return entry.group == kNoGroup ? std::span(entry.shapes) : shapes_of(slot);
 }
 
 void PhysicsWorld2D::refresh() {

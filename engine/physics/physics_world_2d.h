@@ -6,6 +6,7 @@
 // the same distance the body that joined the world first wins.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -89,9 +90,10 @@ private:
     // The canvas item a body in this world hangs under, as it was when the body joined.
     const CanvasItem* parent_of(const PhysicsBody2D& body) const { return entries_[body.slot_].parent; }
     // The body's shapes as the last refresh placed them, when nothing about the body has changed since and its
-    // parent item still has the transform `parent_transform` (to the bit); else null. A mover reads them instead
+    // parent item still has the transform `parent_transform` (to the bit); else none. A mover reads them instead
     // of placing its shapes again.
-    const std::vector<RoundedBox>* placed_shapes(const PhysicsBody2D& body, const Transform2D& parent_transform) const;
+    std::optional<std::span<const RoundedBox>> placed_shapes(const PhysicsBody2D& body,
+                                                             const Transform2D& parent_transform) const;
     void add_body(PhysicsBody2D& body);
     void remove_body(PhysicsBody2D& body);
     void mark_dirty(uint32_t slot);
