@@ -34,6 +34,16 @@ Rect2 bounds_of(std::span<const RoundedBox> shapes) {
     return bounds;
 }
 
+// The area `bounds` sweeps along `motion`, grown by a pixel: Rect2::merge and grow, with the min and max inlined.
+Rect2 swept_area(const Rect2& bounds, Vector2 motion) {
+    const Vector2 moved = bounds.position + motion;
+    const Vector2 moved_end = moved + bounds.size;
+    const Vector2 end = bounds.end();
+    const Vector2 lo{float_min(bounds.position.x, moved.x), float_min(bounds.position.y, moved.y)};
+    const Vector2 hi{float_max(end.x, moved_end.x), float_max(end.y, moved_end.y)};
+    return Rect2(lo, hi - lo).grow(1.0F);
+}
+
 }  // namespace
 
 // Worlds by the id of their tree's root; one goes when its root is destroyed (in the tree's destructor, after the
@@ -220,8 +230,7 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
         return result;
     }
     refresh();
-    const Rect2 start = bounds_of(shapes);
-    const Rect2 area = start.merge({start.position + motion, start.size}).grow(1.0F);
+    const Rect2 area = swept_area(bounds_of(shapes), motion);
 
     bool found = false;
     ContactKey best{};

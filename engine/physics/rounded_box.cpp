@@ -9,10 +9,6 @@ namespace {
 
 float sign_of(float value) { return value < 0.0F ? -1.0F : 1.0F; }
 
-// std::fmax and std::fmin, inlined (they are library calls here): the same for every input, NaN included, but
-// for the sign of a zero result, which no caller's comparison tells apart.
-float max_of(float a, float b) { return a > b || b != b ? a : b; }
-float min_of(float a, float b) { return a < b || b != b ? a : b; }
 
 // For a point inside the box, relative to its centre: the outward normal of the nearest side.
 Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
@@ -29,8 +25,8 @@ Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
 
 float RoundedBox::signed_distance(Vector2 point) const {
     const Vector2 beyond = (point - center).abs() - half_extents;
-    const Vector2 outside{max_of(beyond.x, 0.0F), max_of(beyond.y, 0.0F)};
-    return outside.length() + min_of(max_of(beyond.x, beyond.y), 0.0F) - radius;
+    const Vector2 outside{float_max(beyond.x, 0.0F), float_max(beyond.y, 0.0F)};
+    return outside.length() + float_min(float_max(beyond.x, beyond.y), 0.0F) - radius;
 }
 
 std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const RoundedBox& box) {
