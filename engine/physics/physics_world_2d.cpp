@@ -153,8 +153,8 @@ std::optional<std::span<const RoundedBox>> PhysicsWorld2D::placed_shapes(const P
     // Equal values may still differ in the sign of a zero, which a product carries on.
     using Bits = std::array<uint32_t, sizeof(Transform2D) / sizeof(uint32_t)>;
     if (std::bit_cast<Bits>(entry.parent_transform) != std::bit_cast<Bits>(parent_transform)) return std::nullopt;
-    // A filed body's obstacle record holds the same shapes, denser.
-    return entry.group == kNoGroup ? std::span(entry.shapes) : shapes_of(slot);
+    if (entry.group == kNoGroup) return std::nullopt;  // the world keeps no shapes of a body it does not file
+    return shapes_of(slot);
 }
 
 void PhysicsWorld2D::refresh() {
@@ -170,17 +170,23 @@ void PhysicsWorld2D::refresh() {
             parent_transform = parent->get_global_transform();
         }
         entry.parent_transform = entry.parent ? parent_transform : Transform2D();
-        entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), entry.shapes);
+        std::vector<RoundedBox>& shapes = placing_;
+        entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), shapes);
         const uint32_t layer = entry.body->layer_;
-        if (entry.shapes.empty() || layer == 0) {
+        if (shapes.empty() || layer == 0) {
             unfile(slot);
             continue;
         }
         if (entry.group != kNoGroup && groups_[entry.group].layer != layer) unfile(slot);
         if (entry.group == kNoGroup) entry.group = group_for(layer);
         if (slot >= obstacles_.size()) obstacles_.resize(entries_.size());
-        obstacles_[slot] = {entry.shapes.front(), static_cast<uint32_t>(entry.shapes.size()), entry.serial};
-        groups_[entry.group].grid.place(slot, bounds_of(entry.shapes));
+        obstacles_[slot] = {shapes.front(), static_cast<uint32_t>(shapes.size()), entry.serial};
+        if (shapes.size() > 1) {
+            entry.shapes = shapes;
+        } else if (!entry.shapes.empty()) {
+            entry.shapes.clear();
+        }
+        groups_[entry.group].grid.place(slot, bounds_of(shapes));
     }
     dirty_.clear();
 }
@@ -315,8 +321,8 @@ std::vector<PhysicsBody2D*> PhysicsWorld2D::intersect_point(Vector2 point, uint3
     refresh();
     std::vector<uint32_t> holding;
     for (const uint32_t slot : candidates(Rect2(point, {}).grow(1.0F), mask, nullptr, exclude)) {
-        const Entry& entry = entries_[slot];
-        if (std::any_of(entry.shapes.begin(), entry.shapes.end(),
+        const std::span<const RoundedBox> shapes = shapes_of(slot);
+        if (std::any_of(shapes.begin(), shapes.end(),
                         [point](const RoundedBox& shape) { return shape.contains(point); })) {
             holding.push_back(slot);
         }

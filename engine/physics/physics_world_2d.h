@@ -68,6 +68,8 @@ private:
         Transform2D parent_transform;
         bool dirty = false;
         uint32_t group = kNoGroup;  // where it is filed
+        // A filed body's shapes when it has more than one (its obstacle record holds the first); empty for the
+        // many bodies with one, whose refiling then writes no block of their own.
         std::vector<RoundedBox> shapes;
     };
     // What a sweep reads of each candidate, by slot, apart from the entries: one small record whose first shape
@@ -121,6 +123,7 @@ private:
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> candidates_;
     std::vector<LayerGroup> groups_;
+    std::vector<RoundedBox> placing_;  // the shapes refresh places, kept so that it does not allocate
     uint64_t next_serial_ = 1;
     size_t body_count_ = 0;
     ConnectionId physics_connection_ = 0;
