@@ -29,6 +29,7 @@ struct ContactKey {
 };
 
 Rect2 bounds_of(std::span<const RoundedBox> shapes) {
+    if (shapes.size() == 1) return shapes.front().bounds();
     Rect2 bounds = shapes.front().bounds();
     for (const RoundedBox& shape : shapes.subspan(1)) bounds = bounds.merge(shape.bounds());
     return bounds;
