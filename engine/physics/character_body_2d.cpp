@@ -37,14 +37,21 @@ bool CharacterBody2D::move_and_slide(double delta) {
     PhysicsWorld2D* world = get_world_2d();
     const CanvasItem* parent = world ? world->parent_of(*this) : get_parent_item();
     const Transform2D parent_global = parent ? parent->get_global_transform() : Transform2D();
-    const Transform2D global = parent ? parent_global * get_transform() : get_transform();
     const auto move_to = [&](Vector2 position) {
         set_position(parent ? parent_global.xform_inv(position) : position);
     };
-    const Vector2 start = global.origin;
+    // The origin of parent_global * get_transform(), without the rest of the product.
+    const Vector2 start = parent ? parent_global.xform(get_position()) : get_position();
     std::vector<RoundedBox>& shapes = moving_shapes_;
     shapes.clear();
-    if (world) shapes_at(global, shapes);
+    if (world) {
+        // Most movers are where the world last placed them: they moved last step, and it refiled them since.
+        if (const auto placed = parent ? world->placed_shapes(*this, parent_global) : std::nullopt) {
+            shapes.assign(placed->begin(), placed->end());
+        } else {
+            shapes_at(parent ? parent_global * get_transform() : get_transform(), shapes);
+        }
+    }
     if (shapes.empty()) {
         if (motion != Vector2{}) move_to(start + motion);
         return false;

@@ -92,16 +92,24 @@ std::vector<RoundedBox> PhysicsBody2D::shapes_at(const Transform2D& global) cons
 
 void PhysicsBody2D::shapes_at(const Transform2D& global, std::vector<RoundedBox>& shapes) const {
     if (colliders_stale_) {
-        placed_colliders_.clear();
+        placed_count_ = 0;
+        more_placed_.clear();
         for (const CollisionShape2D* collider : colliders_) {
-            if (collider->get_shape().get_type() != Shape2D::Type::None) {
-                placed_colliders_.push_back({collider->get_shape(), collider->get_transform()});
+            if (collider->get_shape().get_type() == Shape2D::Type::None) continue;
+            const PlacedCollider placed{collider->get_shape(), collider->get_transform()};
+            if (placed_count_ == 0) {
+                first_placed_ = placed;
+            } else {
+                more_placed_.push_back(placed);
             }
+            ++placed_count_;
         }
         colliders_stale_ = false;
     }
     shapes.clear();
-    for (const PlacedCollider& collider : placed_colliders_) {
+    if (placed_count_ == 0) return;
+    shapes.push_back(place_shape(first_placed_.shape, global * first_placed_.transform));
+    for (const PlacedCollider& collider : more_placed_) {
         shapes.push_back(place_shape(collider.shape, global * collider.transform));
     }
 }

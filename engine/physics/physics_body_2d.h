@@ -81,12 +81,15 @@ private:
     // Its colliders inside the tree, in the order they entered it.
     std::vector<const CollisionShape2D*> colliders_;
     // Their shapes and transforms, read again only after one changed: most bodies move every step while their
-    // colliders stay put, and reading each collider node costs a cache miss.
+    // colliders stay put, and reading each collider node costs a cache miss. The first is kept in the body itself,
+    // since most bodies have only that one and a block of its own would cost another miss.
     struct PlacedCollider {
         Shape2D shape;
         Transform2D transform;
     };
-    mutable std::vector<PlacedCollider> placed_colliders_;
+    mutable PlacedCollider first_placed_;
+    mutable std::vector<PlacedCollider> more_placed_;
+    mutable size_t placed_count_ = 0;
     mutable bool colliders_stale_ = true;
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;

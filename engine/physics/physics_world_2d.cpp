@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world_2d.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <memory>
 #include <unordered_map>
 
@@ -27,9 +29,20 @@ struct ContactKey {
 };
 
 Rect2 bounds_of(std::span<const RoundedBox> shapes) {
+    if (shapes.size() == 1) return shapes.front().bounds();
     Rect2 bounds = shapes.front().bounds();
     for (const RoundedBox& shape : shapes.subspan(1)) bounds = bounds.merge(shape.bounds());
     return bounds;
+}
+
+// The area `bounds` sweeps along `motion`, grown by a pixel: Rect2::merge and grow, with the min and max inlined.
+Rect2 swept_area(const Rect2& bounds, Vector2 motion) {
+    const Vector2 moved = bounds.position + motion;
+    const Vector2 moved_end = moved + bounds.size;
+    const Vector2 end = bounds.end();
+    const Vector2 lo{float_min(bounds.position.x, moved.x), float_min(bounds.position.y, moved.y)};
+    const Vector2 hi{float_max(end.x, moved_end.x), float_max(end.y, moved_end.y)};
+    return Rect2(lo, hi - lo).grow(1.0F);
 }
 
 }  // namespace
@@ -133,6 +146,18 @@ void PhysicsWorld2D::mark_moved_with_parents() {
     }
 }
 
+std::optional<std::span<const RoundedBox>> PhysicsWorld2D::placed_shapes(const PhysicsBody2D& body,
+                                                                         const Transform2D& parent_transform) const {
+    const uint32_t slot = body.slot_;
+    const Entry& entry = entries_[slot];
+    if (entry.dirty || !entry.parent) return std::nullopt;
+    // Equal values may still differ in the sign of a zero, which a product carries on.
+    using Bits = std::array<uint32_t, sizeof(Transform2D) / sizeof(uint32_t)>;
+    if (std::bit_cast<Bits>(entry.parent_transform) != std::bit_cast<Bits>(parent_transform)) return std::nullopt;
+    if (entry.group == kNoGroup) return std::nullopt;  // the world keeps no shapes of a body it does not file
+    return shapes_of(slot);
+}
+
 void PhysicsWorld2D::refresh() {
     // Nothing moves while the world files: a parent's transform, shared by most movers, is taken once per run.
     const CanvasItem* parent = nullptr;
@@ -146,17 +171,23 @@ void PhysicsWorld2D::refresh() {
             parent_transform = parent->get_global_transform();
         }
         entry.parent_transform = entry.parent ? parent_transform : Transform2D();
-        entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), entry.shapes);
+        std::vector<RoundedBox>& shapes = placing_;
+        entry.body->shapes_at(entry.parent_transform * entry.body->get_transform(), shapes);
         const uint32_t layer = entry.body->layer_;
-        if (entry.shapes.empty() || layer == 0) {
+        if (shapes.empty() || layer == 0) {
             unfile(slot);
             continue;
         }
         if (entry.group != kNoGroup && groups_[entry.group].layer != layer) unfile(slot);
         if (entry.group == kNoGroup) entry.group = group_for(layer);
         if (slot >= obstacles_.size()) obstacles_.resize(entries_.size());
-        obstacles_[slot] = {entry.shapes.front(), static_cast<uint32_t>(entry.shapes.size()), entry.serial};
-        groups_[entry.group].grid.place(slot, bounds_of(entry.shapes));
+        obstacles_[slot] = {shapes.front(), static_cast<uint32_t>(shapes.size()), entry.serial};
+        if (shapes.size() > 1) {
+            entry.shapes = shapes;
+        } else if (!entry.shapes.empty()) {
+            entry.shapes.clear();
+        }
+        groups_[entry.group].grid.place(slot, bounds_of(shapes));
     }
     dirty_.clear();
 }
@@ -206,8 +237,7 @@ MotionResult PhysicsWorld2D::cast_motion(std::span<const RoundedBox> shapes, Vec
         return result;
     }
     refresh();
-    const Rect2 start = bounds_of(shapes);
-    const Rect2 area = start.merge({start.position + motion, start.size}).grow(1.0F);
+    const Rect2 area = swept_area(bounds_of(shapes), motion);
 
     bool found = false;
     ContactKey best{};
@@ -292,8 +322,8 @@ std::vector<PhysicsBody2D*> PhysicsWorld2D::intersect_point(Vector2 point, uint3
     refresh();
     std::vector<uint32_t> holding;
     for (const uint32_t slot : candidates(Rect2(point, {}).grow(1.0F), mask, nullptr, exclude)) {
-        const Entry& entry = entries_[slot];
-        if (std::any_of(entry.shapes.begin(), entry.shapes.end(),
+        const std::span<const RoundedBox> shapes = shapes_of(slot);
+        if (std::any_of(shapes.begin(), shapes.end(),
                         [point](const RoundedBox& shape) { return shape.contains(point); })) {
             holding.push_back(slot);
         }

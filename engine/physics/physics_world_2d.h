@@ -6,6 +6,7 @@
 // the same distance the body that joined the world first wins.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -67,6 +68,8 @@ private:
         Transform2D parent_transform;
         bool dirty = false;
         uint32_t group = kNoGroup;  // where it is filed
+        // A filed body's shapes when it has more than one (its obstacle record holds the first); empty for the
+        // many bodies with one, whose refiling then writes no block of their own.
         std::vector<RoundedBox> shapes;
     };
     // What a sweep reads of each candidate, by slot, apart from the entries: one small record whose first shape
@@ -88,6 +91,11 @@ private:
 
     // The canvas item a body in this world hangs under, as it was when the body joined.
     const CanvasItem* parent_of(const PhysicsBody2D& body) const { return entries_[body.slot_].parent; }
+    // The body's shapes as the last refresh placed them, when nothing about the body has changed since and its
+    // parent item still has the transform `parent_transform` (to the bit); else none. A mover reads them instead
+    // of placing its shapes again.
+    std::optional<std::span<const RoundedBox>> placed_shapes(const PhysicsBody2D& body,
+                                                             const Transform2D& parent_transform) const;
     void add_body(PhysicsBody2D& body);
     void remove_body(PhysicsBody2D& body);
     void mark_dirty(uint32_t slot);
@@ -115,6 +123,7 @@ private:
     std::vector<uint32_t> dirty_;
     std::vector<uint32_t> candidates_;
     std::vector<LayerGroup> groups_;
+    std::vector<RoundedBox> placing_;  // the shapes refresh places, kept so that it does not allocate
     uint64_t next_serial_ = 1;
     size_t body_count_ = 0;
     ConnectionId physics_connection_ = 0;

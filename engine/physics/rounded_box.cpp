@@ -9,6 +9,7 @@ namespace {
 
 float sign_of(float value) { return value < 0.0F ? -1.0F : 1.0F; }
 
+
 // For a point inside the box, relative to its centre: the outward normal of the nearest side.
 Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
     const Vector2 beyond = offset.abs() - half_extents;
@@ -24,8 +25,8 @@ Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
 
 float RoundedBox::signed_distance(Vector2 point) const {
     const Vector2 beyond = (point - center).abs() - half_extents;
-    const Vector2 outside{std::fmax(beyond.x, 0.0F), std::fmax(beyond.y, 0.0F)};
-    return outside.length() + std::fmin(std::fmax(beyond.x, beyond.y), 0.0F) - radius;
+    const Vector2 outside{float_max(beyond.x, 0.0F), float_max(beyond.y, 0.0F)};
+    return outside.length() + float_min(float_max(beyond.x, beyond.y), 0.0F) - radius;
 }
 
 std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const RoundedBox& box) {
@@ -54,7 +55,11 @@ std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const Rou
     const auto on_face = [](float along, float reach, float heading) {
         return std::fabs(along) < reach || (std::fabs(along) == reach && heading * along < 0.0F);
     };
+    // A box without extent (a circle's sum with a circle, most of a crowd's tests) has faces of no length, which
+    // no segment enters, and its four corners are one.
+    const bool has_faces = half != Vector2{};
     for (const float side : {1.0F, -1.0F}) {
+        if (!has_faces) break;
         if (motion.x * side < 0.0F) {
             const float fraction = (side * (half.x + radius) - offset.x) / motion.x;
             if (on_face(offset.y + motion.y * fraction, half.y, motion.y)) consider(fraction, {side, 0.0F});
@@ -67,8 +72,7 @@ std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const Rou
     const float a = motion.length_squared();
     if (radius > 0.0F && a > 0.0F) {
         const Vector2 corners[] = {{half.x, half.y}, {-half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
-        // A circle's four corners are one (circles meeting circles are most of a crowd's tests).
-        const size_t corner_count = half == Vector2{} ? 1 : 4;
+        const size_t corner_count = has_faces ? 4 : 1;
         for (const Vector2 corner : std::span(corners, corner_count)) {
             const Vector2 from_corner = offset - corner;
             const float b = from_corner.dot(motion);

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// std::fmax and std::fmin without the library calls they compile to: the same for every input, NaN included, but
+// for the sign of a zero result. For values that are only compared, or offset before they are.
+inline float float_max(float a, float b) { return a > b || b != b ? a : b; }
+inline float float_min(float a, float b) { return a < b || b != b ? a : b; }
+
 struct RoundedBox {
     Vector2 center;
     Vector2 half_extents;
