@@ -65,7 +65,8 @@ struct Battle {
         tree.set_current_scene(scene);
         hero = scene->add_child(std::make_unique<EnduringHero>());
         hero->_rng.set_seed(5);
-        hero->health = hero->max_health = 1e15;
+        // The armour step rescales the maximum from its base every step, so the base must be raised too.
+        hero->health = hero->max_health = hero->_base_max_health = 1e15;
         hero->_time_remaining = hero->_run_duration = 1e9;
         hero->_stage_start_pending = false;
         hero->_kill_goal = 1'000'000;

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "engine/core/error.h"
+#include "engine/core/strings.h"
 #include "engine/core/text_escape.h"
 #include "engine/core/variant.h"
 
@@ -80,19 +81,13 @@ private:
         Dictionary values;  // string keys, in insertion order
     };
 
-    // Looks names up without making a string of them.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-
     const Section* find_section(std::string_view name) const;
     Section* find_section(std::string_view name);
     Section& add_section(std::string name);
 
     std::vector<Section> sections_;
     // Section name -> place in sections_, so that no lookup scans (a file may hold very many sections).
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> index_;
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index_;  // looked up by views
     std::string error_message_;
     int error_line_ = 0;
 };
