@@ -486,6 +486,56 @@ TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
     }
 }
 
+// Input routed from inside a pass brings the step lists up to date for the event; the pass goes on over the
+// nodes it began with, and the changes show from the next pass.
+TEST(SceneTree, InputRoutedDuringAPassLeavesThatPassAsItBegan) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& root, Journal& journal)> change;
+        Names this_pass;
+        Names next_pass;
+        Names inputs;
+    };
+    const Case cases[] = {
+        {"a node entered first",
+         [](Node& root, Journal& journal) { root.add_child<Probe>("E", journal)->set_physics_process_priority(-1); },
+         {"A", "B", "C", "D"},
+         {"E", "A", "B", "C", "D"},
+         {"E", "D", "C", "B", "A"}},
+        {"the order changed",
+         [](Node& root, Journal&) { root.move_child(root.get_node("D"), 0); },
+         {"A", "B", "C", "D"},
+         {"D", "A", "B", "C"},
+         {"C", "B", "A", "D"}},
+        {"one yet to step freed", [](Node& root, Journal&) { root.remove_child(root.get_node("C")); },
+         {"A", "B", "D"}, {"A", "B", "D"}, {"D", "B", "A"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
+        tree.iterate(kStep);
+        bool changed = false;
+        static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
+            if (!changed) {
+                changed = true;
+                test.change(*root, journal);
+                InputEvent event;
+                tree.dispatch_input(event);
+            }
+        };
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.this_pass);
+        EXPECT_EQ(names_with(journal, "input"), test.inputs);
+        journal.clear();
+        tree.iterate(kStep);
+        EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
+    }
+}
+
 // Kinds that act in one step only; the other callback keeps Node's default.
 class Journalling : public Node {
 public:
