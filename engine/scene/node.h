@@ -183,8 +183,9 @@ protected:
     // mostly passive nodes steps only those that act. An override must not call Node's own.
     virtual void _process(double delta);
     virtual void _physics_process(double delta);
-    virtual void _input(InputEvent& /*event*/) {}
-    virtual void _unhandled_input(InputEvent& /*event*/) {}
+    // Likewise, a class that keeps both input defaults is left out of input routing once it has had both.
+    virtual void _input(InputEvent& event);
+    virtual void _unhandled_input(InputEvent& event);
     virtual void _notification(int /*what*/) {}
 
     // Hooks for engine node kinds (2D nodes, controls); overrides call their base class first.
@@ -222,6 +223,7 @@ private:
         __builtin_prefetch(this);
         __builtin_prefetch(&tree_);
     }
+    void input_default_ran(bool& which);
     // Takes every node of the subtree out of the registry, then deletes it.
     static void destroy(std::unique_ptr<Node> node);
     void begin_destroy_subtree();
@@ -237,6 +239,7 @@ private:
     // Cleared by the defaults of _process / _physics_process: the class does nothing in that step.
     bool process_acts_ = true;
     bool physics_process_acts_ = true;
+    bool input_acts_ = true;  // cleared once both input defaults have run
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -263,6 +266,8 @@ private:
     bool queued_for_deletion_ = false;
     bool leaving_ = false;  // its exit from the tree is running
     bool awaiting_step_place_ = false;  // entered; the tree places it in its step lists at their next use
+    bool input_default_ran_ = false;
+    bool unhandled_input_default_ran_ = false;
 };
 
 namespace detail {

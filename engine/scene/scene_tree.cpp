@@ -72,7 +72,7 @@ bool SceneTree::steps_process(const Node& node) { return node.process_enabled_ &
 bool SceneTree::steps_physics(const Node& node) {
     return node.physics_process_enabled_ && node.physics_process_acts_;
 }
-bool SceneTree::steps_input(const Node& node) { return node.input_enabled_; }
+bool SceneTree::steps_input(const Node& node) { return node.input_enabled_ && node.input_acts_; }
 
 void call_deferred(Object* target, std::function<void()> call) {
     SceneTree* tree = SceneTree::current();
@@ -548,7 +548,7 @@ void SceneTree::dispatch_input(InputEvent& event) {
     const auto deliver = [&](void (Node::*stage)(InputEvent&)) {
         for (auto it = order.rbegin(); it != order.rend() && !event.is_handled(); ++it) {
             Node* node = present(*it);
-            if (node && node->input_enabled_ && node->can_process()) {
+            if (node && steps_input(*node) && node->can_process()) {
                 (node->*stage)(event);
             }
         }

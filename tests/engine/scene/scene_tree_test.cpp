@@ -731,6 +731,63 @@ TEST(SceneTree, InputRoutingStopsWhereTheEventIsHandled) {
     }
 }
 
+class InputOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _input(InputEvent&) override { note("input"); }
+};
+
+class UnhandledOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _unhandled_input(InputEvent&) override { note("unhandled"); }
+};
+
+// Nodes that keep the input defaults drop out of routing; a node that overrides one stage keeps getting it after
+// the default of the other has run, however the events before were handled and whoever entered between them.
+TEST(SceneTree, NodesThatIgnoreInputLeaveItsRoutingWithoutChangingWhatTheOthersGet) {
+    struct Case {
+        const char* name;
+        std::vector<bool> gui_handles;  // per event
+    };
+    const Case cases[] = {
+        {"every event unhandled", {false, false, false, false}},
+        {"the first ones handled by the gui", {true, true, false, false}},
+        {"handled and unhandled in turn", {false, true, false, true}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        Node* quiet = root->add_child<Node>("Quiet");
+        root->add_child<InputOnly>("I", journal);
+        root->add_child<Node>("Holder")->add_child<UnhandledOnly>("U", journal);
+        root->add_child<Probe>("P", journal);
+        bool handles = false;
+        tree.set_gui_input_handler([&](InputEvent& event) { event.set_handled(handles); });
+        for (size_t i = 0; i < test.gui_handles.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (i == 2) {
+                quiet->add_child<UnhandledOnly>("U2", journal);
+                root->add_child<Node>("Late")->add_child<InputOnly>("I2", journal);
+            }
+            handles = test.gui_handles[i];
+            journal.clear();
+            InputEvent event;
+            tree.dispatch_input(event);
+            const Names inputs = i < 2 ? Names{"P", "I"} : Names{"I2", "P", "I"};
+            const Names unhandled = handles ? Names{} : i < 2 ? Names{"P", "U"} : Names{"P", "U", "U2"};
+            EXPECT_EQ(names_with(journal, "input"), inputs);
+            EXPECT_EQ(names_with(journal, "unhandled"), unhandled);
+        }
+    }
+}
+
 TEST(SceneTree, AppEventsReachEveryNodeAndTheTreeSignal) {
     using E = SceneTree::AppEvent;
     struct Case {
