@@ -234,6 +234,8 @@ private:
     // A child item kept its global transform over this one's since it was last dropped: a move that finds none
     // touches no child.
     mutable bool child_global_kept_ = false;
+    // Beside the global transform, which whoever asks for a redraw has mostly just read.
+    bool redraw_pending_ = true;
     // Kept while inside a tree, beside the global transform that their readers read too: the ancestry of an item
     // changes only by leaving and entering again.
     Viewport* viewport_ = nullptr;
@@ -241,7 +243,6 @@ private:
     // What the frame walk reads of every item comes last, in as few cache lines as it takes, right before the
     // fields of the derived kinds (a 2D node's transform).
     std::map<std::string, Variant, std::less<>> item_parameters_;
-    bool redraw_pending_ = true;
     bool drawing_ = false;
     CanvasCommands commands_;
     bool visible_ = true;

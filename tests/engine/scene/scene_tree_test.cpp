@@ -445,6 +445,34 @@ TEST(SceneTree, NodesEnteringAmongManyThatLeftStepInTheirOwnPlace) {
     }
 }
 
+// Steps probes A, B, C, D under the root, runs `change` from B's fixed step, and journals that pass and the next.
+struct PassesAroundAChange {
+    Names this_pass;
+    Names next_pass;
+    Names inputs;
+};
+PassesAroundAChange passes_around_a_change(const std::function<void(Node& root, Journal& journal)>& change) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
+    tree.iterate(kStep);
+    bool changed = false;
+    static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
+        if (!changed) {
+            changed = true;
+            change(*root, journal);
+        }
+    };
+    journal.clear();
+    tree.iterate(kStep);
+    PassesAroundAChange passes{names_with(journal, "physics"), {}, names_with(journal, "input")};
+    journal.clear();
+    tree.iterate(kStep);
+    passes.next_pass = names_with(journal, "physics");
+    return passes;
+}
+
 // A node that changes its priority, or leaves and comes back, while a pass runs keeps the step it had in that
 // pass (when the pass had not reached it yet) and steps at its new place from the next pass on.
 TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
@@ -465,24 +493,10 @@ TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Journal journal;
-        SceneTree tree;
-        Node* root = tree.get_root();
-        for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
-        tree.iterate(kStep);
-        bool changed = false;
-        static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
-            if (!changed) {
-                changed = true;
-                test.change(*root, *root->get_node("C"));
-            }
-        };
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.this_pass);
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
+        const PassesAroundAChange passes =
+            passes_around_a_change([&](Node& root, Journal&) { test.change(root, *root.get_node("C")); });
+        EXPECT_EQ(passes.this_pass, test.this_pass);
+        EXPECT_EQ(passes.next_pass, test.next_pass);
     }
 }
 
@@ -512,27 +526,14 @@ TEST(SceneTree, InputRoutedDuringAPassLeavesThatPassAsItBegan) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Journal journal;
-        SceneTree tree;
-        Node* root = tree.get_root();
-        for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
-        tree.iterate(kStep);
-        bool changed = false;
-        static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
-            if (!changed) {
-                changed = true;
-                test.change(*root, journal);
-                InputEvent event;
-                tree.dispatch_input(event);
-            }
-        };
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.this_pass);
-        EXPECT_EQ(names_with(journal, "input"), test.inputs);
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
+        const PassesAroundAChange passes = passes_around_a_change([&](Node& root, Journal& journal) {
+            test.change(root, journal);
+            InputEvent event;
+            root.get_tree()->dispatch_input(event);
+        });
+        EXPECT_EQ(passes.this_pass, test.this_pass);
+        EXPECT_EQ(passes.next_pass, test.next_pass);
+        EXPECT_EQ(passes.inputs, test.inputs);
     }
 }
 
