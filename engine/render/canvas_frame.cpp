@@ -187,20 +187,29 @@ private:
     }
 
     void visit_in_tree_order(CanvasItem& item, const DrawEntry* shown, const Inherited& mine, size_t pass) {
+        // The children are read once: those behind the parent are visited at once, the others noted for after it
+        // on a stack the walks below share.
+        const size_t first = in_front_.size();
         for (int i = 0; i < item.get_child_count(); ++i) {
-            CanvasItem* child = as_canvas_item(item.get_child(i));
-            if (child && child->is_show_behind_parent()) visit_child(*child, &mine, pass);
-        }
-        emit(shown, pass);
-        for (int i = 0; i < item.get_child_count(); ++i) {
-            Node& node = *item.get_child(i);
-            CanvasItem* child = as_canvas_item(&node);
-            if (!child) {
-                walk_node(node, pass);
-            } else if (!child->is_show_behind_parent()) {
+            Node* node = item.get_child(i);
+            CanvasItem* child = as_canvas_item(node);
+            if (child && child->is_show_behind_parent()) {
                 visit_child(*child, &mine, pass);
+            } else {
+                in_front_.push_back(node);
             }
         }
+        emit(shown, pass);
+        const size_t last = in_front_.size();
+        for (size_t i = first; i < last; ++i) {
+            Node& node = *in_front_[i];
+            if (CanvasItem* child = as_canvas_item(&node)) {
+                visit_child(*child, &mine, pass);
+            } else {
+                walk_node(node, pass);
+            }
+        }
+        in_front_.resize(first);
     }
 
     // After the walk below `item`: the box around what its subtree draws, kept while every child is a visible item
@@ -280,6 +289,7 @@ private:
     Rect2i target_rect_;
     Vector2 target_;
     std::vector<Transform2D> pass_to_target_;  // by pass: its canvas → target pixels
+    std::vector<Node*> in_front_;  // children still to visit after their parent, of every item being visited
     bool keep_boxes_;
     int32_t root_scissor_ = -1;
 };

@@ -32,6 +32,7 @@ void CanvasItem::engine_notification(int what) {
     if (what == NotificationEnterTree) {
         // Entering draws afresh: what an item draws may depend on where it is.
         viewport_ = Viewport::of(*this);
+        canvas_layer_ = find_canvas_layer();
         redraw_pending_ = true;
         viewport_->queue_redraw(*this);
         // Whatever changed below it while it was out of the tree went unseen.
@@ -39,6 +40,7 @@ void CanvasItem::engine_notification(int what) {
         drop_drawn_box_above();
     } else if (what == NotificationExitTree) {
         viewport_ = nullptr;
+        canvas_layer_ = nullptr;
         drop_global_transform();
         drop_drawn_box_above();
     }
@@ -183,7 +185,9 @@ Transform2D CanvasItem::get_canvas_transform() const {
 
 CanvasItem* CanvasItem::get_parent_item() const { return as_canvas_item(get_parent()); }
 
-CanvasLayer* CanvasItem::get_canvas_layer() const {
+CanvasLayer* CanvasItem::get_canvas_layer() const { return viewport_ ? canvas_layer_ : find_canvas_layer(); }
+
+CanvasLayer* CanvasItem::find_canvas_layer() const {
     for (Node* up = get_parent(); up; up = up->get_parent()) {
         if (CanvasLayer* layer = as_canvas_layer(up)) {
             return layer;

@@ -225,6 +225,7 @@ private:
     // Draw-step coordinates → window pixels, as they stand while the step runs.
     Transform2D get_text_screen_transform() const;
     void visibility_changed_in_tree();
+    CanvasLayer* find_canvas_layer() const;
     Transform2D compute_global_transform() const;
 
     // Valid only inside the tree and only over a valid parent item's, so an item without one has none below it.
@@ -233,10 +234,15 @@ private:
     // A child item kept its global transform over this one's since it was last dropped: a move that finds none
     // touches no child.
     mutable bool child_global_kept_ = false;
+    // Beside the global transform, which whoever asks for a redraw has mostly just read.
+    bool redraw_pending_ = true;
+    // Kept while inside a tree, beside the global transform that their readers read too: the ancestry of an item
+    // changes only by leaving and entering again.
+    Viewport* viewport_ = nullptr;
+    CanvasLayer* canvas_layer_ = nullptr;  // the nearest above, or null for the world canvas
     // What the frame walk reads of every item comes last, in as few cache lines as it takes, right before the
     // fields of the derived kinds (a 2D node's transform).
     std::map<std::string, Variant, std::less<>> item_parameters_;
-    bool redraw_pending_ = true;
     bool drawing_ = false;
     CanvasCommands commands_;
     bool visible_ = true;
@@ -252,7 +258,6 @@ private:
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     std::shared_ptr<ShaderMaterial> material_;
-    Viewport* viewport_ = nullptr;  // while inside a tree
     bool transform_tracked_ = false;
     // Kept by the frame walk: whether drawn_box_ holds, whether the subtree draws at all, and the box around what
     // it draws, in local coordinates.

@@ -439,6 +439,20 @@ void Node::_physics_process(double /*delta*/) {
     }
 }
 
+void Node::_input(InputEvent& /*event*/) { input_default_ran(input_default_ran_); }
+
+void Node::_unhandled_input(InputEvent& /*event*/) { input_default_ran(unhandled_input_default_ran_); }
+
+void Node::input_default_ran(bool& which) {
+    which = true;
+    if (input_default_ran_ && unhandled_input_default_ran_ && input_acts_) {
+        input_acts_ = false;
+        if (tree_) {
+            tree_->step_entry_retired();
+        }
+    }
+}
+
 void Node::set_process(bool enabled) {
     if (process_enabled_ != enabled) {
         process_enabled_ = enabled;

@@ -183,8 +183,9 @@ protected:
     // mostly passive nodes steps only those that act. An override must not call Node's own.
     virtual void _process(double delta);
     virtual void _physics_process(double delta);
-    virtual void _input(InputEvent& /*event*/) {}
-    virtual void _unhandled_input(InputEvent& /*event*/) {}
+    // Likewise, a class that keeps both input defaults is left out of input routing once it has had both.
+    virtual void _input(InputEvent& event);
+    virtual void _unhandled_input(InputEvent& event);
     virtual void _notification(int /*what*/) {}
 
     // Hooks for engine node kinds (2D nodes, controls); overrides call their base class first.
@@ -217,9 +218,28 @@ private:
     void mark_order_changed() const;
     // A switch or priority change moves only this node's own entries in the step lists.
     void mark_step_entry_changed();
+    // For a step walk that reaches this node shortly: brings what it reads toward the cache.
+    void prefetch_step_state() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&tree_);
+    }
+    void input_default_ran(bool& which);
     // Takes every node of the subtree out of the registry, then deletes it.
     static void destroy(std::unique_ptr<Node> node);
     void begin_destroy_subtree();
+
+    // What the step walks read of every node, together at the front.
+    SceneTree* tree_ = nullptr;
+    uint32_t step_stamp_ = 0;  // bumped each time the tree places it: tells its live step entries from dead ones
+    ProcessMode process_mode_ = ProcessMode::Inherit;
+    ProcessMode resolved_mode_ = ProcessMode::Pausable;  // never Inherit; valid inside the tree
+    bool process_enabled_ = true;
+    bool physics_process_enabled_ = true;
+    bool input_enabled_ = true;
+    // Cleared by the defaults of _process / _physics_process: the class does nothing in that step.
+    bool process_acts_ = true;
+    bool physics_process_acts_ = true;
+    bool input_acts_ = true;  // cleared once both input defaults have run
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -237,25 +257,17 @@ private:
     };
     // stem → where the next numbering search starts
     mutable std::unordered_map<std::string, uint64_t, NameHash, std::equal_to<>> next_suffix_;
-    SceneTree* tree_ = nullptr;
     std::vector<std::string> groups_;
 
-    ProcessMode process_mode_ = ProcessMode::Inherit;
-    ProcessMode resolved_mode_ = ProcessMode::Pausable;  // never Inherit; valid inside the tree
     int process_priority_ = 0;
     int physics_process_priority_ = 0;
-    bool process_enabled_ = true;
-    bool physics_process_enabled_ = true;
-    bool input_enabled_ = true;
-    // Cleared by the defaults of _process / _physics_process: the class does nothing in that step.
-    bool process_acts_ = true;
-    bool physics_process_acts_ = true;
 
     bool ready_done_ = false;
     bool queued_for_deletion_ = false;
     bool leaving_ = false;  // its exit from the tree is running
     bool awaiting_step_place_ = false;  // entered; the tree places it in its step lists at their next use
-    uint32_t step_stamp_ = 0;  // bumped each time the tree places it: tells its live step entries from dead ones
+    bool input_default_ran_ = false;
+    bool unhandled_input_default_ran_ = false;
 };
 
 namespace detail {

@@ -40,6 +40,13 @@ public:
         const Slot& slot = slots_[index];
         return slot.generation == generation ? slot.object : nullptr;
     }
+    // For a walk over many ids: brings the slot of one met shortly toward the cache.
+    void prefetch(ObjectId id) const {
+        const auto index = static_cast<uint32_t>(id);
+        if (index < slots_.size()) {
+            __builtin_prefetch(&slots_[index]);
+        }
+    }
 
 private:
     struct Slot {

@@ -72,7 +72,7 @@ bool SceneTree::steps_process(const Node& node) { return node.process_enabled_ &
 bool SceneTree::steps_physics(const Node& node) {
     return node.physics_process_enabled_ && node.physics_process_acts_;
 }
-bool SceneTree::steps_input(const Node& node) { return node.input_enabled_; }
+bool SceneTree::steps_input(const Node& node) { return node.input_enabled_ && node.input_acts_; }
 
 void call_deferred(Object* target, std::function<void()> call) {
     SceneTree* tree = SceneTree::current();
@@ -136,13 +136,35 @@ double SceneTree::physics_interpolation_fraction() const {
 }
 
 void SceneTree::run_process(double delta) {
-    step_order_ = step_lists().process;
-    for (const StepEntry& entry : step_order_) {
-        Node* node = present(entry);
-        if (node && steps_process(*node) && node->can_process()) {
-            node->_process(delta);
+    walk_step_list(step_lists().process, [delta](Node& node) {
+        if (steps_process(node) && node.can_process()) {
+            node._process(delta);
+        }
+    });
+}
+
+template <typename Visit>
+void SceneTree::walk_step_list(const std::vector<StepEntry>& list, Visit visit) {
+    // The list is walked where it stands; step_lists() copies it aside before changing it under the walk.
+    walked_ = &list;
+    // Looked up a few entries ahead, so the registry slot and the node are in cache by their turn.
+    constexpr size_t kSlotAhead = 8;
+    constexpr size_t kNodeAhead = 2;
+    for (size_t i = 0; i < walked_->size(); ++i) {
+        const std::vector<StepEntry>& walked = *walked_;
+        if (i + kSlotAhead < walked.size()) {
+            detail::object_slots.prefetch(walked[i + kSlotAhead].node.id());
+        }
+        if (i + kNodeAhead < walked.size()) {
+            if (const Node* ahead = walked[i + kNodeAhead].node.get()) {
+                ahead->prefetch_step_state();
+            }
+        }
+        if (Node* node = present(walked[i])) {
+            visit(*node);
         }
     }
+    walked_ = nullptr;
 }
 
 void SceneTree::run_physics_steps(double delta) {
@@ -156,13 +178,11 @@ void SceneTree::run_physics_steps(double delta) {
     }
     for (int step = 0; step < steps; ++step) {
         physics_frame.emit(kPhysicsStep);
-        step_order_ = step_lists().physics;
-        for (const StepEntry& entry : step_order_) {
-            Node* node = present(entry);
-            if (node && steps_physics(*node) && node->can_process()) {
-                node->_physics_process(kPhysicsStep);
+        walk_step_list(step_lists().physics, [](Node& node) {
+            if (steps_physics(node) && node.can_process()) {
+                node._physics_process(kPhysicsStep);
             }
-        }
+        });
     }
 }
 
@@ -304,6 +324,11 @@ std::vector<Node*> SceneTree::preorder() const {
 }
 
 const SceneTree::StepLists& SceneTree::step_lists() {
+    if (walked_ && walked_ != &walked_aside_) {
+        // Input routed from inside a pass: the pass goes on over the list as it was when it began.
+        walked_aside_ = *walked_;
+        walked_ = &walked_aside_;
+    }
     if (lists_version_ != order_version_) {
         rebuild_step_lists();
         return lists_;
@@ -443,17 +468,23 @@ void SceneTree::insert_in_order(std::vector<StepEntry>& list, const std::vector<
         return;
     }
     std::stable_sort(added.begin(), added.end(), before);
-    std::vector<StepEntry> merged;
-    merged.reserve(list.size() + added.size());
+    std::vector<size_t> places;
+    places.reserve(added.size());
     auto next = list.cbegin();
     for (const Node* node : added) {
-        const auto place = upper_bound_among_present(next, list.cend(), node, before);
-        merged.insert(merged.end(), next, place);
-        merged.push_back(entry_of(*node));
-        next = place;
+        next = upper_bound_among_present(next, list.cend(), node, before);
+        places.push_back(static_cast<size_t>(next - list.cbegin()));
     }
-    merged.insert(merged.end(), next, list.cend());
-    list = std::move(merged);
+    // Filled from the back, so only the entries behind the first place move: none for nodes that step last.
+    size_t read = list.size();
+    list.resize(list.size() + added.size());
+    auto write = list.end();
+    for (size_t k = added.size(); k-- > 0;) {
+        const auto place = list.begin() + static_cast<std::ptrdiff_t>(places[k]);
+        write = std::move_backward(place, list.begin() + static_cast<std::ptrdiff_t>(read), write);
+        *--write = entry_of(*added[k]);
+        read = places[k];
+    }
 }
 
 SceneTree::Group* SceneTree::sorted_group(std::string_view group) {
@@ -517,7 +548,7 @@ void SceneTree::dispatch_input(InputEvent& event) {
     const auto deliver = [&](void (Node::*stage)(InputEvent&)) {
         for (auto it = order.rbegin(); it != order.rend() && !event.is_handled(); ++it) {
             Node* node = present(*it);
-            if (node && node->input_enabled_ && node->can_process()) {
+            if (node && steps_input(*node) && node->can_process()) {
                 (node->*stage)(event);
             }
         }

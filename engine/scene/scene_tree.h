@@ -174,6 +174,9 @@ private:
     Group* sorted_group(std::string_view group);
     static void collect_preorder(Node& node, std::vector<Node*>& out);
     std::vector<Node*> preorder() const;
+    // Visits the present nodes of `list` in order; nodes may change the tree meanwhile.
+    template <typename Visit>
+    void walk_step_list(const std::vector<StepEntry>& list, Visit visit);
     void run_process(double delta);
     void run_physics_steps(double delta);
     void flush_input();
@@ -200,8 +203,9 @@ private:
     // Entries that may have died since the step lists were last swept of them.
     size_t entries_maybe_dead_ = 0;
     static constexpr size_t kDeadEntriesKept = 64;
-    // The pass being run, copied from a step list since nodes may change the tree meanwhile; kept for its storage.
-    std::vector<StepEntry> step_order_;
+    // The step list a pass is walking, and the copy it goes on with when the lists change under it.
+    const std::vector<StepEntry>* walked_ = nullptr;
+    std::vector<StepEntry> walked_aside_;
 
     std::function<void(InputEvent&)> gui_input_handler_;
     std::function<void()> draw_stage_;

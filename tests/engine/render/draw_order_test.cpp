@@ -74,6 +74,20 @@ TEST(DrawOrder, ZTreeOrderBehindParentAndLayers) {
              box(behind, "BehindChild");
          },
          "Behind BehindChild P Front"},
+        {"children behind and in front, nested and among plain nodes, each keep tree order",
+         [](Node* root) {
+             Box* p = box(root, "P");
+             box(p, "F1");
+             Box* b1 = box(p, "B1");
+             b1->set_show_behind_parent(true);
+             box(b1, "B1F");
+             box(b1, "B1B")->set_show_behind_parent(true);
+             box(p->add_child<Node>("Plain"), "Top");
+             Box* f2 = box(p, "F2");
+             box(f2, "F2B")->set_show_behind_parent(true);
+             box(p, "B2")->set_show_behind_parent(true);
+         },
+         "B1B B1 B1F B2 P F1 Top F2B F2"},
         {"items below a plain node are top-level: their z is not relative to anything",
          [](Node* root) {
              Box* p = box(root, "P", 3);

@@ -445,6 +445,34 @@ TEST(SceneTree, NodesEnteringAmongManyThatLeftStepInTheirOwnPlace) {
     }
 }
 
+// Steps probes A, B, C, D under the root, runs `change` from B's fixed step, and journals that pass and the next.
+struct PassesAroundAChange {
+    Names this_pass;
+    Names next_pass;
+    Names inputs;
+};
+PassesAroundAChange passes_around_a_change(const std::function<void(Node& root, Journal& journal)>& change) {
+    Journal journal;
+    SceneTree tree;
+    Node* root = tree.get_root();
+    for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
+    tree.iterate(kStep);
+    bool changed = false;
+    static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
+        if (!changed) {
+            changed = true;
+            change(*root, journal);
+        }
+    };
+    journal.clear();
+    tree.iterate(kStep);
+    PassesAroundAChange passes{names_with(journal, "physics"), {}, names_with(journal, "input")};
+    journal.clear();
+    tree.iterate(kStep);
+    passes.next_pass = names_with(journal, "physics");
+    return passes;
+}
+
 // A node that changes its priority, or leaves and comes back, while a pass runs keeps the step it had in that
 // pass (when the pass had not reached it yet) and steps at its new place from the next pass on.
 TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
@@ -465,24 +493,47 @@ TEST(SceneTree, NodesChangedDuringAPassStepInTheirNewPlaceFromTheNextPass) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Journal journal;
-        SceneTree tree;
-        Node* root = tree.get_root();
-        for (const char* name : {"A", "B", "C", "D"}) root->add_child<Probe>(name, journal);
-        tree.iterate(kStep);
-        bool changed = false;
-        static_cast<Probe*>(root->get_node("B"))->on_physics = [&](Probe&) {
-            if (!changed) {
-                changed = true;
-                test.change(*root, *root->get_node("C"));
-            }
-        };
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.this_pass);
-        journal.clear();
-        tree.iterate(kStep);
-        EXPECT_EQ(names_with(journal, "physics"), test.next_pass);
+        const PassesAroundAChange passes =
+            passes_around_a_change([&](Node& root, Journal&) { test.change(root, *root.get_node("C")); });
+        EXPECT_EQ(passes.this_pass, test.this_pass);
+        EXPECT_EQ(passes.next_pass, test.next_pass);
+    }
+}
+
+// Input routed from inside a pass brings the step lists up to date for the event; the pass goes on over the
+// nodes it began with, and the changes show from the next pass.
+TEST(SceneTree, InputRoutedDuringAPassLeavesThatPassAsItBegan) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& root, Journal& journal)> change;
+        Names this_pass;
+        Names next_pass;
+        Names inputs;
+    };
+    const Case cases[] = {
+        {"a node entered first",
+         [](Node& root, Journal& journal) { root.add_child<Probe>("E", journal)->set_physics_process_priority(-1); },
+         {"A", "B", "C", "D"},
+         {"E", "A", "B", "C", "D"},
+         {"E", "D", "C", "B", "A"}},
+        {"the order changed",
+         [](Node& root, Journal&) { root.move_child(root.get_node("D"), 0); },
+         {"A", "B", "C", "D"},
+         {"D", "A", "B", "C"},
+         {"C", "B", "A", "D"}},
+        {"one yet to step freed", [](Node& root, Journal&) { root.remove_child(root.get_node("C")); },
+         {"A", "B", "D"}, {"A", "B", "D"}, {"D", "B", "A"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PassesAroundAChange passes = passes_around_a_change([&](Node& root, Journal& journal) {
+            test.change(root, journal);
+            InputEvent event;
+            root.get_tree()->dispatch_input(event);
+        });
+        EXPECT_EQ(passes.this_pass, test.this_pass);
+        EXPECT_EQ(passes.next_pass, test.next_pass);
+        EXPECT_EQ(passes.inputs, test.inputs);
     }
 }
 
@@ -678,6 +729,63 @@ TEST(SceneTree, InputRoutingStopsWhereTheEventIsHandled) {
         tree.dispatch_input(event);
         EXPECT_EQ(journal, test.expected);
         EXPECT_EQ(event.is_handled(), !handler.empty());
+    }
+}
+
+class InputOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _input(InputEvent&) override { note("input"); }
+};
+
+class UnhandledOnly : public Journalling {
+public:
+    using Journalling::Journalling;
+
+protected:
+    void _unhandled_input(InputEvent&) override { note("unhandled"); }
+};
+
+// Nodes that keep the input defaults drop out of routing; a node that overrides one stage keeps getting it after
+// the default of the other has run, however the events before were handled and whoever entered between them.
+TEST(SceneTree, NodesThatIgnoreInputLeaveItsRoutingWithoutChangingWhatTheOthersGet) {
+    struct Case {
+        const char* name;
+        std::vector<bool> gui_handles;  // per event
+    };
+    const Case cases[] = {
+        {"every event unhandled", {false, false, false, false}},
+        {"the first ones handled by the gui", {true, true, false, false}},
+        {"handled and unhandled in turn", {false, true, false, true}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Journal journal;
+        SceneTree tree;
+        Node* root = tree.get_root();
+        Node* quiet = root->add_child<Node>("Quiet");
+        root->add_child<InputOnly>("I", journal);
+        root->add_child<Node>("Holder")->add_child<UnhandledOnly>("U", journal);
+        root->add_child<Probe>("P", journal);
+        bool handles = false;
+        tree.set_gui_input_handler([&](InputEvent& event) { event.set_handled(handles); });
+        for (size_t i = 0; i < test.gui_handles.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (i == 2) {
+                quiet->add_child<UnhandledOnly>("U2", journal);
+                root->add_child<Node>("Late")->add_child<InputOnly>("I2", journal);
+            }
+            handles = test.gui_handles[i];
+            journal.clear();
+            InputEvent event;
+            tree.dispatch_input(event);
+            const Names inputs = i < 2 ? Names{"P", "I"} : Names{"I2", "P", "I"};
+            const Names unhandled = handles ? Names{} : i < 2 ? Names{"P", "U"} : Names{"P", "U", "U2"};
+            EXPECT_EQ(names_with(journal, "input"), inputs);
+            EXPECT_EQ(names_with(journal, "unhandled"), unhandled);
+        }
     }
 }
 
