@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/strings.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"
 
@@ -250,13 +251,9 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     Kind kind_ = Kind::Plain;  // beside the children: walks read both
     std::unordered_map<std::string_view, Node*> children_by_name_;  // views of the children's own names
-    // Looked up by views, so that naming a clashing child builds no string but the name it gets.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    // stem → where the next numbering search starts
-    mutable std::unordered_map<std::string, uint64_t, NameHash, std::equal_to<>> next_suffix_;
+    // stem → where the next numbering search starts; looked up by views, so that naming a clashing child builds
+    // no string but the name it gets
+    mutable std::unordered_map<std::string, uint64_t, TextHash, std::equal_to<>> next_suffix_;
     std::vector<std::string> groups_;
 
     int process_priority_ = 0;
