@@ -11,6 +11,9 @@
 
 class CombatTarget {
 public:
+    // The radius of an enemy body's collider, which is also how far beyond a weapon's own reach it is touched.
+    static constexpr double body_radius(bool boss) { return boss ? 30.0 : 13.0; }
+
     double health = 0.0;
     double max_health = 0.0;
     bool is_boss = false;

@@ -166,7 +166,7 @@ void Enemy::_ready() {
     if (MobAttack::enabled(*this)) _mob_attack_timer = MobAttack::initial_cooldown(*this);
 
     auto collider =
-        std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(is_boss ? 30.0F : 13.0F));
+        std::make_unique<engine::CollisionShape2D>("Collider", engine::Shape2D::circle(static_cast<float>(body_radius(is_boss))));
     collider->set_process(false);
     collider->set_physics_process(false);
     add_child(std::move(collider));

@@ -25,7 +25,7 @@ bool live(const engine::Weak<WeaponEntity>& entity) {
     return body && !body->is_queued_for_deletion() && !body->is_finished();
 }
 
-double touch_reach(double radius, const CombatTarget& target) { return radius + (target.is_boss ? 30.0 : 13.0); }
+double touch_reach(double radius, const CombatTarget& target) { return radius + CombatTarget::body_radius(target.is_boss); }
 
 }  // namespace
 

@@ -219,9 +219,9 @@ void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t
         build_grid();
     }
     touching.clear();
-    // A boss is touched 30 px further out, so a crowd without one is searched narrower; the slack covers the
+    // A boss is touched further out, so a crowd without one is searched narrower; the slack covers the
     // rounding of places far from the origin.
-    const double span = (radius + (grid_has_boss_ ? 30.0 : 13.0)) * 1.001 + 1.0;
+    const double span = (radius + CombatTarget::body_radius(grid_has_boss_)) * 1.001 + 1.0;
     if (!grid_.empty() && std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(span)) {
         const int64_t left = grid_column(at.x - span);
         const int64_t right = grid_column(at.x + span);
@@ -232,7 +232,7 @@ void WeaponArsenal::enemies_touching(engine::Vector2 at, double radius, uint64_t
             const uint32_t end = grid_starts_[row + static_cast<size_t>(right) + 1];
             for (uint32_t k = grid_starts_[row + static_cast<size_t>(left)]; k < end; ++k) {
                 const GridEntry& entry = grid_[k];
-                const double reach = radius + (entry.boss ? 30.0 : 13.0);
+                const double reach = radius + CombatTarget::body_radius(entry.boss);
                 if (static_cast<double>(entry.place.distance_squared_to(at)) <= reach * reach) {
                     touching.push_back(entry.index);
                 }
@@ -731,7 +731,7 @@ void WeaponEntity::find_contacts(WeaponArsenal& owner) {
         if (last && (hit_interval < 0.0 || age - *last < hit_interval)) continue;
         const CombatTarget* target = enemy.get();
         if (!target || target->health <= 0.0) continue;
-        const double reach = radius + (target->is_boss ? 30.0 : 13.0);
+        const double reach = radius + CombatTarget::body_radius(target->is_boss);
         if (index >= placed && static_cast<double>(at.distance_squared_to(enemy.position())) > reach * reach) continue;
         if (last) {
             *last = age;

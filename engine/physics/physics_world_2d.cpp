@@ -29,7 +29,6 @@ struct ContactKey {
 };
 
 Rect2 bounds_of(std::span<const RoundedBox> shapes) {
-    if (shapes.size() == 1) return shapes.front().bounds();
     Rect2 bounds = shapes.front().bounds();
     for (const RoundedBox& shape : shapes.subspan(1)) bounds = bounds.merge(shape.bounds());
     return bounds;
@@ -184,7 +183,7 @@ void PhysicsWorld2D::refresh() {
         obstacles_[slot] = {shapes.front(), static_cast<uint32_t>(shapes.size()), entry.serial};
         if (shapes.size() > 1) {
             entry.shapes = shapes;
-        } else if (!entry.shapes.empty()) {
+        } else {
             entry.shapes.clear();
         }
         groups_[entry.group].grid.place(slot, bounds_of(shapes));

@@ -9,7 +9,6 @@ namespace {
 
 float sign_of(float value) { return value < 0.0F ? -1.0F : 1.0F; }
 
-
 // For a point inside the box, relative to its centre: the outward normal of the nearest side.
 Vector2 nearest_side_normal(Vector2 offset, Vector2 half_extents) {
     const Vector2 beyond = offset.abs() - half_extents;
@@ -58,15 +57,16 @@ std::optional<SegmentHit> cast_segment(Vector2 origin, Vector2 motion, const Rou
     // A box without extent (a circle's sum with a circle, most of a crowd's tests) has faces of no length, which
     // no segment enters, and its four corners are one.
     const bool has_faces = half != Vector2{};
-    for (const float side : {1.0F, -1.0F}) {
-        if (!has_faces) break;
-        if (motion.x * side < 0.0F) {
-            const float fraction = (side * (half.x + radius) - offset.x) / motion.x;
-            if (on_face(offset.y + motion.y * fraction, half.y, motion.y)) consider(fraction, {side, 0.0F});
-        }
-        if (motion.y * side < 0.0F) {
-            const float fraction = (side * (half.y + radius) - offset.y) / motion.y;
-            if (on_face(offset.x + motion.x * fraction, half.x, motion.x)) consider(fraction, {0.0F, side});
+    if (has_faces) {
+        for (const float side : {1.0F, -1.0F}) {
+            if (motion.x * side < 0.0F) {
+                const float fraction = (side * (half.x + radius) - offset.x) / motion.x;
+                if (on_face(offset.y + motion.y * fraction, half.y, motion.y)) consider(fraction, {side, 0.0F});
+            }
+            if (motion.y * side < 0.0F) {
+                const float fraction = (side * (half.y + radius) - offset.y) / motion.y;
+                if (on_face(offset.x + motion.x * fraction, half.x, motion.x)) consider(fraction, {0.0F, side});
+            }
         }
     }
     const float a = motion.length_squared();
