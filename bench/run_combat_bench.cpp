@@ -5,12 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_spawning.h"
 #include "Scripts/combat/weapon_arsenal.h"
+#include "Scripts/field/damage_ledger.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
@@ -105,6 +108,27 @@ struct Battle {
         return std::chrono::duration<double>(Clock::now() - started).count() / static_cast<double>(state.iterations());
     }
 
+    // Every live enemy's health and place bit for bit, the hero's random state and the ledger's totals: a change
+    // meant to keep the fight as it is must print the same value.
+    uint64_t fight_digest() const {
+        uint64_t digest = 14695981039346656037ULL;
+        const auto mix = [&digest](uint64_t value) {
+            for (int byte = 0; byte < 8; ++byte) digest = (digest ^ ((value >> (byte * 8)) & 0xFFU)) * 1099511628211ULL;
+        };
+        for (const EnemyRef& enemy : hero->_enemies) {
+            const CombatTarget* target = enemy.get();
+            if (target == nullptr) continue;
+            mix(std::bit_cast<uint64_t>(target->health));
+            mix(std::bit_cast<uint32_t>(enemy.position().x));
+            mix(std::bit_cast<uint32_t>(enemy.position().y));
+        }
+        mix(static_cast<uint64_t>(hero->_rng.get_state()));
+        const engine::Dictionary ledger = hero->_damage_ledger->snapshot();
+        mix(std::bit_cast<uint64_t>(ledger.get("dealt_total").as_real()));
+        mix(std::bit_cast<uint64_t>(ledger.get("taken_total").as_real()));
+        return digest;
+    }
+
     engine::LogCapture quiet;
     engine::SceneTree tree;
     EnduringHero* hero = nullptr;
@@ -132,6 +156,7 @@ void BM_WholeRunStep(benchmark::State& state) {
     state.counters["weapon_visuals"] =
         static_cast<double>(battle.tree.get_nodes_in_group("combat_weapon_visuals").size());
     if (reference_seconds > 0.0) state.counters["ratio_to_physics"] = seconds / reference_seconds;
+    std::fprintf(stderr, "fight digest %016llx\n", static_cast<unsigned long long>(battle.fight_digest()));
 }
 BENCHMARK(BM_WholeRunStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
