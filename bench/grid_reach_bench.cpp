@@ -1,6 +1,6 @@
 // A cell change on the game's navigation grid (385 × 385 cells among props) followed by a path query to an end that
 // can't be reached, the query that region labels answer without a search. Each iteration closes a cell and queries,
-// then opens it again and queries: `close_ms` and `open_ms`, each a change with its query. The reference, timed
+// then opens it again and queries: `close_us` and `open_us`, each a change with its query. The reference, timed
 // first in the same run, is labelling every free cell of the same grid by flooding it (`ratio_to_labelling`, of the
 // slower change): what a query paid after every change while the labels were rebuilt whole.
 //
@@ -111,8 +111,8 @@ void run_toggle(benchmark::State& state, GridPathFinder& finder, Vector2i cell) 
     const auto per_change = [&](Clock::duration total) {
         return std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
     };
-    state.counters["close_ms"] = per_change(closing) * 1e3;
-    state.counters["open_ms"] = per_change(opening) * 1e3;
+    state.counters["close_us"] = per_change(closing) * 1e6;
+    state.counters["open_us"] = per_change(opening) * 1e6;
     if (labelling_seconds > 0.0) {
         state.counters["ratio_to_labelling"] = std::max(per_change(closing), per_change(opening)) / labelling_seconds;
     }
