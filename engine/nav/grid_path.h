@@ -2,8 +2,9 @@
 // A* over the free cells of a rectangular grid: moves go to the four side neighbours only, every move costs the same
 // and the straight-line distance between cells is the estimate, so every path found is a shortest one. Among equal
 // shortest paths the choice is fixed by the grid and the query alone, never by earlier queries or the platform.
-// Ends in different connected regions are answered at once from region labels that follow every cell change at a
-// cost bounded by the change's surroundings (see label_solid_cell).
+// Ends in different connected regions are answered at once from region labels that follow every cell change. A
+// change costs a few cells, or when it may cut a region, a walk along the walls near it and the part it cuts off
+// (see label_solid_cell).
 //
 // Queries reuse the finder's scratch buffers, so once warmed up they allocate only their result. That makes one
 // instance unsafe to use from two threads at once; separate instances share nothing.
@@ -74,8 +75,8 @@ private:
     void update_labels(uint32_t index, bool solid);
     void label_freed_cell(uint32_t index);
     void label_solid_cell(uint32_t index);
-    // Relabels all but one of the regions around a new solid cell, one seed cell each; the one left, which keeps
-    // the label `kept`, is the largest or as large as the largest.
+    // Gives fresh labels to all but one of the parts a new solid cell cut apart (one seed cell each); the one left,
+    // the last to be flooded whole, keeps the label `kept`.
     void relabel_pieces(const uint32_t* seeds, uint32_t count, uint32_t kept);
     void label_regions();
     uint32_t new_label();

@@ -116,8 +116,8 @@ TEST(GridRegions, FollowCutsAndJoins) {
 
 enum class Changes {
     scattered,  // single cells anywhere, drifting to 40 % solid
-    walls,      // straight runs of cells closed or opened one by one, as walls and gates
-    props,      // blocks of 3 × 2 cells placed or taken away one cell at a time
+    walls,      // straight runs of cells closed (60 %) or opened one by one, as walls and gates
+    props,      // blocks of 3 × 2 cells placed (60 %) or taken away one cell at a time
 };
 
 struct SequenceCase {
@@ -148,10 +148,10 @@ TEST(GridRegions, MatchLabellingFromScratchOverChangeSequences) {
         for (int step = 0; step < c.steps; ++step) {
             if (pending.empty()) {
                 const Vector2i corner{pick(c.width), pick(c.height)};
-                const bool solid = rng.randi_range(0, 99) < 60;
+                const bool solid = rng.randi_range(0, 99) < (c.changes == Changes::scattered ? 40 : 60);
                 switch (c.changes) {
                 case Changes::scattered:
-                    pending.push_back({corner, rng.randi_range(0, 99) < 40});
+                    pending.push_back({corner, solid});
                     break;
                 case Changes::walls: {
                     const bool across = rng.randi_range(0, 1) == 0;
