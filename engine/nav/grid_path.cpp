@@ -102,7 +102,8 @@ uint32_t turned_left(uint32_t heading) { return (heading + 3) & 3; }
 // 8-connected solid group along one closed outline). Walking the outline from every gap at once, a walk that
 // reaches another gap joins the two; one that comes back to its start has found a part cut off from the rest.
 // The walks stop once at most one part is open, so they cost the shorter way along the walls between the gaps, and
-// relabelling then costs at most twice the cells cut off. A new solid cell in open ground costs only its ring.
+// relabelling then costs at most twice the cells cut off (and a flood's turn). A new solid cell in open ground
+// costs only its ring.
 void GridPathFinder::label_solid_cell(uint32_t index) {
     labels_[index] = 0;
     const uint32_t steps[4] = {1, stride_, 0u - 1, 0u - stride_};
@@ -181,9 +182,9 @@ void GridPathFinder::label_solid_cell(uint32_t index) {
 }
 
 void GridPathFinder::relabel_pieces(const uint32_t* seeds, uint32_t count, uint32_t kept) {
-    // Flooded side by side, a few cells each in turn, so the last one still flooding has done hardly more than the
-    // largest of the others.
-    constexpr uint32_t cells_per_turn = 64;
+    // Flooded side by side, a turn of cells each, so the last one still flooding has done no more than the largest
+    // of the others and a turn. Long turns keep the loop tight; one costs a few microseconds.
+    constexpr uint32_t cells_per_turn = 1024;
     uint32_t piece_labels[4];
     bool flooding[4] = {};
     for (uint32_t p = 0; p < count; ++p) {
