@@ -100,7 +100,7 @@ uint32_t turned_left(uint32_t heading) { return (heading + 3) & 3; }
 // ring of its eight neighbours. Each run of free ring cells with a side neighbour is a gap; two gaps stay in one
 // region exactly when one outline of the solid cells around the new one passes both (a free region borders an
 // 8-connected solid group along one closed outline). Walking the outline from every gap at once, a walk that
-// reaches another gap joins the two; one that comes back to its start has found a part cut off from the rest.
+// reaches another gap joins the two; one that comes back to where it set out has found a part cut off.
 // The walks stop once at most one part is open, so they cost the shorter way along the walls between the gaps, and
 // relabelling then costs at most twice the cells cut off (and a flood's turn). A new solid cell in open ground
 // costs only its ring.
@@ -159,8 +159,9 @@ void GridPathFinder::label_solid_cell(uint32_t index) {
                 --open_parts;
                 continue;
             }
+            // A walker only ever stands on cells of its own region, so passing another gap's cell joins them.
             for (uint32_t other = 0; other < gaps; ++other) {
-                if (part[other] == part[g] || walker != starts[other]) continue;
+                if (part[other] == part[g] || walker.at != starts[other].at) continue;
                 const uint32_t joined = part[other];
                 for (uint32_t h = 0; h < gaps; ++h) {
                     if (part[h] == joined) {
