@@ -56,46 +56,206 @@ void GridPathFinder::set_solid(Vector2i cell, bool solid) {
 }
 
 void GridPathFinder::update_labels(uint32_t index, bool solid) {
+    // Labels are made at the first query, so a grid filled cell by cell before it pays for one labelling.
     if (labels_stale_) return;
-    uint32_t free_neighbours = 0;
-    uint32_t label = 0;
-    bool one_label = true;
-    for (const uint32_t next : {index + 1, index - 1, index + stride_, index - stride_}) {
-        if (cells_[next].stamp == solid_stamp) continue;
-        ++free_neighbours;
-        if (label != 0 && labels_[next] != label) one_label = false;
-        label = labels_[next];
-    }
     if (solid) {
-        // A cell with one way in closes a dead end; with more it may cut its region in two.
-        labels_[index] = 0;
-        if (free_neighbours > 1) labels_stale_ = true;
-    } else if (!one_label) {
-        labels_stale_ = true;  // joins regions
+        label_solid_cell(index);
     } else {
-        labels_[index] = free_neighbours == 0 ? next_label_++ : label;
+        label_freed_cell(index);
+    }
+    // Every cut and every lone freed cell takes a label; relabelling whole now and then keeps their count bounded.
+    if (label_parent_.size() > cells_.size()) labels_stale_ = true;
+}
+
+void GridPathFinder::label_freed_cell(uint32_t index) {
+    uint32_t region = 0;
+    for (const uint32_t next : {index + 1, index - 1, index + stride_, index - stride_}) {
+        if (!free_at(next)) continue;
+        const uint32_t other = region_of(labels_[next]);
+        if (region == 0) {
+            region = other;
+        } else if (other != region) {
+            label_parent_[other] = region;
+        }
+    }
+    labels_[index] = region != 0 ? region : new_label();
+}
+
+namespace {
+
+// A walker along the outline of solid cells, keeping them on its left: the cell it stands on is free and the one
+// on its left solid. Headings run clockwise from east on screen (rows grow downwards).
+struct OutlineWalker {
+    uint32_t at;
+    uint32_t heading;
+    bool operator==(const OutlineWalker&) const = default;
+};
+
+uint32_t turned_right(uint32_t heading) { return (heading + 1) & 3; }
+uint32_t turned_left(uint32_t heading) { return (heading + 3) & 3; }
+
+}  // namespace
+
+// A new solid cell can cut its region only where its free side neighbours are not joined around it through the
+// ring of its eight neighbours. Each run of free ring cells with a side neighbour is a gap; two gaps stay in one
+// region exactly when one outline of the solid cells around the new one passes both (a free region borders an
+// 8-connected solid group along one closed outline). Walking the outline from every gap at once, a walk that
+// reaches another gap joins the two; one that comes back to where it set out has found a part cut off.
+// The walks stop once at most one part is open, so they cost the shorter way along the walls between the gaps, and
+// relabelling then costs at most twice the cells cut off (and a flood's turn). A new solid cell in open ground
+// costs only its ring.
+void GridPathFinder::label_solid_cell(uint32_t index) {
+    labels_[index] = 0;
+    const uint32_t steps[4] = {1, stride_, 0u - 1, 0u - stride_};
+    // Clockwise from east, so ring[2 * h] is the side neighbour at heading h and the corners lie between.
+    const uint32_t ring[8] = {index + 1, index + stride_ + 1, index + stride_, index + stride_ - 1,
+                              index - 1, index - stride_ - 1, index - stride_, index - stride_ + 1};
+    uint32_t solid_on_ring = 0;
+    while (solid_on_ring < 8 && free_at(ring[solid_on_ring])) ++solid_on_ring;
+    if (solid_on_ring == 8) return;
+
+    OutlineWalker starts[4];
+    uint32_t gaps = 0;
+    bool counted = false;  // whether the current run of free ring cells has its gap already
+    for (uint32_t k = 1; k < 8; ++k) {
+        const uint32_t at = (solid_on_ring + k) % 8;
+        if (!free_at(ring[at])) {
+            counted = false;
+            continue;
+        }
+        if (at % 2 == 0 && !counted) {
+            // Standing on the side neighbour with the new cell on its left.
+            const uint32_t side = at / 2;
+            starts[gaps++] = {ring[at], turned_left(side)};
+            counted = true;
+        }
+    }
+    if (gaps < 2) return;
+
+    // part[g]: the part gap g is known to belong to, named by one of its gaps; each open part has one walker.
+    uint32_t part[4] = {0, 1, 2, 3};
+    bool walking[4] = {};
+    OutlineWalker walkers[4];
+    for (uint32_t g = 0; g < gaps; ++g) {
+        walking[g] = true;
+        walkers[g] = starts[g];
+    }
+    uint32_t open_parts = gaps;
+    while (open_parts > 1) {
+        for (uint32_t g = 0; g < gaps && open_parts > 1; ++g) {
+            if (!walking[g]) continue;
+            OutlineWalker& walker = walkers[g];
+            const uint32_t ahead = walker.at + steps[walker.heading];
+            const uint32_t left = turned_left(walker.heading);
+            if (!free_at(ahead)) {
+                walker.heading = turned_right(walker.heading);
+            } else if (!free_at(ahead + steps[left])) {
+                walker.at = ahead;
+            } else {
+                walker = {ahead + steps[left], left};
+            }
+            if (walker == starts[g]) {
+                walking[g] = false;  // its part is cut off from the others
+                --open_parts;
+                continue;
+            }
+            // A walker only ever stands on cells of its own region, so passing another gap's cell joins them.
+            for (uint32_t other = 0; other < gaps; ++other) {
+                if (part[other] == part[g] || walker.at != starts[other].at) continue;
+                const uint32_t joined = part[other];
+                for (uint32_t h = 0; h < gaps; ++h) {
+                    if (part[h] == joined) {
+                        part[h] = part[g];
+                        walking[h] = false;  // walker g goes on along their common outline
+                    }
+                }
+                --open_parts;
+            }
+        }
+    }
+
+    uint32_t seeds[4];
+    uint32_t pieces = 0;
+    for (uint32_t g = 0; g < gaps; ++g) {
+        if (part[g] == g) seeds[pieces++] = starts[g].at;
+    }
+    if (pieces > 1) relabel_pieces(seeds, pieces, region_of(labels_[seeds[0]]));
+}
+
+void GridPathFinder::relabel_pieces(const uint32_t* seeds, uint32_t count, uint32_t kept) {
+    // Flooded side by side, a turn of cells each, so the last one still flooding has done no more than the largest
+    // of the others and a turn. Long turns keep the loop tight; one costs a few microseconds.
+    constexpr uint32_t cells_per_turn = 1024;
+    uint32_t piece_labels[4];
+    bool flooding[4] = {};
+    for (uint32_t p = 0; p < count; ++p) {
+        piece_labels[p] = new_label();
+        labels_[seeds[p]] = piece_labels[p];
+        pieces_[p].assign(1, seeds[p]);
+        flooding[p] = true;
+    }
+    uint32_t left_flooding = count;
+    while (left_flooding > 1) {
+        for (uint32_t p = 0; p < count && left_flooding > 1; ++p) {
+            if (!flooding[p]) continue;
+            std::vector<uint32_t>& pending = pieces_[p];
+            const uint32_t label = piece_labels[p];
+            for (uint32_t turn = 0; turn < cells_per_turn && !pending.empty(); ++turn) {
+                const uint32_t at = pending.back();
+                pending.pop_back();
+                // Solid cells are labelled 0, so the labels alone tell where to go.
+                for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
+                    if (labels_[next] == label || labels_[next] == 0) continue;
+                    labels_[next] = label;
+                    pending.push_back(next);
+                }
+            }
+            if (pending.empty()) {
+                flooding[p] = false;  // labelled whole
+                --left_flooding;
+            }
+        }
+    }
+    // The one still flooding keeps its old label for the cells it has not reached.
+    for (uint32_t p = 0; p < count; ++p) {
+        if (flooding[p]) label_parent_[piece_labels[p]] = kept;
     }
 }
 
 void GridPathFinder::label_regions() {
     labels_.assign(cells_.size(), 0);
-    next_label_ = 1;
+    label_parent_.assign(1, 0);
     for (uint32_t seed = 0; seed < cells_.size(); ++seed) {
-        if (labels_[seed] != 0 || cells_[seed].stamp == solid_stamp) continue;
-        const uint32_t label = next_label_++;
+        if (labels_[seed] != 0 || !free_at(seed)) continue;
+        const uint32_t label = new_label();
         labels_[seed] = label;
         flood_.assign(1, seed);
         while (!flood_.empty()) {
             const uint32_t at = flood_.back();
             flood_.pop_back();
             for (const uint32_t next : {at + 1, at - 1, at + stride_, at - stride_}) {
-                if (labels_[next] != 0 || cells_[next].stamp == solid_stamp) continue;
+                if (labels_[next] != 0 || !free_at(next)) continue;
                 labels_[next] = label;
                 flood_.push_back(next);
             }
         }
     }
     labels_stale_ = false;
+}
+
+uint32_t GridPathFinder::new_label() {
+    const auto label = static_cast<uint32_t>(label_parent_.size());
+    label_parent_.push_back(label);
+    return label;
+}
+
+uint32_t GridPathFinder::region_of(uint32_t label) {
+    // Halving the path on the way keeps later lookups short.
+    while (label_parent_[label] != label) {
+        label_parent_[label] = label_parent_[label_parent_[label]];
+        label = label_parent_[label];
+    }
+    return label;
 }
 
 bool GridPathFinder::is_solid(Vector2i cell) const {
@@ -148,7 +308,7 @@ bool GridPathFinder::search(Vector2i from, Vector2i to) {
     const uint32_t goal = index_of(to);
     if (cells_[start].stamp == solid_stamp || cells_[goal].stamp == solid_stamp) return false;
     if (labels_stale_) label_regions();
-    if (labels_[start] != labels_[goal]) return false;
+    if (region_of(labels_[start]) != region_of(labels_[goal])) return false;
     // Both give the same path. The estimate keeps a near search small; far apart, its queue costs more than
     // flooding every cell in layers.
     const Vector2i apart = to - from;

@@ -2,11 +2,14 @@
 // A* over the free cells of a rectangular grid: moves go to the four side neighbours only, every move costs the same
 // and the straight-line distance between cells is the estimate, so every path found is a shortest one. Among equal
 // shortest paths the choice is fixed by the grid and the query alone, never by earlier queries or the platform.
-// Ends in different connected regions are answered at once from region labels that follow every cell change.
+// Ends in different connected regions are answered at once from region labels that follow every cell change. A
+// change costs a few cells, or when it may cut a region, a walk along the walls near it and the part it cuts off
+// (see label_solid_cell).
 //
 // Queries reuse the finder's scratch buffers, so once warmed up they allocate only their result. That makes one
 // instance unsafe to use from two threads at once; separate instances share nothing.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -67,9 +70,18 @@ private:
     // A binary min-heap of packed keys (see open_key).
     void push_open(uint64_t key);
     uint64_t pop_open();
-    // Keeps region labels true after the cell at `index` changed; marks them stale when that takes a relabel.
+    // Region labels. A cell's label names its region through label_parent_, a union-find forest: joining regions
+    // links their roots, and a region cut in two gives the cut-off part fresh labels.
     void update_labels(uint32_t index, bool solid);
+    void label_freed_cell(uint32_t index);
+    void label_solid_cell(uint32_t index);
+    // Gives fresh labels to all but one of the parts a new solid cell cut apart (one seed cell each); the one left,
+    // the last to be flooded whole, keeps the label `kept`.
+    void relabel_pieces(const uint32_t* seeds, uint32_t count, uint32_t kept);
     void label_regions();
+    uint32_t new_label();
+    uint32_t region_of(uint32_t label);
+    bool free_at(uint32_t index) const { return cells_[index].stamp != solid_stamp; }
 
     Rect2i region_;
     Vector2 cell_size_;
@@ -80,12 +92,12 @@ private:
     uint32_t opened_ = 0;
     std::vector<uint64_t> open_;
     std::vector<uint32_t> route_;
-    // Which connected region each free cell belongs to (0 for solid ones), so that an end in another region is
-    // answered without a search.
+    // Each free cell's label (0 for solid ones), so that an end in another region is answered without a search.
     std::vector<uint32_t> labels_;
-    std::vector<uint32_t> flood_;  // scratch of label_regions
-    std::vector<uint32_t> queue_;  // scratch of search
-    uint32_t next_label_ = 1;
+    std::vector<uint32_t> label_parent_;  // a label's root is its own parent
+    std::vector<uint32_t> flood_;         // scratch of label_regions
+    std::array<std::vector<uint32_t>, 4> pieces_;  // scratch of relabel_pieces, a queue per piece
+    std::vector<uint32_t> queue_;         // scratch of search
     bool labels_stale_ = true;
 };
 
