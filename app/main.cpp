@@ -44,6 +44,7 @@
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
+#include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/kit_gallery.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/ui/scene_transition.h"
@@ -200,12 +201,14 @@ int main(int argc, char** argv) {
     // (larger on a high-density screen) once the window is open.
     engine::Viewport::of(tree).set_window_size(window ? window->pixel_size() : window_options.size);
     if (const auto body_font = engine::ResourceCache::load<engine::TrueTypeFont>(ui_theme::BODY_FONT)) {
-        // What the body font lacks comes from the system's wide-coverage font, where there is one.
+        // What the body font lacks comes from the system's wide-coverage font, where there is one; what the pixel
+        // fonts lack, from that chain.
         const std::string wide_path(engine::kSystemFallbackFontPath);
         const auto wide = engine::file_exists(wide_path) ? engine::TrueTypeFont::load_file(wide_path) : nullptr;
         std::shared_ptr<engine::Font> font = body_font;
         if (wide) font = engine::FallbackFont::create({body_font, wide});
         engine::Theme::get_default()->set_default_font(font);
+        inventory_pixel_font::set_fallback(font);
     }
     main_menu::register_scene();
     node_2d_scene::register_scene();

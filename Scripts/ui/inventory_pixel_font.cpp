@@ -60,13 +60,27 @@ std::shared_ptr<engine::Image> with_semicolon(const engine::Image& atlas, GlyphT
     return out;
 }
 
+// The fonts built so far, and what they fall back on.
+struct Fonts {
+    std::shared_ptr<engine::BitmapFont> display;
+    std::shared_ptr<engine::BitmapFont> reading;
+    std::shared_ptr<engine::BitmapFont> clear;
+    std::shared_ptr<const engine::Font> fallback;
+};
+
+Fonts& fonts() {
+    static Fonts built;
+    return built;
+}
+
 std::shared_ptr<engine::BitmapFont> build_from(const std::shared_ptr<engine::Image>& atlas, int stroke) {
     if (!atlas) return nullptr;
     std::optional<GlyphTable> table = load_table();
     if (!table) return nullptr;
-    if (stroke == 0) return build_font(*atlas, std::move(*table));
-    const std::shared_ptr<engine::Image> face = face_image(*atlas, *table, stroke);
-    return build_font(*face, std::move(*table));
+    const std::shared_ptr<engine::Image> face = stroke == 0 ? atlas : face_image(*atlas, *table, stroke);
+    std::shared_ptr<engine::BitmapFont> font = build_font(*face, std::move(*table));
+    if (font) font->set_fallback(fonts().fallback);
+    return font;
 }
 
 }  // namespace
@@ -168,14 +182,22 @@ void make_small_caps(engine::BitmapFont& font) {
     }
 }
 
+void set_fallback(std::shared_ptr<const engine::Font> fallback) {
+    Fonts& built = fonts();
+    built.fallback = std::move(fallback);
+    for (const auto& font : {built.display, built.reading, built.clear}) {
+        if (font) font->set_fallback(built.fallback);
+    }
+}
+
 std::shared_ptr<engine::BitmapFont> get_font() {
-    static std::shared_ptr<engine::BitmapFont> font;
+    std::shared_ptr<engine::BitmapFont>& font = fonts().display;
     if (!font) font = build_from(load_atlas(), 0);
     return font;
 }
 
 std::shared_ptr<engine::BitmapFont> get_reading_font() {
-    static std::shared_ptr<engine::BitmapFont> font;
+    std::shared_ptr<engine::BitmapFont>& font = fonts().reading;
     if (!font) {
         font = build_from(load_atlas(), 2);
         if (font) make_small_caps(*font);
@@ -184,7 +206,7 @@ std::shared_ptr<engine::BitmapFont> get_reading_font() {
 }
 
 std::shared_ptr<engine::BitmapFont> get_clear_font() {
-    static std::shared_ptr<engine::BitmapFont> font;
+    std::shared_ptr<engine::BitmapFont>& font = fonts().clear;
     if (!font) font = build_from(load_atlas(), 1);
     return font;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The pixel fonts, all cut from one glyph atlas (an image of outlined glyphs and a JSON table of their rectangles)
 // and each built once per process: the display font (the glyphs as drawn), the reading font (the light face only,
-// thickened by a pixel, lower case as small capitals) and the clear font (the light face only).
+// thickened by a pixel, lower case as small capitals) and the clear font (the light face only). What the atlas
+// lacks they take from the fallback the app gives them (the body font's chain).
 
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 namespace engine {
 class BitmapFont;
+class Font;
 class Image;
 }  // namespace engine
 
@@ -38,6 +40,9 @@ std::shared_ptr<engine::BitmapFont> build_font(const engine::Image& atlas, Glyph
 std::shared_ptr<engine::Image> face_image(const engine::Image& atlas, const GlyphTable& table, int stroke);
 // Lower case letters become the capitals at SMALL_CAPS_RATIO.
 void make_small_caps(engine::BitmapFont& font);
+
+// For the fonts built so far and those built later; null for none.
+void set_fallback(std::shared_ptr<const engine::Font> fallback);
 
 // Null when the atlas cannot be read (logged); asked again then.
 std::shared_ptr<engine::BitmapFont> get_font();

@@ -51,7 +51,13 @@ HttpRequestId HttpClient::request(HttpRequest request, const Object& owner, Call
     return start(std::move(request), owner.instance_id(), std::move(on_done));
 }
 
-HttpFetch HttpClient::fetch(HttpRequest request) { return {*this, std::move(request)}; }
+HttpFetch HttpClient::fetch(const HttpRequestView& request) {
+    return {*this, HttpRequest{.method = request.method,
+                               .url = std::string(request.url),
+                               .headers = {request.headers.begin(), request.headers.end()},
+                               .body = std::string(request.body),
+                               .timeout_seconds = request.timeout_seconds}};
+}
 
 void HttpClient::unwatch(HttpRequestId id, ObjectId owner) const {
     if (Object* object = owner != 0 ? object_from_id(owner) : nullptr) object->remove_watcher(owner_watch_.get(), id);

@@ -5,7 +5,7 @@
 //   http.attach(tree);  // or call http.poll() once per frame
 //   http.request({.method = HttpMethod::Post, .url = url, .headers = {"Content-Type: application/json"},
 //                 .body = json}, *this, [this](const HttpResponse& answer) { ... });
-//   // in a Task coroutine:
+//   // in a Task coroutine (the request's parts are views, copied before the task waits):
 //   const HttpResponse answer = co_await http.fetch({.url = url});
 //
 // - Every request ends exactly once, in a later poll, never inside request(): its callback runs, then `completed`
@@ -49,8 +49,8 @@ public:
     HttpRequestId request(HttpRequest request);
     // The same with a callback, cancelled when `owner` is destroyed.
     HttpRequestId request(HttpRequest request, const Object& owner, Callback on_done);
-    // `co_await fetch(request)` in a Task: the answer.
-    HttpFetch fetch(HttpRequest request);
+    // `co_await fetch(request)` in a Task: the answer. The fetch keeps a copy of the request.
+    HttpFetch fetch(const HttpRequestView& request);
     // The request ends without a callback or signal. Unknown and finished ids are ignored.
     void cancel(HttpRequestId id);
     size_t in_flight() const { return pending_.size(); }

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+HttpRequest::operator HttpRequestView() const {
+    return {.method = method, .url = url, .headers = headers, .body = body, .timeout_seconds = timeout_seconds};
+}
+
 const char* http_method_name(HttpMethod method) {
     switch (method) {
         case HttpMethod::Get: return "GET";

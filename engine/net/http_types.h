@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ enum class HttpResult {
 const char* http_method_name(HttpMethod method);
 const char* http_result_name(HttpResult result);
 
+struct HttpRequestView;
+
 struct HttpRequest {
     static constexpr double kDefaultTimeoutSeconds = 20.0;
 
@@ -43,6 +46,21 @@ struct HttpRequest {
     std::string body{};
     // From the start of the call to the last byte of the answer, connection and name lookup included.
     double timeout_seconds = kDefaultTimeoutSeconds;
+
+    // Implicit, as std::string to std::string_view: a request in hand is fetched as it is.
+    operator HttpRequestView() const;
+};
+
+// A request whose parts belong to the caller, for HttpClient::fetch, which copies them before it waits. Every
+// member may be copied bitwise and is trivially destroyed: GCC 12 builds a braced temporary of a co_await operand
+// from bitwise copies of its members and then destroys both, which corrupts an owning member (a std::string).
+// A list of header lines in braces does not compile there with GCC 12, so headers are a named list.
+struct HttpRequestView {
+    HttpMethod method = HttpMethod::Get;
+    std::string_view url;
+    std::span<const std::string> headers{};
+    std::string_view body{};
+    double timeout_seconds = HttpRequest::kDefaultTimeoutSeconds;
 };
 
 struct HttpHeader {

@@ -176,12 +176,12 @@ void TaskPromiseBase::resume() {
     run_from(handle_);
 }
 
-}  // namespace detail
-
 Task<> poll_until(SceneTree& tree, std::function<bool()> done) {
     while (!done()) {
         co_await next_frame(tree);
     }
 }
+
+}  // namespace detail
 
 }  // namespace engine

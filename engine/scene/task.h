@@ -498,7 +498,21 @@ inline detail::SignalAwaiter<> wait_seconds(SceneTree& tree, double seconds, boo
     return detail::SignalAwaiter<>(&timer->timeout, timer);
 }
 
-// Tests `done` now and then at each frame step until it answers true (a background load's status, for one).
+namespace detail {
 Task<> poll_until(SceneTree& tree, std::function<bool()> done);
+}  // namespace detail
+
+// What poll_until takes: a named predicate (it is copied), or a temporary that owns nothing. GCC 12 builds a
+// temporary of a co_await operand from bitwise copies of its parts and destroys both, so a lambda temporary that
+// owns something (a string captured by copy) would be freed twice: name such a lambda before the co_await.
+template <typename Done>
+concept PollPredicate = std::predicate<Done&> &&
+                        (std::is_lvalue_reference_v<Done> || std::is_trivially_copyable_v<std::remove_cvref_t<Done>>);
+
+// Tests `done` now and then at each frame step until it answers true (a background load's status, for one).
+template <PollPredicate Done>
+Task<> poll_until(SceneTree& tree, Done&& done) {
+    return detail::poll_until(tree, std::function<bool()>(std::forward<Done>(done)));
+}
 
 }  // namespace engine

@@ -60,6 +60,15 @@ void BitmapFont::set_face_brightness(float face_brightness) {
     layers_changed();
 }
 
+void BitmapFont::set_fallback(std::shared_ptr<const Font> fallback) {
+    if (fallback.get() == this) {
+        log_error("BitmapFont: a font cannot be its own fallback.");
+        return;
+    }
+    fallback_ = std::move(fallback);
+    fallback_glyphs_ = fallback_.get();
+}
+
 const Font& BitmapFont::get_layer(GlyphLayer layer) const {
     if (layer == GlyphLayer::Whole || (layer == GlyphLayer::Face && !face_brightness_)) {
         return *this;
@@ -74,7 +83,10 @@ const Font& BitmapFont::get_layer(GlyphLayer layer) const {
         if (face_brightness_) refresh(face_layer_, GlyphLayer::Face);
         layers_current_ = true;
     }
-    return layer == GlyphLayer::Face ? *face_layer_ : *silhouette_layer_;
+    BitmapFont& made = layer == GlyphLayer::Face ? *face_layer_ : *silhouette_layer_;
+    // Asked afresh each time, as the fallback may have made its layer anew.
+    made.fallback_glyphs_ = fallback_ ? &fallback_->get_layer(layer) : nullptr;
+    return made;
 }
 
 void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
@@ -109,6 +121,16 @@ bool BitmapFont::has_glyph(char32_t codepoint) const {
 }
 
 bool BitmapFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const {
+    return get_own_glyph(codepoint, size, glyph) ||
+           (fallback_glyphs_ && fallback_glyphs_->get_glyph(codepoint, size, glyph));
+}
+
+bool BitmapFont::get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const {
+    return get_own_glyph(codepoint, size, glyph) ||
+           (fallback_glyphs_ && fallback_glyphs_->get_glyph_for_screen(codepoint, size, screen_scale, glyph));
+}
+
+bool BitmapFont::get_own_glyph(char32_t codepoint, float size, Glyph& glyph) const {
     const BitmapGlyph* own = find_glyph(codepoint);
     const auto advance_override = advance_overrides_.find(codepoint);
     const bool overridden = advance_override != advance_overrides_.end();

@@ -4,8 +4,9 @@
 // smoothing of the font's own; they sample with the drawing item's texture filter, Nearest unless changed, so pixel
 // art stays sharp. Built in code: create, add textures, set glyphs, then any advance overrides.
 //
-// Missing glyphs: get_glyph answers false for a codepoint with neither a glyph nor an advance override (font.h says
-// what stands for it); a font chain (fallback_font.h) asks another font first.
+// Missing glyphs: a codepoint with neither a glyph nor an advance override comes from the fallback font when one is
+// set (the body font's chain, say), standing on this font's baseline at the same size; the metrics stay this font's.
+// Else get_glyph answers false (font.h says what stands for it).
 //
 // Pictures with an outline of their own (a light face with a dark rim, drawn into the atlas) name the brightness
 // of their face, so the face can be told from the rim: styled text then draws its outline, rim included, in one
@@ -49,18 +50,25 @@ public:
     // Overrides the codepoint's advance whatever its glyph says, now and after later set_glyph calls. A codepoint
     // without a glyph becomes one that only advances (a space).
     void set_advance_override(char32_t codepoint, float advance);
+    // This font's own glyph or advance, the fallback aside.
     bool has_glyph(char32_t codepoint) const;
+    // Null for none. A font that is this one is refused (logged); a chain that leads back here is the caller's fault.
+    void set_fallback(std::shared_ptr<const Font> fallback);
+    const std::shared_ptr<const Font>& get_fallback() const { return fallback_; }
 
     float get_base_size() const { return base_size_; }
 
     // Pixels whose colour channels all reach `face_brightness` (0..1) are the face; the others are the rim.
     void set_face_brightness(float face_brightness);
     // Face: the face pixels alone; without a face brightness, the whole pictures. Silhouette: every covered pixel
-    // white. Main thread only (the layers are textures).
+    // white. Either falls back on that layer of the fallback, so it is good until the fallback's next get_layer.
+    // Main thread only (the layers are textures).
     const Font& get_layer(GlyphLayer layer) const override;
 
     // A size that is not positive gives glyphs and metrics of size 0.
     bool get_glyph(char32_t codepoint, float size, Glyph& glyph) const override;
+    // The fallback's glyphs are made for the screen (an outline font's sharp at the screen's scale).
+    bool get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const override;
     float get_ascent(float size) const override { return ascent_ * scale_for(size); }
     float get_descent(float size) const override { return descent_ * scale_for(size); }
 
@@ -69,6 +77,7 @@ private:
         : base_size_(base_size), ascent_(ascent), descent_(descent) {}
 
     float scale_for(float size) const { return size > 0.0F ? size / base_size_ : 0.0F; }
+    bool get_own_glyph(char32_t codepoint, float size, Glyph& glyph) const;
     void layers_changed() { layers_current_ = false; }
     void update_layer(BitmapFont& layer, GlyphLayer kind) const;
 
@@ -79,6 +88,8 @@ private:
     std::unordered_map<char32_t, BitmapGlyph> glyphs_;
     std::unordered_map<char32_t, float> advance_overrides_;
     std::optional<float> face_brightness_;
+    std::shared_ptr<const Font> fallback_;  // null in a layer, which uses its font's fallback's layer
+    const Font* fallback_glyphs_ = nullptr;
     // Made once and refreshed in place, so references to them (in a font chain's layers) stay good.
     mutable std::unique_ptr<BitmapFont> face_layer_;
     mutable std::unique_ptr<BitmapFont> silhouette_layer_;

@@ -85,7 +85,7 @@ Color Button::state_font_color() const {
         case DrawMode::Hover: return get_theme_color("font_hover_color");
         case DrawMode::Normal: break;
     }
-    return has_focus() ? get_theme_color("font_focus_color") : get_theme_color("font_color");
+    return has_visible_focus() ? get_theme_color("font_focus_color") : get_theme_color("font_color");
 }
 
 Vector2 Button::icon_draw_size(float room_height) const {

@@ -2,10 +2,10 @@
 // Button: a BaseButton with a caption and an optional icon, drawn with a style box per state.
 //
 // Theme ("Button"; CheckBox and CheckButton look in their own kind first): style boxes normal, hover, pressed,
-// disabled and focus (focus is drawn over the others while the button has the focus and is enabled); font,
+// disabled and focus (focus is drawn over the others while its focus shows, gui.h, and it is enabled); font,
 // font_size; colours font_color, font_hover_color, font_pressed_color, font_hover_pressed_color,
-// font_disabled_color, font_focus_color (normal state with focus), font_outline_color; constants outline_size,
-// h_separation (gap between icon and caption), icon_max_width (0: none).
+// font_disabled_color, font_focus_color (normal state while its focus shows), font_outline_color; constants
+// outline_size, h_separation (gap between icon and caption), icon_max_width (0: none).
 //
 // Content: the icon, at its own size scaled down to icon_max_width (keeping its aspect), or, with expand_icon, as
 // high as the content area allows; then the caption, which wraps at words with the Word wrap mode (the button then

@@ -60,7 +60,7 @@ Vector2 TextureButton::compute_minimum_size() const {
 void TextureButton::_draw() {
     const Rect2 rect(Vector2{}, get_size());
     draw_texture_stretched(*this, get_state_texture(), rect, stretch_);
-    if (focused_ && has_focus()) draw_texture_stretched(*this, focused_, rect, stretch_);
+    if (focused_ && has_visible_focus()) draw_texture_stretched(*this, focused_, rect, stretch_);
 }
 
 }  // namespace engine

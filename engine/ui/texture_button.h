@@ -1,6 +1,6 @@
 #pragma once
 // TextureButton: a BaseButton drawn with a texture per state — normal, hover, pressed, disabled (each falling
-// back to normal when unset; pressed falls back to hover first) and focused (drawn over while focused). Its
+// back to normal when unset; pressed falls back to hover first) and focused (drawn over while the focus shows). Its
 // minimum size is the normal texture's unless `ignore_texture_size`; the textures draw by the stretch mode
 // (texture_rect.h; Scale by default). It can take the focus.
 

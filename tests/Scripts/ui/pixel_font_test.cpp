@@ -3,6 +3,7 @@
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/render/canvas_commands.h"
+#include "engine/render/font.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
@@ -39,6 +40,29 @@ TEST(PixelFonts, TheReadingFontSetsLowerCaseAsSmallCapitals) {
     EXPECT_GT(face->get_region(cell)->get_used_rect().size.x, 20);
     // The display font keeps its own lower-case glyphs.
     EXPECT_NE(font::get_font()->find_glyph(U'a')->source, capital->source);
+}
+
+// What the atlas lacks comes from the fallback the app gives, in the fonts built before and after it is given.
+TEST(PixelFonts, WhatTheAtlasLacksComesFromTheFallback) {
+    const auto display = font::get_font();
+    ASSERT_TRUE(display);
+    ASSERT_FALSE(display->has_glyph(U'Ж'));
+    const auto fallback = engine::BitmapFont::create(10, 8, 2);
+    fallback->add_texture(engine::ImageTexture::create_from_image(*engine::Image::create(4, 4,
+                                                                                        engine::Image::Format::RGBA8)));
+    fallback->set_glyph(U'Ж', {0, engine::Rect2(0, 0, 4, 4), engine::Vector2(10, 10), engine::Vector2(0, -8), 7});
+    const float box = engine::missing_glyph_box(*display, U'Ж', 60)->advance;
+    ASSERT_NE(box, 42.0F);
+
+    font::set_fallback(fallback);
+    for (const auto& f : {display, font::get_reading_font(), font::get_clear_font()}) {
+        engine::Glyph glyph;
+        ASSERT_TRUE(f->get_glyph(U'Ж', 60, glyph));
+        EXPECT_EQ(glyph.texture, fallback->get_texture(0));
+        EXPECT_FLOAT_EQ(f->get_advance(U'Ж', 60), 42.0F);  // 7 at size 10
+    }
+    font::set_fallback(nullptr);
+    EXPECT_FLOAT_EQ(display->get_advance(U'Ж', 60), box);
 }
 
 // A 3-glyph atlas: ":" a 10 × 60 cell with a light face pixel in its last column at row 5 and a dark outline pixel,

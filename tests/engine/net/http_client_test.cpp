@@ -232,7 +232,7 @@ struct FrameGone {
 Task<> fetch_into(Object& owner, HttpClient& client, HttpRequest request, std::vector<std::string>& got,
                   bool& gone) {
     const FrameGone mark{gone};
-    const HttpResponse answer = co_await client.fetch(std::move(request));
+    const HttpResponse answer = co_await client.fetch(request);
     got.push_back(answer.ok() ? answer.body_text() : std::string(http_result_name(answer.result)));
     static_cast<void>(owner);
 }
@@ -267,6 +267,57 @@ TEST(HttpClient, FetchIsAwaitedInATaskAndGoesWithIt) {
         if (f.client) f.client->poll();
         EXPECT_EQ(got, c.got);
         EXPECT_TRUE(gone);  // finished or cancelled, never left waiting
+    }
+}
+
+std::string save_body() { return R"({"gold":12,"note":"long enough not to fit a short string"})"; }
+
+// The form callers write: the request is a braced temporary inside the awaited expression, its parts taken from
+// locals, temporaries and defaults. Each answer's body is recorded.
+Task<> fetch_braced(Object& owner, HttpClient& client, std::string url, std::vector<std::string>& got) {
+    const std::vector<std::string> lines{"Content-Type: application/json", "X-Slot: 2"};
+    const HttpResponse status = co_await client.fetch({.url = url});
+    got.push_back(status.body_text());
+    const HttpResponse grants = co_await client.fetch({.url = kApi + "/grants"});
+    got.push_back(grants.body_text());
+    const HttpResponse saved = co_await client.fetch({.method = HttpMethod::Put, .url = kApi + "/save",
+                                                      .headers = lines, .body = save_body(), .timeout_seconds = 5.0});
+    got.push_back(saved.body_text());
+    static_cast<void>(owner);
+}
+
+TEST(HttpClient, FetchOfABracedRequestSendsItAsWritten) {
+    ClientFixture f;
+    f.fake->script(HttpMethod::Get, "/status", {.body = "status"});
+    f.fake->script(HttpMethod::Get, "/grants", {.body = "grants"});
+    f.fake->script(HttpMethod::Put, "/save", {.body = "saved"});
+    Object owner;
+    std::vector<std::string> got;
+    ASSERT_TRUE(start(fetch_braced(owner, *f.client, kApi + "/status", got)));
+    for (int i = 0; i < 3; ++i) f.client->poll();
+    EXPECT_EQ(got, (std::vector<std::string>{"status", "grants", "saved"}));
+
+    struct Sent {
+        HttpMethod method;
+        std::string url;
+        std::vector<std::string> headers;
+        std::string body;
+        double timeout_seconds;
+    };
+    const Sent sent[] = {
+        {HttpMethod::Get, kApi + "/status", {}, "", HttpRequest::kDefaultTimeoutSeconds},
+        {HttpMethod::Get, kApi + "/grants", {}, "", HttpRequest::kDefaultTimeoutSeconds},
+        {HttpMethod::Put, kApi + "/save", {"Content-Type: application/json", "X-Slot: 2"}, save_body(), 5.0},
+    };
+    ASSERT_EQ(f.fake->requests().size(), std::size(sent));
+    for (size_t i = 0; i < std::size(sent); ++i) {
+        SCOPED_TRACE(sent[i].url);
+        const HttpRequest& request = f.fake->requests()[i];
+        EXPECT_EQ(request.method, sent[i].method);
+        EXPECT_EQ(request.url, sent[i].url);
+        EXPECT_EQ(request.headers, sent[i].headers);
+        EXPECT_EQ(request.body, sent[i].body);
+        EXPECT_EQ(request.timeout_seconds, sent[i].timeout_seconds);
     }
 }
 

@@ -83,6 +83,12 @@ Task<> task_wait(World& world) {
 Task<> poll_wait(World& world) {
     co_await poll_until(world.tree, [&world] { return world.frame >= 3; });
 }
+Task<> poll_named_wait(World& world) {
+    const auto ready = [&world, frames = std::string("3 frames, written long enough to live on the heap")] {
+        return world.frame >= std::stoi(frames);
+    };
+    co_await poll_until(world.tree, ready);
+}
 
 TEST(Task, EachAwaitableResumesWhenItsEventComes) {
     struct Case {
@@ -110,6 +116,28 @@ TEST(Task, EachAwaitableResumesWhenItsEventComes) {
         world.frames(4);
         EXPECT_EQ(world.journal, test.expected);
     }
+}
+
+// A predicate that owns a string, as a lambda capturing one by copy does.
+struct OwningReady {
+    std::string frames;
+    bool operator()() const { return !frames.empty(); }
+};
+template <typename Done>
+constexpr bool kPollable = requires(SceneTree& tree, Done&& done) { poll_until(tree, std::forward<Done>(done)); };
+
+// A temporary that owns something, written inside a co_await, is freed twice by GCC 12's code: refused, on every
+// compiler. Named predicates and temporaries that own nothing are taken.
+TEST(Task, PollUntilRefusesATemporaryThatOwns) {
+    static_assert(!kPollable<OwningReady>);
+    static_assert(kPollable<OwningReady&>);
+    static_assert(kPollable<const OwningReady&>);
+    static_assert(kPollable<bool (*)()>);
+    static_assert(!kPollable<int>);
+    World world;
+    EXPECT_TRUE(start(run_wait(*world.owner, world, poll_named_wait)));
+    world.frames(4);
+    EXPECT_EQ(world.journal, (Journal{"resumed@3"}));
 }
 
 TEST(Task, FrameWaitsResumeAtTheNextStepAndDrawnWaitsAtTheFrameEnd) {

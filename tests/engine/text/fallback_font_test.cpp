@@ -87,6 +87,61 @@ TEST_F(FontChain, LayersFollowEveryFontOfTheChain) {
     EXPECT_EQ(&chain->get_layer(GlyphLayer::Whole), chain.get());
 }
 
+// A pixel font given the body font's chain as its fallback: what it lacks is measured and drawn from that chain,
+// on the pixel font's baseline, in every layer; only what no font has stays a box.
+TEST_F(FontChain, APixelFontTakesWhatItLacksFromItsFallback) {
+    const std::shared_ptr<FallbackFont> body_chain = FallbackFont::create({body, wide});
+    ASSERT_TRUE(body_chain);
+    pixel->set_fallback(body_chain);
+    struct Case {
+        const char* what;
+        const char* text;
+        char32_t codepoint;
+        const Font* from;  // null: none has it
+    };
+    const Case cases[] = {
+        {"in the pixel font", "e", U'e', pixel.get()},
+        {"accented capital, only in the body font", "É", U'É', body.get()},
+        {"a symbol only the wide font has", "☂", U'☂', wide.get()},
+        {"CJK, in none", "剑", U'剑', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = c.text;
+        TextScene scene({390, 844});
+        const auto quads = scene.draw([&](CanvasItem& item) { item.draw_string(*pixel, {0, 20}, text, {}, -1, 10); });
+        if (!c.from) {
+            EXPECT_EQ(quads.size(), 4U);  // the box's four sides
+            EXPECT_FLOAT_EQ(pixel->get_advance(c.codepoint, 10), missing_glyph_box(*pixel, c.codepoint, 10)->advance);
+            continue;
+        }
+        Glyph expected;
+        ASSERT_TRUE(c.from->get_glyph(c.codepoint, 10, expected));
+        EXPECT_FLOAT_EQ(pixel->get_advance(c.codepoint, 10), expected.advance);
+        ASSERT_EQ(quads.size(), 1U);
+        EXPECT_EQ(quads[0].texture, expected.texture.get());
+        // It stands on the pixel font's baseline, drawn at y 20.
+        EXPECT_NEAR(quads[0].screen.position.y, 20 + expected.offset.y, 1.0F);
+    }
+
+    pixel->set_face_brightness(0.9F);
+    for (const GlyphLayer layer : {GlyphLayer::Face, GlyphLayer::Silhouette}) {
+        Glyph from_layer;
+        Glyph own;
+        ASSERT_TRUE(pixel->get_layer(layer).get_glyph(U'É', 10, from_layer));
+        ASSERT_TRUE(body->get_glyph(U'É', 10, own));
+        EXPECT_EQ(from_layer.texture, own.texture);  // an outline font is its own face and silhouette
+    }
+
+    const LogCapture log;
+    pixel->set_fallback(pixel);
+    EXPECT_EQ(pixel->get_fallback(), body_chain);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "BitmapFont"));
+    pixel->set_fallback(nullptr);
+    Glyph none;
+    EXPECT_FALSE(pixel->get_glyph(U'É', 10, none));
+}
+
 // What draws and what takes room when no font has a glyph: a box for a visible character, nothing for controls and
 // invisible format characters; drawing and measuring agree.
 TEST_F(FontChain, MissingGlyphsStandAsBoxesThatTakeRoom) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/simple_containers.h"
 #include "engine/ui/style_box.h"
+#include "engine/ui/texture_button.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/tooltip.h"
 #include "ui_fixture.h"
@@ -361,6 +364,80 @@ TEST(Button, IconWithMaxWidthAndCaptionWrapping) {
     button->set_autowrap_mode(WrapMode::Word);
     button->set_size({12 + 20 + 4 + 25, 0});
     EXPECT_EQ(button->get_size().y, 12.0F + 20.0F);  // two caption lines
+}
+
+// Three buttons in a column: a caption in red (green where its focus shows), and a picture whose focused texture
+// is its focus ring.
+struct FocusLooksFixture : WidgetFixture {
+    static constexpr Color kPlain{1, 0, 0};
+    static constexpr Color kFocused{0, 1, 0};
+
+    NullBackend backend;
+    Renderer renderer{tree, backend};
+    VBoxContainer* column = screen->add_child<VBoxContainer>();
+    Button* first = column->add_child<Button>("First", "first");
+    Button* caption = column->add_child<Button>("Caption", "caption");
+    TextureButton* picture = column->add_child<TextureButton>("Picture");
+    std::shared_ptr<Texture> ring = ImageTexture::create_from_image(*Image::create(8, 8, Image::Format::RGBA8));
+
+    FocusLooksFixture() {
+        column->set_rect({0, 0, 200, 300});
+        caption->add_theme_color_override("font_color", kPlain);
+        caption->add_theme_color_override("font_focus_color", kFocused);
+        picture->set_texture_normal(ImageTexture::create_from_image(*Image::create(40, 40, Image::Format::RGBA8)));
+        picture->set_texture_focused(ring);
+        frame();
+    }
+
+    bool caption_in(Color color) const {
+        const std::vector<CanvasVertex>& drawn = caption->get_draw_commands().vertices();
+        return std::any_of(drawn.begin(), drawn.end(), [&](const CanvasVertex& v) { return v.color == color; });
+    }
+    bool ring_drawn() const {
+        const std::vector<CanvasRun>& runs = picture->get_draw_commands().runs();
+        return std::any_of(runs.begin(), runs.end(), [&](const CanvasRun& run) { return run.texture == ring; });
+    }
+};
+
+// A finger gives the focus without showing it, a key shows it: the focus looks follow what shows, not who has it.
+TEST(Button, TheFocusLooksShowAfterAKeyNotAfterATap) {
+    using Step = std::function<void(FocusLooksFixture&, Control& target, Control& before)>;
+    const auto tap = [](FocusLooksFixture& ui, Control& target) { ui.tap(target.get_global_rect().get_center()); };
+    const auto tab_onto = [](FocusLooksFixture& ui, Control& before) {
+        before.grab_focus();
+        ui.key(Key::Tab);
+    };
+    struct Case {
+        const char* name;
+        Step act;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"tapped", [&](FocusLooksFixture& ui, Control& target, Control&) { tap(ui, target); }, false},
+        {"reached by Tab", [&](FocusLooksFixture& ui, Control&, Control& before) { tab_onto(ui, before); }, true},
+        {"tapped after Tab",
+         [&](FocusLooksFixture& ui, Control& target, Control& before) {
+             tab_onto(ui, before);
+             tap(ui, target);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            FocusLooksFixture ui;
+            c.act(ui, *ui.caption, *ui.first);
+            ASSERT_TRUE(ui.caption->has_focus());
+            EXPECT_EQ(ui.caption_in(FocusLooksFixture::kFocused), c.shows);
+            EXPECT_EQ(ui.caption_in(FocusLooksFixture::kPlain), !c.shows);
+        }
+        {
+            FocusLooksFixture ui;
+            c.act(ui, *ui.picture, *ui.caption);
+            ASSERT_TRUE(ui.picture->has_focus());
+            EXPECT_EQ(ui.ring_drawn(), c.shows);
+        }
+    }
 }
 
 // A button whose tooltip is a coloured strip instead of the text.
