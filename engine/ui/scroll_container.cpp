@@ -82,11 +82,13 @@ int ScrollContainer::get_h_scroll_max() const {
 }
 
 void ScrollContainer::set_v_scroll(int offset) {
+    settle();
     stop_fling();
     move_content({h_scroll_, offset});
 }
 
 void ScrollContainer::set_h_scroll(int offset) {
+    settle();
     stop_fling();
     move_content({offset, v_scroll_});
 }
