@@ -17,16 +17,6 @@ using ItemParams = std::array<float, kItemParamFloats>;
 
 Vector2 snapped(Vector2 p) { return {std::floor(p.x + 0.5F), std::floor(p.y + 0.5F)}; }
 
-// Linear filtering reads half a texel around the UV; keeping it half a texel inside an atlas region stops it from
-// reading the neighbours.
-Vector2 inset_in(const Rect2& texels, Vector2 texel, Vector2 uv) {
-    const Vector2 half = texel * 0.5F;
-    const Vector2 lo = texels.position + half;
-    const Vector2 hi = texels.end() - half;
-    const auto clamp_axis = [](float v, float a, float b) { return a <= b ? std::clamp(v, a, b) : (a + b) * 0.5F; };
-    return {clamp_axis(uv.x, lo.x, hi.x), clamp_axis(uv.y, lo.y, hi.y)};
-}
-
 class Batcher {
 public:
     Batcher(const CanvasFrame& frame, DrawResources& resources, DrawList& out)
@@ -72,17 +62,15 @@ public:
                 first = std::min(first, i);
                 last = std::max(last, i);
             }
-            const bool inset = run.texture && state.filter == TextureFilter::Linear &&
-                               state.repeat != TextureRepeat::Enabled && run.sampling.texels != kWholeTexture;
-            const Vector2 texel{1.0F / static_cast<float>(std::max(state.texture_size.x, 1)),
-                                1.0F / static_cast<float>(std::max(state.texture_size.y, 1))};
+            const bool linear =
+                run.texture && state.filter == TextureFilter::Linear && state.repeat != TextureRepeat::Enabled;
             const auto base = static_cast<uint32_t>(out_.vertices.size());
             for (uint32_t i = first; i <= last; ++i) {
                 const CanvasVertex& v = commands.vertices()[i];
                 Vertex out;
                 out.position = to_target.xform(v.position) + to_target.basis_xform(v.feather) * feather_scale;
                 if (run.sampling.snap) out.position = snapped(out.position);
-                out.uv = white_uv ? *white_uv : inset ? inset_in(run.sampling.texels, texel, v.uv) : v.uv;
+                out.uv = white_uv ? *white_uv : linear ? commands.linear_uvs()[i] : v.uv;
                 out.color = v.color * entry.modulate;
                 out.local = v.position;
                 out.world = entry.world.xform(v.position);

@@ -28,7 +28,6 @@ inline constexpr Rect2 kWholeTexture{0, 0, 1, 1};
 // How a run of triangles samples its texture.
 struct RunSampling {
     Rect2 region = kWholeTexture;  // the drawn texture (margins included) in the base texture, UV
-    Rect2 texels = kWholeTexture;  // the base texels it may show, UV (an atlas region's own pixels)
     bool snap = false;             // rects and sprites: corners go to whole target pixels
     bool operator==(const RunSampling&) const = default;
 };
@@ -52,9 +51,11 @@ public:
     const Transform2D& get_transform() const { return transform_; }
 
     // Triangles from `texture` (null: untextured); positions go through the draw transform, `indices` count from
-    // the first of `vertices`.
+    // the first of `vertices`. `texels` (UV) are the base texels the draw may show: an atlas region's or a source
+    // rect's own, which linear filtering must not reach past.
     void add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
-                       std::shared_ptr<const Texture> texture, const RunSampling& sampling = {});
+                       std::shared_ptr<const Texture> texture, const RunSampling& sampling = {},
+                       const Rect2& texels = kWholeTexture);
     // A rect of one colour.
     void add_rect(const Rect2& rect, Color color);
     // `src` (the texture's own pixels) stretched over `dest`. A negative dest size mirrors the picture within the
@@ -64,6 +65,10 @@ public:
     void add_tiled_texture_rect(const Texture& texture, const Rect2& dest, Color modulate);
 
     const std::vector<CanvasVertex>& vertices() const { return vertices_; }
+    // Per vertex, the UV to sample with linear filtering (without repeat): kept half a texel inside the texels of
+    // its draw, so that no draw takes colour from its neighbours in the base texture. Nearest sampling and repeat
+    // use the vertex's own UV, which such an inset would shift.
+    const std::vector<Vector2>& linear_uvs() const { return linear_uvs_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<CanvasRun>& runs() const { return runs_; }
     // Of every vertex, before feathering; no area when empty.
@@ -71,11 +76,12 @@ public:
 
 private:
     void add_quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color,
-                  std::shared_ptr<const Texture> texture, const RunSampling& sampling);
+                  std::shared_ptr<const Texture> texture, const RunSampling& sampling, const Rect2& texels);
 
     // Last, next to what the owning item's frame walk reads: whether there are runs, and their bounds.
     Transform2D transform_;
     std::vector<CanvasVertex> vertices_;
+    std::vector<Vector2> linear_uvs_;
     std::vector<uint32_t> indices_;
     Rect2 bounds_;
     std::vector<CanvasRun> runs_;
@@ -85,5 +91,7 @@ private:
 Vector2 uv_in_base(const Texture& texture, const Texture& base, Vector2 uv);
 // Where `texture` lies in its base texture, for runs drawn from it (not snapped).
 RunSampling sampling_in_base(const Texture& texture, const Texture& base);
+// The base texels a draw of the whole of `texture` may show, UV (add_triangles).
+Rect2 texels_in_base(const Texture& texture, const Texture& base);
 
 }  // namespace engine

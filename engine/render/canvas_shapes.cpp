@@ -65,7 +65,8 @@ void add_painted_triangles(CanvasCommands& commands, std::span<const Vector2> po
                             colors.size() == 1 ? colors[0] : colors[i], {}});
     }
     const RunSampling sampling = base ? sampling_in_base(*texture, *base) : RunSampling{};
-    commands.add_triangles(vertices, indices, std::move(base), sampling);
+    const Rect2 texels = base ? texels_in_base(*texture, *base) : kWholeTexture;
+    commands.add_triangles(vertices, indices, std::move(base), sampling, texels);
 }
 
 std::vector<Vector2> without_repeats(std::span<const Vector2> points) {

@@ -83,17 +83,23 @@ int ScrollContainer::get_h_scroll_max() const {
 
 void ScrollContainer::set_v_scroll(int offset) {
     settle();
-    const int clamped = scrolls_vertically() ? std::clamp(offset, 0, get_v_scroll_max()) : 0;
-    if (clamped == v_scroll_) return;
-    v_scroll_ = clamped;
-    place_content();
+    stop_fling();
+    move_content({h_scroll_, offset});
 }
 
 void ScrollContainer::set_h_scroll(int offset) {
     settle();
-    const int clamped = scrolls_horizontally() ? std::clamp(offset, 0, get_h_scroll_max()) : 0;
-    if (clamped == h_scroll_) return;
-    h_scroll_ = clamped;
+    stop_fling();
+    move_content({offset, v_scroll_});
+}
+
+void ScrollContainer::move_content(Vector2i offset) {
+    settle();
+    const Vector2i clamped{scrolls_horizontally() ? std::clamp(offset.x, 0, get_h_scroll_max()) : 0,
+                           scrolls_vertically() ? std::clamp(offset.y, 0, get_v_scroll_max()) : 0};
+    if (clamped == Vector2i{h_scroll_, v_scroll_}) return;
+    h_scroll_ = clamped.x;
+    v_scroll_ = clamped.y;
     place_content();
 }
 
@@ -131,6 +137,8 @@ void ScrollContainer::sort() {
         const Vector2 visible(area.size.x - v_width, area.size.y - h_height);
         const Vector2 size(scrolls_horizontally() ? std::max(minimum.x, visible.x) : visible.x,
                            scrolls_vertically() ? std::max(minimum.y, visible.y) : visible.y);
+        // The fling's offsets were aimed at the old content.
+        if (size != content->get_size()) stop_fling();
         content->set_rect({content->get_position(), size});
     }
     v_scroll_ = std::clamp(v_scroll_, 0, get_v_scroll_max());
@@ -246,8 +254,7 @@ bool ScrollContainer::pointer_moved(Vector2 at) {
         recent_[0] = recent_[1];
         recent_[1] = {gui->get_time(), at};
     }
-    set_v_scroll(scroll_origin_.y - static_cast<int>(std::lround(d.y)));
-    set_h_scroll(scroll_origin_.x - static_cast<int>(std::lround(d.x)));
+    move_content(scroll_origin_ - Vector2i{static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y))});
     return true;
 }
 
@@ -276,8 +283,7 @@ void ScrollContainer::fling_step(double delta) {
     fling_position_ += fling_velocity_ * static_cast<float>(delta);
     fling_velocity_ *= std::exp(-kDecay * static_cast<float>(delta));
     const Vector2i before{h_scroll_, v_scroll_};
-    set_v_scroll(static_cast<int>(std::lround(fling_position_.y)));
-    set_h_scroll(static_cast<int>(std::lround(fling_position_.x)));
+    move_content({static_cast<int>(std::lround(fling_position_.x)), static_cast<int>(std::lround(fling_position_.y))});
     const bool stuck = before == Vector2i{h_scroll_, v_scroll_} && fling_velocity_.length() * static_cast<float>(delta) >= 1.0F;
     if (stuck || fling_velocity_.length() < kStopSpeed) stop_fling();
 }

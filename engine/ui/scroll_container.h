@@ -10,7 +10,7 @@
 // content follows the pointer, and its drags and release go nowhere else; the release ends the scroll (the
 // controls inside are told) and fires nothing. A press that does not move that far stays the control's tap.
 // Released while moving, the content flings on with the release speed, slowing down, until it stops, reaches an
-// end, or another press inside catches it. The bars are the container's last two children ("_v_scroll",
+// end, another press inside catches it, the program scrolls it, or the content's size changes. The bars are the container's last two children ("_v_scroll",
 // "_h_scroll").
 
 #include <optional>
@@ -35,7 +35,8 @@ public:
     void set_horizontal_scroll_mode(ScrollMode mode);
     ScrollMode get_horizontal_scroll_mode() const { return h_mode_; }
 
-    // Clamped to 0..max.
+    // Clamped to 0..max. Setting either stops a fling, as does another press inside or a change of the content's
+    // size.
     void set_v_scroll(int offset);
     int get_v_scroll() const {
         settle();
@@ -84,6 +85,8 @@ private:
     bool scrolls_horizontally() const { return h_mode_ != ScrollMode::Disabled; }
     Vector2 visible_size() const;
     Vector2 content_size() const;
+    // Scrolls to `offset` (x across, y down), clamped; a fling goes on.
+    void move_content(Vector2i offset);
     void place_content();
     void forget_pointer();
     // The pointer moved to `at` (canvas): a scroll once past the threshold. True when it scrolls.

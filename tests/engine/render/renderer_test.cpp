@@ -14,12 +14,14 @@
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/shader_material.h"
+#include "engine/render/sprite_2d.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {
 namespace {
 
 using testing::Box;
+using testing::Canvas;
 using testing::RenderFixture;
 using testing::solid_texture;
 
@@ -162,6 +164,105 @@ TEST(Batching, BoxesShareBatchesWithATextureThatHasAWhiteTexel) {
     box->set_material(ShaderMaterial::create(Shader::create("Shaders/plain", "void main() {}")));
     f.frame();
     EXPECT_EQ(f.list().batches.size(), 2U);
+}
+
+TEST(Batching, LinearRegionDrawsKeepHalfATexelInsideTheirOwnTexels) {
+    // An 8 × 4 sheet of two 4 × 4 cells; every case draws the right-hand cell (or part of it), magnified.
+    const auto sheet = solid_texture(8, 4);
+    const Rect2 right_cell(4, 0, 4, 4);
+    using F = TextureFilter;
+    struct Case {
+        const char* what;
+        F filter;
+        std::function<CanvasItem*(Node&)> make;
+        Rect2 uvs;  // the bounds of the UVs that reach the batch
+    };
+    const auto sprite = [&](Node& root, const std::function<void(Sprite2D&)>& setup) {
+        auto* s = root.add_child<Sprite2D>("Drawn");
+        s->set_texture(sheet);
+        s->set_scale({2.5F, 2.5F});
+        setup(*s);
+        return s;
+    };
+    const auto region = [&](Node& root) {
+        return sprite(root, [&](Sprite2D& s) {
+            s.set_region_enabled(true);
+            s.set_region_rect(right_cell);
+        });
+    };
+    const auto drawn = [](Node& root, std::function<void(Canvas&)> paint) {
+        auto* c = root.add_child<Canvas>("Drawn");
+        c->paint = std::move(paint);
+        return c;
+    };
+    const auto rect_region = [&](Node& root) {
+        return drawn(root, [&](Canvas& c) { c.draw_texture_rect_region(sheet, Rect2(0, 0, 12, 12), right_cell); });
+    };
+    const Rect2 inset(4.5F / 8, 0.5F / 4, 3.0F / 8, 3.0F / 4);
+    const Rect2 exact(0.5F, 0, 0.5F, 1);
+    const Case cases[] = {
+        {"a sprite's region", F::Linear, region, inset},
+        {"a sprite's region, flipped", F::Linear,
+         [&](Node& root) {
+             Sprite2D* s = region(root);
+             s->set_flip_h(true);
+             return s;
+         },
+         inset},
+        {"a sprite's frame", F::Linear,
+         [&](Node& root) {
+             return sprite(root, [](Sprite2D& s) {
+                 s.set_hframes(2);
+                 s.set_frame(1);
+             });
+         },
+         inset},
+        {"draw_texture_rect_region", F::Linear, rect_region, inset},
+        {"an atlas region", F::Linear,
+         [&](Node& root) {
+             return sprite(root, [&](Sprite2D& s) { s.set_texture(AtlasTexture::create(sheet, right_cell)); });
+         },
+         inset},
+        {"part of an atlas region: inside that part", F::Linear,
+         [&](Node& root) {
+             return drawn(root, [atlas = AtlasTexture::create(sheet, right_cell)](Canvas& c) {
+                 c.draw_texture_rect_region(atlas, Rect2(0, 0, 6, 12), Rect2(2, 0, 2, 4));
+             });
+         },
+         Rect2(6.5F / 8, 0.5F / 4, 1.0F / 8, 3.0F / 4)},
+        {"a polygon from an atlas region", F::Linear,
+         [&](Node& root) {
+             return drawn(root, [atlas = AtlasTexture::create(sheet, right_cell)](Canvas& c) {
+                 const Vector2 corners[] = {{0, 0}, {12, 0}, {12, 12}, {0, 12}};
+                 const Vector2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                 c.draw_colored_polygon(corners, Color(1, 1, 1, 1), uvs, atlas);
+             });
+         },
+         inset},
+        {"the whole texture: nothing to keep out", F::Linear,
+         [&](Node& root) { return sprite(root, [](Sprite2D&) {}); }, Rect2(0, 0, 1, 1)},
+        {"a sprite's region, nearest", F::Nearest, region, exact},
+        {"draw_texture_rect_region, nearest", F::Nearest, rect_region, exact},
+        {"draw_texture_rect_region, repeating", F::Linear,
+         [&](Node& root) {
+             CanvasItem* c = rect_region(root);
+             c->set_texture_repeat(TextureRepeat::Enabled);
+             return c;
+         },
+         exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderFixture f;
+        c.make(*f.root())->set_texture_filter(c.filter);
+        f.frame();
+        const std::vector<Vertex> vertices = f.vertices_of("Drawn");
+        ASSERT_FALSE(vertices.empty());
+        Rect2 uvs(vertices[0].uv, {});
+        for (const Vertex& v : vertices) uvs = uvs.expand(v.uv);
+        EXPECT_EQ(uvs, c.uvs) << "from (" << uvs.position.x * 8 << ", " << uvs.position.y * 4 << ") to ("
+                              << uvs.end().x * 8 << ", " << uvs.end().y * 4 << ") texels";
+    }
 }
 
 TEST(Batching, ItemsOfOneMaterialWithTheirOwnItemValuesShareABatch) {

@@ -1,6 +1,7 @@
 #include "gl_test_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +74,16 @@ Rgba pixel(const Image& image, int x, int y) {
     return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ", "
                                          << actual.a << "), expected (" << expected.r << ", " << expected.g << ", "
                                          << expected.b << ", " << expected.a << ")";
+}
+
+std::string picture_path(const std::string& name) {
+    const char* build = std::getenv("MK_TEST_BINARY_DIR");
+    // Run by hand, the test sits in <build>/tests.
+    const std::filesystem::path folder =
+        (build ? std::filesystem::path(build) : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "..") /
+        "pictures";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
 }
 
 std::shared_ptr<Shader> fixture_shader(const std::string& name) {

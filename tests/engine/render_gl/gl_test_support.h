@@ -46,6 +46,9 @@ struct Rgba {
 Rgba pixel(const Image& image, int x, int y);
 ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance = 1);
 
+// Where a picture is kept for a person to look at: <build>/pictures/<name>.
+std::string picture_path(const std::string& name);
+
 // A shader source from tests/fixtures/shaders/<name>.glsl, as Shader "Shaders/<name>".
 std::shared_ptr<Shader> fixture_shader(const std::string& name);
 

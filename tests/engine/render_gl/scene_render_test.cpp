@@ -292,6 +292,85 @@ TEST_F(SceneRender, LinearAtlasRegionsStayInsideTheirTexels) {
     for (int x = 10; x < 42; ++x) EXPECT_TRUE(near(pixel(*image, x, 20), kRedPixel, 1)) << x;
 }
 
+// A floor of tiles cut from a 2 × 2 atlas of 4 × 4 cells, each tile next to tiles of other cells, as sprite regions
+// (left) and as draw_texture_rect_region (right), magnified with linear filtering. Every pixel of a tile, its
+// edges included, is its own cell's colour: no seam takes colour from the cells around it in the atlas.
+TEST_F(SceneRender, AMagnifiedLinearFloorOfAtlasCellsShowsNoSeams) {
+    constexpr int kCell = 4;
+    constexpr int kColumns = 4;
+    constexpr int kRows = 3;
+    const Color colours[4] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 1, 1)};
+    auto sheet = Image::create(2 * kCell, 2 * kCell, Image::Format::RGBA8);
+    for (int i = 0; i < 4; ++i) sheet->fill_rect({i % 2 * kCell, i / 2 * kCell, kCell, kCell}, colours[i]);
+    const std::shared_ptr<Texture> atlas = ImageTexture::create_from_image(*sheet);
+    // Each tile's right and lower neighbours are of other cells.
+    const auto cell_of = [](int column, int row) { return (column + 2 * row) % 4; };
+    const auto cell_rect = [&](int cell) {
+        return Rect2(static_cast<float>(cell % 2 * kCell), static_cast<float>(cell / 2 * kCell), kCell, kCell);
+    };
+    const auto tile_at = [&](int column, int row) {
+        return Vector2(static_cast<float>(column * kCell), static_cast<float>(row * kCell));
+    };
+    struct Floor {
+        float zoom;
+        Vector2 sprites_at;  // the other floor stands to its right
+    };
+    const Floor floors[] = {{1.5F, {10, 10}}, {2.0F, {10, 40}}, {2.5F, {10, 80}}, {3.0F, {10, 120}}};
+    constexpr float kSecondFloor = 180;
+    for (const Floor& floor : floors) {
+        for (const bool by_sprites : {true, false}) {
+            auto* node = root()->add_child<Canvas>();
+            node->set_position(floor.sprites_at + Vector2(by_sprites ? 0 : kSecondFloor, 0));
+            node->set_scale({floor.zoom, floor.zoom});
+            node->set_texture_filter(TextureFilter::Linear);
+            if (!by_sprites) {
+                node->paint = [&](Canvas& canvas) {
+                    for (int row = 0; row < kRows; ++row) {
+                        for (int column = 0; column < kColumns; ++column) {
+                            canvas.draw_texture_rect_region(atlas, Rect2(tile_at(column, row), {kCell, kCell}),
+                                                            cell_rect(cell_of(column, row)));
+                        }
+                    }
+                };
+                continue;
+            }
+            for (int row = 0; row < kRows; ++row) {
+                for (int column = 0; column < kColumns; ++column) {
+                    auto* tile = node->add_child<Sprite2D>();
+                    tile->set_texture(atlas);
+                    tile->set_centered(false);
+                    tile->set_region_enabled(true);
+                    tile->set_region_rect(cell_rect(cell_of(column, row)));
+                    tile->set_position(tile_at(column, row));
+                }
+            }
+        }
+    }
+    const auto image = frame();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->save_png(picture_path("linear_atlas_floor.png")), Error::Ok);
+    for (const Floor& floor : floors) {
+        for (const float left : {floor.sprites_at.x, floor.sprites_at.x + kSecondFloor}) {
+            for (int row = 0; row < kRows; ++row) {
+                for (int column = 0; column < kColumns; ++column) {
+                    const Vector2 from = Vector2(left, floor.sprites_at.y) + tile_at(column, row) * floor.zoom;
+                    const Vector2 to = from + Vector2(kCell, kCell) * floor.zoom;
+                    const Color& cell = colours[cell_of(column, row)];
+                    const Rgba expected{cell.r8(), cell.g8(), cell.b8(), 255};
+                    for (int y = static_cast<int>(std::lround(from.y)); y < static_cast<int>(std::lround(to.y)); ++y) {
+                        for (int x = static_cast<int>(std::lround(from.x)); x < static_cast<int>(std::lround(to.x));
+                             ++x) {
+                            ASSERT_TRUE(near(pixel(*image, x, y), expected))
+                                << "zoom " << floor.zoom << (left == floor.sprites_at.x ? " sprites" : " rects")
+                                << ", tile " << column << ", " << row << " at " << x << ", " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SceneRender, VerticesSnapToWholePixelsSoTexelsKeepTheirWidth) {
     // Red, black, red, black: 1-texel stripes at ×3 from x = 10.5.
     auto stripes = Image::create(4, 1, Image::Format::RGBA8);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,16 +27,6 @@ namespace engine::gl_test {
 namespace {
 
 constexpr const char* kInterPath = "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf";
-
-std::string picture_path(const std::string& name) {
-    const char* build = std::getenv("MK_TEST_BINARY_DIR");
-    // Run by hand, the test sits in <build>/tests.
-    const std::filesystem::path folder =
-        (build ? std::filesystem::path(build) : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "..") /
-        "pictures";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
 
 class Drawer : public Node2D {
 public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,73 @@ TEST(ScrollContainer, AQuickReleaseFlingsOnSlowingDownAndAPressCatchesIt) {
     ui.drag_up(true, {50, 390}, 60, 2, false);  // towards the end: stops there
     for (int i = 0; i < 120; ++i) ui.frame();
     EXPECT_EQ(ui.scroll->get_v_scroll(), ui.scroll->get_v_scroll_max());
+}
+
+TEST(ScrollContainer, AProgrammaticScrollAnotherDragOrAContentChangeStopsAFling) {
+    struct Case {
+        const char* what;
+        // Acts on the gliding list and answers the offset it must then keep.
+        std::function<int(CardList&)> act;
+    };
+    const Case cases[] = {
+        {"set_v_scroll",
+         [](CardList& ui) {
+             ui.scroll->set_v_scroll(40);
+             return 40;
+         }},
+        {"set_v_scroll to where it glides now",
+         [](CardList& ui) {
+             const int now = ui.scroll->get_v_scroll();
+             ui.scroll->set_v_scroll(now);
+             return now;
+         }},
+        {"ensure_control_visible of a card above the view",
+         [](CardList& ui) {
+             ui.scroll->ensure_control_visible(*ui.cards[0]);
+             return 0;
+         }},
+        {"ensure_control_visible of a card in view",
+         [](CardList& ui) {
+             const int now = ui.scroll->get_v_scroll();
+             ui.scroll->ensure_control_visible(*ui.cards[static_cast<size_t>(now / 100 + 1)]);
+             return now;
+         }},
+        {"a wheel step",
+         [](CardList& ui) {
+             const int now = ui.scroll->get_v_scroll();
+             ui.wheel({50, 250}, MouseButton::WheelDown);
+             return now + 38;
+         }},
+        {"a card added",
+         [](CardList& ui) {
+             ui.scroll->get_content()->add_child<PanelContainer>("Added")->set_custom_minimum_size({100, 100});
+             return ui.scroll->get_v_scroll();
+         }},
+        {"a card grown",
+         [](CardList& ui) {
+             ui.cards.back()->set_custom_minimum_size({100, 300});
+             return ui.scroll->get_v_scroll();
+         }},
+        {"a mouse drag",
+         [](CardList& ui) {
+             const int now = ui.scroll->get_v_scroll();
+             ui.mouse({50, 300}, true);
+             ui.mouse_move({50, 300}, {50, 280});
+             return now + 20;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardList ui;
+        ui.drag_up(false, {50, 390}, 150, 5, false);
+        ui.frame();
+        const int gliding = ui.scroll->get_v_scroll();
+        ui.frame();
+        ASSERT_GT(ui.scroll->get_v_scroll(), gliding);  // still on its way
+        const int kept = c.act(ui);
+        for (int i = 0; i < 30; ++i) ui.frame();
+        EXPECT_EQ(ui.scroll->get_v_scroll(), kept);
+    }
 }
 
 TEST(ScrollContainer, NestedOnesTakeTheDragAlongTheirOwnAxisOnly) {
