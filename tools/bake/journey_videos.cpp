@@ -41,13 +41,10 @@ using engine::Vector2i;
 namespace ramps = bake::ramps;
 namespace zone = bake::scenery_ramps;
 
-constexpr int SCALE = 4;
+constexpr int SCALE = bake::SCENERY_SCALE;
 constexpr int VIEW_WIDTH = 432 / SCALE;
 constexpr int VIEW_HEIGHT = 768 / SCALE;
-constexpr int FPS = 24;
 constexpr int PICTURES = 96;  // 4 s
-// Theora's quality scale: flat pixel art keeps its edges well below the top.
-constexpr int QUALITY = 28;
 constexpr int GROUND = 152;   // where the traveller's feet fall in the view
 constexpr int WALKER_X = 36;  // the traveller's place while the view follows
 
@@ -192,9 +189,7 @@ int walk_step(int picture) { return picture / 3 % 4; }  // a step every eighth o
 
 bake::EncodedVideo film(const Journey& journey) {
     const auto steps = traveller_steps();
-    bake::TheoraEncoder encoder(VIEW_WIDTH * SCALE, VIEW_HEIGHT * SCALE, FPS, QUALITY,
-                                static_cast<int>(engine::value_hash(journey.path) & 0x7FFFFFFF));
-    for (int picture = 0; picture < PICTURES; ++picture) {
+    const auto paint = [&](int picture) {
         const Shot shot = journey.shot(picture);
         auto frame = bake::canvas(VIEW_WIDTH, VIEW_HEIGHT);
         frame->fill(bake::OUTLINE);
@@ -206,9 +201,10 @@ bake::EncodedVideo film(const Journey& journey) {
             if (shown > 0) overlay(*frame, *traveller.get_region({0, 0, shown, traveller.height()}), at);
         }
         draw_layers(*frame, journey.in_front, shot.camera, picture);
-        encoder.add_picture(*frame, SCALE);
-    }
-    return encoder.finish();
+        return frame;
+    };
+    return bake::film_scenery(VIEW_WIDTH, VIEW_HEIGHT, PICTURES,
+                              static_cast<int>(engine::value_hash(journey.path) & 0x7FFFFFFF), paint);
 }
 
 // ---- Shared scenery --------------------------------------------------------------------------------------------

@@ -38,7 +38,7 @@ using engine::Vector2i;
 namespace ramps = bake::ramps;
 namespace zone = bake::scenery_ramps;
 
-constexpr int SCALE = 4;
+constexpr int SCALE = bake::SCENERY_SCALE;
 constexpr int WIDTH = 192;
 constexpr int STORY_HEIGHT = 344;   // 1376 / 4: the castle still reaches below the hub's region
 constexpr int POSTER_HEIGHT = 319;  // 1276 / 4: a menu video poster is the region itself
@@ -619,8 +619,6 @@ std::shared_ptr<Image> hub_region(const Image& still) {
 // The hub's looping scenery video of a zone: its poster, painted small, with points of light that swell and fade
 // in turn (each on its own phase of the loop, so the last picture leads back into the first), at 24 a second.
 bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t seed) {
-    constexpr int FPS = 24;
-    constexpr int QUALITY = 28;
     constexpr int LIGHTS = 48;
     struct Light {
         Vector2i at;
@@ -633,9 +631,7 @@ bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t s
                            static_cast<int>(rng.randi_range(2, poster_art.height() * 3 / 5))},
                           static_cast<float>(rng.randf())});
     }
-    bake::TheoraEncoder encoder(poster_art.width() * SCALE, poster_art.height() * SCALE, FPS, QUALITY,
-                                static_cast<int>(seed & 0x7FFFFFFF));
-    for (int picture = 0; picture < pictures; ++picture) {
+    const auto paint = [&](int picture) {
         const std::shared_ptr<Image> frame = poster_art.duplicate();
         const float t = static_cast<float>(picture) / static_cast<float>(pictures);
         for (const Light& light : lights) {
@@ -650,9 +646,10 @@ bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t s
                 }
             }
         }
-        encoder.add_picture(*frame, SCALE);
-    }
-    return encoder.finish();
+        return frame;
+    };
+    return bake::film_scenery(poster_art.width(), poster_art.height(), pictures, static_cast<int>(seed & 0x7FFFFFFF),
+                              paint);
 }
 
 std::shared_ptr<Image> poster_art(const Image& still_art) { return still_art.get_region({0, 25, WIDTH, POSTER_HEIGHT}); }
