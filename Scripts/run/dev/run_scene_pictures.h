@@ -15,8 +15,10 @@
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/core/rng.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/base_button.h"
 
 struct RunScenePictures {
+    std::string tool;
     std::unique_ptr<FramePictures> pictures;
     HeroNode* hero = nullptr;
     // The tool's exit code when the scene could not be set up: 2 for a wrong call or save, 1 for no picture.
@@ -24,6 +26,7 @@ struct RunScenePictures {
 
     static RunScenePictures open(int argc, char** argv, const char* tool, std::string_view save) {
         RunScenePictures made;
+        made.tool = tool;
         const auto args = picture_tool::arguments(argc, argv, tool, {"OUT_DIR"});
         // One fight every time: a map or a weapon drawn from the clock could leave a screen out of the pictures.
         engine::replay_entropy(1);
@@ -41,6 +44,20 @@ struct RunScenePictures {
         made.hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
         if (made.hero != nullptr) made.failure = 0;
         return made;
+    }
+
+    // False, after saying what went wrong.
+    bool fail(std::string_view what) const {
+        std::fprintf(stderr, "%s: %.*s\n", tool.c_str(), static_cast<int>(what.size()), what.data());
+        return false;
+    }
+
+    // Presses the button of that name anywhere in the tree; false, after naming it, when there is none.
+    bool press(const char* name) const {
+        auto* button = dynamic_cast<engine::BaseButton*>(pictures->tree().get_root()->find_child(name, true));
+        if (button == nullptr) return fail(name);
+        button->pressed.emit();
+        return true;
     }
 
     // Past the story and the starting offer, then `settle` seconds of play; false when no offer came.
