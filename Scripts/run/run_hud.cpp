@@ -66,8 +66,8 @@ void place_in_window(Control& control, Vector2 picture_position, Vector2 picture
     anchor(control, 0.5F, 1.0F, 0.5F, 1.0F, from, from + picture_size * kScale);
 }
 
-void place_in_window(Control& control, const window::PictureRect& rect) {
-    place_in_window(control, {rect.x, rect.y}, {rect.width, rect.height});
+void place_in_window(Control& control, const engine::Rect2& picture_rect) {
+    place_in_window(control, picture_rect.position, picture_rect.size);
 }
 
 std::shared_ptr<engine::StyleBoxFlat> flat(Color background, int border = 0, Color edge = {}, int corner = 0) {
@@ -194,7 +194,7 @@ void HeroNode::_build_hero_window() {
     portrait->set_mouse_filter(Control::MouseFilter::Ignore);
     portrait->set_texture_filter(engine::TextureFilter::Nearest);
 
-    const auto overlay_text = [&](std::string name, const window::PictureRect& area) {
+    const auto overlay_text = [&](std::string name, const engine::Rect2& area) {
         engine::Label* label = reading_label(*hud, std::move(name), 11, 3, kOutline);
         place_in_window(*label, area);
         label->set_clip_text(true);

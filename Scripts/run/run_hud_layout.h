@@ -21,27 +21,17 @@ inline constexpr float PICTURE_WIDTH = 1024.0F;
 inline constexpr float SLOT_SIDE = 31.0F;  // on screen
 inline constexpr size_t SLOTS = 6;
 
-struct PictureRect {
-    float x = 0.0F;
-    float y = 0.0F;
-    float width = 0.0F;
-    float height = 0.0F;
-
-    constexpr float right() const { return x + width; }
-    constexpr float bottom() const { return y + height; }
-};
-
 // Slot i's top-left: two to a row, weapons, then armours, then trinkets.
 constexpr engine::Vector2 slot_corner(size_t i) {
     return {108.0F + 124.0F * static_cast<float>(i % 2), 105.0F + 126.5F * static_cast<float>(i / 2)};
 }
-inline constexpr PictureRect PORTRAIT{392, 117, 94, 104};
+inline constexpr engine::Rect2 PORTRAIT{392, 117, 94, 104};
 // The header's label reaches over the bars; its line is what lies above the HP bar.
-inline constexpr PictureRect HEADER{500, 124, 430, 100};
-inline constexpr PictureRect HP_BAR{500, 168, 430, 46};
-inline constexpr PictureRect EXP_BAR{500, 217, 430, 23};
-inline constexpr PictureRect LEFT_STATS{402, 244, 250, 196};
-inline constexpr PictureRect RIGHT_STATS{660, 244, 270, 196};
+inline constexpr engine::Rect2 HEADER{500, 124, 430, 100};
+inline constexpr engine::Rect2 HP_BAR{500, 168, 430, 46};
+inline constexpr engine::Rect2 EXP_BAR{500, 217, 430, 23};
+inline constexpr engine::Rect2 LEFT_STATS{402, 244, 250, 196};
+inline constexpr engine::Rect2 RIGHT_STATS{660, 244, 270, 196};
 
 }  // namespace hero_window
 

@@ -76,8 +76,8 @@ struct WindowRect {
     double x, y, width, height;
 };
 
-WindowRect window_rect(std::string what, const window::PictureRect& rect) {
-    return {std::move(what), rect.x, rect.y, rect.width, rect.height};
+WindowRect window_rect(std::string what, const engine::Rect2& rect) {
+    return {std::move(what), rect.position.x, rect.position.y, rect.size.x, rect.size.y};
 }
 
 std::vector<WindowRect> hero_window_wells() {
@@ -93,7 +93,8 @@ std::vector<WindowRect> hero_window_wells() {
 
 // Where the window sets text and bars: the header's line above the HP bar, both bars, both stat blocks.
 const std::vector<WindowRect> TEXT_AREAS{
-    {"header", window::HEADER.x, window::HEADER.y, window::HEADER.width, window::HP_BAR.y - window::HEADER.y},
+    window_rect("header", {window::HEADER.position,
+                           {window::HEADER.size.x, window::HP_BAR.position.y - window::HEADER.position.y}}),
     window_rect("HP bar", window::HP_BAR),
     window_rect("EXP bar", window::EXP_BAR),
     window_rect("left stats", window::LEFT_STATS),

@@ -89,13 +89,16 @@ PictureRect slot_rect(size_t i) {
     const engine::Vector2 corner = window::slot_corner(i);
     return {corner.x, corner.y, side, side};
 }
-constexpr PictureRect PORTRAIT{window::PORTRAIT.x, window::PORTRAIT.y, window::PORTRAIT.width,
-                               window::PORTRAIT.height};
+constexpr PictureRect picture_rect(const engine::Rect2& rect) {
+    return {rect.position.x, rect.position.y, rect.size.x, rect.size.y};
+}
+constexpr PictureRect PORTRAIT = picture_rect(window::PORTRAIT);
 // The header, the two bars and both stat lines lie on one plate: from the header's top-left to the stats' ends.
-constexpr PictureRect TEXT_PLATE{window::HEADER.x, window::HEADER.y, window::HEADER.width,
-                                 window::EXP_BAR.bottom() - window::HEADER.y};
-constexpr PictureRect STATS{window::LEFT_STATS.x, window::LEFT_STATS.y,
-                            window::RIGHT_STATS.right() - window::LEFT_STATS.x, window::LEFT_STATS.height};
+constexpr PictureRect TEXT_PLATE = picture_rect(
+    {window::HEADER.position, {window::HEADER.size.x, window::EXP_BAR.end().y - window::HEADER.position.y}});
+constexpr PictureRect STATS = picture_rect(
+    {window::LEFT_STATS.position,
+     {window::RIGHT_STATS.end().x - window::LEFT_STATS.position.x, window::LEFT_STATS.size.y}});
 
 // The art-pixel rect whose edges lie nearest the picture rect's.
 engine::Rect2i snapped(const PictureRect& rect) {
