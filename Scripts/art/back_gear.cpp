@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "Scripts/art/frame_measure.h"
 #include "Scripts/art/held_gear.h"
 #include "Scripts/art/weapon_visuals.h"
 #include "engine/core/hashes.h"
@@ -68,11 +69,6 @@ std::shared_ptr<Image> flipped_icon(const Texture& weapon, double side) {
 Vector2i point_of(const engine::Variant& value) {
     const Vector2i* point = value.get_if<Vector2i>();
     return point != nullptr ? *point : Vector2i{};
-}
-
-int upper_median(std::vector<int> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace
@@ -175,7 +171,7 @@ Frames back_frames(const Frames& frames, const Dictionary& gear, std::string_vie
         if (!images.contains(frame.get())) images[frame.get()] = _frame_image(*frame);
         heights.push_back(used_rect(*frame).size.y);
     }
-    const double height = cycle_height > 0.0 ? cycle_height : upper_median(heights);
+    const double height = cycle_height > 0.0 ? cycle_height : frame_measure::upper_median(heights);
 
     const std::shared_ptr<Image> base_icon = flipped_icon(*weapon, BACK_SIZE * height);
     const auto [held_image, held_grip] = held_gear::weapon_image(*weapon, height);

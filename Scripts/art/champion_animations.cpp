@@ -11,6 +11,7 @@
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/directional_hero.h"
+#include "Scripts/art/frame_measure.h"
 #include "Scripts/art/held_gear.h"
 #include "Scripts/art/stepped_build.h"
 #include "Scripts/progress/champion_catalog.h"
@@ -75,11 +76,6 @@ Rect2i union_of(const Images& images) {
     return bounds;
 }
 
-int upper_median(std::vector<int> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 const held_gear::BroochPoses* brooch_poses(std::string_view id) {
     for (const auto& poses : held_gear::BROOCH_POSES) {
         if (poses.id == id) return &poses;
@@ -110,7 +106,7 @@ AnimationSet classic_set(std::string_view id, bool caped) {
     const int pad = ((*worn_run_images)[0]->width() - (*run_images)[0]->width()) / 2;
     std::vector<int> heights;
     for (const auto& image : *run_images) heights.push_back(image->get_used_rect().size.y);
-    const int target_height = upper_median(heights);
+    const int target_height = frame_measure::upper_median(heights);
     const Rect2i run_bounds = union_of(*run_images);
     const Rect2i idle_bounds = union_of(*idle_images);
     const held_gear::BroochPoses* poses = brooch_poses(id);
@@ -141,7 +137,8 @@ AnimationSet classic_set(std::string_view id, bool caped) {
             engine::log_warning("Cannot measure champion body scale: " + std::string(id));
             return nullptr;
         }
-        ratio = static_cast<double>(upper_median(run_widths)) / upper_median(idle_widths);
+        ratio = static_cast<double>(frame_measure::upper_median(run_widths)) /
+                frame_measure::upper_median(idle_widths);
     }
     const Vector2i scaled = {std::max(1, static_cast<int>(std::lround(idle_bounds.size.x * ratio))),
                              std::max(1, static_cast<int>(std::lround(idle_bounds.size.y * ratio)))};

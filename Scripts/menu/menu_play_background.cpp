@@ -9,6 +9,7 @@
 #include "Scripts/art/art_canvas.h"
 #include "Scripts/art/back_gear.h"
 #include "Scripts/art/cape_wear.h"
+#include "Scripts/art/frame_measure.h"
 #include "Scripts/art/held_gear.h"
 #include "Scripts/art/weapon_visuals.h"
 #include "Scripts/menu/menu_wind.h"
@@ -163,9 +164,7 @@ std::optional<HeroMeasure> given_measure(const engine::Texture& first) {
 }
 
 HeroMeasure measured(const engine::Rect2& bounds, std::vector<int> heights) {
-    if (heights.empty()) return {bounds, 0.0};
-    std::sort(heights.begin(), heights.end());
-    return {bounds, static_cast<double>(heights[heights.size() / 2])};
+    return {bounds, static_cast<double>(frame_measure::upper_median(std::move(heights)))};
 }
 
 // The union keeps the hero still in its rectangle. Frames cut from one atlas are measured in its image, read

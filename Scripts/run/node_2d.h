@@ -608,9 +608,6 @@ public:
 
     // Run HUD: hero window and timer plaque, run controls, status chips, run modal, item slots, markers, drawn effects
 public:
-    static constexpr float OVERLAY_W = 307.0F;
-    static constexpr float OVERLAY_H = 171.5F;
-    static constexpr float OVERLAY_SLOT = 31.0F;
     static constexpr double EXTRA_TIME_SECONDS = 10.0;
     static constexpr const char* FLOOR_WIPE_ICON = "Icons/floor wipe.png";
     static constexpr std::array<std::string_view, 3> BOSS_ICONS = {"Icons/UI/boss_indicator_green.png",

@@ -39,8 +39,9 @@ using engine::Control;
 using engine::Vector2;
 using Side = engine::Side;
 
-constexpr float kPictureWidth = 1024.0F;
-constexpr float kScale = HeroNode::OVERLAY_W / kPictureWidth;
+namespace window = run_hud::hero_window;
+
+constexpr float kScale = window::WIDTH / window::PICTURE_WIDTH;
 const Color kInk = Color::hex("#fff1c6");
 const Color kOutline = Color::hex("#1b1724");
 const Color kNotice = Color::hex("#fff1d2");
@@ -60,9 +61,13 @@ void anchor(Control& control, float left, float top, float right, float bottom, 
 
 // A rectangle of the hero window, given in the HUD picture's coordinates, anchored to the screen's bottom centre.
 void place_in_window(Control& control, Vector2 picture_position, Vector2 picture_size) {
-    const Vector2 window_corner(-HeroNode::OVERLAY_W / 2.0F, -HeroNode::OVERLAY_H - 6.0F);
+    const Vector2 window_corner(-window::WIDTH / 2.0F, -window::HEIGHT - 6.0F);
     const Vector2 from = window_corner + picture_position * kScale;
     anchor(control, 0.5F, 1.0F, 0.5F, 1.0F, from, from + picture_size * kScale);
+}
+
+void place_in_window(Control& control, const engine::Rect2& picture_rect) {
+    place_in_window(control, picture_rect.position, picture_rect.size);
 }
 
 std::shared_ptr<engine::StyleBoxFlat> flat(Color background, int border = 0, Color edge = {}, int corner = 0) {
@@ -167,7 +172,7 @@ void HeroNode::_build_hero_window() {
     engine::CanvasLayer* hud = hud_layer(*this);
     if (hud == nullptr) return;
     auto* frame = hud->add_child<engine::TextureRect>("HeroWindowFrame");
-    place_in_window(*frame, {}, {kPictureWidth, OVERLAY_H / kScale});
+    place_in_window(*frame, {}, {window::PICTURE_WIDTH, window::HEIGHT / kScale});
     frame->set_texture(ui_theme::hud_texture());
     frame->set_ignore_texture_size(true);
     frame->set_stretch_mode(engine::StretchMode::Scale);
@@ -177,29 +182,29 @@ void HeroNode::_build_hero_window() {
 
     if (auto* scene_grid = dynamic_cast<Control*>(hud->get_node_or_null("ItemGrid"))) scene_grid->set_visible(false);
     auto* grid = hud->add_child<Control>("RunItemGrid");
-    place_in_window(*grid, {}, {kPictureWidth, OVERLAY_H / kScale});
+    place_in_window(*grid, {}, {window::PICTURE_WIDTH, window::HEIGHT / kScale});
     grid->set_mouse_filter(Control::MouseFilter::Ignore);
     _item_hud_grid = grid;
 
     auto* portrait = hud->add_child<engine::TextureRect>("ChampionPortrait");
-    place_in_window(*portrait, {392, 117}, {94, 104});
+    place_in_window(*portrait, window::PORTRAIT);
     portrait->set_texture(presentation_frames::portrait(_champion_id));
     portrait->set_ignore_texture_size(true);
     portrait->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
     portrait->set_mouse_filter(Control::MouseFilter::Ignore);
     portrait->set_texture_filter(engine::TextureFilter::Nearest);
 
-    const auto overlay_text = [&](std::string name, Vector2 at, Vector2 size) {
+    const auto overlay_text = [&](std::string name, const engine::Rect2& area) {
         engine::Label* label = reading_label(*hud, std::move(name), 11, 3, kOutline);
-        place_in_window(*label, at, size);
+        place_in_window(*label, area);
         label->set_clip_text(true);
         label->add_theme_constant_override("line_spacing", 1);
         return label;
     };
-    _hero_header_label = overlay_text("HeroHeader", {500, 124}, {430, 100});
+    _hero_header_label = overlay_text("HeroHeader", window::HEADER);
 
     auto* hp = hud->add_child<Control>("HeroHP");
-    place_in_window(*hp, {500, 168}, {430, 46});
+    place_in_window(*hp, window::HP_BAR);
     hp->set_mouse_filter(Control::MouseFilter::Ignore);
     _hp_back = hp;
     engine::ColorRect* edge = rectangle(*hp, "Edge", kOutline, {}, {});
@@ -214,15 +219,15 @@ void HeroNode::_build_hero_window() {
     _hp_text = centred_label(*hp, "HPText", 10, 3);
 
     auto* exp = hud->add_child<Control>("HeroEXP");
-    place_in_window(*exp, {500, 217}, {430, 23});
+    place_in_window(*exp, window::EXP_BAR);
     exp->set_mouse_filter(Control::MouseFilter::Ignore);
     _hero_perm_exp_back = exp;
     rectangle(*exp, "Track", Color::hex("#182716"), {}, {})->set_anchors_preset(Control::LayoutPreset::FullRect);
     _hero_perm_exp_fill = rectangle(*exp, "Fill", kBuffGreen, {}, {});
     _hero_perm_exp_label = centred_label(*exp, "EXPText", 7, 1);
 
-    _hero_stats_label = overlay_text("HeroStats", {402, 244}, {250, 196});
-    _hero_stats_label2 = overlay_text("HeroStats2", {660, 244}, {270, 196});
+    _hero_stats_label = overlay_text("HeroStats", window::LEFT_STATS);
+    _hero_stats_label2 = overlay_text("HeroStats2", window::RIGHT_STATS);
 }
 
 void HeroNode::_fit_overlay_text(engine::Label& label, const std::string& text, int largest_size) {

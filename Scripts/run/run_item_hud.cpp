@@ -2,6 +2,7 @@
 
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/sprite_button_factory.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-constexpr float kSlotScale = HeroNode::OVERLAY_W / 1024.0F;
+namespace window = run_hud::hero_window;
 
-engine::Vector2 slot_position(size_t index) {
-    return {(108.0F + 124.0F * static_cast<float>(index % 2)) * kSlotScale,
-            (105.0F + 126.5F * static_cast<float>(index / 2)) * kSlotScale};
-}
+constexpr float kSlotScale = window::WIDTH / window::PICTURE_WIDTH;
+
+engine::Vector2 slot_position(size_t index) { return window::slot_corner(index) * kSlotScale; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void HeroNode::_add_item_hud_icon(const engine::Dictionary& item, int64_t tier, 
     if (grid == nullptr) return;
     auto* frame = grid->add_child<engine::Control>("RunItemSlot");
     frame->set_position(slot_position(grid->get_child_count() - 1));
-    frame->set_size({OVERLAY_SLOT, OVERLAY_SLOT});
+    frame->set_size({window::SLOT_SIDE, window::SLOT_SIDE});
     frame->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     if (item.empty()) return;
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/run/run_hud_layout.h"
 #include "engine/render/image.h"
 
 namespace {
@@ -67,27 +68,37 @@ TEST(BorderFrames, EdgesAndCentreStretchUnchangedBeyondTheCornerCut) {
     }
 }
 
-// Rects of the hero window in hud picture pixels (the window is the picture scaled by 307 / 1024).
+namespace window = run_hud::hero_window;
+
+// Rects of the hero window in hud picture pixels, where the game lays out its controls.
 struct WindowRect {
     std::string what;
     double x, y, width, height;
 };
 
+WindowRect window_rect(std::string what, const engine::Rect2& rect) {
+    return {std::move(what), rect.position.x, rect.position.y, rect.size.x, rect.size.y};
+}
+
 std::vector<WindowRect> hero_window_wells() {
     std::vector<WindowRect> rects;
-    const double slot_side = 31.0 * 1024.0 / 307.0;
-    for (int i = 0; i < 6; ++i) {
-        rects.push_back({"slot " + std::to_string(i), 108.0 + 124.0 * (i % 2), 105.0 + 126.5 * (i / 2), slot_side,
-                         slot_side});
+    const double slot_side = static_cast<double>(window::SLOT_SIDE) * window::PICTURE_WIDTH / window::WIDTH;
+    for (size_t i = 0; i < window::SLOTS; ++i) {
+        const engine::Vector2 corner = window::slot_corner(i);
+        rects.push_back({"slot " + std::to_string(i), corner.x, corner.y, slot_side, slot_side});
     }
-    rects.push_back({"portrait", 392, 117, 94, 104});
+    rects.push_back(window_rect("portrait", window::PORTRAIT));
     return rects;
 }
 
 // Where the window sets text and bars: the header's line above the HP bar, both bars, both stat blocks.
 const std::vector<WindowRect> TEXT_AREAS{
-    {"header", 500, 124, 430, 44}, {"HP bar", 500, 168, 430, 46},      {"EXP bar", 500, 217, 430, 23},
-    {"left stats", 402, 244, 250, 196}, {"right stats", 660, 244, 270, 196},
+    window_rect("header", {window::HEADER.position,
+                           {window::HEADER.size.x, window::HP_BAR.position.y - window::HEADER.position.y}}),
+    window_rect("HP bar", window::HP_BAR),
+    window_rect("EXP bar", window::EXP_BAR),
+    window_rect("left stats", window::LEFT_STATS),
+    window_rect("right stats", window::RIGHT_STATS),
 };
 
 // The rect without its outer 4 px (one art pixel, for the snapping to art pixels): the first colour in it, and
@@ -112,7 +123,8 @@ TEST(HudFrame, HasTheWindowsShapeAndClearWellsUnderItsSlotsPortraitTextsAndBars)
         const auto hud = load(path);
         ASSERT_TRUE(hud) << path;
         ASSERT_EQ(hud->width(), 1024) << path;
-        EXPECT_NEAR(hud->height() * 307.0 / 1024.0, 171.5, 0.3) << path << ": stretched out of shape in the window";
+        EXPECT_NEAR(hud->height() * window::WIDTH / window::PICTURE_WIDTH, window::HEIGHT, 0.3)
+            << path << ": stretched out of shape in the window";
 
         for (const WindowRect& well : hero_window_wells()) {
             Color inside;

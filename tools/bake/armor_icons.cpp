@@ -2,7 +2,6 @@
 // (breastplate, mail, robe, hood, plate, hauberk, carapace, boots, shroud, belt, helm, crown, wraps, gauntlets,
 // shields, mantle), in the colours of what it does.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,13 +191,8 @@ void bastion_aegis(PartCanvas& c) {
     c.ellipse({12, 10, 9, 9}, ramps::GOLD, Lighting::Round, true);
 }
 
-struct Armor {
-    const char* file;
-    std::function<void(PartCanvas&)> draw;
-};
-
 void bake_armor_icons(bake::BakeOutput& output) {
-    const std::vector<Armor> armors{
+    const std::vector<bake::NamedIcon> armors{
         {"ironclad_breastplate", ironclad_breastplate},
         {"thornspike_mail", thornspike_mail},
         {"renewal_vestments", renewal_vestments},
@@ -220,11 +214,7 @@ void bake_armor_icons(bake::BakeOutput& output) {
         {"verdant_mantle", verdant_mantle},
         {"bastion_aegis", bastion_aegis},
     };
-    for (const Armor& armor : armors) {
-        PartCanvas canvas(SIZE, SIZE);
-        armor.draw(canvas);
-        output.write_picture(std::string("Icons/InGame/armor/") + armor.file + ".png", *canvas.outlined());
-    }
+    bake::write_icons(output, "Icons/InGame/armor/", armors, SIZE);
 }
 
 }  // namespace

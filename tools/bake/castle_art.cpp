@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/parts.h"
@@ -17,23 +18,19 @@
 
 namespace {
 
+using bake::Art;
+using bake::block;
+using bake::canvas;
 using bake::Ramp;
+using bake::rect;
 using engine::Color;
 using engine::Image;
 using engine::Rect2i;
 using engine::Vector2i;
 namespace ramps = bake::ramps;
-using Art = std::shared_ptr<Image>;
 
 constexpr Ramp HALL_STONE = bake::scenery_ramps::HALL_STONE;
 constexpr Ramp CARPET{bake::rgb(0x4c171d), ramps::RED.dark, ramps::RED.mid, ramps::RED.light};
-
-Art canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
-
-void rect(Image& art, int x, int y, int w, int h, const Color& c) { art.fill_rect({x, y, w, h}, c); }
-
-// A block lit from the upper left: light top edge, dark right and bottom edges.
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 // A crate with its planks and a cross brace.
 void crate(Image& art, int x, int y, int w, int h) {

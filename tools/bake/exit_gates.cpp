@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
 #include "tools/bake/kit/parts.h"
@@ -20,29 +21,20 @@
 
 namespace {
 
+using bake::Art;
+using bake::block;
+using bake::canvas;
 using bake::Ramp;
+using bake::rect;
 using engine::Color;
 using engine::Image;
 using engine::Vector2;
-using Art = std::shared_ptr<Image>;
 namespace ramps = bake::ramps;
 
 constexpr Ramp ROOF = ramps::BLUE;
 constexpr Ramp WALL = ramps::STONE;
 constexpr Ramp MOSS = ramps::MEADOW;
-constexpr Color CLEAR{0, 0, 0, 0};
 constexpr Color DOORWAY = bake::rgb(0x120d12);
-
-Art canvas(int w, int h) {
-    Art art = Image::create(w, h, Image::Format::RGBA8);
-    art->fill(CLEAR);
-    return art;
-}
-
-void rect(Image& art, int x, int y, int w, int h, const Color& c) { art.fill_rect({x, y, w, h}, c); }
-
-// A block lit from the upper left.
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 // Staggered courses of stone over a block.
 void masonry(Image& art, int x, int y, int w, int h, const Ramp& r, int course = 4) {

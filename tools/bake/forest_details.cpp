@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/parts.h"
@@ -17,8 +18,7 @@ namespace {
 using bake::Ramp;
 using engine::Image;
 namespace ramps = bake::ramps;
-
-std::shared_ptr<Image> canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
+using bake::canvas;
 
 std::shared_ptr<Image> flower(int n) {
     static const std::array<Ramp, 6> petals{ramps::RED, ramps::GOLD, ramps::VIOLET, ramps::BONE, ramps::BLUE,

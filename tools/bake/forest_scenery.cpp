@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/parts.h"
@@ -17,8 +18,7 @@ using bake::Disc;
 using bake::Ramp;
 using engine::Image;
 namespace ramps = bake::ramps;
-
-std::shared_ptr<Image> canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
+using bake::canvas;
 
 void dots(Image& art, std::initializer_list<std::pair<int, int>> at, const engine::Color& colour) {
     for (const auto& [x, y] : at) {

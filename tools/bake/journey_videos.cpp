@@ -22,6 +22,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/render/image.h"
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/dither.h"
 #include "tools/bake/kit/noise.h"
 #include "tools/bake/kit/outline.h"
@@ -40,17 +41,12 @@ using engine::Vector2i;
 namespace ramps = bake::ramps;
 namespace zone = bake::scenery_ramps;
 
-constexpr int SCALE = 4;
+constexpr int SCALE = bake::SCENERY_SCALE;
 constexpr int VIEW_WIDTH = 432 / SCALE;
 constexpr int VIEW_HEIGHT = 768 / SCALE;
-constexpr int FPS = 24;
 constexpr int PICTURES = 96;  // 4 s
-// Theora's quality scale: flat pixel art keeps its edges well below the top.
-constexpr int QUALITY = 28;
 constexpr int GROUND = 152;   // where the traveller's feet fall in the view
 constexpr int WALKER_X = 36;  // the traveller's place while the view follows
-
-std::shared_ptr<Image> blank(int width, int height) { return Image::create(width, height, Image::Format::RGBA8); }
 
 Vector2 point(float x, float y) { return {x, y}; }
 
@@ -126,7 +122,7 @@ Color traveller_colour(char c) {
 std::array<std::shared_ptr<Image>, 4> traveller_steps() {
     std::array<std::shared_ptr<Image>, 4> steps;
     for (size_t step = 0; step < steps.size(); ++step) {
-        auto image = blank(TRAVELLER_WIDTH, TRAVELLER_HEIGHT);
+        auto image = bake::canvas(TRAVELLER_WIDTH, TRAVELLER_HEIGHT);
         const int lift = step == 2 ? 1 : 0;
         const auto draw_rows = [&](auto rows, int first_row) {
             for (size_t row = 0; row < rows.size(); ++row) {
@@ -193,11 +189,9 @@ int walk_step(int picture) { return picture / 3 % 4; }  // a step every eighth o
 
 bake::EncodedVideo film(const Journey& journey) {
     const auto steps = traveller_steps();
-    bake::TheoraEncoder encoder(VIEW_WIDTH * SCALE, VIEW_HEIGHT * SCALE, FPS, QUALITY,
-                                static_cast<int>(engine::value_hash(journey.path) & 0x7FFFFFFF));
-    for (int picture = 0; picture < PICTURES; ++picture) {
+    const auto paint = [&](int picture) {
         const Shot shot = journey.shot(picture);
-        auto frame = blank(VIEW_WIDTH, VIEW_HEIGHT);
+        auto frame = bake::canvas(VIEW_WIDTH, VIEW_HEIGHT);
         frame->fill(bake::OUTLINE);
         draw_layers(*frame, journey.behind, shot.camera, picture);
         if (shot.visible) {
@@ -207,15 +201,16 @@ bake::EncodedVideo film(const Journey& journey) {
             if (shown > 0) overlay(*frame, *traveller.get_region({0, 0, shown, traveller.height()}), at);
         }
         draw_layers(*frame, journey.in_front, shot.camera, picture);
-        encoder.add_picture(*frame, SCALE);
-    }
-    return encoder.finish();
+        return frame;
+    };
+    return bake::film_scenery(VIEW_WIDTH, VIEW_HEIGHT, PICTURES,
+                              static_cast<int>(engine::value_hash(journey.path) & 0x7FFFFFFF), paint);
 }
 
 // ---- Shared scenery --------------------------------------------------------------------------------------------
 
 std::shared_ptr<Image> sky_layer(std::initializer_list<Color> bands, int bottom) {
-    auto art = blank(VIEW_WIDTH, VIEW_HEIGHT);
+    auto art = bake::canvas(VIEW_WIDTH, VIEW_HEIGHT);
     const std::vector<Color> colours(bands);
     bake::paint_bands(*art, {0, 0, VIEW_WIDTH, bottom}, colours, 6);
     art->fill_rect({0, bottom, VIEW_WIDTH, VIEW_HEIGHT - bottom}, colours.back());
@@ -223,14 +218,14 @@ std::shared_ptr<Image> sky_layer(std::initializer_list<Color> bands, int bottom)
 }
 
 std::shared_ptr<Image> cloud_layer(int width, std::initializer_list<std::array<int, 3>> clouds) {
-    auto art = blank(width, VIEW_HEIGHT);
+    auto art = bake::canvas(width, VIEW_HEIGHT);
     for (const auto& [x, y, w] : clouds) bake::paint_cloud(*art, {x, y}, w, ramps::BONE);
     return art;
 }
 
 // Tall grass along the bottom of the view, in front of the traveller.
 std::shared_ptr<Image> grass_front(int width, int64_t seed) {
-    auto art = blank(width, VIEW_HEIGHT);
+    auto art = bake::canvas(width, VIEW_HEIGHT);
     engine::Rng rng(seed);
     for (int x = 0; x < width; ++x) {
         const auto height = static_cast<int>(6 + rng.randi_range(0, 8) + 5 * std::sin(x / 7.0));
@@ -270,7 +265,7 @@ void far_castle(Image& image, int left, int base) {
 // Hills along a layer with trees standing on them.
 std::shared_ptr<Image> wooded_hills(int width, const bake::Ridge& ridge, const bake::ValueNoise& noise, int spacing,
                                     int crown) {
-    auto art = blank(width, VIEW_HEIGHT);
+    auto art = bake::canvas(width, VIEW_HEIGHT);
     bake::paint_ridge(*art, ridge, noise);
     for (int x = spacing / 2; x < width; x += spacing) {
         const int size = crown + static_cast<int>(engine::value_hash(x) % 3);
@@ -307,7 +302,7 @@ Journey castle_grounds_portal() {
                               .parallax = {0.1F, 0.0F}});
     journey.behind.push_back({.parallax = {0.0F, 0.0F}, .animate = birds});
 
-    auto far = blank(VIEW_WIDTH + 24, VIEW_HEIGHT);
+    auto far = bake::canvas(VIEW_WIDTH + 24, VIEW_HEIGHT);
     const bake::Ridge far_hills{.base = 124,
                                 .rise = 16,
                                 .wavelength = 30.0F,
@@ -330,7 +325,7 @@ Journey castle_grounds_portal() {
                                                   noise, 17, 5),
                               .parallax = {0.55F, 0.0F}});
 
-    auto ground = blank(VIEW_WIDTH + 90, VIEW_HEIGHT);
+    auto ground = bake::canvas(VIEW_WIDTH + 90, VIEW_HEIGHT);
     const Color meadow[] = {ramps::MEADOW.light, ramps::MEADOW.mid, ramps::MEADOW.dark};
     bake::dither_gradient(*ground, {0, 140, ground->width(), VIEW_HEIGHT - 140}, meadow);
     ground->fill_rect({0, 146, ground->width(), 14}, ramps::WOOD.light);
@@ -384,7 +379,7 @@ Journey castle_grounds_portal() {
 
 // The castle's wall behind the courtyard road, towers on it, and the hall's door at world x `door`.
 std::shared_ptr<Image> castle_wall(int width, int door) {
-    auto art = blank(width, VIEW_HEIGHT);
+    auto art = bake::canvas(width, VIEW_HEIGHT);
     bake::paint_stonework(*art, {0, 76, width, 70}, ramps::STONE, {8, 4}, 81);
     bake::paint_battlements(*art, 0, width, 76, 4, 3, 5, ramps::STONE);
     art->fill_rect({0, 76, width, 1}, ramps::STONE.light);
@@ -426,7 +421,7 @@ Journey throne_halls_door() {
     journey.behind.push_back(
         {.art = cloud_layer(VIEW_WIDTH + 10, {{{20, 30, 30}}, {{90, 40, 22}}}), .parallax = {0.1F, 0.0F}});
     journey.behind.push_back({.parallax = {0.0F, 0.0F}, .animate = birds});
-    auto hills = blank(VIEW_WIDTH + 20, VIEW_HEIGHT);
+    auto hills = bake::canvas(VIEW_WIDTH + 20, VIEW_HEIGHT);
     bake::paint_ridge(*hills,
                       {.base = 100,
                        .rise = 20,
@@ -453,7 +448,7 @@ Journey throne_halls_door() {
                                   bake::paint_torch(frame, {at.x + DOOR - 8, at.y + 120}, picture / 3);
                                   bake::paint_torch(frame, {at.x + DOOR + 22, at.y + 120}, picture / 3 + 2);
                               }});
-    auto hedges = blank(VIEW_WIDTH + 110, VIEW_HEIGHT);
+    auto hedges = bake::canvas(VIEW_WIDTH + 110, VIEW_HEIGHT);
     for (int x = 6; x < hedges->width(); x += 38) {
         bake::paint_tree(*hedges, {x, VIEW_HEIGHT + 2}, 7, ramps::MEADOW, ramps::WOOD);
         bake::paint_tree(*hedges, {x + 10, VIEW_HEIGHT + 4}, 6, ramps::MEADOW, ramps::WOOD);
@@ -490,7 +485,7 @@ Journey caverns_descent() {
     const bake::ValueNoise noise(91);
     Journey journey{.path = "UI/story/video/cavern_arrival.ogv"};
 
-    auto back = blank(VIEW_WIDTH + 40, VIEW_HEIGHT + 2 * LIFT);
+    auto back = bake::canvas(VIEW_WIDTH + 40, VIEW_HEIGHT + 2 * LIFT);
     bake::paint_cave_rock(*back, noise, {0, 0, back->width(), back->height()}, false);
     // Daylight from the way in, behind the traveller.
     bake::paint_glow(*back, point(0.0F, 110.0F), 70.0F, ramps::TEAL.highlight, 0.45F);
@@ -499,7 +494,7 @@ Journey caverns_descent() {
     }
     journey.behind.push_back({.art = back, .parallax = {0.3F, 0.3F}, .origin = {0, -LIFT}});
 
-    auto middle = blank(VIEW_WIDTH + 70, VIEW_HEIGHT + 2 * LIFT);
+    auto middle = bake::canvas(VIEW_WIDTH + 70, VIEW_HEIGHT + 2 * LIFT);
     for (int x = 8; x < middle->width(); x += 34) {
         const int height = 70 + static_cast<int>(engine::value_hash(x) % 40);
         const std::vector<Vector2> spire{point(static_cast<float>(x) - 9.0F, static_cast<float>(middle->height())),
@@ -521,7 +516,7 @@ Journey caverns_descent() {
                               }});
 
     // The path: rock under each column's ground, its top lit; lanterns on posts along it.
-    auto path = blank(VIEW_WIDTH + PICTURES + 10, VIEW_HEIGHT + 2 * LIFT);
+    auto path = bake::canvas(VIEW_WIDTH + PICTURES + 10, VIEW_HEIGHT + 2 * LIFT);
     for (int x = 0; x < path->width(); ++x) {
         const int top = cave_path(x) + LIFT;
         const int bottom = top + 14 + static_cast<int>(6.0F * noise.at(static_cast<float>(x) / 5.0F, 30.0F));
@@ -542,7 +537,7 @@ Journey caverns_descent() {
     }
     journey.behind.push_back({.art = path, .origin = {0, -LIFT}});
 
-    auto roof = blank(VIEW_WIDTH + 140, VIEW_HEIGHT + 2 * LIFT);
+    auto roof = bake::canvas(VIEW_WIDTH + 140, VIEW_HEIGHT + 2 * LIFT);
     engine::Rng rng(93);
     for (int x = 0; x < roof->width(); x += static_cast<int>(rng.randi_range(10, 20))) {
         const auto length = static_cast<float>(rng.randi_range(20, 60));
@@ -580,7 +575,7 @@ Journey desert_crossing() {
     bake::paint_sun(*sky, {74, 28}, 9);
     journey.behind.push_back({.art = sky, .parallax = {0.0F, 0.0F}});
 
-    auto far = blank(VIEW_WIDTH + 30, VIEW_HEIGHT);
+    auto far = bake::canvas(VIEW_WIDTH + 30, VIEW_HEIGHT);
     const bake::Ridge far_dunes{.base = 124,
                                 .rise = 18,
                                 .wavelength = 30.0F,
@@ -596,7 +591,7 @@ Journey desert_crossing() {
     }
     journey.behind.push_back({.art = far, .parallax = {0.25F, 0.0F}});
 
-    auto middle = blank(VIEW_WIDTH + 60, VIEW_HEIGHT);
+    auto middle = bake::canvas(VIEW_WIDTH + 60, VIEW_HEIGHT);
     const bake::Ridge dunes{.base = 140,
                             .rise = 16,
                             .wavelength = 26.0F,
@@ -612,7 +607,7 @@ Journey desert_crossing() {
     bake::paint_palm(*middle, {148, 141}, 20, 4, ramps::MEADOW, ramps::WOOD);
     journey.behind.push_back({.art = middle, .parallax = {0.5F, 0.0F}});
 
-    auto ground = blank(VIEW_WIDTH + 110, VIEW_HEIGHT);
+    auto ground = bake::canvas(VIEW_WIDTH + 110, VIEW_HEIGHT);
     bake::paint_ridge(*ground,
                       {.base = 150,
                        .rise = 4,
@@ -646,7 +641,7 @@ Journey desert_crossing() {
     journey.behind.push_back({.art = ground});
 
     // Rock hanging from the roof in front, near the way out.
-    auto drips = blank(VIEW_WIDTH + 120, VIEW_HEIGHT);
+    auto drips = bake::canvas(VIEW_WIDTH + 120, VIEW_HEIGHT);
     for (int k = 0; k < 4; ++k) {
         const float x = static_cast<float>(MOUTH - 36 + k * 11);
         const std::vector<Vector2> drip{point(x - 4.0F, 0.0F), point(x + 4.0F, 0.0F),
@@ -707,7 +702,7 @@ Journey frozen_shore() {
                                   northern_lights(frame, picture);
                               }});
 
-    auto peaks = blank(VIEW_WIDTH + 16, VIEW_HEIGHT);
+    auto peaks = bake::canvas(VIEW_WIDTH + 16, VIEW_HEIGHT);
     const bake::Ridge mountains{.base = 118,
                                 .rise = 40,
                                 .wavelength = 22.0F,
@@ -734,13 +729,13 @@ Journey frozen_shore() {
                                   bake::paint_water(frame, {0, 122, VIEW_WIDTH, 30}, zone::COLD_SEA,
                                                     static_cast<float>(picture) / PICTURES, 113, -at.x);
                               }});
-    auto ice = blank(VIEW_WIDTH + 40, VIEW_HEIGHT);
+    auto ice = bake::canvas(VIEW_WIDTH + 40, VIEW_HEIGHT);
     bake::paint_iceberg(*ice, {30, 134}, 26, 16, 114);
     bake::paint_iceberg(*ice, {96, 128}, 16, 8, 115);
     bake::paint_iceberg(*ice, {128, 140}, 20, 11, 116);
     journey.behind.push_back({.art = ice, .parallax = {0.35F, 0.0F}});
 
-    auto shore = blank(VIEW_WIDTH + STOP + 10, VIEW_HEIGHT);
+    auto shore = bake::canvas(VIEW_WIDTH + STOP + 10, VIEW_HEIGHT);
     bake::paint_ridge(*shore,
                       {.base = 146,
                        .rise = 5,
@@ -771,7 +766,7 @@ Journey frozen_shore() {
              bake::paint_portal(frame, {at.x + PORTAL, at.y + 130}, 8, 18, static_cast<float>(picture) / 24.0F);
          }});
 
-    auto drifts = blank(VIEW_WIDTH + 120, VIEW_HEIGHT);
+    auto drifts = bake::canvas(VIEW_WIDTH + 120, VIEW_HEIGHT);
     bake::paint_ridge(*drifts,
                       {.base = 186,
                        .rise = 14,

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -312,13 +311,8 @@ void final_utility(PartCanvas& c) {
     bake::heart(c, {9.5F, 10, 13, 13}, ramps::RED, true);
 }
 
-struct Talent {
-    const char* name;
-    std::function<void(PartCanvas&)> draw;
-};
-
-const std::vector<Talent>& talents() {
-    static const std::vector<Talent> all{
+const std::vector<bake::NamedIcon>& talents() {
+    static const std::vector<bake::NamedIcon> all{
         {"hp", hp},
         {"defense", defense},
         {"damage", damage},
@@ -353,11 +347,7 @@ const std::vector<Talent>& talents() {
 }
 
 void bake_talent_icons(bake::BakeOutput& output) {
-    for (const Talent& talent : talents()) {
-        PartCanvas canvas(SIZE, SIZE);
-        talent.draw(canvas);
-        output.write_picture(std::string("Icons/Talents/") + talent.name + ".png", *canvas.outlined());
-    }
+    bake::write_icons(output, "Icons/Talents/", talents(), SIZE);
 }
 
 }  // namespace

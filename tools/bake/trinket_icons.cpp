@@ -2,7 +2,6 @@
 // an hourglass, gems, tomes, feathers, a clover, lockets, orbs, stones, leaves, a fang, a medallion and a codex.
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,13 +162,8 @@ void wayfarers_codex(PartCanvas& c) {
     c.polygon({{15, 11}, {17, 15}, {15, 20}, {13, 15}}, ramps::RED, Lighting::Flat);
 }
 
-struct Trinket {
-    const char* file;
-    std::function<void(PartCanvas&)> draw;
-};
-
 void bake_trinket_icons(bake::BakeOutput& output) {
-    const std::vector<Trinket> trinkets{
+    const std::vector<bake::NamedIcon> trinkets{
         {"amplifying_lens", amplifying_lens},
         {"sages_scroll", sages_scroll},
         {"lodestone_compass", lodestone_compass},
@@ -191,11 +185,7 @@ void bake_trinket_icons(bake::BakeOutput& output) {
         {"ironheart_medallion", ironheart_medallion},
         {"wayfarers_codex", wayfarers_codex},
     };
-    for (const Trinket& trinket : trinkets) {
-        PartCanvas canvas(SIZE, SIZE);
-        trinket.draw(canvas);
-        output.write_picture(std::string("Icons/InGame/trinkets/") + trinket.file + ".png", *canvas.outlined());
-    }
+    bake::write_icons(output, "Icons/InGame/trinkets/", trinkets, SIZE);
 }
 
 }  // namespace

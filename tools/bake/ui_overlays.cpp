@@ -9,13 +9,14 @@
 //
 // The hud picture is 1024 × 572 (the 307 × 171.5 window at 1024 px across), drawn at 4 picture pixels per art pixel.
 // Its six slot wells, the portrait well and the text plate sit where the hero window places its slots, portrait,
-// header, bars and stat lines, snapped to the art pixels.
+// header, bars and stat lines (the layout the game reads, Scripts/run/run_hud_layout.h), snapped to the art pixels.
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "Scripts/run/run_hud_layout.h"
 #include "engine/core/strings.h"
 #include "tools/bake/kit/frames.h"
 #include "tools/bake/kit/output.h"
@@ -76,20 +77,28 @@ constexpr int HUD_SCALE = 4;
 constexpr int ART_WIDTH = HUD_WIDTH / HUD_SCALE;
 constexpr int ART_HEIGHT = HUD_HEIGHT / HUD_SCALE;
 
+namespace window = run_hud::hero_window;
+
 struct PictureRect {
     double x, y, width, height;
 };
 
-// The hero window's slot i: a square of 31 window pixels at ((108 + 124 (i mod 2)) s, (105 + 126.5 (i div 2)) s)
-// with s = 307 / 1024, here in picture pixels.
-PictureRect slot_rect(int i) {
-    const double side = 31.0 * 1024.0 / 307.0;
-    return {108.0 + 124.0 * (i % 2), 105.0 + 126.5 * (i / 2), side, side};
+// The hero window's slot i: a square of the window's slot side, here in picture pixels.
+PictureRect slot_rect(size_t i) {
+    const double side = static_cast<double>(window::SLOT_SIDE) * window::PICTURE_WIDTH / window::WIDTH;
+    const engine::Vector2 corner = window::slot_corner(i);
+    return {corner.x, corner.y, side, side};
 }
-constexpr PictureRect PORTRAIT{392, 117, 94, 104};
+constexpr PictureRect picture_rect(const engine::Rect2& rect) {
+    return {rect.position.x, rect.position.y, rect.size.x, rect.size.y};
+}
+constexpr PictureRect PORTRAIT = picture_rect(window::PORTRAIT);
 // The header, the two bars and both stat lines lie on one plate: from the header's top-left to the stats' ends.
-constexpr PictureRect TEXT_PLATE{500, 124, 430, 116};
-constexpr PictureRect STATS{402, 244, 528, 196};
+constexpr PictureRect TEXT_PLATE = picture_rect(
+    {window::HEADER.position, {window::HEADER.size.x, window::EXP_BAR.end().y - window::HEADER.position.y}});
+constexpr PictureRect STATS = picture_rect(
+    {window::LEFT_STATS.position,
+     {window::RIGHT_STATS.end().x - window::LEFT_STATS.position.x, window::LEFT_STATS.size.y}});
 
 // The art-pixel rect whose edges lie nearest the picture rect's.
 engine::Rect2i snapped(const PictureRect& rect) {
@@ -164,11 +173,11 @@ std::shared_ptr<engine::Image> hud_picture(const bake::FrameMaterial& material) 
     texture_face(*art, face, material);
 
     // The slot tray, then a well under each slot.
-    engine::Rect2i tray = snapped(slot_rect(0)).merge(snapped(slot_rect(5)));
+    engine::Rect2i tray = snapped(slot_rect(0)).merge(snapped(slot_rect(window::SLOTS - 1)));
     tray = tray.grow(4);
     art->fill_rect(tray, material.panel);
     bake::stroke_rect(*art, tray, bake::OUTLINE);
-    for (int i = 0; i < 6; ++i) bake::draw_well(*art, snapped(slot_rect(i)), material);
+    for (size_t i = 0; i < window::SLOTS; ++i) bake::draw_well(*art, snapped(slot_rect(i)), material);
 
     // The hero's plate: portrait well, header and bars, stat lines.
     const engine::Rect2i portrait = snapped(PORTRAIT);

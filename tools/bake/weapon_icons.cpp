@@ -8,7 +8,6 @@
 // crossbow, a staff with wisps, a trident under a bolt, a clawed gauntlet, a ghostly flail and a sunlit sword.
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,13 +247,8 @@ void dawnbreaker(PartCanvas& c) {
     bake::sparkle(c.art(), {27, 3}, 2, ramps::GOLD.highlight);
 }
 
-struct Weapon {
-    const char* file;
-    std::function<void(PartCanvas&)> draw;
-};
-
-const std::vector<Weapon>& weapons() {
-    static const std::vector<Weapon> all{
+const std::vector<bake::NamedIcon>& weapons() {
+    static const std::vector<bake::NamedIcon> all{
         {"whirlwind_greatsword", whirlwind_greatsword}, {"ironhide_cleaver", ironhide_cleaver},
         {"shadow_daggers", shadow_daggers},             {"runespark_wand", runespark_wand},
         {"hexbound_skull", hexbound_grimoire},          {"blightspill_staff", blightspill_staff},
@@ -270,11 +264,7 @@ const std::vector<Weapon>& weapons() {
 }
 
 void bake_weapon_icons(bake::BakeOutput& output) {
-    for (const Weapon& weapon : weapons()) {
-        PartCanvas canvas(SIZE, SIZE);
-        weapon.draw(canvas);
-        output.write_picture(std::string("Icons/InGame/weapons/") + weapon.file + ".png", *canvas.outlined());
-    }
+    bake::write_icons(output, "Icons/InGame/weapons/", weapons(), SIZE);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/parts.h"
@@ -14,15 +15,13 @@
 
 namespace {
 
+using bake::Art;
+using bake::block;
+using bake::canvas;
 using bake::Ramp;
 using engine::Color;
 using engine::Image;
 namespace ramps = bake::ramps;
-using Art = std::shared_ptr<Image>;
-
-Art canvas(int w, int h) { return Image::create(w, h, Image::Format::RGBA8); }
-
-void block(Image& art, int x, int y, int w, int h, const Ramp& r) { bake::paint_lit_block(art, {x, y, w, h}, r); }
 
 void barrel(Image& art, int cx, int bottom, const Ramp& wood) {
     for (int y = 0; y < 24; ++y) {

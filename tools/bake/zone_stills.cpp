@@ -18,10 +18,12 @@
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
 #include "engine/render/image.h"
+#include "tools/bake/kit/canvas.h"
 #include "tools/bake/kit/dither.h"
 #include "tools/bake/kit/noise.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
+#include "tools/bake/kit/parts.h"
 #include "tools/bake/kit/scenery.h"
 #include "tools/bake/kit/shapes.h"
 #include "tools/bake/kit/theora.h"
@@ -36,18 +38,10 @@ using engine::Vector2i;
 namespace ramps = bake::ramps;
 namespace zone = bake::scenery_ramps;
 
-constexpr int SCALE = 4;
+constexpr int SCALE = bake::SCENERY_SCALE;
 constexpr int WIDTH = 192;
 constexpr int STORY_HEIGHT = 344;   // 1376 / 4: the castle still reaches below the hub's region
 constexpr int POSTER_HEIGHT = 319;  // 1276 / 4: a menu video poster is the region itself
-
-std::shared_ptr<Image> canvas(int height) { return Image::create(WIDTH, height, Image::Format::RGBA8); }
-
-std::shared_ptr<Image> scaled_up(const Image& art) {
-    auto picture = art.duplicate();
-    picture->resize(art.width() * SCALE, art.height() * SCALE, Image::Interpolation::Nearest);
-    return picture;
-}
 
 void sky(Image& image, int bottom, std::initializer_list<Color> steps) {
     const std::vector<Color> colours(steps);
@@ -96,7 +90,7 @@ void tower(Image& image, int left, int width, int top, int bottom, int64_t seed)
 
 // Castle grounds: a sunny meadow before the castle, a road from its gate down to where the hub's hero stands.
 std::shared_ptr<Image> castle_grounds() {
-    auto art = canvas(STORY_HEIGHT);
+    auto art = bake::canvas(WIDTH, STORY_HEIGHT);
     Image& image = *art;
     sky(image, 140, {ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight});
     bake::paint_sun(image, {61, 28}, 8);
@@ -205,7 +199,7 @@ std::shared_ptr<Image> castle_grounds() {
 
 // Throne halls: a torchlit hall of dark stone, a red carpet with gold trim up the steps to the throne.
 std::shared_ptr<Image> throne_halls() {
-    auto art = canvas(STORY_HEIGHT);
+    auto art = bake::canvas(WIDTH, STORY_HEIGHT);
     Image& image = *art;
     bake::paint_stonework(image, {0, 0, WIDTH, 214}, zone::HALL_STONE, {10, 5}, 31);
     // Vault ribs and two tall windows on the night.
@@ -328,7 +322,7 @@ std::shared_ptr<Image> throne_halls() {
 // Water caverns: teal and slate rock round a dark lake, a shelf of glowing mushrooms where the hub's hero stands,
 // lanterns on a boardwalk and a fall of water from the right.
 std::shared_ptr<Image> water_caverns() {
-    auto art = canvas(POSTER_HEIGHT);
+    auto art = bake::canvas(WIDTH, POSTER_HEIGHT);
     Image& image = *art;
     const bake::ValueNoise noise(3);
     bake::paint_cave_rock(image, noise, {0, 0, WIDTH, POSTER_HEIGHT}, false);
@@ -440,7 +434,7 @@ std::shared_ptr<Image> water_caverns() {
 
 // Sunken sands: dunes under a high sun, ruins on a far crest, an oasis with palms, a dock and a ship.
 std::shared_ptr<Image> sunken_sands() {
-    auto art = canvas(STORY_HEIGHT);
+    auto art = bake::canvas(WIDTH, STORY_HEIGHT);
     Image& image = *art;
     sky(image, 170, {ramps::BLUE.light, ramps::BLUE.highlight, ramps::ICE.highlight});
     bake::paint_sun(image, {40, 40}, 13);
@@ -521,7 +515,7 @@ std::shared_ptr<Image> sunken_sands() {
 // Frostmarch: a night of stars and northern lights over snowy peaks, icebergs in the dark sea, pines on the shore
 // and the violet portal standing in the snow.
 std::shared_ptr<Image> frostmarch() {
-    auto art = canvas(STORY_HEIGHT);
+    auto art = bake::canvas(WIDTH, STORY_HEIGHT);
     Image& image = *art;
     sky(image, 180, {ramps::BLUE.dark, ramps::VIOLET.dark, ramps::VIOLET.mid});
     bake::scatter_stars(image, {0, 0, WIDTH, 150}, 90, 51, ramps::BLUE.light, ramps::BONE.highlight);
@@ -625,8 +619,6 @@ std::shared_ptr<Image> hub_region(const Image& still) {
 // The hub's looping scenery video of a zone: its poster, painted small, with points of light that swell and fade
 // in turn (each on its own phase of the loop, so the last picture leads back into the first), at 24 a second.
 bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t seed) {
-    constexpr int FPS = 24;
-    constexpr int QUALITY = 28;
     constexpr int LIGHTS = 48;
     struct Light {
         Vector2i at;
@@ -639,9 +631,7 @@ bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t s
                            static_cast<int>(rng.randi_range(2, poster_art.height() * 3 / 5))},
                           static_cast<float>(rng.randf())});
     }
-    bake::TheoraEncoder encoder(poster_art.width() * SCALE, poster_art.height() * SCALE, FPS, QUALITY,
-                                static_cast<int>(seed & 0x7FFFFFFF));
-    for (int picture = 0; picture < pictures; ++picture) {
+    const auto paint = [&](int picture) {
         const std::shared_ptr<Image> frame = poster_art.duplicate();
         const float t = static_cast<float>(picture) / static_cast<float>(pictures);
         for (const Light& light : lights) {
@@ -656,9 +646,10 @@ bake::EncodedVideo scenery_loop(const Image& poster_art, int pictures, int64_t s
                 }
             }
         }
-        encoder.add_picture(*frame, SCALE);
-    }
-    return encoder.finish();
+        return frame;
+    };
+    return bake::film_scenery(poster_art.width(), poster_art.height(), pictures, static_cast<int>(seed & 0x7FFFFFFF),
+                              paint);
 }
 
 std::shared_ptr<Image> poster_art(const Image& still_art) { return still_art.get_region({0, 25, WIDTH, POSTER_HEIGHT}); }
@@ -675,13 +666,13 @@ void bake_zone_stills(bake::BakeOutput& output) {
     output.write_video("UI/menu/video/caverns.ogv", scenery_loop(*caverns_art, 121, 0x5CE2));
     output.write_video("UI/menu/video/desert.ogv", scenery_loop(*poster_art(*desert_art), 121, 0x5CE3));
     output.write_video("UI/menu/video/snow.ogv", scenery_loop(*poster_art(*snow_art), 103, 0x5CE4));
-    const std::shared_ptr<Image> castle = scaled_up(*castle_art);
-    const std::shared_ptr<Image> throne = scaled_up(*throne_art);
-    const std::shared_ptr<Image> desert = scaled_up(*desert_art);
-    const std::shared_ptr<Image> snow = scaled_up(*snow_art);
+    const std::shared_ptr<Image> castle = bake::upscaled(*castle_art, SCALE);
+    const std::shared_ptr<Image> throne = bake::upscaled(*throne_art, SCALE);
+    const std::shared_ptr<Image> desert = bake::upscaled(*desert_art, SCALE);
+    const std::shared_ptr<Image> snow = bake::upscaled(*snow_art, SCALE);
     output.write_picture("UI/menu/castle_1.png", *castle);
     output.write_picture("UI/story/throne_arrival.png", *throne);
-    output.write_picture("UI/menu/video/caverns.png", *scaled_up(*caverns_art));
+    output.write_picture("UI/menu/video/caverns.png", *bake::upscaled(*caverns_art, SCALE));
     output.write_picture("UI/story/desert_arrival.png", *desert);
     output.write_picture("UI/story/snow_arrival.png", *snow);
     output.write_picture("UI/menu/video/throne.png", *hub_region(*throne));

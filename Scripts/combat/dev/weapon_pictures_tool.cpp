@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Scripts/run/node_2d.h"
-#include "engine/core/resources.h"
+#include "Scripts/ui/dev/picture_tool.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
@@ -93,12 +93,9 @@ bool picture_of(const std::string& weapon_id, const std::string& mode, engine::W
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: weapon_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    const std::filesystem::path out(argv[1]);
+    const auto args = picture_tool::arguments(argc, argv, "weapon_pictures", {"OUT_DIR"});
+    if (!args) return 2;
+    const std::filesystem::path out(args->front());
     std::error_code error;
     std::filesystem::create_directories(out, error);
     engine::register_render_loaders();

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,17 +14,14 @@
 #include "Scripts/field/run_summary.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/ui/dev/frame_pictures.h"
+#include "Scripts/ui/dev/picture_tool.h"
 #include "engine/audio/audio_server.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/renderer.h"
-#include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
 #include "engine/ui/control.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/texture_button.h"
@@ -49,22 +45,11 @@ void hover(engine::SceneTree& tree, const engine::Control& control) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: overlay_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    namespace fs = std::filesystem;
-    const fs::path out(argv[1]);
-    const fs::path user = out / "user";
-    std::error_code error;
-    fs::create_directories(user, error);
-    std::ofstream(user / "stage_progress.cfg", std::ios::trunc) << kSave;
-    engine::set_user_dir(user.string());
-    engine::register_render_loaders();
-    engine::register_text_loaders();
+    const auto args = picture_tool::arguments(argc, argv, "overlay_pictures", {"OUT_DIR"});
+    if (!args || !picture_tool::start_from_save(args->front(), kSave, "overlay_pictures")) return 2;
+    picture_tool::register_loaders();
 
-    const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "overlay_pictures");
+    const std::unique_ptr<FramePictures> drawn = FramePictures::open(args->front(), "overlay_pictures");
     if (!drawn) return 1;
     FramePictures& pictures = *drawn;
     engine::SceneTree& tree = pictures.tree();

@@ -19,18 +19,15 @@
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/ui/dev/picture_tool.h"
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/audio/audio_server.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
 #include "engine/render/canvas_layer.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
-#include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
 
 namespace {
 
@@ -73,14 +70,9 @@ bool shoot(engine::Renderer& renderer, const fs::path& path) {
 
 bool stage_pictures(engine::Renderer& renderer, engine::SceneTree& tree, const fs::path& out, int stage,
                     const std::string& name) {
-    const fs::path user = out / ("user_" + name);
-    std::error_code error;
-    fs::remove_all(user, error);
-    fs::create_directories(user, error);
-    engine::set_user_dir(user.string());
     const std::string save = "[progress]\nversion=3\nchapter=1\nstage=" + std::to_string(stage) +
                              "\nhighest_cleared=" + std::to_string(stage - 1) + "\n";
-    if (engine::write_file((user / "stage_progress.cfg").string(), save) != engine::Error::Ok) return false;
+    if (!picture_tool::start_from_save(out, save, "exit_pictures", "user_" + name)) return false;
     HeroNode* hero = start_attempt(tree);
     auto* props = hero != nullptr ? dynamic_cast<maps::StageMapProps*>(hero->_map_props) : nullptr;
     if (props == nullptr || !props->has_castle()) {
@@ -383,16 +375,12 @@ bool fixture_exit_pictures(engine::Renderer& renderer, engine::SceneTree& tree, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-        std::fprintf(stderr, "usage: exit_pictures OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 4) engine::set_resource_dir(argv[3]);
-    const fs::path out(argv[1]);
+    const auto args = picture_tool::arguments(argc, argv, "exit_pictures", {"OUT_DIR"});
+    if (!args) return 2;
+    const fs::path out(args->front());
     std::error_code error;
     fs::create_directories(out, error);
-    engine::register_render_loaders();
-    engine::register_text_loaders();
+    picture_tool::register_loaders();
     const std::unique_ptr<engine::Window> window = engine::Window::open({"exits", engine::kReferenceCanvasSize, true});
     if (!window) {
         std::fputs("exit_pictures: no OpenGL ES context\n", stderr);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "engine/core/log.h"
@@ -72,21 +73,6 @@ void place_supply(IslandLayout& layout, engine::Rng& stream, Cell cell, Vector2 
 }
 
 }  // namespace
-
-std::optional<SceneryEntry> forest_scenery(const std::string& kind) {
-    static const std::map<std::string, SceneryEntry> entries{
-        {"tree", {{101, 141}, {26, 16}}},      {"tree2", {{116, 142}, {28, 16}}},
-        {"pine", {{102, 147}, {24, 16}}},      {"deadtree", {{84, 135}, {20, 14}}},
-        {"bush_berry", {{78, 72}, {44, 18}}},  {"bush_flower", {{79, 76}, {44, 18}}},
-        {"bush", {{72, 69}, {42, 18}}},        {"fern", {{74, 81}, {36, 16}}},
-        {"rock_big", {{107, 96}, {80, 30}}},   {"rock", {{77, 65}, {54, 24}}},
-        {"log", {{157, 68}, {128, 24}}},       {"stump", {{83, 58}, {54, 22}}},
-        {"wood_barrel", {{50, 62}, {36, 20}}}, {"fence", {{120, 60}, {104, 14}}},
-    };
-    const auto found = entries.find(kind);
-    if (found == entries.end()) return std::nullopt;
-    return found->second;
-}
 
 // ---- cell tests -------------------------------------------------------------------------------------------------
 
@@ -845,7 +831,7 @@ engine::Dictionary ForestMapBase::build(int64_t seed) {
     const float display = SCENERY_SCALE * WORLD_SCALE;
     std::vector<engine::Dictionary> props;
     for (const LayoutProp& prop : layout.props) {
-        const std::optional<SceneryEntry> entry = forest_scenery(prop.kind);
+        const stage_map_catalog::ForestKind* entry = stage_map_catalog::forest_kind(prop.kind);
         if (!entry) {
             engine::log_error("Forest layout placed a prop kind without catalogue art: " + prop.kind);
             return {};

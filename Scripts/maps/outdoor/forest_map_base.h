@@ -151,13 +151,6 @@ private:
     bool assets_loaded_ = false;
 };
 
-// Catalogue size and collision (catalogue pixels) of a forest scenery kind; none for another kind.
-struct SceneryEntry {
-    engine::Vector2 size;
-    engine::Vector2 collision;
-};
-std::optional<SceneryEntry> forest_scenery(const std::string& kind);
-
 // The shore rows around the walkable land as hidden "water" blockers (array of map_blocker).
 engine::Array shore_blockers(const CellSet& land, const CellSet& water);
 

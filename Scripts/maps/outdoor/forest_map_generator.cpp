@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/core/log.h"
 
@@ -125,7 +126,7 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
     for (size_t i = 0; i < props.size(); ++i) dict(props[i]).set("source_index", static_cast<int64_t>(i));
 
     const Vector2 chest = record.get("chest").as_vector2();
-    const std::optional<SceneryEntry> tree = forest_scenery("tree");
+    const stage_map_catalog::ForestKind* tree = stage_map_catalog::forest_kind("tree");
     const float display = SCENERY_SCALE * WORLD_SCALE;
     for (const LayoutProp& prop : layout.props) {
         if (!prop.grove) continue;

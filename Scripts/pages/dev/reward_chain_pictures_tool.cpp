@@ -6,16 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
 #include "Scripts/ui/dev/frame_pictures.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
-#include "engine/render/resource_loaders.h"
+#include "Scripts/ui/dev/picture_tool.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
 
@@ -31,24 +29,19 @@ bool press(engine::Control& screen, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--res")) {
-        std::fprintf(stderr, "usage: reward_chain_pictures SAVE OUT_DIR [--res DIR]\n");
-        return 2;
-    }
-    if (argc == 5) engine::set_resource_dir(argv[4]);
+    const auto args = picture_tool::arguments(argc, argv, "reward_chain_pictures", {"SAVE", "OUT_DIR"});
+    if (!args) return 2;
     namespace fs = std::filesystem;
-    const fs::path out(argv[2]);
-    const fs::path user = out / "user";
+    const fs::path out((*args)[1]);
+    const std::optional<fs::path> user = picture_tool::fresh_user_folder(out, "reward_chain_pictures");
+    if (!user) return 2;
     std::error_code error;
-    fs::create_directories(user, error);
-    fs::copy_file(argv[1], user / "stage_progress.cfg", fs::copy_options::overwrite_existing, error);
+    fs::copy_file((*args)[0], *user / "stage_progress.cfg", fs::copy_options::overwrite_existing, error);
     if (error) {
         std::fprintf(stderr, "reward_chain_pictures: cannot copy the save: %s\n", error.message().c_str());
         return 2;
     }
-    engine::set_user_dir(user.string());
-    engine::register_render_loaders();
-    engine::register_text_loaders();
+    picture_tool::register_loaders();
 
     const std::unique_ptr<FramePictures> drawn = FramePictures::open(out, "reward_chain_pictures");
     if (!drawn) return 1;

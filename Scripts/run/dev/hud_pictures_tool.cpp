@@ -20,20 +20,8 @@ constexpr const char* kSave =
     "[consumables]\nscreen_kills=2\n"
     "[equipment]\nequipped={\"weapon\": \"ember_blade:3\", \"trinket\": \"frost_charm:2\"}\n";
 
-bool fail(const char* what) {
-    std::fprintf(stderr, "hud_pictures: %s\n", what);
-    return false;
-}
-
-bool press(engine::SceneTree& tree, const char* name) {
-    auto* button = dynamic_cast<engine::BaseButton*>(tree.get_root()->find_child(name));
-    if (button == nullptr) return fail(name);
-    button->pressed.emit();
-    return true;
-}
-
 bool play(RunScenePictures& run) {
-    if (!run.start_playing(4.0)) return fail("no starting weapon offer");
+    if (!run.start_playing(4.0)) return run.fail("no starting weapon offer");
     FramePictures& pictures = *run.pictures;
     engine::SceneTree& tree = pictures.tree();
     HeroNode& hero = *run.hero;
@@ -54,21 +42,21 @@ bool play(RunScenePictures& run) {
     pictures.run_for(0.5);
     bool ok = pictures.save("1-hud.png");
 
-    if (!press(tree, "InspectRunItem")) return false;
+    if (!run.press("InspectRunItem")) return false;
     pictures.run_for(0.6);
-    if (hero._run_modal.get() == nullptr) return fail("no inspection");
+    if (hero._run_modal.get() == nullptr) return run.fail("no inspection");
     ok = pictures.save("2-inspect.png") && ok;
-    if (!press(tree, "CloseItem")) return false;
+    if (!run.press("CloseItem")) return false;
     pictures.run_for(0.3);
 
     hero._time_remaining = 0.0;
     hero._offer_extra_time();
     pictures.run_for(0.6);
-    if (hero._run_modal.get() == nullptr) return fail("no extra-time offer");
+    if (hero._run_modal.get() == nullptr) return run.fail("no extra-time offer");
     ok = pictures.save("3-extra-time.png") && ok;
-    if (!press(tree, "BuyExtraTime")) return false;
+    if (!run.press("BuyExtraTime")) return false;
     pictures.run_for(0.5);
-    if (hero._run_modal.get() != nullptr || tree.is_paused()) return fail("the extra-time offer did not close");
+    if (hero._run_modal.get() != nullptr || tree.is_paused()) return run.fail("the extra-time offer did not close");
     return pictures.save("4-after-extra-time.png") && ok;
 }
 

@@ -15,21 +15,16 @@ namespace {
 // A stage of the fixed map, past its story, with cubes for the die.
 constexpr const char* kSave = "[progress]\nversion=3\nchapter=1\nstage=2\nhighest_cleared=1\n[dice]\nrolls=3\n";
 
-bool fail(const char* what) {
-    std::fprintf(stderr, "progression_pictures: %s\n", what);
-    return false;
-}
-
 bool play(RunScenePictures& run) {
     // The set-up's notices go first: cards step aside for them.
-    if (!run.start_playing(4.0)) return fail("no starting weapon offer");
+    if (!run.start_playing(4.0)) return run.fail("no starting weapon offer");
     FramePictures& pictures = *run.pictures;
     engine::SceneTree& tree = pictures.tree();
     HeroNode& hero = *run.hero;
 
     hero._gain_experience(1);
     pictures.run_for(0.4);
-    if (hero._level != 2 || !hero._level_reward_overlay.get()) return fail("no level reward card");
+    if (hero._level != 2 || !hero._level_reward_overlay.get()) return run.fail("no level reward card");
     bool ok = pictures.save("1-level-card.png");
     hero._show_loot_notice("Stormbrand\nEquipment waiting in menu", "Hero/directional/gear-storm-icon.png",
                            engine::Color::hex("#ffd66b"));
@@ -38,10 +33,10 @@ bool play(RunScenePictures& run) {
     pictures.run_for(2.5);
 
     auto* chest = dynamic_cast<WorldPickup*>(hero._spawn_pickup("chest", hero.get_global_position()));
-    if (chest == nullptr) return fail("no chest pickup");
+    if (chest == nullptr) return run.fail("no chest pickup");
     hero._collect_pickup(*chest);
     LevelUpChestPopup* popup = hero._level_up_popup.get();
-    if (popup == nullptr) return fail("no treasure popup");
+    if (popup == nullptr) return run.fail("no treasure popup");
     pictures.run_for(0.6);
     ok = pictures.save("3-chest-closed.png") && ok;
     popup->tap_chest();
@@ -49,7 +44,7 @@ bool play(RunScenePictures& run) {
     ok = pictures.save("4-chest-open.png") && ok;
     popup->request_continue();
     pictures.run_for(0.5);
-    if (hero._level_up_popup.get() != nullptr || tree.is_paused()) return fail("the treasure popup did not close");
+    if (hero._level_up_popup.get() != nullptr || tree.is_paused()) return run.fail("the treasure popup did not close");
     return pictures.save("5-after-chest.png") && ok;
 }
 

@@ -21,25 +21,13 @@ constexpr const char* kSave =
     "[rewards]\npending=[{\"kind\": \"equipment\", \"id\": \"storm_blade\", \"tier\": 3}]\n"
     "menu=[{\"key\": \"rolls\", \"amount\": 1.0, \"result_text\": \"Quest claimed.\"}]\n";
 
-bool fail(const char* what) {
-    std::fprintf(stderr, "run_end_pictures: %s\n", what);
-    return false;
-}
-
 engine::Node* reward_screen(engine::SceneTree& tree, const char* name) {
     engine::Node* holder = tree.get_root()->find_child("RewardHolder", true);
     return holder ? holder->find_child(name, false) : nullptr;
 }
 
-bool press(engine::SceneTree& tree, const char* button_name) {
-    auto* button = dynamic_cast<engine::BaseButton*>(tree.get_root()->find_child(button_name, true));
-    if (button == nullptr) return fail(button_name);
-    button->pressed.emit();
-    return true;
-}
-
 bool play(RunScenePictures& run) {
-    if (!run.start_playing(3.0)) return fail("no starting weapon offer");
+    if (!run.start_playing(3.0)) return run.fail("no starting weapon offer");
     FramePictures& pictures = *run.pictures;
     engine::SceneTree& tree = pictures.tree();
     HeroNode& hero = *run.hero;
@@ -49,30 +37,30 @@ bool play(RunScenePictures& run) {
     hero._finish_run(true, "YOU WON");
     pictures.run_for(1.2);
     GameOverMenu* menu = hero._game_over_menu.get();
-    if (menu == nullptr || !menu->stage_won()) return fail("no victory screen");
+    if (menu == nullptr || !menu->stage_won()) return run.fail("no victory screen");
     bool ok = pictures.save("1-victory.png");
 
     menu->press_primary();
     pictures.run_for(RewardReveal::CONTINUE_AT + 0.2);
-    if (reward_screen(tree, "RewardReveal") == nullptr) return fail("no reward reveal");
+    if (reward_screen(tree, "RewardReveal") == nullptr) return run.fail("no reward reveal");
     ok = pictures.save("2-reward-reveal.png") && ok;
-    if (!press(tree, "RevealNext")) return false;
+    if (!run.press("RevealNext")) return false;
     pictures.run_for(1.0);
-    if (reward_screen(tree, "RunSummary") == nullptr) return fail("no run summary");
+    if (reward_screen(tree, "RunSummary") == nullptr) return run.fail("no run summary");
     ok = pictures.save("3-run-summary.png") && ok;
-    if (!press(tree, "SummaryContinue")) return false;
+    if (!run.press("SummaryContinue")) return false;
     pictures.run_for(1.0);
-    if (reward_screen(tree, "RewardMenu") == nullptr) return fail("no loot totals");
+    if (reward_screen(tree, "RewardMenu") == nullptr) return run.fail("no loot totals");
     ok = pictures.save("4-loot-totals.png") && ok;
-    if (!press(tree, "RewardContinue")) return false;
+    if (!run.press("RewardContinue")) return false;
     pictures.run_for(0.5);
-    if (hero._reward_layer.get() != nullptr) return fail("the reward screens did not close");
+    if (hero._reward_layer.get() != nullptr) return run.fail("the reward screens did not close");
 
     // Without a scene transition service the reload cannot happen: the same hero ends two more attempts.
     hero._round_finished = false;
     hero._finish_run(false, "DEFEATED");
     pictures.run_for(1.0);
-    if (hero._game_over_menu.get() == nullptr) return fail("no defeat screen");
+    if (hero._game_over_menu.get() == nullptr) return run.fail("no defeat screen");
     ok = pictures.save("5-defeat.png") && ok;
 
     hero._round_finished = false;
@@ -85,12 +73,12 @@ bool play(RunScenePictures& run) {
     }
     pictures.run_for(1.0);
     menu = hero._game_over_menu.get();
-    if (menu == nullptr || menu->primary_caption() != "RETRY SAVE") return fail("no failed-save screen");
+    if (menu == nullptr || menu->primary_caption() != "RETRY SAVE") return run.fail("no failed-save screen");
     ok = pictures.save("6-save-failed.png") && ok;
     menu->press_primary();
     pictures.run_for(1.0);
     menu = hero._game_over_menu.get();
-    if (menu == nullptr || hero._reward_save_failed) return fail("the retry did not save");
+    if (menu == nullptr || hero._reward_save_failed) return run.fail("the retry did not save");
     return pictures.save("7-retry-saved.png") && ok;
 }
 

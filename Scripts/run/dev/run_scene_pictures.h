@@ -11,15 +11,14 @@
 #include "Scenes/node_2d.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/frame_pictures.h"
+#include "Scripts/ui/dev/picture_tool.h"
 #include "Scripts/ui/story_dialogue.h"
-#include "engine/core/files.h"
-#include "engine/core/resources.h"
 #include "engine/core/rng.h"
-#include "engine/render/resource_loaders.h"
 #include "engine/scene/scene_tree.h"
-#include "engine/text/resource_loaders.h"
+#include "engine/ui/base_button.h"
 
 struct RunScenePictures {
+    std::string tool;
     std::unique_ptr<FramePictures> pictures;
     HeroNode* hero = nullptr;
     // The tool's exit code when the scene could not be set up: 2 for a wrong call or save, 1 for no picture.
@@ -27,29 +26,16 @@ struct RunScenePictures {
 
     static RunScenePictures open(int argc, char** argv, const char* tool, std::string_view save) {
         RunScenePictures made;
-        if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--res")) {
-            std::fprintf(stderr, "usage: %s OUT_DIR [--res DIR]\n", tool);
-            made.failure = 2;
-            return made;
-        }
+        made.tool = tool;
+        const auto args = picture_tool::arguments(argc, argv, tool, {"OUT_DIR"});
         // One fight every time: a map or a weapon drawn from the clock could leave a screen out of the pictures.
         engine::replay_entropy(1);
-        if (argc == 4) engine::set_resource_dir(argv[3]);
-        namespace fs = std::filesystem;
-        const fs::path out(argv[1]);
-        const fs::path user = out / "user";
-        std::error_code error;
-        fs::remove_all(user, error);
-        fs::create_directories(user, error);
-        if (engine::write_file((user / "stage_progress.cfg").string(), save) != engine::Error::Ok) {
-            std::fprintf(stderr, "%s: cannot write the save\n", tool);
+        if (!args || !picture_tool::start_from_save(args->front(), save, tool)) {
             made.failure = 2;
             return made;
         }
-        engine::set_user_dir(user.string());
-        engine::register_render_loaders();
-        engine::register_text_loaders();
-        made.pictures = FramePictures::open(out, tool);
+        picture_tool::register_loaders();
+        made.pictures = FramePictures::open(args->front(), tool);
         made.failure = 1;
         if (!made.pictures) return made;
         engine::SceneTree& tree = made.pictures->tree();
@@ -58,6 +44,20 @@ struct RunScenePictures {
         made.hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
         if (made.hero != nullptr) made.failure = 0;
         return made;
+    }
+
+    // False, after saying what went wrong.
+    bool fail(std::string_view what) const {
+        std::fprintf(stderr, "%s: %.*s\n", tool.c_str(), static_cast<int>(what.size()), what.data());
+        return false;
+    }
+
+    // Presses the button of that name anywhere in the tree; false, after naming it, when there is none.
+    bool press(const char* name) const {
+        auto* button = dynamic_cast<engine::BaseButton*>(pictures->tree().get_root()->find_child(name, true));
+        if (button == nullptr) return fail(name);
+        button->pressed.emit();
+        return true;
     }
 
     // Past the story and the starting offer, then `settle` seconds of play; false when no offer came.

@@ -1,5 +1,7 @@
 #include "tools/bake/kit/parts.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -151,6 +153,14 @@ std::shared_ptr<engine::Image> upscaled(const engine::Image& picture, int factor
         for (int x = 0; x < picture.width(); ++x) big->fill_rect({x * k, y * k, k, k}, picture.get_pixel(x, y));
     }
     return big;
+}
+
+void write_icons(BakeOutput& output, std::string_view folder, std::span<const NamedIcon> icons, int size) {
+    for (const NamedIcon& icon : icons) {
+        PartCanvas canvas(size, size);
+        icon.draw(canvas);
+        output.write_picture(std::string(folder) + icon.name + ".png", *canvas.outlined());
+    }
 }
 
 }  // namespace bake

@@ -4,9 +4,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "engine/core/geometry.h"
 #include "engine/render/image.h"
+#include "tools/bake/kit/output.h"
 #include "tools/bake/kit/palette.h"
 
 namespace bake {
@@ -52,6 +55,14 @@ private:
     std::shared_ptr<engine::Image> art_;
     std::shared_ptr<engine::Image> scratch_;
 };
+
+// An icon of a set, drawn on its own part canvas and written under its name.
+struct NamedIcon {
+    const char* name;
+    void (*draw)(PartCanvas&);
+};
+// Each icon drawn on a size × size canvas and outlined, written as `folder` + name + ".png".
+void write_icons(BakeOutput& output, std::string_view folder, std::span<const NamedIcon> icons, int size);
 
 // Every pixel of the picture blown up into a factor × factor block.
 std::shared_ptr<engine::Image> upscaled(const engine::Image& picture, int factor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -48,6 +49,16 @@ Color lighter_step(const Ramp& ramp, const Color& colour) {
 }
 
 }  // namespace
+
+EncodedVideo film_scenery(int width, int height, int pictures, int serial,
+                          const std::function<std::shared_ptr<Image>(int picture)>& paint) {
+    constexpr int FPS = 24;
+    // Theora's quality scale: flat pixel art keeps its edges well below the top.
+    constexpr int QUALITY = 28;
+    TheoraEncoder encoder(width * SCENERY_SCALE, height * SCENERY_SCALE, FPS, QUALITY, serial);
+    for (int picture = 0; picture < pictures; ++picture) encoder.add_picture(*paint(picture), SCENERY_SCALE);
+    return encoder.finish();
+}
 
 void plot(Image& image, int x, int y, const Color& colour) {
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.set_pixel(x, y, colour);

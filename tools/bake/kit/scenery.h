@@ -6,12 +6,15 @@
 // painted in strips that scroll at their own speeds.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
 #include "engine/core/geometry.h"
 #include "engine/render/image.h"
 #include "tools/bake/kit/noise.h"
 #include "tools/bake/kit/palette.h"
+#include "tools/bake/kit/theora.h"
 
 namespace bake {
 
@@ -23,6 +26,14 @@ inline constexpr Ramp HALL_STONE{OUTLINE, ramps::STONE.dark, ramps::STONE.mid, r
 inline constexpr Ramp DARK_WATER{ramps::STONE.dark, ramps::TEAL.dark, ramps::TEAL.mid, ramps::TEAL.highlight};
 inline constexpr Ramp COLD_SEA{ramps::BLUE.dark, ramps::BLUE.mid, ramps::ICE.mid, ramps::ICE.light};
 }  // namespace scenery_ramps
+
+// Stills and videos of the scenery are painted at a quarter of their size and scaled up by this.
+inline constexpr int SCENERY_SCALE = 4;
+
+// A silent video of `pictures` pictures at 24 a second, each painted by `paint` at `width` × `height` art pixels
+// and scaled up by SCENERY_SCALE; `serial` numbers its stream.
+EncodedVideo film_scenery(int width, int height, int pictures, int serial,
+                          const std::function<std::shared_ptr<engine::Image>(int picture)>& paint);
 
 // A pixel inside the picture; nothing outside it.
 void plot(engine::Image& image, int x, int y, const engine::Color& colour);
