@@ -7,7 +7,6 @@
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
-#include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/render/shader.h"
@@ -66,11 +65,9 @@ Dictionary dictionary_of(const Dictionary& record, const char* key) {
 OutdoorExit::OutdoorExit() : maps::StageExitGate("OutdoorExit") {}
 
 OutdoorExit::Kind OutdoorExit::kind_of(const Dictionary& record) {
-    switch (maps::stage_map_kind(record)) {
-        case maps::StageMapKind::Cavern: return Kind::Tunnel;
-        case maps::StageMapKind::Snow: return Kind::Portal;
-        default: return Kind::Dock;
-    }
+    if (record.get("cavern", false).as_bool()) return Kind::Tunnel;
+    if (record.get("snow", false).as_bool()) return Kind::Portal;
+    return Kind::Dock;
 }
 
 Vector2 OutdoorExit::_local(Vector2 canvas_point) const { return canvas_point - ISLAND_ORIGIN_PX; }

@@ -9,7 +9,8 @@
 
 namespace maps {
 
-// The map a record is of, named by its one kind flag; the base island's records carry none.
+// The map a record is of, named by its kind flag (the first in this order when it has more); the base island's
+// records carry none.
 enum class StageMapKind { Grounds, Castle, Sewer, Snow, Desert, Cavern };
 
 inline StageMapKind stage_map_kind(const engine::Dictionary& record) {
