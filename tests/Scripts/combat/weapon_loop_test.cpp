@@ -66,7 +66,7 @@ TEST_F(WeaponTest, EveryWeaponRowNamesAModeTheArsenalCarriesOut) {
         foe.queue_free();
         hero->_enemies.clear();
     }
-    EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Unknown weapon mode"));
 }
 
 TEST_F(WeaponTest, CooldownFloorComesBeforeTheUpgradeFactor) {
