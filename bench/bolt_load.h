@@ -8,7 +8,7 @@
 
 inline void add_endless_bolts(WeaponArsenal& arsenal, int count) {
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<WeaponEntity> bolt = arsenal.spawn("wep_15", "bolt", "bolt");
+        std::unique_ptr<WeaponEntity> bolt = arsenal.spawn("wep_15", EntityKind::Bolt, "bolt");
         bolt->velocity = engine::Vector2::from_angle(static_cast<float>(i) * 0.61F) * 300.0F;
         bolt->life = WeaponEntity::FOREVER;
         bolt->pierce = -1;

@@ -87,10 +87,10 @@ struct Battle {
         }
         const std::vector<std::string> roster = meta_progress::enemy_roster(1, 1, 0);
         for (int i = 0; i < kEnemies; ++i) {
-            std::unique_ptr<Enemy> mob =
-                enemy_spawning::make_mob(*hero, roster[static_cast<size_t>(i) % roster.size()], 1.0);
-            mob->health = mob->max_health = 1e15;
-            enemy_spawning::place(*hero, std::move(mob), crowd_place(i));
+            EnemyDefinition mob =
+                enemy_spawning::mob_definition(*hero, roster[static_cast<size_t>(i) % roster.size()], 1.0);
+            mob.max_health = 1e15;
+            enemy_spawning::place(*hero, std::make_unique<Enemy>(mob), crowd_place(i));
         }
         tree.iterate(0.0);
         for (const auto& [id, row] : HeroNode::WEAPONS()) {

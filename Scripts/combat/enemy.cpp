@@ -109,11 +109,20 @@ EnemyDotEntry& EnemyDots::operator[](std::string_view id) {
     return entries_.insert(at, {std::string(id), EnemyDotEntry{}})->second;
 }
 
-Enemy::Enemy() : engine::CharacterBody2D("Enemy") {
-    health = 18.0;
-    max_health = 18.0;
+Enemy::Enemy(const EnemyDefinition& definition)
+    : engine::CharacterBody2D("Enemy"),
+      player(definition.player),
+      move_speed(definition.move_speed),
+      contact_damage(definition.contact_damage),
+      defense(definition.defense),
+      incoming_attack_rating(definition.incoming_attack_rating),
+      boss_catchup_multiplier(definition.boss_catchup_multiplier),
+      enemy_kind(definition.kind) {
+    health = max_health = definition.max_health;
+    is_boss = definition.boss;
+    if (definition.boss) set_meta("boss_index", definition.boss_index);
     set_collision_layer(LAYER);
-    set_collision_mask(0);
+    set_collision_mask(definition.collision_mask);
     // Everything of the body runs in fixed steps; its per-frame slot would only cost a crowd time.
     set_process(false);
 }

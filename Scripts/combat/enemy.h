@@ -65,6 +65,21 @@ private:
     std::vector<value_type> entries_;
 };
 
+// Everything an enemy is made as, filled by its creator and taken whole by the body.
+struct EnemyDefinition {
+    HeroNode* player = nullptr;
+    std::string kind = "skelrat";
+    bool boss = false;
+    int64_t boss_index = 0;  // the place in the attempt's boss order; a boss's only
+    double max_health = 18.0;
+    double move_speed = 55.0;
+    double contact_damage = 8.0;
+    double defense = 0.0;
+    double incoming_attack_rating = 100.0;
+    double boss_catchup_multiplier = 1.0;
+    uint32_t collision_mask = 0;  // the layers that stop the body; the scenery on a bounded map
+};
+
 class Enemy : public engine::CharacterBody2D, public CombatTarget {
 public:
     static constexpr double SPAWN_DURATION = 0.4;
@@ -79,17 +94,18 @@ public:
     static constexpr uint32_t SCENERY_LAYER = 4;
     static constexpr const char* DISSOLVE_SHADER = "Shaders/enemy_pixel_dissolve";
 
-    Enemy();
+    Enemy() : Enemy(EnemyDefinition{}) {}
+    explicit Enemy(const EnemyDefinition& definition);
     ~Enemy() override;
 
-    // ---------------------------------------------------------------- set by the creator
+    // ---------------------------------------------------------------- from the definition
     engine::Weak<HeroNode> player;
-    double move_speed = 55.0;  // next to the base's health and boss flag, which the step also reads
-    double contact_damage = 8.0;
-    double defense = 0.0;
-    double incoming_attack_rating = 100.0;
-    double boss_catchup_multiplier = 1.0;
-    std::string enemy_kind = "skelrat";
+    double move_speed;  // next to the base's health and boss flag, which the step also reads
+    double contact_damage;
+    double defense;
+    double incoming_attack_rating;
+    double boss_catchup_multiplier;
+    std::string enemy_kind;
 
     engine::Signal<Enemy*> died;
     engine::Signal<std::string> encountered;

@@ -17,9 +17,8 @@ namespace {
 
 const engine::Color BOSS_ANNOUNCE_INK = engine::Color::hex("#ff9a8a");
 
-void set_collision(const HeroNode& hero, Enemy& enemy) {
-    enemy.set_collision_layer(Enemy::LAYER);
-    enemy.set_collision_mask(hero._bounded_world || hero._uses_map_navigation ? Enemy::SCENERY_LAYER : 0);
+uint32_t scenery_mask(const HeroNode& hero) {
+    return hero._bounded_world || hero._uses_map_navigation ? Enemy::SCENERY_LAYER : 0;
 }
 
 }  // namespace
@@ -29,39 +28,46 @@ double enemy_speed_multiplier(const HeroNode& hero) {
     return meta_progress::enemy_speed_multiplier(hero._chapter, hero._stage, hero._hard_mode);
 }
 
-std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index) {
-    auto boss = std::make_unique<Enemy>();
+EnemyDefinition boss_definition(HeroNode& hero, int64_t index) {
     const int64_t strength = hero._endless ? index % 4 : index;
     const double speed_multiplier = enemy_speed_multiplier(hero);
-    boss->player = &hero;
-    boss->is_boss = true;
-    boss->set_meta("boss_index", index);
-    boss->enemy_kind = meta_progress::boss_kind(hero._chapter, hero._stage, index);
-    boss->max_health = (190.0 + 70.0 * static_cast<double>(strength)) * hero._hp_multiplier;
-    const enemy_catalog::ArchetypeStats* stats =
-        enemy_catalog::stats(enemy_catalog::definition(boss->enemy_kind).archetype);
-    boss->move_speed = (stats != nullptr ? stats->move_speed : 0.0) * 0.75 * speed_multiplier;
-    boss->boss_catchup_multiplier = hero._hard_mode ? 1.0 : speed_multiplier;
-    boss->contact_damage = (16.0 + 2.0 * static_cast<double>(strength)) * hero._damage_multiplier;
-    boss->defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, true);
-    boss->incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
-    set_collision(hero, *boss);
+    EnemyDefinition boss;
+    boss.player = &hero;
+    boss.boss = true;
+    boss.boss_index = index;
+    boss.kind = meta_progress::boss_kind(hero._chapter, hero._stage, index);
+    boss.max_health = (190.0 + 70.0 * static_cast<double>(strength)) * hero._hp_multiplier;
+    const enemy_catalog::ArchetypeStats* stats = enemy_catalog::stats(enemy_catalog::definition(boss.kind).archetype);
+    boss.move_speed = (stats != nullptr ? stats->move_speed : 0.0) * 0.75 * speed_multiplier;
+    boss.boss_catchup_multiplier = hero._hard_mode ? 1.0 : speed_multiplier;
+    boss.contact_damage = (16.0 + 2.0 * static_cast<double>(strength)) * hero._damage_multiplier;
+    boss.defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, true);
+    boss.incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
+    boss.collision_mask = scenery_mask(hero);
     return boss;
 }
 
-std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor) {
-    auto mob = std::make_unique<Enemy>();
-    mob->player = &hero;
-    mob->enemy_kind = kind;
+EnemyDefinition mob_definition(HeroNode& hero, const std::string& kind, double speed_factor) {
+    EnemyDefinition mob;
+    mob.player = &hero;
+    mob.kind = kind;
     if (const enemy_catalog::ArchetypeStats* stats = enemy_catalog::stats(enemy_catalog::definition(kind).archetype)) {
-        mob->max_health = stats->max_health * hero._hp_multiplier;
-        mob->move_speed = stats->move_speed * speed_factor;
-        mob->contact_damage = stats->contact_damage * hero._damage_multiplier;
+        mob.max_health = stats->max_health * hero._hp_multiplier;
+        mob.move_speed = stats->move_speed * speed_factor;
+        mob.contact_damage = stats->contact_damage * hero._damage_multiplier;
     }
-    mob->defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, false);
-    mob->incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
-    set_collision(hero, *mob);
+    mob.defense = meta_progress::enemy_defense(hero._chapter, hero._stage, hero._hard_mode, false);
+    mob.incoming_attack_rating = 100.0 * (1.0 + hero._hero_damage_bonus);
+    mob.collision_mask = scenery_mask(hero);
     return mob;
+}
+
+std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index) {
+    return std::make_unique<Enemy>(boss_definition(hero, index));
+}
+
+std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor) {
+    return std::make_unique<Enemy>(mob_definition(hero, kind, speed_factor));
 }
 
 engine::Vector2 spawn_point(HeroNode& hero, double distance) {

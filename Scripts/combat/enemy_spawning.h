@@ -10,6 +10,7 @@
 #include "engine/core/geometry.h"
 
 class Enemy;
+struct EnemyDefinition;
 class HeroNode;
 
 namespace enemy_spawning {
@@ -18,10 +19,13 @@ inline constexpr double BOSS_DISTANCE = 300.0;
 
 // The run's enemy speed multiplier: 1 in training and survival, else the stage's.
 double enemy_speed_multiplier(const HeroNode& hero);
-// A boss for place `index` (0 first) of the attempt's boss order, every field set, signals not yet connected.
-std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index);
+// The boss for place `index` (0 first) of the attempt's boss order.
+EnemyDefinition boss_definition(HeroNode& hero, int64_t index);
 // A mob of `kind` with its archetype's body scaled by the stage; `speed_factor` is the spawner's random factor
 // times the run's enemy speed multiplier.
+EnemyDefinition mob_definition(HeroNode& hero, const std::string& kind, double speed_factor);
+// The body made from the definition above, signals not yet connected.
+std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index);
 std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor);
 // On a bounded map or the castle interior the stage props' free interior point (non-finite when none, or without
 // stage props); on the open map the hero's position plus `distance` in a direction drawn with the hero's generator.

@@ -1,5 +1,4 @@
-// The hero's weapon step: cooldowns, reach and the three modes the hero carries out itself (orbit, stab, shot),
-// its homing bolts and their impacts, the swing visual, the effect maker, and the spectral spin blades.
+// The hero's weapon step: cooldowns, reach, the hand-over of each shot to the arsenal, its homing bolts and their impacts, the swing visual, the effect maker, and the spectral spin blades.
 
 #include <algorithm>
 #include <array>
@@ -77,7 +76,7 @@ void HeroNode::update_weapon_loop(double delta) {
     _arsenal->update(delta);
     const std::vector<std::string> held = _weapons;
     for (const std::string& id : held) {
-        if (WeaponArsenal::is_persistent(text_of(id, "mode"))) continue;
+        if (const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(id); mode && is_persistent(*mode)) continue;
         double& timer = _weapon_timers[id];
         timer = std::max(0.0, timer - delta);
         if (timer > 0.0) continue;
@@ -101,7 +100,8 @@ int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = _weapon_class(weapon_id);
     int64_t shots = row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_wup(weapon_id, "ammo"));
     if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
-    if (weapon_class != "melee" && !WeaponArsenal::is_persistent(text_of(weapon_id, "mode"))) {
+    const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
+    if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
         shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
         if (_has_trinket_flag("tome")) shots += _level / 10;
     }
@@ -123,47 +123,7 @@ double HeroNode::_weapon_reach(std::string_view weapon_id) const {
 void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
     const engine::Variant* sound = WEAPON_SFX().find(weapon_id);
     if (sound && sound->is_string()) _play_sfx(sound->as_string(), -17.0);
-    const std::string mode = text_of(weapon_id, "mode");
-    const std::string effect = text_of(weapon_id, "effect", "hit");
-    const engine::Vector2 origin = get_global_position();
-    if (mode == "orbit") {
-        _swing_weapon(weapon_id, "orbit", 0.0, reach);
-        const double knock = real_of(weapon_id, "knockback") * (1.0 + _wup(weapon_id, "knock"));
-        for (const EnemyRef& enemy : _enemies_within(reach)) {
-            _deal_weapon_damage(enemy, weapon_id, 1.0, effect);
-            if (CombatTarget* body = enemy.get()) {
-                body->push(unit_toward(origin, enemy.position()) * static_cast<float>(knock));
-            }
-        }
-    } else if (mode == "stab") {
-        const engine::Vector2 d = unit_toward(origin, target.position());
-        _swing_weapon(weapon_id, "stab", d.angle(), reach);
-        const double width = real_of(weapon_id, "width", 30.0) + _wup(weapon_id, "width");
-        for (const EnemyRef& enemy : _enemies_within(reach)) {
-            const engine::Vector2 r = enemy.position() - origin;
-            if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) _deal_weapon_damage(enemy, weapon_id, 1.0, effect);
-        }
-        if (_wup(weapon_id, "tipblast") > 0.0) {
-            const engine::Vector2 tip = origin + d * static_cast<float>(reach);
-            _ring_at(tip, 90.0, colour_of(weapon_id));
-            _spawn_fx("burst", tip, colour_of(weapon_id), 90.0, 0.4);
-            for (const EnemyRef& enemy : _enemies_within(90.0, tip)) {
-                _deal_weapon_damage(enemy, weapon_id, 0.6, effect, "Shockwave");
-            }
-        }
-    } else if (mode == "shot") {
-        std::vector<EnemyRef> candidates = _enemies_within(reach);
-        std::stable_sort(candidates.begin(), candidates.end(), [&](const EnemyRef& a, const EnemyRef& b) {
-            return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
-        });
-        if (candidates.empty()) return;
-        const int64_t shots = _weapon_ammo(weapon_id);
-        for (int64_t k = 0; k < shots; ++k) {
-            _fire_projectile(weapon_id, candidates[static_cast<size_t>(k) % candidates.size()]);
-        }
-    } else if (_arsenal) {
-        _arsenal->attack(weapon_id, target, reach);
-    }
+    _arsenal->attack(weapon_id, target, reach);
 }
 
 // ---------------------------------------------------------------------------------------------------- bolts

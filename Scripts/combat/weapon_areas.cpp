@@ -57,7 +57,7 @@ void WeaponArsenal::pools(const std::string& id, const EnemyRef& target, double 
             refreshed->radius = std::max(refreshed->radius, radius);
             continue;
         }
-        std::unique_ptr<WeaponEntity> pool = spawn(id, "pool", "toxic_pool");
+        std::unique_ptr<WeaponEntity> pool = spawn(id, EntityKind::Pool, "toxic_pool");
         pool->radius = radius;
         pool->life = duration;
         pool->tick = real(row, "tick", 0.5);
@@ -75,7 +75,7 @@ void WeaponArsenal::pillars(const std::string& id, const EnemyRef& target, doubl
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
         if (!aimed.get()) continue;
-        std::unique_ptr<WeaponEntity> pillar = spawn(id, "pillar", "pillar");
+        std::unique_ptr<WeaponEntity> pillar = spawn(id, EntityKind::Pillar, "pillar");
         pillar->radius = real(row, "size") * size_scale(id) * (heavenfall ? 1.4 : 1.0);
         pillar->life = real(row, "duration", 1.0);
         pillar->tick = real(row, "tick", 0.25);
@@ -174,7 +174,7 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
     const double radius = real(weapon(id), "range") * size_scale(id);
     WeaponEntity* aura = kept.aura.get();
     if (!aura) {
-        std::unique_ptr<WeaponEntity> made = spawn(id, "aura", "void_aura");
+        std::unique_ptr<WeaponEntity> made = spawn(id, EntityKind::Aura, "void_aura");
         made->attached = true;
         made->life = WeaponEntity::FOREVER;
         made->hits_enemies = false;
@@ -220,7 +220,7 @@ void WeaponArsenal::update_wisps(const std::string& id, double /*delta*/) {
     std::erase_if(kept.wisps, [](const engine::Weak<WeaponEntity>& wisp) { return !live(wisp); });
     const auto wanted = static_cast<size_t>(ammo(id));
     while (kept.wisps.size() < wanted) {
-        std::unique_ptr<WeaponEntity> wisp = spawn(id, "wisp", "wisp");
+        std::unique_ptr<WeaponEntity> wisp = spawn(id, EntityKind::Wisp, "wisp");
         wisp->radius = 7.0;
         wisp->life = WeaponEntity::FOREVER;
         wisp->hits_enemies = false;
@@ -295,7 +295,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
         kept.distance += static_cast<double>(player.velocity.length()) * delta;
         if (kept.distance >= 70.0) {
             kept.distance = 0.0;
-            std::unique_ptr<WeaponEntity> zone = spawn(id, "zone", "zone");
+            std::unique_ptr<WeaponEntity> zone = spawn(id, EntityKind::Zone, "zone");
             zone->radius = splash;
             zone->life = 1.2;
             zone->tick = 0.3;

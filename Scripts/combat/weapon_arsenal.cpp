@@ -47,8 +47,10 @@ std::shared_ptr<engine::SpriteFrames> WeaponArsenal::cells_of(const engine::Imag
     return frames;
 }
 
-bool WeaponArsenal::is_persistent(std::string_view mode) {
-    return std::find(PERSISTENT_MODES.begin(), PERSISTENT_MODES.end(), mode) != PERSISTENT_MODES.end();
+std::optional<WeaponMode> WeaponArsenal::mode_of(std::string_view weapon_id) {
+    const engine::Variant* row = HeroNode::WEAPONS().find(weapon_id);
+    const engine::Variant* mode = row ? row->as_dictionary().find("mode") : nullptr;
+    return mode && mode->is_string() ? weapon_mode_named(mode->as_string()) : std::nullopt;
 }
 
 std::string_view WeaponArsenal::explosion_sheet(std::string_view weapon_id) {
@@ -364,7 +366,7 @@ void WeaponArsenal::later(double delay, const std::string& id, std::function<voi
 
 // ---------------------------------------------------------------------------------------------------- entities
 
-std::unique_ptr<WeaponEntity> WeaponArsenal::spawn(const std::string& id, std::string_view kind, std::string_view art) {
+std::unique_ptr<WeaponEntity> WeaponArsenal::spawn(const std::string& id, EntityKind kind, std::string_view art) {
     auto entity = std::make_unique<WeaponEntity>();
     entity->arsenal = weak_from_this();
     entity->weapon_id = id;
@@ -397,22 +399,40 @@ WeaponEntity* WeaponArsenal::place(std::unique_ptr<WeaponEntity> entity, engine:
 
 // ---------------------------------------------------------------------------------------------------- dispatch
 
+const std::array<WeaponArsenal::ModeMoves, WEAPON_MODE_COUNT> WeaponArsenal::MODE_MOVES = [] {
+    std::array<ModeMoves, WEAPON_MODE_COUNT> moves{};
+    const auto set = [&moves](WeaponMode mode, ModeMoves move) { moves[static_cast<size_t>(mode)] = move; };
+    set(WeaponMode::Orbit, {&WeaponArsenal::orbit, nullptr});
+    set(WeaponMode::Stab, {&WeaponArsenal::stab, nullptr});
+    set(WeaponMode::Shot, {&WeaponArsenal::shots, nullptr});
+    set(WeaponMode::Sweep, {&WeaponArsenal::sweep, nullptr});
+    set(WeaponMode::Daggers, {&WeaponArsenal::daggers, nullptr});
+    set(WeaponMode::Lash, {&WeaponArsenal::lash_attack, nullptr});
+    set(WeaponMode::Judgement, {&WeaponArsenal::judgement, nullptr});
+    set(WeaponMode::Fireball, {&WeaponArsenal::fireballs, nullptr});
+    set(WeaponMode::Bones, {&WeaponArsenal::bones, nullptr});
+    set(WeaponMode::Bomb, {&WeaponArsenal::bombs, nullptr});
+    set(WeaponMode::Cart, {&WeaponArsenal::carts, nullptr});
+    set(WeaponMode::Petals, {&WeaponArsenal::petals, nullptr});
+    set(WeaponMode::Debris, {&WeaponArsenal::debris, nullptr});
+    set(WeaponMode::Crossfire, {&WeaponArsenal::crossfire, nullptr});
+    set(WeaponMode::Pools, {&WeaponArsenal::pools, nullptr});
+    set(WeaponMode::Pillar, {&WeaponArsenal::pillars, nullptr});
+    set(WeaponMode::Tomes, {nullptr, &WeaponArsenal::update_tomes});
+    set(WeaponMode::Aura, {nullptr, &WeaponArsenal::update_aura});
+    set(WeaponMode::Wisps, {nullptr, &WeaponArsenal::update_wisps});
+    set(WeaponMode::Thunder, {nullptr, &WeaponArsenal::update_thunder});
+    return moves;
+}();
+
 void WeaponArsenal::attack(const std::string& id, const EnemyRef& target, double reach) {
-    const std::string mode = weapon(id).get("mode", "").as_string();
-    if (mode == "sweep") return sweep(id, target, reach);
-    if (mode == "daggers") return daggers(id, target, reach);
-    if (mode == "lash") return lash_attack(id, target, reach);
-    if (mode == "judgement") return judgement(id, target, reach);
-    if (mode == "fireball") return fireballs(id, target, reach);
-    if (mode == "bones") return bones(id, target);
-    if (mode == "bomb") return bombs(id, target, reach);
-    if (mode == "cart") return carts(id, target);
-    if (mode == "petals") return petals(id, target, reach);
-    if (mode == "debris") return debris(id, target, reach);
-    if (mode == "crossfire") return crossfire(id, target, reach);
-    if (mode == "pools") return pools(id, target, reach);
-    if (mode == "pillar") return pillars(id, target, reach);
-    engine::log_error("Unknown weapon mode: " + mode);
+    const std::optional<WeaponMode> mode = mode_of(id);
+    const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].attack : nullptr;
+    if (!move) {
+        engine::log_error("Unknown weapon mode: " + weapon(id).get("mode", "").as_string());
+        return;
+    }
+    (this->*move)(id, target, reach);
 }
 
 void WeaponArsenal::update(double delta) {
@@ -423,11 +443,8 @@ void WeaponArsenal::update(double delta) {
     for (const std::string& id : dropped) clear(id);
     const std::vector<std::string> held = player._weapons;
     for (const std::string& id : held) {
-        const std::string mode = weapon(id).get("mode", "").as_string();
-        if (mode == "tomes") update_tomes(id, delta);
-        if (mode == "aura") update_aura(id, delta);
-        if (mode == "wisps") update_wisps(id, delta);
-        if (mode == "thunder") update_thunder(id, delta);
+        const std::optional<WeaponMode> mode = mode_of(id);
+        if (const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].hold : nullptr) (this->*move)(id, delta);
     }
 }
 
@@ -446,15 +463,15 @@ void WeaponArsenal::clear(const std::string& id) {
 // ---------------------------------------------------------------------------------------------------- callbacks
 
 void WeaponArsenal::process_entity(WeaponEntity& entity, double delta) {
-    if (entity.kind == "wisp") return steer_wisp(entity, delta);
-    if (entity.kind == "pool") {
+    if (entity.kind == EntityKind::Wisp) return steer_wisp(entity, delta);
+    if (entity.kind == EntityKind::Pool) {
         if (!evolved(entity.weapon_id)) return;
         const EnemyRef near = nearest_to(entity.get_global_position(), 220.0);
         entity.velocity = near.get() ? (near.position() - entity.get_global_position()).normalized() * 45.0F
                                      : engine::Vector2();
         return;
     }
-    if (entity.kind == "cart") {
+    if (entity.kind == EntityKind::Cart) {
         const EnemyRef near = nearest_to(entity.get_global_position(), 260.0);
         if (!near.get() || entity.velocity.length_squared() <= 0.0F) return;
         const double wanted = (near.position() - entity.get_global_position()).angle();
@@ -463,7 +480,7 @@ void WeaponArsenal::process_entity(WeaponEntity& entity, double delta) {
         entity.velocity = entity.velocity.rotated(static_cast<float>(std::clamp(gap, -2.0 * delta, 2.0 * delta)));
         return;
     }
-    if (entity.kind == "bomb") {
+    if (entity.kind == EntityKind::Bomb) {
         if (entity.data.target.get()) entity.data.dest = entity.data.target.position();
         const double speed = entity.velocity.length();
         const engine::Vector2 to = entity.data.dest - entity.get_global_position();
@@ -479,15 +496,15 @@ void WeaponArsenal::process_entity(WeaponEntity& entity, double delta) {
 
 void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
     const std::string& id = entity.weapon_id;
-    const std::string& kind = entity.kind;
-    if (kind == "dagger" || kind == "bolt" || kind == "fragment") {
+    const EntityKind kind = entity.kind;
+    if (kind == EntityKind::Dagger || kind == EntityKind::Bolt || kind == EntityKind::Fragment) {
         hit(enemy, id, entity.multiplier, entity.data.detail);
-    } else if (kind == "fireball") {
+    } else if (kind == EntityKind::Fireball) {
         hit(enemy, id, entity.multiplier);
         if (up(id, "explode") > 0.0) {
             blast(id, entity.get_global_position(), 60.0 * size_scale(id), 0.6, "Explosion", enemy);
         }
-    } else if (kind == "petal") {
+    } else if (kind == EntityKind::Petal) {
         hit(enemy, id, entity.multiplier);
         if (up(id, "split") > 0.0 && !entity.data.child) {
             for (const double turn : {-0.6, 0.6}) {
@@ -495,7 +512,7 @@ void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
                            0.75 * entity.radius, 0.45, 0.5, true, enemy);
             }
         }
-    } else if (kind == "bone") {
+    } else if (kind == EntityKind::Bone) {
         const double scale = evolved(id) ? 1.0 + 0.15 * static_cast<double>(entity.data.walls) : 1.0;
         hit(enemy, id, entity.multiplier * scale);
         if (entity.data.pass > 0) {
@@ -506,19 +523,19 @@ void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
             entity.velocity =
                 away.rotated(static_cast<float>(random_range(-0.5, 0.5))) * entity.velocity.length();
         }
-    } else if (kind == "cart") {
+    } else if (kind == EntityKind::Cart) {
         hit(enemy, id, entity.multiplier);
         if (CombatTarget* body = enemy.get()) {
             body->push(entity.velocity.normalized() * static_cast<float>(weapon(id).get("knockback", 0.0).as_real()));
         }
-    } else if (kind == "chunk") {
+    } else if (kind == EntityKind::Chunk) {
         hit(enemy, id, entity.multiplier);
     }
 }
 
 void WeaponArsenal::on_wall(WeaponEntity& entity) {
     ++entity.data.walls;
-    if (entity.kind == "cart" && evolved(entity.weapon_id)) {
+    if (entity.kind == EntityKind::Cart && evolved(entity.weapon_id)) {
         blast(entity.weapon_id, entity.get_global_position(), 60.0 * size_scale(entity.weapon_id), 1.0, "Wall crash");
     }
 }
@@ -528,9 +545,9 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
     if (!holds(id)) return;
     const engine::Vector2 at = entity.get_global_position();
     const double size = weapon(id).get("size", 0.0).as_real() * size_scale(id);
-    if (entity.kind == "cart") {
+    if (entity.kind == EntityKind::Cart) {
         blast(id, at, size, 2.0, "Explosion");
-    } else if (entity.kind == "bomb") {
+    } else if (entity.kind == EntityKind::Bomb) {
         blast(id, at, size, 1.0, {});
         const auto clusters = static_cast<int64_t>(up(id, "cluster"));
         for (int64_t k = 0; k < clusters; ++k) {
@@ -541,9 +558,9 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
             later(0.15 + 0.06 * static_cast<double>(k), id,
                   [this, id, spot, size] { blast(id, spot, 0.5 * size, 0.4, "Cluster"); });
         }
-    } else if (entity.kind == "chunk" && evolved(id)) {
+    } else if (entity.kind == EntityKind::Chunk && evolved(id)) {
         for (int k = 0; k < 4; ++k) {
-            std::unique_ptr<WeaponEntity> fragment = spawn(id, "fragment", "fragment");
+            std::unique_ptr<WeaponEntity> fragment = spawn(id, EntityKind::Fragment, "fragment");
             const double angle = 2.0 * kPi * k / 4.0 + random_range(0.0, 0.5);
             fragment->velocity = engine::Vector2::from_angle(static_cast<float>(angle)) * 220.0F;
             fragment->radius = 8.0;
@@ -559,13 +576,13 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
 void WeaponArsenal::on_tick(WeaponEntity& entity) {
     const std::string& id = entity.weapon_id;
     const engine::Vector2 at = entity.get_global_position();
-    if (entity.kind == "pool") {
+    if (entity.kind == EntityKind::Pool) {
         for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) hit(enemy, id, 1.0);
-    } else if (entity.kind == "zone") {
+    } else if (entity.kind == EntityKind::Zone) {
         for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) {
             hit(enemy, id, 0.2, "Storm zone");
         }
-    } else if (entity.kind == "pillar") {
+    } else if (entity.kind == EntityKind::Pillar) {
         const std::vector<EnemyRef> enemies = player._enemies;
         for (const EnemyRef& enemy : enemies) {
             if (!enemy.get()) continue;
@@ -632,7 +649,7 @@ void WeaponEntity::finish() {
 void WeaponEntity::_ready() {
     add_to_group("combat_weapon_visuals");
     if (!attached) add_to_group("wrap_transients");
-    set_z_index(kind == "pool" || kind == "zone" || kind == "aura" ? -1 : 2);
+    set_z_index(kind == EntityKind::Pool || kind == EntityKind::Zone || kind == EntityKind::Aura ? -1 : 2);
     set_texture_filter(engine::TextureFilter::Nearest);
     const engine::TextureFilter filter = smooth ? engine::TextureFilter::Linear : engine::TextureFilter::Nearest;
     if (frames && frames->has_animation("flight") && frames->get_frame_count("flight") > 0) {

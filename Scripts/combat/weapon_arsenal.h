@@ -1,7 +1,7 @@
 #pragma once
-// The seventeen weapon modes the hero node does not carry out itself, and the flying or lingering bodies they put
-// in the world. The arsenal belongs to the hero node; every entity calls back into it for what depends on its
-// kind, and goes quietly once the arsenal, the hero or its weapon is gone.
+// The weapon modes, dispatched by one table, and the flying or lingering bodies they put in the world. The arsenal
+// belongs to the hero node; every entity calls back into it for what depends on its kind, and goes quietly once the
+// arsenal, the hero or its weapon is gone.
 
 #include <array>
 #include <cstdint>
@@ -9,11 +9,13 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/weapon_mode.h"
 #include "engine/core/geometry.h"
 #include "engine/render/node_2d.h"
 #include "engine/render/sprite_frames.h"
@@ -49,7 +51,7 @@ public:
 
     std::weak_ptr<WeaponArsenal> arsenal;
     std::string weapon_id;
-    std::string kind;
+    EntityKind kind = EntityKind::Dagger;
     std::string art;
     engine::Color color{1, 1, 1, 1};
     engine::Vector2 velocity;
@@ -146,7 +148,6 @@ struct WeaponModeState {
 
 class WeaponArsenal : public std::enable_shared_from_this<WeaponArsenal> {
 public:
-    static constexpr std::array<std::string_view, 4> PERSISTENT_MODES = {"tomes", "aura", "wisps", "thunder"};
     static constexpr std::string_view FX_FOLDER = "Icons/WeaponFX/";
     static constexpr std::string_view FALLBACK_PROJECTILE = "Water Arrow";
     static constexpr int FALLBACK_PROJECTILE_FRAMES = 8;
@@ -154,7 +155,8 @@ public:
     // A strip image is cut into at most this many cells, however wide it is.
     static constexpr int MAX_STRIP_CELLS = 64;
 
-    static bool is_persistent(std::string_view mode);
+    // The mode a weapon's row names; none for an id without a row or a mode no table knows.
+    static std::optional<WeaponMode> mode_of(std::string_view weapon_id);
     // The explosion sheet of a weapon's blasts, or "".
     static std::string_view explosion_sheet(std::string_view weapon_id);
     // The display size of an art whose image is a strip, or 0.
@@ -190,7 +192,7 @@ public:
     std::shared_ptr<engine::SpriteFrames> explosion_frames(std::string_view id);
     engine::Node2D* explosion_sprite(std::string_view id, engine::Vector2 center, double radius);
     void later(double delay, const std::string& id, std::function<void()> action);
-    std::unique_ptr<WeaponEntity> spawn(const std::string& id, std::string_view kind, std::string_view art = {});
+    std::unique_ptr<WeaponEntity> spawn(const std::string& id, EntityKind kind, std::string_view art = {});
     std::shared_ptr<engine::SpriteFrames> strip_frames(std::string_view art, const engine::Image& sheet);
     WeaponEntity* place(std::unique_ptr<WeaponEntity> entity, engine::Vector2 at, engine::Node* parent = nullptr);
 
@@ -219,7 +221,17 @@ public:
     const std::vector<engine::Weak<WeaponEntity>>& active_pools() const { return pools_active_; }
 
 private:
+    // What a mode does when its weapon fires, and once a frame while it is held; either may be none.
+    struct ModeMoves {
+        void (WeaponArsenal::*attack)(const std::string& id, const EnemyRef& target, double reach);
+        void (WeaponArsenal::*hold)(const std::string& id, double delta);
+    };
+    static const std::array<ModeMoves, WEAPON_MODE_COUNT> MODE_MOVES;
+
     // The strike and projectile modes.
+    void orbit(const std::string& id, const EnemyRef& target, double reach);
+    void stab(const std::string& id, const EnemyRef& target, double reach);
+    void shots(const std::string& id, const EnemyRef& target, double reach);
     void sweep(const std::string& id, const EnemyRef& target, double reach);
     void sweep_once(const std::string& id, const std::vector<engine::Vector2>& directions, double reach,
                     const std::string& detail);
@@ -234,7 +246,7 @@ private:
     WeaponEntity* make_petal(const std::string& id, engine::Vector2 at, engine::Vector2 velocity, double radius,
                              double life, double multiplier, bool child, const EnemyRef& spared = {});
     struct BouncerLook {
-        std::string_view kind;
+        EntityKind kind;
         std::string_view art;
         double fan_step;
         double radius;
@@ -243,8 +255,8 @@ private:
     };
     // A fan of entities that bounce inside the screen box and hit again after their interval.
     void bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look);
-    void bones(const std::string& id, const EnemyRef& target);
-    void carts(const std::string& id, const EnemyRef& target);
+    void bones(const std::string& id, const EnemyRef& target, double reach);
+    void carts(const std::string& id, const EnemyRef& target, double reach);
     void bombs(const std::string& id, const EnemyRef& target, double reach);
     void debris(const std::string& id, const EnemyRef& target, double reach);
     // The aim of salvo entity i: the target first, then random enemies within reach.

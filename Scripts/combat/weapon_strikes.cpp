@@ -1,10 +1,11 @@
-// The arsenal's strike modes (sweep, lash, judgement), which hit at once in a shape, and its projectile modes,
-// which throw weapon entities whose contacts call back into the arsenal.
+// The arsenal's strike modes (orbit, stab, sweep, lash, judgement), which hit at once in a shape, and its
+// projectile modes (the hero's homing shots, and the weapon entities whose contacts call back into the arsenal).
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/combat/weapon_projectile.h"
 #include "Scripts/run/node_2d.h"
@@ -29,6 +30,39 @@ engine::Vector2 turned(engine::Vector2 direction, double radians) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------- strikes
+
+void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, double reach) {
+    const std::string_view effect = row(id).effect;
+    const engine::Vector2 origin = player.get_global_position();
+    player._swing_weapon(id, "orbit", 0.0, reach);
+    const double knock = real(weapon(id), "knockback") * (1.0 + up(id, "knock"));
+    for (const EnemyRef& enemy : player._enemies_within(reach)) {
+        player._deal_weapon_damage(enemy, id, 1.0, effect);
+        if (CombatTarget* body = enemy.get()) {
+            body->push(combat_geometry::direction(origin, enemy.position(), {1, 0}) * static_cast<float>(knock));
+        }
+    }
+}
+
+void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double reach) {
+    const std::string_view effect = row(id).effect;
+    const engine::Vector2 origin = player.get_global_position();
+    const engine::Vector2 d = combat_geometry::direction(origin, target.position(), {1, 0});
+    player._swing_weapon(id, "stab", d.angle(), reach);
+    const double width = real(weapon(id), "width", 30.0) + up(id, "width");
+    for (const EnemyRef& enemy : player._enemies_within(reach)) {
+        const engine::Vector2 r = enemy.position() - origin;
+        if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) player._deal_weapon_damage(enemy, id, 1.0, effect);
+    }
+    if (up(id, "tipblast") > 0.0) {
+        const engine::Vector2 tip = origin + d * static_cast<float>(reach);
+        player._ring_at(tip, 90.0, colour_of(id));
+        player._spawn_fx("burst", tip, colour_of(id), 90.0, 0.4);
+        for (const EnemyRef& enemy : player._enemies_within(90.0, tip)) {
+            player._deal_weapon_damage(enemy, id, 0.6, effect, "Shockwave");
+        }
+    }
+}
 
 void WeaponArsenal::sweep(const std::string& id, const EnemyRef& target, double reach) {
     const double side = !target.get() || target.position().x >= player.get_global_position().x ? 1.0 : -1.0;
@@ -122,6 +156,19 @@ void WeaponArsenal::judgement_slash(const std::string& id, double reach, double 
 
 // ---------------------------------------------------------------------------------------------------- projectiles
 
+void WeaponArsenal::shots(const std::string& id, const EnemyRef& /*target*/, double reach) {
+    const engine::Vector2 origin = player.get_global_position();
+    std::vector<EnemyRef> candidates = player._enemies_within(reach);
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const EnemyRef& a, const EnemyRef& b) {
+        return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
+    });
+    if (candidates.empty()) return;
+    const int64_t count = player._weapon_ammo(id);
+    for (int64_t k = 0; k < count; ++k) {
+        player._fire_projectile(id, candidates[static_cast<size_t>(k) % candidates.size()]);
+    }
+}
+
 void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, double reach) {
     const engine::Vector2 heading = facing(target);
     const double speed = real(weapon(id), "speed") * (1.0 + up(id, "speed"));
@@ -131,7 +178,7 @@ void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, doubl
             WeaponModeState& kept = state(id);
             ++kept.count;
             const bool empowered = evolved(id) && kept.count % 5 == 0;
-            std::unique_ptr<WeaponEntity> dagger = spawn(id, "dagger", "dagger");
+            std::unique_ptr<WeaponEntity> dagger = spawn(id, EntityKind::Dagger, "dagger");
             if (!dagger->texture && !dagger->frames) dagger->texture = icon(id);
             dagger->velocity = turned(heading, random_range(-0.08, 0.08)) * static_cast<float>(speed);
             dagger->radius = 9.0;
@@ -157,7 +204,7 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
     for (int64_t wave = 0; wave < waves; ++wave) {
         later(0.07 * static_cast<double>(wave), id, [this, id, lanes, speed, base, reach] {
             for (int64_t l = 0; l < lanes; ++l) {
-                std::unique_ptr<WeaponEntity> bolt = spawn(id, "bolt", "bolt");
+                std::unique_ptr<WeaponEntity> bolt = spawn(id, EntityKind::Bolt, "bolt");
                 const bool own_strip = bolt->frames != nullptr;
                 const bool single = bolt->texture != nullptr;
                 if (!own_strip && !single) use_projectile_art(*bolt, FALLBACK_PROJECTILE, FALLBACK_PROJECTILE_FRAMES);
@@ -182,7 +229,7 @@ void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, dou
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
         const double spread = i == 0 ? 0.1 : 0.35;
-        std::unique_ptr<WeaponEntity> fireball = spawn(id, "fireball", "fireball");
+        std::unique_ptr<WeaponEntity> fireball = spawn(id, EntityKind::Fireball, "fireball");
         if (!fireball->texture && !fireball->frames) {
             use_projectile_art(*fireball, row.get("projectile", "").as_string(),
                                static_cast<int>(row.get("projectile_frames", int64_t{0}).as_int()));
@@ -216,7 +263,7 @@ void WeaponArsenal::petals(const std::string& id, const EnemyRef& target, double
 WeaponEntity* WeaponArsenal::make_petal(const std::string& id, engine::Vector2 at, engine::Vector2 velocity,
                                         double radius, double life, double multiplier, bool child,
                                         const EnemyRef& spared) {
-    std::unique_ptr<WeaponEntity> petal = spawn(id, "petal", "petal");
+    std::unique_ptr<WeaponEntity> petal = spawn(id, EntityKind::Petal, "petal");
     petal->velocity = velocity;
     petal->radius = radius;
     petal->life = life;
@@ -246,16 +293,16 @@ void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, 
     }
 }
 
-void WeaponArsenal::bones(const std::string& id, const EnemyRef& target) {
+void WeaponArsenal::bones(const std::string& id, const EnemyRef& target, double /*reach*/) {
     const auto pass = static_cast<int64_t>(up(id, "pierce"));
-    bouncing_fan(id, target, {"bone", "bone", 0.45, 12.0, 0.25, [pass](WeaponEntity& bone) {
+    bouncing_fan(id, target, {EntityKind::Bone, "bone", 0.45, 12.0, 0.25, [pass](WeaponEntity& bone) {
                                   bone.spin = 14.0;
                                   bone.data.pass = pass;
                               }});
 }
 
-void WeaponArsenal::carts(const std::string& id, const EnemyRef& target) {
-    bouncing_fan(id, target, {"cart", "minecart", 0.9, 18.0, 0.5, [](WeaponEntity& cart) {
+void WeaponArsenal::carts(const std::string& id, const EnemyRef& target, double /*reach*/) {
+    bouncing_fan(id, target, {EntityKind::Cart, "minecart", 0.9, 18.0, 0.5, [](WeaponEntity& cart) {
                                   if (cart.frames) cart.sprite_size = 48.0;
                               }});
 }
@@ -267,7 +314,7 @@ void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double 
         const EnemyRef aimed = aim(i, target, reach);
         const engine::Vector2 start =
             player.get_global_position() + engine::Vector2(random_range(-6.0, 6.0), random_range(-6.0, 6.0));
-        std::unique_ptr<WeaponEntity> bomb = spawn(id, "bomb", "bomb");
+        std::unique_ptr<WeaponEntity> bomb = spawn(id, EntityKind::Bomb, "bomb");
         bomb->data.target = aimed;
         bomb->data.dest = aimed.get() ? aimed.position() : start + facing(aimed) * static_cast<float>(reach);
         const engine::Vector2 to = bomb->data.dest - start;
@@ -288,7 +335,7 @@ void WeaponArsenal::debris(const std::string& id, const EnemyRef& target, double
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
         const engine::Vector2 offset = aimed.get() ? aimed.position() - origin : facing(aimed) * static_cast<float>(reach);
-        std::unique_ptr<WeaponEntity> chunk = spawn(id, "chunk", "magma_chunk");
+        std::unique_ptr<WeaponEntity> chunk = spawn(id, EntityKind::Chunk, "magma_chunk");
         const engine::Vector2 heading = offset.length_squared() > 0.0F ? offset.normalized() : engine::Vector2(1, 0);
         chunk->velocity = turned(heading, random_range(-0.15, 0.15)) * (offset.length() * 2.2F + 60.0F);
         chunk->drag = 2.2;

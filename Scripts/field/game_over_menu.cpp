@@ -169,30 +169,29 @@ void GameOverMenu::build() {
     _continue = column->add_child(std::move(hunt));
 }
 
-void GameOverMenu::show_result(int64_t chapter, int64_t stage, int64_t regular_kills, int64_t bosses_killed,
-                               bool stage_won, const std::string& reason, int64_t kill_goal, int64_t boss_goal,
-                               int64_t reward_exp, int64_t hero_level, int64_t reward_crystals, int64_t reward_rolls,
-                               bool save_failed) {
+void GameOverMenu::show_result(const GameOverResult& result) {
     build();
-    _stage_won = stage_won;
-    _title.get()->set_text(stage_won ? "Victory!" : title_case(reason));
+    _stage_won = result.stage_won;
+    _title.get()->set_text(result.stage_won ? "Victory!" : title_case(result.reason));
     std::string details = engine::format("%s %lld-%lld\nMobs %lld/%lld   Bosses %lld/%lld",
-                                         meta_progress::is_hard() ? "Hard stage" : "Stage", ll(chapter), ll(stage),
-                                         ll(regular_kills), ll(kill_goal), ll(bosses_killed), ll(boss_goal));
+                                         meta_progress::is_hard() ? "Hard stage" : "Stage", ll(result.chapter),
+                                         ll(result.stage), ll(result.regular_kills), ll(result.kill_goal),
+                                         ll(result.bosses_killed), ll(result.boss_goal));
     _show_reward_icons({});
     engine::Label& label = *_details.get();
     label.add_theme_font_size_override("font_size", 17);
-    if (stage_won) {
-        details += engine::format("\nHero level %lld", ll(hero_level));
+    if (result.stage_won) {
+        details += engine::format("\nHero level %lld", ll(result.hero_level));
         label.add_theme_font_size_override("font_size", 14);
         label.set_text(details);
-        _show_reward_icons({{"crystals", reward_crystals}, {"rolls", reward_rolls}, {"exp", reward_exp}});
+        _show_reward_icons(
+            {{"crystals", result.reward_crystals}, {"rolls", result.reward_rolls}, {"exp", result.reward_exp}});
     } else {
-        if (save_failed) details += "\nRewards could not be saved.\nTap RETRY SAVE before leaving.";
+        if (result.save_failed) details += "\nRewards could not be saved.\nTap RETRY SAVE before leaving.";
         label.set_text(details);
     }
     _primary.get()->set_visible(true);
-    _primary_label.get()->set_text(save_failed ? "RETRY SAVE" : (stage_won ? "NEXT STAGE" : "RETRY"));
+    _primary_label.get()->set_text(result.save_failed ? "RETRY SAVE" : (result.stage_won ? "NEXT STAGE" : "RETRY"));
 }
 
 void GameOverMenu::show_transition_hint() {

@@ -24,6 +24,23 @@ class VBoxContainer;
 class DamageLedger;
 class PixelStatusLabel;
 
+// What a stage attempt ended with, as the screen shows it.
+struct GameOverResult {
+    int64_t chapter = 1;
+    int64_t stage = 1;
+    int64_t regular_kills = 0;
+    int64_t bosses_killed = 0;
+    bool stage_won = false;
+    std::string reason{};  // the title of an attempt not won
+    int64_t kill_goal = 100;
+    int64_t boss_goal = 3;
+    int64_t reward_exp = 0;
+    int64_t hero_level = 1;
+    int64_t reward_crystals = 0;
+    int64_t reward_rolls = 0;
+    bool save_failed = false;
+};
+
 class GameOverMenu final : public engine::CanvasLayer {
 public:
     static constexpr int LAYER = 20;
@@ -48,10 +65,7 @@ public:
     engine::Signal<> continue_requested;
 
     // In the order the run controller calls them, after adding the screen to the tree.
-    void show_result(int64_t chapter, int64_t stage, int64_t regular_kills, int64_t bosses_killed, bool stage_won,
-                     const std::string& reason, int64_t kill_goal = 100, int64_t boss_goal = 3,
-                     int64_t reward_exp = 0, int64_t hero_level = 1, int64_t reward_crystals = 0,
-                     int64_t reward_rolls = 0, bool save_failed = false);
+    void show_result(const GameOverResult& result);
     void show_transition_hint();
     void set_endless_result(int64_t mobs, int64_t bosses);
     void set_training_result(bool won, int64_t gems);

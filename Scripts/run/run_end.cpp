@@ -111,8 +111,19 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     GameOverMenu& menu = *tree->get_root()->add_child(std::move(made));
     _game_over_menu = engine::Weak<GameOverMenu>(&menu);
     const auto amount = [&rewards](const char* key) { return rewards.get(key, 0).as_int(); };
-    menu.show_result(_chapter, _stage, _normal_kills, _bosses_killed, won, shown_reason, _kill_goal, _boss_goal,
-                     amount("exp"), _hero_level, amount("crystals"), amount("rolls"), _reward_save_failed);
+    menu.show_result({.chapter = _chapter,
+                      .stage = _stage,
+                      .regular_kills = _normal_kills,
+                      .bosses_killed = _bosses_killed,
+                      .stage_won = won,
+                      .reason = shown_reason,
+                      .kill_goal = _kill_goal,
+                      .boss_goal = _boss_goal,
+                      .reward_exp = amount("exp"),
+                      .hero_level = _hero_level,
+                      .reward_crystals = amount("crystals"),
+                      .reward_rolls = amount("rolls"),
+                      .save_failed = _reward_save_failed});
     if (won && !_training && !_endless && !_hard_mode && _chapter == 1 && _stage == 5) menu.show_transition_hint();
     if (_endless) {
         menu.set_endless_result(_normal_kills, _bosses_killed);

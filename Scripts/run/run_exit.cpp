@@ -8,6 +8,7 @@
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/maps/castle/stage_map_props.h"
+#include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
@@ -29,49 +30,43 @@ const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 const engine::Color kCavern = engine::Color::hex("#87dccc");
 const engine::Color kLine = engine::Color::hex("#fff1d2");
 
-enum class MapKind { Snow, Desert, Cavern, Castle, Grounds };
-
-MapKind map_kind(const engine::Dictionary& record) {
-    if (record.get("snow", false).as_bool()) return MapKind::Snow;
-    if (record.get("desert", false).as_bool()) return MapKind::Desert;
-    if (record.get("cavern", false).as_bool()) return MapKind::Cavern;
-    if (record.get("castle", false).as_bool()) return MapKind::Castle;
-    return MapKind::Grounds;
-}
+using maps::StageMapKind;
 
 struct Line {
     const char* text;
     engine::Color colour;
 };
 
-Line opening_line(MapKind kind) {
+Line opening_line(StageMapKind kind) {
     switch (kind) {
-        case MapKind::Snow: return {"THE PORTAL IS LIT!\nFOLLOW THE MARKER!", exit_markers::area_color(5)};
-        case MapKind::Desert: return {"THE DOCK IS OPEN!\nBOARD THE SHIP!", kGold};
-        case MapKind::Cavern: return {"THE ROCKFALL HAS CLEARED!\nCROSS TO THE CAVE!", kCavern};
-        case MapKind::Castle: return {"THE THRONE ROOM IS OPEN!\nREACH THE THRONE!", kGold};
-        case MapKind::Grounds: break;
+        case StageMapKind::Snow: return {"THE PORTAL IS LIT!\nFOLLOW THE MARKER!", exit_markers::area_color(5)};
+        case StageMapKind::Desert: return {"THE DOCK IS OPEN!\nBOARD THE SHIP!", kGold};
+        case StageMapKind::Cavern: return {"THE ROCKFALL HAS CLEARED!\nCROSS TO THE CAVE!", kCavern};
+        case StageMapKind::Castle: return {"THE THRONE ROOM IS OPEN!\nREACH THE THRONE!", kGold};
+        case StageMapKind::Grounds:
+        case StageMapKind::Sewer: break;
     }
     return {"CASTLE GATE OPEN!\nFOLLOW THE MARKER!", kGold};
 }
 
-Line goal_line(MapKind kind) {
+Line goal_line(StageMapKind kind) {
     switch (kind) {
-        case MapKind::Snow:
+        case StageMapKind::Snow:
             return {"Clear targets, then cross to the portal.\nIce has a gentle slide.", engine::Color::hex("#c9eaff")};
-        case MapKind::Desert: return {"Clear targets, then board the ship.", kGold};
-        case MapKind::Cavern: return {"Clear targets to shift the rockfall,\nthen cross the stone bridge.", kCavern};
-        case MapKind::Castle: return {"Clear targets, then reach the throne.", kGold};
-        case MapKind::Grounds: break;
+        case StageMapKind::Desert: return {"Clear targets, then board the ship.", kGold};
+        case StageMapKind::Cavern: return {"Clear targets to shift the rockfall,\nthen cross the stone bridge.", kCavern};
+        case StageMapKind::Castle: return {"Clear targets, then reach the throne.", kGold};
+        case StageMapKind::Grounds:
+        case StageMapKind::Sewer: break;
     }
     return {"Clear targets, then enter the castle.", kGold};
 }
 
-const char* exit_remark(MapKind kind) {
+const char* exit_remark(StageMapKind kind) {
     switch (kind) {
-        case MapKind::Cavern: return "The rocks moved. The water didn't. I'll take the hint.";
-        case MapKind::Desert: return "A ship. A dry seat. Why is nobody else getting aboard?";
-        case MapKind::Snow: return "No wind inside that light. No footprints coming back. I wish I hadn't noticed.";
+        case StageMapKind::Cavern: return "The rocks moved. The water didn't. I'll take the hint.";
+        case StageMapKind::Desert: return "A ship. A dry seat. Why is nobody else getting aboard?";
+        case StageMapKind::Snow: return "No wind inside that light. No footprints coming back. I wish I hadn't noticed.";
         default: return "";
     }
 }
@@ -89,8 +84,6 @@ engine::Vector2 exit_arrival(const maps::StageMapProps& props) {
     return gate != nullptr ? gate->bridge_entrance_world_position() : props.door_world_position();
 }
 #endif
-
-bool feet_raised(MapKind kind) { return kind == MapKind::Snow || kind == MapKind::Desert || kind == MapKind::Cavern; }
 
 }  // namespace
 
@@ -128,7 +121,7 @@ void HeroNode::_open_castle_gate() {
     _extra_time_added += CASTLE_BONUS_SECONDS;
     _build_exit_marker();
     _place_exit_marker();
-    const Line line = opening_line(map_kind(_generated_stage_map));
+    const Line line = opening_line(maps::stage_map_kind(_generated_stage_map));
     _announce(line.text, 24, line.colour, 3.0);
 }
 
@@ -155,7 +148,7 @@ void HeroNode::_announce_castle_goal() {
         _announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
     }
-    const Line line = goal_line(map_kind(_generated_stage_map));
+    const Line line = goal_line(maps::stage_map_kind(_generated_stage_map));
     _announce(line.text, 16, line.colour, 3.0);
 }
 
@@ -246,7 +239,7 @@ engine::Task<> HeroNode::_exit_cinematic() {
     engine::SceneTree* tree = get_tree();
     auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
     if (tree == nullptr || props == nullptr) co_return;
-    const MapKind kind = map_kind(_generated_stage_map);
+    const StageMapKind kind = maps::stage_map_kind(_generated_stage_map);
     if (engine::Node* layer = _exit_marker_layer.get()) {
         if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
     }
@@ -287,7 +280,7 @@ engine::Task<> HeroNode::_exit_cinematic() {
                               approach - centring);
         return tween;
     };
-    if (kind == MapKind::Castle) {
+    if (kind == StageMapKind::Castle) {
         const engine::Vector2 target = props->door_entry_world_position() - engine::Vector2(0.0F, feet);
         const auto [centring, approach] = _throne_walk_times(get_global_position().distance_to(target));
         co_await walk(centring, approach, target)->finished;
@@ -313,7 +306,7 @@ engine::Task<> HeroNode::_exit_cinematic() {
         }
     } else {
         engine::Vector2 target = props->door_entry_world_position();
-        if (feet_raised(kind)) target.y -= feet;
+        if (maps::has_outdoor_exit(kind)) target.y -= feet;
         co_await walk(0.12, CASTLE_ENTRY_SECONDS, target)->finished;
         if (sprite != nullptr) {
             std::shared_ptr<engine::Tween> fade = create_tween();

@@ -9,6 +9,7 @@
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/snow_map_generator.h"
+#include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/input/input.h"
@@ -121,7 +122,7 @@ engine::Vector2 HeroNode::_desired_velocity(engine::Vector2 keys) const {
 }
 
 engine::Vector2 HeroNode::_surface_velocity(engine::Vector2 current, engine::Vector2 desired, double delta) const {
-    if (!_generated_stage_map.get("snow", false).as_bool() ||
+    if (maps::stage_map_kind(_generated_stage_map) != maps::StageMapKind::Snow ||
         !snow_map_generator::on_ice(_generated_stage_map, get_position() - _world_origin)) {
         return desired;
     }

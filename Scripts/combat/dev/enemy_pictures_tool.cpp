@@ -60,11 +60,11 @@ bool show_bosses(FramePictures& pictures, HeroNode& hero, std::span<const ShownB
     tree.iterate(engine::SceneTree::kPhysicsStep);
     const engine::Vector2 around = hero.get_global_position();
     for (const ShownBoss& shown : bosses) {
-        std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(hero, 0);
-        boss->enemy_kind = shown.kind;
-        boss->move_speed = 0.0;
-        boss->boss_catchup_multiplier = 0.0;
-        enemy_spawning::place(hero, std::move(boss), around + shown.place);
+        EnemyDefinition boss = enemy_spawning::boss_definition(hero, 0);
+        boss.kind = shown.kind;
+        boss.move_speed = 0.0;
+        boss.boss_catchup_multiplier = 0.0;
+        enemy_spawning::place(hero, std::make_unique<Enemy>(boss), around + shown.place);
     }
     bool ok = true;
     for (int picture = first; picture < first + SHOWING_PICTURES; ++picture) {

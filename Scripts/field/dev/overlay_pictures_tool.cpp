@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     auto made = std::make_unique<GameOverMenu>();
     GameOverMenu* menu = tree.get_root()->add_child(std::move(made));
-    menu->show_result(2, 1, 64, 1, false, "DEFEATED");
+    menu->show_result({.chapter = 2, .stage = 1, .regular_kills = 64, .bosses_killed = 1, .reason = "DEFEATED"});
     menu->allow_continue(true);
     pictures.run_for(0.5);
     ok = pictures.save("game_over_defeat.png") && ok;

@@ -79,6 +79,7 @@ void StageMapProps::_enter_tree() {
     engine::Array definitions;
     if (flag(generated_layout, "generated")) {
         _layout = generated_layout;
+        _kind = stage_map_kind(_layout);
         // Before the definitions: blocker rows are sorted against the exit's corridor.
         _create_exit();
         definitions = _generated_prop_definitions();
@@ -86,6 +87,7 @@ void StageMapProps::_enter_tree() {
         _add_background_pieces();
     } else {
         _layout = {};
+        _kind = StageMapKind::Grounds;
         definitions = MAP::props(zone);
     }
     Caches caches;
@@ -216,11 +218,11 @@ engine::Array StageMapProps::_gate_definitions() const {
 }
 
 void StageMapProps::_create_exit() {
-    if (flag(_layout, "castle")) {
+    if (_kind == StageMapKind::Castle) {
         _add_throne_room();
-    } else if (flag(_layout, "sewer")) {
+    } else if (_kind == StageMapKind::Sewer) {
         _add_sewer_exit();
-    } else if (flag(_layout, "snow") || flag(_layout, "desert") || flag(_layout, "cavern")) {
+    } else if (has_outdoor_exit(_kind)) {
         _add_outdoor_exit();
     } else {
         _add_castle();
@@ -375,7 +377,7 @@ Vector2 StageMapProps::door_world_position() const {
 }
 
 Vector2 StageMapProps::door_entry_world_position() const {
-    if (flag(_layout, "snow") || flag(_layout, "desert") || flag(_layout, "cavern")) return door_world_position();
+    if (has_outdoor_exit(_kind)) return door_world_position();
     if (_sewer_exit) return _canvas_world("tunnel_entry");
     if (_throne_gate.get() != nullptr) return _trapdoor_world_position();
     if (const StageExitGate* gate = _castle.get()) {
@@ -708,7 +710,7 @@ Vector2 StageMapProps::interior_position(Vector2 near, double distance, engine::
 }
 
 bool StageMapProps::_behind_closed_exit(Vector2 at) const {
-    if (_exit_open || !flag(_layout, "castle")) return false;
+    if (_exit_open || _kind != StageMapKind::Castle) return false;
     const engine::Variant* gate = _layout.find("gate_cell");
     if (gate == nullptr) return false;
     const Vector2 gate_cell = gate->as_vector2();
@@ -722,7 +724,7 @@ bool StageMapProps::_behind_closed_exit(Vector2 at) const {
 
 bool StageMapProps::island_contains(Vector2 at, float margin) const {
     if (_layout.empty()) return true;
-    if (flag(_layout, "castle")) {
+    if (_kind == StageMapKind::Castle) {
         // Loot or an enemy in the throne hall behind the closed gate could never be reached, and the stage clear
         // waits for dropped equipment.
         for (const Vector2 point : {at, at + Vector2(0.0F, margin), at - Vector2(0.0F, margin)}) {
@@ -740,7 +742,7 @@ bool StageMapProps::island_contains(Vector2 at, float margin) const {
 }
 
 void StageMapProps::_schedule_navigation() {
-    if ((zone != 1 && zone != 2) || flag(_layout, "cavern") || _navigation_pending) return;
+    if ((zone != 1 && zone != 2) || _kind == StageMapKind::Cavern || _navigation_pending) return;
     _navigation_pending = true;
     engine::call_deferred(this, [this] { _build_navigation(); });
 }

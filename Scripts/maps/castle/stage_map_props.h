@@ -13,6 +13,7 @@
 
 #include "Scripts/combat/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
+#include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/nav/grid_path.h"
@@ -144,6 +145,7 @@ private:
     static const std::shared_ptr<engine::Texture>& _glow_texture();
 
     engine::Dictionary _layout;
+    StageMapKind _kind = StageMapKind::Grounds;  // of `_layout`
     std::vector<StagePropEntry> _entries;
     std::vector<StagePropEntry> _enclosure_entries;
     std::vector<StagePropEntry> _interior_entries;

@@ -9,6 +9,25 @@
 
 namespace maps {
 
+// The map a record is of, named by its kind flag (the first in this order when it has more); the base island's
+// records carry none.
+enum class StageMapKind { Grounds, Castle, Sewer, Snow, Desert, Cavern };
+
+inline StageMapKind stage_map_kind(const engine::Dictionary& record) {
+    const auto flag = [&record](const char* key) { return record.get(key, false).as_bool(); };
+    if (flag("snow")) return StageMapKind::Snow;
+    if (flag("desert")) return StageMapKind::Desert;
+    if (flag("cavern")) return StageMapKind::Cavern;
+    if (flag("castle")) return StageMapKind::Castle;
+    if (flag("sewer")) return StageMapKind::Sewer;
+    return StageMapKind::Grounds;
+}
+
+// The kinds left through an outdoor gate (a dock, a portal or a tunnel).
+inline bool has_outdoor_exit(StageMapKind kind) {
+    return kind == StageMapKind::Snow || kind == StageMapKind::Desert || kind == StageMapKind::Cavern;
+}
+
 class StageMapBuilder {
 public:
     virtual ~StageMapBuilder() = default;

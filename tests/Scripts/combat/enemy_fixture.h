@@ -27,13 +27,14 @@ protected:
 
     // A standing enemy (speed 0) unless `speed` is given; bosses get no catch-up.
     Enemy& add_enemy(const std::string& kind, engine::Vector2 at, bool boss = false, double speed = 0.0) {
-        auto body = std::make_unique<Enemy>();
-        body->player = hero;
-        body->enemy_kind = kind;
-        body->is_boss = boss;
-        body->max_health = 1000.0;
-        body->move_speed = speed;
-        body->boss_catchup_multiplier = 0.0;
+        EnemyDefinition definition;
+        definition.player = hero;
+        definition.kind = kind;
+        definition.boss = boss;
+        definition.max_health = 1000.0;
+        definition.move_speed = speed;
+        definition.boss_catchup_multiplier = 0.0;
+        auto body = std::make_unique<Enemy>(definition);
         body->set_position(at);
         Enemy* added = tree.get_root()->add_child(std::move(body));
         hero->_enemies.push_back(EnemyRef::of(*added));

@@ -33,7 +33,7 @@ protected:
         }
         return found;
     }
-    std::vector<WeaponEntity*> entities(std::string_view kind) const {
+    std::vector<WeaponEntity*> entities(EntityKind kind) const {
         std::vector<WeaponEntity*> found;
         for (WeaponEntity* entity : nodes_of<WeaponEntity>()) {
             if (entity->kind == kind) found.push_back(entity);

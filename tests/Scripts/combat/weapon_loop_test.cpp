@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Scripts/combat/ability_fx.h"
+#include "engine/core/log.h"
 #include "weapon_fixture.h"
 
 namespace combat_testing {
@@ -49,6 +50,23 @@ TEST_F(WeaponTest, AReadyWeaponFiresInTheStepAnEnemyEntersReachAndStartsItsCoold
     EXPECT_DOUBLE_EQ(hero->_weapon_timers["wep_01"], hero->_weapon_cooldown("wep_01"));
     ASSERT_EQ(foe.pushes.size(), 1U);
     EXPECT_GT(foe.pushes[0].x, 0.0F);  // away from the hero
+}
+
+// A row whose mode no table knows, or a mode the dispatch table has no move for, would leave its weapon idle.
+TEST_F(WeaponTest, EveryWeaponRowNamesAModeTheArsenalCarriesOut) {
+    const engine::LogCapture log;
+    for (const auto& [key, row] : HeroNode::WEAPONS()) {
+        const std::string id = key.as_string();
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(WeaponArsenal::mode_of(id).has_value()) << row.as_dictionary().get("mode").as_string();
+        hero->_weapons = {id};
+        hero->_weapon_timers.clear();
+        StandInEnemy& foe = enemy({40, 0}, 1e9);
+        step_weapons(3);
+        foe.queue_free();
+        hero->_enemies.clear();
+    }
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Unknown weapon mode"));
 }
 
 TEST_F(WeaponTest, CooldownFloorComesBeforeTheUpgradeFactor) {

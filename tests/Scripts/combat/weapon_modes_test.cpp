@@ -17,7 +17,7 @@ class ArsenalTest : public WeaponTest {
 protected:
     // A bare entity of a held weapon placed at `at`.
     WeaponEntity* entity(const std::string& id, Vector2 at, Vector2 velocity = {}) {
-        std::unique_ptr<WeaponEntity> made = arsenal().spawn(id, "dagger");
+        std::unique_ptr<WeaponEntity> made = arsenal().spawn(id, EntityKind::Dagger);
         made->velocity = velocity;
         made->life = 10.0;
         return arsenal().place(std::move(made), at);
@@ -258,10 +258,10 @@ TEST_F(ArsenalTest, DroppingAWeaponCancelsItsDelayedActionsAndRemovesItsEntities
     hold_weapon("wep_03", 2);  // five daggers, one every 0.06 s
     StandInEnemy& foe = enemy({200, 0});
     arsenal().attack("wep_03", EnemyRef::of(foe), 260.0);
-    EXPECT_EQ(entities("dagger").size(), 1U);
+    EXPECT_EQ(entities(EntityKind::Dagger).size(), 1U);
     hero->_weapons.clear();
     step_world(30);
-    EXPECT_TRUE(entities("dagger").empty());
+    EXPECT_TRUE(entities(EntityKind::Dagger).empty());
     EXPECT_EQ(arsenal().has_state("wep_03") ? arsenal().state("wep_03").count : 1, 1);
 }
 
@@ -284,10 +284,10 @@ TEST_F(ArsenalTest, AnEntityLivesExactlyWhileItsWeaponIsHeldWhereverTheListMoves
         WeaponEntity* dagger = still_dagger({400, 400}, -1, 1.0);
         hold_weapon("wep_04");
         step_world();
-        ASSERT_EQ(entities("dagger").size(), 1U);
+        ASSERT_EQ(entities(EntityKind::Dagger).size(), 1U);
         c.edit(hero->_weapons);
         step_world();
-        const std::vector<WeaponEntity*> left = entities("dagger");
+        const std::vector<WeaponEntity*> left = entities(EntityKind::Dagger);
         EXPECT_EQ(left, c.lives ? std::vector<WeaponEntity*>{dagger} : std::vector<WeaponEntity*>{});
         clear_field();
     }
@@ -295,7 +295,7 @@ TEST_F(ArsenalTest, AnEntityLivesExactlyWhileItsWeaponIsHeldWhereverTheListMoves
 
 TEST_F(ArsenalTest, EntitiesAndBoltsWearTheirWeaponsColour) {
     hold_weapon("wep_06");
-    EXPECT_EQ(arsenal().spawn("wep_06", "pool", "toxic_pool")->color, engine::Color::hex("#7be05a"));
+    EXPECT_EQ(arsenal().spawn("wep_06", EntityKind::Pool, "toxic_pool")->color, engine::Color::hex("#7be05a"));
     hold_weapon("wep_04");
     StandInEnemy& foe = enemy({100, 0});
     hero->_fire_projectile("wep_04", EnemyRef::of(foe));
@@ -424,7 +424,7 @@ TEST_F(ArsenalTest, EveryFifthDaggerIsEmpoweredOnceEvolved) {
     for (int attack = 0; attack < 2; ++attack) {
         arsenal().attack("wep_03", EnemyRef::of(foe), 260.0);
         for (int i = 0; i < 30; ++i) {
-            for (WeaponEntity* dagger : entities("dagger")) {
+            for (WeaponEntity* dagger : entities(EntityKind::Dagger)) {
                 if (seen.insert(dagger->instance_id()).second) multipliers.push_back(dagger->multiplier);
             }
             step_world();
@@ -442,9 +442,9 @@ TEST_F(ArsenalTest, EvolvedCrossfireFiresEightLanesEveryThirdAttack) {
     const int64_t waves = arsenal().ammo("wep_15");
     std::vector<size_t> lanes;
     for (int attack = 0; attack < 6; ++attack) {
-        const size_t before = entities("bolt").size();
+        const size_t before = entities(EntityKind::Bolt).size();
         arsenal().attack("wep_15", EnemyRef::of(foe), 300.0);
-        lanes.push_back(entities("bolt").size() - before);
+        lanes.push_back(entities(EntityKind::Bolt).size() - before);
     }
     const std::vector<size_t> expected = {4, 4, 8, 4, 4, 8};
     EXPECT_EQ(lanes, expected) << waves;
@@ -455,7 +455,7 @@ TEST_F(ArsenalTest, FireballExplosionsSpareTheStruckEnemy) {
     StandInEnemy& struck = enemy({100, 0});
     StandInEnemy& beside = enemy({130, 0});
     WeaponEntity* fireball = entity("wep_09", {100, 0});
-    fireball->kind = "fireball";
+    fireball->kind = EntityKind::Fireball;
     fireball->radius = 14.0;
     step_world();
     EXPECT_EQ(hit_count(struck), 1U);
@@ -466,16 +466,16 @@ TEST_F(ArsenalTest, PetalChildrenSpareTheParentsEnemyAndNeverSplit) {
     hold_weapon("wep_13", 5);
     StandInEnemy& struck = enemy({100, 0});
     WeaponEntity* petal = entity("wep_13", {100, 0}, {300, 0});
-    petal->kind = "petal";
+    petal->kind = EntityKind::Petal;
     petal->art = "petal";
     step_world();
     EXPECT_EQ(hit_count(struck), 1U);
-    const std::vector<WeaponEntity*> children = entities("petal");
+    const std::vector<WeaponEntity*> children = entities(EntityKind::Petal);
     ASSERT_EQ(children.size(), 2U);
     for (const WeaponEntity* child : children) EXPECT_TRUE(child->data.child);
     step_world(30);
     EXPECT_EQ(hit_count(struck), 1U);
-    EXPECT_TRUE(entities("petal").empty());
+    EXPECT_TRUE(entities(EntityKind::Petal).empty());
 }
 
 TEST_F(ArsenalTest, BonesPassTwoEnemiesThenTurnAtTheThird) {
@@ -483,7 +483,7 @@ TEST_F(ArsenalTest, BonesPassTwoEnemiesThenTurnAtTheThird) {
     std::vector<StandInEnemy*> line;
     for (int i = 0; i < 3; ++i) line.push_back(&enemy({100.0F + 60.0F * static_cast<float>(i), 0}));
     WeaponEntity* bone = entity("wep_10", {60, 0}, {300, 0});
-    bone->kind = "bone";
+    bone->kind = EntityKind::Bone;
     bone->pierce = -1;
     bone->hit_interval = 0.25;
     bone->data.pass = 2;
@@ -497,7 +497,7 @@ TEST_F(ArsenalTest, ClusterBlastsFollowTheBombOnTheirBeat) {
     hold_weapon("wep_11", 5);
     enemy({0, 0});
     WeaponEntity* bomb = entity("wep_11", {0, 0});
-    bomb->kind = "bomb";
+    bomb->kind = EntityKind::Bomb;
     bomb->art = "bomb";
     bomb->finish();
     EXPECT_EQ(hero->effects_of("ring").size(), 1U);
@@ -521,7 +521,7 @@ TEST_F(ArsenalTest, DebrisKeepsBurningEnemiesStandingOnItEveryHalfSecond) {
     EXPECT_GE(hit_count(foe), 4U);
     EXPECT_LE(hit_count(foe), 8U);
     step_world(2);
-    EXPECT_TRUE(entities("chunk").empty());
+    EXPECT_TRUE(entities(EntityKind::Chunk).empty());
 }
 
 // -------------------------------------------------------------------------------------------- areas
@@ -532,13 +532,13 @@ TEST_F(ArsenalTest, APoolNearALivePoolRefreshesItAndAFarOneIsNew) {
     StandInEnemy& far = enemy({300, 0});
     arsenal().attack("wep_06", EnemyRef::of(near), 240.0);
     step_world(60);
-    ASSERT_EQ(entities("pool").size(), 1U);
-    const double age = entities("pool")[0]->age;
+    ASSERT_EQ(entities(EntityKind::Pool).size(), 1U);
+    const double age = entities(EntityKind::Pool)[0]->age;
     arsenal().attack("wep_06", EnemyRef::of(near), 240.0);
-    ASSERT_EQ(entities("pool").size(), 1U);
-    EXPECT_NEAR(entities("pool")[0]->life, age + 2.6, 1e-9);
+    ASSERT_EQ(entities(EntityKind::Pool).size(), 1U);
+    EXPECT_NEAR(entities(EntityKind::Pool)[0]->life, age + 2.6, 1e-9);
     arsenal().attack("wep_06", EnemyRef::of(far), 240.0);
-    EXPECT_EQ(entities("pool").size(), 2U);
+    EXPECT_EQ(entities(EntityKind::Pool).size(), 2U);
 }
 
 TEST_F(ArsenalTest, EvolvedPoolsCreepTowardNearEnemiesOnly) {
@@ -556,7 +556,7 @@ TEST_F(ArsenalTest, EvolvedPoolsCreepTowardNearEnemiesOnly) {
         hold_weapon("wep_06", c.level);
         StandInEnemy& aim = enemy({0, 400});
         enemy({c.distance, 400});
-        std::unique_ptr<WeaponEntity> made = arsenal().spawn("wep_06", "pool", "toxic_pool");
+        std::unique_ptr<WeaponEntity> made = arsenal().spawn("wep_06", EntityKind::Pool, "toxic_pool");
         made->tick = 100.0;
         made->life = 10.0;
         WeaponEntity* pool = arsenal().place(std::move(made), {0, 400});
@@ -579,14 +579,14 @@ TEST_F(ArsenalTest, EveryThirdEvolvedPillarCastIsAHeavenfall) {
     std::vector<double> heights;
     for (int cast = 0; cast < 3; ++cast) {
         arsenal().attack("wep_17", EnemyRef::of(foe), 260.0);
-        for (WeaponEntity* pillar : entities("pillar")) {
+        for (WeaponEntity* pillar : entities(EntityKind::Pillar)) {
             if (pillar->age == 0.0) heights.push_back(pillar->data.height);
         }
         step_world();
     }
     const std::vector<double> expected = {160.0, 160.0, 160.0, 160.0, 460.0, 460.0};  // two pillars a cast
     EXPECT_EQ(heights, expected);
-    const WeaponEntity* heaven = entities("pillar").back();
+    const WeaponEntity* heaven = entities(EntityKind::Pillar).back();
     EXPECT_DOUBLE_EQ(heaven->multiplier, 3.0);
     EXPECT_DOUBLE_EQ(heaven->radius, 22.0 * arsenal().size_scale("wep_17") * 1.4);
 }
@@ -641,7 +641,7 @@ TEST_F(ArsenalTest, AuraDrainAndHealAreCapped) {
 TEST_F(ArsenalTest, StrayWispsReturnToCircleTheHero) {
     hold_weapon("wep_16");
     step_weapons();
-    std::vector<WeaponEntity*> wisps = entities("wisp");
+    std::vector<WeaponEntity*> wisps = entities(EntityKind::Wisp);
     ASSERT_EQ(wisps.size(), 2U);
     wisps[0]->set_global_position({400, 0});
     step_weapons(240);
@@ -655,7 +655,7 @@ TEST_F(ArsenalTest, ThunderZonesWhileRunningAndAFullReleaseWhenStopping) {
     hero->velocity = {300, 0};
     const int64_t cap = arsenal().ammo("wep_18");
     step_weapons(static_cast<int>(std::ceil(hero->_weapon_cooldown("wep_18") * 60.0 * static_cast<double>(cap))) + 5);
-    EXPECT_FALSE(entities("zone").empty());
+    EXPECT_FALSE(entities(EntityKind::Zone).empty());
     EXPECT_EQ(arsenal().state("wep_18").charges, cap);
     foe.hits.clear();
     hero->velocity = {};

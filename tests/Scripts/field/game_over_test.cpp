@@ -57,46 +57,57 @@ TEST(GameOverScreen, EachWayAnAttemptEndsHasItsTitleDetailsRewardsAndNextStep) {
     };
     const std::vector<Case> cases = {
         {"campaign stage won",
-         [](GameOverMenu& m) { m.show_result(2, 3, 100, 3, true, "", 100, 3, 40, 7, 50, 1); },
+         [](GameOverMenu& m) {
+             m.show_result({.chapter = 2, .stage = 3, .regular_kills = 100, .bosses_killed = 3, .stage_won = true,
+                            .reward_exp = 40, .hero_level = 7, .reward_crystals = 50, .reward_rolls = 1});
+         },
          "Victory!", "Stage 2-3\nMobs 100/100   Bosses 3/3\nHero level 7", 3, "NEXT STAGE", true, "next"},
         {"campaign stage lost",
-         [](GameOverMenu& m) { m.show_result(1, 4, 57, 1, false, "TIME UP", 100, 3); },
+         [](GameOverMenu& m) {
+             m.show_result({.chapter = 1, .stage = 4, .regular_kills = 57, .bosses_killed = 1, .reason = "TIME UP"});
+         },
          "Time Up", "Stage 1-4\nMobs 57/100   Bosses 1/3", 0, "RETRY", false, "retry"},
         {"reward save failed",
-         [](GameOverMenu& m) { m.show_result(1, 4, 100, 3, false, "REWARD SAVE FAILED", 100, 3, 0, 1, 0, 0, true); },
+         [](GameOverMenu& m) {
+             m.show_result({.chapter = 1, .stage = 4, .regular_kills = 100, .bosses_killed = 3,
+                            .reason = "REWARD SAVE FAILED", .save_failed = true});
+         },
          "Reward Save Failed",
          "Stage 1-4\nMobs 100/100   Bosses 3/3\nRewards could not be saved.\nTap RETRY SAVE before leaving.", 0,
          "RETRY SAVE", false, "retry"},
         {"training won",
          [](GameOverMenu& m) {
-             m.show_result(1, 2, 300, 3, true, "", 300, 3);
+             m.show_result({.chapter = 1, .stage = 2, .regular_kills = 300, .bosses_killed = 3, .stage_won = true,
+                            .kill_goal = 300});
              m.set_training_result(true, 12);
          },
          "Training complete!", "Stage 1-2\n300 mobs and 3 bosses defeated\nCampaign progress unchanged", 1,
          "TRAIN AGAIN", false, "retry"},
         {"training lost",
          [](GameOverMenu& m) {
-             m.show_result(1, 2, 80, 0, false, "DEFEATED", 300, 3);
+             m.show_result({.chapter = 1, .stage = 2, .regular_kills = 80, .reason = "DEFEATED", .kill_goal = 300});
              m.set_training_result(false, 0);
          },
          "Defeated", "Stage 1-2\nFive-minute training ended", 0, "TRAIN AGAIN", false, "retry"},
         {"survival time ran out",
          [](GameOverMenu& m) {
-             m.show_result(3, 1, 412, 4, false, "SURVIVAL COMPLETE");
+             m.show_result({.chapter = 3, .stage = 1, .regular_kills = 412, .bosses_killed = 4,
+                            .reason = "SURVIVAL COMPLETE"});
              m.set_endless_result(412, 4);
          },
          "Survival complete!", "Mobs defeated: 412   Bosses: 4\nNo rewards. Campaign progress unchanged.", 0,
          "PLAY AGAIN", false, "retry"},
         {"survival hero fell",
          [](GameOverMenu& m) {
-             m.show_result(3, 1, 90, 0, false, "DEFEATED");
+             m.show_result({.chapter = 3, .stage = 1, .regular_kills = 90, .reason = "DEFEATED"});
              m.set_endless_result(90, 0);
          },
          "Survival ended", "Mobs defeated: 90   Bosses: 0\nNo rewards. Campaign progress unchanged.", 0,
          "PLAY AGAIN", false, "retry"},
         {"bonus hunt over",
          [](GameOverMenu& m) {
-             m.show_result(2, 3, 30, 1, false, "BONUS HUNT COMPLETE");
+             m.show_result({.chapter = 2, .stage = 3, .regular_kills = 30, .bosses_killed = 1,
+                            .reason = "BONUS HUNT COMPLETE"});
              m.set_bonus_result(9);
          },
          "Bonus hunt complete!", "Your stage victory is already saved.", 1, "NEXT STAGE", true, "next"},
@@ -124,7 +135,8 @@ TEST(GameOverScreen, HardCampaignDetailsSayHardStageAndAWonHardStageShowsNoExp) 
     GameOverFixture ui;
     ui.put_save("mode=\"hard\"\nchapter=2\nstage=1\nhighest_cleared=5\n[hard_progress]\nchapter=1\nstage=3\n");
     GameOverMenu& menu = ui.open();
-    menu.show_result(1, 3, 100, 3, true, "", 100, 3, 0, 4, 50, 1);
+    menu.show_result({.chapter = 1, .stage = 3, .regular_kills = 100, .bosses_killed = 3, .stage_won = true,
+                      .hero_level = 4, .reward_crystals = 50, .reward_rolls = 1});
     EXPECT_EQ(menu.details_text(), "Hard stage 1-3\nMobs 100/100   Bosses 3/3\nHero level 4");
     EXPECT_EQ(ui.reward_columns(), 2) << "crystals and cubes, no EXP tile";
 }
@@ -143,7 +155,8 @@ TEST(GameOverScreen, RewardRowsSkipZeroAmountsAndLayFiveOrMoreInFourColumns) {
 TEST(GameOverScreen, TheDamageChartOpensOnceAndOnlyWithALedger) {
     GameOverFixture ui;
     GameOverMenu& menu = ui.open();
-    menu.show_result(1, 1, 100, 3, true, "", 100, 3, 10, 2, 50, 1);
+    menu.show_result({.chapter = 1, .stage = 1, .regular_kills = 100, .bosses_killed = 3, .stage_won = true,
+                      .reward_exp = 10, .hero_level = 2, .reward_crystals = 50, .reward_rolls = 1});
     menu.open_damage_chart();
     EXPECT_EQ(menu.find_child("DamageChart", false), nullptr);
     menu.set_damage_ledger(ledger_with_a_hit());
@@ -187,7 +200,7 @@ TEST(GameOverScreen, TheBonusHuntButtonFollowsTheRollingHour) {
         GameOverFixture ui;
         ui.put_save("chapter=2\nstage=1\n" + c.save);
         GameOverMenu& menu = ui.open();
-        menu.show_result(2, 1, 40, 1, false, "DEFEATED");
+        menu.show_result({.chapter = 2, .stage = 1, .regular_kills = 40, .bosses_killed = 1, .reason = "DEFEATED"});
         menu.allow_continue(true);
         EXPECT_TRUE(menu.continue_visible());
         EXPECT_EQ(menu.continue_caption(), c.caption);
@@ -199,10 +212,10 @@ TEST(GameOverScreen, TheBonusHuntButtonFollowsTheRollingHour) {
 TEST(GameOverScreen, TheBonusHuntButtonStaysHiddenAfterAWinOrWhenNotAllowed) {
     GameOverFixture ui;
     GameOverMenu& menu = ui.open();
-    menu.show_result(1, 1, 100, 3, true, "");
+    menu.show_result({.chapter = 1, .stage = 1, .regular_kills = 100, .bosses_killed = 3, .stage_won = true});
     menu.allow_continue(true);
     EXPECT_FALSE(menu.continue_visible());
-    menu.show_result(1, 1, 10, 0, false, "DEFEATED");
+    menu.show_result({.chapter = 1, .stage = 1, .regular_kills = 10, .reason = "DEFEATED"});
     menu.allow_continue(false);
     EXPECT_FALSE(menu.continue_visible());
 }
@@ -211,7 +224,7 @@ TEST(GameOverScreen, AFirstBonusHuntExplainsItselfAndALaterOneStartsAtOnce) {
     GameOverFixture ui;
     ui.put_save("chapter=2\nstage=1\n");
     GameOverMenu& menu = ui.open();
-    menu.show_result(2, 1, 40, 1, false, "DEFEATED");
+    menu.show_result({.chapter = 2, .stage = 1, .regular_kills = 40, .bosses_killed = 1, .reason = "DEFEATED"});
     menu.allow_continue(true);
     menu.press_continue();
     ASSERT_NE(menu.find_child("BonusHuntHelp", false), nullptr);
@@ -234,7 +247,7 @@ TEST(GameOverScreen, AnUnreadableSaveOnTheBonusHuntButtonSaysSo) {
     GameOverFixture ui;
     ui.put_save("chapter=2\nstage=1\n");
     GameOverMenu& menu = ui.open();
-    menu.show_result(2, 1, 40, 1, false, "DEFEATED");
+    menu.show_result({.chapter = 2, .stage = 1, .regular_kills = 40, .bosses_killed = 1, .reason = "DEFEATED"});
     menu.allow_continue(true);
     engine::testing::put_file(ui.save_path(), "[progress]\nversion=0\n");
     menu.press_continue();

@@ -74,6 +74,7 @@ TEST_F(BuilderTest, CastleGroundsRecordHasTheCommonKeysAndNoFlag) {
         EXPECT_TRUE(record.has(key)) << key;
     }
     for (const char* flag : {"castle", "sewer", "cavern", "desert", "snow"}) EXPECT_FALSE(record.has(flag)) << flag;
+    EXPECT_EQ(maps::stage_map_kind(record), maps::StageMapKind::Grounds);
     EXPECT_EQ(image_of(record.get("terrain"))->size(), engine::Vector2i(2048, 2048));
     EXPECT_DOUBLE_EQ(record.get("world_scale").as_real(), 2.5);
     EXPECT_EQ(record.get("seed").as_int(), 99);

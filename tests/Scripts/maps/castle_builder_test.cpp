@@ -303,6 +303,7 @@ TEST_F(CastleBuilderTest, TheZoneTableBuildsThroneHalls) {
     const Dictionary record = seeded_stage_map::build(1, 17);
     ASSERT_FALSE(record.empty());
     EXPECT_TRUE(record.get("castle").as_bool());
+    EXPECT_EQ(maps::stage_map_kind(record), maps::StageMapKind::Castle);
 }
 
 // ---- painting ----
