@@ -8,6 +8,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
@@ -158,7 +159,7 @@ void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
     for (const std::string& id : _starting_weapon_choices) {
         _starting_weapon_tiers[id] = _starting_weapon_tier(_rng.randi_range(0, 99));
     }
-    const int64_t rolls = std::max<int64_t>(0, loaded->get_value("dice", "rolls", 0).as_int());
+    const int64_t rolls = save_values::read(*loaded, save_keys::ROLLS);
     if (popup) {
         popup->show_choices(_starting_weapon_choices, WEAPONS(), _starting_weapon_tiers, TIER_NAMES, TIER_COLORS,
                             rolls);
@@ -177,8 +178,7 @@ void HeroNode::_reroll_starting_weapons() {
         popup->show_error("Keep at least three unlocked weapons active. No cube spent.");
         return;
     }
-    const int64_t rolls = save->get_value("dice", "rolls", 0).as_int();
-    if (rolls <= 0) {
+    if (save_values::read(*save, save_keys::ROLLS) == 0) {
         popup->show_error("No reroll cubes left. Choose a weapon to start.");
         return;
     }
@@ -186,8 +186,7 @@ void HeroNode::_reroll_starting_weapons() {
         popup->show_error("Reroll could not save. No cube spent or choices changed. Please retry.");
         return;
     }
-    save->set_value("dice", "rolls", rolls - 1);
-    _refresh_starting_weapons(&*save);
+    _refresh_starting_weapons();
 }
 
 void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
@@ -214,8 +213,8 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
         popup->show_error("Starting weapon could not load. Please retry.");
         return;
     }
-    if (!_training && !_endless && save->get_value("tutorial", "menu_intro", "").as_string() == "stage") {
-        save->set_value("tutorial", "menu_intro", "done");
+    if (!_training && !_endless && save_values::text(*save, save_keys::MENU_INTRO, "") == "stage") {
+        save_values::write(*save, save_keys::MENU_INTRO, "done");
         if (!meta_progress::save_transaction(*save, false)) {
             popup->show_error("Tutorial progress could not save. Please retry your weapon choice.");
             return;

@@ -14,6 +14,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "tests/Scripts/pages/pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(GameOverScreen, AnUnreadableSaveOnTheBonusHuntButtonSaysSo) {
     GameOverMenu& menu = ui.open();
     menu.show_result(2, 1, 40, 1, false, "DEFEATED");
     menu.allow_continue(true);
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=0\n");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=0\n");
     menu.press_continue();
     EXPECT_EQ(menu.details_text(), "Bonus hunt settings could not load. Please retry.");
     EXPECT_TRUE(ui.signals.empty());

@@ -10,6 +10,7 @@
 #include "engine/core/faulty_file_layer.h"
 #include "engine/ui/grid_container.h"
 #include "tests/Scripts/pages/pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(RunSummaryScreen, NothingToShowClosesByItselfAfterErasing) {
 
 TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
     SummaryFixture ui;
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=0\n");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=0\n");
     RunSummary& summary = ui.open();
     EXPECT_EQ(summary.notice_text(), "Could not load rewards. Please retry.");
     EXPECT_EQ(summary.grid(), nullptr);

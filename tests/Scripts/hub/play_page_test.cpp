@@ -16,6 +16,7 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/texture_rect.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(PlayPage, AStartDuringASceneChangeAndAnUnreadableSaveStartNothing) {
     PlayFixture ui;
     ui.save("");
     ui.open();
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=\"garbled");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=\"garbled");
     ui.hub->_start_game();
     EXPECT_FALSE(ui.run_started());
     const auto* dialog = dynamic_cast<engine::AcceptDialog*>(ui.node("MenuGuidanceError"));

@@ -16,6 +16,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST(RewardReveal, ADamagedSaveNeverHoldsThePlayerAndIsNotWritten) {
     RewardMenu::show_all_pending(*ui.screen);
     ui.frames(1);
     const std::string damaged = "[progress]\nversion=\"three\"\n\n[rewards]\npending=[]\n";
-    engine::testing::put_file(ui.save_path(), damaged);
+    save_testing::put_save_text(ui.save_path(), damaged);
     ui.reveal_next();
     EXPECT_EQ(ui.label("Notice"), "Reward reveal could not be saved.");
     ui.press("RevealNext");

@@ -20,6 +20,7 @@
 #include "engine/ui/dialogs.h"
 #include "engine/video/fake_video_stream.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/core/temp_folder.h"
 
 namespace {
@@ -138,7 +139,7 @@ struct TransitionFixture : KitFixture {
         return dynamic_cast<engine::AcceptDialog*>(tree.get_root()->find_child("SceneTransitionFailure"));
     }
     std::string scene_name() const { return tree.get_current_scene() ? tree.get_current_scene()->get_name() : ""; }
-    void put_save(const std::string& text) const { engine::testing::put_file(user / "stage_progress.cfg", text); }
+    void put_save(const std::string& text) const { save_testing::put_save_text(user / "stage_progress.cfg", text); }
 
     std::vector<std::shared_ptr<std::optional<Error>>> results;
 };
