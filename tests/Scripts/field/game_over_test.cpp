@@ -210,7 +210,7 @@ TEST(GameOverScreen, TheBonusHuntButtonStaysHiddenAfterAWinOrWhenNotAllowed) {
 
 TEST(GameOverScreen, AFirstBonusHuntExplainsItselfAndALaterOneStartsAtOnce) {
     GameOverFixture ui;
-    ui.put_save("chapter=2\nstage=1\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2));
     GameOverMenu& menu = ui.open();
     menu.show_result(2, 1, 40, 1, false, "DEFEATED");
     menu.allow_continue(true);
@@ -226,14 +226,14 @@ TEST(GameOverScreen, AFirstBonusHuntExplainsItselfAndALaterOneStartsAtOnce) {
     EXPECT_EQ(ui.signals, std::vector<std::string>{"continue"});
     EXPECT_EQ(menu.find_child("BonusHuntHelp", false), nullptr);
 
-    ui.put_save("chapter=2\nstage=1\n[tutorial]\nbonus_hunt=true\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2).set(save_keys::BONUS_HUNT_SEEN, true));
     menu.press_continue();
     EXPECT_EQ(ui.signals, (std::vector<std::string>{"continue", "continue"}));
 }
 
 TEST(GameOverScreen, AnUnreadableSaveOnTheBonusHuntButtonSaysSo) {
     GameOverFixture ui;
-    ui.put_save("chapter=2\nstage=1\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2));
     GameOverMenu& menu = ui.open();
     menu.show_result(2, 1, 40, 1, false, "DEFEATED");
     menu.allow_continue(true);

@@ -312,7 +312,7 @@ struct JourneyFixture : TransitionFixture {
     engine::Dictionary map{{"zone", 1}};
 
     JourneyFixture() {
-        put_save("[progress]\nversion=3\nchapter=1\nstage=2\n");
+        save_testing::SaveBuilder().frontier(1, 2).put(user / "stage_progress.cfg");
         transition->set_overlay_factory([] { return std::make_unique<InstantJourney>(); });
         transition->set_map_builder([this](int zone, int64_t seed) {
             ++builds;
@@ -411,7 +411,10 @@ TEST(StageJourney, AJourneyHomeUnpausesAndAnAlreadyShownOneIsAPlainChange) {
     EXPECT_FALSE(ui.tree.is_paused());
     EXPECT_EQ(ui.scene_name(), "Hub");
 
-    ui.put_save("[progress]\nversion=3\nchapter=1\nstage=2\n[story]\ntransition_stages=[\"1_2\"]\n");
+    save_testing::SaveBuilder()
+        .frontier(1, 2)
+        .set("story", "transition_stages", engine::Array{"1_2"})
+        .put(ui.user / "stage_progress.cfg");
     ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
     ui.frame();
     EXPECT_EQ(ui.transition->journey(), nullptr);
