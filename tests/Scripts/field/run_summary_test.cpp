@@ -55,8 +55,14 @@ TEST(RunSummaryScreen, HasRewardsNeedsAnAmountAboveZero) {
 
 TEST(RunSummaryScreen, ContinueErasesTheRecordInOneCommitAndCloses) {
     SummaryFixture ui;
-    ui.put_save("chapter=2\n[currency]\ncrystals=75\n[rewards]\nrun_summary={\"crystals\": 50.0, \"rolls\": 1.0, "
-                "\"exp\": 40.0, \"screen_kills\": 0.0, \"wayfarer_keys\": 2.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::CRYSTALS, 75)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 50.0},
+                                                                    {"rolls", 1.0},
+                                                                    {"exp", 40.0},
+                                                                    {"screen_kills", 0.0},
+                                                                    {"wayfarer_keys", 2.0}}));
     RunSummary& summary = ui.open();
     EXPECT_EQ(ui.tiles(), 4u) << "one tile per positive amount";
     ASSERT_NE(summary.grid(), nullptr);
@@ -96,7 +102,9 @@ TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
     EXPECT_EQ(ui.finishes, 0);
     summary.press_continue();
     EXPECT_EQ(ui.finishes, 0);
-    ui.put_save("chapter=2\n[rewards]\nrun_summary={\"crystals\": 10.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 10.0}}));
     summary.press_continue();
     EXPECT_EQ(ui.finishes, 1);
     EXPECT_FALSE(ui.record_kept());
@@ -104,7 +112,9 @@ TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
 
 TEST(RunSummaryScreen, AFailingCommitKeepsTheRecordAndOffersAWayBack) {
     SummaryFixture ui;
-    ui.put_save("chapter=2\n[rewards]\nrun_summary={\"crystals\": 10.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 10.0}}));
     const std::string before = engine::testing::file_text(ui.save_path());
     RunSummary& summary = ui.open();
     EXPECT_FALSE(summary.keep_visible());

@@ -66,7 +66,7 @@ TEST_F(RunTest, ARetryReplaysTheSeedAndAnotherStageDrawsANewOne) {
     start_attempt();
     EXPECT_EQ(hero->seed_key(), key);
     EXPECT_EQ(procedural_island_generator::seed_for_run(key), seed);
-    put_current_save("chapter=1\nstage=4\nhighest_cleared=3\n");
+    put_save(save_testing::SaveBuilder().frontier(1, 4).set(save_keys::HIGHEST_CLEARED, 3));
     EXPECT_EQ(start_attempt().seed_key(), "stage-1-4");
     procedural_island_generator::seed_for_run("stage-1-4");
     EXPECT_NE(procedural_island_generator::seed_for_run(key), seed) << "the old key's seed is forgotten";
