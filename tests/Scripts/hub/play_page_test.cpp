@@ -273,7 +273,11 @@ TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNotice) {
 
 TEST(PlayPage, TheHeroPanelRoundsTheExpUpAndFitsItsText) {
     PlayFixture ui;
-    ui.save(SaveBuilder().welcomed().set(save_keys::HERO_LEVEL, 1).set(save_keys::HERO_EXP, 25).set(save_keys::HERO_EXP_UNITS, 50));
+    ui.save(SaveBuilder()
+                .welcomed()
+                .set(save_keys::HERO_LEVEL, 1)
+                .set(save_keys::HERO_EXP, 25)
+                .set(save_keys::HERO_EXP_UNITS, 50));
     ui.open();
     EXPECT_EQ(ui.label("HeroLevel"), "Lvl 1");
     EXPECT_EQ(ui.label("HeroEXPText"), "EXP 26/70");

@@ -102,8 +102,10 @@ TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
 }
 
 TEST_F(CommerceTest, BuyingAllBordersCostsTheFixedPriceForWhatIsMissing) {
-    put_save(
-        SaveBuilder().set(save_keys::NORMAL_RUN, 2).set(save_keys::CRYSTALS, 19999).set(save_keys::OWNED_BORDERS, Array{4}));
+    put_save(SaveBuilder()
+                 .set(save_keys::NORMAL_RUN, 2)
+                 .set(save_keys::CRYSTALS, 19999)
+                 .set(save_keys::OWNED_BORDERS, Array{4}));
     EXPECT_EQ(commerce_progress::buy_all_borders(), fail("Not enough crystals. Need 20000."));
     put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 4).set(save_keys::CRYSTALS, 20000));
     EXPECT_EQ(commerce_progress::buy_all_borders(), result_record::success("All borders unlocked. Choose one in Hero > Borders."));

@@ -38,12 +38,19 @@ constexpr std::array ACCESSES{
     Access{"get_section_keys", 0, false}, Access{"save_values::", 1, true},
 };
 
+bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Where a string or character literal opens; a quote after a digit separates digits (1'000).
+bool opens_literal(std::string_view code, size_t at) {
+    return code[at] == '"' || (code[at] == '\'' && (at == 0 || !identifier_char(code[at - 1])));
+}
+
 // Comments become spaces (line breaks kept), so that a commented-out call or a quote in a comment counts for
 // nothing; string and character literals are kept whole.
 std::string without_comments(std::string_view text) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '"' || out[i] == '\'') {
+        if (opens_literal(out, i)) {
             const char quote = out[i];
             for (++i; i < out.size() && out[i] != quote; ++i) {
                 if (out[i] == '\\') ++i;
@@ -68,7 +75,7 @@ std::vector<std::string> arguments(const std::string& code, size_t open) {
     int depth = 0;
     for (size_t i = open + 1; i < code.size(); ++i) {
         const char c = code[i];
-        if (c == '"' || c == '\'') {
+        if (opens_literal(code, i)) {
             const size_t start = i;
             for (++i; i < code.size() && code[i] != c; ++i) {
                 if (code[i] == '\\') ++i;
@@ -103,8 +110,6 @@ bool is_literal(const std::string& argument) {
     return true;
 }
 
-bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-
 // Every access of `source` that names its section (and key, where it takes one) by literals alone.
 std::vector<Finding> literal_places(std::string_view source) {
     const std::string code = without_comments(source);
@@ -124,7 +129,8 @@ std::vector<Finding> literal_places(std::string_view source) {
             const size_t needed = access.section + (access.keyed ? 2 : 1);
             if (args.size() < needed || !is_literal(args[access.section])) continue;
             if (access.keyed && !is_literal(args[access.section + 1])) continue;
-            const auto line = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'));
+            const auto before = code.begin() + static_cast<std::ptrdiff_t>(at);
+            const int line = 1 + static_cast<int>(std::count(code.begin(), before, '\n'));
             found.push_back({line, code.substr(at, open - at)});
         }
     }
@@ -160,6 +166,8 @@ TEST(SaveKeySpellings, FindsEveryLiteralPlaceAndNothingElse) {
         {"in a comment", "// save->get_value(\"settings\", \"minimap\")\n/* copy.set_value(\"a\", \"b\", 1); */\n",
          {}},
         {"a joined text", "save.get_value(\"a\" \"b\", \"c\");\n", {}},
+        {"after a digit separator and a quote character",
+         "int64_t big = 1'000'000;\nchar q = '\"';\nsave.get_value(\"a\", \"b\");\n", {{3, "get_value"}}},
     };
     for (const PlantedCase& planted : cases) {
         EXPECT_EQ(literal_places(planted.source), planted.expected) << planted.name;
