@@ -2,6 +2,7 @@
 // starting weapons with rolled tiers, with rerolls paid in cubes. The tree stays paused throughout.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Scripts/field/starting_weapon_popup.h"
@@ -133,14 +134,10 @@ std::vector<std::string> HeroNode::draw_starting_choices(std::vector<std::string
     return picks;
 }
 
-void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
+void HeroNode::_refresh_starting_weapons() {
     StartingWeaponPopup* popup = _starting_weapon_popup.get();
-    std::optional<engine::ConfigFile> read;
-    if (loaded == nullptr) {
-        read = equipment_progress::read();
-        if (read) loaded = &*read;
-    }
-    if (loaded == nullptr) {
+    const std::shared_ptr<const engine::ConfigFile> loaded = equipment_progress::read_shared();
+    if (!loaded) {
         _starting_weapon_choices.clear();
         _starting_weapon_tiers.clear();
         if (popup) popup->show_error("Weapon collection could not load. Retry to start.", true);
@@ -169,7 +166,7 @@ void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
 void HeroNode::_reroll_starting_weapons() {
     StartingWeaponPopup* popup = _starting_weapon_popup.get();
     if (!_stage_start_pending || popup == nullptr) return;
-    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         popup->show_error("Reroll cubes could not load. Please retry.");
         return;

@@ -222,6 +222,19 @@ TEST_F(RunTest, TheStartingOfferAndItsRerolls) {
     EXPECT_FALSE(tree.is_paused());
 }
 
+TEST_F(RunTest, ARerollOfTheStartingOfferSpendsOneCubeAndShowsWhatIsLeft) {
+    put_save(save_testing::SaveBuilder().frontier(1, 3).set(save_keys::HIGHEST_CLEARED, 2).set(save_keys::ROLLS, 2));
+    start_attempt();
+    StartingWeaponPopup* popup = hero->_starting_weapon_popup.get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 2 LEFT");
+    hero->_reroll_starting_weapons();
+    EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 1 LEFT");
+    EXPECT_EQ(stored().get_value("dice", "rolls"), engine::Variant(1));
+    EXPECT_EQ(popup->card_ids().size(), 3U);
+    EXPECT_TRUE(hero->_stage_start_pending);
+}
+
 TEST(StartingWeapons, ARerollWithFourOrMoreWeaponsNeverRepeatsTheSet) {
     engine::Rng rng(7);
     for (const size_t pool_size : {3U, 4U, 6U}) {
