@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Scripts/art/directional_hero.h"
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "engine/render/animated_sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 
@@ -15,8 +15,8 @@ using engine::Vector2;
 namespace HERO = directional_hero;
 
 void DirectionalActor::_enter_tree() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    reduced_motion = settings && settings->reduced_motion;
     if (auto* sprite = dynamic_cast<engine::AnimatedSprite2D*>(get_parent())) {
         engine::Color own = sprite->get_self_modulate();
         own.a = 0.0F;

@@ -84,6 +84,9 @@ struct Sway {
     double pose_fps = 0.0;
 };
 
+// The section of a baked animation table that describes the strip as a whole.
+constexpr std::string_view ANIMATION = "animation";
+
 std::optional<Sway> read_sway(const ConfigFile& table, std::string_view name) {
     const std::string hero(name);
     Sway sway;
@@ -94,9 +97,9 @@ std::optional<Sway> read_sway(const ConfigFile& table, std::string_view name) {
     const Variant source = table.get_value(hero, "source_rect");
     const auto height = number(table.get_value(hero, "body_height"));
     const Variant anchors = table.get_value(hero, "anchors");
-    const Variant order = table.get_value("animation", "pose_order");
-    const auto padding = pair(table.get_value("animation", "padding"));
-    const auto fps = number(table.get_value("animation", "pose_fps"));
+    const Variant order = table.get_value(ANIMATION, "pose_order");
+    const auto padding = pair(table.get_value(ANIMATION, "padding"));
+    const auto fps = number(table.get_value(ANIMATION, "pose_fps"));
     if (!size || !columns || !band || !anchor || !source.get_if<Rect2i>() || !height ||
         !anchors.is_array() || !order.is_array() || !padding || !fps) {
         return std::nullopt;
@@ -157,11 +160,11 @@ Frames _menu_frames(std::string_view id, bool caped) {
             engine::format("Could not load menu animation metadata: %s (%s)", name.c_str(), error->c_str()));
         return {};
     }
-    const auto count = integer(table.get_value("animation", "count", int64_t{0}));
-    const auto columns = integer(table.get_value("animation", "columns", int64_t{0}));
-    const auto size = pair(table.get_value("animation", "frame_size", Vector2i{0, 0}));
-    const auto anchor_x = integer(table.get_value("animation", "anchor_x", int64_t{-1}));
-    const auto fps = number(table.get_value("animation", "fps"));
+    const auto count = integer(table.get_value(ANIMATION, "count", int64_t{0}));
+    const auto columns = integer(table.get_value(ANIMATION, "columns", int64_t{0}));
+    const auto size = pair(table.get_value(ANIMATION, "frame_size", Vector2i{0, 0}));
+    const auto anchor_x = integer(table.get_value(ANIMATION, "anchor_x", int64_t{-1}));
+    const auto fps = number(table.get_value(ANIMATION, "fps"));
     const bool valid = count && columns && size && anchor_x && fps && *count >= 24 && *count <= MAX_FRAMES &&
                        *columns >= 1 && size->x >= 1 && size->y >= 1 && *anchor_x >= 0 && *anchor_x < size->x &&
                        *fps == champion_catalog::MENU_ANIMATION_FPS;

@@ -9,6 +9,8 @@
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/save_values.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -73,16 +75,16 @@ void CombatNavigation::_ready() {
             }
         }
     }
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (!save) {
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    if (!settings) {
         engine::log_error("Navigation settings could not load; navigation controls are disabled for this run.");
         pinch_enabled = false;
         return;
     }
-    pinch_enabled = save->get_value("settings", "pinch_zoom", true).as_bool(true);
-    saved_zoom = stored_zoom(save->get_value("settings", "combat_zoom", DEFAULT_ZOOM));
+    pinch_enabled = settings->pinch_zoom;
+    saved_zoom = stored_zoom(settings->combat_zoom.is_nil() ? engine::Variant(DEFAULT_ZOOM) : settings->combat_zoom);
     set_zoom(saved_zoom);
-    make_minimap(save->get_value("settings", "minimap", true).as_bool(true));
+    make_minimap(settings->minimap);
 }
 
 void CombatNavigation::make_minimap(bool shown) {
@@ -128,7 +130,7 @@ void CombatNavigation::save_zoom() {
     const double current = view->get_zoom().x;
     if (std::abs(current - saved_zoom) <= kZoomTolerance) return;
     std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (save) save->set_value("settings", "combat_zoom", current);
+    if (save) save_values::write(*save, save_keys::COMBAT_ZOOM, current);
     if (!save || !meta_progress::save_transaction(*save, false)) {
         show_save_error();
         return;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Scripts/menu/menu_boxes.h"
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/render/image.h"
@@ -143,8 +143,8 @@ void MenuGuidance::build_spotlight() {
     card_text(*column, "Tap the highlighted button.", 11, HINT, inventory_pixel_font::get_reading_font());
     menu_page_ui::inventory_button(*column, "SkipTutorial", "Skip tutorial", {0, 44}, [this] { skipped.emit(); });
 
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    reduced_motion_ = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    reduced_motion_ = settings && settings->reduced_motion;
     const std::shared_ptr<engine::Texture> hand = hand_texture();
     for (int i = 0; i < 2; ++i) {
         auto* picture = add_child<engine::TextureRect>("PointingHand" + std::to_string(i));

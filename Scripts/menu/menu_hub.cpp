@@ -11,6 +11,7 @@
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -283,7 +284,7 @@ void MenuHub::_select_tab(int index) {
     if (index != SKILL_TAB) {
         // The tutorial's first step waits on the skill tree; no other tab opens until it is taken.
         if (const std::optional<engine::ConfigFile> save = equipment_progress::read();
-            save && save->get_value("tutorial", "menu_intro", "").as_string() == "learn") {
+            save && save_values::text(*save, save_keys::MENU_INTRO, "") == "learn") {
             index = SKILL_TAB;
         }
     }

@@ -13,6 +13,7 @@
 
 #include "Scripts/menu/hub_page.h"
 #include "Scripts/progress/campaign_rules.h"
+#include "Scripts/progress/save_keys.h"
 #include "engine/core/variant.h"
 #include "engine/scene/task.h"
 #include "engine/ui/control.h"
@@ -127,7 +128,7 @@ public:
     void _open_credits();
     void _open_admin_testing();
     static void _style_slider(engine::Range& slider);
-    void _save_navigation_setting(bool value, const std::string& key, engine::CheckButton& toggle,
+    void _save_navigation_setting(bool value, const save_keys::Flag& key, engine::CheckButton& toggle,
                                   engine::Control& panel);
 
     const std::vector<engine::Control*>& pages() const { return pages_; }

@@ -15,8 +15,8 @@
 #include "Scripts/menu/menu_wind.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/champion_progress.h"
-#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -97,8 +97,8 @@ void MenuPlayBackground::_ready() {
     set_mouse_filter(MouseFilter::Ignore);
     set_texture_filter(engine::TextureFilter::Nearest);
     set_clip_contents(true);
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    reduced_motion = settings && settings->reduced_motion;
     if (!scenery_only) load_hero();
     back_gear::release_back_sources();
     zone_ = saved_zone();
@@ -235,8 +235,8 @@ void MenuPlayBackground::_exit_tree() {
 }
 
 void MenuPlayBackground::refresh_equipment() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    reduced_motion = settings && settings->reduced_motion;
     const std::string signature = _equipment_signature(champion_progress::active_id(), held_gear::equipped());
     if (signature == equipment_signature_ || !is_inside_tree()) return;
     equipment_signature_ = signature;

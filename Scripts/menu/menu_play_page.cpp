@@ -15,6 +15,7 @@
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
@@ -323,7 +324,7 @@ void MenuHub::_show_hard_welcome() {
         menu_page_ui::message_dialog(*this, "HardWelcomeError", "Hard guidance could not load. Please tap Hard again.");
         return;
     }
-    if (save->get_value("tutorial", "hard_welcome", false).as_bool()) return;
+    if (save_values::read(*save, save_keys::HARD_WELCOME_SEEN)) return;
     engine::ColorRect* card = welcome_shade("HardWelcome");
     auto* centre = card->add_child<engine::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
@@ -368,7 +369,7 @@ void MenuHub::_dismiss_hard_welcome() {
     auto* card = dynamic_cast<engine::Control*>(find_child("HardWelcome", false));
     if (!card) return;
     std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (save) save->set_value("tutorial", "hard_welcome", true);
+    if (save) save_values::write(*save, save_keys::HARD_WELCOME_SEEN, true);
     if (!save || !meta_progress::save_transaction(*save, false)) {
         if (auto* notice = dynamic_cast<engine::Label*>(card->find_child("HardWelcomeNotice", true))) {
             notice->set_text("Could not save. Tap Got it to retry.");
@@ -388,7 +389,7 @@ void MenuHub::_start_game() {
         _guidance_error("Stage could not load. Please retry.");
         return;
     }
-    const std::string step = save->get_value("tutorial", "menu_intro", "").as_string();
+    const std::string step = save_values::text(*save, save_keys::MENU_INTRO, "");
     if (!menu_tutorial::allows_start(step)) {
         _update_menu_guidance();
         return;

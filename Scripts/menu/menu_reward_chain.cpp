@@ -103,9 +103,8 @@ engine::ColorRect* MenuHub::welcome_shade(const std::string& name) {
 
 void MenuHub::_show_welcome_if_needed() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (!save || save->get_value("tutorial", "welcome", false).as_bool() ||
-        save->get_value("tutorial", "moved", false).as_bool() ||
-        save->get_value("story", "stage_one_objective", false).as_bool()) {
+    if (!save || save_values::read(*save, save_keys::WELCOME_SEEN) || save_values::read(*save, save_keys::HERO_MOVED) ||
+        save_values::read(*save, save_keys::STAGE_ONE_OBJECTIVE_SEEN)) {
         return;
     }
     engine::ColorRect* card = welcome_shade("WelcomeScreen");
@@ -159,8 +158,8 @@ void MenuHub::_dismiss_welcome(engine::Control& card, engine::Label& notice) {
         notice.set_text(std::string(WELCOME_FAILED));
         return;
     }
-    save->set_value("tutorial", "welcome", true);
-    save->set_value("tutorial", "menu_intro", "skills");
+    save_values::write(*save, save_keys::WELCOME_SEEN, true);
+    save_values::write(*save, save_keys::MENU_INTRO, "skills");
     if (!meta_progress::save_transaction(*save, false)) {
         notice.set_text(std::string(WELCOME_FAILED));
         return;

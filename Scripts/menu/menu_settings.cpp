@@ -11,6 +11,9 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/save_keys.h"
+#include "Scripts/progress/save_values.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/ui/audio_button.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/border_selector.h"
@@ -43,15 +46,16 @@ constexpr float VIDEO_ROW = 36.0F;
 constexpr const char* CREDITS_SCENE = "Scenes/credits_screen";
 
 struct NavigationSetting {
-    const char* key;
+    save_keys::Flag key;
+    bool saved_settings::Settings::*saved;
     const char* node;
     const char* caption;
     const char* tooltip;
 };
 constexpr NavigationSetting NAVIGATION[] = {
-    {"minimap", "MinimapToggle", "Show minimap",
+    {save_keys::MINIMAP, &saved_settings::Settings::minimap, "MinimapToggle", "Show minimap",
      "Applies next run. Local terrain, enemies, nearby chest and camera view during combat."},
-    {"pinch_zoom", "PinchZoomToggle", "Pinch to zoom",
+    {save_keys::PINCH_ZOOM, &saved_settings::Settings::pinch_zoom, "PinchZoomToggle", "Pinch to zoom",
      "Applies next run. Move both fingers apart or together to zoom between 0.65x and 1.00x. Two-finger aiming "
      "works until a deliberate pinch. Zoom is remembered; the first run starts at 0.80x."},
 };
@@ -91,17 +95,11 @@ engine::CheckButton* panel_toggle(engine::Control& panel, const std::string& nam
     return toggle;
 }
 
-std::optional<bool> saved_flag(std::string_view key, bool fallback) {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (!save) return std::nullopt;
-    return save->get_value("settings", key, fallback).as_bool();
-}
-
-// Reads the save, sets settings/<key> and commits; false when either step fails.
-bool save_flag(std::string_view key, bool value) {
+// Reads the save, sets the setting and commits; false when either step fails.
+bool save_flag(const save_keys::Flag& key, bool value) {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) return false;
-    save->set_value("settings", key, value);
+    save_values::write(*save, key, value);
     return meta_progress::save_transaction(*save, false);
 }
 
@@ -252,13 +250,13 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
         }
     });
 
-    engine::CheckButton* motion =
-        panel_toggle(panel, "ReducedMotionToggle", "Reduced motion", 402, 32, 12,
-                     saved_flag("reduced_motion", false).value_or(false));
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    engine::CheckButton* motion = panel_toggle(panel, "ReducedMotionToggle", "Reduced motion", 402, 32, 12,
+                                               settings && settings->reduced_motion);
     motion->set_tooltip_text("Shorter minigame spins; no idle board rotation, fish drift or tower offcuts. Weapon "
                              "enchantments hold still. Essential game movement stays.");
     motion->toggled.connect(this, [this, motion, &panel](bool on) {
-        if (!save_flag("reduced_motion", on)) {
+        if (!save_flag(save_keys::REDUCED_MOTION, on)) {
             snap_back(*motion, on, panel, "Could not save motion setting. Please retry.");
             return;
         }
@@ -267,10 +265,10 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
 
     float y = 440;
     for (const NavigationSetting& row : NAVIGATION) {
-        engine::CheckButton* toggle = panel_toggle(panel, row.node, row.caption, y, 32, 12,
-                                                   saved_flag(row.key, true).value_or(false));
+        engine::CheckButton* toggle =
+            panel_toggle(panel, row.node, row.caption, y, 32, 12, settings && (*settings).*row.saved);
         toggle->set_tooltip_text(row.tooltip);
-        const std::string key = row.key;
+        const save_keys::Flag key = row.key;
         toggle->toggled.connect(this, [this, key, toggle, &panel](bool on) {
             _save_navigation_setting(on, key, *toggle, panel);
         });
@@ -286,7 +284,7 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
     videos->set_disabled(!videos_shown);
     videos->toggled.connect(this, [videos, &panel](bool on) {
         const std::optional<engine::ConfigFile> current = equipment_progress::read();
-        if (!current || !campaign_transitions::unlocked(*current) || !save_flag("transition_videos", on)) {
+        if (!current || !campaign_transitions::unlocked(*current) || !save_flag(save_keys::TRANSITION_VIDEOS, on)) {
             snap_back(*videos, on, panel, "Could not save transition video setting. Please retry.");
         }
     });
@@ -309,7 +307,7 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
     build_reset_confirmation(panel);
 }
 
-void MenuHub::_save_navigation_setting(bool value, const std::string& key, engine::CheckButton& toggle,
+void MenuHub::_save_navigation_setting(bool value, const save_keys::Flag& key, engine::CheckButton& toggle,
                                        engine::Control& panel) {
     if (!save_flag(key, value)) snap_back(toggle, value, panel, "Could not save navigation setting. Please retry.");
 }

@@ -240,8 +240,8 @@ void MenuHub::_refresh_balances() {
     const struct {
         const char* counter;
         int64_t value;
-    } balances[] = {{"CrystalCounter", save_values::whole(*save, "currency", "crystals", 0)},
-                    {"CubeCounter", save_values::whole(*save, "dice", "rolls", 0)}};
+    } balances[] = {{"CrystalCounter", save_values::stored(*save, save_keys::CRYSTALS)},
+                    {"CubeCounter", save_values::stored(*save, save_keys::ROLLS)}};
     for (const auto& balance : balances) {
         engine::Node* counter = find_child(balance.counter, false);
         auto* count = counter ? dynamic_cast<PixelStatusLabel*>(counter->find_child("Count", false)) : nullptr;

@@ -25,8 +25,8 @@ constexpr std::string_view SAVE_FAILED = "Tutorial progress could not save. Noth
 
 bool rewards_due(const engine::ConfigFile& save) {
     return !save_values::list(save, save_keys::PENDING_REWARDS).empty() ||
-           !save_values::list(save, "rewards", "menu").empty() ||
-           RunSummary::has_rewards(save_values::map(save, "rewards", "run_summary"));
+           !save_values::list(save, save_keys::LOOT_QUEUE).empty() ||
+           RunSummary::has_rewards(save_values::map(save, save_keys::RUN_SUMMARY));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void MenuHub::_update_menu_guidance() {
     _last_skill_level = level;
     const bool points_left = skills.get("available", 0).as_int() > 0;
 
-    std::string step = save->get_value("tutorial", "menu_intro", "").as_string();
+    std::string step = save_values::text(*save, save_keys::MENU_INTRO, "");
     if (step == menu_tutorial::LEARN) {
         // The skill page guides the talent itself; the hub only moves on once the point is spent.
         const std::string_view next = menu_tutorial::after_points_spent(step, points_left);
@@ -123,7 +123,7 @@ void MenuHub::_skip_guidance(std::string_view step) {
 
 bool MenuHub::_save_intro(std::string_view step) {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (save) save->set_value("tutorial", "menu_intro", std::string(step));
+    if (save) save_values::write(*save, save_keys::MENU_INTRO, std::string(step));
     if (!save || !meta_progress::save_transaction(*save, false)) {
         _guidance_error(SAVE_FAILED);
         return false;

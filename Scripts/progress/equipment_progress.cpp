@@ -8,6 +8,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_values.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/error.h"
@@ -56,9 +57,7 @@ QueueHead load_queue_head(const engine::Variant& entry) {
     return head;
 }
 
-}  // namespace
-
-std::shared_ptr<const engine::ConfigFile> read_shared() {
+std::shared_ptr<const engine::ConfigFile> load_state() {
     const std::string path = engine::user_path(SAVE_PATH);
     engine::ReadResult stored = engine::read_file(path, engine::kSaveFileCap);
     if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
@@ -102,6 +101,18 @@ std::shared_ptr<const engine::ConfigFile> read_shared() {
         return nullptr;
     }
     return std::make_shared<const engine::ConfigFile>(std::move(copy));
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::ConfigFile> read_shared() {
+    std::shared_ptr<const engine::ConfigFile> state = load_state();
+    if (state) {
+        saved_settings::keep(*state);
+    } else {
+        saved_settings::forget();
+    }
+    return state;
 }
 
 std::optional<engine::ConfigFile> read() {

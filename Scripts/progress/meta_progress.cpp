@@ -7,6 +7,7 @@
 
 #include "Scripts/progress/reward_notices.h"
 #include "Scripts/progress/save_values.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/progress/stored_save.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/atomic_file_writer.h"
@@ -32,6 +33,8 @@ void remove_left_companion(std::string_view failure_line) {
 }
 
 void report_failure(const engine::WriteOutcome& outcome) {
+    // Loads read the file again, which still holds the last good write.
+    saved_settings::forget();
     if (outcome.failed_step == engine::AtomicWriteStep::Rename) {
         engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(outcome.error));
         remove_left_companion("Cannot remove uncommitted reward save: ");
@@ -91,6 +94,7 @@ bool save_transaction(engine::ConfigFile& copy, bool capture_rewards, double exp
     std::string text = copy.encode_to_text();
     // Kept before the write ends: the kept state answers only while the file holds exactly these bytes.
     stored_save::keep(text, copy);
+    saved_settings::keep(copy);
     engine::AtomicFileWriter& writer = save_writer();
     if (const OffFrameCommits* off_frame = open_off_frame_commits()) {
         writer.hand_over(std::move(text), [settled = off_frame->settled_](const engine::WriteOutcome& outcome) {

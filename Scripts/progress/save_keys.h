@@ -20,6 +20,13 @@ struct Whole {
     int64_t fallback;
 };
 
+// A yes/no value and what it reads as when absent.
+struct Flag {
+    std::string_view section;
+    std::string_view key;
+    bool fallback;
+};
+
 // Where a value lives whose reads differ by rule (a list, a map, a text, a number read with a rule's own
 // default); lists and maps absent or of another type read as empty.
 struct Place {
@@ -67,5 +74,22 @@ inline constexpr Place OWNED_BORDERS{"overlays", "owned"};
 // A bonus hunt was started once (the game over screen then skips its help), and the start times of the rolling hour.
 inline constexpr Place BONUS_HUNT_SEEN{"tutorial", "bonus_hunt"};
 inline constexpr Place BONUS_HUNT_STARTS{"bonus_hunt", "starts"};
+
+// The player's choices in Settings; the zoom is the last one the run's camera was left at.
+inline constexpr Flag REDUCED_MOTION{"settings", "reduced_motion", false};
+inline constexpr Flag MINIMAP{"settings", "minimap", true};
+inline constexpr Flag PINCH_ZOOM{"settings", "pinch_zoom", true};
+inline constexpr Flag TRANSITION_VIDEOS{"settings", "transition_videos", true};
+inline constexpr Place COMBAT_ZOOM{"settings", "combat_zoom"};
+
+// The guided first steps: the welcome card was shown, the hero was moved once, the Hard welcome card was shown,
+// the hub tutorial's current step (a text, empty before it starts) and the areas whose goals were announced.
+inline constexpr Flag WELCOME_SEEN{"tutorial", "welcome", false};
+inline constexpr Flag HERO_MOVED{"tutorial", "moved", false};
+inline constexpr Flag HARD_WELCOME_SEEN{"tutorial", "hard_welcome", false};
+inline constexpr Place MENU_INTRO{"tutorial", "menu_intro"};
+inline constexpr Place ZONE_GOALS{"tutorial", "zone_goals"};
+// The first stage's objective was shown in its story.
+inline constexpr Flag STAGE_ONE_OBJECTIVE_SEEN{"story", "stage_one_objective", false};
 
 }  // namespace save_keys

@@ -134,6 +134,14 @@ void write(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amou
     save.set_value(value.section, value.key, amount);
 }
 
+bool read(const engine::ConfigFile& save, const save_keys::Flag& value) {
+    return flag(save, value.section, value.key, value.fallback);
+}
+
+void write(engine::ConfigFile& save, const save_keys::Flag& value, bool on) {
+    save.set_value(value.section, value.key, on);
+}
+
 void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount) {
     write(save, value, read(save, value) + amount);
 }

@@ -39,6 +39,9 @@ int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int
 // Unchecked, for rules that judge the stored type themselves.
 engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place);
 std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback);
+// A yes/no value (absent or damaged: its default), and written.
+bool read(const engine::ConfigFile& save, const save_keys::Flag& value);
+void write(engine::ConfigFile& save, const save_keys::Flag& value, bool on);
 // Writes the value read in its range plus `amount`.
 void add(engine::ConfigFile& save, const save_keys::Whole& value, int64_t amount);
 engine::Array list(const engine::ConfigFile& save, const save_keys::Place& entry);

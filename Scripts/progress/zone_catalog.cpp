@@ -35,7 +35,7 @@ std::string title(int64_t run, int64_t area, bool hard) {
 engine::Array intro(const engine::ConfigFile& save, int64_t run, int64_t area, const engine::Array& /*roster*/,
                     bool hard) {
     if (!hard && run == 1 && area == 1) {
-        if (save_values::flag(save, "story", "stage_one_objective", false)) return {};
+        if (save_values::read(save, save_keys::STAGE_ONE_OBJECTIVE_SEEN)) return {};
         return {objective_line()};
     }
     const std::string key = journey_key(run, area, hard);
@@ -49,7 +49,7 @@ void acknowledge(engine::ConfigFile& save, const engine::Array& lines) {
     const size_t shown_before = shown.size();
     for (const engine::Variant& line : lines) {
         const engine::Dictionary& story_line = line.as_dictionary();
-        if (story_line.get("objective").as_bool()) save.set_value("story", "stage_one_objective", true);
+        if (story_line.get("objective").as_bool()) save_values::write(save, save_keys::STAGE_ONE_OBJECTIVE_SEEN, true);
         const engine::Variant stage = story_line.get("transition_stage");
         if (stage.is_string() && !shown.has(stage)) shown.push_back(stage);
     }

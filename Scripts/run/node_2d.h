@@ -404,7 +404,7 @@ public:
     // ------------------------------------------------------------------ start gate
     void _show_stage_story();
     void _show_starting_weapon();
-    void _refresh_starting_weapons(engine::ConfigFile* loaded = nullptr);
+    void _refresh_starting_weapons();
     void _reroll_starting_weapons();
     void _choose_starting_weapon(const std::string& weapon_id);
     static std::vector<std::string> _starting_weapon_pool(const engine::ConfigFile& save);

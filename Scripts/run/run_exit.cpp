@@ -11,6 +11,8 @@
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/save_values.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
@@ -137,13 +139,12 @@ void HeroNode::_announce_castle_goal() {
         return;
     }
     const std::string area = std::to_string(zone_index() + 1);
-    const engine::Variant stored = save->get_value("tutorial", "zone_goals", engine::Array{});
-    engine::Array goals = stored.is_array() ? stored.as_array() : engine::Array{};
+    engine::Array goals = save_values::list(*save, save_keys::ZONE_GOALS);
     for (const engine::Variant& goal : goals) {
         if (goal.is_string() && goal.as_string() == area) return;
     }
     goals.push_back(area);
-    save->set_value("tutorial", "zone_goals", goals);
+    save_values::write(*save, save_keys::ZONE_GOALS, goals);
     if (!meta_progress::save_transaction(*save, false)) {
         _announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
@@ -178,8 +179,8 @@ void HeroNode::_build_exit_marker() {
     card->area = area;
     auto arrow = std::make_unique<HeroExitArrow>();
     arrow->area = area;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    arrow->reduced_motion = save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    arrow->reduced_motion = settings && settings->reduced_motion;
     _exit_waypoint = layer->add_child(std::move(card));
     _hero_exit_arrow = layer->add_child(std::move(arrow));
     _exit_marker_layer = scene->add_child(std::move(layer));

@@ -8,7 +8,7 @@
 #include "Scripts/art/held_gear.h"
 #include "Scripts/art/trinket_visuals.h"
 #include "Scripts/art/weapon_visuals.h"
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "engine/render/animated_sprite_2d.h"
@@ -19,8 +19,8 @@
 namespace {
 
 bool reduced_motion() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    return save && save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    return settings && settings->reduced_motion;
 }
 
 engine::AnimatedSprite2D* sprite_of(const engine::Node* held) {

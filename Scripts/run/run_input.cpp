@@ -10,6 +10,7 @@
 #include "Scripts/field/touch_stick.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/input/input_events.h"
 #include "engine/input/keys.h"
@@ -136,7 +137,7 @@ void HeroNode::_reset_movement() {
 void HeroNode::_complete_movement_hint() {
     if (_endless || _movement_tutorial_done || _tutorial_save_retry > 0.0) return;
     std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (save) save->set_value("tutorial", "moved", true);
+    if (save) save_values::write(*save, save_keys::HERO_MOVED, true);
     if (!save || !meta_progress::save_transaction(*save)) {
         _tutorial_save_retry = 5.0;
         _announce("Could not save movement tutorial", 16, engine::Color::hex("#ff9a8a"), 1.0);

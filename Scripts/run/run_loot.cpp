@@ -11,6 +11,7 @@
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/audio_manager.h"
@@ -261,12 +262,12 @@ void HeroNode::_damage_feedback() {
     if (_last_damage_feedback >= 0.0 && now - _last_damage_feedback < FEEDBACK_GAP) return;
     _last_damage_feedback = now;
     if (auto* audio = engine::services::get<AudioManager>("AudioManager")) audio->play_damage_oof();
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (!save) {
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    if (!settings) {
         engine::log_error("Damage feedback settings could not load");
         return;
     }
-    if (save->get_value("settings", "reduced_motion", false).as_bool()) return;
+    if (settings->reduced_motion) return;
     engine::ColorRect* flash = _damage_flash.get();
     if (flash == nullptr) return;
     if (_damage_flash_tween) _damage_flash_tween->kill();

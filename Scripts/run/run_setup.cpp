@@ -19,6 +19,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
@@ -247,7 +248,7 @@ void HeroNode::_ready() {
     _build_run_hud();
 
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    _movement_tutorial_done = save && save->get_value("tutorial", "moved", false).as_bool();
+    _movement_tutorial_done = save && save_values::read(*save, save_keys::HERO_MOVED);
     call_deferred(this, [this] { _seed_world_rewards(); });
     _build_field_controls();
     call_deferred(this, [this] { _show_stage_story(); });

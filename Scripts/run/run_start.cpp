@@ -2,12 +2,14 @@
 // starting weapons with rolled tiers, with rerolls paid in cubes. The tree stays paused throughout.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/progress/save_values.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
@@ -132,14 +134,10 @@ std::vector<std::string> HeroNode::draw_starting_choices(std::vector<std::string
     return picks;
 }
 
-void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
+void HeroNode::_refresh_starting_weapons() {
     StartingWeaponPopup* popup = _starting_weapon_popup.get();
-    std::optional<engine::ConfigFile> read;
-    if (loaded == nullptr) {
-        read = equipment_progress::read();
-        if (read) loaded = &*read;
-    }
-    if (loaded == nullptr) {
+    const std::shared_ptr<const engine::ConfigFile> loaded = equipment_progress::read_shared();
+    if (!loaded) {
         _starting_weapon_choices.clear();
         _starting_weapon_tiers.clear();
         if (popup) popup->show_error("Weapon collection could not load. Retry to start.", true);
@@ -158,7 +156,7 @@ void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
     for (const std::string& id : _starting_weapon_choices) {
         _starting_weapon_tiers[id] = _starting_weapon_tier(_rng.randi_range(0, 99));
     }
-    const int64_t rolls = std::max<int64_t>(0, loaded->get_value("dice", "rolls", 0).as_int());
+    const int64_t rolls = save_values::read(*loaded, save_keys::ROLLS);
     if (popup) {
         popup->show_choices(_starting_weapon_choices, WEAPONS(), _starting_weapon_tiers, TIER_NAMES, TIER_COLORS,
                             rolls);
@@ -168,7 +166,7 @@ void HeroNode::_refresh_starting_weapons(engine::ConfigFile* loaded) {
 void HeroNode::_reroll_starting_weapons() {
     StartingWeaponPopup* popup = _starting_weapon_popup.get();
     if (!_stage_start_pending || popup == nullptr) return;
-    std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         popup->show_error("Reroll cubes could not load. Please retry.");
         return;
@@ -177,8 +175,7 @@ void HeroNode::_reroll_starting_weapons() {
         popup->show_error("Keep at least three unlocked weapons active. No cube spent.");
         return;
     }
-    const int64_t rolls = save->get_value("dice", "rolls", 0).as_int();
-    if (rolls <= 0) {
+    if (save_values::read(*save, save_keys::ROLLS) == 0) {
         popup->show_error("No reroll cubes left. Choose a weapon to start.");
         return;
     }
@@ -186,8 +183,7 @@ void HeroNode::_reroll_starting_weapons() {
         popup->show_error("Reroll could not save. No cube spent or choices changed. Please retry.");
         return;
     }
-    save->set_value("dice", "rolls", rolls - 1);
-    _refresh_starting_weapons(&*save);
+    _refresh_starting_weapons();
 }
 
 void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
@@ -214,8 +210,8 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
         popup->show_error("Starting weapon could not load. Please retry.");
         return;
     }
-    if (!_training && !_endless && save->get_value("tutorial", "menu_intro", "").as_string() == "stage") {
-        save->set_value("tutorial", "menu_intro", "done");
+    if (!_training && !_endless && save_values::text(*save, save_keys::MENU_INTRO, "") == "stage") {
+        save_values::write(*save, save_keys::MENU_INTRO, "done");
         if (!meta_progress::save_transaction(*save, false)) {
             popup->show_error("Tutorial progress could not save. Please retry your weapon choice.");
             return;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/log.h"
@@ -84,13 +84,13 @@ engine::Task<> UITheme::present_border_change(std::function<void()> refresh, eng
         engine::log_error("A border upgrade is already being presented.");
         co_return;
     }
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    if (!save) {
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    if (!settings) {
         engine::log_error("Border appearance changed, but its animation settings could not be loaded.");
         if (refresh) refresh();
         co_return;
     }
-    if (save->get_value("settings", "reduced_motion", false).as_bool()) {
+    if (settings->reduced_motion) {
         if (refresh) refresh();
         co_return;
     }

@@ -1,6 +1,6 @@
 #include "Scripts/ui/popup_motion.h"
 
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/saved_settings.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/control.h"
@@ -10,8 +10,8 @@ namespace popup_motion {
 namespace {
 
 bool motion_reduced() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    return !save || save->get_value("settings", "reduced_motion", false).as_bool();
+    const std::optional<saved_settings::Settings> settings = saved_settings::current();
+    return !settings || settings->reduced_motion;
 }
 
 void fade_back(engine::Tween& tween, engine::Control& item, engine::Color to) {

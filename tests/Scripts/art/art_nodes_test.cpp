@@ -17,6 +17,7 @@
 #include "engine/render/sprite_frames.h"
 #include "engine/ui/texture_rect.h"
 #include "tests/Scripts/art/art_support.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -30,9 +31,7 @@ protected:
         engine::set_user_dir(folder.path());
     }
     void reduce_motion(bool reduced) const {
-        engine::testing::put_file(folder / "stage_progress.cfg", std::string("[progress]\nversion=3\n[settings]\n") +
-                                                                     "reduced_motion=" + (reduced ? "true" : "false") +
-                                                                     "\n");
+        save_testing::SaveBuilder().set(save_keys::REDUCED_MOTION, reduced).put(folder / "stage_progress.cfg");
     }
     static std::shared_ptr<engine::Texture> armed_frame() {
         return directional_hero::frame("otto", "S", 1, "dawn", 2,

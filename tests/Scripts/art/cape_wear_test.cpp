@@ -7,6 +7,7 @@
 #include "../../engine/core/temp_folder.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ protected:
 
     // A current save whose armour slot holds the key (none for the empty text).
     void wear(const std::string& key) const {
-        std::string text = "[progress]\nversion=3\n";
-        if (!key.empty()) text += "[equipment]\nequipped={\"armor\": \"" + key + "\"}\n";
-        engine::testing::put_file(folder / "stage_progress.cfg", text);
+        save_testing::SaveBuilder save;
+        if (!key.empty()) save.set(save_keys::EQUIPPED, engine::Dictionary{{"armor", key}});
+        save.put(folder / "stage_progress.cfg");
     }
 
     engine::testing::TempFolder folder;
@@ -61,7 +62,7 @@ TEST_F(CapeWear, WornCapeSetTierAndSignature) {
 }
 
 TEST_F(CapeWear, UnreadableEquipmentMeansNoCape) {
-    engine::testing::put_file(folder / "stage_progress.cfg", "[progress]\nversion=3\n[equipment]\nequipped=7\n");
+    save_testing::SaveBuilder().set(save_keys::EQUIPPED, 7).put(folder / "stage_progress.cfg");
     engine::LogCapture log;
     EXPECT_EQ(CAPES::variant(), "");
     EXPECT_FALSE(CAPES::worn("bruno"));

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/task.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -148,8 +149,9 @@ class WornCape {
 public:
     explicit WornCape(const std::string& key) {
         engine::set_user_dir(folder_.path());
-        engine::testing::put_file(folder_ / "stage_progress.cfg",
-                                  "[progress]\nversion=3\n[equipment]\nequipped={\"armor\": \"" + key + "\"}\n");
+        save_testing::SaveBuilder()
+            .set(save_keys::EQUIPPED, engine::Dictionary{{"armor", key}})
+            .put(folder_ / "stage_progress.cfg");
     }
 
 private:

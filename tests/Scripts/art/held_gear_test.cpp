@@ -10,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "tests/Scripts/art/art_support.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ protected:
 };
 
 TEST_F(HeldGear, EquippedGearAndItsSignature) {
-    engine::testing::put_file(folder / "stage_progress.cfg",
-                              "[progress]\nversion=3\n[equipment]\nequipped={\"weapon\": \"storm_blade:2\", "
-                              "\"trinket\": \"moon_charm:1\", \"armor\": \"dawn_mail:4\"}\n");
+    save_testing::SaveBuilder()
+        .set(save_keys::EQUIPPED,
+             Dictionary{{"weapon", "storm_blade:2"}, {"trinket", "moon_charm:1"}, {"armor", "dawn_mail:4"}})
+        .put(folder / "stage_progress.cfg");
     const Dictionary gear = GEAR::equipped();
     EXPECT_EQ(gear.get("weapon_set").as_string(), "storm");
     EXPECT_EQ(gear.get("weapon_tier").as_int(), 2);
@@ -48,7 +50,7 @@ TEST_F(HeldGear, EquippedGearAndItsSignature) {
     EXPECT_EQ(GEAR::signature({}), "|");
     EXPECT_EQ(GEAR::signature({{"trinket", gear.get("weapon")}}), "|Hero/directional/gear-storm-icon.png:-1");
 
-    engine::testing::put_file(folder / "stage_progress.cfg", "[progress]\nversion=3\n[equipment]\nequipped=3\n");
+    save_testing::SaveBuilder().set(save_keys::EQUIPPED, 3).put(folder / "stage_progress.cfg");
     engine::LogCapture log;
     EXPECT_TRUE(GEAR::equipped().empty());
 }

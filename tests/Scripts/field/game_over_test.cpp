@@ -14,6 +14,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "tests/Scripts/pages/pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST(GameOverScreen, TheBonusHuntButtonStaysHiddenAfterAWinOrWhenNotAllowed) {
 
 TEST(GameOverScreen, AFirstBonusHuntExplainsItselfAndALaterOneStartsAtOnce) {
     GameOverFixture ui;
-    ui.put_save("chapter=2\nstage=1\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2));
     GameOverMenu& menu = ui.open();
     menu.show_result({.chapter = 2, .stage = 1, .regular_kills = 40, .bosses_killed = 1, .reason = "DEFEATED"});
     menu.allow_continue(true);
@@ -238,18 +239,18 @@ TEST(GameOverScreen, AFirstBonusHuntExplainsItselfAndALaterOneStartsAtOnce) {
     EXPECT_EQ(ui.signals, std::vector<std::string>{"continue"});
     EXPECT_EQ(menu.find_child("BonusHuntHelp", false), nullptr);
 
-    ui.put_save("chapter=2\nstage=1\n[tutorial]\nbonus_hunt=true\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2).set(save_keys::BONUS_HUNT_SEEN, true));
     menu.press_continue();
     EXPECT_EQ(ui.signals, (std::vector<std::string>{"continue", "continue"}));
 }
 
 TEST(GameOverScreen, AnUnreadableSaveOnTheBonusHuntButtonSaysSo) {
     GameOverFixture ui;
-    ui.put_save("chapter=2\nstage=1\n");
+    ui.put_save(save_testing::SaveBuilder().frontier(2));
     GameOverMenu& menu = ui.open();
     menu.show_result({.chapter = 2, .stage = 1, .regular_kills = 40, .bosses_killed = 1, .reason = "DEFEATED"});
     menu.allow_continue(true);
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=0\n");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=0\n");
     menu.press_continue();
     EXPECT_EQ(menu.details_text(), "Bonus hunt settings could not load. Please retry.");
     EXPECT_TRUE(ui.signals.empty());

@@ -26,7 +26,7 @@ struct JourneyFixture : pages_testing::ScreenFixture {
     StageTransition* overlay = nullptr;
     int finishes = 0;
 
-    JourneyFixture() { put_save("chapter=2\nstage=2\nhighest_cleared=6\n"); }
+    JourneyFixture() { put_save(save_testing::SaveBuilder().frontier(2, 2).set(save_keys::HIGHEST_CLEARED, 6)); }
 
     StageTransition& open(bool managed = false, int64_t stage = 2, std::string destination = "stage",
                           engine::Array lines = kIntro) {

@@ -48,8 +48,8 @@ protected:
     engine::CanvasLayer* hud = nullptr;
     CombatNavigation* nav = nullptr;
 
-    void start(const std::string& settings = "") {
-        put_current_save(settings.empty() ? "" : "\n[settings]\n" + settings + "\n");
+    void start(const save_testing::SaveBuilder& save = {}) {
+        put_save(save);
         build_scene();
     }
     void build_scene() {
@@ -103,23 +103,25 @@ protected:
 
 TEST_F(NavigationTest, TheStoredZoomIsClampedAndABadOneRestoresTheDefault) {
     struct Case {
-        const char* settings;
+        engine::Variant stored;  // nil: none
         float zoom;
         bool warns;
     } const cases[] = {
-        {"", 0.8F, false},
-        {"combat_zoom=0.9", 0.9F, false},
-        {"combat_zoom=1.4", 1.0F, false},
-        {"combat_zoom=0.3", 0.65F, false},
-        {"combat_zoom=1", 1.0F, false},
-        {"combat_zoom=\"wide\"", 0.8F, true},
-        {"combat_zoom=true", 0.8F, true},
+        {{}, 0.8F, false},
+        {0.9, 0.9F, false},
+        {1.4, 1.0F, false},
+        {0.3, 0.65F, false},
+        {int64_t{1}, 1.0F, false},
+        {"wide", 0.8F, true},
+        {true, 0.8F, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.settings);
+        SCOPED_TRACE(c.stored.to_string());
         if (scene) tree.get_root()->remove_child(scene);
         engine::LogCapture log;
-        start(c.settings);
+        save_testing::SaveBuilder save;
+        if (!c.stored.is_nil()) save.set(save_keys::COMBAT_ZOOM, c.stored);
+        start(save);
         EXPECT_FLOAT_EQ(camera->get_zoom().x, c.zoom);
         EXPECT_FLOAT_EQ(camera->get_zoom().y, c.zoom);
         EXPECT_FLOAT_EQ(static_cast<float>(nav->saved_zoom), c.zoom);
@@ -262,7 +264,7 @@ TEST_F(NavigationTest, AMagnifyOnTheFieldZoomsAndCommitsAtOnce) {
     EXPECT_NEAR(stored_zoom(), 1.0, 1e-6);
 
     tree.get_root()->remove_child(scene);
-    start("pinch_zoom=false");
+    start(save_testing::SaveBuilder().set(save_keys::PINCH_ZOOM, false));
     EXPECT_FALSE(magnify({195, 400}, 1.1F)) << "pinching switched off in the settings";
     EXPECT_FLOAT_EQ(zoom(), 0.8F);
     land_two(100);
@@ -328,7 +330,7 @@ TEST_F(NavigationTest, TheMinimapJoinsTheHudAtTheTopRightAndFollowsTheSetting) {
     EXPECT_EQ(map->get_mouse_filter(), engine::Control::MouseFilter::Ignore);
 
     tree.get_root()->remove_child(scene);
-    start("minimap=false");
+    start(save_testing::SaveBuilder().set(save_keys::MINIMAP, false));
     map = dynamic_cast<CombatMinimap*>(hud->find_child("Minimap", false));
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->is_visible());

@@ -10,6 +10,7 @@
 #include "engine/core/faulty_file_layer.h"
 #include "engine/ui/grid_container.h"
 #include "tests/Scripts/pages/pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -54,8 +55,14 @@ TEST(RunSummaryScreen, HasRewardsNeedsAnAmountAboveZero) {
 
 TEST(RunSummaryScreen, ContinueErasesTheRecordInOneCommitAndCloses) {
     SummaryFixture ui;
-    ui.put_save("chapter=2\n[currency]\ncrystals=75\n[rewards]\nrun_summary={\"crystals\": 50.0, \"rolls\": 1.0, "
-                "\"exp\": 40.0, \"screen_kills\": 0.0, \"wayfarer_keys\": 2.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::CRYSTALS, 75)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 50.0},
+                                                                    {"rolls", 1.0},
+                                                                    {"exp", 40.0},
+                                                                    {"screen_kills", 0.0},
+                                                                    {"wayfarer_keys", 2.0}}));
     RunSummary& summary = ui.open();
     EXPECT_EQ(ui.tiles(), 4u) << "one tile per positive amount";
     ASSERT_NE(summary.grid(), nullptr);
@@ -87,7 +94,7 @@ TEST(RunSummaryScreen, NothingToShowClosesByItselfAfterErasing) {
 
 TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
     SummaryFixture ui;
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=0\n");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=0\n");
     RunSummary& summary = ui.open();
     EXPECT_EQ(summary.notice_text(), "Could not load rewards. Please retry.");
     EXPECT_EQ(summary.grid(), nullptr);
@@ -95,7 +102,9 @@ TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
     EXPECT_EQ(ui.finishes, 0);
     summary.press_continue();
     EXPECT_EQ(ui.finishes, 0);
-    ui.put_save("chapter=2\n[rewards]\nrun_summary={\"crystals\": 10.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 10.0}}));
     summary.press_continue();
     EXPECT_EQ(ui.finishes, 1);
     EXPECT_FALSE(ui.record_kept());
@@ -103,7 +112,9 @@ TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
 
 TEST(RunSummaryScreen, AFailingCommitKeepsTheRecordAndOffersAWayBack) {
     SummaryFixture ui;
-    ui.put_save("chapter=2\n[rewards]\nrun_summary={\"crystals\": 10.0}\n");
+    ui.put_save(save_testing::SaveBuilder()
+                    .set(save_keys::NORMAL_RUN, 2)
+                    .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 10.0}}));
     const std::string before = engine::testing::file_text(ui.save_path());
     RunSummary& summary = ui.open();
     EXPECT_FALSE(summary.keep_visible());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "engine/core/files.h"
 #include "engine/ui/base_button.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
 using hub_testing::HubFixture;
+using save_testing::SaveBuilder;
 
 const std::vector<std::string> kPageNames = {"ShopPage", "StatsPage", "PlayPage", "SkillPage", "ExpeditionPage"};
 
@@ -48,7 +51,7 @@ FakePage* shop_page(const MenuHub& hub) {
 
 TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     HubFixture ui;
-    ui.put_save("[tutorial]\nwelcome=true\n");
+    ui.put_save(SaveBuilder().welcomed());
     MenuHub& hub = ui.open();
     std::vector<std::string> names;
     for (const engine::Node* child : hub.get_children()) names.push_back(child->get_name());
@@ -103,7 +106,7 @@ TEST(Hub, TabRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HubFixture ui;
-        ui.put_save(std::string("[tutorial]\nwelcome=true\nmenu_intro=\"") + c.tutorial + "\"\n");
+        ui.put_save(SaveBuilder().welcomed().set(save_keys::MENU_INTRO, c.tutorial));
         MenuHub::selected_tab = c.stored_tab;
         MenuHub& hub = ui.open();
         if (c.pressed >= 0) ui.press(tabs[c.pressed]);
@@ -124,7 +127,7 @@ TEST(Hub, TabRules) {
 
 TEST(Hub, ARebuildAskedForDuringARebuildDoesNothingAndTheKeptChildEndsOnTop) {
     HubFixture ui;
-    ui.put_save("[tutorial]\nwelcome=true\n");
+    ui.put_save(SaveBuilder().welcomed());
     int shop_builds = 0;
     MenuHub* building = nullptr;
     ui.pages = [&](HubPageId id, HubHost&) -> std::unique_ptr<HubPage> {
@@ -152,7 +155,7 @@ TEST(Hub, ARebuildAskedForDuringARebuildDoesNothingAndTheKeptChildEndsOnTop) {
 
 TEST(Hub, APageSuccessKeepsItsViewAndMessageAcrossRebuilds) {
     HubFixture ui;
-    ui.put_save("[tutorial]\nwelcome=true\n");
+    ui.put_save(SaveBuilder().welcomed());
     ui.pages = [](HubPageId id, HubHost&) -> std::unique_ptr<HubPage> {
         return id == HubPageId::Shop ? std::make_unique<FakePage>("FakeShop") : nullptr;
     };
@@ -213,20 +216,20 @@ TEST(Hub, TheChainRunsRevealTwiceThenTheSummaryThenTheTotals) {
 TEST(Hub, TheWelcomeCardGreetsOnlyAFreshSave) {
     struct Case {
         const char* name;
-        const char* save;  // null: no file at all
+        std::optional<SaveBuilder> save;  // none: no file at all
         bool card;
     };
     const Case cases[] = {
-        {"no save yet", nullptr, true},
-        {"an empty save", "", true},
-        {"dismissed before", "[tutorial]\nwelcome=true\n", false},
-        {"has moved in a run", "[tutorial]\nmoved=true\n", false},
-        {"saw the first objective", "[story]\nstage_one_objective=true\n", false},
+        {"no save yet", std::nullopt, true},
+        {"an empty save", SaveBuilder(), true},
+        {"dismissed before", SaveBuilder().welcomed(), false},
+        {"has moved in a run", SaveBuilder().set(save_keys::HERO_MOVED, true), false},
+        {"saw the first objective", SaveBuilder().set(save_keys::STAGE_ONE_OBJECTIVE_SEEN, true), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HubFixture ui;
-        if (c.save) ui.put_save(c.save);
+        if (c.save) ui.put_save(*c.save);
         ui.open();
         EXPECT_EQ(ui.child("WelcomeScreen") != nullptr, c.card);
     }
@@ -234,7 +237,8 @@ TEST(Hub, TheWelcomeCardGreetsOnlyAFreshSave) {
 
 TEST(Hub, LetsGoRecordsTheWelcomeThenTheChainRuns) {
     HubFixture ui;
-    ui.put_save("[rewards]\nmenu=[{\"key\": \"crystals\", \"amount\": 5.0}]\n");
+    ui.put_save(SaveBuilder().set(save_keys::LOOT_QUEUE,
+                                  engine::Array{engine::Dictionary{{"key", "crystals"}, {"amount", 5.0}}}));
     ui.open();
     ASSERT_NE(ui.child("WelcomeScreen"), nullptr);
     ui.frames(5);
@@ -263,7 +267,11 @@ TEST(Hub, ASaveThatCannotBeWrittenKeepsTheCardWithItsNotice) {
 
 TEST(Hub, CountersFollowTheSaveWithinASecond) {
     HubFixture ui;
-    ui.put_save("[tutorial]\nwelcome=true\n[currency]\ncrystals=5\n[dice]\nrolls=-3\n[consumables]\nscreen_kills=2\n");
+    ui.put_save(SaveBuilder()
+                    .welcomed()
+                    .set(save_keys::CRYSTALS, 5)
+                    .set(save_keys::ROLLS, -3)
+                    .set(save_keys::SCREEN_KILLS, 2));
     ui.open();
     const auto count = [&](const char* counter) {
         const engine::Node* plaque = ui.child(counter);
@@ -272,7 +280,11 @@ TEST(Hub, CountersFollowTheSaveWithinASecond) {
     };
     EXPECT_EQ(count("CrystalCounter"), "5");
     EXPECT_EQ(count("CubeCounter"), "0") << "a stored value below 0 shows 0";
-    ui.put_save("[tutorial]\nwelcome=true\n[currency]\ncrystals=42\n[dice]\nrolls=7\n[consumables]\nscreen_kills=9\n");
+    ui.put_save(SaveBuilder()
+                    .welcomed()
+                    .set(save_keys::CRYSTALS, 42)
+                    .set(save_keys::ROLLS, 7)
+                    .set(save_keys::SCREEN_KILLS, 9));
     ui.run_for(1.05);
     EXPECT_EQ(count("CrystalCounter"), "42");
     EXPECT_EQ(count("CubeCounter"), "7");

@@ -11,15 +11,17 @@
 #include "engine/video/fake_video_stream.h"
 #include "engine/video/video_stream_player.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
 using hub_testing::HubFixture;
+using save_testing::SaveBuilder;
 
-constexpr const char* kWelcomed = "[tutorial]\nwelcome=true\n";
+SaveBuilder welcomed() { return SaveBuilder().welcomed(); }
 
-std::string equipping(const std::string& weapon) {
-    return std::string(kWelcomed) + "[equipment]\nequipped={\"weapon\": \"" + weapon + "\"}\n";
+SaveBuilder equipping(const std::string& weapon) {
+    return welcomed().set(save_keys::EQUIPPED, engine::Dictionary{{"weapon", weapon}});
 }
 
 struct BackdropFixture : HubFixture {
@@ -45,14 +47,12 @@ struct BackdropFixture : HubFixture {
 
 TEST(PlayBackdrop, TheHeroCarriesTheEquippedWeaponOnItsBack) {
     struct Case {
-        const char* save;
+        SaveBuilder save;
         const char* set;
     };
-    const std::string storm = equipping("storm_blade:2");
-    const std::string unknown = equipping("no_such_blade:2");
-    const Case cases[] = {{kWelcomed, ""}, {storm.c_str(), "storm"}, {unknown.c_str(), ""}};
+    const Case cases[] = {{welcomed(), ""}, {equipping("storm_blade:2"), "storm"}, {equipping("no_such_blade:2"), ""}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.save);
+        SCOPED_TRACE(c.save.text());
         BackdropFixture ui;
         ui.put_save(c.save);
         ui.open();
@@ -63,7 +63,7 @@ TEST(PlayBackdrop, TheHeroCarriesTheEquippedWeaponOnItsBack) {
 
 TEST(PlayBackdrop, ARefreshRebuildsOverFramesOnlyWhenTheEquipmentChanged) {
     BackdropFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(welcomed());
     ui.open();
     MenuPlayBackground& backdrop = ui.backdrop();
     int refreshed = 0;
@@ -89,7 +89,7 @@ TEST(PlayBackdrop, ARefreshRebuildsOverFramesOnlyWhenTheEquipmentChanged) {
     EXPECT_EQ(refreshed, 2);
     EXPECT_EQ(ui.worn_set(), "briar");
 
-    ui.put_save(kWelcomed);
+    ui.put_save(welcomed());
     backdrop.refresh_equipment();
     ui.frames(60);
     EXPECT_EQ(refreshed, 3);
@@ -98,7 +98,7 @@ TEST(PlayBackdrop, ARefreshRebuildsOverFramesOnlyWhenTheEquipmentChanged) {
 
 TEST(PlayBackdrop, AHubChangeOfEquipmentRefreshesTheHero) {
     BackdropFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(welcomed());
     MenuHub& hub = ui.open();
     ui.put_save(equipping("dawn_blade:4"));
     static_cast<HubHost&>(hub).refresh_equipment_badge();
@@ -120,7 +120,7 @@ TEST(PlayBackdrop, TheZoneVideoReplacesItsPosterOnceItRunsAndPausesWithItsPage) 
         fake.fails_to_load = c.fails_to_load;
         engine::ScopedFakeVideos videos(fake);
         BackdropFixture ui;
-        ui.put_save(kWelcomed);
+        ui.put_save(welcomed());
         ui.open();
         MenuPlayBackground& backdrop = ui.backdrop();
         engine::VideoStreamPlayer* video = backdrop.video();
@@ -144,7 +144,7 @@ TEST(PlayBackdrop, TheZoneVideoReplacesItsPosterOnceItRunsAndPausesWithItsPage) 
 
 TEST(PlayBackdrop, TabOnTheWelcomeCardStaysOnItsButton) {
     HubFixture ui;
-    ui.put_save("");
+    ui.put_save(SaveBuilder());
     ui.open();
     engine::Node* card = ui.node("WelcomeScreen");
     ASSERT_NE(card, nullptr);
@@ -164,7 +164,7 @@ namespace {
 // The backdrop and the mute button draw every frame; a save that breaks under the open hub is reported once.
 TEST(PlayBackdrop, ASaveThatBreaksUnderTheOpenHubIsReportedOnceNotEveryFrame) {
     BackdropFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(welcomed());
     ui.open();
     ui.frames(2);
     const engine::LogCapture log;

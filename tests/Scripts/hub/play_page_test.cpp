@@ -16,10 +16,12 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/texture_rect.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
 using hub_testing::HubFixture;
+using save_testing::SaveBuilder;
 
 constexpr const char* kWelcomed = "[tutorial]\nwelcome=true\n";
 
@@ -38,6 +40,7 @@ struct PlayFixture : HubFixture {
     }
     // `progress` goes into the save's [progress] section, then `rest`.
     void save(const std::string& progress, const std::string& rest = kWelcomed) { put_save(progress + rest); }
+    void save(const SaveBuilder& built) { put_save(built); }
     std::string start_caption() const {
         const engine::Node* start = node("StartButton");
         if (!start) return "<none>";
@@ -84,7 +87,7 @@ TEST(PlayPage, StartIsRefusedUntilTheTutorialReachesItsStageStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         PlayFixture ui;
-        ui.save("", std::string(kWelcomed) + "menu_intro=\"" + c.step + "\"\n");
+        ui.save(SaveBuilder().welcomed().set(save_keys::MENU_INTRO, c.step));
         ui.open();
         ui.hub->_start_game();
         EXPECT_EQ(ui.run_started(), c.starts);
@@ -96,7 +99,7 @@ TEST(PlayPage, StartIsRefusedUntilTheTutorialReachesItsStageStep) {
 
 TEST(PlayPage, StartClearsTheRunChoicesAndReopensOnPlay) {
     PlayFixture ui;
-    ui.save("chapter=4\nstage=2\nhighest_cleared=17\n");
+    ui.save(SaveBuilder().welcomed().frontier(4, 2).set(save_keys::HIGHEST_CLEARED, 17));
     ui.open();
     ASSERT_TRUE(meta_progress::start_training(1, 1, pages_testing::kNow)["ok"].as_bool());
     ASSERT_NE(meta_progress::training_stage(), meta_progress::StagePosition{});
@@ -111,7 +114,7 @@ TEST(PlayPage, StartClearsTheRunChoicesAndReopensOnPlay) {
 TEST(PlayPage, AStartDuringASceneChangeAndAnUnreadableSaveStartNothing) {
     {
         PlayFixture ui;
-        ui.save("");
+        ui.save(SaveBuilder().welcomed());
         ui.open();
         ui.hub->_start_game();
         ASSERT_TRUE(ui.run_started());
@@ -119,9 +122,9 @@ TEST(PlayPage, AStartDuringASceneChangeAndAnUnreadableSaveStartNothing) {
         EXPECT_EQ(ui.node("BossFloorPreview"), nullptr);
     }
     PlayFixture ui;
-    ui.save("");
+    ui.save(SaveBuilder().welcomed());
     ui.open();
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=\"garbled");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=\"garbled");
     ui.hub->_start_game();
     EXPECT_FALSE(ui.run_started());
     const auto* dialog = dynamic_cast<engine::AcceptDialog*>(ui.node("MenuGuidanceError"));
@@ -132,7 +135,7 @@ TEST(PlayPage, AStartDuringASceneChangeAndAnUnreadableSaveStartNothing) {
 TEST(PlayPage, TheMilestoneStageAsksBeforeTheRunAndOnlyInNormal) {
     // 8-5 is Brog's milestone stage.
     PlayFixture ui;
-    ui.save("chapter=8\nstage=5\nhighest_cleared=39\n");
+    ui.save(SaveBuilder().welcomed().frontier(8, 5).set(save_keys::HIGHEST_CLEARED, 39));
     ui.open();
     ui.hub->_start_game();
     EXPECT_FALSE(ui.run_started());
@@ -194,7 +197,7 @@ TEST(PlayPage, HardIsPadlockedUntilNormalOneFiveIsWon) {
     for (const Case c : {Case{4, true}, Case{5, false}}) {
         SCOPED_TRACE(c.cleared);
         PlayFixture ui;
-        ui.save("highest_cleared=" + std::to_string(c.cleared) + "\n");
+        ui.save(SaveBuilder().welcomed().set(save_keys::HIGHEST_CLEARED, c.cleared));
         ui.open();
         auto* hard = dynamic_cast<engine::Button*>(ui.button("Mode_hard"));
         ASSERT_NE(hard, nullptr);
@@ -223,7 +226,7 @@ TEST(PlayPage, HardIsPadlockedUntilNormalOneFiveIsWon) {
 
 TEST(PlayPage, PressingTheSelectedNormalChangesNothing) {
     PlayFixture ui;
-    ui.save("highest_cleared=5\n");
+    ui.save(SaveBuilder().welcomed().set(save_keys::HIGHEST_CLEARED, 5));
     ui.open();
     const std::string before = engine::testing::file_text(ui.save_path());
     ui.hub->_select_mode(meta_progress::REGULAR);
@@ -235,7 +238,7 @@ TEST(PlayPage, PressingTheSelectedNormalChangesNothing) {
 
 TEST(PlayPage, TheHardWelcomeShowsOnceAndGotItIsRemembered) {
     PlayFixture ui;
-    ui.save("highest_cleared=5\n");
+    ui.save(SaveBuilder().welcomed().set(save_keys::HIGHEST_CLEARED, 5));
     ui.open();
     ui.hub->_select_mode(meta_progress::HARD);
     ui.run_for(3.0);
@@ -255,7 +258,7 @@ TEST(PlayPage, TheHardWelcomeShowsOnceAndGotItIsRemembered) {
 
 TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNotice) {
     PlayFixture ui;
-    ui.save("highest_cleared=5\nmode=\"hard\"\n");
+    ui.save(SaveBuilder().welcomed().set(save_keys::HIGHEST_CLEARED, 5).set(save_keys::CAMPAIGN_MODE, "hard"));
     ui.open();
     ui.hub->_select_mode(meta_progress::HARD);
     ASSERT_NE(ui.child("HardWelcome"), nullptr);
@@ -270,7 +273,11 @@ TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNotice) {
 
 TEST(PlayPage, TheHeroPanelRoundsTheExpUpAndFitsItsText) {
     PlayFixture ui;
-    ui.save("", std::string(kWelcomed) + "[hero]\nlevel=1\nexp=25\nexp_units=50\n");
+    ui.save(SaveBuilder()
+                .welcomed()
+                .set(save_keys::HERO_LEVEL, 1)
+                .set(save_keys::HERO_EXP, 25)
+                .set(save_keys::HERO_EXP_UNITS, 50));
     ui.open();
     EXPECT_EQ(ui.label("HeroLevel"), "Lvl 1");
     EXPECT_EQ(ui.label("HeroEXPText"), "EXP 26/70");

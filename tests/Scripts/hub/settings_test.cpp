@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Scripts/menu/menu_hub.h"
@@ -11,12 +12,12 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/style_box.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
 using hub_testing::HubFixture;
-
-constexpr const char* kWelcomed = "[tutorial]\nwelcome=true\n";
+using save_testing::SaveBuilder;
 
 engine::CheckButton* toggle(const HubFixture& ui, const char* name) {
     return dynamic_cast<engine::CheckButton*>(ui.node(name));
@@ -39,7 +40,7 @@ TEST(Settings, AToggleWhoseSaveFailsSnapsBackSilentlyAndWritesNothing) {
     for (const SaveToggle& row : kSaveToggles) {
         SCOPED_TRACE(row.node);
         HubFixture ui;
-        ui.put_save("chapter=2\n" + std::string(kWelcomed));  // run 2: the videos toggle shows
+        ui.put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 2).welcomed());  // run 2: the videos toggle shows
         ui.open();
         engine::CheckButton* shown = toggle(ui, row.node);
         ASSERT_NE(shown, nullptr);
@@ -68,7 +69,7 @@ TEST(Settings, AToggleThatSavesKeepsItsValueInTheSave) {
     for (const SaveToggle& row : kSaveToggles) {
         SCOPED_TRACE(row.node);
         HubFixture ui;
-        ui.put_save("chapter=2\n" + std::string(kWelcomed));
+        ui.put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 2).welcomed());
         ui.open();
         engine::CheckButton* shown = toggle(ui, row.node);
         ASSERT_NE(shown, nullptr);
@@ -78,7 +79,7 @@ TEST(Settings, AToggleThatSavesKeepsItsValueInTheSave) {
         EXPECT_EQ(ui.node("SettingsError"), nullptr);
     }
     HubFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(SaveBuilder().welcomed());
     ui.open();
     toggle(ui, "ReducedMotionToggle")->set_pressed(true);
     EXPECT_TRUE(ui.hub->play_background()->reduced_motion) << "applies to the scenery at once";
@@ -87,16 +88,16 @@ TEST(Settings, AToggleThatSavesKeepsItsValueInTheSave) {
 TEST(Settings, DuringRunOneTheVideosToggleIsAbsentAndTheButtonsMoveUp) {
     struct Case {
         const char* name;
-        const char* progress;
+        int64_t run;
         bool videos;
         float admin_y;
         float height;
     };
-    const Case cases[] = {{"run 1", "", false, 548, 654}, {"run 2", "chapter=2\n", true, 584, 690}};
+    const Case cases[] = {{"run 1", 1, false, 548, 654}, {"run 2", 2, true, 584, 690}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HubFixture ui;
-        ui.put_save(std::string(c.progress) + kWelcomed);
+        ui.put_save(SaveBuilder().set(save_keys::NORMAL_RUN, c.run).welcomed());
         ui.open();
         EXPECT_EQ(toggle(ui, "TransitionVideosToggle")->is_visible(), c.videos);
         const auto* account = dynamic_cast<engine::Control*>(ui.node("AccountButton"));
@@ -112,9 +113,9 @@ TEST(Settings, DuringRunOneTheVideosToggleIsAbsentAndTheButtonsMoveUp) {
 
 TEST(Settings, AnUnreadableSaveShowsTheSaveTogglesOffAndNoVideos) {
     HubFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(SaveBuilder().welcomed());
     ui.open();
-    engine::testing::put_file(ui.save_path(), "[progress]\nversion=\"garbled");
+    save_testing::put_save_text(ui.save_path(), "[progress]\nversion=\"garbled");
     ui.hub->_rebuild();
     ui.frames(1);
     for (const char* name : {"ReducedMotionToggle", "MinimapToggle", "PinchZoomToggle"}) {
@@ -128,7 +129,7 @@ TEST(Settings, AnUnreadableSaveShowsTheSaveTogglesOffAndNoVideos) {
 
 TEST(Settings, TheHiddenModalsFramesAreSlicedWhenItFirstOpens) {
     HubFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(SaveBuilder().welcomed());
     ui.open();
     const char* panels[] = {"SettingsPanel", "ResetConfirmation"};
     for (const char* name : panels) {
@@ -147,7 +148,7 @@ TEST(Settings, TheHiddenModalsFramesAreSlicedWhenItFirstOpens) {
 
 TEST(Settings, TheGearOpensTheModalAndCloseHidesIt) {
     HubFixture ui;
-    ui.put_save(kWelcomed);
+    ui.put_save(SaveBuilder().welcomed());
     ui.open();
     const auto* modal = dynamic_cast<engine::Control*>(ui.child("SettingsModal"));
     ASSERT_NE(modal, nullptr);

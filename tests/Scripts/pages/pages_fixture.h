@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/Scripts/ui/kit_fixture.h"
 
 namespace pages_testing {
@@ -28,8 +29,9 @@ struct ScreenFixture : kit_testing::KitFixture {
     std::string save_path() const { return folder / "stage_progress.cfg"; }
     // A current-version save holding `text` after its [progress] version line.
     void put_save(std::string_view text) const {
-        engine::testing::put_file(save_path(), "[progress]\nversion=3\n" + std::string(text));
+        save_testing::put_save_text(save_path(), "[progress]\nversion=3\n" + std::string(text));
     }
+    void put_save(const save_testing::SaveBuilder& save) const { save.put(save_path()); }
     engine::ConfigFile stored() const {
         engine::ConfigFile file;
         EXPECT_EQ(file.parse(engine::testing::file_text(save_path())), engine::Error::Ok);

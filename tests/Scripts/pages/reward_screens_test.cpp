@@ -16,6 +16,7 @@
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "pages_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ const Dictionary kStones{{"kind", "chest_stones"}, {"amount", 5}};
 const Dictionary kCrystals{{"key", "crystals"}, {"amount", 25.0}};
 
 struct ChainFixture : pages_testing::ScreenFixture {
-    void queue(const Array& pending, const Array& loot, std::string_view more = {}) const {
-        put_save("\n[rewards]\npending=" + Variant(pending).to_string() + "\nmenu=" + Variant(loot).to_string() +
-                 "\n" + std::string(more));
+    void queue(const Array& pending, const Array& loot, save_testing::SaveBuilder save = {}) const {
+        put_save(save.set(save_keys::PENDING_REWARDS, pending).set(save_keys::LOOT_QUEUE, loot));
     }
     engine::Node* child(const char* name) const { return screen->find_child(name, false); }
     engine::Button* button(const char* name) const {
@@ -182,7 +182,8 @@ TEST(RewardReveal, AnEarnedBorderThatChangesTheTierEmitsBorderEquipped) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         ChainFixture ui;
-        ui.queue(Array{test.border, kBlade}, Array{}, "\n[overlays]\nowned=[2]\n");
+        ui.queue(Array{test.border, kBlade}, Array{},
+                 save_testing::SaveBuilder().set(save_keys::OWNED_BORDERS, Array{2}));
         RewardMenu::show_all_pending(*ui.screen);
         ui.frames(1);
         auto* reveal = dynamic_cast<RewardReveal*>(ui.child("RewardReveal"));
@@ -202,7 +203,7 @@ TEST(RewardReveal, OverTheHubTheBorderFlashRunsOnTheHubWhileTheRevealWaitsHidden
     ui.tree.get_root()->add_child<UITheme>();
     ui.screen->add_to_group("border_upgrade_surface");
     ui.queue(Array{Dictionary{{"kind", "overlay"}, {"tier", 2}, {"auto_equip", true}}, kBlade}, Array{},
-             "\n[overlays]\nowned=[2]\n");
+             save_testing::SaveBuilder().set(save_keys::OWNED_BORDERS, Array{2}));
     RewardMenu::show_all_pending(*ui.screen);
     ui.frames(1);
     auto* reveal = dynamic_cast<RewardReveal*>(ui.child("RewardReveal"));
@@ -295,7 +296,7 @@ TEST(RewardReveal, ADamagedSaveNeverHoldsThePlayerAndIsNotWritten) {
     RewardMenu::show_all_pending(*ui.screen);
     ui.frames(1);
     const std::string damaged = "[progress]\nversion=\"three\"\n\n[rewards]\npending=[]\n";
-    engine::testing::put_file(ui.save_path(), damaged);
+    save_testing::put_save_text(ui.save_path(), damaged);
     ui.reveal_next();
     EXPECT_EQ(ui.label("Notice"), "Reward reveal could not be saved.");
     ui.press("RevealNext");

@@ -20,6 +20,7 @@ using engine::Variant;
 using meta_progress::StagePosition;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using Stages = std::vector<StagePosition>;
 
@@ -66,11 +67,11 @@ TEST(SurvivalChoices, ReachedAreasOfTheFrontierRunThenOfTheRunBefore) {
 }
 
 TEST_F(AllowanceTest, TrainingUnlocksOnceNormalOneFiveIsWon) {
-    put_current_save("chapter=1\nstage=5\n");
+    put_save(SaveBuilder().frontier(1, 5));
     EXPECT_FALSE(meta_progress::training_unlocked());
     EXPECT_EQ(meta_progress::start_training(1, 1, kNow),
               equipment_progress::fail("Clear stage 1-5 to unlock Training."));
-    put_current_save("chapter=2\nstage=1\n");
+    put_save(SaveBuilder().frontier(2));
     EXPECT_TRUE(meta_progress::training_unlocked());
 }
 

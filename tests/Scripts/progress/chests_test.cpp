@@ -19,6 +19,7 @@ using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using ChestTest = SaveTest;
 
@@ -76,7 +77,7 @@ TEST_F(ChestTest, PaymentRefusalsSpendNothing) {
 }
 
 TEST_F(ChestTest, ACrystalPullSpendsEightyAndQueuesItsReward) {
-    put_current_save("\n[currency]\ncrystals=80\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 80));
     const Dictionary result = chest_progress::pull("wayfarer", "crystals", kNow, 5);
     ASSERT_TRUE(result_record::is_ok(result));
     EXPECT_EQ(result.get("payment"), Variant("crystals"));
@@ -91,10 +92,10 @@ TEST_F(ChestTest, TheSameSeedGivesTheSameRewardOnIdenticalSaves) {
     for (const int64_t seed : {0, 1, 42, 123456789}) {
         for (const char* kind : {"wayfarer", "warden"}) {
             SCOPED_TRACE(seed);
-            put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+            put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
             const Dictionary first = chest_progress::pull(kind, "key", kNow, seed);
             const std::string first_save = save_bytes();
-            put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+            put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
             EXPECT_EQ(chest_progress::pull(kind, "key", kNow, seed), first);
             EXPECT_EQ(save_bytes(), first_save);
         }
@@ -117,7 +118,7 @@ TEST_F(ChestTest, PinnedSeedsKeepTheirRewards) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.seed));
-        put_current_save("\n[chests]\nwayfarer_keys=1\nwarden_keys=1\n");
+        put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
         const Dictionary reward = chest_progress::pull(c.kind, "key", kNow, c.seed).get("reward").as_dictionary();
         EXPECT_EQ(reward.get("kind"), Variant("equipment"));
         EXPECT_EQ(reward.get("id"), Variant(c.id));
@@ -126,7 +127,7 @@ TEST_F(ChestTest, PinnedSeedsKeepTheirRewards) {
 }
 
 TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
-    put_current_save("\n[chests]\nwarden_keys=40\n");
+    put_save(SaveBuilder().set(save_keys::WARDEN_KEYS, 40));
     int64_t since_epic = 0;
     int64_t forced = 0;
     for (int64_t seed = 0; seed < 40; ++seed) {
@@ -146,7 +147,7 @@ TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
 }
 
 TEST_F(ChestTest, ACacheUncommonIsAnnouncedAsGreat) {
-    put_current_save("\n[chests]\nwayfarer_keys=60\n");
+    put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 60));
     bool seen = false;
     for (int64_t seed = 0; seed < 60 && !seen; ++seed) {
         const Dictionary result = chest_progress::pull("wayfarer", "key", kNow, seed);
@@ -159,7 +160,9 @@ TEST_F(ChestTest, ACacheUncommonIsAnnouncedAsGreat) {
 }
 
 TEST_F(ChestTest, OpeningAllKeysQueuesOneBatch) {
-    put_current_save("\n[chests]\nwayfarer_keys=3\n\n[rewards]\npending=[{\"kind\": \"overlay\", \"tier\": 1}]\n");
+    put_save(SaveBuilder()
+                 .set(save_keys::WAYFARER_KEYS, 3)
+                 .set(save_keys::PENDING_REWARDS, Array{Dictionary{{"kind", "overlay"}, {"tier", 1}}}));
     const Dictionary answer = chest_progress::pull_all_keys("wayfarer", 9);
     ASSERT_TRUE(result_record::is_ok(answer)) << result_record::message(answer);
     EXPECT_EQ(result_record::message(answer), "Opened all 3 Wayfarer's Cache keys.");
@@ -175,7 +178,7 @@ TEST_F(ChestTest, OpeningAllKeysQueuesOneBatch) {
 }
 
 TEST_F(ChestTest, AFailedCommitKeepsKeysAndCrystals) {
-    put_current_save("\n[chests]\nwayfarer_keys=2\n\n[currency]\ncrystals=100\n");
+    put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 2).set(save_keys::CRYSTALS, 100));
     const std::string before = save_bytes();
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);

@@ -22,6 +22,7 @@ using equipment_progress::fail;
 using equipment_progress::GearDrop;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 const Dictionary kSaved = result_record::success("Combat progress saved.");
 const Dictionary kInvalid = fail("Invalid combat progress. Rewards were not changed.");
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(CombatRecordTest, KillsBossesAndPickupsPayHeroExpAndCountForQuests) {
-    put_current_save("");
+    put_save(SaveBuilder());
     EXPECT_EQ(equipment_progress::record_combat({.kills = 10,
                                                  .bosses = 1,
                                                  .pickup_exp = 2.0,
@@ -55,7 +56,7 @@ TEST_F(CombatRecordTest, KillsBossesAndPickupsPayHeroExpAndCountForQuests) {
 }
 
 TEST_F(CombatRecordTest, HardRunsCountForQuestsButPayNoHeroExp) {
-    put_current_save("mode=\"hard\"\nhighest_cleared=5\n");
+    put_save(SaveBuilder().set(save_keys::CAMPAIGN_MODE, "hard").set(save_keys::HIGHEST_CLEARED, 5));
     EXPECT_EQ(equipment_progress::record_combat({.kills = 10, .bosses = 1, .pickup_exp = 2.0}), kSaved);
     EXPECT_EQ(value("hero", "exp"), Variant());
     EXPECT_EQ(value("daily", "kills"), Variant(10));
@@ -71,7 +72,7 @@ TEST_F(CombatRecordTest, AnEncounterAloneDiscoversAndStartsTheDay) {
 }
 
 TEST_F(CombatRecordTest, APickedUpDropIsGrantedAndCountedForTheRun) {
-    put_current_save("\n[equipment]\nunseen=[\"frost_mail:1\"]\n");
+    put_save(SaveBuilder().set(save_keys::UNSEEN, Array{"frost_mail:1"}));
     EXPECT_EQ(
         equipment_progress::record_combat({.kills = 1, .bosses = 1, .drops = {{"frost_mail", 1}, {"dawn_blade", 0}}}),
         kSaved);
@@ -87,14 +88,14 @@ TEST_F(CombatRecordTest, APickedUpDropIsGrantedAndCountedForTheRun) {
 }
 
 TEST_F(CombatRecordTest, ChestTicketsGoToTheRunSummary) {
-    put_current_save("");
+    put_save(SaveBuilder());
     EXPECT_EQ(equipment_progress::record_combat({.bonus_rewards = Dictionary{{"dig_tickets", 1}}}), kSaved);
     EXPECT_EQ(value("play_tickets", "dig"), Variant(1));
     EXPECT_EQ(value("rewards", "run_summary").as_dictionary().get("dig_tickets"), Variant(1.0));
 }
 
 TEST_F(CombatRecordTest, InvalidAmountsAreRefusedBeforeTheSaveIsRead) {
-    put_current_save("");
+    put_save(SaveBuilder());
     const std::string before = save_bytes();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -159,7 +160,7 @@ TEST_F(CombatRecordTest, AnyFailingStepLeavesTheSaveAsItWas) {
 }
 
 TEST_F(CombatRecordTest, AFailedCommitKeepsNothingSoTheRunSendsItAgain) {
-    put_current_save("");
+    put_save(SaveBuilder());
     const std::string before = save_bytes();
     {
         engine::FaultyFileLayer faulty(engine::file_layer());

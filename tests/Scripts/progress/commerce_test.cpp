@@ -17,6 +17,7 @@ using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using CommerceTest = SaveTest;
 
@@ -58,7 +59,7 @@ TEST_F(CommerceTest, DailyOffersOnConsecutiveDaysUnderBothRotations) {
 }
 
 TEST_F(CommerceTest, ABoughtOfferIsSoldUntilMidnightAndTheRotationStays) {
-    put_current_save("\n[shop]\nday=1\n\n[currency]\ncrystals=2000\n");
+    put_save(SaveBuilder().set("shop", "day", 1).set(save_keys::CRYSTALS, 2000));
     const double now = kDay + 100;
     EXPECT_EQ(commerce_progress::buy_daily(0, 1, now), result_record::success("Rare Flameheart acquired. Equip in Stats."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(500));
@@ -74,7 +75,7 @@ TEST_F(CommerceTest, ABoughtOfferIsSoldUntilMidnightAndTheRotationStays) {
 }
 
 TEST_F(CommerceTest, DailyPurchaseRefusals) {
-    put_current_save("\n[currency]\ncrystals=3749\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 3749));
     engine::LogCapture log;
     EXPECT_EQ(commerce_progress::buy_daily(2, 0, 10), fail("Invalid offer."));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid daily offer index"));
@@ -83,7 +84,7 @@ TEST_F(CommerceTest, DailyPurchaseRefusals) {
 }
 
 TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
-    put_current_save("chapter=3\n\n[currency]\ncrystals=50000\n");
+    put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 3).set(save_keys::CRYSTALS, 50000));
     const Dictionary shop = commerce_progress::daily_shop(10);
     EXPECT_EQ(shop.get("owned"), Variant(Array{true, true, true, false, false}));
     EXPECT_EQ(shop.get("selected"), Variant(2));
@@ -101,9 +102,12 @@ TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
 }
 
 TEST_F(CommerceTest, BuyingAllBordersCostsTheFixedPriceForWhatIsMissing) {
-    put_current_save("chapter=2\n\n[currency]\ncrystals=19999\n\n[overlays]\nowned=[4]\n");
+    put_save(SaveBuilder()
+                 .set(save_keys::NORMAL_RUN, 2)
+                 .set(save_keys::CRYSTALS, 19999)
+                 .set(save_keys::OWNED_BORDERS, Array{4}));
     EXPECT_EQ(commerce_progress::buy_all_borders(), fail("Not enough crystals. Need 20000."));
-    put_current_save("chapter=4\n\n[currency]\ncrystals=20000\n");
+    put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 4).set(save_keys::CRYSTALS, 20000));
     EXPECT_EQ(commerce_progress::buy_all_borders(), result_record::success("All borders unlocked. Choose one in Hero > Borders."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
     EXPECT_EQ(stored().get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 4}}}));
@@ -113,7 +117,7 @@ TEST_F(CommerceTest, BuyingAllBordersCostsTheFixedPriceForWhatIsMissing) {
 }
 
 TEST_F(CommerceTest, EquippingABorder) {
-    put_current_save("chapter=2\n\n[overlays]\nowned=[3]\n");
+    put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 2).set(save_keys::OWNED_BORDERS, Array{3}));
     struct Case {
         int64_t tier;
         bool ok;
@@ -127,14 +131,14 @@ TEST_F(CommerceTest, EquippingABorder) {
                                   : fail("Unlock this border before equipping it."));
         EXPECT_EQ(stored().get_value("overlays", "equipped"), test.stored);
     }
-    put_current_save("chapter=5\n\n[overlays]\nequipped=1\n");
+    put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 5).set(save_keys::BORDER_IN_USE, 1));
     EXPECT_EQ(commerce_progress::equipped_border(), 1) << "campaign progress leaves a stored choice alone";
-    put_current_save("chapter=2\n\n[overlays]\nequipped=3\n");
+    put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 2).set(save_keys::BORDER_IN_USE, 3));
     EXPECT_EQ(commerce_progress::equipped_border(), 1) << "a border no longer owned is never shown";
 }
 
 TEST_F(CommerceTest, CubesAndFloorWipes) {
-    put_current_save("\n[currency]\ncrystals=350\n\n[dice]\nrolls=-4\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 350).set(save_keys::ROLLS, -4));
     EXPECT_EQ(commerce_progress::buy_cube(), result_record::success("One reroll cube purchased for 100 crystals."));
     EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
     EXPECT_EQ(commerce_progress::buy_floor_wipe(),
@@ -146,7 +150,7 @@ TEST_F(CommerceTest, CubesAndFloorWipes) {
 }
 
 TEST_F(CommerceTest, ADeliveryIsCreditedOncePerGrant) {
-    put_current_save("\n[currency]\ncrystals=-30\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, -30));
     Dictionary first = commerce_progress::deliver_purchase(kGrant, 100);
     EXPECT_EQ(first.get("added"), Variant(100));
     EXPECT_EQ(result_record::message(first), "+100 crystals. Thank you for your support!");
@@ -158,7 +162,7 @@ TEST_F(CommerceTest, ADeliveryIsCreditedOncePerGrant) {
 }
 
 TEST_F(CommerceTest, AFailedDeliveryCommitCreditsNothing) {
-    put_current_save("\n[currency]\ncrystals=5\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 5));
     const std::string before = save_bytes();
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
@@ -185,7 +189,7 @@ TEST_F(CommerceTest, MalformedGrantsAreRefusedWithoutLoading) {
 }
 
 TEST_F(CommerceTest, TestGrantsOnlyInDevelopmentBuilds) {
-    put_current_save("");
+    put_save(SaveBuilder());
 #if MK_DEV_TOOLS
     EXPECT_EQ(commerce_progress::buy_crystals(1000),
               result_record::success("+1000 crystals. Test grant only; no real payment."));

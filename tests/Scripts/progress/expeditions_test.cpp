@@ -15,6 +15,7 @@ using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using ExpeditionTest = SaveTest;
 
@@ -34,7 +35,7 @@ TEST_F(ExpeditionTest, TheDaysOfferRotatesTierAndVariant) {
         {5, 0, 1, {{"fishing_tickets", 1}, {"crystals", 100}}, 100},
         {20447, 2, 1, {{"fishing_tickets", 4}, {"crystals", 300}}, 80},
     };
-    put_current_save("\n[hero]\nlevel=5\n");
+    put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 5));
     for (const Case& test : cases) {
         SCOPED_TRACE(test.day);
         const Dictionary state = commerce_progress::expedition(test.day * kDay + 60);
@@ -62,7 +63,7 @@ TEST(ExpeditionRules, SuccessRollAgainstTheTiersChance) {
 }
 
 TEST_F(ExpeditionTest, StartedFinishedAndClaimed) {
-    put_current_save("\n[hero]\nlevel=5\n");
+    put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 5));
     const double start = 10 * kDay + 100;  // tier 0 (always succeeds), variant 2: one cube
     EXPECT_EQ(commerce_progress::start_expedition(start),
               result_record::success("Expedition started. Return in two hours; you can keep playing."));
@@ -137,7 +138,7 @@ TEST_F(ExpeditionTest, DamagedTripsAreKept) {
 }
 
 TEST_F(ExpeditionTest, LockedBelowLevelFive) {
-    put_current_save("\n[hero]\nlevel=4\n");
+    put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 4));
     EXPECT_FALSE(commerce_progress::expedition(100).get("unlocked").as_bool());
     EXPECT_EQ(commerce_progress::start_expedition(100), fail("Expedition unlocks at hero level 5."));
 }

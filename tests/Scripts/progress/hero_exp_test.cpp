@@ -19,6 +19,7 @@ using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using HeroExpTest = SaveTest;
 
@@ -175,7 +176,12 @@ TEST(HeroExp, FormatExpShowsThousandsWithOneDecimal) {
 }
 
 TEST_F(HeroExpTest, PlainReadersClampOrFallBack) {
-    put_current_save("\n[hero]\nlevel=0\nexp=12\nexp_units=250\n\n[dice]\nrolls=-4\n\n[currency]\ncrystals=31\n");
+    put_save(SaveBuilder()
+                 .set(save_keys::HERO_LEVEL, 0)
+                 .set(save_keys::HERO_EXP, 12)
+                 .set(save_keys::HERO_EXP_UNITS, 250)
+                 .set(save_keys::ROLLS, -4)
+                 .set(save_keys::CRYSTALS, 31));
     EXPECT_EQ(meta_progress::get_hero().level, 1);
     EXPECT_EQ(meta_progress::get_hero().exp, 12);
     EXPECT_DOUBLE_EQ(meta_progress::get_hero_exp_total(), 12.99);
@@ -193,7 +199,7 @@ TEST_F(HeroExpTest, PlainReadersClampOrFallBack) {
 TEST_F(HeroExpTest, HeroBonusesGrowWithEachLevel) {
     EXPECT_TRUE(engine::strict_equals(meta_progress::hero_bonuses(),
                                       Dictionary{{"hp", 0.0}, {"damage", 0.0}, {"defense", 0.0}}));
-    put_current_save("\n[hero]\nlevel=11\n");
+    put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 11));
     const Dictionary bonuses = meta_progress::hero_bonuses();
     EXPECT_NEAR(bonuses.get("hp").as_real(), 1.2, 1e-12);
     EXPECT_NEAR(bonuses.get("damage").as_real(), 0.5, 1e-12);
@@ -211,12 +217,12 @@ TEST_F(HeroExpTest, SpendingAConsumableNeedsOneLeft) {
                                       {"Soul Burst", meta_progress::use_screen_kill, "consumables", "screen_kills"}};
     for (const Consumable& consumable : consumables) {
         SCOPED_TRACE(consumable.name);
-        put_current_save("");
+        put_save(SaveBuilder());
         const std::string empty = save_bytes();
         EXPECT_FALSE(consumable.use());
         EXPECT_EQ(save_bytes(), empty) << "nothing to spend writes nothing";
 
-        put_current_save(std::string("\n[") + consumable.section + "]\n" + consumable.key + "=2\n");
+        put_save(SaveBuilder().set(consumable.section, consumable.key, 2));
         EXPECT_TRUE(consumable.use());
         EXPECT_EQ(stored().get_value(consumable.section, consumable.key), Variant(1));
         EXPECT_FALSE(stored().has_section_key("rewards", "menu")) << "a spent count is no gain";
@@ -224,10 +230,10 @@ TEST_F(HeroExpTest, SpendingAConsumableNeedsOneLeft) {
 }
 
 TEST_F(HeroExpTest, ExtraTimeCostsOneHundredCrystals) {
-    put_current_save("\n[currency]\ncrystals=99\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 99));
     EXPECT_EQ(meta_progress::buy_extra_time(), equipment_progress::fail("Need 100 crystals for 10 more seconds."));
 
-    put_current_save("\n[currency]\ncrystals=150\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 150));
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
         engine::ScopedFileLayer scope(faulty);
@@ -245,7 +251,8 @@ TEST_F(HeroExpTest, ExtraTimeCostsOneHundredCrystals) {
 
 #if MK_DEV_TOOLS
 TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
-    put_current_save("\n[hero]\nlevel=3\nexp=40\nexp_units=5\n");
+    put_save(
+        SaveBuilder().set(save_keys::HERO_LEVEL, 3).set(save_keys::HERO_EXP, 40).set(save_keys::HERO_EXP_UNITS, 5));
     EXPECT_EQ(meta_progress::admin_level_up(),
               (Dictionary{{"ok", true}, {"message", "Hero level 4. One new Skill point; no reward loot."}}));
     const ConfigFile after = stored();
@@ -257,7 +264,11 @@ TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
 #endif
 
 TEST_F(HeroExpTest, ResetAllLeavesOnlyALevelOneHero) {
-    put_current_save("chapter=4\nstage=2\nhighest_cleared=17\n\n[hero]\nlevel=12\n\n[currency]\ncrystals=900\n");
+    put_save(SaveBuilder()
+                 .frontier(4, 2)
+                 .set(save_keys::HIGHEST_CLEARED, 17)
+                 .set(save_keys::HERO_LEVEL, 12)
+                 .set(save_keys::CRYSTALS, 900));
     ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({4, 1})));
     ASSERT_TRUE(meta_progress::reset_all());
     EXPECT_EQ(save_bytes(), "[hero]\nlevel=1\n");

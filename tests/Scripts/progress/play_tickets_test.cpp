@@ -19,6 +19,7 @@ using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using PlayTicketTest = SaveTest;
 
@@ -55,7 +56,7 @@ TEST(PlayTickets, ADamagedCountBlocksEveryKind) {
 }
 
 TEST_F(PlayTicketTest, TenTicketsForThreeHundredCrystals) {
-    put_current_save("\n[currency]\ncrystals=300\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 300));
     EXPECT_EQ(play_tickets::buy("catch"), result_record::success("10 Snake tickets purchased for 300 crystals."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
     EXPECT_EQ(stored().get_value("play_tickets", "catch"), Variant(10));
@@ -86,7 +87,7 @@ TEST_F(PlayTicketTest, RefusedPurchasesSpendNothing) {
 }
 
 TEST_F(PlayTicketTest, AFailedCommitSpendsNothing) {
-    put_current_save("\n[currency]\ncrystals=500\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 500));
     const std::string before = save_bytes();
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);

@@ -17,6 +17,7 @@ using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 constexpr double kDay = 86400.0;
 // Day 19670 is a Thursday (≡ 0 mod 7) in the even week 2810, which began on Monday, day 19667.
@@ -78,7 +79,7 @@ TEST(QuestEvents, ANewPeriodStartsItsSectionAfresh) {
 }
 
 TEST_F(QuestTest, ThursdayOfAnEvenWeekListsTheBaseQuests) {
-    put_current_save("");
+    put_save(SaveBuilder());
     const Array listed = quests(noon(kThursday));
     ASSERT_EQ(listed.size(), 7U);
     EXPECT_EQ(names(listed),
@@ -92,7 +93,7 @@ TEST_F(QuestTest, ThursdayOfAnEvenWeekListsTheBaseQuests) {
 }
 
 TEST_F(QuestTest, RotatingQuestsFollowTheCampaignAndTheEnabledWeapons) {
-    put_current_save("");
+    put_save(SaveBuilder());
     // Day 19668: the enemy hunt leads the daily list; frontier 1-1 spawns croc, bat, flame_slime and skelrat.
     const Dictionary hunt = quest(quests(noon(19668)), "rotating_enemy_croc");
     EXPECT_EQ(hunt.get("name"), Variant("Chomps hunt"));
@@ -114,7 +115,7 @@ TEST_F(QuestTest, RotatingQuestsFollowTheCampaignAndTheEnabledWeapons) {
 }
 
 TEST_F(QuestTest, OneKeyQuestPerKindStableThroughThePeriod) {
-    put_current_save("");
+    put_save(SaveBuilder());
     std::vector<std::string> key_quests;
     for (const double now : {noon(kThursday), noon(kThursday) + 3600 * 11}) {
         std::vector<std::string> keys;
@@ -152,7 +153,7 @@ TEST_F(QuestTest, ProgressCountsOnlyTheCurrentPeriodAndStopsAtTheTarget) {
 }
 
 TEST_F(QuestTest, RewardsExpAndResetTimes) {
-    put_current_save("\n[hero]\nlevel=3\n");
+    put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 3));
     const double monday = static_cast<double>(kNextMonday) * kDay;
     const Array listed = quests(monday - 1);
     const Dictionary daily = quest(listed, "daily_kills");

@@ -17,6 +17,7 @@ using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 const Dictionary kBlade{{"kind", "equipment"}, {"id", "storm_blade"}, {"tier", 1}};
 const Dictionary kBoughtBorder{{"kind", "overlay"}, {"tier", 3}};
@@ -179,7 +180,7 @@ TEST_F(RevealQueueTest, SetAsideWhoseCommitFailsKeepsTheEntryAtTheHead) {
 }
 
 TEST_F(SaveTest, CapturingCommitRecordsGainsOverTheStoredSave) {
-    put_current_save("\n[currency]\ncrystals=10\n");
+    put_save(SaveBuilder().set(save_keys::CRYSTALS, 10));
     std::optional<engine::ConfigFile> copy = meta_progress::_load();
     ASSERT_TRUE(copy);
     copy->set_value("currency", "crystals", 25);

@@ -12,6 +12,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace progress_testing {
 
@@ -30,7 +31,11 @@ protected:
     std::string companion_path() const { return folder / "stage_progress.cfg.pending"; }
     void put_save(std::string_view text) const {
         meta_progress::wait_for_commits();
-        engine::testing::put_file(save_path(), text);
+        save_testing::put_save_text(save_path(), text);
+    }
+    void put_save(const save_testing::SaveBuilder& save) const {
+        meta_progress::wait_for_commits();
+        save.put(save_path());
     }
     std::string save_bytes() const {
         meta_progress::wait_for_commits();

@@ -16,6 +16,7 @@ using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
 using progress_testing::SaveTest;
+using save_testing::SaveBuilder;
 
 using StageWinTest = SaveTest;
 
@@ -54,7 +55,7 @@ TEST_F(StageWinTest, AFirstWinOfOneOnePaysKeysOnce) {
 }
 
 TEST_F(StageWinTest, WinningOneFiveRevealsAndPinsTheBorderAndTheFirstRelease) {
-    put_current_save("chapter=1\nstage=5\n");
+    put_save(SaveBuilder().frontier(1, 5));
     const Dictionary reward = meta_progress::claim_stage_win(1, 5, 10.0);
     EXPECT_EQ(reward.get("wayfarer_keys"), Variant(3));
     EXPECT_EQ(reward.get("warden_keys"), Variant(1));
@@ -70,7 +71,7 @@ TEST_F(StageWinTest, WinningOneFiveRevealsAndPinsTheBorderAndTheFirstRelease) {
 }
 
 TEST_F(StageWinTest, ABoughtBorderIsNotRevealedAgain) {
-    put_current_save("chapter=1\nstage=5\n\n[overlays]\nowned=[1]\nequipped=1\n");
+    put_save(SaveBuilder().frontier(1, 5).set(save_keys::OWNED_BORDERS, Array{1}).set(save_keys::BORDER_IN_USE, 1));
     EXPECT_EQ(meta_progress::claim_stage_win(1, 5, 10.0).get("overlay"), Variant(-1));
     EXPECT_TRUE(pending_of_kind(stored(), "overlay").empty());
     EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(1));
@@ -85,7 +86,7 @@ TEST_F(StageWinTest, EveryTenthNormalStageGrantsTheNextSetItem) {
     const Case cases[] = {{2, "storm_blade", 0}, {8, "ember_blade", 1}, {14, "frost_blade", 2}, {32, "storm_blade", 2}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.run);
-        put_current_save("chapter=" + std::to_string(test.run) + "\nstage=5\n");
+        put_save(SaveBuilder().frontier(test.run, 5));
         ASSERT_FALSE(meta_progress::claim_stage_win(test.run, 5, 1.0).empty());
         EXPECT_EQ(pending_of_kind(stored(), "equipment"),
                   (Array{Dictionary{{"kind", "equipment"}, {"id", test.id}, {"tier", test.tier}}}));
@@ -107,7 +108,7 @@ TEST_F(StageWinTest, AHardWinPaysNoEXPBorderReleaseOrItem) {
 }
 
 TEST_F(StageWinTest, ANormalWinAtAMilestonePaysItsChampionOnce) {
-    put_current_save("chapter=8\nstage=5\n");  // stage index 40
+    put_save(SaveBuilder().frontier(8, 5));  // stage index 40
     ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
     EXPECT_EQ(pending_of_kind(stored(), "champion"), (Array{Dictionary{{"kind", "champion"}, {"id", "brog"}}}));
     EXPECT_TRUE(stored().get_value("champions", "owned").as_array().has("brog"));
@@ -121,7 +122,7 @@ TEST_F(StageWinTest, ANormalWinAtAMilestonePaysItsChampionOnce) {
 }
 
 TEST_F(StageWinTest, InvalidOrFailedClaimsSaveNothing) {
-    put_current_save("chapter=1\nstage=3\n");
+    put_save(SaveBuilder().frontier(1, 3));
     const std::string before = save_bytes();
     for (const auto& [run, area, elapsed] :
          {std::tuple{1, 3, -1.0}, {1, 3, INFINITY}, {0, 1, 1.0}, {1, 6, 1.0}}) {
@@ -129,12 +130,12 @@ TEST_F(StageWinTest, InvalidOrFailedClaimsSaveNothing) {
         EXPECT_TRUE(meta_progress::claim_stage_win(run, area, elapsed).empty());
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid stage-win reward request"));
     }
-    put_current_save("chapter=1\nstage=3\nmode=\"hard\"\n");
+    put_save(SaveBuilder().frontier(1, 3).set(save_keys::CAMPAIGN_MODE, "hard"));
     engine::LogCapture log;
     EXPECT_TRUE(meta_progress::claim_stage_win(1, 1, 1.0).empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot claim a locked Hard stage."));
 
-    put_current_save("chapter=1\nstage=3\n");
+    put_save(SaveBuilder().frontier(1, 3));
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_always(engine::FileStep::Fsync, ".pending");
@@ -151,7 +152,7 @@ TEST(TrainingReward, ScalesWithTheStageAgainstTheFrontier) {
 }
 
 TEST_F(StageWinTest, TrainingClaimsPayCrystalsUpToTheFrontier) {
-    put_current_save("chapter=3\nstage=2\n\n[currency]\ncrystals=-5\n");
+    put_save(SaveBuilder().frontier(3, 2).set(save_keys::CRYSTALS, -5));
     EXPECT_EQ(meta_progress::claim_training(2, 2),
               (Dictionary{{"ok", true}, {"exp", 0}, {"crystals", 18}, {"rolls", 0}}));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(18));

@@ -148,7 +148,7 @@ TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
 }
 
 TEST_F(ProgressionTest, ACommitThatRaisesTheHeroLevelSaysSo) {
-    put_current_save("chapter=1\nstage=1\n[hero]\nlevel=4\nexp=159\n");
+    put_save(save_testing::SaveBuilder().frontier(1).set(save_keys::HERO_LEVEL, 4).set(save_keys::HERO_EXP, 159));
     hero->_hero_level = 4;
     hero->_pending_pickup_exp = 1.0;
     ASSERT_TRUE(hero->_flush_combat_rewards());
@@ -197,7 +197,8 @@ TEST_F(ProgressionTest, UnsavedProgressIsNamedInWords) {
 }
 
 TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
-    put_current_save("chapter=3\nstage=3\nhighest_cleared=12\n[hero]\nlevel=10\n");
+    put_save(
+        save_testing::SaveBuilder().frontier(3, 3).set(save_keys::HIGHEST_CLEARED, 12).set(save_keys::HERO_LEVEL, 10));
     ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
     hero->_pending_kills = 3;
     hero->_pending_enemy_kills["slime"] = 3;

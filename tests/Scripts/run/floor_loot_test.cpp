@@ -180,7 +180,7 @@ TEST_F(ProgressionTest, HitFeedbackGruntsAtMostEverySixTenthsAndFlashesUnlessMot
     hero->_damage_feedback();
     EXPECT_FLOAT_EQ(flash->get_color().a, 0.12F);
 
-    put_current_save("chapter=1\nstage=1\n[settings]\nreduced_motion=true\n");
+    put_save(save_testing::SaveBuilder().frontier(1).set(save_keys::REDUCED_MOTION, true));
     flash->set_color(engine::Color(1, 0, 0, 0));
     clock.advance_usec(1'000'000);
     hero->_damage_feedback();

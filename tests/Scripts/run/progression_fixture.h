@@ -52,7 +52,7 @@ public:
 class ProgressionTest : public progress_testing::SaveTest {
 protected:
     ProgressionTest() {
-        put_current_save("chapter=1\nstage=1\n");
+        put_save(save_testing::SaveBuilder().frontier(1));
         auto root = std::make_unique<engine::Node2D>("Node2D");
         hero = root->add_child(std::make_unique<ProgressionHero>());
         scene = tree.get_root()->add_child(std::move(root));

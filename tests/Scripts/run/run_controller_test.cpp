@@ -66,7 +66,7 @@ TEST_F(RunTest, ARetryReplaysTheSeedAndAnotherStageDrawsANewOne) {
     start_attempt();
     EXPECT_EQ(hero->seed_key(), key);
     EXPECT_EQ(procedural_island_generator::seed_for_run(key), seed);
-    put_current_save("chapter=1\nstage=4\nhighest_cleared=3\n");
+    put_save(save_testing::SaveBuilder().frontier(1, 4).set(save_keys::HIGHEST_CLEARED, 3));
     EXPECT_EQ(start_attempt().seed_key(), "stage-1-4");
     procedural_island_generator::seed_for_run("stage-1-4");
     EXPECT_NE(procedural_island_generator::seed_for_run(key), seed) << "the old key's seed is forgotten";
@@ -220,6 +220,19 @@ TEST_F(RunTest, TheStartingOfferAndItsRerolls) {
     EXPECT_EQ(hero->_weapons, std::vector<std::string>{offer[1]});
     EXPECT_EQ(hero->_weapon_levels[offer[1]], 1);
     EXPECT_FALSE(tree.is_paused());
+}
+
+TEST_F(RunTest, ARerollOfTheStartingOfferSpendsOneCubeAndShowsWhatIsLeft) {
+    put_save(save_testing::SaveBuilder().frontier(1, 3).set(save_keys::HIGHEST_CLEARED, 2).set(save_keys::ROLLS, 2));
+    start_attempt();
+    StartingWeaponPopup* popup = hero->_starting_weapon_popup.get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 2 LEFT");
+    hero->_reroll_starting_weapons();
+    EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 1 LEFT");
+    EXPECT_EQ(stored().get_value("dice", "rolls"), engine::Variant(1));
+    EXPECT_EQ(popup->card_ids().size(), 3U);
+    EXPECT_TRUE(hero->_stage_start_pending);
 }
 
 TEST(StartingWeapons, ARerollWithFourOrMoreWeaponsNeverRepeatsTheSet) {

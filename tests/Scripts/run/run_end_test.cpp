@@ -73,7 +73,7 @@ TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        put_current_save("chapter=1\nstage=1\n");
+        put_save(save_testing::SaveBuilder().frontier(1));
         play(1, 1);
         hero->_round_finished = false;
         hero->_victory_claimed = false;
@@ -283,14 +283,17 @@ TEST_F(StageRewardsTest, RevealThenSummaryThenTotalsThenTheNextStage) {
 }
 
 TEST_F(StageRewardsTest, NothingToShowGoesOnAtOnce) {
-    put_current_save("chapter=1\nstage=2\n");
+    put_save(save_testing::SaveBuilder().frontier(1, 2));
     hero->_present_rewards_then(next);
     EXPECT_EQ(nexts, 1);
     EXPECT_EQ(holder(), nullptr);
 }
 
 TEST_F(StageRewardsTest, TheSkillPromptAsksOnlyWithFreePointsAndUseNowOpensTheSkillsTab) {
-    put_current_save("chapter=1\nstage=2\n[hero]\nlevel=2\n[rewards]\nrun_summary={\"levels\": 0.0}\n");
+    put_save(save_testing::SaveBuilder()
+                 .frontier(1, 2)
+                 .set(save_keys::HERO_LEVEL, 2)
+                 .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"levels", 0.0}}));
     hero->_present_rewards_then(next);
     EXPECT_EQ(nexts, 1) << "no level gained, no prompt";
 
@@ -319,7 +322,8 @@ TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {
 }
 
 TEST_F(StageRewardsTest, AScreenThatKeepsItsEntriesIsNotReopenedAndTheChainGoesOn) {
-    put_current_save("chapter=1\nstage=2\n[rewards]\nmenu=[{\"key\": \"rolls\", \"amount\": 1.0}]\n");
+    put_save(save_testing::SaveBuilder().frontier(1, 2).set(
+        save_keys::LOOT_QUEUE, engine::Array{engine::Dictionary{{"key", "rolls"}, {"amount", 1.0}}}));
     hero->_victory_claimed = false;
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);

@@ -276,7 +276,7 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
 }
 
 TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
-    put_current_save("\n[currency]\ncrystals=150\n");
+    put_save(save_testing::SaveBuilder().set(save_keys::CRYSTALS, 150));
     hero->_time_remaining = 0.0;
     hero->_last_second = 1;
     hero->_offer_extra_time();
@@ -297,7 +297,7 @@ TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
 }
 
 TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
-    put_current_save("\n[currency]\ncrystals=99\n");
+    put_save(save_testing::SaveBuilder().set(save_keys::CRYSTALS, 99));
     hero->_time_remaining = 0.0;
     hero->_offer_extra_time();
     press("BuyExtraTime");
@@ -342,7 +342,7 @@ TEST_F(RunHudTest, TheFloorWipeSpendsNothingWithoutTargetsAndWorksOncePerAttempt
 }
 
 TEST_F(RunHudTest, ACampaignWipeWithoutChargesLeavesTheButtonEnabled) {
-    put_current_save("\n[consumables]\nscreen_kills=0\n");
+    put_save(save_testing::SaveBuilder().set(save_keys::SCREEN_KILLS, 0));
     enemy_at(hero->get_viewport()->get_visible_rect().size / 2.0F);
     hero->_use_screen_kill();
     EXPECT_TRUE(hero->announced("No soul bursts left"));

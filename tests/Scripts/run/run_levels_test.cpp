@@ -191,7 +191,7 @@ TEST_F(ProgressionTest, NewItemTiersAreUniformAndTheMapChestIsMostlyEpic) {
 
 TEST_F(ProgressionTest, ARerollWithOneOptionOffersItAgainAndSpendsTheCube) {
     put_item_icons();
-    put_current_save("chapter=1\nstage=1\n[dice]\nrolls=2\n");
+    put_save(save_testing::SaveBuilder().frontier(1).set(save_keys::ROLLS, 2));
     hold(*hero, "weapon", "wep_01", 3);
     fill_every_slot(*hero);
     hero->_show_level_up_chest();

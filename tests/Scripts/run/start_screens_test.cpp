@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(StoryTest, WordsAppearOnePerFrameAtMostAndRevealShowsTheRest) {
-    put_current_save("chapter=1\nstage=1\n");
+    put_save(save_testing::SaveBuilder().frontier(1));
     StoryDialogue& story = open("one two  three four");
     tree.set_paused(true);  // the run pauses under the story; the reveal goes on
     tree.iterate(1.0);
@@ -60,7 +60,7 @@ TEST_F(StoryTest, WordsAppearOnePerFrameAtMostAndRevealShowsTheRest) {
 }
 
 TEST_F(StoryTest, AFailedCommitKeepsTheStoryWithARetryText) {
-    put_current_save("chapter=1\nstage=1\n");
+    put_save(save_testing::SaveBuilder().frontier(1));
     StoryDialogue& story = open("go");
     story.advance();
     {

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/style_box.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/core/temp_folder.h"
 
 namespace {
@@ -20,10 +21,10 @@ constexpr std::string_view kUnreadable = "[progress\n";
 constexpr std::string_view kStageLine = "Stage progress could not load.";
 
 struct AudioButtonTier : kit_testing::KitFixture {
-    ~AudioButtonTier() { engine::remove_file(engine::user_path("stage_progress.cfg")); }
+    ~AudioButtonTier() { save_testing::remove_save(engine::user_path("stage_progress.cfg")); }
 
     static void put_save(std::string_view text) {
-        engine::testing::put_file(engine::user_path("stage_progress.cfg"), text);
+        save_testing::put_save_text(engine::user_path("stage_progress.cfg"), text);
     }
     // The slot picture the button is styled with; each tier's is built once and shared.
     static const engine::Texture* slot_picture(const AudioButton& button) {
@@ -38,7 +39,7 @@ struct AudioButtonTier : kit_testing::KitFixture {
 
 TEST(AudioButtonTier, AnUnreadableSaveIsReportedOnceWhileTheButtonKeepsFollowingTheTier) {
     AudioButtonTier f;
-    AudioButtonTier::put_save("[progress]\nversion=3\nchapter=1\nstage=1\n");
+    save_testing::SaveBuilder().frontier(1).put();
     auto* button = f.screen->add_child<AudioButton>();
     f.frames(2);
     const engine::Texture* first_tier = AudioButtonTier::slot_picture(*button);
@@ -50,7 +51,7 @@ TEST(AudioButtonTier, AnUnreadableSaveIsReportedOnceWhileTheButtonKeepsFollowing
     EXPECT_EQ(AudioButtonTier::stage_lines(log), 1) << "one report, not one a frame";
     EXPECT_EQ(AudioButtonTier::slot_picture(*button), first_tier) << "an unreadable save reads as the first tier";
 
-    AudioButtonTier::put_save("[progress]\nversion=3\nchapter=2\nstage=1\n");
+    save_testing::SaveBuilder().frontier(2).put();
     f.frames(1);
     EXPECT_NE(AudioButtonTier::slot_picture(*button), first_tier) << "the won run's border shows within a frame";
     AudioButtonTier::put_save(kUnreadable);

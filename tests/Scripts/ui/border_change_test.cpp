@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/core/temp_folder.h"
 
 namespace {
@@ -92,8 +93,7 @@ TEST(BorderChange, RefreshesOnceAtThePeakAndRestoresEveryMaterial) {
 
 TEST(BorderChange, WithReducedMotionTheRefreshRunsAtOnce) {
     BorderChangeFixture ui;
-    engine::testing::put_file(ui.user / "stage_progress.cfg",
-                              "[progress]\nversion=3\n[settings]\nreduced_motion=true\n");
+    save_testing::SaveBuilder().set(save_keys::REDUCED_MOTION, true).put(ui.user / "stage_progress.cfg");
     ui.present([&ui] { ++ui.refreshes; });
     EXPECT_TRUE(ui.done);
     EXPECT_EQ(ui.refreshes, 1);

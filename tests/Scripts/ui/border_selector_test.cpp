@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/core/temp_folder.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct SelectorFixture : kit_testing::KitFixture {
     SelectorFixture() {
         engine::set_user_dir(user.path());
         // Run 2 reached: the Iron border is earned.
-        engine::testing::put_file(user / "stage_progress.cfg", "[progress]\nversion=3\nchapter=2\nstage=1\n");
+        save_testing::SaveBuilder().frontier(2).put(user / "stage_progress.cfg");
         theme = static_cast<UITheme*>(engine::services::add(tree, "UITheme", std::make_unique<UITheme>()));
     }
     ~SelectorFixture() {

@@ -20,6 +20,7 @@
 #include "engine/ui/dialogs.h"
 #include "engine/video/fake_video_stream.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 #include "tests/engine/core/temp_folder.h"
 
 namespace {
@@ -138,7 +139,7 @@ struct TransitionFixture : KitFixture {
         return dynamic_cast<engine::AcceptDialog*>(tree.get_root()->find_child("SceneTransitionFailure"));
     }
     std::string scene_name() const { return tree.get_current_scene() ? tree.get_current_scene()->get_name() : ""; }
-    void put_save(const std::string& text) const { engine::testing::put_file(user / "stage_progress.cfg", text); }
+    void put_save(const std::string& text) const { save_testing::put_save_text(user / "stage_progress.cfg", text); }
 
     std::vector<std::shared_ptr<std::optional<Error>>> results;
 };
@@ -311,7 +312,7 @@ struct JourneyFixture : TransitionFixture {
     engine::Dictionary map{{"zone", 1}};
 
     JourneyFixture() {
-        put_save("[progress]\nversion=3\nchapter=1\nstage=2\n");
+        save_testing::SaveBuilder().frontier(1, 2).put(user / "stage_progress.cfg");
         transition->set_overlay_factory([] { return std::make_unique<InstantJourney>(); });
         transition->set_map_builder([this](int zone, int64_t seed) {
             ++builds;
@@ -410,7 +411,10 @@ TEST(StageJourney, AJourneyHomeUnpausesAndAnAlreadyShownOneIsAPlainChange) {
     EXPECT_FALSE(ui.tree.is_paused());
     EXPECT_EQ(ui.scene_name(), "Hub");
 
-    ui.put_save("[progress]\nversion=3\nchapter=1\nstage=2\n[story]\ntransition_stages=[\"1_2\"]\n");
+    save_testing::SaveBuilder()
+        .frontier(1, 2)
+        .set("story", "transition_stages", engine::Array{"1_2"})
+        .put(ui.user / "stage_progress.cfg");
     ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
     ui.frame();
     EXPECT_EQ(ui.transition->journey(), nullptr);

@@ -13,6 +13,7 @@
 #include "engine/ui/line_edit.h"
 #include "engine/ui/panel.h"
 #include "kit_fixture.h"
+#include "tests/Scripts/support/save_builder.h"
 
 namespace {
 
@@ -125,10 +126,9 @@ TEST(TouchScroll, AFocusedFieldStaysTwelvePixelsAboveTheKeyboard) {
 // A save with the settings' reduced motion on, for the length of a test.
 struct ReducedMotion {
     ReducedMotion() {
-        engine::testing::put_file(engine::user_dir() + "/stage_progress.cfg",
-                                  "[progress]\nversion=3\n[settings]\nreduced_motion=true\n");
+        save_testing::SaveBuilder().set(save_keys::REDUCED_MOTION, true).put();
     }
-    ~ReducedMotion() { std::filesystem::remove(engine::user_dir() + "/stage_progress.cfg"); }
+    ~ReducedMotion() { save_testing::remove_save(engine::user_path("stage_progress.cfg")); }
 };
 
 TEST(PopupMotion, FadesAndGrowsInUnlessMotionIsReduced) {
