@@ -89,7 +89,7 @@ public:
 private:
     friend class Camera2D;
     friend class CanvasItem;
-    class Registry;
+    friend class SceneTree;
 
     explicit Viewport(SceneTree& tree);
 

@@ -100,6 +100,25 @@ public:
     // A tween owned by the tree rather than a node (tween.h).
     std::shared_ptr<Tween> create_tween();
 
+    // The tree's own service of type T (its viewport, physics world, GUI routing), made by `T(SceneTree&)` on first
+    // use. Services go with the tree, after its nodes and in the reverse order of making, while the tree and its
+    // signals still exist; a T that keeps its constructor private befriends SceneTree.
+    template <typename T>
+    T& service() {
+        if (T* found = find_service<T>()) return *found;
+        T* made = new T(*this);
+        services_.push_back({&service_tag<T>, ServiceHolder(made, [](void* held) { delete static_cast<T*>(held); })});
+        return *made;
+    }
+    // The service of type T if it was made already, else null.
+    template <typename T>
+    T* find_service() const {
+        for (const Service& held : services_) {
+            if (held.tag == &service_tag<T>) return static_cast<T*>(held.instance.get());
+        }
+        return nullptr;
+    }
+
     // The renderer draws in stage 6; without one the frame still counts as drawn.
     void set_draw_stage(std::function<void()> draw) { draw_stage_ = std::move(draw); }
 
@@ -117,6 +136,15 @@ public:
 
 private:
     friend class Node;
+
+    // One address per service type.
+    template <typename T>
+    static constexpr char service_tag = 0;
+    using ServiceHolder = std::unique_ptr<void, void (*)(void*)>;
+    struct Service {
+        const char* tag;
+        ServiceHolder instance;
+    };
 
     struct DeferredCall {
         ObjectId target;  // 0: none
@@ -207,6 +235,7 @@ private:
     const std::vector<StepEntry>* walked_ = nullptr;
     std::vector<StepEntry> walked_aside_;
 
+    std::vector<Service> services_;
     std::function<void(InputEvent&)> gui_input_handler_;
     std::function<void()> draw_stage_;
     bool auto_accept_quit_ = true;

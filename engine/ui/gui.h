@@ -102,7 +102,7 @@ public:
 private:
     friend class Control;
     friend class Container;
-    class Registry;
+    friend class SceneTree;
     struct Popup {
         Weak<Control> control;
         bool exclusive = false;
@@ -111,7 +111,7 @@ private:
     };
 
     explicit Gui(SceneTree& tree);
-    static const std::shared_ptr<Registry>& registry();
+    static std::vector<Gui*>& live();
     static void settle_all();
 
     void route(InputEvent& event);
