@@ -141,11 +141,6 @@ void CanvasItem::set_item_shader_parameter(const std::string& name, const Varian
     item_parameters_[name] = value.is_int() ? Variant(value.as_real()) : value;
 }
 
-Variant CanvasItem::get_item_shader_parameter(const std::string& name) const {
-    const auto found = item_parameters_.find(name);
-    return found != item_parameters_.end() ? found->second : Variant();
-}
-
 Transform2D CanvasItem::compute_global_transform() const {
     const CanvasItem* parent = get_parent_item();
     const Transform2D global = parent ? parent->get_global_transform() * get_transform() : get_transform();

@@ -46,8 +46,6 @@ void Node2D::set_rotation(float radians) {
 
 void Node2D::set_rotation_degrees(float degrees) { set_rotation(static_cast<float>(deg_to_rad(degrees))); }
 
-float Node2D::get_rotation_degrees() const { return static_cast<float>(rad_to_deg(rotation_)); }
-
 void Node2D::set_scale(Vector2 scale) {
     before_move();
     scale_ = scale;

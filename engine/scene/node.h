@@ -145,7 +145,6 @@ public:
     void add_to_group(const std::string& group);
     void remove_from_group(std::string_view group);
     bool is_in_group(std::string_view group) const;
-    const std::vector<std::string>& get_groups() const { return groups_; }
 
     // Processing switches (all on by default) and per-step priorities (lower first, then tree order).
     void set_process(bool enabled);
@@ -154,7 +153,6 @@ public:
     bool is_physics_processing() const { return physics_process_enabled_; }
     // Both input stages: `_input` and `_unhandled_input`.
     void set_process_input(bool enabled);
-    bool is_processing_input() const { return input_enabled_; }
     void set_process_priority(int priority);
     int get_process_priority() const { return process_priority_; }
     void set_physics_process_priority(int priority);

@@ -89,7 +89,6 @@ public:
     // (the default); with it off, the game decides by calling quit itself.
     void notify_app_event(AppEvent event);
     void set_auto_accept_quit(bool accept) { auto_accept_quit_ = accept; }
-    bool is_auto_accept_quit() const { return auto_accept_quit_; }
 
     void quit(int exit_code = 0);
     bool should_quit() const { return quit_requested_; }

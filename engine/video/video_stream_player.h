@@ -55,8 +55,6 @@ public:
 
     // Seconds into the stream; 0 until the first frame shows and after stop().
     double get_stream_position() const { return showing_ ? position_ : 0.0; }
-    // 0 without a stream.
-    double get_stream_length() const { return stream_ ? stream_->get_length() : 0.0; }
 
     void set_loop(bool loop) { loop_ = loop; }
     bool has_loop() const { return loop_; }
