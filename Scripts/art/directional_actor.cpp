@@ -5,7 +5,7 @@
 
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/progress/equipment_progress.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 
 namespace directional_actor {

@@ -11,9 +11,9 @@
 #include "Scripts/maps/outdoor/snow_map_generator.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/camera_2d.h"
 #include "engine/input/input.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/camera_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/geometry.h"
-#include "engine/render/canvas_item.h"
 #include "engine/scene/signal.h"
 #include "engine/ui/style_box.h"
 

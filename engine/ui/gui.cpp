@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/platform/virtual_keyboard.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"

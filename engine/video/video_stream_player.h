@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/signal.h"
 #include "engine/video/video_stream.h"

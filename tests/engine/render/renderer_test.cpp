@@ -1,6 +1,6 @@
 // Batching, redraws, texture and program lifetimes on the backend, clipping and offscreen drawing.
 
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/shader_material.h"
 #include "tests/engine/render/render_fixture.h"
 

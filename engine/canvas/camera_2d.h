@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 

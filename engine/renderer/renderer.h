@@ -11,10 +11,10 @@
 #include <unordered_map>
 
 #include "engine/core/geometry.h"
-#include "engine/render/batcher.h"
-#include "engine/render/canvas_frame.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering_backend.h"
+#include "engine/renderer/batcher.h"
+#include "engine/renderer/canvas_frame.h"
 #include "engine/scene/signal.h"
 
 namespace engine {

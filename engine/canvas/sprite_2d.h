@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/sprite_placement.h"
+#include "engine/canvas/sprite_placement.h"
 
 namespace engine {
 

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/core/rng.h"
 #include "engine/render/gradient.h"
-#include "engine/render/node_2d.h"
 #include "engine/scene/signal.h"
 
 namespace engine {

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 #include <cmath>
 
+#include "engine/canvas/viewport.h"
 #include "engine/core/math.h"
-#include "engine/render/viewport.h"
 
 namespace engine {
 namespace {

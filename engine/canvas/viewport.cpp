@@ -1,9 +1,9 @@
-#include "engine/render/viewport.h"
+#include "engine/canvas/viewport.h"
 
 #include <algorithm>
 
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_item.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 
