@@ -2,11 +2,11 @@
 
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/pixel_status_label.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/shape_2d.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/ui/control.h"
 

@@ -9,12 +9,12 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/render/camera_2d.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/stretch.h"
 #include "engine/render/texture.h"
+#include "engine/renderer/renderer.h"
 #include "tests/engine/physics/crowd_scene.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/stretch.h"
 #include "engine/render/texture.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

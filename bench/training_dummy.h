@@ -5,7 +5,7 @@
 
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/run/node_2d.h"
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 class TrainingDummy : public engine::Node2D, public CombatTarget {
 public:

@@ -11,10 +11,10 @@
 
 #include "Scripts/field/combat_navigation.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/files.h"
 #include "engine/input/input_events.h"
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "fuzz/require.h"
 

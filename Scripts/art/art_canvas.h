@@ -5,8 +5,8 @@
 #include <memory>
 #include <span>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/geometry.h"
-#include "engine/render/canvas_item.h"
 #include "engine/render/transform_2d.h"
 
 namespace art_canvas {

@@ -5,7 +5,7 @@
 
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/progress/saved_settings.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 
 namespace directional_actor {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "Scripts/art/art_canvas.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
 #include "engine/render/image.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/texture.h"
 
 namespace weapon_visuals {

@@ -6,7 +6,7 @@
 
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/ui/pixel_shapes.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"

@@ -3,7 +3,7 @@
 // drawn width, under the lowest drawn row (12 px below it and fainter for flying actors). Eight-facing hero art is
 // sized from its body bounds over every facing and pose instead, under the art's feet point.
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 class AnimatedSprite2D;

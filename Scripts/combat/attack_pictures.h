@@ -2,7 +2,7 @@
 // The dust puff and ground impact pictures that the boss attacks and mob lunges draw, loaded once for the process.
 // A missing picture draws nothing.
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 
 namespace attack_pictures {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 class Enemy;
 class HeroNode;

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/core/variant.h"
-#include "engine/render/node_2d.h"
 #include "engine/scene/object.h"
 
 class CombatTarget {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 class CombatText : public engine::Node2D {
 public:

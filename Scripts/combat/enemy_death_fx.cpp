@@ -5,12 +5,12 @@
 #include <numbers>
 
 #include "Scripts/combat/enemy.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/texture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 class AnimatedSprite2D;

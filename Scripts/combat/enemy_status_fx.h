@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 class ShaderMaterial;

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "Scripts/ui/pixel_shapes.h"
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/texture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 class Sprite2D;

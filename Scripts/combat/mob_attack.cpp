@@ -12,10 +12,10 @@
 #include "Scripts/combat/enemy_status_fx.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/rng.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 class Enemy;
 class HeroNode;

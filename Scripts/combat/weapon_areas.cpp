@@ -7,10 +7,10 @@
 
 #include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/resource_cache.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
-#include "engine/render/sprite_2d.h"
 
 namespace {
 

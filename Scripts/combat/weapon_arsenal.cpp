@@ -9,13 +9,13 @@
 
 #include "Scripts/combat/weapon_projectile.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
-#include "engine/render/sprite_2d.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

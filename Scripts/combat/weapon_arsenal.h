@@ -16,8 +16,8 @@
 
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/weapon_mode.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
 

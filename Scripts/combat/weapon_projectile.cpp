@@ -9,11 +9,11 @@
 #include <set>
 
 #include "Scripts/ui/pixel_shapes.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/physics/physics_world_2d.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 

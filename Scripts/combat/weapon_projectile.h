@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/render/sprite_frames.h"
 
 namespace engine {

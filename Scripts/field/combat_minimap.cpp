@@ -7,11 +7,11 @@
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
-#include "engine/render/camera_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
-#include "engine/render/viewport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/ui/panel.h"
 
 namespace exit_markers {

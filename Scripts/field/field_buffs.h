@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "Scripts/combat/combat_target.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/texture.h"
 
 class HeroNode;

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/variant.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/variant.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"

@@ -7,11 +7,11 @@
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/texture.h"
 #include "engine/ui/panel.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "Scripts/ui/inventory_pixel_font.h"
-#include "engine/text/bitmap_font.h"
-#include "engine/render/viewport.h"
+#include "engine/canvas/viewport.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/bitmap_font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/simple_containers.h"
 #include "engine/ui/style_box.h"

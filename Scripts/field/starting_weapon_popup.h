@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/variant.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"
 

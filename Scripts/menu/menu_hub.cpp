@@ -119,20 +119,10 @@ void MenuHub::_ready() {
 }
 
 void MenuHub::defer(void (MenuHub::*step)()) {
-    engine::SceneTree* tree = get_tree();
-    if (!tree) return;
-    const engine::Weak<MenuHub> weak = this;
-    tree->call_deferred(this, [weak, step] {
-        if (MenuHub* hub = weak.get()) (hub->*step)();
-    });
+    defer_while_alive([this, step] { (this->*step)(); });
 }
 
-void MenuHub::discard(engine::Node& child) {
-    engine::Node* parent = child.get_parent();
-    if (!parent) return;
-    std::shared_ptr<engine::Node> leaving(parent->remove_child(&child));
-    if (engine::SceneTree* tree = engine::SceneTree::current()) tree->call_deferred(nullptr, [leaving] {});
-}
+void MenuHub::discard(engine::Node& child) { child.detach_and_free(); }
 
 void MenuHub::reveal_requested() { defer(&MenuHub::_show_rewards); }
 

@@ -75,20 +75,7 @@ bool has_reward_screen(const engine::Control& parent) {
 
 // The next step runs once the screen that finished is gone, and not at all once the parent is.
 void next_idle(engine::Control& parent, void (*step)(engine::Control&)) {
-    engine::SceneTree* tree = parent.get_tree();
-    if (!tree) return;
-    const engine::Weak<engine::Control> weak = &parent;
-    tree->call_deferred(&parent, [weak, step] {
-        if (engine::Control* target = weak.get()) step(*target);
-    });
-}
-
-// Out of its parent at once, so the next check sees no screen; the node itself goes once this stage is over.
-void take_out(engine::Node& node) {
-    engine::Node* parent = node.get_parent();
-    if (!parent) return;
-    std::shared_ptr<engine::Node> leaving(parent->remove_child(&node));
-    if (engine::SceneTree* tree = engine::SceneTree::current()) tree->call_deferred(nullptr, [leaving] {});
+    parent.defer_while_alive([&parent, step] { step(parent); });
 }
 
 }  // namespace
@@ -127,7 +114,7 @@ void RewardMenu::show_all_pending(engine::Control& parent) {
             // A reveal that stopped on an entry it could not take would open again on the same entry: the chain
             // goes on to the loot instead, and the entry waits for the next chain.
             const bool stopped = weak.get() && weak.get()->stopped_early();
-            if (RewardReveal* shown = weak.get(); shown && shown->get_parent() == &parent) take_out(*shown);
+            if (RewardReveal* shown = weak.get(); shown && shown->get_parent() == &parent) shown->detach_and_free();
             next_idle(parent, stopped ? &RewardMenu::show_pending : &RewardMenu::show_all_pending);
         },
         engine::ConnectFlags::OneShot);
@@ -205,8 +192,7 @@ void RewardMenu::failed_again() {
     if (++failures_ < RETRIES_BEFORE_EXIT) return;
     // A save that keeps failing must not hold the player: the panel leaves, its entries stay in the queue.
     left_unsaved_ = true;
-    queue_free();
-    take_out(*this);
+    detach_and_free();
     finished.emit();
 }
 
@@ -229,7 +215,6 @@ void RewardMenu::dismiss() {
         return;
     }
     continue_->set_disabled(true);
-    queue_free();
-    take_out(*this);
+    detach_and_free();
     finished.emit();
 }

@@ -54,13 +54,8 @@ engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine
 }  // namespace
 
 void HeroNode::_remove_overlay(engine::Node* overlay) {
-    if (overlay == nullptr) return;
-    engine::Node* parent = overlay->get_parent();
-    if (parent == nullptr) return;
-    engine::SceneTree* tree = overlay->get_tree() ? overlay->get_tree() : engine::SceneTree::current();
-    // The overlay may be emitting the signal that brought us here: it goes once this stage of the frame is over.
-    std::shared_ptr<engine::Node> leaving(parent->remove_child(overlay));
-    if (tree != nullptr) tree->call_deferred(nullptr, [leaving] {});
+    // The overlay may be emitting the signal that brought us here.
+    if (overlay != nullptr) overlay->detach_and_free();
 }
 
 void HeroNode::_finish_run(bool stage_won, const std::string& reason) {

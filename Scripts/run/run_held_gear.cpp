@@ -11,8 +11,8 @@
 #include "Scripts/progress/saved_settings.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud_layout.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/scene/tween.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
-#include "Scripts/art/menu_frames.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/field_buff_timer_row.h"
@@ -19,11 +19,11 @@
 #include "Scripts/ui/pixel_shapes.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "Scripts/ui/ui_theme.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/viewport.h"
 #include "engine/render/font.h"
-#include "engine/text/bitmap_font.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/bitmap_font.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

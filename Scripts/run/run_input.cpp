@@ -12,9 +12,9 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/save_values.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/input/input_events.h"
 #include "engine/input/keys.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 
 // The stick's layer joins the scene at the end of the set-up frame, with the hint unless the player has moved once

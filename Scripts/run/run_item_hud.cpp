@@ -6,7 +6,7 @@
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/sprite_button_factory.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

@@ -10,7 +10,7 @@
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/scene_transition.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
 #include "engine/scene/task.h"

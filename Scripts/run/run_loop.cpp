@@ -12,9 +12,9 @@
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/camera_2d.h"
 #include "engine/input/input.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/camera_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

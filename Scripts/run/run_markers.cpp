@@ -10,10 +10,10 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud_layout.h"
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_layer.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/tween.h"
 #include "engine/ui/texture_rect.h"
 

@@ -14,7 +14,7 @@
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/ui_theme.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"

@@ -25,13 +25,13 @@
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
 #include "Scripts/ui/audio_manager.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
-#include "engine/render/viewport.h"
+#include "engine/canvas/viewport.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_ogg_vorbis.h"
 #include "engine/audio/audio_stream_player.h"
+#include "engine/canvas/canvas_item.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/config_file.h"
 #include "engine/core/file_caps.h"
@@ -17,8 +19,6 @@
 #include "engine/core/log.h"
 #include "engine/core/os.h"
 #include "engine/core/rng.h"
-#include "engine/render/canvas_item.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 

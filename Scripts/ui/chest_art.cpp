@@ -5,9 +5,9 @@
 #include <numbers>
 #include <string>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"

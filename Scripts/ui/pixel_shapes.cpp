@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 
 namespace pixel_shapes {
 

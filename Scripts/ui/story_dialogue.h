@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/object.h"
 #include "engine/scene/signal.h"
 

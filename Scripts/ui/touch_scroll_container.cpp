@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/viewport.h"
 #include "engine/platform/virtual_keyboard.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/line_edit.h"

@@ -33,7 +33,6 @@ public:
     // Read when a playback starts: a change reaches the next play, not the voices already playing. A sound track
     // never loops.
     void set_loop(bool loop) { loop_ = loop; }
-    bool is_loop() const { return loop_; }
 
     std::unique_ptr<AudioPlayback> instantiate_playback(double from_seconds) const override;
     int mix_rate() const override { return mix_rate_; }

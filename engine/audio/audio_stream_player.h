@@ -36,7 +36,6 @@ public:
     float get_volume_db() const { return volume_db_; }
     // Which voices win when the mixer runs out of them (see AudioMixer); reaches the next play.
     void set_voice_priority(int priority) { voice_priority_ = priority; }
-    int get_voice_priority() const { return voice_priority_; }
     // Positive and finite; other values are refused with an error.
     void set_pitch_scale(float pitch_scale);
     float get_pitch_scale() const { return pitch_scale_; }
@@ -45,7 +44,6 @@ public:
     int get_max_polyphony() const { return max_polyphony_; }
     // Plays from the start whenever it enters the tree.
     void set_autoplay(bool autoplay) { autoplay_ = autoplay; }
-    bool is_autoplay_enabled() const { return autoplay_; }
 
     // From `from_position` seconds into the stream. Logs an error and plays nothing without a stream, outside
     // the tree, or without an audio server.

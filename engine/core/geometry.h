@@ -51,7 +51,6 @@ struct Vector2 {
     float distance_to(Vector2 o) const { return (o - *this).length(); }
     constexpr float distance_squared_to(Vector2 o) const { return (o - *this).length_squared(); }
     float angle() const { return std::atan2(y, x); }
-    float angle_to_point(Vector2 to) const { return (to - *this).angle(); }
     static Vector2 from_angle(float radians) { return {std::cos(radians), std::sin(radians)}; }
     Vector2 rotated(float radians) const {
         const float c = std::cos(radians);

@@ -94,18 +94,6 @@ void Input::record(const InputEvent& event) {
     }
 }
 
-void Input::add_action(const std::string& action) { actions_.try_emplace(action); }
-
-void Input::erase_action(std::string_view action) {
-    const auto found = actions_.find(action);
-    if (found != actions_.end()) actions_.erase(found);
-}
-
-void Input::action_add_key(const std::string& action, Key key) {
-    std::vector<Key>& keys = actions_[action];
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
-}
-
 bool Input::is_action(const InputEvent& event, std::string_view action) const {
     const auto* key = dynamic_cast<const InputEventKey*>(&event);
     const auto found = actions_.find(action);

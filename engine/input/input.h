@@ -55,11 +55,7 @@ public:
     void set_emulate_mouse_from_touch(bool emulate) { emulate_mouse_ = emulate; }
     bool is_emulating_mouse_from_touch() const { return emulate_mouse_; }
 
-    // Actions. Binding a key to an unknown action makes the action.
-    void add_action(const std::string& action);
-    void erase_action(std::string_view action);
-    bool has_action(std::string_view action) const { return actions_.contains(action); }
-    void action_add_key(const std::string& action, Key key);
+    // Actions (the built-in cancel action: Escape and Back).
     // A key event of a key bound to the action (pressed or not, echo or not).
     bool is_action(const InputEvent& event, std::string_view action) const;
     // Pressed now and, unless allowed, not an echo.

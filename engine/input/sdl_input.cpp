@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/canvas/viewport.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {

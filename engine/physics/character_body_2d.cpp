@@ -1,9 +1,9 @@
 #include "engine/physics/character_body_2d.h"
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/physics/physics_world_2d.h"
-#include "engine/render/canvas_item.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/physics/shape_2d.h"
-#include "engine/render/node_2d.h"
 
 namespace engine {
 

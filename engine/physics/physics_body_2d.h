@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/physics/rounded_box.h"
 #include "engine/physics/shape_2d.h"
-#include "engine/render/node_2d.h"
 #include "engine/scene/object.h"
 
 namespace engine {

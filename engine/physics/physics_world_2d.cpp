@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <memory>
-#include <unordered_map>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
@@ -46,34 +44,7 @@ Rect2 swept_area(const Rect2& bounds, Vector2 motion) {
 
 }  // namespace
 
-// Worlds by the id of their tree's root; one goes when its root is destroyed (in the tree's destructor, after the
-// bodies have left, while the tree and its signals still exist).
-class PhysicsWorld2D::Registry final : public ObjectWatcher {
-public:
-    std::unordered_map<ObjectId, std::unique_ptr<PhysicsWorld2D>> worlds;
-
-    void watched_object_destroyed(ObjectId id, uint64_t /*token*/) override {
-        const auto found = worlds.find(id);
-        if (found == worlds.end()) {
-            return;
-        }
-        const std::unique_ptr<PhysicsWorld2D> gone = std::move(found->second);
-        worlds.erase(found);
-    }
-};
-
-PhysicsWorld2D& PhysicsWorld2D::of(SceneTree& tree) {
-    static const auto registry = std::make_shared<Registry>();
-    Node* root = tree.get_root();
-    const auto found = registry->worlds.find(root->instance_id());
-    if (found != registry->worlds.end()) {
-        return *found->second;
-    }
-    auto* world = new PhysicsWorld2D(tree);
-    registry->worlds.emplace(root->instance_id(), std::unique_ptr<PhysicsWorld2D>(world));
-    root->add_watcher(registry, 0);
-    return *world;
-}
+PhysicsWorld2D& PhysicsWorld2D::of(SceneTree& tree) { return tree.service<PhysicsWorld2D>(); }
 
 PhysicsWorld2D* PhysicsWorld2D::of(const Node& node) {
     SceneTree* tree = node.get_tree();

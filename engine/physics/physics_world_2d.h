@@ -57,7 +57,7 @@ public:
 private:
     friend class PhysicsBody2D;
     friend class CharacterBody2D;
-    class Registry;
+    friend class SceneTree;
 
     struct Entry {
         PhysicsBody2D* body = nullptr;  // null: a free slot

@@ -26,12 +26,6 @@ Gradient::Gradient(std::vector<GradientStop> stops) : stops_(std::move(stops)) {
                      [](const GradientStop& a, const GradientStop& b) { return a.offset < b.offset; });
 }
 
-void Gradient::add_stop(float offset, Color color) {
-    const auto after = std::upper_bound(stops_.begin(), stops_.end(), offset,
-                                        [](float o, const GradientStop& stop) { return o < stop.offset; });
-    stops_.insert(after, {offset, color});
-}
-
 Color Gradient::sample(float offset) const {
     if (stops_.empty()) {
         return {1, 1, 1, 1};

@@ -25,8 +25,6 @@ public:
     Gradient(std::initializer_list<GradientStop> stops) : Gradient(std::vector<GradientStop>(stops)) {}
     explicit Gradient(std::vector<GradientStop> stops);
 
-    void add_stop(float offset, Color color);
-    const std::vector<GradientStop>& get_stops() const { return stops_; }
 
     // Linear between the neighbouring stops; the first stop's colour before it and the last one's after it; at an
     // offset shared by several stops, the last of them. Opaque white when there are no stops.
@@ -50,11 +48,8 @@ public:
     // Refused (error) for a side outside 1 .. Image::MAX_SIDE.
     void set_size(Vector2i size);
     void set_gradient(Gradient gradient);
-    const Gradient& get_gradient() const { return gradient_; }
     void set_fill_from(Vector2 from);
-    Vector2 get_fill_from() const { return fill_from_; }
     void set_fill_to(Vector2 to);
-    Vector2 get_fill_to() const { return fill_to_; }
 
     Vector2i get_size() const override { return size_; }
     std::shared_ptr<Image> get_image() const override { return picture().duplicate(); }

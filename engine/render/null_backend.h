@@ -28,8 +28,7 @@ public:
     int frames_drawn() const { return frames_drawn_; }
     int offscreen_frames_drawn() const { return offscreen_frames_drawn_; }
 
-    // The last draw list submitted (any target), copied, and its batch count.
-    const DrawList& last_draw_list() const { return last_list_; }
+    // The batch count of the last draw list submitted (any target).
     size_t last_batch_count() const { return last_list_.batches.size(); }
     // The last frame, one line per batch in draw order, for example
     //   "0: tex 0 nearest off mix default tris 2 items Floor,Hero"

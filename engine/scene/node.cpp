@@ -293,16 +293,34 @@ void Node::free_children_except(const Node* keep) {
         if (child == keep || child->parent_ != this) {
             continue;
         }
-        std::unique_ptr<Node> owned = remove_child(child);
-        if (!owned) {
-            continue;
+        if (std::unique_ptr<Node> owned = remove_child(child)) {
+            free_detached(std::move(owned), tree_ ? tree_ : SceneTree::current());
         }
-        owned->queued_for_deletion_ = true;
-        if (SceneTree* tree = tree_ ? tree_ : SceneTree::current()) {
-            tree->free_at_end_of_frame(std::move(owned));
-        } else {
-            destroy(std::move(owned));  // no frame will end: nothing else could free them
-        }
+    }
+}
+
+void Node::detach_and_free() {
+    if (!parent_) {
+        return;
+    }
+    SceneTree* tree = tree_ ? tree_ : SceneTree::current();
+    if (std::unique_ptr<Node> owned = parent_->remove_child(this)) {
+        free_detached(std::move(owned), tree);
+    }
+}
+
+void Node::free_detached(std::unique_ptr<Node> owned, SceneTree* tree) {
+    owned->queued_for_deletion_ = true;
+    if (tree) {
+        tree->free_at_end_of_frame(std::move(owned));
+    } else {
+        destroy(std::move(owned));  // no frame will end: nothing else could free it
+    }
+}
+
+void Node::defer_while_alive(std::function<void()> call) {
+    if (tree_) {
+        tree_->call_deferred(this, std::move(call));
     }
 }
 

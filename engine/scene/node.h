@@ -95,6 +95,9 @@ public:
     // Every child but `keep` is detached now and freed at the end of the frame (of this node's tree, else the
     // running one; at once when no tree runs).
     void free_children_except(const Node* keep);
+    // Leaves its parent (and the tree) now, so that what runs next no longer finds it, and is freed at the end of
+    // the frame like `queue_free`: safe from inside its own callbacks and emissions. Nothing without a parent.
+    void detach_and_free();
 
     Node* get_parent() const { return parent_; }
     int get_child_count() const { return static_cast<int>(children_.size()); }
@@ -135,11 +138,13 @@ public:
     void queue_free();
     bool is_queued_for_deletion() const { return queued_for_deletion_; }
 
+    // Runs `call` in the deferred stage of this node's tree unless the node is freed first; nothing outside a tree.
+    void defer_while_alive(std::function<void()> call);
+
     // Groups. Membership is kept outside the tree too; the tree answers members in tree order.
     void add_to_group(const std::string& group);
     void remove_from_group(std::string_view group);
     bool is_in_group(std::string_view group) const;
-    const std::vector<std::string>& get_groups() const { return groups_; }
 
     // Processing switches (all on by default) and per-step priorities (lower first, then tree order).
     void set_process(bool enabled);
@@ -148,7 +153,6 @@ public:
     bool is_physics_processing() const { return physics_process_enabled_; }
     // Both input stages: `_input` and `_unhandled_input`.
     void set_process_input(bool enabled);
-    bool is_processing_input() const { return input_enabled_; }
     void set_process_priority(int priority);
     int get_process_priority() const { return process_priority_; }
     void set_physics_process_priority(int priority);
@@ -201,6 +205,8 @@ private:
     friend class SceneTree;
 
     Node* adopt(std::unique_ptr<Node> child);
+    // Frees a node taken out of its parent at the end of `tree`'s frame, at once without a tree.
+    static void free_detached(std::unique_ptr<Node> owned, SceneTree* tree);
     bool adopt_deferred(std::unique_ptr<Node> child);
     Node* resolve_path(std::string_view path) const;
     Node* child_named(std::string_view name) const;

@@ -94,6 +94,11 @@ SceneTree::~SceneTree() {
         root_->propagate_exit();
     }
     Node::destroy(std::move(root_));
+    // A service going may still use the tree, even make another one: that goes too.
+    while (!services_.empty()) {
+        const ServiceHolder gone = std::move(services_.back().instance);
+        services_.pop_back();
+    }
     std::vector<std::unique_ptr<Node>> detached = std::move(detached_to_free_);
     for (std::unique_ptr<Node>& node : detached) {
         Node::destroy(std::move(node));

@@ -89,7 +89,6 @@ public:
     // (the default); with it off, the game decides by calling quit itself.
     void notify_app_event(AppEvent event);
     void set_auto_accept_quit(bool accept) { auto_accept_quit_ = accept; }
-    bool is_auto_accept_quit() const { return auto_accept_quit_; }
 
     void quit(int exit_code = 0);
     bool should_quit() const { return quit_requested_; }
@@ -99,6 +98,25 @@ public:
     std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_always);
     // A tween owned by the tree rather than a node (tween.h).
     std::shared_ptr<Tween> create_tween();
+
+    // The tree's own service of type T (its viewport, physics world, GUI routing), made by `T(SceneTree&)` on first
+    // use. Services go with the tree, after its nodes and in the reverse order of making, while the tree and its
+    // signals still exist; a T that keeps its constructor private befriends SceneTree.
+    template <typename T>
+    T& service() {
+        if (T* found = find_service<T>()) return *found;
+        T* made = new T(*this);
+        services_.push_back({&service_tag<T>, ServiceHolder(made, [](void* held) { delete static_cast<T*>(held); })});
+        return *made;
+    }
+    // The service of type T if it was made already, else null.
+    template <typename T>
+    T* find_service() const {
+        for (const Service& held : services_) {
+            if (held.tag == &service_tag<T>) return static_cast<T*>(held.instance.get());
+        }
+        return nullptr;
+    }
 
     // The renderer draws in stage 6; without one the frame still counts as drawn.
     void set_draw_stage(std::function<void()> draw) { draw_stage_ = std::move(draw); }
@@ -117,6 +135,15 @@ public:
 
 private:
     friend class Node;
+
+    // One address per service type.
+    template <typename T>
+    static constexpr char service_tag = 0;
+    using ServiceHolder = std::unique_ptr<void, void (*)(void*)>;
+    struct Service {
+        const char* tag;
+        ServiceHolder instance;
+    };
 
     struct DeferredCall {
         ObjectId target;  // 0: none
@@ -207,6 +234,7 @@ private:
     const std::vector<StepEntry>* walked_ = nullptr;
     std::vector<StepEntry> walked_aside_;
 
+    std::vector<Service> services_;
     std::function<void(InputEvent&)> gui_input_handler_;
     std::function<void()> draw_stage_;
     bool auto_accept_quit_ = true;

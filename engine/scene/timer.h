@@ -25,7 +25,6 @@ public:
     double get_time_left() const { return time_left_; }
     // A non-positive time fires at the next frame step.
     void set_time_left(double seconds);
-    bool is_process_always() const { return process_always_; }
 
     Signal<> timeout;
 
@@ -53,10 +52,8 @@ public:
     void set_wait_time(double seconds);
     double get_wait_time() const { return wait_time_; }
     void set_one_shot(bool one_shot) { one_shot_ = one_shot; }
-    bool is_one_shot() const { return one_shot_; }
     // Starts the timer when it is first ready.
     void set_autostart(bool autostart) { autostart_ = autostart; }
-    bool has_autostart() const { return autostart_; }
 
     // (Re)starts from the full wait; a positive `seconds` becomes the wait time first. A timer outside the tree keeps
     // its time until it enters.

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/geometry.h"
-#include "engine/render/canvas_item.h"
 
 namespace engine {
 

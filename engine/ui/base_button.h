@@ -26,7 +26,6 @@ public:
     void set_disabled(bool disabled);
     bool is_disabled() const { return disabled_; }
     void set_toggle_mode(bool toggle);
-    bool is_toggle_mode() const { return toggle_mode_; }
     // The toggle state; setting it (in toggle mode) emits toggled when it changes.
     void set_pressed(bool pressed);
     // Sets the state quietly: no signal.
@@ -34,7 +33,6 @@ public:
     bool is_pressed() const { return toggle_mode_ ? toggled_on_ : false; }
     // Held down by a pointer now.
     bool is_held() const { return held_; }
-    bool is_hovered() const { return hovered_; }
     DrawMode get_draw_mode() const;
     bool can_take_focus() const override { return !disabled_ && Control::can_take_focus(); }
 

@@ -19,8 +19,6 @@ public:
     BoxContainer(std::string name, bool vertical);
 
     void set_alignment(Alignment alignment);
-    Alignment get_alignment() const { return alignment_; }
-    bool is_vertical() const { return vertical_; }
 
 protected:
     void sort() override;

@@ -30,8 +30,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/geometry.h"
-#include "engine/render/canvas_item.h"
 #include "engine/scene/signal.h"
 #include "engine/ui/style_box.h"
 
@@ -91,9 +91,7 @@ public:
     void set_anchors_and_offsets_preset(LayoutPreset preset, LayoutPresetMode mode = LayoutPresetMode::MinSize,
                                         float margin = 0);
     void set_h_grow_direction(GrowDirection direction);
-    GrowDirection get_h_grow_direction() const { return grow_h_; }
     void set_v_grow_direction(GrowDirection direction);
-    GrowDirection get_v_grow_direction() const { return grow_v_; }
 
     // The rect, relative to the parent (before scale and rotation).
     void set_position(Vector2 position);
@@ -241,7 +239,6 @@ protected:
     void update_rect_from_anchors();
     // A floating control (a popup) is left out of its parent container's layout: it places itself.
     void set_floating(bool floating) { floating_ = floating; }
-    bool is_floating() const { return floating_; }
     static size_t index(Side side) { return static_cast<size_t>(side); }
 
     // Public reads of laid-out state call this first.

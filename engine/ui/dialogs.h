@@ -41,9 +41,7 @@ public:
     const std::string& get_text() const;
     void set_ok_button_text(std::string text);
     void set_exclusive(bool exclusive) { exclusive_ = exclusive; }
-    bool is_exclusive() const { return exclusive_; }
     void set_borderless(bool borderless);
-    bool is_borderless() const { return borderless_; }
 
     Button* get_ok_button() const { return ok_; }
     Label* get_label() const { return text_; }

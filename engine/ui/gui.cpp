@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/platform/virtual_keyboard.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
@@ -18,33 +17,13 @@
 
 namespace engine {
 
-class Gui::Registry final : public ObjectWatcher {
-public:
-    std::unordered_map<ObjectId, std::unique_ptr<Gui>> guis;
-
-    void watched_object_destroyed(ObjectId id, uint64_t /*token*/) override {
-        const auto found = guis.find(id);
-        if (found == guis.end()) return;
-        const std::unique_ptr<Gui> gone = std::move(found->second);
-        guis.erase(found);
-    }
-};
-
-const std::shared_ptr<Gui::Registry>& Gui::registry() {
-    static const auto guis = std::make_shared<Registry>();
+// Every live GUI, for settling layouts across trees.
+std::vector<Gui*>& Gui::live() {
+    static std::vector<Gui*> guis;
     return guis;
 }
 
-Gui& Gui::of(SceneTree& tree) {
-    const std::shared_ptr<Registry>& guis = registry();
-    Node* root = tree.get_root();
-    const auto found = guis->guis.find(root->instance_id());
-    if (found != guis->guis.end()) return *found->second;
-    Gui* gui = new Gui(tree);
-    guis->guis.emplace(root->instance_id(), std::unique_ptr<Gui>(gui));
-    root->add_watcher(guis, 0);
-    return *gui;
-}
+Gui& Gui::of(SceneTree& tree) { return tree.service<Gui>(); }
 
 Gui* Gui::of(const Node& node) {
     SceneTree* tree = node.get_tree();
@@ -52,6 +31,7 @@ Gui* Gui::of(const Node& node) {
 }
 
 Gui::Gui(SceneTree& tree) : tree_(tree) {
+    live().push_back(this);
     tree.set_gui_input_handler([this](InputEvent& event) { route(event); });
     // Changes no notification tells of (a child moved, children added outside the tree) are caught before the
     // frame is drawn.
@@ -66,6 +46,7 @@ Gui::Gui(SceneTree& tree) : tree_(tree) {
 }
 
 Gui::~Gui() {
+    std::erase(live(), this);
     Control::queued_changes_ -= static_cast<int>(themes_queued_.size() + layouts_queued_.size());
     tree_.process_frame.disconnect(frame_connection_);
     tree_.set_gui_input_handler({});
@@ -142,8 +123,7 @@ void Gui::settle() {
 }
 
 void Gui::settle_all() {
-    std::vector<Gui*> guis;
-    for (const auto& entry : registry()->guis) guis.push_back(entry.second.get());
+    const std::vector<Gui*> guis = live();
     for (Gui* gui : guis) gui->settle();
 }
 

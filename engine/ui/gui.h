@@ -64,7 +64,6 @@ public:
     Control* get_focus_owner() const { return focus_.get(); }
     // The control that a pointer's press went to, while the pointer is held: −1 is the mouse, 0 and up fingers.
     Control* get_pointer_capture(int pointer) const;
-    Control* get_hovered() const { return hovered_.get(); }
     // Focus visuals show only while the keyboard is in use: a key press shows them, a pointer press hides them.
     bool is_focus_visible() const { return focus_visible_; }
 
@@ -102,7 +101,7 @@ public:
 private:
     friend class Control;
     friend class Container;
-    class Registry;
+    friend class SceneTree;
     struct Popup {
         Weak<Control> control;
         bool exclusive = false;
@@ -111,7 +110,7 @@ private:
     };
 
     explicit Gui(SceneTree& tree);
-    static const std::shared_ptr<Registry>& registry();
+    static std::vector<Gui*>& live();
     static void settle_all();
 
     void route(InputEvent& event);

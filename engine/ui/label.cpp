@@ -102,11 +102,6 @@ const Label::Layout& Label::layout_at(float width) const {
     return layout_;
 }
 
-int Label::get_line_count() const {
-    settle();
-    return layout_at(content_width()).total_lines;
-}
-
 const std::vector<TextLine>& Label::get_visible_lines() const {
     settle();
     return layout_at(content_width()).lines;

@@ -34,22 +34,14 @@ public:
     void set_text(std::string text);
     const std::string& get_text() const { return text_; }
     void set_horizontal_alignment(HorizontalAlignment alignment);
-    HorizontalAlignment get_horizontal_alignment() const { return h_align_; }
     void set_vertical_alignment(VerticalAlignment alignment);
-    VerticalAlignment get_vertical_alignment() const { return v_align_; }
     void set_autowrap_mode(WrapMode mode);
-    WrapMode get_autowrap_mode() const { return wrap_; }
     void set_clip_text(bool clip);
-    bool is_clipping_text() const { return clip_text_; }
     void set_text_overrun_behavior(OverrunBehavior behavior);
-    OverrunBehavior get_text_overrun_behavior() const { return overrun_; }
     void set_max_lines_visible(int lines);
-    int get_max_lines_visible() const { return max_lines_; }
     void set_uppercase(bool uppercase);
-    bool is_uppercase() const { return uppercase_; }
 
     // As laid out at the current size.
-    int get_line_count() const;
     const std::vector<TextLine>& get_visible_lines() const;
 
     // Its widest line unwrapped (wider than the minimum when wrapping, clipped or cut with an ellipsis).

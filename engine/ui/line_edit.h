@@ -33,16 +33,11 @@ public:
     void set_text(std::string text);
     const std::string& get_text() const { return text_; }
     void set_placeholder(std::string text);
-    const std::string& get_placeholder() const { return placeholder_; }
     void set_max_length(int length);
-    int get_max_length() const { return max_length_; }
     void set_editable(bool editable);
-    bool is_editable() const { return editable_; }
     void set_secret(bool secret);
-    bool is_secret() const { return secret_; }
     void set_secret_character(std::string character);
     void set_virtual_keyboard_type(KeyboardType type) { keyboard_type_ = type; }
-    KeyboardType get_virtual_keyboard_type() const { return keyboard_type_; }
 
     // In codepoints.
     int get_caret_column() const { return caret_; }

@@ -105,14 +105,6 @@ const std::string& OptionButton::get_item_text(int index) const {
     return items_[static_cast<size_t>(index)].text;
 }
 
-int OptionButton::get_item_id(int index) const {
-    if (index < 0 || index >= get_item_count()) {
-        log_error(format("OptionButton '%s': no item %d (it has %d).", get_name().c_str(), index, get_item_count()));
-        return -1;
-    }
-    return items_[static_cast<size_t>(index)].id;
-}
-
 int OptionButton::get_item_index(int id) const {
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].id == id) return static_cast<int>(i);

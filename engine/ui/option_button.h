@@ -48,7 +48,6 @@ public:
     void clear();
     int get_item_count() const { return static_cast<int>(items_.size()); }
     const std::string& get_item_text(int index) const;
-    int get_item_id(int index) const;
     // −1 when no item has it.
     int get_item_index(int id) const;
     // Quietly; −1 selects nothing.

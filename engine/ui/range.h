@@ -23,11 +23,9 @@ public:
     double get_value() const { return value_; }
     // Max below min is raised to min. The value is clamped again.
     void set_min(double min);
-    double get_min() const { return min_; }
     void set_max(double max);
     double get_max() const { return max_; }
     void set_step(double step);
-    double get_step() const { return step_; }
     // (value − min) / (max − min), 0 for an empty range.
     double get_as_ratio() const;
     void set_as_ratio(double ratio);

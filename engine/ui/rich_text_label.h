@@ -47,11 +47,9 @@ public:
     const std::string& get_text() const { return markup_; }
     // The text without its markup.
     std::string get_parsed_text() const;
-    const std::vector<Run>& get_runs() const { return runs_; }
     // Off or Word.
     void set_autowrap_mode(WrapMode mode);
     void set_fit_content(bool fit);
-    bool is_fit_content() const { return fit_content_; }
 
     // As laid out at the current width.
     const std::vector<Line>& get_lines() const;

@@ -59,7 +59,6 @@ public:
 
     // Above 0.
     void set_ratio(float ratio);
-    float get_ratio() const { return ratio_; }
     void set_stretch_mode(StretchMode mode);
     StretchMode get_stretch_mode() const { return stretch_mode_; }
     void set_alignment_horizontal(Alignment alignment);

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 #include "engine/render/texture.h"
 
 namespace engine {

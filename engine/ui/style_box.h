@@ -28,7 +28,6 @@ public:
     // A negative margin means "the box's default" (StyleBoxFlat: its border width; others: 0).
     void set_content_margin(Side side, float margin) { content_margins_[index(side)] = margin; }
     void set_content_margin_all(float margin) { content_margins_.fill(margin); }
-    float get_content_margin(Side side) const { return content_margins_[index(side)]; }
     // The margin in effect.
     float get_margin(Side side) const;
     // From the rect's top-left corner to the content's.
@@ -63,24 +62,18 @@ public:
 
     void set_border_width(Side side, int width) { border_widths_[index(side)] = width < 0 ? 0 : width; }
     void set_border_width_all(int width);
-    int get_border_width(Side side) const { return border_widths_[index(side)]; }
     void set_border_color(Color color) { border_color_ = color; }
     Color get_border_color() const { return border_color_; }
 
     // Radii larger than the rect allows shrink to fit when drawn.
     void set_corner_radius(Corner corner, int radius) { corner_radii_[static_cast<size_t>(corner)] = radius < 0 ? 0 : radius; }
     void set_corner_radius_all(int radius);
-    int get_corner_radius(Corner corner) const { return corner_radii_[static_cast<size_t>(corner)]; }
     // Segments per rounded corner.
     void set_corner_detail(int detail) { corner_detail_ = detail < 1 ? 1 : detail; }
-    int get_corner_detail() const { return corner_detail_; }
 
     void set_shadow_color(Color color) { shadow_color_ = color; }
-    Color get_shadow_color() const { return shadow_color_; }
     void set_shadow_size(int size) { shadow_size_ = size < 0 ? 0 : size; }
-    int get_shadow_size() const { return shadow_size_; }
     void set_shadow_offset(Vector2 offset) { shadow_offset_ = offset; }
-    Vector2 get_shadow_offset() const { return shadow_offset_; }
 
     void draw(CanvasItem& item, const Rect2& rect) const override;
 
@@ -105,9 +98,7 @@ public:
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
     void set_texture_margin(Side side, float margin) { texture_margins_[index(side)] = margin < 0 ? 0 : margin; }
     void set_texture_margin_all(float margin);
-    float get_texture_margin(Side side) const { return texture_margins_[index(side)]; }
     void set_modulate_color(Color color) { modulate_ = color; }
-    Color get_modulate_color() const { return modulate_; }
     void set_draw_center(bool draw) { draw_center_ = draw; }
     bool is_draw_center_enabled() const { return draw_center_; }
 

@@ -29,7 +29,6 @@ public:
     void set_texture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
     void set_ignore_texture_size(bool ignore);
-    bool is_ignoring_texture_size() const { return ignore_size_; }
     void set_stretch_mode(StretchMode mode);
     StretchMode get_stretch_mode() const { return stretch_; }
     void set_flip_h(bool flip);

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/render/texture.h"
 #include "engine/scene/signal.h"
 #include "engine/video/video_stream.h"
@@ -55,8 +55,6 @@ public:
 
     // Seconds into the stream; 0 until the first frame shows and after stop().
     double get_stream_position() const { return showing_ ? position_ : 0.0; }
-    // 0 without a stream.
-    double get_stream_length() const { return stream_ ? stream_->get_length() : 0.0; }
 
     void set_loop(bool loop) { loop_ = loop; }
     bool has_loop() const { return loop_; }

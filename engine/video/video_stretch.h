@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "engine/canvas/canvas_item.h"
 #include "engine/core/geometry.h"
-#include "engine/render/canvas_item.h"
 #include "engine/render/texture.h"
 
 namespace engine {

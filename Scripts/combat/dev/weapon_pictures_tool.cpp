@@ -10,9 +10,9 @@
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/picture_tool.h"
 #include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "Scripts/maps/castle/exit_art.h"
 #include "Scripts/maps/outdoor/exit_foreground.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
 #include "engine/ui/panel.h"

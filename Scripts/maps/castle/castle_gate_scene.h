@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Scripts/maps/castle/stage_exit_gate.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/scene/object.h"
 #include "engine/ui/panel.h"
 

@@ -4,8 +4,8 @@
 
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/log.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
-#include "engine/render/node_2d.h"
 
 namespace maps {
 

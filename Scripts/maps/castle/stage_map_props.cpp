@@ -7,12 +7,13 @@
 #include "Scripts/field/outdoor_exit.h"
 #include "Scripts/maps/castle/castle_gate_scene.h"
 #include "Scripts/maps/castle/castle_map_builder.h"
-#include "Scripts/maps/castle/throne_gate_scene.h"
-#include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
+#include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
@@ -21,7 +22,6 @@
 #include "engine/physics/physics_body_2d.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/texture.h"
 
 namespace maps {

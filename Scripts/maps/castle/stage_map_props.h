@@ -14,10 +14,10 @@
 #include "Scripts/combat/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/stage_map_builder.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/core/rng.h"
 #include "engine/core/variant.h"
 #include "engine/nav/grid_path.h"
-#include "engine/render/node_2d.h"
 
 namespace engine {
 class ShaderMaterial;

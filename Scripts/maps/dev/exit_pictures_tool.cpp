@@ -22,11 +22,11 @@
 #include "Scripts/ui/dev/picture_tool.h"
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/audio/audio_server.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/image.h"
-#include "engine/render/renderer.h"
 #include "engine/render/stretch.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 
 namespace exit_foreground {
 

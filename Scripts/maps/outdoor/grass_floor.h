@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/core/variant.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/render/texture.h"
 
 namespace maps {

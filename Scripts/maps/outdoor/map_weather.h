@@ -2,7 +2,7 @@
 // Weather over the open maps: drifting sand over Sunken sands and falling snow over Frostmarch. A world node, so it
 // moves with the world; its distances and speeds are canvas pixels, and the creator scales it by the world scale.
 
-#include "engine/render/cpu_particles_2d.h"
+#include "engine/canvas/cpu_particles_2d.h"
 
 namespace maps {
 

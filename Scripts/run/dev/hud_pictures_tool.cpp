@@ -9,7 +9,7 @@
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
 

@@ -11,8 +11,8 @@
 #include "engine/audio/audio_server.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/image.h"
-#include "engine/render/renderer.h"
 #include "engine/render/stretch.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 class FramePictures {

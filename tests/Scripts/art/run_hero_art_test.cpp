@@ -12,8 +12,8 @@
 #include "Scripts/art/directional_actor.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "tests/engine/render/render_fixture.h"
 

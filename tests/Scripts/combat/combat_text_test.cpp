@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_text.h"
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "../progress/resource_fixture.h"
+#include "Scripts/art/directional_hero.h"
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/weapon_arsenal.h"
-#include "Scripts/art/directional_hero.h"
 #include "Scripts/ui/inventory_pixel_font.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/resource_cache.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/render/image.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/sprite_frames.h"

@@ -6,8 +6,8 @@
 #include "Scripts/combat/combat_text.h"
 #include "Scripts/combat/enemy_projectile.h"
 #include "Scripts/combat/enemy_status_fx.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "enemy_fixture.h"
+#include "engine/canvas/animated_sprite_2d.h"
 
 namespace {
 

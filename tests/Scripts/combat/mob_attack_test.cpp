@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "enemy_fixture.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "combat_fixture.h"
 #include "engine/render/canvas_commands.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 #include "engine/text/bitmap_font.h"
 
 namespace {

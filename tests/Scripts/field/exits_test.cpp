@@ -9,12 +9,12 @@
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/field/outdoor_exit.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/texture.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

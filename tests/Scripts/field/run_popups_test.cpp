@@ -6,8 +6,8 @@
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
 #include "Scripts/field/stage_notice_overlay.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/resource_cache.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Scripts/field/movement_hint.h"
 #include "Scripts/field/tap_move_body.h"
 #include "Scripts/field/touch_stick.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gles_backend.h"
 #include "engine/render/gl/window.h"
-#include "engine/render/renderer.h"
-#include "engine/render/stretch.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/render/shader.h"
+#include "engine/render/stretch.h"
+#include "engine/renderer/renderer.h"
+#include "engine/scene/scene_tree.h"
 #include "map_fixtures.h"
 
 namespace {

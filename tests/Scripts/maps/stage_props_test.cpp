@@ -9,11 +9,11 @@
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/physics/collision_shape_2d.h"
 #include "engine/physics/physics_body_2d.h"
 #include "engine/render/resource_loaders.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/scene/scene_tree.h"
 #include "map_fixtures.h"
 

@@ -8,8 +8,8 @@
 #include "Scripts/field/movement_hint.h"
 #include "Scripts/field/touch_stick.h"
 #include "Scripts/progress/meta_progress.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/faulty_file_layer.h"
-#include "engine/render/canvas_layer.h"
 #include "run_fixture.h"
 
 namespace {

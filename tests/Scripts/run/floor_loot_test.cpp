@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/field/field_buffs.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/clock.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/file_layer.h"
 #include "engine/core/log.h"
-#include "engine/render/viewport.h"
 #include "engine/ui/panel.h"
 #include "progression_fixture.h"
 

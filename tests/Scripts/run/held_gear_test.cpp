@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/run/run_hud_layout.h"
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/render/image.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
 #include "engine/scene/tween.h"

@@ -13,9 +13,9 @@
 #include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/run/node_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
-#include "engine/render/animated_sprite_2d.h"
 #include "engine/scene/scene_tree.h"
 
 namespace run_testing {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Scripts/ui/chest_art.h"
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/texture_rect.h"
 #include "kit_fixture.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/canvas/viewport.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 #include "event_recorder.h"
 

@@ -1,11 +1,11 @@
-#include "engine/render/camera_2d.h"
+#include "engine/canvas/camera_2d.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/stretch.h"
-#include "engine/render/viewport.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {

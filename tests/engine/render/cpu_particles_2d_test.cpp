@@ -1,4 +1,4 @@
-#include "engine/render/cpu_particles_2d.h"
+#include "engine/canvas/cpu_particles_2d.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/shader_material.h"
 #include "tests/engine/render/render_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {

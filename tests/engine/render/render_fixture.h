@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine::testing {

@@ -1,6 +1,6 @@
 // Batching, redraws, texture and program lifetimes on the backend, clipping and offscreen drawing.
 
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {

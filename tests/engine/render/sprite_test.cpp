@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/animated_sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
-#include "engine/render/animated_sprite_2d.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/sprite_frames.h"
 #include "tests/engine/render/render_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/render/viewport.h"
+#include "engine/canvas/viewport.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine {

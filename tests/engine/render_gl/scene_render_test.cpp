@@ -8,13 +8,13 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/sprite_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
-#include "engine/render/canvas_layer.h"
-#include "engine/render/renderer.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/sprite_2d.h"
 #include "engine/render/stretch.h"
-#include "engine/render/viewport.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "gl_test_support.h"
 #include "tests/engine/render/render_fixture.h"

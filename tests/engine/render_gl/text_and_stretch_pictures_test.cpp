@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/file_caps.h"
 #include "engine/core/json.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
-#include "engine/render/node_2d.h"
-#include "engine/render/renderer.h"
 #include "engine/render/resource_loaders.h"
-#include "engine/render/viewport.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/text/fallback_font.h"

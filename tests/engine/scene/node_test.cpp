@@ -412,6 +412,106 @@ TEST(Node, FreeChildrenExceptOne) {
     EXPECT_FALSE(item);
 }
 
+TEST(Node, DetachAndFreeLeavesAtOnceAndGoesAtTheFrameEnd) {
+    enum class From { Process, Emission, DeferredStage };
+    struct Case {
+        const char* name;
+        From from;
+        bool parent_in_tree;
+    };
+    const Case cases[] = {
+        {"from a process step", From::Process, true},
+        {"from its own signal's emission", From::Emission, true},
+        {"from the deferred stage", From::DeferredStage, true},
+        {"under a parent outside the tree", From::Process, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SceneTree tree;
+        std::unique_ptr<Node> loose = std::make_unique<Node>("Loose");
+        Node* parent = c.parent_in_tree ? tree.get_root()->add_child<Node>("Page") : loose.get();
+        Journal journal;
+        auto* overlay = parent->add_child<Probe>("Overlay", journal);
+        const Weak<Node> weak(overlay);
+        const Weak<Node> inner(overlay->add_child<Node>("Inner"));
+        int parent_children_seen = -1;
+        bool alive_after_detach = false;
+        auto detach = [&] {
+            overlay->detach_and_free();
+            parent_children_seen = parent->get_child_count();
+            alive_after_detach = static_cast<bool>(weak);
+        };
+        Signal<> closed;
+        closed.connect(overlay, [&] {
+            detach();
+            overlay->set_name("StillUsable");  // the emitter goes on using it
+        });
+        switch (c.from) {
+            case From::Process: detach(); break;
+            case From::Emission: closed.emit(); break;
+            case From::DeferredStage: tree.call_deferred(nullptr, detach); break;
+        }
+        if (c.from != From::DeferredStage) {
+            EXPECT_EQ(parent_children_seen, 0);
+            EXPECT_TRUE(alive_after_detach);
+            EXPECT_EQ(names_with(journal, "exit"), (Names(c.parent_in_tree ? 1 : 0, "Overlay")));
+        }
+        tree.iterate(0.0);
+        EXPECT_EQ(parent_children_seen, 0);
+        EXPECT_TRUE(alive_after_detach);
+        EXPECT_FALSE(weak);
+        EXPECT_FALSE(inner);
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST(Node, DetachAndFreeWithoutAParentOrATree) {
+    LogCapture log;
+    Node alone("Alone");
+    alone.detach_and_free();  // its owner holds it: nothing to do
+    EXPECT_EQ(alone.get_name(), "Alone");
+
+    Node holder("Holder");  // no tree runs frames: freed at once
+    const Weak<Node> child(holder.add_child<Node>("Child"));
+    child->detach_and_free();
+    EXPECT_FALSE(child);
+    EXPECT_EQ(holder.get_child_count(), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(Node, DeferWhileAliveIsSkippedWhenTheNodeGoesFirst) {
+    enum class Then { Stays, QueuedFree, FreedByAnEarlierCall, FreedAtOnce, OutsideTheTree };
+    struct Case {
+        const char* name;
+        Then then;
+        int runs;
+    };
+    const Case cases[] = {
+        {"stays", Then::Stays, 1},
+        {"queued for freeing: still there in the deferred stage", Then::QueuedFree, 1},
+        {"freed by a deferred call queued before", Then::FreedByAnEarlierCall, 0},
+        {"freed at once", Then::FreedAtOnce, 0},
+        {"outside the tree", Then::OutsideTheTree, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneTree tree;
+        Node outside("Outside");
+        Node* node = c.then == Then::OutsideTheTree ? &outside : tree.get_root()->add_child<Node>("Page");
+        if (c.then == Then::FreedByAnEarlierCall) {
+            tree.call_deferred(nullptr, [&tree, node] { tree.get_root()->remove_child(node); });
+        }
+        int runs = 0;
+        node->defer_while_alive([&runs] { ++runs; });
+        if (c.then == Then::QueuedFree) node->queue_free();
+        if (c.then == Then::FreedAtOnce) tree.get_root()->remove_child(node);
+        tree.iterate(0.0);
+        tree.iterate(0.0);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
 class Placed : public Node {
 public:
     using Node::Node;

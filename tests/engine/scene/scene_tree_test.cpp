@@ -859,5 +859,56 @@ TEST(SceneTree, CurrentTreeAndScene) {
     EXPECT_FALSE(tree.get_root()->is_queued_for_deletion());
 }
 
+// A service that journals its making and going, and listens to a tree signal the way the engine's services do.
+template <char Tag>
+class JournalService {
+public:
+    static inline Journal* journal = nullptr;
+
+    explicit JournalService(SceneTree& tree) : tree_(tree) {
+        journal->push_back(std::string(1, Tag) + ":made");
+        connection_ = tree.process_frame.connect(nullptr, [this](double) { ++frames; });
+    }
+    // "gone" only while the tree's signals still exist.
+    ~JournalService() {
+        const bool disconnected = tree_.process_frame.disconnect(connection_);
+        journal->push_back(std::string(1, Tag) + (disconnected ? ":gone" : ":gone late"));
+    }
+    JournalService(const JournalService&) = delete;
+    JournalService& operator=(const JournalService&) = delete;
+
+    int frames = 0;
+
+private:
+    SceneTree& tree_;
+    ConnectionId connection_ = 0;
+};
+
+TEST(SceneTree, ServicesAreMadeOncePerTreeAndGoAfterItsNodes) {
+    using First = JournalService<'A'>;
+    using Second = JournalService<'B'>;
+    Journal journal;
+    First::journal = &journal;
+    Second::journal = &journal;
+    {
+        SceneTree tree;
+        SceneTree other;
+        tree.get_root()->add_child<Probe>("Page", journal);
+        EXPECT_EQ(tree.find_service<First>(), nullptr);
+        First& first = tree.service<First>();
+        EXPECT_EQ(&tree.service<First>(), &first);
+        EXPECT_EQ(tree.find_service<First>(), &first);
+        EXPECT_EQ(tree.find_service<Second>(), nullptr);
+        EXPECT_NE(&other.service<First>(), &first);
+        tree.service<Second>();
+        tree.iterate(0.0);
+        EXPECT_EQ(first.frames, 1);
+        EXPECT_EQ(other.service<First>().frames, 0);
+        journal.clear();
+    }
+    // `other` went first; `tree`'s page left before its services, which go in the reverse order of making.
+    EXPECT_EQ(journal, (Journal{"A:gone", "Page:exit", "B:gone", "A:gone"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
-#include "engine/render/viewport.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/fallback_font.h"
 #include "engine/text/truetype_font.h"

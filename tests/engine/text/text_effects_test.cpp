@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "test_fonts.h"
 

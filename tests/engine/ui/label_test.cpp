@@ -7,7 +7,7 @@
 
 #include "../text/test_fonts.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/simple_containers.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/ui/button.h"
 #include "ui_fixture.h"
 

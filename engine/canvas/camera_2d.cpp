@@ -1,10 +1,10 @@
-#include "engine/render/camera_2d.h"
+#include "engine/canvas/camera_2d.h"
 
 #include <algorithm>
 
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/sprite_2d.h"
+#include "engine/canvas/sprite_2d.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 
@@ -43,15 +43,9 @@ public:
     void set_limit_top(float limit) { limit_top_ = limit; }
     void set_limit_right(float limit) { limit_right_ = limit; }
     void set_limit_bottom(float limit) { limit_bottom_ = limit; }
-    float get_limit_left() const { return limit_left_; }
-    float get_limit_top() const { return limit_top_; }
-    float get_limit_right() const { return limit_right_; }
-    float get_limit_bottom() const { return limit_bottom_; }
 
     void set_position_smoothing_enabled(bool enabled) { smoothing_ = enabled; }
-    bool is_position_smoothing_enabled() const { return smoothing_; }
     void set_position_smoothing_speed(float speed) { smoothing_speed_ = speed; }
-    float get_position_smoothing_speed() const { return smoothing_speed_; }
     // The smoothed centre jumps to its target.
     void reset_smoothing();
     // The view takes the camera's current place now, even when the camera cannot process.
@@ -68,7 +62,6 @@ protected:
 private:
     friend class Viewport;
 
-    Vector2 target_center() const;
     Vector2 followed_center() const;
     Vector2 limited(Vector2 center) const;
     void step(double delta);

@@ -1,14 +1,14 @@
-#include "engine/render/canvas_frame.h"
+#include "engine/renderer/canvas_frame.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/canvas_item.h"
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/node_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/math.h"
-#include "engine/render/canvas_item.h"
-#include "engine/render/canvas_layer.h"
-#include "engine/render/node_2d.h"
 #include "engine/render/shader_material.h"
-#include "engine/render/viewport.h"
 
 namespace engine {
 namespace {

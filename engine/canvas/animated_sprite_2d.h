@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/sprite_placement.h"
+#include "engine/canvas/sprite_placement.h"
 #include "engine/scene/signal.h"
 
 namespace engine {

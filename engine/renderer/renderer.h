@@ -11,10 +11,10 @@
 #include <unordered_map>
 
 #include "engine/core/geometry.h"
-#include "engine/render/batcher.h"
-#include "engine/render/canvas_frame.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering_backend.h"
+#include "engine/renderer/batcher.h"
+#include "engine/renderer/canvas_frame.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
@@ -32,14 +32,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    RenderingBackend& get_backend() const { return backend_; }
 
     // The window's size in pixels (the tree's viewport stretches the canvas into it).
     void set_window_size(Vector2i size);
     Vector2i get_window_size() const;
     // What the window is cleared to before each frame; opaque black by default.
     void set_clear_color(Color color) { clear_color_ = color; }
-    Color get_clear_color() const { return clear_color_; }
 
     // The tree's draw stage; it can also be called directly.
     void draw_frame();

@@ -31,7 +31,6 @@ public:
 
     // With follow_viewport the world's canvas transform (the camera) applies after the layer's own.
     void set_follow_viewport(bool follow) { follow_viewport_ = follow; }
-    bool is_following_viewport() const { return follow_viewport_; }
     // The layer's canvas → viewport canvas pixels.
     Transform2D get_final_transform() const;
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/render/canvas_frame.h"
 #include "engine/render/draw_list.h"
+#include "engine/renderer/canvas_frame.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/sprite_placement.h"
+#include "engine/canvas/sprite_placement.h"
 
 namespace engine {
 
@@ -22,15 +22,12 @@ public:
     void set_texture(std::shared_ptr<Texture> texture);
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
     void set_region_enabled(bool enabled);
-    bool is_region_enabled() const { return region_enabled_; }
     void set_region_rect(const Rect2& rect);
     Rect2 get_region_rect() const { return region_rect_; }
 
     // At least 1 each; the frame index runs over hframes · vframes (an index outside is refused with an error).
     void set_hframes(int count);
-    int get_hframes() const { return hframes_; }
     void set_vframes(int count);
-    int get_vframes() const { return vframes_; }
     void set_frame(int frame);
     int get_frame() const { return frame_; }
 

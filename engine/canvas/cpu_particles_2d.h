@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/node_2d.h"
 #include "engine/core/rng.h"
 #include "engine/render/gradient.h"
-#include "engine/render/node_2d.h"
 #include "engine/scene/signal.h"
 
 namespace engine {
@@ -59,44 +59,28 @@ public:
     // Above 0 (1 s by default). A change keeps the particles and their ages (they live to the new lifetime) and the
     // point reached in the cycle.
     void set_lifetime(double seconds);
-    double get_lifetime() const { return lifetime_; }
     void set_one_shot(bool one_shot) { one_shot_ = one_shot; }
-    bool get_one_shot() const { return one_shot_; }
     void set_preprocess(double seconds) { preprocess_ = seconds; }
-    double get_preprocess() const { return preprocess_; }
     // Clamped to 0..1.
     void set_explosiveness(float ratio);
-    float get_explosiveness() const { return explosiveness_; }
     void set_use_local_coordinates(bool local) { local_coords_ = local; }
-    bool get_use_local_coordinates() const { return local_coords_; }
 
     void set_emission_shape(EmissionShape shape) { shape_ = shape; }
-    EmissionShape get_emission_shape() const { return shape_; }
     void set_emission_sphere_radius(float radius) { sphere_radius_ = radius; }
-    float get_emission_sphere_radius() const { return sphere_radius_; }
     // Half-extents: positions within ±extents of the origin.
     void set_emission_rect_extents(Vector2 extents) { rect_extents_ = extents; }
-    Vector2 get_emission_rect_extents() const { return rect_extents_; }
 
     void set_direction(Vector2 direction) { direction_ = direction; }
-    Vector2 get_direction() const { return direction_; }
     void set_spread(float degrees) { spread_ = degrees; }
-    float get_spread() const { return spread_; }
     void set_initial_velocity_min(float speed) { velocity_min_ = speed; }
     void set_initial_velocity_max(float speed) { velocity_max_ = speed; }
-    float get_initial_velocity_min() const { return velocity_min_; }
-    float get_initial_velocity_max() const { return velocity_max_; }
     void set_gravity(Vector2 gravity) { gravity_ = gravity; }
-    Vector2 get_gravity() const { return gravity_; }
     void set_scale_amount_min(float scale) { scale_min_ = scale; }
     void set_scale_amount_max(float scale) { scale_max_ = scale; }
-    float get_scale_amount_min() const { return scale_min_; }
-    float get_scale_amount_max() const { return scale_max_; }
 
     void set_color(Color color) { color_ = color; }
     Color get_color() const { return color_; }
     void set_color_ramp(std::optional<Gradient> ramp) { color_ramp_ = std::move(ramp); }
-    const std::optional<Gradient>& get_color_ramp() const { return color_ramp_; }
     void set_texture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
     const std::shared_ptr<Texture>& get_texture() const { return texture_; }
 

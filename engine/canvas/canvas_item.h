@@ -107,7 +107,6 @@ public:
     // A name or type the item's own material does not declare that way is refused with an error; an item without
     // a material of its own keeps any value and uses those that fit.
     void set_item_shader_parameter(const std::string& name, const Variant& value);
-    Variant get_item_shader_parameter(const std::string& name) const;
     const std::map<std::string, Variant, std::less<>>& get_item_shader_parameters() const { return item_parameters_; }
 
     // Clips this item and everything below it to get_clip_rect() (taken to the screen as its bounding box, within

@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 
 namespace engine {
 
@@ -33,7 +33,6 @@ public:
     void set_rotation(float radians);
     float get_rotation() const { return rotation_; }
     void set_rotation_degrees(float degrees);
-    float get_rotation_degrees() const;
     void set_scale(Vector2 scale);
     Vector2 get_scale() const { return scale_; }
     void translate(Vector2 offset) { set_position(position_ + offset); }
@@ -63,7 +62,6 @@ public:
         drop_drawn_box_for_move();
         interpolated_ = interpolated;
     }
-    bool is_physics_interpolated() const { return interpolated_; }
     void reset_physics_interpolation() {
         drop_drawn_box_for_move();
         moved_tick_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/render/animated_sprite_2d.h"
+#include "engine/canvas/animated_sprite_2d.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 #include <cmath>
 
+#include "engine/canvas/viewport.h"
 #include "engine/core/math.h"
-#include "engine/render/viewport.h"
 
 namespace engine {
 namespace {
@@ -45,8 +45,6 @@ void Node2D::set_rotation(float radians) {
 }
 
 void Node2D::set_rotation_degrees(float degrees) { set_rotation(static_cast<float>(deg_to_rad(degrees))); }
-
-float Node2D::get_rotation_degrees() const { return static_cast<float>(rad_to_deg(rotation_)); }
 
 void Node2D::set_scale(Vector2 scale) {
     before_move();

@@ -1,4 +1,4 @@
-#include "engine/render/batcher.h"
+#include "engine/renderer/batcher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 

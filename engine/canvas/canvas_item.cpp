@@ -1,20 +1,20 @@
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/canvas_item.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/strings.h"
-#include "engine/render/canvas_layer.h"
 #include "engine/render/canvas_shapes.h"
 #include "engine/render/font.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
-#include "engine/render/viewport.h"
 
 namespace engine {
 
@@ -139,11 +139,6 @@ void CanvasItem::set_item_shader_parameter(const std::string& name, const Varian
         return;
     }
     item_parameters_[name] = value.is_int() ? Variant(value.as_real()) : value;
-}
-
-Variant CanvasItem::get_item_shader_parameter(const std::string& name) const {
-    const auto found = item_parameters_.find(name);
-    return found != item_parameters_.end() ? found->second : Variant();
 }
 
 Transform2D CanvasItem::compute_global_transform() const {

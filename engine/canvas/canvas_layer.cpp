@@ -1,9 +1,9 @@
-#include "engine/render/canvas_layer.h"
+#include "engine/canvas/canvas_layer.h"
 
 #include <vector>
 
-#include "engine/render/canvas_item.h"
-#include "engine/render/viewport.h"
+#include "engine/canvas/canvas_item.h"
+#include "engine/canvas/viewport.h"
 
 namespace engine {
 namespace {

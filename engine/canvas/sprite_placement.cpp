@@ -1,4 +1,4 @@
-#include "engine/render/sprite_placement.h"
+#include "engine/canvas/sprite_placement.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/node_2d.h"
+#include "engine/canvas/node_2d.h"
 
 namespace engine {
 

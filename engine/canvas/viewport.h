@@ -51,7 +51,6 @@ public:
     void set_window_size(Vector2i size);
     Vector2i get_window_size() const { return window_size_; }
     void set_stretch_policy(StretchPolicy policy);
-    StretchPolicy get_stretch_policy() const { return policy_; }
     const CanvasStretch& get_stretch() const { return stretch_; }
     Vector2 get_canvas_size() const { return stretch_.canvas_size.to_vector2(); }
     Rect2 get_visible_rect() const { return {Vector2{}, get_canvas_size()}; }
@@ -89,7 +88,7 @@ public:
 private:
     friend class Camera2D;
     friend class CanvasItem;
-    class Registry;
+    friend class SceneTree;
 
     explicit Viewport(SceneTree& tree);
 

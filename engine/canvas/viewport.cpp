@@ -1,44 +1,15 @@
-#include "engine/render/viewport.h"
+#include "engine/canvas/viewport.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 
-#include "engine/render/camera_2d.h"
-#include "engine/render/canvas_item.h"
+#include "engine/canvas/camera_2d.h"
+#include "engine/canvas/canvas_item.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
 
-// Viewports by the id of their tree's root; one goes when its root is destroyed (in the tree's destructor, while
-// the tree and its signals still exist).
-class Viewport::Registry final : public ObjectWatcher {
-public:
-    std::unordered_map<ObjectId, std::unique_ptr<Viewport>> viewports;
-
-    void watched_object_destroyed(ObjectId id, uint64_t /*token*/) override {
-        const auto found = viewports.find(id);
-        if (found == viewports.end()) {
-            return;
-        }
-        const std::unique_ptr<Viewport> gone = std::move(found->second);
-        viewports.erase(found);
-    }
-};
-
-Viewport& Viewport::of(SceneTree& tree) {
-    static const auto registry = std::make_shared<Registry>();
-    Node* root = tree.get_root();
-    const auto found = registry->viewports.find(root->instance_id());
-    if (found != registry->viewports.end()) {
-        return *found->second;
-    }
-    Viewport* viewport = new Viewport(tree);
-    registry->viewports.emplace(root->instance_id(), std::unique_ptr<Viewport>(viewport));
-    root->add_watcher(registry, 0);
-    return *viewport;
-}
+Viewport& Viewport::of(SceneTree& tree) { return tree.service<Viewport>(); }
 
 Viewport* Viewport::of(const Node& node) {
     SceneTree* tree = node.get_tree();

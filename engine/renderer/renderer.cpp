@@ -1,14 +1,14 @@
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 
 #include <vector>
 
+#include "engine/canvas/canvas_item.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
-#include "engine/render/canvas_item.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
-#include "engine/render/viewport.h"
 #include "engine/scene/scene_tree.h"
 
 namespace engine {
