@@ -20,7 +20,8 @@ function(mk_library name dir)
   endif()
 endfunction()
 
-# mk_test(NAME DIR [DEPS ...]): one GoogleTest binary from every .cpp in DIR, its cases registered with CTest.
+# mk_test(NAME DIR [DEPS ...]): one GoogleTest binary from every .cpp in DIR, its cases registered with CTest (only
+# those matching MK_TEST_FILTER, a --gtest_filter, when the caller sets it).
 function(mk_test name dir)
   find_package(GTest REQUIRED)
   include(GoogleTest)
@@ -33,10 +34,11 @@ function(mk_test name dir)
   target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
                                              MK_RES_DIR="${MK_RES_DIR}")
   set(properties ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  if(MK_TEST_TIMEOUT)
-    list(APPEND properties TIMEOUT ${MK_TEST_TIMEOUT})
+  set(filter "")
+  if(MK_TEST_FILTER)
+    set(filter TEST_FILTER "${MK_TEST_FILTER}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
 endfunction()
 
 # mk_bench(NAME SOURCE [DEPS ...]): one Google Benchmark program.
@@ -81,9 +83,13 @@ endfunction()
 # mk_bake_test(NAME DIR): the bake tests, run once everything is baked. They learn the bakers and what each was
 # declared to write from two generated lists, and find the game's sources for the texts it shows.
 function(mk_bake_test name dir)
-  # Running every baker twice under the sanitizers takes most of the default quarter hour.
+  # Each baker is a test of its own, so CTest runs them side by side. Under the sanitizers each runs once, which is
+  # what finds a memory fault; twice, to compare the bytes, would double the slowest tests there. Plain builds
+  # run the twice-and-compare one, which checks all the once-run does.
   if(MK_SANITIZE)
-    set(MK_TEST_TIMEOUT 1800)
+    set(MK_TEST_FILTER "-Bakers/EachBaker.WritesTheSameBytesTwice/*")
+  else()
+    set(MK_TEST_FILTER "-Bakers/EachBaker.WritesOnlyDeclaredFiles/*")
   endif()
   mk_test(${name} ${dir} mk_bake_kit)
   get_property(bakers GLOBAL PROPERTY MK_BAKERS)

@@ -1,16 +1,25 @@
 # Plays stage 1-1 headless from a fresh save: past the story and the first starting weapon, the hero walks a square
-# for a minute while the spawner brings mobs, the weapons fire and the bosses come. Saves a picture every ten
-# seconds, <OUT_DIR>/<n>-combat.png, for a person to look over; fails when the run fails, a picture is missing or
-# the save afterwards holds fewer kills than the first boss needs.
-# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
+# for a minute while the spawner brings mobs, the weapons fire and the bosses come. Saves six pictures, one after
+# each square (ten seconds), <OUT_DIR>/<n>-combat.png, for a person to look over; fails when the run fails, a
+# picture is missing or the save afterwards holds fewer kills than the first boss needs. The sanitized build, slow
+# per frame, takes its pictures every half square: the fight is half as long, still well past the kills it needs.
+# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir> [-DLEGS_PER_PICTURE=<sides of the square walked, 4>]
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}")
+if(NOT DEFINED LEGS_PER_PICTURE)
+  set(LEGS_PER_PICTURE 4)
+endif()
 set(script "${OUT_DIR}/run.script")
 file(WRITE "${script}" "wait 30\ntap 195 770\nwait 3\ntap 195 770\nwait 20\ntap 195 150\nwait 10\n")
 set(pictures "")
+set(square d s a w)
+set(leg 0)
 foreach(shot RANGE 1 6)
-  foreach(key d s a w)
+  foreach(step RANGE 1 ${LEGS_PER_PICTURE})
+    math(EXPR side "${leg} % 4")
+    list(GET square ${side} key)
     file(APPEND "${script}" "keydown ${key}\nwait 75\nkeyup ${key}\nwait 75\n")
+    math(EXPR leg "${leg} + 1")
   endforeach()
   file(APPEND "${script}" "screenshot ${OUT_DIR}/${shot}-combat.png\n")
   list(APPEND pictures "${shot}-combat")

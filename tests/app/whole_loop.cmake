@@ -6,7 +6,7 @@
 # fight are the same on every run and a run the script wins once it always wins. Saves a picture of every screen under <OUT_DIR> and checks
 # that the game reported no error and that the save holds the kills and the win: stage 1-1 cleared, the campaign
 # arrived at 1-2.
-# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir>
+# -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir> [-DFIGHT_ROUNDS=<squares walked in the fight, 14>]
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}" "${USER_DIR}")
 set(script "${OUT_DIR}/loop.script")
@@ -32,8 +32,12 @@ step("tap 90 715\nwait 10\n" 07-run-modal)
 # field.
 step("tap 195 511\nwait 3\ntap 195 533\nwait 3\ntap 195 555\nwait 3\ntap 195 577\nwait 3\ntap 195 599\nwait 3\ntap 195 621\nwait 10\n"
      08-modal-closed)
-# Long enough for the kill and boss goals with room to spare; the result screen pauses the walk.
-foreach(round RANGE 1 14)
+# Long enough for the kill and boss goals with room to spare; the result screen pauses the walk. The win comes in
+# the third square; the sanitized build, slow per frame, walks fewer squares past it.
+if(NOT DEFINED FIGHT_ROUNDS)
+  set(FIGHT_ROUNDS 14)
+endif()
+foreach(round RANGE 1 ${FIGHT_ROUNDS})
   file(APPEND "${script}" "${square}")
   if(round EQUAL 1)
     step("" 09-fight)

@@ -1,4 +1,5 @@
-// Every baker, run twice into fresh folders, writes the same files with the same bytes.
+// Every baker writes only files the game knows, and the same bytes on every run. One test per baker, so CTest runs
+// them side by side.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/strings.h"
@@ -50,23 +52,38 @@ std::vector<std::string> bakers() {
     return engine::split(text, "\n", false);
 }
 
-TEST(Determinism, EveryBakerWritesTheSameBytesTwice) {
-    const std::vector<std::string> programs = bakers();
-    ASSERT_FALSE(programs.empty());
-    for (const std::string& program : programs) {
-        const engine::testing::TempFolder first;
-        const engine::testing::TempFolder second;
-        ASSERT_EQ(run_program(program, {first.path()}), 0) << program;
-        ASSERT_EQ(run_program(program, {second.path()}), 0) << program;
-        const auto first_files = tree(first.path());
-        const auto second_files = tree(second.path());
-        EXPECT_FALSE(first_files.empty()) << program;
-        EXPECT_TRUE(first_files == second_files) << program << " wrote different files or bytes";
-        for (const auto& [path, bytes] : first_files) {
-            EXPECT_NE(find_baked(path), nullptr) << program << " wrote '" << path << "'";
-        }
+// The files one run of the baker writes into a fresh folder; fails the test when it exits with an error, writes
+// nothing or writes a file the manifest does not name.
+std::map<std::string, std::string> bake_once(const std::string& program) {
+    const engine::testing::TempFolder folder;
+    EXPECT_EQ(run_program(program, {folder.path()}), 0) << program;
+    auto files = tree(folder.path());
+    EXPECT_FALSE(files.empty()) << program;
+    for (const auto& [path, bytes] : files) {
+        EXPECT_NE(find_baked(path), nullptr) << program << " wrote '" << path << "'";
     }
+    return files;
 }
+
+class EachBaker : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EachBaker, WritesOnlyDeclaredFiles) {
+    bake_once(GetParam());
+}
+
+// Covers the one above too; mk_bake_test runs this one in plain builds and the one above under the sanitizers.
+TEST_P(EachBaker, WritesTheSameBytesTwice) {
+    const auto first = bake_once(GetParam());
+    if (HasFailure()) return;
+    EXPECT_TRUE(first == bake_once(GetParam())) << GetParam() << " wrote different files or bytes";
+}
+
+// bake_NAME → NAME, the name each baker's tests carry.
+std::string baker_name(const ::testing::TestParamInfo<std::string>& info) {
+    return std::filesystem::path(info.param).filename().string().substr(std::string_view("bake_").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bakers, EachBaker, ::testing::ValuesIn(bakers()), baker_name);
 
 TEST(Determinism, ABakerRefusesAMissingFolderArgument) {
     for (const std::string& program : bakers()) EXPECT_EQ(run_program(program, {}), 2) << program;
