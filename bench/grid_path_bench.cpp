@@ -13,6 +13,7 @@
 #include <queue>
 #include <vector>
 
+#include "bench/stage_grid.h"
 #include "engine/nav/grid_path.h"
 
 namespace {
@@ -20,16 +21,14 @@ namespace {
 using engine::GridPathFinder;
 using engine::Vector2i;
 
-constexpr int32_t reach = 192;
+using stage_grid::reach;
 constexpr Vector2i top_left{-reach, -reach};
 constexpr Vector2i bottom_right{reach, reach};
-
-GridPathFinder game_grid() { return GridPathFinder({-reach, -reach, 2 * reach + 1, 2 * reach + 1}, {16, 16}, {}); }
 
 double reference_seconds = 0.0;  // per flood, from BM_ReferenceFlood
 
 void BM_ReferenceFlood(benchmark::State& state) {
-    constexpr uint32_t side = 2 * reach + 1;
+    constexpr uint32_t side = stage_grid::side;
     constexpr uint32_t stride = side + 2;
     // Free cells inside a solid border, as the finder keeps them.
     std::vector<uint8_t> free_cell(size_t{stride} * stride, 0);
@@ -76,28 +75,9 @@ void run_query(benchmark::State& state, GridPathFinder& finder, Vector2i from = 
     if (reference > 0.0) state.counters[ratio] = seconds / reference;
 }
 
-// Props of 5 × 3 cells on a staggered lattice.
-template <typename Solid>
-void place_props(Solid&& set_solid) {
-    for (int32_t top = -reach + 4; top + 3 <= reach; top += 9) {
-        const int32_t stagger = (top / 9) % 2 == 0 ? 0 : 6;
-        for (int32_t left = -reach + 2 + stagger; left + 5 <= reach; left += 12) {
-            for (int32_t y = top; y < top + 3; ++y) {
-                for (int32_t x = left; x < left + 5; ++x) set_solid(Vector2i{x, y});
-            }
-        }
-    }
-}
-
-GridPathFinder grid_with_props() {
-    GridPathFinder finder = game_grid();
-    place_props([&](Vector2i cell) { finder.set_solid(cell); });
-    return finder;
-}
-
 // The enemy some 460 px from the hero.
 void BM_ChaseAmongProps(benchmark::State& state) {
-    GridPathFinder finder = grid_with_props();
+    GridPathFinder finder = stage_grid::with_props();
     run_query(state, finder, {-14, -12}, {6, 9});
 }
 BENCHMARK(BM_ChaseAmongProps)->Unit(benchmark::kMicrosecond);
@@ -106,8 +86,8 @@ BENCHMARK(BM_ChaseAmongProps)->Unit(benchmark::kMicrosecond);
 // arrays each query.
 class TextbookAStar {
 public:
-    TextbookAStar() : side_(2 * reach + 1), solid_(static_cast<size_t>(side_) * side_, 0) {
-        place_props([&](Vector2i cell) { solid_[index(cell)] = 1; });
+    TextbookAStar() : side_(stage_grid::side), solid_(static_cast<size_t>(side_) * side_, 0) {
+        stage_grid::place_props([&](Vector2i cell) { solid_[index(cell)] = 1; });
     }
     std::vector<Vector2i> path(Vector2i from, Vector2i to) const {
         const size_t count = solid_.size();
@@ -178,21 +158,21 @@ void BM_TextbookAStarAcrossProps(benchmark::State& state) {
 BENCHMARK(BM_TextbookAStarAcrossProps)->Unit(benchmark::kMillisecond);
 
 void BM_FinderAcrossProps(benchmark::State& state) {
-    GridPathFinder finder = grid_with_props();
+    GridPathFinder finder = stage_grid::with_props();
     run_query(state, finder, across_from, across_to, textbook_seconds, "ratio_to_textbook");
 }
 BENCHMARK(BM_FinderAcrossProps)->Unit(benchmark::kMillisecond);
 
 
 void BM_OpenCornerToCorner(benchmark::State& state) {
-    GridPathFinder finder = game_grid();
+    GridPathFinder finder = stage_grid::empty();
     run_query(state, finder);
 }
 BENCHMARK(BM_OpenCornerToCorner)->Unit(benchmark::kMillisecond);
 
 // Every fourth row is a wall with its one gap at alternate ends.
 void BM_SerpentineCornerToCorner(benchmark::State& state) {
-    GridPathFinder finder = game_grid();
+    GridPathFinder finder = stage_grid::empty();
     bool gap_on_the_right = true;
     for (int32_t y = -reach + 2; y < reach; y += 4) {
         for (int32_t x = -reach; x <= reach; ++x) {
@@ -205,7 +185,7 @@ void BM_SerpentineCornerToCorner(benchmark::State& state) {
 BENCHMARK(BM_SerpentineCornerToCorner)->Unit(benchmark::kMillisecond);
 
 void BM_UnreachableEnd(benchmark::State& state) {
-    GridPathFinder finder = game_grid();
+    GridPathFinder finder = stage_grid::empty();
     finder.set_solid(bottom_right + Vector2i{-1, 0});
     finder.set_solid(bottom_right + Vector2i{0, -1});
     run_query(state, finder);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/stage_grid.h"
 #include "engine/nav/grid_path.h"
 
 namespace {
@@ -22,22 +23,15 @@ namespace {
 using engine::GridPathFinder;
 using engine::Vector2i;
 
-constexpr int32_t reach = 192;
-constexpr int32_t side = 2 * reach + 1;
+using stage_grid::reach;
+using stage_grid::side;
 constexpr Vector2i chaser{-14, -12};
 constexpr Vector2i walled_in{reach, reach};  // its two neighbours are solid
 
-// Props of 5 × 3 cells on a staggered lattice, as the stages place them.
+// The stage's props, and the two cells that wall in the unreachable end.
 template <typename Solid>
-void place_props(Solid&& set_solid) {
-    for (int32_t top = -reach + 4; top + 3 <= reach; top += 9) {
-        const int32_t stagger = (top / 9) % 2 == 0 ? 0 : 6;
-        for (int32_t left = -reach + 2 + stagger; left + 5 <= reach; left += 12) {
-            for (int32_t y = top; y < top + 3; ++y) {
-                for (int32_t x = left; x < left + 5; ++x) set_solid(Vector2i{x, y});
-            }
-        }
-    }
+void place_scene(Solid&& set_solid) {
+    stage_grid::place_props(set_solid);
     set_solid(walled_in + Vector2i{-1, 0});
     set_solid(walled_in + Vector2i{0, -1});
 }
@@ -51,7 +45,7 @@ void BM_ReferenceLabelling(benchmark::State& state) {
     for (uint32_t row = 1; row <= side; ++row) {
         for (uint32_t column = 1; column <= side; ++column) free_cell[row * stride + column] = 1;
     }
-    place_props([&](Vector2i cell) {
+    place_scene([&](Vector2i cell) {
         free_cell[static_cast<uint32_t>(cell.y + reach + 1) * stride + static_cast<uint32_t>(cell.x + reach + 1)] = 0;
     });
     std::vector<uint32_t> labels(free_cell.size(), 0);
@@ -84,8 +78,8 @@ void BM_ReferenceLabelling(benchmark::State& state) {
 BENCHMARK(BM_ReferenceLabelling)->Unit(benchmark::kMillisecond);
 
 GridPathFinder grid_with_props() {
-    GridPathFinder finder({-reach, -reach, side, side}, {16, 16}, {});
-    place_props([&](Vector2i cell) { finder.set_solid(cell); });
+    GridPathFinder finder = stage_grid::empty();
+    place_scene([&](Vector2i cell) { finder.set_solid(cell); });
     return finder;
 }
 
