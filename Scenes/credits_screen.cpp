@@ -1,6 +1,6 @@
 #include "Scenes/credits_screen.h"
 
-#include "Scripts/pages/credits_screen.h"
+#include "Scripts/menu/credits_screen.h"
 #include "engine/scene/scene_registry.h"
 
 namespace credits_screen {

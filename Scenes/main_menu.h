@@ -3,11 +3,12 @@
 
 #include <memory>
 
+#include "Scripts/ui/scene_paths.h"
 #include "engine/scene/node.h"
 
 namespace main_menu {
 
-inline constexpr const char* PATH = "Scenes/main_menu";
+inline constexpr const char* PATH = scene_paths::HUB;
 
 std::unique_ptr<engine::Node> make();
 void register_scene();

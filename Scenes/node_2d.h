@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include "Scripts/ui/scene_paths.h"
 #include "engine/scene/node.h"
 
 namespace node_2d_scene {
 
-inline constexpr const char* PATH = "Scenes/node_2d";
+inline constexpr const char* PATH = scene_paths::RUN;
 
 std::unique_ptr<engine::Node> make();
 void register_scene();

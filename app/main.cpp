@@ -17,6 +17,7 @@
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/prepared_stage_map.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
                 [] {
                     auto transition = std::make_unique<SceneTransition>();
                     transition->set_overlay_factory([] { return std::make_unique<StageTransition>(); });
+                    prepared_stage_map::install(*transition);
                     return transition;
                 }},
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Scripts/menu/menu_cape_atlas.h"
+#include "Scripts/art/menu_cape_atlas.h"
 #include "engine/core/log.h"
 #include "fuzz/require.h"
 

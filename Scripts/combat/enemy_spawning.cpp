@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Scripts/combat/enemy.h"
-#include "Scripts/combat/stage_queries.h"
+#include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"

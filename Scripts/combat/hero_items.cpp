@@ -2,6 +2,7 @@
 
 #include "Scripts/combat/content_expansion.h"
 #include "Scripts/combat/item_rows.h"
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/run/node_2d.h"
 
 using engine::Dictionary;
@@ -245,6 +246,9 @@ const Dictionary& HeroNode::TRINKETS() {
     static const Dictionary joined = content_expansion::extend(BASE_TRINKETS(), content_expansion::TRINKETS());
     return joined;
 }
+const Dictionary& run_item_tables::weapons() { return HeroNode::WEAPONS(); }
+const Dictionary& run_item_tables::armors() { return HeroNode::ARMORS(); }
+const Dictionary& run_item_tables::trinkets() { return HeroNode::TRINKETS(); }
 const Dictionary& HeroNode::WEAPON_UPGRADES() {
     static const Dictionary joined =
         content_expansion::extend(BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "Scripts/maps/castle/stage_exit_gate.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/text/bitmap_font.h"
@@ -41,11 +44,11 @@ protected:
 private:
     void draw_arrow() {
         const std::vector<Vector2> points{{0, -6}, {-5, 5}, {0, 2}, {5, 5}};
-        draw_colored_polygon(points, exit_markers::area_color(_area));
+        draw_colored_polygon(points, maps::exit_color(_area));
     }
     void line(Vector2 a, Vector2 b, Color c, float width) { draw_line(a, b, c, width, true); }
     void draw_icon() {
-        const Color c = exit_markers::area_color(_area);
+        const Color c = maps::exit_color(_area);
         draw_circle({22, 25}, 16, scaled(c, 0.3F), true, -1.0F, true);
         switch (area_index(_area)) {
             case 0:
@@ -107,9 +110,6 @@ engine::Label* add_label(engine::Control& parent, const char* name, std::string_
 
 namespace exit_markers {
 
-Color area_color(int area) { return Color::hex(COLORS[area_index(area)]); }
-std::string_view area_label(int area) { return LABELS[area_index(area)]; }
-
 Vector2 nearest_door(Vector2 door, Vector2 hero, bool wraps) {
     return wraps ? hero + stage_map_catalog::wrapped_offset(door, hero) : door;
 }
@@ -149,7 +149,7 @@ void ExitWaypoint::_enter_tree() {
     set_name("CastleGateMarker");
     set_size(exit_markers::CARD_SIZE);
     set_mouse_filter(MouseFilter::Ignore);
-    const Color c = exit_markers::area_color(area);
+    const Color c = maps::exit_color(area);
     auto frame = std::make_shared<engine::StyleBoxFlat>();
     frame->set_bg_color(Color::hex("#131b29f5"));
     frame->set_border_width_all(2);
@@ -159,7 +159,7 @@ void ExitWaypoint::_enter_tree() {
     frame->set_shadow_size(5);
     add_theme_stylebox_override("panel", frame);
     add_child(std::make_unique<MarkerShape>("Icon", MarkerShape::Shape::Icon, area))->set_size(exit_markers::CARD_SIZE);
-    engine::Label* label = add_label(*this, "Label", exit_markers::area_label(area), {42, 4}, {92, 24}, 11, LIGHT);
+    engine::Label* label = add_label(*this, "Label", maps::exit_label(area), {42, 4}, {92, 24}, 11, LIGHT);
     label->set_vertical_alignment(engine::VerticalAlignment::Center);
     add_label(*this, "Hint", "PATH OPEN", {42, 28}, {92, 18}, 9, c);
     add_child(std::make_unique<MarkerShape>("DirectionArrow", MarkerShape::Shape::Arrow, area))->set_position({144, 25});
@@ -178,7 +178,7 @@ void HeroExitArrow::_process(double delta) {
 }
 
 void HeroExitArrow::_draw() {
-    const Color c = exit_markers::area_color(area);
+    const Color c = maps::exit_color(area);
     const Vector2 tip{RADIUS, 0};
     draw_arc({}, RADIUS - 4, -0.34F, 0.34F, 24, with_alpha(ARROW_INK, 0.9F), 6, true);
     draw_arc({}, RADIUS - 4, -0.34F, 0.34F, 24, with_alpha(c, 0.5F * pulse()), 2, true);

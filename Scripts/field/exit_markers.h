@@ -2,22 +2,14 @@
 // The two markers that lead the hero to an open exit: the card naming the exit with an arrow toward it, and the
 // arrowhead circling the hero. Their colour follows the stage's area (1 to 5).
 
-#include <array>
-#include <string_view>
-
 #include "engine/canvas/node_2d.h"
 #include "engine/ui/panel.h"
 
 namespace exit_markers {
 
-inline constexpr std::array<std::string_view, 5> LABELS{"CASTLE GATE", "THRONE", "CAVERN", "SHIP", "PORTAL"};
-inline constexpr std::array<std::string_view, 5> COLORS{"#f3d28a", "#e7b5ee", "#87dccc", "#edce90", "#c37bff"};
 inline constexpr engine::Vector2 CARD_SIZE{158.0F, 50.0F};
 inline constexpr float CARD_LIFT = 62.0F;
 
-// The area's exit colour; areas outside 1 to 5 are clamped into it.
-engine::Color area_color(int area);
-std::string_view area_label(int area);
 // The screen rectangle the card keeps inside: clear of the screen's edges, the top bar and the bottom controls.
 engine::Rect2 safe_area(engine::Vector2 viewport_size);
 

@@ -12,10 +12,10 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
+#include "Scripts/ui/hub_entry.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/touch_scroll_container.h"
 #include "Scripts/ui/ui_theme.h"
-#include "Scenes/main_menu.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/render/texture.h"
@@ -150,7 +150,7 @@ void MenuHub::_open_admin_testing() {
     menu_page_ui::inventory_button(*column, "AdminChangeChampion", "Test any champion", {COLUMN_WIDTH, 48},
                                    [this] { _open_champions(true); });
     menu_page_ui::inventory_button(*column, "CloseAdmin", "Back to menu", {COLUMN_WIDTH, 48}, [this] {
-        if (engine::SceneTree* tree = get_tree()) engine::scene_registry().change_scene_to_file(*tree, main_menu::PATH);
+        if (engine::SceneTree* tree = get_tree()) change_to_hub(*tree, selected_tab_);
     });
 }
 

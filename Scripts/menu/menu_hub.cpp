@@ -34,8 +34,6 @@
 #include "engine/ui/texture_button.h"
 #include "engine/ui/texture_rect.h"
 
-int MenuHub::selected_tab = MenuHub::PLAY_TAB;
-
 namespace {
 
 constexpr engine::Color UNSELECTED_TAB = engine::Color::from_rgba8(0xa8, 0xa8, 0xb5);
@@ -148,7 +146,7 @@ void MenuHub::_build_all() {
     _build_hero_panel();
     _build_champion_milestone();
     _build_minigames();
-    _select_tab(selected_tab);
+    _select_tab(selected_tab_);
 }
 
 void MenuHub::build_backdrop() {
@@ -278,7 +276,7 @@ void MenuHub::_select_tab(int index) {
             index = SKILL_TAB;
         }
     }
-    selected_tab = index;
+    selected_tab_ = index;
     for (size_t i = 0; i < pages_.size(); ++i) {
         const bool chosen = static_cast<int>(i) == index;
         pages_[i]->set_visible(chosen);
@@ -319,7 +317,7 @@ void MenuHub::_refresh_equipment_badge() {
 // ---------------------------------------------------------------- events of the pages
 
 void MenuHub::_on_commerce_changed(const std::string& message) {
-    commerce_messages_[selected_tab] = message;
+    commerce_messages_[selected_tab_] = message;
     _rebuild();
     _show_rewards();
 }
@@ -375,7 +373,7 @@ void MenuHub::_process(double delta) {
     // A locked mode's padlock would show through whatever covers the Play page.
     if (mode_buttons_.size() > 1) {
         if (auto* lock = dynamic_cast<engine::CanvasItem*>(mode_buttons_.back()->find_child("LockIcon", false))) {
-            lock->set_visible(selected_tab == PLAY_TAB && !_menu_is_covered());
+            lock->set_visible(selected_tab_ == PLAY_TAB && !_menu_is_covered());
         }
     }
     minigame_poll_ += delta;

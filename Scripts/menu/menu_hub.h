@@ -14,6 +14,7 @@
 #include "Scripts/menu/hub_page.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/save_keys.h"
+#include "Scripts/ui/hub_entry.h"
 #include "engine/core/variant.h"
 #include "engine/scene/task.h"
 #include "engine/ui/control.h"
@@ -35,11 +36,11 @@ class MenuPlayBackground;
 class PixelStatusLabel;
 class SceneTransition;
 
-class MenuHub final : public engine::Control, public HubHost {
+class MenuHub final : public engine::Control, public HubHost, public HubEntry {
 public:
-    static constexpr int TAB_COUNT = 5;
-    static constexpr int PLAY_TAB = 2;
-    static constexpr int SKILL_TAB = 3;
+    static constexpr int TAB_COUNT = hub_tabs::COUNT;
+    static constexpr int PLAY_TAB = hub_tabs::PLAY;
+    static constexpr int SKILL_TAB = hub_tabs::SKILL;
     static constexpr std::array<std::string_view, TAB_COUNT> TAB_NAMES = {"SHOP", "STATS", "PLAY", "SKILL",
                                                                           "EXPEDITION"};
     static constexpr std::array<std::string_view, TAB_COUNT> TAB_LABELS = {"SHOP", "STATS", "PLAY", "SKILL",
@@ -49,17 +50,16 @@ public:
         "Icons/UI/menu_expedition.png"};
     static constexpr float TAB_HEIGHT = 110.0F;
     static constexpr float TOP_BAR_HEIGHT = 54.0F;
-    static constexpr std::string_view GAME_SCENE_PATH = "Scenes/node_2d";
     static constexpr const char* SURFACE_GROUP = "border_upgrade_surface";
     static constexpr const char* EXCLUDED_GROUP = "border_upgrade_excluded";
     static constexpr const char* OVERLAY_GROUP = "menu_overlays";
     static constexpr const char* PRESENTATION_GROUP = "reward_presentations";
 
-    // The tab every build shows; lives for the process, not for a hub. The run controller sets SKILL_TAB before it
-    // returns to spend skill points; the start of a run sets PLAY_TAB.
-    static int selected_tab;
-
     explicit MenuHub(hub_pages::Factory pages = hub_pages::make);
+
+    // The tab every build of this hub shows: the one the scene change opened it on, then the last one chosen.
+    int selected_tab() const { return selected_tab_; }
+    void open_on_tab(int tab) override { selected_tab_ = tab; }
 
     // Starts decoding, on workers, the large pictures a first build shows (the zone's still, the hero's menu run,
     // the portraits' art, the border frames and the glyph atlas), so that the start-up can overlap them with
@@ -197,6 +197,7 @@ private:
     std::vector<engine::Control*> tab_highlights_;
     engine::Control* play_page_ = nullptr;
     MenuPlayBackground* play_background_ = nullptr;
+    int selected_tab_ = PLAY_TAB;
     std::map<int, std::string> commerce_messages_;
     std::map<int, engine::Variant> kept_views_;
     std::string goals_message_;

@@ -19,6 +19,7 @@
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/resource_cache.h"
@@ -396,7 +397,6 @@ void MenuHub::_start_game() {
     }
     if (step == menu_tutorial::STAGE) _clear_guidance();
     meta_progress::clear_run_choices();
-    selected_tab = PLAY_TAB;
     const meta_progress::StagePosition stage = meta_progress::get_stage(*save);
     if (!meta_progress::is_hard(*save)) {
         const engine::Dictionary milestone = champion_progress::next_milestone(stage.run, stage.area);
@@ -441,5 +441,5 @@ void MenuHub::change_to_run() {
     SceneTransition* transition = transition_service();
     if (!transition) return;
     // The service reports its own failure; the hub stays as it was.
-    engine::start(transition->change_scene(std::string(GAME_SCENE_PATH)));
+    engine::start(transition->change_scene(scene_paths::RUN));
 }

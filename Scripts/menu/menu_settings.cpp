@@ -3,8 +3,11 @@
 // every hub build; each control reads its value then. A toggle whose save fails snaps back without an event.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 
+#include "Scripts/menu/credits_screen.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
 #include "Scripts/progress/campaign_transitions.h"
@@ -19,6 +22,7 @@
 #include "Scripts/ui/border_selector.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/touch_scroll_container.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/strings.h"
@@ -43,7 +47,6 @@ constexpr engine::Color DIM{0, 0, 0, 0.65F};
 constexpr float PANEL_WIDTH = 300.0F;
 constexpr float SHIFT = 32.0F;
 constexpr float VIDEO_ROW = 36.0F;
-constexpr const char* CREDITS_SCENE = "Scenes/credits_screen";
 
 struct NavigationSetting {
     save_keys::Flag key;
@@ -347,5 +350,7 @@ void MenuHub::build_reset_confirmation(engine::Control& panel) {
 void MenuHub::_open_credits() {
     engine::SceneTree* tree = get_tree();
     if (!tree) return;
-    engine::scene_registry().change_scene_to_file(*tree, CREDITS_SCENE);
+    std::unique_ptr<engine::Node> scene = engine::scene_registry().instantiate(scene_paths::CREDITS);
+    if (auto* credits = dynamic_cast<CreditsScreen*>(scene.get())) credits->return_tab = selected_tab_;
+    engine::change_scene_to_node(*tree, std::move(scene));
 }

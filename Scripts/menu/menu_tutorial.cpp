@@ -63,7 +63,7 @@ void MenuHub::_update_menu_guidance() {
         step = std::string(next);
     }
     if (step == menu_tutorial::SKILLS || step == menu_tutorial::TOWER) {
-        if (selected_tab != PLAY_TAB) _select_tab(PLAY_TAB);
+        if (selected_tab_ != PLAY_TAB) _select_tab(PLAY_TAB);
         engine::Control* target = play_page_target("Minigame_tower");
         if (step == menu_tutorial::SKILLS) target = tab_buttons_.size() > SKILL_TAB ? tab_buttons_[SKILL_TAB] : nullptr;
         const menu_tutorial::Card card = menu_tutorial::card(step);
@@ -72,12 +72,12 @@ void MenuHub::_update_menu_guidance() {
     }
     if (_skills_route_pending) {
         _skills_route_pending = false;
-        if (points_left && selected_tab != SKILL_TAB) {
+        if (points_left && selected_tab_ != SKILL_TAB) {
             _show_skill_point_prompt();
             return;
         }
     }
-    if (step == menu_tutorial::STAGE && selected_tab == PLAY_TAB) {
+    if (step == menu_tutorial::STAGE && selected_tab_ == PLAY_TAB) {
         if (engine::Control* start = play_page_target("StartButton")) {
             const menu_tutorial::Card card = menu_tutorial::card(step);
             _show_guidance(step, *start, card.heading, card.words);

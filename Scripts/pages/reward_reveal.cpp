@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/pages/reward_celebration.h"
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/pages/reward_menu.h"
@@ -20,7 +21,6 @@
 #include "Scripts/progress/run_gear_unlocks.h"
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/progress/save_values.h"
-#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/chest_art.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
@@ -275,8 +275,10 @@ bool RewardReveal::fill(const engine::Dictionary& entry) {
         gear->set_columns(3);
         gear->add_theme_constant_override("h_separation", 8);
         const engine::Dictionary items = run_gear_unlocks::release_items(release.as_int());
-        const std::array<std::pair<const char*, const HeroNode::Table*>, 3> kinds = {{
-            {"Weapon", &HeroNode::WEAPONS()}, {"Armor", &HeroNode::ARMORS()}, {"Trinket", &HeroNode::TRINKETS()}}};
+        const std::array<std::pair<const char*, const engine::Dictionary*>, 3> kinds = {
+            {{"Weapon", &run_item_tables::weapons()},
+             {"Armor", &run_item_tables::armors()},
+             {"Trinket", &run_item_tables::trinkets()}}};
         const std::array<const char*, 3> fields = {"weapon", "armor", "trinket"};
         for (size_t k = 0; k < kinds.size(); ++k) {
             const std::string item_id = items.get(fields[k]).to_string();

@@ -22,6 +22,7 @@
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/ui/hub_entry.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
@@ -558,6 +559,7 @@ public:
     // The way back to the hub. Combat progress that cannot be committed never traps the player: a confirm names
     // what would be lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
     bool _menu_return_pending = false;
+    int _hub_tab = hub_tabs::PLAY;  // the tab the hub opens on
     void _return_to_menu();
     void _confirm_leave_unsaved();
     void _discard_combat_progress();

@@ -1,16 +1,24 @@
 #pragma once
-// Where the run meets the scene transition service: the map its journey built on the worker, and the journey
-// overlay that may still cover the screen. A tree without the service (tests, tools) prepares nothing.
+// Where the run meets the scene transition service: what its journeys into the run scene build on the worker, the
+// map they built, and the journey overlay that may still cover the screen. A tree without the service (tests,
+// tools) prepares nothing.
 
 #include <cstdint>
 #include <string>
 
+#include "Scripts/maps/outdoor/procedural_island_generator.h"
+#include "Scripts/maps/outdoor/seeded_stage_map.h"
 #include "Scripts/ui/journey_handshake.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/core/variant.h"
 #include "engine/scene/scene_tree.h"
 
 namespace prepared_stage_map {
+
+// The journey builds the map the run would: from the stage key's run seed, through the seeded builder table.
+inline void install(SceneTransition& service) {
+    service.set_map_builder(procedural_island_generator::seed_for_run, seeded_stage_map::build);
+}
 
 inline SceneTransition* transition(const engine::SceneTree* tree) {
     return tree ? dynamic_cast<SceneTransition*>(tree->get_root()->find_child("SceneTransition", false)) : nullptr;

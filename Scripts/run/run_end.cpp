@@ -14,6 +14,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
@@ -40,7 +41,7 @@ engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine
     engine::Error result = engine::Error::Unavailable;
     if (SceneTransition* service = transition.get()) {
         const engine::TaskResult<engine::Error> answer =
-            co_await service->change_scene(std::string(scene_transition::RUN_SCENE));
+            co_await service->change_scene(std::string(scene_paths::RUN));
         result = answer ? *answer : engine::Error::Failed;
     }
     if (result == engine::Error::Ok || !training_started_at) co_return;

@@ -7,6 +7,7 @@
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
+#include "Scripts/maps/castle/stage_exit_gate.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -41,7 +42,7 @@ struct Line {
 
 Line opening_line(StageMapKind kind) {
     switch (kind) {
-        case StageMapKind::Snow: return {"THE PORTAL IS LIT!\nFOLLOW THE MARKER!", exit_markers::area_color(5)};
+        case StageMapKind::Snow: return {"THE PORTAL IS LIT!\nFOLLOW THE MARKER!", maps::exit_color(5)};
         case StageMapKind::Desert: return {"THE DOCK IS OPEN!\nBOARD THE SHIP!", kGold};
         case StageMapKind::Cavern: return {"THE ROCKFALL HAS CLEARED!\nCROSS TO THE CAVE!", kCavern};
         case StageMapKind::Castle: return {"THE THRONE ROOM IS OPEN!\nREACH THE THRONE!", kGold};

@@ -9,6 +9,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
@@ -46,11 +47,11 @@ void open_confirm(engine::SceneTree& tree, const std::string& name, std::string_
 
 // Not owned by the hero, which the change frees: what follows a shown hub must still run.
 engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero, bool was_paused,
-                             campaign_rules::StagePosition arrival) {
+                             campaign_rules::StagePosition arrival, int hub_tab) {
     engine::Error result = engine::Error::Unavailable;
     if (SceneTransition* service = transition.get()) {
         const engine::TaskResult<engine::Error> answer =
-            co_await service->change_scene(std::string(scene_transition::HUB_SCENE), arrival);
+            co_await service->change_scene(std::string(scene_paths::HUB), arrival, hub_tab);
         result = answer ? *answer : engine::Error::Failed;
     }
     if (result == engine::Error::Ok) {
@@ -127,7 +128,7 @@ void HeroNode::_return_to_menu() {
     }
     procedural_island_generator::clear_run_seed();
     engine::start(change_to_hub(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
-                                was_paused, arrival));
+                                was_paused, arrival, _hub_tab));
 }
 
 void HeroNode::_confirm_leave_unsaved() {

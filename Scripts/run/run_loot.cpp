@@ -6,10 +6,10 @@
 #include <limits>
 #include <numbers>
 
-#include "Scripts/combat/stage_queries.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/maps/castle/stage_map_props.h"
+#include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/saved_settings.h"

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "Scripts/field/run_summary.h"
-#include "Scripts/menu/menu_hub.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -18,6 +17,7 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/ui/hub_entry.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
@@ -151,7 +151,7 @@ void HeroNode::_close_stage_rewards() {
 
 void HeroNode::_use_stage_skill_points() {
     if (_reward_layer.get() == nullptr) return;
-    MenuHub::selected_tab = MenuHub::SKILL_TAB;
+    _hub_tab = hub_tabs::SKILL;
     _close_stage_rewards();
     _return_to_menu();
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "Scripts/ui/audio_button.h"
-#include "Scripts/ui/scene_transition.h"
+#include "Scripts/ui/scene_paths.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/audio/audio_stream_ogg_vorbis.h"
@@ -152,7 +152,7 @@ void AudioManager::_process(double) {
     const engine::SceneTree* tree = get_tree();
     const engine::Node* scene = tree ? tree->get_current_scene() : nullptr;
     bool visible = true;
-    if (scene && scene->get_meta(engine::PackedScene::kPathMeta).as_string() == scene_transition::HUB_SCENE) {
+    if (scene && scene->get_meta(engine::PackedScene::kPathMeta).as_string() == scene_paths::HUB) {
         visible = scene->find_child("MinigameScreen", false) || scene->find_child("BossFloorPreview", false);
     }
     mute_button_->set_visible(visible);

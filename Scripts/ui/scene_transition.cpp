@@ -5,12 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "Scripts/maps/outdoor/procedural_island_generator.h"
-#include "Scripts/maps/outdoor/seeded_stage_map.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
+#include "Scripts/ui/scene_paths.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
@@ -92,7 +91,7 @@ engine::Array journey_lines(const engine::ConfigFile& save, campaign_rules::Stag
 
 }  // namespace
 
-SceneTransition::SceneTransition() : Node("SceneTransition"), map_builder_(seeded_stage_map::build) {
+SceneTransition::SceneTransition() : Node("SceneTransition") {
     set_process_mode(engine::ProcessMode::Always);
     set_process(true);
     layer_ = add_child<engine::CanvasLayer>("SceneTransitionLayer");
@@ -103,30 +102,30 @@ SceneTransition::SceneTransition() : Node("SceneTransition"), map_builder_(seede
 
 SceneTransition::~SceneTransition() = default;
 
-engine::Task<engine::Error> SceneTransition::change_scene(std::string path, StagePosition arrival) {
+engine::Task<engine::Error> SceneTransition::change_scene(std::string path, StagePosition arrival, int hub_tab) {
     if (busy_) co_return Error::Busy;
     if (!engine::scene_registry().exists(path)) {
         engine::log_error("Scene transition target is missing: " + path);
         show_failure_dialog();
         co_return Error::FileNotFound;
     }
-    if (path == st::HUB_SCENE && arrival != StagePosition{}) {
+    if (path == scene_paths::HUB && arrival != StagePosition{}) {
         const std::optional<engine::ConfigFile> save = equipment_progress::read();
         if (!save) {
             show_failure_dialog();
             co_return Error::FileCantRead;
         }
         engine::Array lines = journey_lines(*save, arrival);
-        if (lines.size() > 0) co_return (co_await journey_change(std::move(path), arrival, std::move(lines))).value_or(Error::Failed);
-    } else if (path == st::RUN_SCENE && meta_progress::training_stage() == StagePosition{} &&
+        if (lines.size() > 0) co_return (co_await journey_change(std::move(path), arrival, std::move(lines), hub_tab)).value_or(Error::Failed);
+    } else if (path == scene_paths::RUN && meta_progress::training_stage() == StagePosition{} &&
                meta_progress::endless_range() == StagePosition{}) {
         if (const std::optional<engine::ConfigFile> save = equipment_progress::read()) {
             const StagePosition stage = meta_progress::get_stage(*save);
             engine::Array lines = journey_lines(*save, stage);
-            if (lines.size() > 0) co_return (co_await journey_change(std::move(path), stage, std::move(lines))).value_or(Error::Failed);
+            if (lines.size() > 0) co_return (co_await journey_change(std::move(path), stage, std::move(lines), hub_tab)).value_or(Error::Failed);
         }
     }
-    co_return (co_await covered_change(std::move(path))).value_or(Error::Failed);
+    co_return (co_await covered_change(std::move(path), hub_tab)).value_or(Error::Failed);
 }
 
 void SceneTransition::begin_cover() {
@@ -179,7 +178,7 @@ void SceneTransition::_process(double delta) {
     cover_->queue_redraw();
 }
 
-engine::Task<engine::Error> SceneTransition::covered_change(std::string path) {
+engine::Task<engine::Error> SceneTransition::covered_change(std::string path, int hub_tab) {
     engine::SceneTree& tree = *get_tree();
     engine::SceneRegistry& registry = engine::scene_registry();
     const bool was_paused = tree.is_paused();
@@ -194,6 +193,7 @@ engine::Task<engine::Error> SceneTransition::covered_change(std::string path) {
     }
     tree.set_paused(false);
     std::unique_ptr<engine::Node> instance = packed ? packed->instantiate() : nullptr;
+    HubEntry::prepare(instance.get(), hub_tab);
 
     Error result = Error::Ok;
     if (auto* progressive = dynamic_cast<engine::ProgressiveScene*>(instance.get())) {
@@ -213,7 +213,7 @@ engine::Task<engine::Error> SceneTransition::covered_change(std::string path) {
     }
 
     if (result == Error::Ok) {
-        co_await finish_bar(path != st::HUB_SCENE);
+        co_await finish_bar(path != scene_paths::HUB);
         co_await engine::next_frame(tree);
     } else {
         tree.set_paused(was_paused);
@@ -264,8 +264,8 @@ engine::Dictionary SceneTransition::take_prepared_map(const std::string& key, in
 }
 
 engine::Task<engine::Error> SceneTransition::journey_change(std::string path, StagePosition stage,
-                                                            engine::Array lines) {
-    if (!overlay_factory_) co_return (co_await covered_change(std::move(path))).value_or(Error::Failed);
+                                                            engine::Array lines, int hub_tab) {
+    if (!overlay_factory_) co_return (co_await covered_change(std::move(path), hub_tab)).value_or(Error::Failed);
     engine::SceneTree& tree = *get_tree();
     engine::SceneRegistry& registry = engine::scene_registry();
     busy_ = true;
@@ -277,7 +277,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
     made->stage = stage.area;
     made->lines = std::move(lines);
     made->managed_loading = true;
-    made->destination_name = path == st::HUB_SCENE ? "menu" : "stage";
+    made->destination_name = path == scene_paths::HUB ? "menu" : "stage";
     journey_ = engine::Weak<JourneyHandshake>(tree.get_root()->add_child(std::move(made)));
 
     const auto abandon = [this, &tree, was_paused]() {
@@ -293,11 +293,11 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
 
     co_await engine::next_frame(tree);
     const bool requested = registry.request_load(path) == Error::Ok;
-    const bool builds_map = path == st::RUN_SCENE;
+    const bool builds_map = path == scene_paths::RUN && seed_for_ && map_builder_;
     if (builds_map) {
         prepared_key_ = engine::format("stage-%lld-%lld", static_cast<long long>(stage.run),
                                        static_cast<long long>(stage.area));
-        prepared_seed_ = procedural_island_generator::seed_for_run(prepared_key_);
+        prepared_seed_ = seed_for_(prepared_key_);
         const Error started = map_worker_.start(
             [build = map_builder_, zone = static_cast<int>(stage.area - 1), seed = prepared_seed_]() {
                 return engine::Variant(build(zone, seed));
@@ -327,6 +327,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
         abandon();
         co_return Error::CantCreate;
     }
+    HubEntry::prepare(instance.get(), hub_tab);
 
     while (journey_.get() && !journey_.get()->footage_ended) co_await engine::next_frame(tree);
     const Error result = co_await engine::change_scene_to_node(tree, std::move(instance));
@@ -340,7 +341,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
             overlay->finished.connect(this, [&finished]() { finished = true; });
             while (!finished && journey_.get()) co_await engine::next_frame(tree);
         }
-        if (path == st::HUB_SCENE) tree.set_paused(false);
+        if (path == scene_paths::HUB) tree.set_paused(false);
     } else {
         engine::log_error(std::string("Could not attach the prepared screen: ") + engine::error_text(result));
         if (JourneyHandshake* overlay = journey_.get()) overlay->queue_free();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "Scripts/progress/campaign_rules.h"
+#include "Scripts/ui/hub_entry.h"
 #include "Scripts/ui/journey_handshake.h"
 #include "engine/core/error.h"
 #include "engine/core/thread.h"
@@ -30,9 +31,6 @@ inline constexpr double HALF_SECONDS = 0.18;
 inline constexpr double LOADING_RAMP_SECONDS = 0.9;
 inline constexpr double LOADING_HOLD_PROGRESS = 0.8;
 inline constexpr double MIN_LOADING_SECONDS = 1.1;
-
-inline constexpr std::string_view HUB_SCENE = "Scenes/main_menu";
-inline constexpr std::string_view RUN_SCENE = "Scenes/node_2d";
 
 inline constexpr int COVER_LAYER = 100;
 inline constexpr float CURTAIN_CELL = 12.0F;
@@ -71,6 +69,7 @@ private:
 class SceneTransition final : public engine::Node {
 public:
     using StagePosition = campaign_rules::StagePosition;
+    using SeedSource = std::function<int64_t(const std::string& key)>;
     using MapBuilder = std::function<engine::Dictionary(int zone, int64_t seed)>;
     using OverlayFactory = std::function<std::unique_ptr<JourneyHandshake>()>;
 
@@ -81,8 +80,9 @@ public:
     JourneyHandshake* journey() const { return journey_.get(); }
 
     // Ok when the new scene is shown and the cover is gone; otherwise the failure's code (Busy changes nothing).
-    // `arrival` is the campaign stage a won run returns to the hub with; (0, 0) for none.
-    engine::Task<engine::Error> change_scene(std::string path, StagePosition arrival = {});
+    // `arrival` is the campaign stage a won run returns to the hub with; (0, 0) for none. A hub opens on `hub_tab`.
+    engine::Task<engine::Error> change_scene(std::string path, StagePosition arrival = {},
+                                             int hub_tab = hub_tabs::PLAY);
     // Runs `action` under the cover, waiting for it; Busy when a change runs.
     engine::Task<engine::Error> run_covered(std::function<engine::Task<>()> action);
     engine::Task<engine::Error> run_covered(std::function<void()> action);
@@ -93,8 +93,12 @@ public:
 
     // The journey overlay kind; until one is given, a journey change plays as a plain covered change.
     void set_overlay_factory(OverlayFactory factory) { overlay_factory_ = std::move(factory); }
-    // The stage-map build the journey runs on its worker (the seeded builder table unless replaced).
-    void set_map_builder(MapBuilder builder) { map_builder_ = std::move(builder); }
+    // What a journey into the run scene prepares: the seed of the stage's seed key, asked on the main thread, and
+    // the map built from it on a worker. Until one is given, a journey prepares no map and the run builds its own.
+    void set_map_builder(SeedSource seed_for, MapBuilder builder) {
+        seed_for_ = std::move(seed_for);
+        map_builder_ = std::move(builder);
+    }
 
     const scene_transition::CoverState& cover_state() const { return cover_state_; }
     scene_transition::Cover* cover() const { return cover_; }
@@ -103,8 +107,9 @@ protected:
     void _process(double delta) override;
 
 private:
-    engine::Task<engine::Error> covered_change(std::string path);
-    engine::Task<engine::Error> journey_change(std::string path, StagePosition stage, engine::Array lines);
+    engine::Task<engine::Error> covered_change(std::string path, int hub_tab);
+    engine::Task<engine::Error> journey_change(std::string path, StagePosition stage, engine::Array lines,
+                                               int hub_tab);
     // Moves one field of the cover over HALF_SECONDS, paused or not, redrawing at each step.
     engine::Task<> animate(double scene_transition::CoverState::*field, double from, double to, engine::Trans trans);
     engine::Task<> wipe(double to);
@@ -119,6 +124,7 @@ private:
     engine::CanvasLayer* layer_ = nullptr;
     scene_transition::Cover* cover_ = nullptr;
 
+    SeedSource seed_for_;
     MapBuilder map_builder_;
     OverlayFactory overlay_factory_;
     engine::Thread map_worker_;

@@ -1,11 +1,21 @@
 #include "Scripts/maps/castle/stage_exit_gate.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace maps {
 
 using engine::Rect2;
 using engine::Vector2;
+
+namespace {
+
+size_t area_index(int area) { return static_cast<size_t>(std::clamp(area, 1, 5) - 1); }
+
+}  // namespace
+
+engine::Color exit_color(int area) { return engine::Color::hex(EXIT_COLORS[area_index(area)]); }
+std::string_view exit_label(int area) { return EXIT_LABELS[area_index(area)]; }
 
 engine::Vector2 StageExitGate::local_point(engine::Vector2 world) const {
     return (world - get_position()) / get_scale();

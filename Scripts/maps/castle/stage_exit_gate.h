@@ -3,13 +3,22 @@
 // gate and the outdoor exits. The host adds the structure at origin + (island origin − canvas centre) × world scale
 // with the record's world scale, so one local unit is one island pixel; every rectangle here is in those units.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
 
 namespace maps {
+
+// Every stage area's exit (1 to 5; others are clamped in) by name and colour: the markers and announcements that
+// lead to it show them, and the portal's seal glows in its colour.
+inline constexpr std::array<std::string_view, 5> EXIT_LABELS{"CASTLE GATE", "THRONE", "CAVERN", "SHIP", "PORTAL"};
+inline constexpr std::array<std::string_view, 5> EXIT_COLORS{"#f3d28a", "#e7b5ee", "#87dccc", "#edce90", "#c37bff"};
+engine::Color exit_color(int area);
+std::string_view exit_label(int area);
 
 class StageExitGate : public engine::Node2D {
 public:

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Scripts/field/outdoor_exit.h"
 #include "Scripts/maps/castle/castle_gate_scene.h"
 #include "Scripts/maps/castle/castle_map_builder.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
@@ -13,6 +12,7 @@
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
+#include "Scripts/maps/outdoor/outdoor_exit.h"
 #include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/combat/stage_queries.h"
+#include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "engine/canvas/node_2d.h"

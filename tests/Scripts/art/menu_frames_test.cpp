@@ -11,7 +11,7 @@
 #include <set>
 
 #include "Scripts/art/cape_wear.h"
-#include "Scripts/menu/menu_cape_atlas.h"
+#include "Scripts/art/menu_cape_atlas.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
 #include "engine/core/log.h"

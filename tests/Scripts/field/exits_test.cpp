@@ -7,8 +7,9 @@
 #include <numbers>
 
 #include "Scripts/field/exit_markers.h"
-#include "Scripts/field/outdoor_exit.h"
+#include "Scripts/maps/castle/stage_exit_gate.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/outdoor_exit.h"
 #include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/render/image.h"
@@ -301,8 +302,8 @@ TEST(ExitMarkers, TheAreaTableNamesAndColoursEachExit) {
     } cases[] = {{1, "CASTLE GATE", "#f3d28a"}, {2, "THRONE", "#e7b5ee"}, {3, "CAVERN", "#87dccc"},
                  {4, "SHIP", "#edce90"},        {5, "PORTAL", "#c37bff"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(exit_markers::area_label(c.area), c.label);
-        EXPECT_EQ(exit_markers::area_color(c.area), engine::Color::hex(c.colour)) << c.area;
+        EXPECT_EQ(maps::exit_label(c.area), c.label);
+        EXPECT_EQ(maps::exit_color(c.area), engine::Color::hex(c.colour)) << c.area;
     }
 }
 

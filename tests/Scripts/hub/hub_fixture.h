@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,18 +31,19 @@ struct HubFixture : pages_testing::ScreenFixture {
         engine::set_resource_dir(MK_RES_DIR);
         engine::register_render_loaders();
         engine::register_text_loaders();
-        MenuHub::selected_tab = MenuHub::PLAY_TAB;
     }
     // What this test loaded from the baked resources must not answer another test's fixture files.
     ~HubFixture() {
-        MenuHub::selected_tab = MenuHub::PLAY_TAB;
         engine::ResourceCache::reset();
         engine::register_render_loaders();
         engine::register_text_loaders();
     }
 
-    MenuHub& open() {
-        hub = screen->add_child<MenuHub>(pages);
+    // The hub as a scene change shows it: told its first tab, if any, before it enters the tree.
+    MenuHub& open(std::optional<int> tab = std::nullopt) {
+        auto made = std::make_unique<MenuHub>(pages);
+        if (tab) made->open_on_tab(*tab);
+        hub = screen->add_child(std::move(made));
         frames(2);
         return *hub;
     }

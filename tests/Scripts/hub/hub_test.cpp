@@ -87,13 +87,13 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
 TEST(Hub, TabRules) {
     struct Case {
         const char* name;
-        int stored_tab;
+        std::optional<int> opened_on;
         const char* tutorial;
         int pressed;
         const char* shown;
     };
     const Case cases[] = {
-        {"default opens PLAY", MenuHub::PLAY_TAB, "", -1, "PlayPage"},
+        {"default opens PLAY", std::nullopt, "", -1, "PlayPage"},
         {"back to spend points opens SKILL", MenuHub::SKILL_TAB, "", -1, "SkillPage"},
         {"a press shows its tab", MenuHub::PLAY_TAB, "", 0, "ShopPage"},
         {"EXPED. shows its tab", MenuHub::PLAY_TAB, "skills", 4, "ExpeditionPage"},
@@ -107,12 +107,11 @@ TEST(Hub, TabRules) {
         SCOPED_TRACE(c.name);
         HubFixture ui;
         ui.put_save(SaveBuilder().welcomed().set(save_keys::MENU_INTRO, c.tutorial));
-        MenuHub::selected_tab = c.stored_tab;
-        MenuHub& hub = ui.open();
+        MenuHub& hub = ui.open(c.opened_on);
         if (c.pressed >= 0) ui.press(tabs[c.pressed]);
         EXPECT_EQ(visible_pages(hub), std::vector<std::string>{c.shown});
         const int shown = static_cast<int>(std::find(kPageNames.begin(), kPageNames.end(), c.shown) - kPageNames.begin());
-        EXPECT_EQ(MenuHub::selected_tab, shown);
+        EXPECT_EQ(hub.selected_tab(), shown);
         for (int i = 0; i < MenuHub::TAB_COUNT; ++i) {
             const engine::Color expected = i == shown ? engine::Color{1, 1, 1, 1}
                                                       : engine::Color::from_rgba8(0xa8, 0xa8, 0xb5);

@@ -6,6 +6,7 @@
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/files.h"
@@ -30,8 +31,8 @@ struct PlayFixture : HubFixture {
     SceneTransition* transition = nullptr;
 
     PlayFixture() {
-        if (!engine::scene_registry().exists(std::string(MenuHub::GAME_SCENE_PATH))) {
-            engine::scene_registry().register_scene(std::string(MenuHub::GAME_SCENE_PATH),
+        if (!engine::scene_registry().exists(std::string(scene_paths::RUN))) {
+            engine::scene_registry().register_scene(std::string(scene_paths::RUN),
                                                     [] { return std::make_unique<engine::Node>("Run"); });
         }
         transition = static_cast<SceneTransition*>(
@@ -97,16 +98,14 @@ TEST(PlayPage, StartIsRefusedUntilTheTutorialReachesItsStageStep) {
     }
 }
 
-TEST(PlayPage, StartClearsTheRunChoicesAndReopensOnPlay) {
+TEST(PlayPage, StartClearsTheRunChoices) {
     PlayFixture ui;
     ui.save(SaveBuilder().welcomed().frontier(4, 2).set(save_keys::HIGHEST_CLEARED, 17));
     ui.open();
     ASSERT_TRUE(meta_progress::start_training(1, 1, pages_testing::kNow)["ok"].as_bool());
     ASSERT_NE(meta_progress::training_stage(), meta_progress::StagePosition{});
-    MenuHub::selected_tab = 0;
     ui.hub->_start_game();
     EXPECT_TRUE(ui.run_started());
-    EXPECT_EQ(MenuHub::selected_tab, MenuHub::PLAY_TAB);
     EXPECT_EQ(meta_progress::training_stage(), meta_progress::StagePosition{});
     EXPECT_EQ(meta_progress::endless_range(), meta_progress::StagePosition{});
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Scripts/menu/credits_screen.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
+#include "Scripts/ui/hub_entry.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/files.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dialogs.h"
 #include "engine/ui/style_box.h"
@@ -162,6 +167,31 @@ TEST(Settings, TheGearOpensTheModalAndCloseHidesIt) {
     EXPECT_TRUE(dynamic_cast<engine::Control*>(ui.node("ResetConfirmation"))->is_visible());
     ui.press("CloseSettingsButton");
     EXPECT_FALSE(modal->is_visible());
+}
+
+TEST(Settings, TheCreditsReturnToTheTabTheHubWasLeftOn) {
+    engine::SceneRegistry& registry = engine::scene_registry();
+    if (!registry.exists(scene_paths::HUB)) {
+        registry.register_scene(scene_paths::HUB, [] { return std::make_unique<MenuHub>(); });
+    }
+    if (!registry.exists(scene_paths::CREDITS)) {
+        registry.register_scene(scene_paths::CREDITS, [] { return std::make_unique<CreditsScreen>(); });
+    }
+    for (const int tab : {hub_tabs::SHOP, hub_tabs::STATS}) {
+        SCOPED_TRACE(tab);
+        HubFixture ui;
+        ui.put_save(SaveBuilder().welcomed());
+        ui.open(tab);
+        ui.press("CreditsButton");
+        auto* credits = dynamic_cast<CreditsScreen*>(ui.tree.get_current_scene());
+        ASSERT_NE(credits, nullptr);
+        EXPECT_EQ(credits->return_tab, tab);
+        credits->_return_to_menu();
+        ui.frames(2);
+        const auto* hub = dynamic_cast<const MenuHub*>(ui.tree.get_current_scene());
+        ASSERT_NE(hub, nullptr);
+        EXPECT_EQ(hub->selected_tab(), tab);
+    }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(MenuTutorial, TapsAndSkipsStoreTheNextStep) {
         c.skip ? ui.guidance()->skipped.emit() : ui.guidance()->activated.emit();
         ui.frames(2);
         EXPECT_EQ(ui.stored_value("tutorial", "menu_intro"), engine::Variant(c.stored));
-        EXPECT_EQ(MenuHub::selected_tab, c.tab);
+        EXPECT_EQ(ui.hub->selected_tab(), c.tab);
         if (std::string(c.step) == "tower" && !c.skip) {
             EXPECT_NE(ui.child("MinigameScreen"), nullptr) << "the tap opens Tower Swing";
         }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/pages/credits_screen.h"
+#include "Scripts/menu/credits_screen.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Scripts/field/game_over_menu.h"
-#include "Scripts/menu/menu_hub.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
+#include "Scripts/ui/hub_entry.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/file_layer.h"
 #include "engine/core/log.h"
@@ -298,18 +298,17 @@ TEST_F(StageRewardsTest, TheSkillPromptAsksOnlyWithFreePointsAndUseNowOpensTheSk
     EXPECT_EQ(nexts, 1) << "no level gained, no prompt";
 
     put_current_save("chapter=1\nstage=2\n[hero]\nlevel=2\n[skills]\nunlocked=[]\n[rewards]\nrun_summary={\"levels\": 0.5}\n");
-    MenuHub::selected_tab = MenuHub::PLAY_TAB;
     hero->_present_rewards_then(next);
     ASSERT_NE(holder(), nullptr);
     ASSERT_NE(holder()->find_child("RunSummary", false), nullptr) << "the summary of the levels comes first";
     wait(0.5);
     press("SummaryContinue");
     ASSERT_NE(holder()->find_child("UnspentSkillPoints", true), nullptr);
+    EXPECT_EQ(hero->_hub_tab, hub_tabs::PLAY);
     hero->_use_stage_skill_points();
-    EXPECT_EQ(MenuHub::selected_tab, MenuHub::SKILL_TAB);
+    EXPECT_EQ(hero->_hub_tab, hub_tabs::SKILL);
     EXPECT_EQ(holder(), nullptr);
     EXPECT_EQ(nexts, 1) << "the hub instead of the next stage";
-    MenuHub::selected_tab = MenuHub::PLAY_TAB;
 }
 
 TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {

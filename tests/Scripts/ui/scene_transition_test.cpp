@@ -13,6 +13,8 @@
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/ui/hub_entry.h"
+#include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/core/files.h"
 #include "engine/scene/scene_registry.h"
@@ -65,6 +67,22 @@ protected:
     }
 };
 
+// The hub records the first tab it was told of as it enters.
+struct HubSceneSpy {
+    static inline std::vector<int> opened;
+};
+class HubScene final : public engine::Node, public HubEntry {
+public:
+    HubScene() : Node("Hub") {}
+    void open_on_tab(int tab) override { tab_ = tab; }
+
+protected:
+    void _enter_tree() override { HubSceneSpy::opened.push_back(tab_); }
+
+private:
+    int tab_ = -1;
+};
+
 // Plays no video: the footage is over at once, and it finishes as soon as the service says loading is complete.
 class InstantJourney final : public JourneyHandshake {
 public:
@@ -106,13 +124,14 @@ struct TransitionFixture : KitFixture {
         meta_progress::clear_run_choices();
         procedural_island_generator::clear_run_seed();
         register_once(kPlain, [] { return std::make_unique<engine::Node>("Plain"); });
-        register_once(std::string(st::HUB_SCENE), [] { return std::make_unique<engine::Node>("Hub"); });
+        register_once(scene_paths::HUB, [] { return std::make_unique<HubScene>(); });
         register_once(kProgressive, [] { return std::make_unique<VanishingScene>(); });
-        register_once(std::string(st::RUN_SCENE), [] { return std::make_unique<RunScene>(); });
+        register_once(std::string(scene_paths::RUN), [] { return std::make_unique<RunScene>(); });
         transition = static_cast<SceneTransition*>(
             engine::services::add(tree, "SceneTransition", std::make_unique<SceneTransition>()));
         tree.set_current_scene(tree.get_root()->add_child<engine::Node>("Old"));
         RunSceneSpy::taken.clear();
+        HubSceneSpy::opened.clear();
     }
     ~TransitionFixture() {
         meta_progress::clear_run_choices();
@@ -149,7 +168,7 @@ TEST(SceneTransition, ASecondRequestWhileOneRunsAnswersBusyAndChangesNothing) {
     ui.start(ui.transition->change_scene(kPlain));
     ui.frame();
     ASSERT_TRUE(ui.transition->busy());
-    EXPECT_EQ(ui.start(ui.transition->change_scene(std::string(st::HUB_SCENE))), Error::Busy);
+    EXPECT_EQ(ui.start(ui.transition->change_scene(std::string(scene_paths::HUB))), Error::Busy);
     int actions = 0;
     EXPECT_EQ(ui.start(ui.transition->run_covered([&actions] { ++actions; })), Error::Busy);
     EXPECT_EQ(ui.dialog(), nullptr);
@@ -229,7 +248,7 @@ TEST(SceneTransition, TheBarRampsHoldsUntilTheMinimumAndFills) {
 
 TEST(SceneTransition, TheHubFillsAsSoonAsItIsIn) {
     TransitionFixture ui;
-    const std::vector<BarSample> samples = bar_samples(ui, std::string(st::HUB_SCENE));
+    const std::vector<BarSample> samples = bar_samples(ui, std::string(scene_paths::HUB));
     const auto fill = std::find_if(samples.begin(), samples.end(), [](const BarSample& s) { return s.complete; });
     ASSERT_NE(fill, samples.end());
     EXPECT_LT(fill->elapsed, 0.3);
@@ -314,7 +333,7 @@ struct JourneyFixture : TransitionFixture {
     JourneyFixture() {
         save_testing::SaveBuilder().frontier(1, 2).put(user / "stage_progress.cfg");
         transition->set_overlay_factory([] { return std::make_unique<InstantJourney>(); });
-        transition->set_map_builder([this](int zone, int64_t seed) {
+        transition->set_map_builder(procedural_island_generator::seed_for_run, [this](int zone, int64_t seed) {
             ++builds;
             engine::Dictionary built = map;
             if (!built.empty()) {
@@ -328,7 +347,7 @@ struct JourneyFixture : TransitionFixture {
 
 TEST(StageJourney, TheMapBuiltOnTheWorkerIsHandedOverOnce) {
     JourneyFixture ui;
-    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     ui.frame();
     EXPECT_NE(ui.transition->journey(), nullptr);
     EXPECT_FALSE(ui.transition->cover()->is_visible());
@@ -348,7 +367,7 @@ TEST(StageJourney, TheMapBuiltOnTheWorkerIsHandedOverOnce) {
 
 TEST(StageJourney, AnotherKeyOrSeedLeavesThePreparedMapInPlace) {
     JourneyFixture ui;
-    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     // Taken before the run scene enters: other keys and seeds miss, the right pair still finds the map after.
     engine::Dictionary other_key;
     engine::Dictionary other_seed;
@@ -370,7 +389,7 @@ TEST(StageJourney, AnotherKeyOrSeedLeavesThePreparedMapInPlace) {
 TEST(StageJourney, AnEmptyBuildGoesOnWithTheZonesFixedMap) {
     JourneyFixture ui;
     ui.map = {};
-    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     ui.settle();
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.scene_name(), "Run");
@@ -383,7 +402,7 @@ TEST(StageJourney, TheSwapWaitsForTheFootageAndTheIntroIsSavedOnlyAfterIt) {
     JourneyFixture ui;
     const engine::ScopedFakeVideos videos{engine::FakeVideo{.length = 1.5}};
     ui.transition->set_overlay_factory([] { return std::make_unique<StageTransition>(); });
-    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     ui.run_for(1.0);
     ASSERT_NE(ui.transition->journey(), nullptr);
     EXPECT_FALSE(ui.transition->journey()->footage_ended);
@@ -404,7 +423,7 @@ TEST(StageJourney, TheSwapWaitsForTheFootageAndTheIntroIsSavedOnlyAfterIt) {
 
 TEST(StageJourney, AJourneyHomeUnpausesAndAnAlreadyShownOneIsAPlainChange) {
     JourneyFixture ui;
-    ui.start(ui.transition->change_scene(std::string(st::HUB_SCENE), {1, 2}));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::HUB), {1, 2}));
     ui.settle();
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.builds, 0);
@@ -415,13 +434,50 @@ TEST(StageJourney, AJourneyHomeUnpausesAndAnAlreadyShownOneIsAPlainChange) {
         .frontier(1, 2)
         .set("story", "transition_stages", engine::Array{"1_2"})
         .put(ui.user / "stage_progress.cfg");
-    ui.start(ui.transition->change_scene(std::string(st::RUN_SCENE)));
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     ui.frame();
     EXPECT_EQ(ui.transition->journey(), nullptr);
     EXPECT_TRUE(ui.transition->cover()->is_visible());
     ui.settle();
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.builds, 0);
+}
+
+TEST(StageJourney, WithoutAMapPreparationTheRunBuildsItsOwn) {
+    TransitionFixture ui;
+    save_testing::SaveBuilder().frontier(1, 2).put(ui.user / "stage_progress.cfg");
+    ui.transition->set_overlay_factory([] { return std::make_unique<InstantJourney>(); });
+    ui.start(ui.transition->change_scene(scene_paths::RUN));
+    ui.frame();
+    EXPECT_NE(ui.transition->journey(), nullptr);
+    ui.settle();
+    EXPECT_EQ(ui.last(), Error::Ok);
+    EXPECT_EQ(ui.scene_name(), "Run");
+    ASSERT_FALSE(RunSceneSpy::taken.empty());
+    EXPECT_TRUE(RunSceneSpy::taken[0].empty());
+}
+
+TEST(StageJourney, TheHubOpensOnTheTabItsChangeNames) {
+    struct Case {
+        const char* name;
+        campaign_rules::StagePosition arrival;
+        std::optional<int> tab;
+        int opened;
+    };
+    const Case cases[] = {
+        {"a covered change naming none", {}, std::nullopt, hub_tabs::PLAY},
+        {"a covered change to the skills", {}, hub_tabs::SKILL, hub_tabs::SKILL},
+        {"a journey home to the skills", {1, 2}, hub_tabs::SKILL, hub_tabs::SKILL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JourneyFixture ui;
+        ui.start(c.tab ? ui.transition->change_scene(scene_paths::HUB, c.arrival, *c.tab)
+                       : ui.transition->change_scene(scene_paths::HUB, c.arrival));
+        ui.settle();
+        EXPECT_EQ(ui.last(), Error::Ok);
+        EXPECT_EQ(HubSceneSpy::opened, std::vector<int>{c.opened});
+    }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
+#include "Scenes/dev/run_scene_pictures.h"
 #include "Scripts/field/game_over_menu.h"
 #include "Scripts/pages/reward_reveal.h"
-#include "Scripts/run/dev/run_scene_pictures.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/file_layer.h"
 #include "engine/ui/base_button.h"

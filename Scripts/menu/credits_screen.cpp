@@ -1,8 +1,7 @@
-#include "Scripts/pages/credits_screen.h"
+#include "Scripts/menu/credits_screen.h"
 
 #include <memory>
 
-#include "Scenes/main_menu.h"
 #include "Scripts/menu/menu_play_background.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/touch_scroll_container.h"
@@ -199,5 +198,5 @@ void CreditsScreen::show_licences() {
 }
 
 void CreditsScreen::_return_to_menu() {
-    if (engine::SceneTree* tree = get_tree()) engine::scene_registry().change_scene_to_file(*tree, main_menu::PATH);
+    if (engine::SceneTree* tree = get_tree()) change_to_hub(*tree, return_tab);
 }

@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
+#include "Scenes/dev/run_scene_pictures.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_spawning.h"
-#include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/scene/scene_tree.h"
 

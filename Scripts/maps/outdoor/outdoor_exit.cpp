@@ -1,10 +1,10 @@
-#include "Scripts/field/outdoor_exit.h"
+#include "Scripts/maps/outdoor/outdoor_exit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "Scripts/field/exit_markers.h"
+#include "Scripts/maps/castle/stage_exit_gate.h"
 #include "Scripts/maps/outdoor/exit_foreground.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/canvas/sprite_2d.h"
@@ -22,7 +22,7 @@ using engine::Vector2;
 namespace {
 
 constexpr Vector2 ISLAND_ORIGIN_PX{384.0F, 512.0F};
-const engine::Color MAGIC_COLOR = exit_markers::area_color(5);
+const engine::Color MAGIC_COLOR = maps::exit_color(5);
 constexpr engine::Color SEAL_BRIGHT = engine::Color::from_rgba8(0xf1, 0xdc, 0xff);
 constexpr float TAU = 2.0F * std::numbers::pi_v<float>;
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Scenes/dev/run_scene_pictures.h"
 #include "Scripts/field/field_buffs.h"
-#include "Scripts/run/dev/run_scene_pictures.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/scene/scene_tree.h"

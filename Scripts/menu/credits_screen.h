@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/ui/hub_entry.h"
 #include "engine/ui/control.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ public:
 
     engine::Label* _body(std::string_view text, int font_size, bool centred);
     void _spacer(float height);
+    // Back opens the hub on the tab it was left on.
+    int return_tab = hub_tabs::PLAY;
     void _return_to_menu();
 
     // "name\n(c) holder...\nLicense: licence" of one component.

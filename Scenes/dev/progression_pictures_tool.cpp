@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "Scenes/dev/run_scene_pictures.h"
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
 #include "Scripts/field/world_pickup.h"
-#include "Scripts/run/dev/run_scene_pictures.h"
 
 namespace {
 

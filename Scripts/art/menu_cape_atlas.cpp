@@ -1,4 +1,4 @@
-#include "Scripts/menu/menu_cape_atlas.h"
+#include "Scripts/art/menu_cape_atlas.h"
 
 #include <algorithm>
 #include <cstring>
