@@ -265,6 +265,18 @@ const Dictionary& HeroNode::WEAPON_SFX() {
     return joined;
 }
 
+const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
+    switch (slot) {
+        case HeldItems::Slot::Weapon:
+            return WEAPONS();
+        case HeldItems::Slot::Trinket:
+            return TRINKETS();
+        case HeldItems::Slot::Armor:
+            break;
+    }
+    return ARMORS();
+}
+
 const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {
     static const Dictionary none;
     for (const Dictionary* table : {&WEAPON_UPGRADES(), &ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {

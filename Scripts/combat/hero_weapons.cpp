@@ -74,46 +74,48 @@ void HeroNode::update_weapon_loop(double delta) {
     _update_spin_blades(delta);
     if (!_arsenal) _arsenal = std::make_shared<WeaponArsenal>(*this);
     _arsenal->update(delta);
-    const std::vector<std::string> held = _weapons;
+    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
         if (const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(id); mode && is_persistent(*mode)) continue;
-        double& timer = _weapon_timers[id];
-        timer = std::max(0.0, timer - delta);
-        if (timer > 0.0) continue;
+        const double left = std::max(0.0, _held.timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
+        _held.set_timer(HeldItems::Slot::Weapon, id, left);
+        if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
         const EnemyRef target = _nearest_enemy(reach);
         if (!target.get()) continue;
-        timer = _weapon_cooldown(id);
+        const double cooldown = _weapon_cooldown(id);
+        _held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        _swing_held_weapon(timer);
+        _swing_held_weapon(cooldown);
     }
 }
 
 double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _armor_stat("cooldown"));
-    if (_armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
-    scale *= 1.0 - _wup(weapon_id, "cooldown");
+    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
+    if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    scale *= 1.0 - _held._wup(weapon_id, "cooldown");
     return real_of(weapon_id, "cooldown", 1.0) * scale;
 }
 
 int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = _weapon_class(weapon_id);
-    int64_t shots = row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_wup(weapon_id, "ammo"));
+    int64_t shots =
+        row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_held._wup(weapon_id, "ammo"));
     if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
         shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
-        if (_has_trinket_flag("tome")) shots += _level / 10;
+        if (_held._has_trinket_flag("tome")) shots += _level / 10;
     }
     return shots;
 }
 
 double HeroNode::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + _wup(weapon_id, "size") + _trinket_sum("area");
+    return 1.0 + _held._wup(weapon_id, "size") + _trinket_sum("area");
 }
 
 double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = real_of(weapon_id, "range") * (1.0 + _trinket_sum("reach")) * (1.0 + _wup(weapon_id, "area"));
+    double reach = real_of(weapon_id, "range") * (1.0 + _trinket_sum("reach")) * (1.0 + _held._wup(weapon_id, "area"));
     if (_weapon_class(weapon_id) == "melee") {
         reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
     }
@@ -148,7 +150,7 @@ void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& ta
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
                     hit.critical);
     bolt->color = colour_of(weapon_id);
-    bolt->travel_speed *= 1.0 + _wup(weapon_id, "speed");
+    bolt->travel_speed *= 1.0 + _held._wup(weapon_id, "speed");
     engine::Weak<HeroNode> self(this);
     bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
         if (HeroNode* hero = self.get()) hero->_on_projectile_impact(id, struck, damage, critical, split_child);
@@ -167,8 +169,8 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
     _deal_damage(target, damage, text_of(weapon_id, "effect", "hit"), critical,
                  split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
     _add_flash(point, point, colour_of(weapon_id));
-    const auto splits = static_cast<int64_t>(_wup(weapon_id, "split"));
-    const bool held = std::find(_weapons.begin(), _weapons.end(), weapon_id) != _weapons.end();
+    const auto splits = static_cast<int64_t>(_held._wup(weapon_id, "split"));
+    const bool held = _held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
         std::vector<EnemyRef> others = _enemies_within(220.0, point);
         std::erase(others, target);
@@ -180,7 +182,7 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
             _fire_projectile(weapon_id, next, from, 0.5, true);
         }
     }
-    if (_has_trinket_flag("pull")) {
+    if (_held._has_trinket_flag("pull")) {
         for (const EnemyRef& enemy : _enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
@@ -271,9 +273,9 @@ void HeroNode::_flash_player(double seconds) {
 // ---------------------------------------------------------------------------------------------------- spin blades
 
 void HeroNode::_update_spin_blades(double delta) {
-    const std::vector<std::string> held = _weapons;
+    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
-        const auto blades = static_cast<int64_t>(_wup(id, "spin"));
+        const auto blades = static_cast<int64_t>(_held._wup(id, "spin"));
         if (blades <= 0) continue;
         engine::Node2D* pivot = _spin_pivots[id].get();
         if (!pivot) {

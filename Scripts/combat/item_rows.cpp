@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Scripts/run/node_2d.h"
 
@@ -165,6 +166,42 @@ engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictio
     engine::Dictionary out;
     for (const auto& [level, entry] : by_level) out.set(level, entry);
     return out;
+}
+
+// Found once: the tables never change after they are built.
+const Entry* entry(Kind kind, std::string_view id) {
+    struct Indexed {
+        Kind kind;
+        Entry entry;
+    };
+    static const std::map<std::string, Indexed, std::less<>> index = [] {
+        std::map<std::string, Indexed, std::less<>> entries;
+        const struct {
+            Kind kind;
+            const engine::Dictionary* rows;
+            const engine::Dictionary* upgrades;
+        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPONS(), &HeroNode::WEAPON_UPGRADES()},
+                     {Kind::Armor, &HeroNode::ARMORS(), &HeroNode::ARMOR_UPGRADES()},
+                     {Kind::Trinket, &HeroNode::TRINKETS(), &HeroNode::TRINKET_UPGRADES()}};
+        for (const auto& [of_kind, rows, upgrades] : kinds) {
+            for (const auto& [key, row] : *rows) {
+                Indexed& indexed = entries[key.as_string()];
+                indexed.kind = of_kind;
+                indexed.entry.row = &row.as_dictionary();
+                const engine::Variant* steps_of = upgrades->find(key);
+                if (!steps_of) continue;
+                for (const auto& [number, record] : steps_of->as_dictionary()) {
+                    const int64_t step_number = number.as_int();
+                    if (step_number >= 0 && step_number < static_cast<int64_t>(indexed.entry.steps.size())) {
+                        indexed.entry.steps[static_cast<size_t>(step_number)] = &record.as_dictionary();
+                    }
+                }
+            }
+        }
+        return entries;
+    }();
+    const auto found = index.find(id);
+    return found == index.end() || found->second.kind != kind ? nullptr : &found->second.entry;
 }
 
 }  // namespace item_rows

@@ -1,6 +1,7 @@
 #pragma once
 // Builders of run-item rows and upgrade steps, shared by the base tables of the hero node and the expansion.
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,5 +33,13 @@ engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Ent
 engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text);
 // Step number → step.
 engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level);
+
+// An item's row of the joined tables and its upgrade steps by step number.
+struct Entry {
+    const engine::Dictionary* row = nullptr;
+    std::array<const engine::Dictionary*, 6> steps{};
+};
+// Null for an id that is not an item of that kind.
+const Entry* entry(Kind kind, std::string_view id);
 
 }  // namespace item_rows

@@ -86,7 +86,7 @@ const WeaponArsenal::WeaponRow& WeaponArsenal::row(std::string_view id) const {
 
 const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const { return *row(id).row; }
 
-double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._wup(id, key); }
+double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._held._wup(id, key); }
 
 bool WeaponArsenal::evolved(std::string_view id) const { return up(id, "evolve") > 0.0; }
 
@@ -99,13 +99,13 @@ bool WeaponArsenal::moving() const { return player.velocity.length() > 10.0F; }
 WeaponModeState& WeaponArsenal::state(const std::string& id) { return state_[id]; }
 
 bool WeaponArsenal::holds(std::string_view id) const {
-    return std::find(player._weapons.begin(), player._weapons.end(), id) != player._weapons.end();
+    return player._held.has(HeldItems::Slot::Weapon, id);
 }
 
 bool WeaponArsenal::holds(std::string_view id, size_t& hint) const {
-    const std::vector<std::string>& held = player._weapons;
-    if (hint < held.size() && held[hint] == id) return true;
-    const auto found = std::find(held.begin(), held.end(), id);
+    const std::span<const HeldItem> held = player._held.items(HeldItems::Slot::Weapon);
+    if (hint < held.size() && held[hint].id == id) return true;
+    const auto found = std::find_if(held.begin(), held.end(), [&](const HeldItem& item) { return item.id == id; });
     if (found == held.end()) return false;
     hint = static_cast<size_t>(found - held.begin());
     return true;
@@ -441,8 +441,7 @@ void WeaponArsenal::update(double delta) {
         if (!holds(id)) dropped.push_back(id);
     }
     for (const std::string& id : dropped) clear(id);
-    const std::vector<std::string> held = player._weapons;
-    for (const std::string& id : held) {
+    for (const std::string& id : player._held.ids(HeldItems::Slot::Weapon)) {
         const std::optional<WeaponMode> mode = mode_of(id);
         if (const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].hold : nullptr) (this->*move)(id, delta);
     }

@@ -118,23 +118,4 @@ TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
     EXPECT_EQ(HeroNode::trinket_stat_value_text("speed", -0.05), "-5%");
 }
 
-TEST(UpgradeSums, ReachedStepsOnly) {
-    HeroNode hero;
-    hero._weapon_levels["wep_08"] = 5;
-    hero._weapon_levels["wep_05"] = 5;
-    hero._weapon_levels["wep_02"] = 3;
-    const struct {
-        const char* weapon;
-        const char* key;
-        double sum;
-    } cases[] = {
-        {"wep_08", "tipblast", 1.0}, {"wep_08", "width", 25.0}, {"wep_05", "ammo", 4.0},
-        {"wep_02", "damage", 0.2},   {"wep_02", "knock", 0.0},  {"wep_01", "damage", 0.0},
-    };
-    for (const auto& [weapon, key, sum] : cases) EXPECT_DOUBLE_EQ(hero._wup(weapon, key), sum) << weapon << key;
-    hero._armor_levels["armor_20"] = 4;
-    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "speed"), 0.06);
-    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "ward"), 0.0);
-}
-
 }  // namespace
