@@ -83,14 +83,9 @@ double HeroNode::_status_damage_scale() const {
     return scale;
 }
 
-const engine::Dictionary* HeroNode::weapon_row(std::string_view weapon_id) const {
-    const item_rows::Entry* entry = item_rows::entry(item_rows::Kind::Weapon, weapon_id);
-    return entry ? entry->row : nullptr;
-}
-
 std::string HeroNode::_weapon_class(std::string_view weapon_id) const {
-    const engine::Dictionary* row = weapon_row(weapon_id);
-    return row ? row->get("class").as_string() : std::string();
+    const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
+    return row ? std::string(row->school) : std::string();
 }
 
 std::vector<EnemyRef> HeroNode::_enemies_within(double radius) const {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "Scripts/combat/content_expansion.h"
 #include "Scripts/run/node_2d.h"
 
 namespace item_rows {
@@ -73,6 +74,26 @@ std::string trinket_phrase(std::string_view key, double value) {
     return std::string(key);
 }
 
+enum class ColumnValue { Number, Whole, Word };
+
+// By `WeaponColumn`: the record's key of each further column and what its value is.
+constexpr std::array<std::pair<std::string_view, ColumnValue>, 13> WEAPON_COLUMNS = {{
+    {"knockback", ColumnValue::Number},
+    {"half_arc", ColumnValue::Number},
+    {"ammo", ColumnValue::Whole},
+    {"speed", ColumnValue::Number},
+    {"art", ColumnValue::Word},
+    {"projectile", ColumnValue::Word},
+    {"projectile_frames", ColumnValue::Whole},
+    {"size", ColumnValue::Number},
+    {"duration", ColumnValue::Number},
+    {"tick", ColumnValue::Number},
+    {"width", ColumnValue::Number},
+    {"pierce", ColumnValue::Whole},
+    {"crit", ColumnValue::Number},
+}};
+static_assert(WEAPON_COLUMNS.size() == static_cast<size_t>(WeaponColumn::Crit) + 1);
+
 std::string folder_of(Kind kind) {
     switch (kind) {
         case Kind::Weapon:
@@ -125,21 +146,40 @@ engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
     return out;
 }
 
-engine::Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
-                          double damage, double cooldown, double range, std::string_view effect,
-                          std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
-                          std::string_view icon_file) {
-    engine::Dictionary out = row(Kind::Weapon, name, desc,
-                                 {{"mode", mode},
-                                  {"class", school},
-                                  {"damage", damage},
-                                  {"cooldown", cooldown},
-                                  {"range", range},
-                                  {"effect", effect}},
-                                 icon_file);
-    for (const auto& [key, value] : further) out.set(key, value);
-    out.set("color", engine::Color::hex(colour));
+engine::Dictionary record(const WeaponRow& weapon) {
+    engine::Dictionary out = row(Kind::Weapon, weapon.name, weapon.desc,
+                                 {{"mode", weapon.mode},
+                                  {"class", weapon.school},
+                                  {"damage", weapon.damage},
+                                  {"cooldown", weapon.cooldown},
+                                  {"range", weapon.range},
+                                  {"effect", weapon.effect}},
+                                 weapon.icon_file);
+    for (const WeaponExtra& extra : weapon.further()) {
+        const auto& [key, value] = WEAPON_COLUMNS[static_cast<size_t>(extra.column)];
+        switch (value) {
+            case ColumnValue::Number:
+                out.set(key, extra.number);
+                break;
+            case ColumnValue::Whole:
+                out.set(key, static_cast<int64_t>(extra.number));
+                break;
+            case ColumnValue::Word:
+                out.set(key, extra.word);
+                break;
+        }
+    }
+    out.set("color", engine::Color::hex(weapon.colour));
     return out;
+}
+
+const WeaponRow* find_weapon(std::string_view id) {
+    for (const std::span<const WeaponRow> half : {HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS()}) {
+        for (const WeaponRow& weapon : half) {
+            if (weapon.id == id) return &weapon;
+        }
+    }
+    return nullptr;
 }
 
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {

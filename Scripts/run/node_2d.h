@@ -139,9 +139,10 @@ public:
         {"execute", "Damage vs foes below 35% HP"},
     }};
 
-    // The first ten rows of each table; the joined tables add the expansion's ten. Built on first use, never
-    // written afterwards; each iterates base rows in id order, then expansion rows in id order.
-    static const Table& BASE_WEAPONS();
+    // The first ten rows of each table; the joined tables add the expansion's ten. The weapon rows are fixed
+    // structs, the joined weapon table their records; the other tables are built on first use, never written
+    // afterwards. Each iterates base rows in id order, then expansion rows in id order.
+    static std::span<const item_rows::WeaponRow> BASE_WEAPONS();
     static const Table& BASE_ARMORS();
     static const Table& BASE_TRINKETS();
     static const Table& BASE_WEAPON_UPGRADES();
@@ -430,7 +431,6 @@ private:
     std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
     std::unique_ptr<StageNoticeOverlay> pending_announcer_;
 
-    const engine::Dictionary* weapon_row(std::string_view weapon_id) const;
     // The first enemy of the list, other than `except`, alive and within the radius of the point.
     EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;
     void cast_beam(engine::Vector2 origin);

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Scripts/combat/content_expansion.h"
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/run/node_2d.h"
 
 namespace {
@@ -94,6 +96,24 @@ TEST(ItemTables, ExpansionRowsCarryTheirColumns) {
     EXPECT_EQ(wand.get("projectile").as_string(), "Arcane Bolt");
     EXPECT_EQ(wand.get("projectile_frames").as_int(), 4);
     EXPECT_TRUE(HeroNode::TRINKETS().get("trinket_09").as_dictionary().has("berserk"));
+}
+
+// The inspection lists a weapon's numbers in the order of its record, and the weapon loop reads shot counts whole.
+TEST(ItemTables, AWeaponsRecordKeepsItsColumnsInRowOrderWithWholeCounts) {
+    const engine::Dictionary cart = HeroNode::WEAPONS().get("wep_12").as_dictionary();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : cart) keys.push_back(key.as_string());
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "icon", "desc", "mode", "class", "damage", "cooldown", "range",
+                                              "effect", "ammo", "speed", "duration", "size", "knockback", "art",
+                                              "color"}));
+    EXPECT_TRUE(cart.get("ammo").is_int());
+    EXPECT_FALSE(cart.get("speed").is_int());
+    EXPECT_EQ(cart.get("art").as_string(), "minecart");
+    EXPECT_TRUE(HeroNode::WEAPONS().get("wep_13").as_dictionary().get("pierce").is_int());
+    const item_rows::WeaponRow* cart_row = item_rows::find_weapon("wep_12");
+    ASSERT_NE(cart_row, nullptr);
+    EXPECT_EQ(cart_row->number(item_rows::WeaponColumn::Width, 30.0), 30.0) << "a column the row lacks";
+    EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
 }
 
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
