@@ -28,25 +28,14 @@ constexpr double SPIN_SPEED = 5.0;
 constexpr double SPIN_BEAT = 0.4;
 constexpr double SPIN_HIT_RADIUS = 78.0;
 
-const engine::Dictionary& row_of(std::string_view id) {
-    static const engine::Dictionary none;
-    const engine::Variant* row = HeroNode::WEAPONS().find(id);
-    return row ? row->as_dictionary() : none;
-}
+using C = item_rows::WeaponColumn;
 
-std::string text_of(std::string_view id, std::string_view key, std::string_view fallback = "") {
-    const engine::Variant& value = row_of(id).get(key);
-    return value.is_string() ? value.as_string() : std::string(fallback);
-}
+const item_rows::WeaponRow& row_of(std::string_view id) { return WeaponArsenal::weapon(id); }
 
-double real_of(std::string_view id, std::string_view key, double fallback = 0.0) {
-    return row_of(id).get(key, fallback).as_real();
-}
-
-engine::Color colour_of(std::string_view id) { return row_of(id).get("color").as_color(engine::Color(1, 1, 1, 1)); }
+engine::Color colour_of(std::string_view id) { return item_rows::colour_of(row_of(id)); }
 
 std::shared_ptr<engine::Texture> icon_of(std::string_view id) {
-    const std::string path = text_of(id, "icon");
+    const std::string path = item_rows::icon_of(row_of(id));
     if (path.empty() || !engine::resource_exists(path)) return nullptr;
     return engine::ResourceCache::load<engine::Texture>(path);
 }
@@ -94,13 +83,14 @@ double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
     double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
     if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
     scale *= 1.0 - _held._wup(weapon_id, "cooldown");
-    return real_of(weapon_id, "cooldown", 1.0) * scale;
+    const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
+    return (row ? row->cooldown : 1.0) * scale;
 }
 
 int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = _weapon_class(weapon_id);
-    int64_t shots =
-        row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_held._wup(weapon_id, "ammo"));
+    const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
+    int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, "ammo"));
     if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
@@ -115,7 +105,7 @@ double HeroNode::_weapon_size(std::string_view weapon_id) const {
 }
 
 double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = real_of(weapon_id, "range") * (1.0 + _trinket_sum("reach")) * (1.0 + _held._wup(weapon_id, "area"));
+    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) * (1.0 + _held._wup(weapon_id, "area"));
     if (_weapon_class(weapon_id) == "melee") {
         reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
     }
@@ -133,9 +123,10 @@ void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef&
 const std::vector<std::string>& HeroNode::_projectile_animation_paths(std::string_view weapon_id) {
     const auto cached = _projectile_paths_by_weapon.find(weapon_id);
     if (cached != _projectile_paths_by_weapon.end()) return cached->second;
-    const auto count = static_cast<int>(row_of(weapon_id).get("projectile_frames", int64_t{0}).as_int());
+    const auto count = static_cast<int>(row_of(weapon_id).number(C::ProjectileFrames));
     return _projectile_paths_by_weapon
-        .emplace(std::string(weapon_id), WeaponProjectile::frame_paths_for(text_of(weapon_id, "projectile"), count))
+        .emplace(std::string(weapon_id),
+                 WeaponProjectile::frame_paths_for(row_of(weapon_id).word(C::Projectile), count))
         .first->second;
 }
 
@@ -144,7 +135,7 @@ void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& ta
     engine::Node* scene = _run_scene();
     if (!scene) return;
     const WeaponHit hit = _weapon_hit(weapon_id);
-    const std::string projectile = text_of(weapon_id, "projectile");
+    const std::string projectile(row_of(weapon_id).word(C::Projectile));
     const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
     auto bolt = std::make_unique<WeaponProjectile>();
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
@@ -166,7 +157,7 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
                                      bool critical, bool split_child) {
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
-    _deal_damage(target, damage, text_of(weapon_id, "effect", "hit"), critical,
+    _deal_damage(target, damage, row_of(weapon_id).effect, critical,
                  split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
     _add_flash(point, point, colour_of(weapon_id));
     const auto splits = static_cast<int64_t>(_held._wup(weapon_id, "split"));
@@ -318,7 +309,7 @@ void HeroNode::_update_spin_blades(double delta) {
         const double radius =
             SPIN_HIT_RADIUS * (1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real());
         for (const EnemyRef& enemy : _enemies_within(radius)) {
-            _deal_weapon_damage(enemy, id, 0.5, text_of(id, "effect", "hit"), "Spectral blades");
+            _deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
         }
     }
 }

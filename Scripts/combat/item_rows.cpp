@@ -106,6 +106,12 @@ std::string folder_of(Kind kind) {
     return {};
 }
 
+std::string icon_of(Kind kind, std::string_view name, std::string_view icon_file) {
+    const std::string folder = folder_of(kind);
+    if (icon_file.empty()) return icon_path(folder, name);
+    return "Icons/InGame/" + folder + "/" + std::string(icon_file) + ".png";
+}
+
 }  // namespace
 
 std::string icon_path(std::string_view folder, std::string_view name) {
@@ -138,9 +144,7 @@ std::string number_text(double value) {
 engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
                        std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file) {
     engine::Dictionary out{{"name", name}};
-    const std::string folder = folder_of(kind);
-    out.set("icon", icon_file.empty() ? icon_path(folder, name)
-                                      : "Icons/InGame/" + folder + "/" + std::string(icon_file) + ".png");
+    out.set("icon", icon_of(kind, name, icon_file));
     out.set("desc", desc);
     for (const auto& [key, value] : columns) out.set(key, value);
     return out;
@@ -169,17 +173,33 @@ engine::Dictionary record(const WeaponRow& weapon) {
                 break;
         }
     }
-    out.set("color", engine::Color::hex(weapon.colour));
+    out.set("color", colour_of(weapon));
     return out;
 }
 
 const WeaponRow* find_weapon(std::string_view id) {
+    // The halves are numbered on from wep_01 without a gap, so the number is the place.
+    constexpr std::string_view prefix = "wep_";
+    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
+    const char tens = id[prefix.size()];
+    const char ones = id[prefix.size() + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
+    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
+    if (place == 0) return nullptr;
+    --place;
     for (const std::span<const WeaponRow> half : {HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS()}) {
-        for (const WeaponRow& weapon : half) {
-            if (weapon.id == id) return &weapon;
-        }
+        if (place < half.size()) return &half[place];
+        place -= half.size();
     }
     return nullptr;
+}
+
+std::string icon_of(const WeaponRow& weapon) {
+    return weapon.name.empty() ? std::string() : icon_of(Kind::Weapon, weapon.name, weapon.icon_file);
+}
+
+engine::Color colour_of(const WeaponRow& weapon) {
+    return weapon.colour.empty() ? engine::Color(1, 1, 1, 1) : engine::Color::hex(weapon.colour);
 }
 
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {

@@ -43,19 +43,19 @@ struct WeaponExtra {
 };
 
 struct WeaponRow {
-    std::string_view id;
-    std::string_view name;
-    std::string_view desc;
-    std::string_view mode;
-    std::string_view school;
+    std::string_view id{};
+    std::string_view name{};
+    std::string_view desc{};
+    std::string_view mode{};
+    std::string_view school{};
     double damage = 0.0;
     double cooldown = 0.0;
     double range = 0.0;
-    std::string_view effect;
-    std::string_view colour;
+    std::string_view effect{};
+    std::string_view colour{};
     std::array<WeaponExtra, 6> extras{};
     size_t extra_count = 0;
-    std::string_view icon_file;  // the picture's file name when it is not made from the name
+    std::string_view icon_file{};  // the picture's file name when it is not made from the name
 
     // The further columns in their order.
     constexpr std::span<const WeaponExtra> further() const { return {extras.data(), extra_count}; }
@@ -123,6 +123,10 @@ engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
 engine::Dictionary record(const WeaponRow& row);
 // The weapon row of the joined tables; null for an id that is no weapon.
 const WeaponRow* find_weapon(std::string_view id);
+// The weapon's picture, the record's `icon`; "" for a row without a name.
+std::string icon_of(const WeaponRow& weapon);
+// The weapon's colour, the record's `color`; white for a row without one.
+engine::Color colour_of(const WeaponRow& weapon);
 // An upgrade step: its values and `text`, the values worded ("+20% damage, -15% cooldown") unless `text` is given.
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text = {});
 // A trinket's level-5 ability step.
