@@ -15,10 +15,10 @@ namespace {
 struct Arena {
     explicit Arena(int enemies) {
         hero._rng.set_seed(1);
-        hero._weapons = {"wep_01", "wep_09"};
-        hero._weapon_levels = {{"wep_01", 3}, {"wep_09", 5}};
-        hero._trinkets = {"trinket_05", "trinket_09"};
-        hero._trinket_levels = {{"trinket_05", 3}, {"trinket_09", 5}};
+        hero._held.hold(HeldItems::Slot::Weapon, "wep_01", 3);
+        hero._held.hold(HeldItems::Slot::Weapon, "wep_09", 5);
+        hero._held.hold(HeldItems::Slot::Trinket, "trinket_05", 3);
+        hero._held.hold(HeldItems::Slot::Trinket, "trinket_09", 5);
         hero._skill_bonuses = {{"burn_chance", 0.1}, {"fire_damage", 0.1}, {"final_fire", 1.0}};
         hero._equipment_bonuses = {{"effect", "zap"}, {"lifesteal", 0.01}};
         for (int i = 0; i < enemies; ++i) {
@@ -72,8 +72,7 @@ void BM_HeroStepEveryArmourPassive(benchmark::State& state) {
     HeroNode& hero = arena.hero;
     // More armours than a run may hold, so that every passive runs in the one step.
     for (const auto& [id, row] : HeroNode::ARMORS()) {
-        hero._armors.push_back(id.as_string());
-        hero._armor_levels[id.as_string()] = 5;
+        hero._held.hold(HeldItems::Slot::Armor, id.as_string(), 5);
     }
     hero._base_max_health = 100.0;
     hero._base_move_speed = 200.0;

@@ -93,10 +93,7 @@ struct Battle {
             enemy_spawning::place(*hero, std::make_unique<Enemy>(mob), crowd_place(i));
         }
         tree.iterate(0.0);
-        for (const auto& [id, row] : HeroNode::WEAPONS()) {
-            hero->_weapons.push_back(id.as_string());
-            hero->_weapon_levels[id.as_string()] = 5;
-        }
+        for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
         tree.iterate(engine::SceneTree::kPhysicsStep);
         WeaponArsenal& arsenal = *hero->_arsenal;
         add_endless_bolts(arsenal, kProjectiles);

@@ -78,8 +78,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
     auto* hero = root->add_child(std::make_unique<ScriptedHero>());
     engine::Node* scene = tree.get_root()->add_child(std::move(root));
     tree.set_current_scene(scene);
-    hero->_weapons = {"wep_01"};
-    hero->_weapon_levels["wep_01"] = 1;
+    hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
     hero->_batch_killing = false;
 
     std::vector<int> mob_frames;

@@ -31,13 +31,10 @@ struct Crowd {
             hero->_enemies.push_back(EnemyRef::of(*added));
         }
         if (!armed) return;
-        for (const auto& [id, row] : HeroNode::WEAPONS()) {
-            hero->_weapons.push_back(id.as_string());
-            hero->_weapon_levels[id.as_string()] = 5;
-        }
+        for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
     }
     void step() {
-        if (!hero->_weapons.empty()) hero->_update_weapons(engine::SceneTree::kPhysicsStep);
+        if (hero->_held.count(HeldItems::Slot::Weapon) > 0) hero->_update_weapons(engine::SceneTree::kPhysicsStep);
         tree.iterate(engine::SceneTree::kPhysicsStep);
     }
     size_t weapon_visuals() { return tree.get_nodes_in_group("combat_weapon_visuals").size(); }

@@ -26,12 +26,15 @@ bool play(RunScenePictures& run) {
     engine::SceneTree& tree = pictures.tree();
     HeroNode& hero = *run.hero;
 
-    hero._armors = {"armor_01"};
-    hero._armor_levels["armor_01"] = 2;
-    hero._armor_tiers["armor_01"] = 3;
-    hero._trinkets = {"trinket_05"};
-    hero._trinket_levels["trinket_05"] = 3;
-    hero._trinket_tiers["trinket_05"] = 4;
+    // The weapons held so far, with one armour and one trinket in place of what the run picked.
+    HeldItems shown;
+    for (const HeldItem& weapon : hero._held.items(HeldItems::Slot::Weapon)) {
+        shown.hold(HeldItems::Slot::Weapon, weapon.id, weapon.level, weapon.tier);
+        if (weapon.timer) shown.set_timer(HeldItems::Slot::Weapon, weapon.id, *weapon.timer);
+    }
+    shown.hold(HeldItems::Slot::Armor, "armor_01", 2, 3);
+    shown.hold(HeldItems::Slot::Trinket, "trinket_05", 3, 4);
+    hero._held = shown;
     hero._refresh_item_hud();
     hero.health = hero.max_health * 0.6;
     hero._kill_shield = hero.max_health * 0.25;

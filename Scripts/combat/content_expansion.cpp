@@ -17,41 +17,41 @@ namespace {
 constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
+using C = item_rows::WeaponColumn;
+
+constexpr std::array ROWS = {
+    weapon("wep_11", "Blastcap Bomb", "Lobbed bombs burst and burn", "bomb", "ranged", 70, 1.6, 240, "burn", "#ffb347",
+           {{C::Ammo, 1}, {C::Speed, 300.0}, {C::Size, 70.0}, {C::Art, "bomb"}}),
+    weapon("wep_12", "Runaway Minecart", "A minecart rolls through foes", "cart", "ranged", 130, 2.2, 260, "hit",
+           "#d8a25a",
+           {{C::Ammo, 1},
+            {C::Speed, 240.0},
+            {C::Duration, 2.4},
+            {C::Size, 80.0},
+            {C::Knockback, 200.0},
+            {C::Art, "minecart"}}),
+    weapon("wep_13", "Thornbloom Staff", "3 piercing petals that cause bleeding", "petals", "magic", 24, 0.9, 280,
+           "bleed", "#ff8fc8", {{C::Ammo, 3}, {C::Speed, 460.0}, {C::Pierce, 1}, {C::Art, "petal"}}),
+    weapon("wep_14", "Magma Maul", "Molten chunks rain down and burn", "debris", "ranged", 21, 1.7, 220, "burn",
+           "#ff7a3d", {{C::Ammo, 2}, {C::Duration, 2.0}, {C::Size, 18.0}, {C::Art, "magma_chunk"}}),
+    weapon("wep_15", "Crossfire Repeater", "Bolts fly in a cross", "crossfire", "ranged", 60, 0.8, 300, "hit",
+           "#ffe1a0", {{C::Ammo, 1}, {C::Speed, 640.0}, {C::Art, "bolt"}}),
+    weapon("wep_16", "Wispcaller Staff", "2 wisps hunt nearby foes", "wisps", "magic", 45, 0.35, 260, "hit", "#8dffb0",
+           {{C::Ammo, 2}, {C::Speed, 250.0}, {C::Art, "wisp"}}),
+    weapon("wep_17", "Skyfall Trident", "Lightning pillars shock foes", "pillar", "magic", 22, 1.5, 260, "zap",
+           "#9fe0ff", {{C::Ammo, 1}, {C::Size, 22.0}, {C::Duration, 1.0}, {C::Tick, 0.25}, {C::Art, "pillar"}}),
+    weapon("wep_18", "Stormclaw Gauntlet", "3 lightning strikes every second", "thunder", "magic", 90, 1.0, 280, "zap",
+           "#ffe45c", {{C::Ammo, 3}, {C::Size, 40.0}, {C::Art, "lightning"}}),
+    weapon("wep_19", "Phantom Flail", "Quick lashes, +10% critical chance", "lash", "melee", 46, 0.65, 175, "hit",
+           "#9ef0ff", {{C::Width, 34.0}, {C::Crit, 0.1}}),
+    weapon("wep_20", "Dawnbreaker", "3 beams of light smite foes", "judgement", "melee", 40, 2.2, 220, "hit", "#ffd86b",
+           {{C::Ammo, 3}, {C::Size, 90.0}}),
+};
+static_assert(item_rows::numbered_from(ROWS, "wep", 11));
 
 }  // namespace
 
-const Dictionary& WEAPONS() {
-    static const Dictionary table{
-        {"wep_11", weapon("Blastcap Bomb", "Lobbed bombs burst and burn", "bomb", "ranged", 70, 1.6, 240, "burn",
-                          "#ffb347", {{"ammo", 1}, {"speed", 300.0}, {"size", 70.0}, {"art", "bomb"}})},
-        {"wep_12",
-         weapon("Runaway Minecart", "A minecart rolls through foes", "cart", "ranged", 130, 2.2, 260, "hit", "#d8a25a",
-                {{"ammo", 1},
-                 {"speed", 240.0},
-                 {"duration", 2.4},
-                 {"size", 80.0},
-                 {"knockback", 200.0},
-                 {"art", "minecart"}})},
-        {"wep_13", weapon("Thornbloom Staff", "3 piercing petals that cause bleeding", "petals", "magic", 24, 0.9, 280,
-                          "bleed", "#ff8fc8", {{"ammo", 3}, {"speed", 460.0}, {"pierce", 1}, {"art", "petal"}})},
-        {"wep_14", weapon("Magma Maul", "Molten chunks rain down and burn", "debris", "ranged", 21, 1.7, 220, "burn",
-                          "#ff7a3d", {{"ammo", 2}, {"duration", 2.0}, {"size", 18.0}, {"art", "magma_chunk"}})},
-        {"wep_15", weapon("Crossfire Repeater", "Bolts fly in a cross", "crossfire", "ranged", 60, 0.8, 300, "hit",
-                          "#ffe1a0", {{"ammo", 1}, {"speed", 640.0}, {"art", "bolt"}})},
-        {"wep_16", weapon("Wispcaller Staff", "2 wisps hunt nearby foes", "wisps", "magic", 45, 0.35, 260, "hit",
-                          "#8dffb0", {{"ammo", 2}, {"speed", 250.0}, {"art", "wisp"}})},
-        {"wep_17",
-         weapon("Skyfall Trident", "Lightning pillars shock foes", "pillar", "magic", 22, 1.5, 260, "zap", "#9fe0ff",
-                {{"ammo", 1}, {"size", 22.0}, {"duration", 1.0}, {"tick", 0.25}, {"art", "pillar"}})},
-        {"wep_18", weapon("Stormclaw Gauntlet", "3 lightning strikes every second", "thunder", "magic", 90, 1.0, 280,
-                          "zap", "#ffe45c", {{"ammo", 3}, {"size", 40.0}, {"art", "lightning"}})},
-        {"wep_19", weapon("Phantom Flail", "Quick lashes, +10% critical chance", "lash", "melee", 46, 0.65, 175, "hit",
-                          "#9ef0ff", {{"width", 34.0}, {"crit", 0.1}})},
-        {"wep_20", weapon("Dawnbreaker", "3 beams of light smite foes", "judgement", "melee", 40, 2.2, 220, "hit",
-                          "#ffd86b", {{"ammo", 3}, {"size", 90.0}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponRow> WEAPONS() { return ROWS; }
 
 const Dictionary& ARMORS() {
     static const Dictionary table{

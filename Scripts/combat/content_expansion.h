@@ -1,11 +1,14 @@
 #pragma once
 // The second ten rows of every run-item table, joined onto the hero node's base rows by `extend`.
 
+#include <span>
+
+#include "Scripts/combat/item_rows.h"
 #include "engine/core/variant.h"
 
 namespace content_expansion {
 
-const engine::Dictionary& WEAPONS();
+std::span<const item_rows::WeaponRow> WEAPONS();
 const engine::Dictionary& ARMORS();
 const engine::Dictionary& TRINKETS();
 const engine::Dictionary& WEAPON_UPGRADES();

@@ -27,7 +27,7 @@ void HeroNode::_update_armor(double delta) {
         count_down(*timer, delta);
     }
 
-    const double new_max = _base_max_health * (1.0 + _armor_stat("hp"));
+    const double new_max = _base_max_health * (1.0 + _held._armor_stat("hp"));
     if (std::fabs(new_max - max_health) > 1e-9) {
         health += new_max - max_health;
         max_health = new_max;
@@ -35,7 +35,7 @@ void HeroNode::_update_armor(double delta) {
     }
 
     double speed_bonus =
-        _armor_stat("speed") + _trinket_sum("speed") + (_field_buffs ? _field_buffs->speed_bonus() : 0.0);
+        _held._armor_stat("speed") + _trinket_sum("speed") + (_field_buffs ? _field_buffs->speed_bonus() : 0.0);
     if (_phase_timer > 0.0) speed_bonus += 0.3;
     if (_gale_timer > 0.0) speed_bonus += 0.5;
     if (_haste_timer > 0.0) speed_bonus += 0.4;
@@ -50,47 +50,49 @@ void HeroNode::_update_armor(double delta) {
     _ward_timer -= delta;
     if (step_timer::run_out(_ward_timer)) {
         _ward_timer = WARD_INTERVAL;
-        const double ward = _armor_stat("ward") * max_health + bonus_values::of(_equipment_bonuses, "ward");
-        const double cap = max_health * (0.25 + _armor_stat("ward_cap"));
+        const double ward = _held._armor_stat("ward") * max_health + bonus_values::of(_equipment_bonuses, "ward");
+        const double cap = max_health * (0.25 + _held._armor_stat("ward_cap"));
         if (ward > 0.0 && running && _kill_shield < cap) _grant_shield(std::min(ward, cap - _kill_shield));
     }
 
-    if (_armors.empty() || !running) return;
+    if (_held.count(HeldItems::Slot::Armor) == 0 || !running) return;
 
-    if (_armor_has("surge")) {
+    if (_held._armor_has("surge")) {
         _surge_timer -= delta;
         if (step_timer::run_out(_surge_timer)) {
-            _surge_timer = _armor_stat("surge");
-            for (const std::string& weapon : _weapons) _weapon_timers[weapon] = 0.0;
+            _surge_timer = _held._armor_stat("surge");
+            for (const std::string& weapon : _held.ids(HeldItems::Slot::Weapon)) {
+                _held.set_timer(HeldItems::Slot::Weapon, weapon, 0.0);
+            }
             _spawn_fx("shine", get_global_position(), engine::Color::hex("#8fb8ff"), 60, 0.5, true);
         }
     }
 
-    if (_armor_has("regen")) {
-        double rate = max_health * _armor_stat("regen");
+    if (_held._armor_has("regen")) {
+        double rate = max_health * _held._armor_stat("regen");
         if (health < 0.3 * max_health) rate *= 1.5;
         _heal(rate * delta);
     }
 
-    if (const std::string aura_armor = _armor_with("aura"); !aura_armor.empty()) {
+    if (const std::string aura_armor = _held._armor_with("aura"); !aura_armor.empty()) {
         _aura_timer -= delta;
         if (step_timer::run_out(_aura_timer)) {
             _aura_timer = AURA_INTERVAL;
-            const double radius = 95.0 * (1.0 + _armor_stat("aura_area"));
-            const std::string_view tag = _armor_has("aura_burn") ? "burn" : "hit";
-            const double damage = _ability_damage(_armor_stat("aura")) * 0.5;
+            const double radius = 95.0 * (1.0 + _held._armor_stat("aura_area"));
+            const std::string_view tag = _held._armor_has("aura_burn") ? "burn" : "hit";
+            const double damage = _ability_damage(_held._armor_stat("aura")) * 0.5;
             const engine::Dictionary& source = _damage_source(aura_armor, "Aura");
             for (const EnemyRef& enemy : _enemies_within(radius)) _deal_damage(enemy, damage, tag, false, source);
             _start_ring(radius, engine::Color::hex("#ff7a3d"));
         }
     }
 
-    if (const std::string pulse_armor = _armor_with("pulse"); !pulse_armor.empty()) {
+    if (const std::string pulse_armor = _held._armor_with("pulse"); !pulse_armor.empty()) {
         _pulse_timer -= delta;
         if (step_timer::run_out(_pulse_timer)) {
-            _pulse_timer = PULSE_INTERVAL * (1.0 - _armor_stat("pulse_rate"));
-            const double radius = 150.0 * (1.0 + _armor_stat("pulse_area"));
-            const bool freezing = _armor_has("pulse_freeze");
+            _pulse_timer = PULSE_INTERVAL * (1.0 - _held._armor_stat("pulse_rate"));
+            const double radius = 150.0 * (1.0 + _held._armor_stat("pulse_area"));
+            const bool freezing = _held._armor_has("pulse_freeze");
             const engine::Dictionary& source = _damage_source(pulse_armor, "Glacial nova");
             for (const EnemyRef& enemy : _enemies_within(radius)) {
                 if (freezing) {
@@ -103,17 +105,17 @@ void HeroNode::_update_armor(double delta) {
         }
     }
 
-    if (const std::string wave_armor = _armor_with("wave"); !wave_armor.empty()) {
+    if (const std::string wave_armor = _held._armor_with("wave"); !wave_armor.empty()) {
         _wave_distance += static_cast<double>(velocity.length()) * delta;
         if (_wave_distance >= WAVE_DISTANCE - step_timer::TOLERANCE) {
             _wave_distance = 0.0;
-            const double radius = 180.0 * (1.0 + _armor_stat("wave_area"));
+            const double radius = 180.0 * (1.0 + _held._armor_stat("wave_area"));
             for (const EnemyRef& enemy : _enemies_within(radius)) {
                 if (CombatTarget* target = enemy.get()) target->apply_weapon_effect("freeze", 0.0);
             }
             const engine::Color colour = engine::Color::hex("#ffe45c");
             _start_ring(radius, colour);
-            if (_armor_has("wave_strike")) {
+            if (_held._armor_has("wave_strike")) {
                 std::vector<EnemyRef> struck = _enemies_within(300.0);
                 _rng.shuffle(struck);
                 const engine::Dictionary& source = _damage_source(wave_armor, "Thunderstep");

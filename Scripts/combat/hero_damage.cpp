@@ -7,6 +7,7 @@
 
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/field/damage_ledger.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
@@ -75,31 +76,31 @@ HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_
         }
     }
     WeaponHitFactors factors;
-    const engine::Dictionary* row = weapon_row(weapon_id);
+    const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     if (row) {
-        const auto tier =
-            static_cast<double>(_weapon_tiers.contains(weapon_id) ? _weapon_tiers.find(weapon_id)->second : 0);
+        const auto tier = static_cast<double>(_held.tier(HeldItems::Slot::Weapon, weapon_id));
         factors.known = true;
-        factors.item_damage = row->get("damage").as_real() * (1.0 + 0.01 * (tier + 1.0)) *
-                              (1.0 + _wup(weapon_id, "damage")) * (1.0 + _hero_damage_bonus);
+        factors.item_damage = row->damage * (1.0 + 0.01 * (tier + 1.0)) *
+                              (1.0 + _held._wup(weapon_id, "damage")) * (1.0 + _hero_damage_bonus);
         engine::Dictionary school_sums;
         for (const char* key :
              {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
             school_sums.set(key, _trinket_sum(key));
         }
-        factors.item_damage *= 1.0 + skill_progress::weapon_bonus(school_sums, *row, weapon_id);
-        factors.berserk = _has_trinket_flag("berserk");
-        factors.melee_tome = _has_trinket_flag("tome") && row->get("class").as_string() == "melee";
-        factors.zap = row->get("effect").as_string() == "zap";
-        if (factors.zap) factors.lightning = _armor_stat("lightning");
-        factors.last_stand = _armor_stat("last_stand");
-        factors.shield_fury = _armor_stat("shield_fury");
-        factors.stride_damage = _armor_stat("stride_damage");
-        factors.tribute = _armor_has("tribute");
+        factors.item_damage *=
+            1.0 + skill_progress::weapon_bonus(school_sums, WEAPONS().find(weapon_id)->as_dictionary(), weapon_id);
+        factors.berserk = _held._has_trinket_flag("berserk");
+        factors.melee_tome = _held._has_trinket_flag("tome") && row->school == "melee";
+        factors.zap = row->effect == "zap";
+        if (factors.zap) factors.lightning = _held._armor_stat("lightning");
+        factors.last_stand = _held._armor_stat("last_stand");
+        factors.shield_fury = _held._armor_stat("shield_fury");
+        factors.stride_damage = _held._armor_stat("stride_damage");
+        factors.tribute = _held._armor_has("tribute");
     }
-    const double own = row ? bonus_values::of(*row, "crit") : 0.0;
+    const double own = row ? row->number(item_rows::WeaponColumn::Crit) : 0.0;
     factors.crit_chance =
-        _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _wup(weapon_id, "crit");
+        _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _held._wup(weapon_id, "crit");
     if (_weapon_hit_cache_open) _weapon_hit_cache.emplace(std::string(weapon_id), factors);
     return factors;
 }
@@ -160,8 +161,8 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     const bool weapon_hit = is_weapon_id(source);
     if (weapon_hit) {
         if (target->is_boss) {
-            amount *= 1.0 + _trinket_sum("boss_damage") + _armor_stat("boss_damage");
-            if (_armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
+            amount *= 1.0 + _trinket_sum("boss_damage") + _held._armor_stat("boss_damage");
+            if (_held._armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
         }
         if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + _trinket_sum("execute");
     }
@@ -201,7 +202,7 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     equipment_chain(enemy, amount, set_effect);
 
     const double lifesteal =
-        _trinket_sum("lifesteal") + _armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
+        _trinket_sum("lifesteal") + _held._armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
     if (lifesteal > 0.0) health = std::min(max_health, health + landed * lifesteal);
 }
 
@@ -322,5 +323,7 @@ void HeroNode::_heal(double amount) {
     const double excess = health + amount - max_health;
     health = std::min(max_health, health + amount);
     const double shield_room = OVERGROWTH_SHIELD_SHARE * max_health - _kill_shield;
-    if (excess > 0.0 && _armor_has("overgrowth") && shield_room > 0.0) _grant_shield(std::min(excess, shield_room));
+    if (excess > 0.0 && _held._armor_has("overgrowth") && shield_room > 0.0) {
+        _grant_shield(std::min(excess, shield_room));
+    }
 }

@@ -30,12 +30,13 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
     }
     const engine::Vector2 origin = get_global_position();
 
-    const double dodge = _armor_stat("dodge") + bonus_values::of(_equipment_bonuses, "dodge") + _trinket_sum("dodge");
+    const double dodge =
+        _held._armor_stat("dodge") + bonus_values::of(_equipment_bonuses, "dodge") + _trinket_sum("dodge");
     if (dodge > 0.0 && _rng.randf() < dodge) {
         _phase_timer = 0.4;
         _spawn_fx("swirl", origin, Color::hex("#bff3ff"), 32, 0.4, true);
-        if (_armor_has("dodge_haste")) _haste_timer = 2.0;
-        if (const std::string armor = _armor_with("dodge_burst"); !armor.empty()) {
+        if (_held._armor_has("dodge_haste")) _haste_timer = 2.0;
+        if (const std::string armor = _held._armor_with("dodge_burst"); !armor.empty()) {
             _spawn_fx("ring", origin, Color::hex("#9a7cff"), 80, 0.35, true);
             const engine::Dictionary& source = _damage_source(armor, "Shadow burst");
             for (const EnemyRef& enemy : _enemies_within(80))
@@ -44,20 +45,22 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
         return;
     }
 
-    if (_armor_has("block") && _block_timer <= 0.0) {
-        _block_timer = _armor_stat("block");
+    if (_held._armor_has("block") && _block_timer <= 0.0) {
+        _block_timer = _held._armor_stat("block");
         _hurt_invulnerability = HURT_INVULNERABILITY;
         _spawn_fx("ring", origin, Color::hex("#dfe6ee"), 46, 0.3, true);
         return;
     }
 
     double reduction = std::clamp(_defense_total() * DEFENSE_REDUCTION_PER_POINT, 0.0, DEFENSE_REDUCTION_CAP);
-    for (const std::string& armor : _armors) {
-        reduction = combined(reduction, std::clamp(_armor_value(armor, "reduction"), 0.0, 0.5));
+    for (const HeldItem& armor : _held.items(HeldItems::Slot::Armor)) {
+        reduction = combined(reduction, std::clamp(_held._armor_value(armor.id, "reduction"), 0.0, 0.5));
     }
-    if (health < 0.35 * max_health) reduction = combined(reduction, std::clamp(_armor_stat("execute_guard"), 0.0, 0.4));
+    if (health < 0.35 * max_health) {
+        reduction = combined(reduction, std::clamp(_held._armor_stat("execute_guard"), 0.0, 0.4));
+    }
     if (const enemy_catalog::EnemyEntry* attacker = enemy_catalog::find(source_id); attacker && attacker->boss) {
-        reduction = combined(reduction, std::clamp(_armor_stat("boss_guard"), 0.0, 0.4));
+        reduction = combined(reduction, std::clamp(_held._armor_stat("boss_guard"), 0.0, 0.4));
     }
     amount *= 1.0 - reduction;
     const double landed = amount;
@@ -69,7 +72,7 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
         _kill_shield -= absorbed;
         amount -= absorbed;
         if (_kill_shield <= 0.0) {
-            if (const std::string armor = _armor_with("ward_burst"); !armor.empty()) {
+            if (const std::string armor = _held._armor_with("ward_burst"); !armor.empty()) {
                 _spawn_fx("ring", origin, Color::hex("#dfe6ee"), 110, 0.4, true);
                 const engine::Dictionary& source = _damage_source(armor, "Bulwark burst");
                 for (const EnemyRef& enemy : _enemies_within(110)) {
@@ -84,9 +87,9 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
 
     intake_thorns(amount);
 
-    if (_armor_has("phase") && _phase_cooldown <= 0.0) {
+    if (_held._armor_has("phase") && _phase_cooldown <= 0.0) {
         _phase_timer = 1.0;
-        _phase_cooldown = 15.0 * (1.0 - _armor_stat("phase_rate"));
+        _phase_cooldown = 15.0 * (1.0 - _held._armor_stat("phase_rate"));
     }
 
     // At most one revive per blow, the skill's first.
@@ -99,7 +102,7 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
         const char* colour;
     } revives[] = {
         {_skill_bonuses.has("final_utility"), _undying_used, 0.5, 2.0, "UNDYING", "#ffe395"},
-        {_armor_has("second_wind"), _second_wind_used, 0.4, 1.0, "SECOND WIND", "#9dea9c"},
+        {_held._armor_has("second_wind"), _second_wind_used, 0.4, 1.0, "SECOND WIND", "#9dea9c"},
     };
     for (const Revive& revive : revives) {
         if (health - amount > 0.0 || !revive.available || revive.used) continue;
@@ -130,20 +133,22 @@ void HeroNode::intake_thorns(double amount_left) {
     const double champion_thorns = bonus_values::of(_champion_bonuses, "thorns");
     const double set_thorns = bonus_values::of(_equipment_bonuses, "thorns");
     const bool hurt = amount_left > 0.0;
-    if (!_armor_has("thorns") && !(champion_thorns + set_thorns > 0.0 && hurt)) return;
+    if (!_held._armor_has("thorns") && !(champion_thorns + set_thorns > 0.0 && hurt)) return;
 
-    const double radius = 100.0 * (1.0 + _armor_stat("thorn_area"));
-    const double armor_share = _armor_stat("thorns");
+    const double radius = 100.0 * (1.0 + _held._armor_stat("thorn_area"));
+    const double armor_share = _held._armor_stat("thorns");
     const double reflected =
-        armor_share > 0.0 ? max_health * armor_share + std::max(0.0, amount_left) * _armor_stat("reflect") : 0.0;
-    const std::string_view effect = _armor_has("thorn_bleed") ? "bleed" : _armor_has("thorns_stun") ? "freeze" : "hit";
+        armor_share > 0.0 ? max_health * armor_share + std::max(0.0, amount_left) * _held._armor_stat("reflect") : 0.0;
+    const std::string_view effect = _held._armor_has("thorn_bleed")   ? "bleed"
+                                    : _held._armor_has("thorns_stun") ? "freeze"
+                                                                      : "hit";
 
     engine::Array parts;
     if (reflected > 0.0) {
-        for (const std::string& armor : _armors) {
-            const double share = _armor_value(armor, "thorns");
+        for (const HeldItem& armor : _held.items(HeldItems::Slot::Armor)) {
+            const double share = _held._armor_value(armor.id, "thorns");
             if (share > 0.0) {
-                parts.push_back(engine::Dictionary{{"source", _damage_source(armor, "Thorns")},
+                parts.push_back(engine::Dictionary{{"source", _damage_source(armor.id, "Thorns")},
                                                    {"weight", reflected * share / armor_share}});
             }
         }
@@ -156,7 +161,7 @@ void HeroNode::intake_thorns(double amount_left) {
     }
     const engine::Dictionary attribution{{"parts", std::move(parts)}};
     const double damage = reflected + (hurt ? champion_thorns + set_thorns : 0.0);
-    const bool freeze_too = _armor_has("thorns_stun") && _armor_has("thorn_bleed");
+    const bool freeze_too = _held._armor_has("thorns_stun") && _held._armor_has("thorn_bleed");
     for (const EnemyRef& enemy : _enemies_within(radius)) {
         _deal_damage(enemy, damage, effect, false, attribution);
         if (CombatTarget* target = enemy.get(); freeze_too && target) target->apply_weapon_effect("freeze", 0.0);

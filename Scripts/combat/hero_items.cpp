@@ -18,38 +18,37 @@ namespace {
 constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
+using C = item_rows::WeaponColumn;
+
+constexpr std::array BASE_WEAPON_ROWS = {
+    weapon("wep_01", "Whirlwind Greatsword", "Spins around you, knocks foes back", "orbit", "melee", 60, 1.0, 140,
+           "hit", "#dfe6ee", {{C::Knockback, 260.0}}),
+    weapon("wep_02", "Ironhide Cleaver", "Wide cleave, makes foes bleed", "sweep", "melee", 64, 1.1, 150, "bleed",
+           "#c9d3dc", {{C::HalfArc, 1.25}, {C::Knockback, 120.0}}),
+    weapon("wep_03", "Shadow Daggers", "Throws 3 daggers that cause bleeding", "daggers", "ranged", 30, 0.85, 260,
+           "bleed", "#8a6bd9", {{C::Ammo, 3}, {C::Speed, 720.0}, {C::Art, "dagger"}}),
+    weapon("wep_04", "Runespark Wand", "Fast shocking bolts", "shot", "magic", 55, 0.55, 280, "zap", "#bf82ff",
+           {{C::Ammo, 1}, {C::Projectile, "Arcane Bolt"}, {C::ProjectileFrames, 4}}),
+    weapon("wep_05", "Hexbound Grimoire", "2 skulls circle you", "tomes", "magic", 45, 0.5, 70, "hit", "#b07cff",
+           {{C::Ammo, 2}, {C::Speed, 3.4}, {C::Art, "hexbound_skull"}}, "hexbound_skull"),
+    weapon("wep_06", "Blightspill Staff", "Acid pools that corrode and slow", "pools", "magic", 16, 1.5, 240, "acid",
+           "#7be05a", {{C::Ammo, 1}, {C::Size, 46.0}, {C::Duration, 2.6}, {C::Tick, 0.5}, {C::Art, "toxic_pool"}}),
+    weapon("wep_07", "Umbral Staff", "Dark aura hurts foes near you", "aura", "magic", 22, 0.5, 85, "hit", "#8a4fd8",
+           {{C::Knockback, 0.0}}),
+    weapon("wep_08", "Glacial Spear", "Wide long thrust, freezes 1s", "stab", "melee", 65, 0.9, 200, "freeze",
+           "#9fe8ff", {{C::Width, 45.0}}),
+    weapon("wep_09", "Wildfire Staff", "Fireballs that explode and burn", "fireball", "magic", 91, 1.25, 300, "burn",
+           "#ff654f",
+           {{C::Ammo, 1}, {C::Speed, 380.0}, {C::Size, 60.0}, {C::Projectile, "Fire Ball"}, {C::ProjectileFrames, 8}},
+           "wildfire_blade"),
+    weapon("wep_10", "Rattlebone Blade", "A bone that flies out and back", "bones", "ranged", 115, 1.5, 260, "hit",
+           "#f1ead2", {{C::Ammo, 1}, {C::Speed, 380.0}, {C::Duration, 3.0}, {C::Art, "bone"}}),
+};
+static_assert(item_rows::numbered_from(BASE_WEAPON_ROWS, "wep", 1));
 
 }  // namespace
 
-const Dictionary& HeroNode::BASE_WEAPONS() {
-    static const Dictionary table{
-        {"wep_01", weapon("Whirlwind Greatsword", "Spins around you, knocks foes back", "orbit", "melee", 60, 1.0, 140,
-                          "hit", "#dfe6ee", {{"knockback", 260.0}})},
-        {"wep_02", weapon("Ironhide Cleaver", "Wide cleave, makes foes bleed", "sweep", "melee", 64, 1.1, 150, "bleed",
-                          "#c9d3dc", {{"half_arc", 1.25}, {"knockback", 120.0}})},
-        {"wep_03", weapon("Shadow Daggers", "Throws 3 daggers that cause bleeding", "daggers", "ranged", 30, 0.85, 260,
-                          "bleed", "#8a6bd9", {{"ammo", 3}, {"speed", 720.0}, {"art", "dagger"}})},
-        {"wep_04", weapon("Runespark Wand", "Fast shocking bolts", "shot", "magic", 55, 0.55, 280, "zap", "#bf82ff",
-                          {{"ammo", 1}, {"projectile", "Arcane Bolt"}, {"projectile_frames", 4}})},
-        {"wep_05", weapon("Hexbound Grimoire", "2 skulls circle you", "tomes", "magic", 45, 0.5, 70, "hit", "#b07cff",
-                          {{"ammo", 2}, {"speed", 3.4}, {"art", "hexbound_skull"}}, "hexbound_skull")},
-        {"wep_06",
-         weapon("Blightspill Staff", "Acid pools that corrode and slow", "pools", "magic", 16, 1.5, 240, "acid",
-                "#7be05a", {{"ammo", 1}, {"size", 46.0}, {"duration", 2.6}, {"tick", 0.5}, {"art", "toxic_pool"}})},
-        {"wep_07", weapon("Umbral Staff", "Dark aura hurts foes near you", "aura", "magic", 22, 0.5, 85, "hit",
-                          "#8a4fd8", {{"knockback", 0.0}})},
-        {"wep_08", weapon("Glacial Spear", "Wide long thrust, freezes 1s", "stab", "melee", 65, 0.9, 200, "freeze",
-                          "#9fe8ff", {{"width", 45.0}})},
-        {"wep_09",
-         weapon("Wildfire Staff", "Fireballs that explode and burn", "fireball", "magic", 91, 1.25, 300, "burn",
-                "#ff654f",
-                {{"ammo", 1}, {"speed", 380.0}, {"size", 60.0}, {"projectile", "Fire Ball"}, {"projectile_frames", 8}},
-                "wildfire_blade")},
-        {"wep_10", weapon("Rattlebone Blade", "A bone that flies out and back", "bones", "ranged", 115, 1.5, 260, "hit",
-                          "#f1ead2", {{"ammo", 1}, {"speed", 380.0}, {"duration", 3.0}, {"art", "bone"}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponRow> HeroNode::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
 
 const Dictionary& HeroNode::BASE_ARMORS() {
     static const Dictionary table{
@@ -235,7 +234,13 @@ const Dictionary& HeroNode::BASE_WEAPON_SFX() {
 }
 
 const Dictionary& HeroNode::WEAPONS() {
-    static const Dictionary joined = content_expansion::extend(BASE_WEAPONS(), content_expansion::WEAPONS());
+    static const Dictionary joined = [] {
+        Dictionary rows;
+        for (const std::span<const item_rows::WeaponRow> half : {BASE_WEAPONS(), content_expansion::WEAPONS()}) {
+            for (const item_rows::WeaponRow& row : half) rows.set(row.id, item_rows::record(row));
+        }
+        return rows;
+    }();
     return joined;
 }
 const Dictionary& HeroNode::ARMORS() {
@@ -267,6 +272,18 @@ const Dictionary& HeroNode::TRINKET_UPGRADES() {
 const Dictionary& HeroNode::WEAPON_SFX() {
     static const Dictionary joined = content_expansion::extend(BASE_WEAPON_SFX(), content_expansion::SFX());
     return joined;
+}
+
+const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
+    switch (slot) {
+        case HeldItems::Slot::Weapon:
+            return WEAPONS();
+        case HeldItems::Slot::Trinket:
+            return TRINKETS();
+        case HeldItems::Slot::Armor:
+            break;
+    }
+    return ARMORS();
 }
 
 const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {

@@ -71,20 +71,18 @@ void HeroNode::_after(double seconds, std::function<void()> call) {
 void HeroNode::_update_trinket_abilities(double delta) {
     _gale_timer = std::max(0.0, _gale_timer - delta);
     // A copy: a cast may change what the hero holds.
-    const std::vector<std::string> held = _trinkets;
+    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Trinket);
     for (const std::string& id : held) {
-        const auto level = _trinket_levels.find(id);
-        if (level == _trinket_levels.end() || level->second < MAX_ITEM_LEVEL) continue;
+        if (_held.level(HeldItems::Slot::Trinket, id) < MAX_ITEM_LEVEL) continue;
         const engine::Variant* steps = TRINKET_UPGRADES().find(id);
         const engine::Variant* top = steps ? steps->as_dictionary().find(int64_t{5}) : nullptr;
         if (!top) continue;
         const engine::Dictionary& record = top->as_dictionary();
         const double every = record.get("every").as_real();
-        const auto stored = _trinket_timers.find(id);
-        double timer = (stored == _trinket_timers.end() ? every : stored->second) - delta;
+        double timer = _held.timer(HeldItems::Slot::Trinket, id).value_or(every) - delta;
         if (step_timer::run_out(timer))
             timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
-        _trinket_timers[id] = timer;
+        _held.set_timer(HeldItems::Slot::Trinket, id, timer);
     }
     _update_frost_waves(delta);
     _update_black_holes(delta);

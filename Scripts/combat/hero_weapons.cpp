@@ -28,25 +28,14 @@ constexpr double SPIN_SPEED = 5.0;
 constexpr double SPIN_BEAT = 0.4;
 constexpr double SPIN_HIT_RADIUS = 78.0;
 
-const engine::Dictionary& row_of(std::string_view id) {
-    static const engine::Dictionary none;
-    const engine::Variant* row = HeroNode::WEAPONS().find(id);
-    return row ? row->as_dictionary() : none;
-}
+using C = item_rows::WeaponColumn;
 
-std::string text_of(std::string_view id, std::string_view key, std::string_view fallback = "") {
-    const engine::Variant& value = row_of(id).get(key);
-    return value.is_string() ? value.as_string() : std::string(fallback);
-}
+const item_rows::WeaponRow& row_of(std::string_view id) { return WeaponArsenal::weapon(id); }
 
-double real_of(std::string_view id, std::string_view key, double fallback = 0.0) {
-    return row_of(id).get(key, fallback).as_real();
-}
-
-engine::Color colour_of(std::string_view id) { return row_of(id).get("color").as_color(engine::Color(1, 1, 1, 1)); }
+engine::Color colour_of(std::string_view id) { return item_rows::colour_of(row_of(id)); }
 
 std::shared_ptr<engine::Texture> icon_of(std::string_view id) {
-    const std::string path = text_of(id, "icon");
+    const std::string path = item_rows::icon_of(row_of(id));
     if (path.empty() || !engine::resource_exists(path)) return nullptr;
     return engine::ResourceCache::load<engine::Texture>(path);
 }
@@ -74,46 +63,49 @@ void HeroNode::update_weapon_loop(double delta) {
     _update_spin_blades(delta);
     if (!_arsenal) _arsenal = std::make_shared<WeaponArsenal>(*this);
     _arsenal->update(delta);
-    const std::vector<std::string> held = _weapons;
+    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
         if (const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(id); mode && is_persistent(*mode)) continue;
-        double& timer = _weapon_timers[id];
-        timer = std::max(0.0, timer - delta);
-        if (timer > 0.0) continue;
+        const double left = std::max(0.0, _held.timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
+        _held.set_timer(HeldItems::Slot::Weapon, id, left);
+        if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
         const EnemyRef target = _nearest_enemy(reach);
         if (!target.get()) continue;
-        timer = _weapon_cooldown(id);
+        const double cooldown = _weapon_cooldown(id);
+        _held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        _swing_held_weapon(timer);
+        _swing_held_weapon(cooldown);
     }
 }
 
 double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _armor_stat("cooldown"));
-    if (_armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
-    scale *= 1.0 - _wup(weapon_id, "cooldown");
-    return real_of(weapon_id, "cooldown", 1.0) * scale;
+    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
+    if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    scale *= 1.0 - _held._wup(weapon_id, "cooldown");
+    const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
+    return (row ? row->cooldown : 1.0) * scale;
 }
 
 int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = _weapon_class(weapon_id);
-    int64_t shots = row_of(weapon_id).get("ammo", int64_t{1}).as_int() + static_cast<int64_t>(_wup(weapon_id, "ammo"));
+    const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
+    int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, "ammo"));
     if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
         shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
-        if (_has_trinket_flag("tome")) shots += _level / 10;
+        if (_held._has_trinket_flag("tome")) shots += _level / 10;
     }
     return shots;
 }
 
 double HeroNode::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + _wup(weapon_id, "size") + _trinket_sum("area");
+    return 1.0 + _held._wup(weapon_id, "size") + _trinket_sum("area");
 }
 
 double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = real_of(weapon_id, "range") * (1.0 + _trinket_sum("reach")) * (1.0 + _wup(weapon_id, "area"));
+    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) * (1.0 + _held._wup(weapon_id, "area"));
     if (_weapon_class(weapon_id) == "melee") {
         reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
     }
@@ -131,9 +123,10 @@ void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef&
 const std::vector<std::string>& HeroNode::_projectile_animation_paths(std::string_view weapon_id) {
     const auto cached = _projectile_paths_by_weapon.find(weapon_id);
     if (cached != _projectile_paths_by_weapon.end()) return cached->second;
-    const auto count = static_cast<int>(row_of(weapon_id).get("projectile_frames", int64_t{0}).as_int());
+    const auto count = static_cast<int>(row_of(weapon_id).number(C::ProjectileFrames));
     return _projectile_paths_by_weapon
-        .emplace(std::string(weapon_id), WeaponProjectile::frame_paths_for(text_of(weapon_id, "projectile"), count))
+        .emplace(std::string(weapon_id),
+                 WeaponProjectile::frame_paths_for(row_of(weapon_id).word(C::Projectile), count))
         .first->second;
 }
 
@@ -142,13 +135,13 @@ void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& ta
     engine::Node* scene = _run_scene();
     if (!scene) return;
     const WeaponHit hit = _weapon_hit(weapon_id);
-    const std::string projectile = text_of(weapon_id, "projectile");
+    const std::string projectile(row_of(weapon_id).word(C::Projectile));
     const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
     auto bolt = std::make_unique<WeaponProjectile>();
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
                     hit.critical);
     bolt->color = colour_of(weapon_id);
-    bolt->travel_speed *= 1.0 + _wup(weapon_id, "speed");
+    bolt->travel_speed *= 1.0 + _held._wup(weapon_id, "speed");
     engine::Weak<HeroNode> self(this);
     bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
         if (HeroNode* hero = self.get()) hero->_on_projectile_impact(id, struck, damage, critical, split_child);
@@ -164,11 +157,11 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
                                      bool critical, bool split_child) {
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
-    _deal_damage(target, damage, text_of(weapon_id, "effect", "hit"), critical,
+    _deal_damage(target, damage, row_of(weapon_id).effect, critical,
                  split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
     _add_flash(point, point, colour_of(weapon_id));
-    const auto splits = static_cast<int64_t>(_wup(weapon_id, "split"));
-    const bool held = std::find(_weapons.begin(), _weapons.end(), weapon_id) != _weapons.end();
+    const auto splits = static_cast<int64_t>(_held._wup(weapon_id, "split"));
+    const bool held = _held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
         std::vector<EnemyRef> others = _enemies_within(220.0, point);
         std::erase(others, target);
@@ -180,7 +173,7 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
             _fire_projectile(weapon_id, next, from, 0.5, true);
         }
     }
-    if (_has_trinket_flag("pull")) {
+    if (_held._has_trinket_flag("pull")) {
         for (const EnemyRef& enemy : _enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
@@ -271,9 +264,9 @@ void HeroNode::_flash_player(double seconds) {
 // ---------------------------------------------------------------------------------------------------- spin blades
 
 void HeroNode::_update_spin_blades(double delta) {
-    const std::vector<std::string> held = _weapons;
+    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
-        const auto blades = static_cast<int64_t>(_wup(id, "spin"));
+        const auto blades = static_cast<int64_t>(_held._wup(id, "spin"));
         if (blades <= 0) continue;
         engine::Node2D* pivot = _spin_pivots[id].get();
         if (!pivot) {
@@ -316,7 +309,7 @@ void HeroNode::_update_spin_blades(double delta) {
         const double radius =
             SPIN_HIT_RADIUS * (1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real());
         for (const EnemyRef& enemy : _enemies_within(radius)) {
-            _deal_weapon_damage(enemy, id, 0.5, text_of(id, "effect", "hit"), "Spectral blades");
+            _deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
         }
     }
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
+#include "Scripts/combat/content_expansion.h"
 #include "Scripts/run/node_2d.h"
 
 namespace item_rows {
@@ -72,6 +74,26 @@ std::string trinket_phrase(std::string_view key, double value) {
     return std::string(key);
 }
 
+enum class ColumnValue { Number, Whole, Word };
+
+// By `WeaponColumn`: the record's key of each further column and what its value is.
+constexpr std::array<std::pair<std::string_view, ColumnValue>, 13> WEAPON_COLUMNS = {{
+    {"knockback", ColumnValue::Number},
+    {"half_arc", ColumnValue::Number},
+    {"ammo", ColumnValue::Whole},
+    {"speed", ColumnValue::Number},
+    {"art", ColumnValue::Word},
+    {"projectile", ColumnValue::Word},
+    {"projectile_frames", ColumnValue::Whole},
+    {"size", ColumnValue::Number},
+    {"duration", ColumnValue::Number},
+    {"tick", ColumnValue::Number},
+    {"width", ColumnValue::Number},
+    {"pierce", ColumnValue::Whole},
+    {"crit", ColumnValue::Number},
+}};
+static_assert(WEAPON_COLUMNS.size() == static_cast<size_t>(WeaponColumn::Crit) + 1);
+
 std::string folder_of(Kind kind) {
     switch (kind) {
         case Kind::Weapon:
@@ -82,6 +104,12 @@ std::string folder_of(Kind kind) {
             return "trinkets";
     }
     return {};
+}
+
+std::string icon_of(Kind kind, std::string_view name, std::string_view icon_file) {
+    const std::string folder = folder_of(kind);
+    if (icon_file.empty()) return icon_path(folder, name);
+    return "Icons/InGame/" + folder + "/" + std::string(icon_file) + ".png";
 }
 
 }  // namespace
@@ -116,29 +144,62 @@ std::string number_text(double value) {
 engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
                        std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file) {
     engine::Dictionary out{{"name", name}};
-    const std::string folder = folder_of(kind);
-    out.set("icon", icon_file.empty() ? icon_path(folder, name)
-                                      : "Icons/InGame/" + folder + "/" + std::string(icon_file) + ".png");
+    out.set("icon", icon_of(kind, name, icon_file));
     out.set("desc", desc);
     for (const auto& [key, value] : columns) out.set(key, value);
     return out;
 }
 
-engine::Dictionary weapon(std::string_view name, std::string_view desc, std::string_view mode, std::string_view school,
-                          double damage, double cooldown, double range, std::string_view effect,
-                          std::string_view colour, std::initializer_list<engine::Dictionary::Entry> further,
-                          std::string_view icon_file) {
-    engine::Dictionary out = row(Kind::Weapon, name, desc,
-                                 {{"mode", mode},
-                                  {"class", school},
-                                  {"damage", damage},
-                                  {"cooldown", cooldown},
-                                  {"range", range},
-                                  {"effect", effect}},
-                                 icon_file);
-    for (const auto& [key, value] : further) out.set(key, value);
-    out.set("color", engine::Color::hex(colour));
+engine::Dictionary record(const WeaponRow& weapon) {
+    engine::Dictionary out = row(Kind::Weapon, weapon.name, weapon.desc,
+                                 {{"mode", weapon.mode},
+                                  {"class", weapon.school},
+                                  {"damage", weapon.damage},
+                                  {"cooldown", weapon.cooldown},
+                                  {"range", weapon.range},
+                                  {"effect", weapon.effect}},
+                                 weapon.icon_file);
+    for (const WeaponExtra& extra : weapon.further()) {
+        const auto& [key, value] = WEAPON_COLUMNS[static_cast<size_t>(extra.column)];
+        switch (value) {
+            case ColumnValue::Number:
+                out.set(key, extra.number);
+                break;
+            case ColumnValue::Whole:
+                out.set(key, static_cast<int64_t>(extra.number));
+                break;
+            case ColumnValue::Word:
+                out.set(key, extra.word);
+                break;
+        }
+    }
+    out.set("color", colour_of(weapon));
     return out;
+}
+
+const WeaponRow* find_weapon(std::string_view id) {
+    // The halves are numbered on from wep_01 without a gap, so the number is the place.
+    constexpr std::string_view prefix = "wep_";
+    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
+    const char tens = id[prefix.size()];
+    const char ones = id[prefix.size() + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
+    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
+    if (place == 0) return nullptr;
+    --place;
+    for (const std::span<const WeaponRow> half : {HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS()}) {
+        if (place < half.size()) return &half[place];
+        place -= half.size();
+    }
+    return nullptr;
+}
+
+std::string icon_of(const WeaponRow& weapon) {
+    return weapon.name.empty() ? std::string() : icon_of(Kind::Weapon, weapon.name, weapon.icon_file);
+}
+
+engine::Color colour_of(const WeaponRow& weapon) {
+    return weapon.colour.empty() ? engine::Color(1, 1, 1, 1) : engine::Color::hex(weapon.colour);
 }
 
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {
@@ -165,6 +226,42 @@ engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictio
     engine::Dictionary out;
     for (const auto& [level, entry] : by_level) out.set(level, entry);
     return out;
+}
+
+// Found once: the tables never change after they are built.
+const Entry* entry(Kind kind, std::string_view id) {
+    struct Indexed {
+        Kind kind;
+        Entry entry;
+    };
+    static const std::map<std::string, Indexed, std::less<>> index = [] {
+        std::map<std::string, Indexed, std::less<>> entries;
+        const struct {
+            Kind kind;
+            const engine::Dictionary* rows;
+            const engine::Dictionary* upgrades;
+        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPONS(), &HeroNode::WEAPON_UPGRADES()},
+                     {Kind::Armor, &HeroNode::ARMORS(), &HeroNode::ARMOR_UPGRADES()},
+                     {Kind::Trinket, &HeroNode::TRINKETS(), &HeroNode::TRINKET_UPGRADES()}};
+        for (const auto& [of_kind, rows, upgrades] : kinds) {
+            for (const auto& [key, row] : *rows) {
+                Indexed& indexed = entries[key.as_string()];
+                indexed.kind = of_kind;
+                indexed.entry.row = &row.as_dictionary();
+                const engine::Variant* steps_of = upgrades->find(key);
+                if (!steps_of) continue;
+                for (const auto& [number, record] : steps_of->as_dictionary()) {
+                    const int64_t step_number = number.as_int();
+                    if (step_number >= 0 && step_number < static_cast<int64_t>(indexed.entry.steps.size())) {
+                        indexed.entry.steps[static_cast<size_t>(step_number)] = &record.as_dictionary();
+                    }
+                }
+            }
+        }
+        return entries;
+    }();
+    const auto found = index.find(id);
+    return found == index.end() || found->second.kind != kind ? nullptr : &found->second.entry;
 }
 
 }  // namespace item_rows

@@ -15,10 +15,7 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-double real(const engine::Dictionary& row, std::string_view key, double fallback = 0.0) {
-    return row.get(key, fallback).as_real();
-}
+using C = item_rows::WeaponColumn;
 
 bool live(const engine::Weak<WeaponEntity>& entity) {
     const WeaponEntity* body = entity.get();
@@ -33,9 +30,9 @@ double touch_reach(double radius, const CombatTarget& target) { return radius + 
 
 void WeaponArsenal::pools(const std::string& id, const EnemyRef& target, double reach) {
     std::erase_if(pools_active_, [](const engine::Weak<WeaponEntity>& pool) { return !live(pool); });
-    const engine::Dictionary& row = weapon(id);
-    const double radius = real(row, "size") * size_scale(id);
-    const double duration = real(row, "duration", 2.0) * (1.0 + up(id, "duration"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double radius = row.number(C::Size) * size_scale(id);
+    const double duration = row.number(C::Duration, 2.0) * (1.0 + up(id, "duration"));
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
@@ -60,7 +57,7 @@ void WeaponArsenal::pools(const std::string& id, const EnemyRef& target, double 
         std::unique_ptr<WeaponEntity> pool = spawn(id, EntityKind::Pool, "toxic_pool");
         pool->radius = radius;
         pool->life = duration;
-        pool->tick = real(row, "tick", 0.5);
+        pool->tick = row.number(C::Tick, 0.5);
         pool->hits_enemies = false;
         if (WeaponEntity* placed = place(std::move(pool), spot)) pools_active_.emplace_back(placed);
     }
@@ -70,15 +67,15 @@ void WeaponArsenal::pillars(const std::string& id, const EnemyRef& target, doubl
     WeaponModeState& kept = state(id);
     ++kept.casts;
     const bool heavenfall = evolved(id) && kept.casts % 3 == 0;
-    const engine::Dictionary& row = weapon(id);
+    const item_rows::WeaponRow& row = weapon(id);
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
         if (!aimed.get()) continue;
         std::unique_ptr<WeaponEntity> pillar = spawn(id, EntityKind::Pillar, "pillar");
-        pillar->radius = real(row, "size") * size_scale(id) * (heavenfall ? 1.4 : 1.0);
-        pillar->life = real(row, "duration", 1.0);
-        pillar->tick = real(row, "tick", 0.25);
+        pillar->radius = row.number(C::Size) * size_scale(id) * (heavenfall ? 1.4 : 1.0);
+        pillar->life = row.number(C::Duration, 1.0);
+        pillar->tick = row.number(C::Tick, 0.25);
         pillar->hits_enemies = false;
         pillar->multiplier = heavenfall ? 3.0 : 1.0;
         pillar->data.height = heavenfall ? 460.0 : 160.0;
@@ -91,7 +88,7 @@ void WeaponArsenal::pillars(const std::string& id, const EnemyRef& target, doubl
 
 void WeaponArsenal::update_tomes(const std::string& id, double delta) {
     WeaponModeState& kept = state(id);
-    const engine::Dictionary& row = weapon(id);
+    const item_rows::WeaponRow& row = weapon(id);
     const int64_t count = ammo(id);
     engine::Node2D* pivot = kept.pivot.get();
     if (!pivot || kept.count != count) {
@@ -100,7 +97,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
         ring->add_to_group("combat_weapon_visuals");
         ring->set_z_index(3);
         ring->set_texture_filter(engine::TextureFilter::Nearest);
-        const std::string art = row.get("art", "").as_string();
+        const std::string art(row.word(C::Art));
         const std::shared_ptr<engine::Image> image = fx_texture(art);
         const std::shared_ptr<engine::Texture> still =
             image ? std::shared_ptr<engine::Texture>(engine::ImageTexture::create_from_image(*image)) : icon(id);
@@ -129,8 +126,8 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
         kept.count = count;
     }
     kept.clock += delta;
-    kept.angle += delta * real(row, "speed") * (1.0 + up(id, "speed"));
-    const double orbit = real(row, "range") * size_scale(id);
+    kept.angle += delta * row.number(C::Speed) * (1.0 + up(id, "speed"));
+    const double orbit = row.range * size_scale(id);
     std::vector<engine::Vector2> books;
     const engine::Vector2 centre = player.get_global_position();
     for (int64_t i = 0; i < count; ++i) {
@@ -171,7 +168,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
 
 void WeaponArsenal::update_aura(const std::string& id, double delta) {
     WeaponModeState& kept = state(id);
-    const double radius = real(weapon(id), "range") * size_scale(id);
+    const double radius = weapon(id).range * size_scale(id);
     WeaponEntity* aura = kept.aura.get();
     if (!aura) {
         std::unique_ptr<WeaponEntity> made = spawn(id, EntityKind::Aura, "void_aura");
@@ -239,8 +236,8 @@ void WeaponArsenal::update_wisps(const std::string& id, double /*delta*/) {
 
 void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
     const std::string& id = wisp.weapon_id;
-    const engine::Dictionary& row = weapon(id);
-    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
     WeaponEntityData& data = wisp.data;
     data.cool -= delta;
     const engine::Vector2 hero = player.get_global_position();
@@ -249,7 +246,7 @@ void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
     if (static_cast<double>(at.distance_to(hero)) > 300.0) {
         data.target = {};
     } else if (data.cool <= 0.0 && !alive(data.target)) {
-        data.target = random_enemy(real(row, "range"), {});
+        data.target = random_enemy(row.range, {});
     }
     const bool hunting = data.cool <= 0.0 && data.target.get();
     engine::Vector2 goal;
@@ -274,7 +271,7 @@ void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
     wisp.velocity = (away.length_squared() > 0.0F ? away.normalized() : engine::Vector2(1, 0))
                         .rotated(static_cast<float>(random_range(-0.8, 0.8))) *
                     static_cast<float>(speed * 1.2);
-    data.cool = real(row, "cooldown");
+    data.cool = row.cooldown;
     data.target = {};
 }
 
@@ -290,7 +287,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
             ++kept.charges;
         }
     }
-    const double splash = real(weapon(id), "size") * size_scale(id);
+    const double splash = weapon(id).number(C::Size) * size_scale(id);
     if (moving()) {
         kept.distance += static_cast<double>(player.velocity.length()) * delta;
         if (kept.distance >= 70.0) {

@@ -48,9 +48,8 @@ std::shared_ptr<engine::SpriteFrames> WeaponArsenal::cells_of(const engine::Imag
 }
 
 std::optional<WeaponMode> WeaponArsenal::mode_of(std::string_view weapon_id) {
-    const engine::Variant* row = HeroNode::WEAPONS().find(weapon_id);
-    const engine::Variant* mode = row ? row->as_dictionary().find("mode") : nullptr;
-    return mode && mode->is_string() ? weapon_mode_named(mode->as_string()) : std::nullopt;
+    const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
+    return row ? weapon_mode_named(row->mode) : std::nullopt;
 }
 
 std::string_view WeaponArsenal::explosion_sheet(std::string_view weapon_id) {
@@ -72,21 +71,13 @@ double WeaponArsenal::strip_display(std::string_view art) {
 
 WeaponArsenal::WeaponArsenal(HeroNode& owner) : player(owner) {}
 
-const WeaponArsenal::WeaponRow& WeaponArsenal::row(std::string_view id) const {
-    // The table is fixed for the process, so what was read of a row stays true; hits come in runs of one weapon.
-    if (!looked_up_.row || id != looked_up_.id) {
-        static const engine::Dictionary none;
-        const engine::Variant* found = HeroNode::WEAPONS().find(id);
-        const engine::Dictionary& row = found ? found->as_dictionary() : none;
-        const engine::Variant* effect = row.find("effect");
-        looked_up_ = {std::string(id), &row, effect ? std::string_view(effect->as_string()) : "hit"};
-    }
-    return looked_up_;
+const item_rows::WeaponRow& WeaponArsenal::weapon(std::string_view id) {
+    static constexpr item_rows::WeaponRow none{.effect = "hit"};
+    const item_rows::WeaponRow* row = item_rows::find_weapon(id);
+    return row ? *row : none;
 }
 
-const engine::Dictionary& WeaponArsenal::weapon(std::string_view id) const { return *row(id).row; }
-
-double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._wup(id, key); }
+double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._held._wup(id, key); }
 
 bool WeaponArsenal::evolved(std::string_view id) const { return up(id, "evolve") > 0.0; }
 
@@ -99,20 +90,20 @@ bool WeaponArsenal::moving() const { return player.velocity.length() > 10.0F; }
 WeaponModeState& WeaponArsenal::state(const std::string& id) { return state_[id]; }
 
 bool WeaponArsenal::holds(std::string_view id) const {
-    return std::find(player._weapons.begin(), player._weapons.end(), id) != player._weapons.end();
+    return player._held.has(HeldItems::Slot::Weapon, id);
 }
 
 bool WeaponArsenal::holds(std::string_view id, size_t& hint) const {
-    const std::vector<std::string>& held = player._weapons;
-    if (hint < held.size() && held[hint] == id) return true;
-    const auto found = std::find(held.begin(), held.end(), id);
+    const std::span<const HeldItem> held = player._held.items(HeldItems::Slot::Weapon);
+    if (hint < held.size() && held[hint].id == id) return true;
+    const auto found = std::find_if(held.begin(), held.end(), [&](const HeldItem& item) { return item.id == id; });
     if (found == held.end()) return false;
     hint = static_cast<size_t>(found - held.begin());
     return true;
 }
 
 engine::Color WeaponArsenal::colour_of(std::string_view id) const {
-    return weapon(id).get("color").as_color(engine::Color(1, 1, 1, 1));
+    return item_rows::colour_of(weapon(id));
 }
 
 double WeaponArsenal::random_range(double low, double high) { return player._rng.randf_range(low, high); }
@@ -273,7 +264,7 @@ std::shared_ptr<engine::Image> WeaponArsenal::fx_texture(std::string_view art) {
 }
 
 std::shared_ptr<engine::Texture> WeaponArsenal::icon(std::string_view id) {
-    const std::string path = weapon(id).get("icon", "").as_string();
+    const std::string path = item_rows::icon_of(weapon(id));
     const auto cached = textures_.find(path);
     if (cached != textures_.end()) return cached->second;
     std::shared_ptr<engine::Texture> texture;
@@ -335,7 +326,7 @@ bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multi
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
     const WeaponHit rolled = player._weapon_hit(id, allow_critical);
-    const std::string_view effect = row(id).effect;
+    const std::string_view effect = weapon(id).effect;
     player._deal_damage(enemy, rolled.damage * multiplier, effect, rolled.critical, player._damage_source(id, detail));
     return rolled.critical;
 }
@@ -429,7 +420,7 @@ void WeaponArsenal::attack(const std::string& id, const EnemyRef& target, double
     const std::optional<WeaponMode> mode = mode_of(id);
     const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].attack : nullptr;
     if (!move) {
-        engine::log_error("Unknown weapon mode: " + weapon(id).get("mode", "").as_string());
+        engine::log_error("Unknown weapon mode: " + std::string(weapon(id).mode));
         return;
     }
     (this->*move)(id, target, reach);
@@ -441,8 +432,7 @@ void WeaponArsenal::update(double delta) {
         if (!holds(id)) dropped.push_back(id);
     }
     for (const std::string& id : dropped) clear(id);
-    const std::vector<std::string> held = player._weapons;
-    for (const std::string& id : held) {
+    for (const std::string& id : player._held.ids(HeldItems::Slot::Weapon)) {
         const std::optional<WeaponMode> mode = mode_of(id);
         if (const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].hold : nullptr) (this->*move)(id, delta);
     }
@@ -526,7 +516,8 @@ void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
     } else if (kind == EntityKind::Cart) {
         hit(enemy, id, entity.multiplier);
         if (CombatTarget* body = enemy.get()) {
-            body->push(entity.velocity.normalized() * static_cast<float>(weapon(id).get("knockback", 0.0).as_real()));
+            const double knockback = weapon(id).number(item_rows::WeaponColumn::Knockback);
+            body->push(entity.velocity.normalized() * static_cast<float>(knockback));
         }
     } else if (kind == EntityKind::Chunk) {
         hit(enemy, id, entity.multiplier);
@@ -544,7 +535,7 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
     const std::string id = entity.weapon_id;
     if (!holds(id)) return;
     const engine::Vector2 at = entity.get_global_position();
-    const double size = weapon(id).get("size", 0.0).as_real() * size_scale(id);
+    const double size = weapon(id).number(item_rows::WeaponColumn::Size) * size_scale(id);
     if (entity.kind == EntityKind::Cart) {
         blast(id, at, size, 2.0, "Explosion");
     } else if (entity.kind == EntityKind::Bomb) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/weapon_mode.h"
 #include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
@@ -170,7 +171,8 @@ public:
 
     HeroNode& player;
 
-    const engine::Dictionary& weapon(std::string_view id) const;
+    // The weapon's row; for an id of no weapon one without columns whose hits carry no effect of their own.
+    static const item_rows::WeaponRow& weapon(std::string_view id);
     double up(std::string_view id, std::string_view key) const;
     bool evolved(std::string_view id) const;
     double size_scale(std::string_view id) const;
@@ -276,15 +278,6 @@ private:
 
     engine::Color colour_of(std::string_view id) const;
     double random_range(double low, double high);
-
-    // A weapon's table row and its effect tag ("hit" when it names none), kept for the weapon asked last.
-    struct WeaponRow {
-        std::string id;
-        const engine::Dictionary* row = nullptr;
-        std::string_view effect;
-    };
-    const WeaponRow& row(std::string_view id) const;
-    mutable WeaponRow looked_up_;
 
     std::map<std::string, WeaponModeState, std::less<>> state_;
     std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> images_;

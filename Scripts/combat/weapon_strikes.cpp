@@ -13,10 +13,7 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-double real(const engine::Dictionary& row, std::string_view key, double fallback = 0.0) {
-    return row.get(key, fallback).as_real();
-}
+using C = item_rows::WeaponColumn;
 
 // The turn of fan member i of n.
 double fan_turn(int64_t i, int64_t n, double step) {
@@ -32,10 +29,10 @@ engine::Vector2 turned(engine::Vector2 direction, double radians) {
 // ---------------------------------------------------------------------------------------------------- strikes
 
 void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, double reach) {
-    const std::string_view effect = row(id).effect;
+    const std::string_view effect = weapon(id).effect;
     const engine::Vector2 origin = player.get_global_position();
     player._swing_weapon(id, "orbit", 0.0, reach);
-    const double knock = real(weapon(id), "knockback") * (1.0 + up(id, "knock"));
+    const double knock = weapon(id).number(C::Knockback) * (1.0 + up(id, "knock"));
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         player._deal_weapon_damage(enemy, id, 1.0, effect);
         if (CombatTarget* body = enemy.get()) {
@@ -45,11 +42,11 @@ void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, dou
 }
 
 void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double reach) {
-    const std::string_view effect = row(id).effect;
+    const std::string_view effect = weapon(id).effect;
     const engine::Vector2 origin = player.get_global_position();
     const engine::Vector2 d = combat_geometry::direction(origin, target.position(), {1, 0});
     player._swing_weapon(id, "stab", d.angle(), reach);
-    const double width = real(weapon(id), "width", 30.0) + up(id, "width");
+    const double width = weapon(id).number(C::Width, 30.0) + up(id, "width");
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         const engine::Vector2 r = enemy.position() - origin;
         if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) player._deal_weapon_damage(enemy, id, 1.0, effect);
@@ -81,9 +78,9 @@ void WeaponArsenal::sweep(const std::string& id, const EnemyRef& target, double 
 
 void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::Vector2>& directions, double reach,
                                const std::string& detail) {
-    const engine::Dictionary& row = weapon(id);
-    const double half = real(row, "half_arc", 1.2);
-    const double knock = real(row, "knockback") * (1.0 + up(id, "knock"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double half = row.number(C::HalfArc, 1.2);
+    const double knock = row.number(C::Knockback) * (1.0 + up(id, "knock"));
     for (const engine::Vector2 direction : directions) {
         player._swing_weapon(id, "cleave", direction.angle(), reach, half);
         const engine::Vector2 origin = player.get_global_position();
@@ -108,7 +105,7 @@ void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, doubl
     player._swing_weapon(id, "stab", direction.angle(), length);
     player._spawn_fx("beam", origin + direction * 18.0F, colour_of(id), 0.0, 0.22, false, 0.0,
                      direction * static_cast<float>(length - 18.0));
-    const double width = real(weapon(id), "width", 30.0);
+    const double width = weapon(id).number(C::Width, 30.0);
     const double multiplier = moving() ? 1.25 : 1.0;
     bool critical = false;
     for (const EnemyRef& enemy : player._enemies_within(length + 13.0, origin)) {
@@ -126,7 +123,7 @@ void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, doubl
 
 void WeaponArsenal::judgement(const std::string& id, const EnemyRef& target, double reach) {
     const int64_t count = ammo(id);
-    const double radius = real(weapon(id), "size") * size_scale(id);
+    const double radius = weapon(id).number(C::Size) * size_scale(id);
     for (int64_t i = 0; i < count; ++i) {
         later(0.12 * static_cast<double>(i), id,
               [this, id, reach, radius, i, target] { judgement_slash(id, reach, radius, i, target); });
@@ -171,7 +168,7 @@ void WeaponArsenal::shots(const std::string& id, const EnemyRef& /*target*/, dou
 
 void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, double reach) {
     const engine::Vector2 heading = facing(target);
-    const double speed = real(weapon(id), "speed") * (1.0 + up(id, "speed"));
+    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, "speed"));
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         later(0.06 * static_cast<double>(i), id, [this, id, heading, speed, reach] {
@@ -198,7 +195,7 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
     WeaponModeState& kept = state(id);
     ++kept.volley;
     const int64_t lanes = evolved(id) && kept.volley % 3 == 0 ? 8 : 4;
-    const double speed = real(weapon(id), "speed") * (1.0 + up(id, "speed"));
+    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, "speed"));
     const double base = toward(target).angle();
     const int64_t waves = ammo(id);
     for (int64_t wave = 0; wave < waves; ++wave) {
@@ -222,8 +219,8 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
 }
 
 void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, double reach) {
-    const engine::Dictionary& row = weapon(id);
-    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
     const int64_t n = ammo(id);
     const engine::Vector2 origin = player.get_global_position();
     for (int64_t i = 0; i < n; ++i) {
@@ -231,8 +228,8 @@ void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, dou
         const double spread = i == 0 ? 0.1 : 0.35;
         std::unique_ptr<WeaponEntity> fireball = spawn(id, EntityKind::Fireball, "fireball");
         if (!fireball->texture && !fireball->frames) {
-            use_projectile_art(*fireball, row.get("projectile", "").as_string(),
-                               static_cast<int>(row.get("projectile_frames", int64_t{0}).as_int()));
+            use_projectile_art(*fireball, row.word(C::Projectile),
+                               static_cast<int>(row.number(C::ProjectileFrames)));
             fireball->face_velocity = true;
             fireball->sprite_rotation = kPi;
         }
@@ -245,13 +242,13 @@ void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, dou
 }
 
 void WeaponArsenal::petals(const std::string& id, const EnemyRef& target, double reach) {
-    const engine::Dictionary& row = weapon(id);
-    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
     const int64_t n = ammo(id);
     const double step = std::min(0.16, 1.2 / static_cast<double>(std::max<int64_t>(1, n - 1)));
     const engine::Vector2 heading = toward(target);
     const double radius = 9.0 * (1.0 + up(id, "size"));
-    const int64_t pierce = row.get("pierce", int64_t{0}).as_int() + static_cast<int64_t>(up(id, "pierce"));
+    const int64_t pierce = static_cast<int64_t>(row.number(C::Pierce)) + static_cast<int64_t>(up(id, "pierce"));
     for (int64_t i = 0; i < n; ++i) {
         WeaponEntity* petal = make_petal(id, player.get_global_position(),
                                          turned(heading, fan_turn(i, n, step)) * static_cast<float>(speed), radius,
@@ -276,15 +273,15 @@ WeaponEntity* WeaponArsenal::make_petal(const std::string& id, engine::Vector2 a
 }
 
 void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look) {
-    const engine::Dictionary& row = weapon(id);
-    const double speed = real(row, "speed") * (1.0 + up(id, "speed"));
+    const item_rows::WeaponRow& row = weapon(id);
+    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
     const int64_t n = ammo(id);
     const engine::Vector2 heading = toward(target);
     for (int64_t i = 0; i < n; ++i) {
         std::unique_ptr<WeaponEntity> entity = spawn(id, look.kind, look.art);
         entity->velocity = turned(heading, fan_turn(i, n, look.fan_step)) * static_cast<float>(speed);
         entity->radius = look.radius;
-        entity->life = real(row, "duration", 2.0);
+        entity->life = row.number(C::Duration, 2.0);
         entity->pierce = -1;
         entity->hit_interval = look.hit_interval;
         entity->bounce_walls = true;
@@ -308,7 +305,7 @@ void WeaponArsenal::carts(const std::string& id, const EnemyRef& target, double 
 }
 
 void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double reach) {
-    const double speed = real(weapon(id), "speed");
+    const double speed = weapon(id).number(C::Speed);
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
@@ -327,10 +324,10 @@ void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double 
 }
 
 void WeaponArsenal::debris(const std::string& id, const EnemyRef& target, double reach) {
-    const engine::Dictionary& row = weapon(id);
+    const item_rows::WeaponRow& row = weapon(id);
     const int64_t n = ammo(id);
-    const double radius = real(row, "size") * size_scale(id);
-    const double life = real(row, "duration", 2.0) * (1.0 + up(id, "duration"));
+    const double radius = row.number(C::Size) * size_scale(id);
+    const double life = row.number(C::Duration, 2.0) * (1.0 + up(id, "duration"));
     const engine::Vector2 origin = player.get_global_position();
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);

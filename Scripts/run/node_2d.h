@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/held_items.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/ui/hub_entry.h"
@@ -139,9 +140,10 @@ public:
         {"execute", "Damage vs foes below 35% HP"},
     }};
 
-    // The first ten rows of each table; the joined tables add the expansion's ten. Built on first use, never
-    // written afterwards; each iterates base rows in id order, then expansion rows in id order.
-    static const Table& BASE_WEAPONS();
+    // The first ten rows of each table; the joined tables add the expansion's ten. The weapon rows are fixed
+    // structs, the joined weapon table their records; the other tables are built on first use, never written
+    // afterwards. Each iterates base rows in id order, then expansion rows in id order.
+    static std::span<const item_rows::WeaponRow> BASE_WEAPONS();
     static const Table& BASE_ARMORS();
     static const Table& BASE_TRINKETS();
     static const Table& BASE_WEAPON_UPGRADES();
@@ -155,6 +157,8 @@ public:
     static const Table& ARMOR_UPGRADES();
     static const Table& TRINKET_UPGRADES();
     static const Table& WEAPON_SFX();
+    // The joined rows of the slot's kind.
+    static const Table& item_table(HeldItems::Slot slot);
 
     // Step number → step record of the item's upgrades; empty for an id without any.
     static const engine::Dictionary& _upgrade_table(std::string_view item_id);
@@ -240,17 +244,7 @@ public:
 
     std::vector<EnemyRef> _enemies;
 
-    std::vector<std::string> _weapons;
-    std::map<std::string, int64_t, std::less<>> _weapon_levels;
-    std::map<std::string, int64_t, std::less<>> _weapon_tiers;
-    std::map<std::string, double, std::less<>> _weapon_timers;
-    std::vector<std::string> _armors;
-    std::map<std::string, int64_t, std::less<>> _armor_levels;
-    std::map<std::string, int64_t, std::less<>> _armor_tiers;
-    std::vector<std::string> _trinkets;
-    std::map<std::string, int64_t, std::less<>> _trinket_levels;
-    std::map<std::string, int64_t, std::less<>> _trinket_tiers;
-    std::map<std::string, double, std::less<>> _trinket_timers;
+    HeldItems _held;
 
     int64_t _level = 1;
     int64_t _kill_count = 0;
@@ -302,14 +296,8 @@ public:
     ~HeroNode() override;
 
     // ------------------------------------------------------------------ stat sums
-    double _wup(std::string_view weapon_id, std::string_view key) const;
-    double _aup(std::string_view armor_id, std::string_view key) const;
+    // The hero's skill and champion bonuses of the key, then its held trinkets' values.
     double _trinket_sum(std::string_view key) const;
-    bool _has_trinket_flag(std::string_view key) const;
-    double _armor_value(std::string_view armor_id, std::string_view key) const;
-    double _armor_stat(std::string_view key) const;
-    bool _armor_has(std::string_view key) const;
-    std::string _armor_with(std::string_view key) const;
     double _missing_health_fraction() const;
     double _defense_total() const;
     void _scale_percent_bonuses(double health_pool);
@@ -444,7 +432,6 @@ private:
     std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
     std::unique_ptr<StageNoticeOverlay> pending_announcer_;
 
-    const engine::Dictionary* weapon_row(std::string_view weapon_id) const;
     // The first enemy of the list, other than `except`, alive and within the radius of the point.
     EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;
     void cast_beam(engine::Vector2 origin);
@@ -518,13 +505,6 @@ public:
     static int64_t experience_needed(int64_t level);
     void _grant_level_reward();
 
-    struct SlotData {
-        std::vector<std::string>* held;
-        std::map<std::string, int64_t, std::less<>>* levels;
-        std::map<std::string, int64_t, std::less<>>* tiers;
-        const Table* table;
-    };
-    SlotData _slot_data(std::string_view kind);
     std::vector<std::string> _chest_options();
     void _roll_chest(std::string_view exclude = {}, bool map_chest = true);
     void _apply_chest();

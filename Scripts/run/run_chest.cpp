@@ -24,28 +24,20 @@ int64_t uniform_tier(engine::Rng& rng) { return rng.randi_range(0, 4); }
 
 }  // namespace
 
-HeroNode::SlotData HeroNode::_slot_data(std::string_view kind) {
-    if (kind == "weapon") return {&_weapons, &_weapon_levels, &_weapon_tiers, &WEAPONS()};
-    if (kind == "trinket") return {&_trinkets, &_trinket_levels, &_trinket_tiers, &TRINKETS()};
-    return {&_armors, &_armor_levels, &_armor_tiers, &ARMORS()};
-}
-
 std::vector<std::string> HeroNode::_chest_options() {
     std::vector<std::string_view> kinds = {"weapon"};
-    if (!_weapons.empty()) {
+    if (_held.count(HeldItems::Slot::Weapon) > 0) {
         kinds.emplace_back("trinket");
         kinds.emplace_back("armor");
     }
     std::vector<std::string> options;
     for (const std::string_view kind : kinds) {
-        const SlotData slot = _slot_data(kind);
-        for (const auto& [id_variant, row] : *slot.table) {
+        const HeldItems::Slot slot = HeldItems::slot_named(kind);
+        for (const auto& [id_variant, row] : item_table(slot)) {
             const std::string& id = id_variant.as_string();
-            const bool held = std::find(slot.held->begin(), slot.held->end(), id) != slot.held->end();
-            if (held) {
-                const auto level = slot.levels->find(id);
-                if ((level == slot.levels->end() ? 1 : level->second) >= MAX_ITEM_LEVEL) continue;
-            } else if (slot.held->size() >= MAX_ITEMS_PER_SLOT || (!_gear_pool.empty() && !_gear_pool.has(id))) {
+            if (_held.has(slot, id)) {
+                if (_held.level(slot, id) >= MAX_ITEM_LEVEL) continue;
+            } else if (_held.count(slot) >= MAX_ITEMS_PER_SLOT || (!_gear_pool.empty() && !_gear_pool.has(id))) {
                 continue;
             }
             options.push_back(std::string(kind) + ":" + id);
@@ -68,29 +60,25 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
     const size_t colon = option.find(':');
     const std::string kind = option.substr(0, colon);
     const std::string key = option.substr(colon + 1);
-    const SlotData slot = _slot_data(kind);
-    const engine::Variant row_value = slot.table->get(key);
+    const HeldItems::Slot slot = HeldItems::slot_named(kind);
+    const engine::Variant row_value = item_table(slot).get(key);
     const engine::Dictionary& row = row_value.as_dictionary();
     const double luck = _trinket_sum("luck");
 
-    const bool held = std::find(slot.held->begin(), slot.held->end(), key) != slot.held->end();
+    const bool held = _held.has(slot, key);
     int64_t tier = 0;
     int64_t level = 1;
     if (!held) {
         tier = uniform_tier(_rng);
         if (_rng.randf() < luck) tier = std::max(tier, uniform_tier(_rng));
     } else {
-        const auto held_tier = slot.tiers->find(key);
-        tier = held_tier == slot.tiers->end() ? 0 : held_tier->second;
+        tier = _held.tier(slot, key);
         if (tier < 4 && _rng.randf() < 0.05 + 0.1 * luck) ++tier;
-        const auto held_level = slot.levels->find(key);
-        level = (held_level == slot.levels->end() ? 1 : held_level->second) + 1;
+        level = _held.level(slot, key) + 1;
     }
     if (map_chest) {
         const int64_t chest_tier = _rng.randf() < 0.8 ? 3 : 4;
-        const auto held_tier = slot.tiers->find(key);
-        const int64_t own = held && held_tier != slot.tiers->end() ? held_tier->second : 0;
-        tier = held ? std::max(chest_tier, own) : chest_tier;
+        tier = held ? std::max(chest_tier, _held.tier(slot, key)) : chest_tier;
     }
     tier = std::clamp<int64_t>(tier, 0, 4);
 
@@ -124,13 +112,7 @@ void HeroNode::_apply_chest() {
     const std::string kind = _pending_chest.get("kind").as_string();
     const std::string key = _pending_chest.get("key").as_string();
     const int64_t level = _pending_chest.get("level").as_int();
-    const SlotData slot = _slot_data(kind);
-    if (std::find(slot.held->begin(), slot.held->end(), key) == slot.held->end()) {
-        slot.held->push_back(key);
-        if (kind == "weapon") _weapon_timers[key] = 0.0;
-    }
-    (*slot.levels)[key] = level;
-    (*slot.tiers)[key] = _pending_chest.get("tier").as_int();
+    _held.hold(HeldItems::slot_named(kind), key, level, _pending_chest.get("tier").as_int());
     _forget_weapon_hit_factors();
     if (!_upgrade_text(key, level).empty()) {
         _spawn_fx("shine", get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);

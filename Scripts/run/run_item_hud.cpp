@@ -30,17 +30,15 @@ void HeroNode::_refresh_item_hud() {
     if (grid == nullptr) return;
     for (engine::Node* child : grid->get_children()) grid->remove_child(child);
     for (const std::string_view kind : {"weapon", "armor", "trinket"}) {
-        const SlotData slot = _slot_data(kind);
+        const HeldItems::Slot slot = HeldItems::slot_named(kind);
+        const std::span<const HeldItem> held = _held.items(slot);
         for (size_t index = 0; index < MAX_ITEMS_PER_SLOT; ++index) {
-            if (index >= slot.held->size()) {
+            if (index >= held.size()) {
                 _add_item_hud_icon({}, 0, 0);
                 continue;
             }
-            const std::string& id = (*slot.held)[index];
-            const auto level = slot.levels->find(id);
-            const auto tier = slot.tiers->find(id);
-            _add_item_hud_icon(slot.table->get(id).as_dictionary(), tier == slot.tiers->end() ? 0 : tier->second,
-                               level == slot.levels->end() ? 1 : level->second);
+            const HeldItem& item = held[index];
+            _add_item_hud_icon(item_table(slot).get(item.id).as_dictionary(), item.tier, item.level);
         }
     }
 }

@@ -74,18 +74,18 @@ void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind
 }
 
 void HeroNode::_apply_kill_effects() {
-    if (_armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
-        _grant_shield(max_health * _armor_stat("kill_shield"));
+    if (_held._armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
+        _grant_shield(max_health * _held._armor_stat("kill_shield"));
     }
-    double heal = _armor_stat("kill_heal");
-    if (health < max_health * 0.5) heal += _armor_stat("kill_heal_low");
+    double heal = _held._armor_stat("kill_heal");
+    if (health < max_health * 0.5) heal += _held._armor_stat("kill_heal_low");
     if (heal > 0.0) _heal(max_health * heal);
-    const auto feast_every = static_cast<int64_t>(_armor_stat("feast"));
-    if (_armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && health > 0.0) {
+    const auto feast_every = static_cast<int64_t>(_held._armor_stat("feast"));
+    if (_held._armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && health > 0.0) {
         _heal(max_health * 0.1);
         const engine::Color red = engine::Color::hex("#d94a5a");
         _spawn_fx("ring", get_global_position(), red, FEAST_RADIUS, 0.5);
-        const engine::Dictionary source = _damage_source(_armor_with("feast"), "Feast");
+        const engine::Dictionary source = _damage_source(_held._armor_with("feast"), "Feast");
         for (const EnemyRef& enemy : _enemies_within(FEAST_RADIUS)) {
             _deal_damage(enemy, _ability_damage(1.5), "bleed", false, source);
         }

@@ -189,10 +189,7 @@ void HeroNode::_reroll_starting_weapons() {
 void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
     // The run-item offer and its apply step belong to the run's level rewards; the starting pick is the same
     // record, so it joins the run exactly as that step adds a new weapon.
-    _weapons.push_back(weapon_id);
-    _weapon_levels[weapon_id] = 1;
-    _weapon_tiers[weapon_id] = std::max<int64_t>(0, tier);
-    _weapon_timers[weapon_id] = 0.0;
+    _held.hold(HeldItems::Slot::Weapon, weapon_id, 1, std::max<int64_t>(0, tier));
     _refresh_item_hud();
 }
 

@@ -60,8 +60,7 @@ bool picture_of(const std::string& weapon_id, const std::string& mode, engine::W
     hero->add_child(std::make_unique<HeroMark>());
     hero->set_position({195, 470});
     hero->_rng.set_seed(11);
-    hero->_weapons = {weapon_id};
-    hero->_weapon_levels[weapon_id] = 5;
+    hero->_held.hold(HeldItems::Slot::Weapon, weapon_id, 5);
     for (int i = 0; i < 14; ++i) {
         auto dummy = std::make_unique<Dummy>();
         dummy->hero = hero;

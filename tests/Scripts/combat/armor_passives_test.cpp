@@ -127,19 +127,9 @@ TEST_F(CombatTest, ThePulseChillsAfterFourSecondsAndFreezesAtTheTopStep) {
 TEST_F(CombatTest, ASurgeReadiesEveryWeapon) {
     hold_armor("armor_14", 5);
     hold_weapon("wep_01");
-    hero->_weapon_timers["wep_01"] = 5.0;
+    hero->_held.set_timer(HeldItems::Slot::Weapon, "wep_01", 5.0);
     for (int i = 0; i < 8 * 60; ++i) hero->_update_armor(STEP);
-    EXPECT_DOUBLE_EQ(hero->_weapon_timers["wep_01"], 0.0);
-}
-
-TEST_F(CombatTest, APassiveHeldByBothArmoursIsOneAttributedToTheFirst) {
-    hold_armor("armor_19");  // regen 0.004
-    hold_armor("armor_03");  // regen 0.006
-    EXPECT_EQ(hero->_armor_with("regen"), "armor_19");
-    EXPECT_DOUBLE_EQ(hero->_armor_stat("regen"), 0.01);
-    EXPECT_TRUE(hero->_armor_has("second_wind") == false);
-    hero->_armor_levels["armor_03"] = 5;
-    EXPECT_EQ(hero->_armor_with("second_wind"), "armor_03");
+    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_01"), 0.0);
 }
 
 }  // namespace

@@ -114,17 +114,22 @@ protected:
     }
 
     void hold_weapon(const std::string& id, int64_t level = 1, int64_t tier = 0) {
-        hero->_weapons.push_back(id);
-        hero->_weapon_levels[id] = level;
-        hero->_weapon_tiers[id] = tier;
+        hero->_held.hold(HeldItems::Slot::Weapon, id, level, tier);
     }
-    void hold_armor(const std::string& id, int64_t level = 1) {
-        hero->_armors.push_back(id);
-        hero->_armor_levels[id] = level;
-    }
+    void hold_armor(const std::string& id, int64_t level = 1) { hero->_held.hold(HeldItems::Slot::Armor, id, level); }
     void hold_trinket(const std::string& id, int64_t level = 1) {
-        hero->_trinkets.push_back(id);
-        hero->_trinket_levels[id] = level;
+        hero->_held.hold(HeldItems::Slot::Trinket, id, level);
+    }
+    // Holds just these items in the slot, in this order, each as it was held; the other slots stay as they are.
+    void hold_only(HeldItems::Slot slot, const std::vector<std::string>& ids) {
+        const HeldItems before = hero->_held;
+        hero->_held = {};
+        for (const HeldItems::Slot each : {HeldItems::Slot::Weapon, HeldItems::Slot::Armor, HeldItems::Slot::Trinket}) {
+            for (const std::string& id : each == slot ? ids : before.ids(each)) {
+                hero->_held.hold(each, id, before.level(each, id), before.tier(each, id));
+                if (const std::optional<double> timer = before.timer(each, id)) hero->_held.set_timer(each, id, *timer);
+            }
+        }
     }
     // Frames of 1/60 s: timers and fixed steps advance together.
     void run_frames(int frames) {

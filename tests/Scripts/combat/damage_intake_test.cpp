@@ -20,7 +20,7 @@ TEST_F(CombatTest, DefenceAndArmourReductionsCombine) {
         hero->health = hero->max_health = 1000;
         hero->_hurt_invulnerability = 0;
         hero->_hero_defense = defense;
-        hero->_armors.clear();
+        hold_only(HeldItems::Slot::Armor, {});
         if (armor) hold_armor(armor);
         hero->take_damage(100);
         EXPECT_NEAR(1000 - hero->health, taken, 1e-9) << defense;

@@ -23,7 +23,7 @@ TEST_F(CombatTest, WeaponDamageAppliesTierUpgradesAndHeroBonus) {
         {"wep_10", 1, 0, 0.0, 116.15},
     };
     for (const auto& [weapon, level, tier, bonus, damage] : cases) {
-        hero->_weapons.clear();
+        hold_only(HeldItems::Slot::Weapon, {});
         hold_weapon(weapon, level, tier);
         hero->_hero_damage_bonus = bonus;
         EXPECT_NEAR(hero->_weapon_damage(weapon), damage, 1e-9) << weapon << " tier " << tier;
@@ -209,8 +209,8 @@ TEST_F(CombatTest, DefenceTotalGrowsWithKillsAndExactlyAtMissingTenths) {
         EXPECT_NEAR(hero->_defense_total(), defense, 1e-9) << health;
     }
     hero->health = 100;
-    hero->_armors = {"armor_10"};
-    hero->_armor_levels = {{"armor_10", 3}};  // defense 2 + 3, gilded, gilded_rate 1
+    hold_only(HeldItems::Slot::Armor, {});
+    hold_armor("armor_10", 3);  // defense 2 + 3, gilded, gilded_rate 1
     hero->_kill_count = 50;
     EXPECT_DOUBLE_EQ(hero->_defense_total(), 10.0);
     hero->_kill_count = 1000;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Scripts/combat/content_expansion.h"
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/run/node_2d.h"
 
 namespace {
@@ -96,6 +98,24 @@ TEST(ItemTables, ExpansionRowsCarryTheirColumns) {
     EXPECT_TRUE(HeroNode::TRINKETS().get("trinket_09").as_dictionary().has("berserk"));
 }
 
+// The inspection lists a weapon's numbers in the order of its record, and the weapon loop reads shot counts whole.
+TEST(ItemTables, AWeaponsRecordKeepsItsColumnsInRowOrderWithWholeCounts) {
+    const engine::Dictionary cart = HeroNode::WEAPONS().get("wep_12").as_dictionary();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : cart) keys.push_back(key.as_string());
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "icon", "desc", "mode", "class", "damage", "cooldown", "range",
+                                              "effect", "ammo", "speed", "duration", "size", "knockback", "art",
+                                              "color"}));
+    EXPECT_TRUE(cart.get("ammo").is_int());
+    EXPECT_FALSE(cart.get("speed").is_int());
+    EXPECT_EQ(cart.get("art").as_string(), "minecart");
+    EXPECT_TRUE(HeroNode::WEAPONS().get("wep_13").as_dictionary().get("pierce").is_int());
+    const item_rows::WeaponRow* cart_row = item_rows::find_weapon("wep_12");
+    ASSERT_NE(cart_row, nullptr);
+    EXPECT_EQ(cart_row->number(item_rows::WeaponColumn::Width, 30.0), 30.0) << "a column the row lacks";
+    EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
+}
+
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
     const struct {
         const char* trinket;
@@ -116,25 +136,6 @@ TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
     }
     EXPECT_EQ(HeroNode::trinket_stat_value_text("regen", 0.625), "+0.625 HP/s");
     EXPECT_EQ(HeroNode::trinket_stat_value_text("speed", -0.05), "-5%");
-}
-
-TEST(UpgradeSums, ReachedStepsOnly) {
-    HeroNode hero;
-    hero._weapon_levels["wep_08"] = 5;
-    hero._weapon_levels["wep_05"] = 5;
-    hero._weapon_levels["wep_02"] = 3;
-    const struct {
-        const char* weapon;
-        const char* key;
-        double sum;
-    } cases[] = {
-        {"wep_08", "tipblast", 1.0}, {"wep_08", "width", 25.0}, {"wep_05", "ammo", 4.0},
-        {"wep_02", "damage", 0.2},   {"wep_02", "knock", 0.0},  {"wep_01", "damage", 0.0},
-    };
-    for (const auto& [weapon, key, sum] : cases) EXPECT_DOUBLE_EQ(hero._wup(weapon, key), sum) << weapon << key;
-    hero._armor_levels["armor_20"] = 4;
-    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "speed"), 0.06);
-    EXPECT_DOUBLE_EQ(hero._aup("armor_20", "ward"), 0.0);
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ TEST_F(TrinketAbilityTest, ACastWithoutATargetRetriesEverySecondThenWaitsItsFull
     hold_trinket("trinket_16", 5);  // sunlance, 18 s, needs a boss
     enemy({100, 0});
     step_seconds(18);
-    EXPECT_NEAR(hero->_trinket_timers["trinket_16"], 1.0, 1e-9);
+    EXPECT_NEAR(hero->_held.timer(HeldItems::Slot::Trinket, "trinket_16").value_or(0.0), 1.0, 1e-9);
     StandInEnemy& boss = enemy({300, 0}, 5000, true);
     step_seconds(1);
     ASSERT_EQ(boss.hits.size(), 1u);
     EXPECT_NEAR(boss.hits[0], 3.0 * 23.0, 1e-9);
-    EXPECT_NEAR(hero->_trinket_timers["trinket_16"], 18.0, 1e-9);
+    EXPECT_NEAR(hero->_held.timer(HeldItems::Slot::Trinket, "trinket_16").value_or(0.0), 18.0, 1e-9);
 }
 
 TEST_F(TrinketAbilityTest, HealingAbilitiesWaitUntilTheyCanHelp) {

@@ -19,6 +19,11 @@ protected:
         for (const auto& [id, row] : HeroNode::ARMORS()) hold_armor(id.as_string(), 5);
     }
 
+    std::string first_weapon() const { return hero->_held.items(HeldItems::Slot::Weapon).front().id; }
+    void raise_tier(const std::string& id) {
+        hero->_held.hold(HeldItems::Slot::Weapon, id, hero->_held.level(HeldItems::Slot::Weapon, id), 4);
+    }
+
     struct Hit {
         double damage;
         bool critical;
@@ -35,8 +40,8 @@ protected:
             hero->velocity = {round >= 2 ? 50.0F : 0.0F, 0.0F};
             hero->_kill_count = 60 * round;
             hero->_level = 10 * round + 1;
-            for (const std::string& id : hero->_weapons) {
-                const WeaponHit hit = hero->_weapon_hit(id);
+            for (const HeldItem& weapon : hero->_held.items(HeldItems::Slot::Weapon)) {
+                const WeaponHit hit = hero->_weapon_hit(weapon.id);
                 out.push_back({hit.damage, hit.critical});
             }
         }
@@ -59,10 +64,10 @@ TEST_F(WeaponHitCacheTest, HitsWithinAStepEqualFreshOnesDrawForDraw) {
 }
 
 TEST_F(WeaponHitCacheTest, FactorsAreForgottenAtTheEndOfTheFrame) {
-    const std::string id = hero->_weapons.front();
+    const std::string id = first_weapon();
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);
-    hero->_weapon_tiers[id] = 4;
+    raise_tier(id);
     EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
     tree.iterate(0.0);
     EXPECT_FALSE(hero->_weapon_hit_cache_open);
@@ -70,17 +75,17 @@ TEST_F(WeaponHitCacheTest, FactorsAreForgottenAtTheEndOfTheFrame) {
 }
 
 TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
-    const std::string id = hero->_weapons.front();
+    const std::string id = first_weapon();
     tree.iterate(engine::SceneTree::kPhysicsStep);
     const double before = hero->_weapon_damage(id);
-    hero->_weapon_tiers[id] = 4;
+    raise_tier(id);
     tree.iterate(engine::SceneTree::kPhysicsStep);
     EXPECT_GT(hero->_weapon_damage(id), before);
 }
 
 TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
-    const std::string id = hero->_weapons.front();
-    hero->_weapon_levels[id] = 1;
+    const std::string id = first_weapon();
+    hero->_held.hold(HeldItems::Slot::Weapon, id, 1, 2);
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);
     hero->_pending_chest = {{"option", "weapon:" + id}, {"kind", "weapon"}, {"key", id}, {"tier", int64_t{2}},
@@ -90,13 +95,13 @@ TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
 }
 
 TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {
-    const std::string id = hero->_weapons.front();
+    const std::string id = first_weapon();
     ASSERT_FALSE(hero->_weapon_hit_cache_open);
     double before = 0.0;
     double within = 0.0;
     hero->_share_weapon_hit_factors([&] {
         before = hero->_weapon_damage(id);
-        hero->_weapon_tiers[id] = 4;
+        raise_tier(id);
         within = hero->_weapon_damage(id);
     });
     EXPECT_EQ(within, before);
@@ -105,10 +110,10 @@ TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {
 }
 
 TEST_F(WeaponHitCacheTest, WorkInsideAStepLeavesTheStepsWindowOpen) {
-    const std::string id = hero->_weapons.front();
+    const std::string id = first_weapon();
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);
-    hero->_share_weapon_hit_factors([&] { hero->_weapon_tiers[id] = 4; });
+    hero->_share_weapon_hit_factors([&] { raise_tier(id); });
     EXPECT_TRUE(hero->_weapon_hit_cache_open);
     EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
 }

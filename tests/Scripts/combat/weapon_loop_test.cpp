@@ -43,11 +43,11 @@ TEST_F(WeaponTest, AReadyWeaponFiresInTheStepAnEnemyEntersReachAndStartsItsCoold
     StandInEnemy& foe = enemy({200, 0});
     step_weapons(30);
     EXPECT_TRUE(foe.hits.empty());
-    EXPECT_EQ(hero->_weapon_timers["wep_01"], 0.0);
+    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_01"), 0.0);
     foe.set_position({100, 0});
     step_weapons();
     EXPECT_EQ(hit_count(foe), 1U);
-    EXPECT_DOUBLE_EQ(hero->_weapon_timers["wep_01"], hero->_weapon_cooldown("wep_01"));
+    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_01"), hero->_weapon_cooldown("wep_01"));
     ASSERT_EQ(foe.pushes.size(), 1U);
     EXPECT_GT(foe.pushes[0].x, 0.0F);  // away from the hero
 }
@@ -59,8 +59,8 @@ TEST_F(WeaponTest, EveryWeaponRowNamesAModeTheArsenalCarriesOut) {
         const std::string id = key.as_string();
         SCOPED_TRACE(id);
         ASSERT_TRUE(WeaponArsenal::mode_of(id).has_value()) << row.as_dictionary().get("mode").as_string();
-        hero->_weapons = {id};
-        hero->_weapon_timers.clear();
+        hold_only(HeldItems::Slot::Weapon, {});
+        hold_weapon(id);
         StandInEnemy& foe = enemy({40, 0}, 1e9);
         step_weapons(3);
         foe.queue_free();
@@ -79,7 +79,7 @@ TEST_F(WeaponTest, CooldownFloorComesBeforeTheUpgradeFactor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.trinket_cooldown << " level " << c.level);
         hero->_skill_bonuses = {{"cooldown", c.trinket_cooldown}};
-        hero->_weapon_levels["wep_04"] = c.level;
+        hold_weapon("wep_04", c.level);
         EXPECT_NEAR(hero->_weapon_cooldown("wep_04"), 0.55 * c.factor, 1e-9);
     }
 }
@@ -147,7 +147,7 @@ TEST_F(WeaponTest, PersistentModesNeverAttackOnACooldown) {
     hold_weapon("wep_07");
     enemy({30, 0});
     step_weapons();
-    EXPECT_FALSE(hero->_weapon_timers.contains("wep_07"));
+    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_07"), std::nullopt);
 }
 
 TEST_F(WeaponTest, AmmoCountsTrinketShotsOnlyForNonMeleeCooldownWeapons) {
@@ -159,7 +159,7 @@ TEST_F(WeaponTest, AmmoCountsTrinketShotsOnlyForNonMeleeCooldownWeapons) {
     const Case cases[] = {{"wep_04", 2}, {"wep_03", 4}, {"wep_02", 1}, {"wep_05", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        hero->_weapon_levels[c.id] = 1;
+        hold_weapon(c.id);
         EXPECT_EQ(hero->_weapon_ammo(c.id), c.ammo);
     }
 }
@@ -169,7 +169,7 @@ TEST_F(WeaponTest, AmmoCountsTrinketShotsOnlyForNonMeleeCooldownWeapons) {
 TEST_F(WeaponTest, SpinBladesAppearAtTheEvolutionAndStrikeAtOnceThenOnTheBeat) {
     hold_weapon("wep_01", 5);
     StandInEnemy& foe = enemy({70, 0});
-    hero->_weapon_timers["wep_01"] = 100.0;  // keep the weapon's own swing out
+    hero->_held.set_timer(HeldItems::Slot::Weapon, "wep_01", 100.0);  // keep the weapon's own swing out
     hero->_update_spin_blades(kStep);
     ASSERT_TRUE(hero->_spin_pivots["wep_01"]);
     EXPECT_EQ(hero->_spin_pivots["wep_01"]->get_child_count(), 2);

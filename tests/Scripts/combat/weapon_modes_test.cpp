@@ -40,7 +40,7 @@ protected:
             if (engine::Node2D* body = gone.body.get()) body->queue_free();
         }
         hero->_enemies.clear();
-        hero->_weapons.clear();
+        hold_only(HeldItems::Slot::Weapon, {});
         step_world();
     }
 };
@@ -259,7 +259,7 @@ TEST_F(ArsenalTest, DroppingAWeaponCancelsItsDelayedActionsAndRemovesItsEntities
     StandInEnemy& foe = enemy({200, 0});
     arsenal().attack("wep_03", EnemyRef::of(foe), 260.0);
     EXPECT_EQ(entities(EntityKind::Dagger).size(), 1U);
-    hero->_weapons.clear();
+    hold_only(HeldItems::Slot::Weapon, {});
     step_world(30);
     EXPECT_TRUE(entities(EntityKind::Dagger).empty());
     EXPECT_EQ(arsenal().has_state("wep_03") ? arsenal().state("wep_03").count : 1, 1);
@@ -285,7 +285,9 @@ TEST_F(ArsenalTest, AnEntityLivesExactlyWhileItsWeaponIsHeldWhereverTheListMoves
         hold_weapon("wep_04");
         step_world();
         ASSERT_EQ(entities(EntityKind::Dagger).size(), 1U);
-        c.edit(hero->_weapons);
+        std::vector<std::string> held = hero->_held.ids(HeldItems::Slot::Weapon);
+        c.edit(held);
+        hold_only(HeldItems::Slot::Weapon, held);
         step_world();
         const std::vector<WeaponEntity*> left = entities(EntityKind::Dagger);
         EXPECT_EQ(left, c.lives ? std::vector<WeaponEntity*>{dagger} : std::vector<WeaponEntity*>{});
@@ -368,7 +370,7 @@ TEST_F(ArsenalTest, SweepArcsAndTheFinalSlash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hero->_weapons.clear();
+        hold_only(HeldItems::Slot::Weapon, {});
         hero->_enemies.clear();
         hold_weapon("wep_02", c.level);
         StandInEnemy& right = enemy({100, 0});
@@ -550,7 +552,7 @@ TEST_F(ArsenalTest, EvolvedPoolsCreepTowardNearEnemiesOnly) {
     const Case cases[] = {{5, 150, true}, {5, 260, false}, {4, 150, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << " at " << c.distance);
-        hero->_weapons.clear();
+        hold_only(HeldItems::Slot::Weapon, {});
         hero->_enemies.clear();
         step_world();
         hold_weapon("wep_06", c.level);
@@ -662,7 +664,7 @@ TEST_F(ArsenalTest, ThunderZonesWhileRunningAndAFullReleaseWhenStopping) {
     step_weapons();
     EXPECT_EQ(arsenal().state("wep_18").charges, 0);
     step_weapons(50);
-    const auto strikes = static_cast<size_t>(cap + static_cast<int64_t>(hero->_wup("wep_18", "strikes")));
+    const auto strikes = static_cast<size_t>(cap + static_cast<int64_t>(hero->_held._wup("wep_18", "strikes")));
     EXPECT_EQ(hero->effects_of("beam").size(), strikes);
     EXPECT_GE(foe.hits.size(), strikes + 1);
     bool blasted = false;

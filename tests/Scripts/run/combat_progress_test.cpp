@@ -134,9 +134,8 @@ TEST_F(ProgressionTest, TrainingBossesComeEveryHundredKillsAndSurvivalNever) {
 }
 
 TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
-    hero->_armors = {"armor_06"};
-    hero->_armor_levels["armor_06"] = 1;
-    const double share = hero->_armor_stat("kill_shield");
+    hero->_held.hold(HeldItems::Slot::Armor, "armor_06", 1);
+    const double share = hero->_held._armor_stat("kill_shield");
     ASSERT_DOUBLE_EQ(share, 0.05);
     hero->_batch_killing = true;
     for (int i = 0; i < 9; ++i) kill();

@@ -47,8 +47,7 @@ TEST_F(ProgressionTest, AnExpPickupIsHeroExpOutsideSurvivalAndRunExpInIt) {
 
     hero->_endless = true;
     const std::string before = save_bytes();
-    hero->_weapons = {"wep_01"};
-    hero->_weapon_levels["wep_01"] = 1;
+    hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
     hero->_collect_pickup(place(*this, *hero, "exp", {5, 5}));
     EXPECT_EQ(save_bytes(), before);
     EXPECT_EQ(hero->_level, 2);

@@ -78,7 +78,7 @@ TEST_F(RunTest, KeysMoveAtMoveSpeedAlongTheUnitDiagonalAfterTheyWereReleasedOnce
     start_playing();
     ASSERT_FALSE(hero->_stage_start_pending);
     ASSERT_FALSE(tree.is_paused());
-    EXPECT_EQ(hero->_weapons.size(), 1U);
+    EXPECT_EQ(hero->_held.count(HeldItems::Slot::Weapon), 1U);
     step();
     EXPECT_EQ(hero->velocity, Vector2()) << "a key held through a modal waits for its release";
     key(engine::Key::W, false);
@@ -217,8 +217,8 @@ TEST_F(RunTest, TheStartingOfferAndItsRerolls) {
     EXPECT_TRUE(hero->_stage_start_pending);
     hero->_choose_starting_weapon(offer[1]);
     EXPECT_FALSE(hero->_stage_start_pending);
-    EXPECT_EQ(hero->_weapons, std::vector<std::string>{offer[1]});
-    EXPECT_EQ(hero->_weapon_levels[offer[1]], 1);
+    EXPECT_EQ(hero->_held.ids(HeldItems::Slot::Weapon), std::vector<std::string>{offer[1]});
+    EXPECT_EQ(hero->_held.level(HeldItems::Slot::Weapon, offer[1]), 1);
     EXPECT_FALSE(tree.is_paused());
 }
 

@@ -172,7 +172,7 @@ TEST_F(RunHudTest, AWardShieldCountsInTheHeroWindow) {
 }
 
 TEST_F(RunHudTest, CooldownBonusesShowAtMostSixtyPercent) {
-    hero->_trinkets = {"trinket_01"};
+    hero->_held.hold(HeldItems::Slot::Trinket, "trinket_01", 1);
     hero->_update_status_hud();
     const std::string right = find<engine::Label>("HeroStats2")->get_text();
     EXPECT_TRUE(right.starts_with("LUCK ")) << right;
@@ -183,10 +183,8 @@ TEST_F(RunHudTest, CooldownBonusesShowAtMostSixtyPercent) {
 }
 
 TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
-    hero->_weapons = {"wep_01"};
-    hero->_weapon_levels["wep_01"] = 2;
-    hero->_trinkets = {"trinket_01"};
-    hero->_trinket_levels["trinket_01"] = 1;
+    hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 2);
+    hero->_held.hold(HeldItems::Slot::Trinket, "trinket_01", 1);
     hero->_refresh_item_hud();
     const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
     ASSERT_EQ(slots.size(), 6U);
@@ -209,7 +207,7 @@ TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
 }
 
 TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
-    hero->_weapons = {"wep_01"};
+    hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
     hero->_refresh_item_hud();
     tree.set_paused(true);
     press("InspectRunItem");
@@ -225,8 +223,7 @@ TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
 }
 
 TEST_F(RunHudTest, AnArmourListsItsNumbersInItsRowOrder) {
-    hero->_armors = {"armor_01"};
-    hero->_armor_levels["armor_01"] = 1;
+    hero->_held.hold(HeldItems::Slot::Armor, "armor_01", 1);
     const engine::Dictionary row = HeroNode::ARMORS().get("armor_01").as_dictionary();
     EXPECT_EQ(hero->_run_item_stat_lines(row, 1), "Defense: 8.00\nSpeed: -5.0%\nReduction: +10.0%");
 }
@@ -248,14 +245,9 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.weapon) + " " + (c.trinket ? c.trinket : "-"));
-        hero->_weapons = {c.weapon};
-        hero->_weapon_levels = {{c.weapon, c.level}};
-        hero->_trinkets.clear();
-        hero->_trinket_levels.clear();
-        if (c.trinket != nullptr) {
-            hero->_trinkets = {c.trinket};
-            hero->_trinket_levels[c.trinket] = 1;
-        }
+        hero->_held = {};
+        hero->_held.hold(HeldItems::Slot::Weapon, c.weapon, c.level);
+        if (c.trinket != nullptr) hero->_held.hold(HeldItems::Slot::Trinket, c.trinket, 1);
         hero->_refresh_item_hud();
         press("InspectRunItem");
         ASSERT_NE(hero->_run_modal.get(), nullptr);

@@ -13,19 +13,16 @@ namespace {
 using progression_testing::ProgressionTest;
 
 void hold(HeroNode& hero, const std::string& kind, const std::string& id, int64_t level, int64_t tier = 0) {
-    HeroNode::SlotData slot = hero._slot_data(kind);
-    slot.held->push_back(id);
-    (*slot.levels)[id] = level;
-    (*slot.tiers)[id] = tier;
+    hero._held.hold(HeldItems::slot_named(kind), id, level, tier);
 }
 
 // Two items of each kind at level 5, after the ones already held.
 void fill_every_slot(HeroNode& hero) {
     for (const char* kind : {"weapon", "armor", "trinket"}) {
-        const HeroNode::SlotData slot = hero._slot_data(kind);
-        for (const auto& [id, row] : *slot.table) {
-            if (slot.held->size() == HeroNode::MAX_ITEMS_PER_SLOT) break;
-            if (std::find(slot.held->begin(), slot.held->end(), id.as_string()) == slot.held->end()) {
+        const HeldItems::Slot slot = HeldItems::slot_named(kind);
+        for (const auto& [id, row] : HeroNode::item_table(slot)) {
+            if (hero._held.count(slot) == HeroNode::MAX_ITEMS_PER_SLOT) break;
+            if (!hero._held.has(slot, id.as_string())) {
                 hold(hero, kind, id.as_string(), 5);
             }
         }
@@ -164,7 +161,7 @@ TEST_F(ProgressionTest, AHeldItemAtLevelFourIsOfferedItsLevelFiveWithTheUpgradeL
     EXPECT_TRUE(hero->_last_loot.ends_with("\nUpgrade: " + upgrade)) << hero->_last_loot;
     EXPECT_GE(hero->_pending_chest.get("tier").as_int(), 2);
     hero->_apply_chest();
-    EXPECT_EQ(hero->_weapon_levels["wep_01"], 5);
+    EXPECT_EQ(hero->_held.level(HeldItems::Slot::Weapon, "wep_01"), 5);
 }
 
 TEST_F(ProgressionTest, NewItemTiersAreUniformAndTheMapChestIsMostlyEpic) {
@@ -247,8 +244,7 @@ TEST_F(ProgressionTest, TheChestPausesTheGameAndItsItemJoinsTheSlotOnContinue) {
     tree.iterate(0.0);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(hero->_level_up_popup.get(), nullptr);
-    const HeroNode::SlotData slot = hero->_slot_data(kind);
-    EXPECT_NE(std::find(slot.held->begin(), slot.held->end(), key), slot.held->end());
+    EXPECT_TRUE(hero->_held.has(HeldItems::slot_named(kind), key));
     EXPECT_TRUE(hero->_resume_drag_after_chest);
 }
 
