@@ -22,6 +22,7 @@
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/run/run_progress.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
@@ -102,7 +103,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::CharacterBody2D {
+class HeroNode : public engine::CharacterBody2D, private RunProgress::Run {
 public:
     using Table = engine::Dictionary;
 
@@ -295,7 +296,6 @@ public:
     std::shared_ptr<DamageLedger> _damage_ledger;
     std::unordered_map<std::string, engine::Dictionary, engine::TextHash, std::equal_to<>> _damage_sources;
     FieldBuffs* _field_buffs = nullptr;
-    std::map<std::string, int64_t, std::less<>> _pending_weapon_damage;
 
     HeroNode();
     ~HeroNode() override;
@@ -461,15 +461,6 @@ public:
     static constexpr int64_t MAX_EXP_PICKUPS = 6;
     static constexpr const char* EXP_ICON = "Icons/exp.png";
 
-    // What the save has not yet learnt of this attempt; cleared together by each successful commit.
-    int64_t _pending_kills = 0;
-    int64_t _pending_bosses = 0;
-    std::vector<equipment_progress::GearDrop> _pending_gear;
-    double _pending_pickup_exp = 0.0;
-    engine::Dictionary _pending_ticket_rewards;
-    std::vector<std::string> _pending_encounters;
-    std::map<std::string, int64_t> _pending_enemy_kills;
-    std::vector<std::string> _observed_monsters;
     int64_t _normal_kills = 0;
     int64_t _bosses_killed = 0;
     int64_t _bosses_spawned = 0;
@@ -499,13 +490,13 @@ public:
     engine::Weak<engine::ColorRect> _damage_flash;
     std::shared_ptr<engine::Tween> _damage_flash_tween;
 
+    // What the save has not yet learnt of this attempt.
+    RunProgress& progress() { return progress_; }
+    const RunProgress& progress() const { return progress_; }
+
     // Kills and sightings arrive from the enemy body's `died` and `encountered`.
     void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
     void _on_monster_encountered(const std::string& id);
-    bool _flush_combat_rewards();
-    bool _combat_progress_pending() const;
-    // The pending buffers in words ("3 kills (1 boss), 1 equipment"), for a leave that cannot save them.
-    std::string _unsaved_progress_text() const;
     void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();
@@ -546,6 +537,14 @@ public:
     void _apply_kill_effects();
     // The treasure point of the stage props; not finite when the stage has none.
     virtual engine::Vector2 _treasure_point();
+
+private:
+    bool records_progress() const override;
+    void progress_not_saved(const std::string& text, int size) override;
+    void progress_saved() override;
+    RunProgress progress_{*this, *this};
+
+public:
     struct LootMarker {
         bool visible = false;
         engine::Vector2 position;
@@ -560,7 +559,6 @@ public:
     bool _menu_return_pending = false;
     void _return_to_menu();
     void _confirm_leave_unsaved();
-    void _discard_combat_progress();
 
     // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
 public:
@@ -777,17 +775,6 @@ public:
     // Scripts cannot know where a seeded map puts its exit or drops floor equipment: with this set, once the
     // stage's targets are met the hero steps onto the floor equipment, then onto the open exit.
     static inline bool exit_aid = false;
-
-    // ------------------------------------------------------------------ run progress: commits off the frame
-    // The in-run commit points hand the buffers to the save's background writer; false, with the buffers kept,
-    // when nothing could be handed over. A write that fails later gives its record back to the buffers. Either
-    // failure announces `failure_text` (hold 2 s); writes failing together announce each of their texts once.
-    bool _hand_over_combat_rewards(std::string_view failure_text, int failure_size = 16);
-    bool _commit_combat_progress(bool off_frame, std::string_view failure_text = {}, int failure_size = 16);
-    void _settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
-                              const std::string& failure_text, int failure_size);
-    int _combat_writes_in_flight = 0;
-    std::vector<std::pair<std::string, int>> _combat_write_failures;  // notices (text, size) of failed writes
 
     // ------------------------------------------------------------------ weapons: hits outside a fixed step
     // Runs `work` with the weapon factors shared for its length, unless a fixed step shares them already: a

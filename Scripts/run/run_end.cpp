@@ -82,7 +82,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
         won = false;
         shown_reason = kSaveFailed;
     };
-    if (!_flush_combat_rewards()) {
+    if (!progress_._flush_combat_rewards()) {
         fail_save();
     } else if (won && !_victory_claimed && !_endless) {
         const double elapsed = std::max(0.0, _run_duration + _extra_time_added - _time_remaining);

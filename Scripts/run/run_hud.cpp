@@ -493,7 +493,7 @@ void HeroNode::_use_screen_kill() {
         }
     }
     _batch_killing = false;
-    _hand_over_combat_rewards("Rewards save failed - retry Menu");
+    progress_._hand_over_combat_rewards("Rewards save failed - retry Menu");
     _refresh_run_progress();
     _spawn_fx("ring", get_global_position(), Color::hex("#bf91ff"), 400.0, 0.5);
     _gain_experience(0);

@@ -160,16 +160,16 @@ void HeroNode::_collect_pickup(WorldPickup& pickup) {
     if (kind == "equipment") {
         const equipment_progress::GearDrop drop{pickup.reward.get("id", "").as_string(),
                                                 pickup.reward.get("tier", 0).as_int()};
-        _pending_gear.push_back(drop);
-        if (_hand_over_combat_rewards("Equipment save failed - retry Menu")) {
+        progress_.add_gear(drop);
+        if (progress_._hand_over_combat_rewards("Equipment save failed - retry Menu")) {
             const equipment_catalog::EquipmentItem* item = equipment_catalog::item(drop.id);
             const std::string name = item != nullptr ? std::string(item->name) : drop.id;
             _show_loot_notice(name + "\nEquipment waiting in menu", item != nullptr ? std::string(item->icon) : "",
                               kGold);
         }
     } else if (kind == "exp") {
-        _pending_pickup_exp += 1.0;
-        _hand_over_combat_rewards("EXP save failed - retry Menu");
+        progress_.add_pickup_exp(1.0);
+        progress_._hand_over_combat_rewards("EXP save failed - retry Menu");
     } else if (kind == "chest") {
         const double roll = _rng.randf();
         const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);

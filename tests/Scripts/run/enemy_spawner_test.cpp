@@ -75,7 +75,7 @@ TEST_F(SpawnerTest, MobsReportTheirSightingAndTheirDeathToTheHero) {
     ASSERT_EQ(hero->_enemies.size(), 1U);
     Enemy& mob = listed(0);
     mob.encountered.emit(mob.art_id());
-    EXPECT_EQ(hero->_observed_monsters, std::vector<std::string>{mob.art_id()});
+    EXPECT_FALSE(hero->progress().add_encounter(mob.art_id()));  // met already
     mob.take_damage(1e9, false, {}, true);
     EXPECT_EQ(hero->_normal_kills, 1);
 }

@@ -41,7 +41,7 @@ TEST_F(ProgressionTest, FloorEquipmentBlocksTheClearUntilPickedUp) {
 TEST_F(ProgressionTest, AnExpPickupIsHeroExpOutsideSurvivalAndRunExpInIt) {
     WorldPickup& gem = place(*this, *hero, "exp", {5, 5});
     hero->_collect_pickup(gem);
-    EXPECT_EQ(hero->_pending_pickup_exp, 0.0);
+    EXPECT_EQ(hero->progress().unsaved().pickup_exp, 0.0);
     EXPECT_EQ(saved("hero", "exp"), 1);
     EXPECT_EQ(hero->_level, 1);
 
@@ -67,11 +67,11 @@ TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
     }
     EXPECT_TRUE(hero->announced("Equipment save failed - retry Menu"));
     EXPECT_TRUE(hero->announced("EXP save failed - retry Menu"));
-    EXPECT_EQ(hero->_pending_gear.size(), 1U);
-    EXPECT_EQ(hero->_pending_pickup_exp, 1.0);
+    EXPECT_EQ(hero->progress().unsaved().drops.size(), 1U);
+    EXPECT_EQ(hero->progress().unsaved().pickup_exp, 1.0);
     EXPECT_TRUE(item.collected);
-    ASSERT_TRUE(hero->_flush_combat_rewards());
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
 }
 
 TEST_F(ProgressionTest, SeedingPlacesOneGemAndTimedGemsStopAtSix) {
