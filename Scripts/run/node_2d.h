@@ -23,6 +23,7 @@
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_progress.h"
+#include "Scripts/run/run_spawner.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
@@ -543,6 +544,7 @@ private:
     void progress_not_saved(const std::string& text, int size) override;
     void progress_saved() override;
     RunProgress progress_{*this, *this};
+    RunSpawner spawner_{*this};
 
 public:
     struct LootMarker {
@@ -723,28 +725,8 @@ public:
     engine::Task<> _exit_cinematic();
 
     // ------------------------------------------------------------------ enemy spawner and recycling
-    static constexpr double RECYCLE_PERIOD = 0.5;
-    static constexpr double RECYCLE_AFTER = 8.0;
-    static constexpr int RECYCLE_PER_PASS = 2;
-    static constexpr int MOBS_PER_STEP = 8;
-    static constexpr int64_t SURVIVAL_ENEMY_LIMIT = 48;
-    double _enemy_spawn_timer = 0.0;
-    int64_t _enemy_spawn_cursor = 0;
-    double _enemy_recycle_clock = 0.0;
-    double _endless_boss_timer = 8.0;
-    double _endless_range_timer = 0.0;
-    int64_t _survival_difficulty_steps = 0;
-    // The spawn interval and the enemy limit for a kill rate in mobs per second.
-    static double spawn_interval(double kill_rate);
-    static int64_t enemy_limit(double kill_rate);
-    void _update_spawners(double delta);
-    double _enemy_speed_multiplier() const;
-    void _spawn_enemy();
-    void _update_enemy_recycling(double delta);
-    // A point just outside the grown view, clear of scenery; the infinite point when none was found.
-    engine::Vector2 _recycled_enemy_position(const engine::Rect2& view);
-    // The visible world area grown by the recycling margin.
-    engine::Rect2 recycling_view() const;
+    RunSpawner& spawner() { return spawner_; }
+    const RunSpawner& spawner() const { return spawner_; }
 
     // ------------------------------------------------------------------ damage pipeline: per-step weapon factors
     // What a weapon hit takes from the held items. Items change only between fixed steps or through a chest, so

@@ -89,7 +89,7 @@ void HeroNode::run_fixed_step(double delta) {
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
         if (health > 0.0) {
-            _update_spawners(delta);
+            spawner_._update_spawners(delta);
             _update_weapons(delta);
             _update_trinket_abilities(delta);
         }
