@@ -22,6 +22,7 @@
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/run/run_exit.h"
 #include "Scripts/run/run_progress.h"
 #include "Scripts/run/run_spawner.h"
 #include "engine/core/geometry.h"
@@ -428,6 +429,8 @@ public:
     void _build_announcer();
     void _check_time_announce();
 
+    engine::AnimatedSprite2D* hero_sprite() const;
+
 protected:
     void _ready() override;
     void _physics_process(double delta) override;
@@ -435,7 +438,6 @@ protected:
 
 private:
     void pause_tree(bool paused);
-    engine::AnimatedSprite2D* hero_sprite() const;
     void set_up_hero_art();
     bool directional_art() const;
     void apply_starting_pick(const std::string& weapon_id, int64_t tier);
@@ -545,6 +547,7 @@ private:
     void progress_saved() override;
     RunProgress progress_{*this, *this};
     RunSpawner spawner_{*this};
+    RunExit exit_{*this};
 
 public:
     struct LootMarker {
@@ -703,26 +706,8 @@ public:
 
 public:
     // ------------------------------------------------------------------ stage clear and exit
-    static constexpr double CASTLE_BONUS_SECONDS = 5.0;
-    static constexpr double CASTLE_ENTRY_SECONDS = 0.9;
-    static constexpr int EXIT_MARKER_LAYER = 6;
-    bool _castle_intro_shown = false;
-    bool _collection_notice_shown = false;
-    engine::Weak<engine::Node> _exit_marker_layer;
-    engine::Weak<engine::Control> _exit_waypoint;
-    engine::Weak<engine::Node2D> _hero_exit_arrow;
-    bool _castle_pending() const;
-    void _open_castle_gate();
-    void _announce_castle_goal();
-    void _enter_castle();
-    // The loop's exit work: the goal line, the arrival test and the markers.
-    void _update_exit();
-    void _build_exit_marker();
-    void _place_exit_marker();
-    static float _sprite_feet(const engine::AnimatedSprite2D& sprite);
-    // How long the exit walk takes: (centring, whole approach) in seconds.
-    static std::pair<double, double> _throne_walk_times(float distance);
-    engine::Task<> _exit_cinematic();
+    RunExit& run_exit() { return exit_; }
+    const RunExit& run_exit() const { return exit_; }
 
     // ------------------------------------------------------------------ enemy spawner and recycling
     RunSpawner& spawner() { return spawner_; }

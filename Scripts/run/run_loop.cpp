@@ -84,7 +84,7 @@ void HeroNode::run_fixed_step(double delta) {
     _wrap_world();
     if (!_round_finished) {
         _check_stage_completion();
-        _update_exit();
+        exit_._update_exit();
         _update_world_rewards(delta);
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
