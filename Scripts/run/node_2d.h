@@ -23,6 +23,7 @@
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_exit.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_progress.h"
 #include "Scripts/run/run_spawner.h"
 #include "engine/core/geometry.h"
@@ -105,7 +106,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::CharacterBody2D, private RunProgress::Run {
+class HeroNode : public engine::CharacterBody2D, private RunProgress::Run, private RunHud::Run {
 public:
     using Table = engine::Dictionary;
 
@@ -468,7 +469,6 @@ public:
     int64_t _bosses_killed = 0;
     int64_t _bosses_spawned = 0;
     bool _batch_killing = false;
-    engine::Weak<engine::Control> _quest_badge;
 
     int64_t _experience = 0;
     double _exp_carry = 0.0;
@@ -486,11 +486,8 @@ public:
 
     double _pickup_spawn_timer = 12.0;
     int64_t _exp_pickups_spawned = 0;
-    engine::Weak<engine::Control> _exp_marker;
-    engine::Weak<engine::Control> _exp_marker_icon;
 
     double _last_damage_feedback = -1.0;
-    engine::Weak<engine::ColorRect> _damage_flash;
     std::shared_ptr<engine::Tween> _damage_flash_tween;
 
     // What the save has not yet learnt of this attempt.
@@ -500,7 +497,6 @@ public:
     // Kills and sightings arrive from the enemy body's `died` and `encountered`.
     void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
     void _on_monster_encountered(const std::string& id);
-    void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();
     virtual void _refresh_run_progress();
@@ -548,6 +544,18 @@ private:
     RunProgress progress_{*this, *this};
     RunSpawner spawner_{*this};
     RunExit exit_{*this};
+
+    RunHud::Run::Hero hud_hero() const override;
+    RunHud::Run::Stage hud_stage() const override;
+    std::vector<HeroStatusChip> hud_statuses() const override;
+    RunHud::Run::RunLevel hud_run_level() const override;
+    std::vector<RunHud::Run::Slot> hud_slots() override;
+    const std::vector<EnemyRef>& hud_enemies() const override;
+    FieldBuffs* hud_field_buffs() const override;
+    void hud_floor_wipe() override;
+    void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) override;
+    void hud_menu() override;
+    RunHud hud_{*this, *this};
 
 public:
     struct LootMarker {
@@ -609,65 +617,23 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: hero window and timer plaque, run controls, status chips, run modal, item slots, markers, drawn effects
+    // Run HUD: the part that shows the run, the floor wipe, the run modal, the held weapon visuals, drawn effects
 public:
     static constexpr double EXTRA_TIME_SECONDS = 10.0;
-    static constexpr const char* FLOOR_WIPE_ICON = "Icons/floor wipe.png";
-    static constexpr std::array<std::string_view, 3> BOSS_ICONS = {"Icons/UI/boss_indicator_green.png",
-                                                                   "Icons/UI/boss_indicator_blue.png",
-                                                                   "Icons/UI/boss_indicator_red.png"};
-    static constexpr std::array<std::string_view, 3> BOSS_ARROW_COLORS = {"#5fe05f", "#5f8fff", "#ff5f5f"};
+    RunHud& hud() { return hud_; }
+    const RunHud& hud() const { return hud_; }
 
-    engine::Weak<engine::ProgressBar> _hero_exp_bar;
-    engine::Weak<engine::Label> _hero_exp_label;
-    engine::Weak<engine::Control> _status_row;
-    std::string _status_row_key;
-    engine::Weak<engine::Button> _screen_kill_button;
-    engine::Weak<engine::Label> _screen_kill_count;
     bool _floor_wipe_used = false;
-
-    engine::Weak<engine::Control> _item_hud_grid;
-    engine::Weak<engine::Label> _hero_header_label;
-    engine::Weak<engine::Label> _hero_stats_label;
-    engine::Weak<engine::Label> _hero_stats_label2;
-    engine::Weak<engine::Control> _hp_back;
-    engine::Weak<engine::Control> _hp_track;
-    engine::Weak<engine::Control> _hp_fill;
-    engine::Weak<engine::Control> _hp_shield_fill;
-    engine::Weak<engine::Label> _hp_text;
-    engine::Weak<engine::Control> _hero_perm_exp_back;
-    engine::Weak<engine::Control> _hero_perm_exp_fill;
-    engine::Weak<engine::Label> _hero_perm_exp_label;
-    engine::Weak<PixelStatusLabel> _timer_label;
-    engine::Weak<PixelStatusLabel> _status_label;
-    std::string _hero_stats_text;
-
     engine::Weak<engine::CanvasLayer> _run_modal;
-    engine::Weak<engine::CanvasLayer> _boss_layer;
-    std::map<const engine::Node*, engine::Weak<engine::Control>> _boss_markers;
 
-    void _build_run_controls();
     void _use_screen_kill();
-    void _build_timer_plaque();
-    void _build_hero_window();
-    void _update_hero_window();
-    void _update_permanent_hero_exp_bar();
-    static void _fit_overlay_text(engine::Label& label, const std::string& text, int largest_size);
-    void _update_status_row();
-    std::unique_ptr<engine::Control> _make_status_chip(std::string_view id) const;
     double _visible_shield() const;
-    std::string _stage_hud_text() const;
     engine::VBoxContainer* _modal_column(std::string_view title);
     void _close_run_modal();
     void _inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level);
     // The stat lines of an inspected run item, one per numeric key of its table row.
     std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;
     void _buy_extra_time(engine::Label& notice);
-    void _add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level);
-    void _add_menu_escape_button();
-    void _build_marker_layer();
-    void _update_boss_markers();
-    void _build_run_hud();
 
     engine::Weak<engine::Sprite2D> _held_weapon;
     double _held_swing = 0.0;

@@ -96,7 +96,7 @@ void HeroNode::run_fixed_step(double delta) {
     }
 
     _update_status_hud();
-    _update_boss_markers();
+    hud_._update_boss_markers();
     _check_time_announce();
     queue_redraw();
 }

@@ -242,7 +242,7 @@ void HeroNode::_update_world_rewards(double delta) {
         }
     }
 
-    engine::Control* marker = _exp_marker.get();
+    engine::Control* marker = hud_.loot_marker();
     if (marker == nullptr) return;
     engine::Viewport* viewport = get_viewport();
     if (nearest == nullptr || viewport == nullptr) {
@@ -254,7 +254,7 @@ void HeroNode::_update_world_rewards(double delta) {
     marker->set_visible(place.visible);
     marker->set_position(place.position);
     if (auto* label = dynamic_cast<engine::Label*>(marker)) label->set_text(place.text);
-    if (engine::Control* icon = _exp_marker_icon.get()) icon->set_visible(place.exp_icon);
+    if (engine::Control* icon = hud_.loot_marker_icon()) icon->set_visible(place.exp_icon);
 }
 
 void HeroNode::_damage_feedback() {
@@ -268,7 +268,7 @@ void HeroNode::_damage_feedback() {
         return;
     }
     if (settings->reduced_motion) return;
-    engine::ColorRect* flash = _damage_flash.get();
+    engine::ColorRect* flash = hud_.damage_flash();
     if (flash == nullptr) return;
     if (_damage_flash_tween) _damage_flash_tween->kill();
     engine::Color shown = flash->get_color();

@@ -221,23 +221,7 @@ void HeroNode::progress_saved() {
     }
     _hero_level = level;
     _refresh_run_progress();
-    _update_quest_badge();
-}
-
-void HeroNode::_update_quest_badge() {
-    engine::Control* badge = _quest_badge.get();
-    if (badge == nullptr) return;
-    badge->set_visible(false);
-    const engine::Dictionary answer = equipment_progress::objectives();
-    if (!result_record::is_ok(answer)) return;
-    const engine::Variant quests = answer.get("quests");
-    for (const engine::Variant& quest : quests.as_array()) {
-        const engine::Dictionary& entry = quest.as_dictionary();
-        if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
-            badge->set_visible(true);
-            return;
-        }
-    }
+    hud_._update_quest_badge();
 }
 
 int64_t HeroNode::experience_needed(int64_t level) { return level <= 1 ? 1 : 5 + 2 * (level - 1); }

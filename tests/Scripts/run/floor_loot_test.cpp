@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/field/field_buffs.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/viewport.h"
 #include "engine/core/clock.h"
 #include "engine/core/faulty_file_layer.h"
@@ -165,9 +166,11 @@ TEST_F(ProgressionTest, ATwentyDamageBurnDealsNineOverThreeSeconds) {
 }
 
 TEST_F(ProgressionTest, HitFeedbackGruntsAtMostEverySixTenthsAndFlashesUnlessMotionIsReduced) {
-    auto flash_rect = std::make_unique<engine::ColorRect>("DamageFlash", engine::Color(1, 0, 0, 0));
-    engine::ColorRect* flash = scene->add_child(std::move(flash_rect));
-    hero->_damage_flash = engine::Weak<engine::ColorRect>(flash);
+    scene->add_child<engine::CanvasLayer>("ItemHUD");
+    hero->hud()._build_run_hud();
+    engine::ColorRect* flash = hero->hud().damage_flash();
+    ASSERT_NE(flash, nullptr);
+    flash->set_color(engine::Color(1, 0, 0, 0));
     engine::ScopedMonotonicClock clock(10'000'000);
 
     hero->_damage_feedback();

@@ -99,7 +99,7 @@ protected:
         hud->add_child<PixelStatusLabel>("StatusLabel");
         hero->runs_stage_attempt = true;
         hero->_field_buffs = hero->add_child(std::make_unique<FieldBuffs>(*hero));
-        hero->_build_run_hud();
+        hero->hud()._build_run_hud();
         tree.iterate(0.0);
     }
 
@@ -188,7 +188,7 @@ TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
     hero->_trinkets = {"trinket_01"};
     hero->_trinket_levels["trinket_01"] = 1;
     hero->_refresh_item_hud();
-    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    const std::vector<engine::Node*> slots = hero->hud().item_grid()->get_children();
     ASSERT_EQ(slots.size(), 6U);
     for (size_t i = 0; i < slots.size(); ++i) {
         const bool filled = i == 0 || i == 4;
@@ -203,7 +203,7 @@ TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
     hero->_show_starting_weapon();
     ASSERT_FALSE(hero->_starting_weapon_choices.empty());
     hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
-    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    const std::vector<engine::Node*> slots = hero->hud().item_grid()->get_children();
     ASSERT_EQ(slots.size(), 6U);
     EXPECT_NE(slots[0]->get_node_or_null("InspectRunItem"), nullptr);
 }
@@ -356,17 +356,17 @@ TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
     StandInEnemy* edge = enemy_at({screen.x - 4.0F, screen.y / 2.0F}, true);
     StandInEnemy* inside = enemy_at(screen / 2.0F, true);
     enemy_at({-500, -500}, false);
-    hero->_update_boss_markers();
-    ASSERT_EQ(hero->_boss_markers.size(), 3U);
-    engine::Control* marker = hero->_boss_markers[right].get();
+    hero->hud()._update_boss_markers();
+    ASSERT_EQ(hero->hud().boss_markers().size(), 3U);
+    engine::Control* marker = hero->hud().boss_markers().at(right).get();
     EXPECT_TRUE(marker->is_visible());
     EXPECT_EQ(marker->get_position(), engine::Vector2(screen.x - 46.0F, screen.y / 2.0F));
-    EXPECT_TRUE(hero->_boss_markers[edge].get()->is_visible()) << "within 8 px of the edge counts as off screen";
-    EXPECT_FALSE(hero->_boss_markers[inside].get()->is_visible());
+    EXPECT_TRUE(hero->hud().boss_markers().at(edge).get()->is_visible()) << "within 8 px of the edge counts as off screen";
+    EXPECT_FALSE(hero->hud().boss_markers().at(inside).get()->is_visible());
 
     right->health = 0.0;
-    hero->_update_boss_markers();
-    EXPECT_EQ(hero->_boss_markers.count(right), 0U);
+    hero->hud()._update_boss_markers();
+    EXPECT_EQ(hero->hud().boss_markers().count(right), 0U);
 }
 
 }  // namespace
