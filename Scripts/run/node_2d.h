@@ -555,6 +555,7 @@ private:
     void hud_floor_wipe() override;
     void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) override;
     void hud_menu() override;
+    void hud_reset_movement() override;
     RunHud hud_{*this, *this};
 
 public:
@@ -617,19 +618,17 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: the part that shows the run, the floor wipe, the run modal, the held weapon visuals, drawn effects
+    // Run HUD: the part that shows the run; the hero keeps the floor wipe, the run modal's content, the held
+    // weapon visuals and what it draws
 public:
     static constexpr double EXTRA_TIME_SECONDS = 10.0;
     RunHud& hud() { return hud_; }
     const RunHud& hud() const { return hud_; }
 
     bool _floor_wipe_used = false;
-    engine::Weak<engine::CanvasLayer> _run_modal;
 
     void _use_screen_kill();
     double _visible_shield() const;
-    engine::VBoxContainer* _modal_column(std::string_view title);
-    void _close_run_modal();
     void _inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level);
     // The stat lines of an inspected run item, one per numeric key of its table row.
     std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;

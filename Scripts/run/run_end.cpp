@@ -69,8 +69,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     _level_reward_overlay = {};
     _remove_overlay(_game_over_menu.get());
     _game_over_menu = {};
-    _remove_overlay(_run_modal.get());
-    _run_modal = {};
+    hud_._remove_run_modal();
 
     bool won = stage_won;
     std::string shown_reason = reason;

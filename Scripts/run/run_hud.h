@@ -29,6 +29,7 @@ class Control;
 class Label;
 class Node;
 class ProgressBar;
+class VBoxContainer;
 }  // namespace engine
 
 class RunHud {
@@ -84,6 +85,7 @@ public:
         virtual void hud_floor_wipe() = 0;
         virtual void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) = 0;
         virtual void hud_menu() = 0;
+        virtual void hud_reset_movement() = 0;
 
     protected:
         ~Run() = default;
@@ -103,6 +105,14 @@ public:
     void _refresh_item_hud();
     void _update_quest_badge();
     void _update_boss_markers();
+
+    // The run modal: one at a time, paused, under the tree root. A column under the title, or null while one is
+    // open or outside a tree.
+    engine::VBoxContainer* _modal_column(std::string_view title);
+    void _close_run_modal();
+    // At once, for the run's end.
+    void _remove_run_modal();
+    engine::CanvasLayer* run_modal() const;
 
     // The controls run loot places and flashes; null before the HUD is built.
     engine::Control* loot_marker() const;
@@ -153,6 +163,7 @@ private:
     engine::Weak<engine::Control> _exp_marker;
     engine::Weak<engine::Control> _exp_marker_icon;
     engine::Weak<engine::ColorRect> _damage_flash;
+    engine::Weak<engine::CanvasLayer> _run_modal;
     engine::Weak<engine::CanvasLayer> _boss_layer;
     std::map<const engine::Node*, engine::Weak<engine::Control>> _boss_markers;
 };

@@ -213,14 +213,14 @@ TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
     hero->_refresh_item_hud();
     tree.set_paused(true);
     press("InspectRunItem");
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     tree.set_paused(false);
     press("InspectRunItem");
-    ASSERT_NE(hero->_run_modal.get(), nullptr);
+    ASSERT_NE(hero->hud().run_modal(), nullptr);
     EXPECT_TRUE(tree.is_paused());
     press("CloseItem");
     tree.iterate(0.0);
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     EXPECT_FALSE(tree.is_paused());
 }
 
@@ -258,9 +258,9 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
         }
         hero->_refresh_item_hud();
         press("InspectRunItem");
-        ASSERT_NE(hero->_run_modal.get(), nullptr);
+        ASSERT_NE(hero->hud().run_modal(), nullptr);
         std::string stats;
-        std::vector<engine::Node*> pending = {hero->_run_modal.get()};
+        std::vector<engine::Node*> pending = {hero->hud().run_modal()};
         while (!pending.empty()) {
             engine::Node* node = pending.back();
             pending.pop_back();
@@ -270,7 +270,7 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
             for (engine::Node* child : node->get_children()) pending.push_back(child);
         }
         for (const std::string& line : c.lines) EXPECT_NE(stats.find(line + "\n"), std::string::npos) << line << " in\n" << stats;
-        hero->_close_run_modal();
+        hero->hud()._close_run_modal();
         tree.iterate(0.0);
     }
 }
@@ -287,13 +287,13 @@ TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
     EXPECT_DOUBLE_EQ(hero->_extra_time_added, 10.0);
     EXPECT_TRUE(hero->_extra_time_used);
     EXPECT_EQ(hero->_last_second, -1);
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(saved("currency", "crystals"), 50);
     EXPECT_EQ(hero->_run_clock_ending(), "") << "the clock runs again";
 
     hero->_offer_extra_time();
-    EXPECT_EQ(hero->_run_modal.get(), nullptr) << "once per attempt";
+    EXPECT_EQ(hero->hud().run_modal(), nullptr) << "once per attempt";
 }
 
 TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
@@ -304,7 +304,7 @@ TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
     EXPECT_EQ(find<engine::Label>("ExtraTimeNotice")->get_text(), "Need 100 crystals for 10 more seconds.");
     EXPECT_DOUBLE_EQ(hero->_time_remaining, 0.0);
     EXPECT_FALSE(hero->_extra_time_used);
-    EXPECT_NE(hero->_run_modal.get(), nullptr);
+    EXPECT_NE(hero->hud().run_modal(), nullptr);
     EXPECT_EQ(saved("currency", "crystals"), 99);
 }
 

@@ -98,8 +98,8 @@ TEST_F(StageClearTest, TheClockStillRunsOutBeforeTheHeroReachesTheExit) {
     hero->targets_met = true;
     step(0.0);
     for (int i = 0; i < 10; ++i) step(1.0);
-    ASSERT_NE(hero->_run_modal.get(), nullptr) << "the clock's end offers extra time first";
-    auto* end_run = dynamic_cast<engine::BaseButton*>(hero->_run_modal.get()->find_child("EndRun"));
+    ASSERT_NE(hero->hud().run_modal(), nullptr) << "the clock's end offers extra time first";
+    auto* end_run = dynamic_cast<engine::BaseButton*>(hero->hud().run_modal()->find_child("EndRun"));
     ASSERT_NE(end_run, nullptr);
     end_run->pressed.emit();
     ASSERT_FALSE(hero->finishes.empty());
