@@ -5,6 +5,7 @@
 
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/field/field_buffs.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/canvas/canvas_layer.h"
@@ -367,6 +368,98 @@ TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
     right->health = 0.0;
     hero->hud()._update_boss_markers();
     EXPECT_EQ(hero->hud().boss_markers().count(right), 0U);
+}
+
+// The HUD alone under a plain node, fed by a stand-in of the run: what it shows comes only from the view, and its
+// presses go back only to it.
+class StandInRun final : public RunHud::Run {
+public:
+    Hero hero;
+    RunLevel level;
+    std::vector<Slot> slots = std::vector<Slot>(6);
+    std::vector<EnemyRef> enemies;
+    int wipes = 0;
+    int menus = 0;
+    std::vector<std::string> inspected;
+
+    Hero hud_hero() const override { return hero; }
+    Stage hud_stage() const override { return {RunKind::Hard, {3, 5, 7, 120, 2, 3}, 61.5}; }
+    std::vector<HeroStatusChip> hud_statuses() const override { return {}; }
+    RunLevel hud_run_level() const override { return level; }
+    std::vector<Slot> hud_slots() override { return slots; }
+    const std::vector<EnemyRef>& hud_enemies() const override { return enemies; }
+    FieldBuffs* hud_field_buffs() const override { return nullptr; }
+    void hud_floor_wipe() override { ++wipes; }
+    void hud_inspect(const engine::Dictionary& item, int64_t, int64_t) override {
+        inspected.push_back(item.get("name", "").as_string());
+    }
+    void hud_menu() override { ++menus; }
+    void hud_reset_movement() override {}
+};
+
+class RunHudAloneTest : public progress_testing::SaveTest {
+protected:
+    RunHudAloneTest() {
+        put_save(save_testing::SaveBuilder().frontier(1));
+        auto root = std::make_unique<engine::Node2D>("Node2D");
+        root->add_child<engine::CanvasLayer>("ItemHUD")->add_child<PixelStatusLabel>("StatusLabel");
+        owner = root->add_child<engine::Node2D>("Owner");
+        tree.set_current_scene(tree.get_root()->add_child(std::move(root)));
+        run.hero.champion_id = "nobody";
+        hud = std::make_unique<RunHud>(*owner, run);
+        hud->_build_run_hud();
+        tree.iterate(0.0);
+    }
+
+    template <typename T = engine::Control>
+    T* find(std::string_view name) const {
+        return dynamic_cast<T*>(tree.get_root()->find_child(name));
+    }
+
+    engine::SceneTree tree;
+    engine::Node2D* owner = nullptr;
+    StandInRun run;
+    std::unique_ptr<RunHud> hud;
+};
+
+TEST_F(RunHudAloneTest, TheHeroWindowShowsTheViewsNumbersWithTheirCaps) {
+    const struct {
+        RunHud::Run::Hero hero;
+        const char *hp, *left, *right;
+    } cases[] = {
+        {{55.4, 120, 0, "nobody", 3, 0.25, 10, 1.1, 0.05, 0.1, 0.2}, "HP 55/120", "STR +25%\nDEF 20%\nSPD 110%\nCRIT 5%",
+         "LUCK 10%\nCDR 20%"},
+        {{120, 120, 7.2, "nobody", 3, 0, 50, 0.8, 0, 0, 0.9}, "HP 120/120  SHIELD 8", "STR +0%\nDEF 60%\nSPD 80%\nCRIT 0%",
+         "LUCK 0%\nCDR 60%"},
+    };
+    for (const auto& c : cases) {
+        run.hero = c.hero;
+        hud->_update_status_hud();
+        EXPECT_EQ(find<engine::Label>("HPText")->get_text(), c.hp);
+        EXPECT_EQ(find<engine::Label>("HeroHeader")->get_text(), "NOBODY / LEVEL 3");
+        EXPECT_EQ(find<engine::Label>("HeroStats")->get_text(), c.left);
+        EXPECT_EQ(find<engine::Label>("HeroStats2")->get_text(), c.right);
+    }
+    EXPECT_EQ(find<PixelStatusLabel>("StatusLabel")->get_text(), "HARD 3-5\nMOBS 7/120\nBOSS 2/3");
+    EXPECT_EQ(find<PixelStatusLabel>("TimerLabel")->get_text(), "01:02");
+}
+
+TEST_F(RunHudAloneTest, ItsPressesGoBackToTheRun) {
+    run.level = {.experience = 3, .needed = 7, .floor_wipe_used = false, .survival = true};
+    run.slots[2].row = {{"name", "Iron Plate"}, {"icon", ""}};
+    run.slots[2].level = 1;
+    hud->_refresh_run_progress();
+    hud->_refresh_item_hud();
+    EXPECT_EQ(find<engine::Label>("RunEXPText")->get_text(), "STAGE LVL EXP 3/7");
+    EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "FREE");
+    for (const char* name : {"ScreenKill", "MenuButton", "InspectRunItem"}) {
+        auto* button = find<engine::BaseButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->pressed.emit();
+    }
+    EXPECT_EQ(run.wipes, 1);
+    EXPECT_EQ(run.menus, 1);
+    EXPECT_EQ(run.inspected, std::vector<std::string>{"Iron Plate"});
 }
 
 }  // namespace
