@@ -68,7 +68,7 @@ bool kill(engine::Node& scene, ScriptedHero& hero, bool boss, const std::string&
     Mob* mob = scene.add_child(std::make_unique<Mob>(boss));
     hero._on_enemy_died(EnemyRef::of(*mob), kind);
     mob->queue_free();
-    return !hero._combat_progress_pending();
+    return !hero.progress()._combat_progress_pending();
 }
 
 // One stage; false when a commit failed.
@@ -109,14 +109,14 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
             hero->_batch_killing = true;
             for (int i = 0; i < WIPE_KILLS; ++i) kill(*scene, *hero, false, "eyeclops");
             hero->_batch_killing = false;
-            saved = saved && hero->_hand_over_combat_rewards("Rewards save failed - retry Menu");
+            saved = saved && hero->progress()._hand_over_combat_rewards("Rewards save failed - retry Menu");
             hero->_gain_experience(0);
             ++commits;
         }
         if (std::find(kGemFrames.begin(), kGemFrames.end(), frame) != kGemFrames.end()) {
             auto* gem = dynamic_cast<WorldPickup*>(hero->_spawn_pickup("exp", hero->get_global_position()));
             if (gem != nullptr) hero->_collect_pickup(*gem);
-            saved = saved && !hero->_combat_progress_pending();
+            saved = saved && !hero->progress()._combat_progress_pending();
             ++commits;
         }
         const Clock::duration spent = Clock::now() - start;
@@ -136,7 +136,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
     }
     // Off the clock: the stage ends with every write landed and nothing handed back.
     meta_progress::wait_for_commits();
-    return !hero->_combat_progress_pending();
+    return !hero->progress()._combat_progress_pending();
 }
 
 // Every catalogue enemy but the ones the stage meets first.

@@ -85,7 +85,7 @@ bool stage_pictures(engine::Renderer& renderer, engine::SceneTree& tree, const f
     bool ok = true;
     play(tree, *hero, 0.5, before);
     ok = shoot(renderer, out / (name + "_closed.png")) && ok;
-    hero->_open_castle_gate();
+    hero->run_exit()._open_castle_gate();
     play(tree, *hero, 0.25, before);
     ok = shoot(renderer, out / (name + "_opening.png")) && ok;
     play(tree, *hero, 2.0, before);

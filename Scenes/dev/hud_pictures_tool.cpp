@@ -47,7 +47,7 @@ bool play(RunScenePictures& run) {
 
     if (!run.press("InspectRunItem")) return false;
     pictures.run_for(0.6);
-    if (hero._run_modal.get() == nullptr) return run.fail("no inspection");
+    if (hero.hud().run_modal() == nullptr) return run.fail("no inspection");
     ok = pictures.save("2-inspect.png") && ok;
     if (!run.press("CloseItem")) return false;
     pictures.run_for(0.3);
@@ -55,11 +55,11 @@ bool play(RunScenePictures& run) {
     hero._time_remaining = 0.0;
     hero._offer_extra_time();
     pictures.run_for(0.6);
-    if (hero._run_modal.get() == nullptr) return run.fail("no extra-time offer");
+    if (hero.hud().run_modal() == nullptr) return run.fail("no extra-time offer");
     ok = pictures.save("3-extra-time.png") && ok;
     if (!run.press("BuyExtraTime")) return false;
     pictures.run_for(0.5);
-    if (hero._run_modal.get() != nullptr || tree.is_paused()) return run.fail("the extra-time offer did not close");
+    if (hero.hud().run_modal() != nullptr || tree.is_paused()) return run.fail("the extra-time offer did not close");
     return pictures.save("4-after-extra-time.png") && ok;
 }
 

@@ -64,7 +64,7 @@ bool play(RunScenePictures& run) {
     ok = pictures.save("5-defeat.png") && ok;
 
     hero._round_finished = false;
-    hero._pending_kills = 3;
+    hero.progress().give_back({.kills = 3});
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
         engine::ScopedFileLayer scope(faulty);

@@ -309,13 +309,7 @@ void HeroNode::record_damage_dealt(const engine::Dictionary& source, double amou
     if (_damage_ledger) _damage_ledger->record_dealt(source.empty() ? _damage_source("other") : source, amount);
     if (_endless || amount <= 0.0 || !is_weapon_id(source)) return;
     const std::string& weapon_id = source.find("item")->as_string();
-    const auto total = _pending_weapon_damage.find(weapon_id);
-    const auto dealt = static_cast<int64_t>(std::ceil(amount));
-    if (total != _pending_weapon_damage.end()) {
-        total->second += dealt;
-    } else {
-        _pending_weapon_damage.emplace(weapon_id, dealt);
-    }
+    progress().add_weapon_damage(weapon_id, static_cast<int64_t>(std::ceil(amount)));
 }
 
 void HeroNode::_heal(double amount) {

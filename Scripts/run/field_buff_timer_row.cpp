@@ -1,12 +1,11 @@
 #include "Scripts/run/field_buff_timer_row.h"
 
-#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 
-FieldBuffTimerRow::FieldBuffTimerRow(HeroNode& hero) : engine::BoxContainer("FieldBuffTimers", false), hero_(&hero) {
+FieldBuffTimerRow::FieldBuffTimerRow(FieldBuffs& buffs) : engine::BoxContainer("FieldBuffTimers", false), buffs_(&buffs) {
     set_mouse_filter(MouseFilter::Ignore);
     add_theme_constant_override("separation", 4);
     for (size_t i = 0; i < FieldBuffs::KINDS.size(); ++i) {
@@ -33,9 +32,7 @@ FieldBuffTimerRow::FieldBuffTimerRow(HeroNode& hero) : engine::BoxContainer("Fie
 }
 
 FieldBuffTimerRow::~FieldBuffTimerRow() {
-    if (HeroNode* hero = hero_.get(); hero != nullptr && hero->_field_buffs != nullptr) {
-        hero->_field_buffs->set_timers(nullptr);
-    }
+    if (FieldBuffs* buffs = buffs_.get()) buffs->set_timers(nullptr);
 }
 
 void FieldBuffTimerRow::show_timer(std::string_view kind, bool visible, const std::string& label) {

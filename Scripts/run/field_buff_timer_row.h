@@ -9,15 +9,13 @@
 #include "engine/scene/object.h"
 #include "engine/ui/box_container.h"
 
-class HeroNode;
-
 class FieldBuffTimerRow final : public engine::BoxContainer, public FieldBuffTimers {
 public:
-    explicit FieldBuffTimerRow(HeroNode& hero);
+    explicit FieldBuffTimerRow(FieldBuffs& buffs);
     ~FieldBuffTimerRow() override;
 
     void show_timer(std::string_view kind, bool visible, const std::string& label) override;
 
 private:
-    engine::Weak<HeroNode> hero_;
+    engine::Weak<FieldBuffs> buffs_;
 };

@@ -23,6 +23,10 @@
 #include "Scripts/combat/held_items.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/run/run_exit.h"
+#include "Scripts/run/run_hud.h"
+#include "Scripts/run/run_progress.h"
+#include "Scripts/run/run_spawner.h"
 #include "Scripts/ui/hub_entry.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
@@ -104,7 +108,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::CharacterBody2D {
+class HeroNode : public engine::CharacterBody2D, private RunProgress::Run, private RunHud::Run {
 public:
     using Table = engine::Dictionary;
 
@@ -290,7 +294,6 @@ public:
     std::shared_ptr<DamageLedger> _damage_ledger;
     std::unordered_map<std::string, engine::Dictionary, engine::TextHash, std::equal_to<>> _damage_sources;
     FieldBuffs* _field_buffs = nullptr;
-    std::map<std::string, int64_t, std::less<>> _pending_weapon_damage;
 
     HeroNode();
     ~HeroNode() override;
@@ -416,6 +419,8 @@ public:
     void _build_announcer();
     void _check_time_announce();
 
+    engine::AnimatedSprite2D* hero_sprite() const;
+
 protected:
     void _ready() override;
     void _physics_process(double delta) override;
@@ -423,7 +428,6 @@ protected:
 
 private:
     void pause_tree(bool paused);
-    engine::AnimatedSprite2D* hero_sprite() const;
     void set_up_hero_art();
     bool directional_art() const;
     void apply_starting_pick(const std::string& weapon_id, int64_t tier);
@@ -449,20 +453,10 @@ public:
     static constexpr int64_t MAX_EXP_PICKUPS = 6;
     static constexpr const char* EXP_ICON = "Icons/exp.png";
 
-    // What the save has not yet learnt of this attempt; cleared together by each successful commit.
-    int64_t _pending_kills = 0;
-    int64_t _pending_bosses = 0;
-    std::vector<equipment_progress::GearDrop> _pending_gear;
-    double _pending_pickup_exp = 0.0;
-    engine::Dictionary _pending_ticket_rewards;
-    std::vector<std::string> _pending_encounters;
-    std::map<std::string, int64_t> _pending_enemy_kills;
-    std::vector<std::string> _observed_monsters;
     int64_t _normal_kills = 0;
     int64_t _bosses_killed = 0;
     int64_t _bosses_spawned = 0;
     bool _batch_killing = false;
-    engine::Weak<engine::Control> _quest_badge;
 
     int64_t _experience = 0;
     double _exp_carry = 0.0;
@@ -480,21 +474,17 @@ public:
 
     double _pickup_spawn_timer = 12.0;
     int64_t _exp_pickups_spawned = 0;
-    engine::Weak<engine::Control> _exp_marker;
-    engine::Weak<engine::Control> _exp_marker_icon;
 
     double _last_damage_feedback = -1.0;
-    engine::Weak<engine::ColorRect> _damage_flash;
     std::shared_ptr<engine::Tween> _damage_flash_tween;
+
+    // What the save has not yet learnt of this attempt.
+    RunProgress& progress() { return progress_; }
+    const RunProgress& progress() const { return progress_; }
 
     // Kills and sightings arrive from the enemy body's `died` and `encountered`.
     void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
     void _on_monster_encountered(const std::string& id);
-    bool _flush_combat_rewards();
-    bool _combat_progress_pending() const;
-    // The pending buffers in words ("3 kills (1 boss), 1 equipment"), for a leave that cannot save them.
-    std::string _unsaved_progress_text() const;
-    void _update_quest_badge();
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();
     virtual void _refresh_run_progress();
@@ -527,6 +517,29 @@ public:
     void _apply_kill_effects();
     // The treasure point of the stage props; not finite when the stage has none.
     virtual engine::Vector2 _treasure_point();
+
+private:
+    bool records_progress() const override;
+    void progress_not_saved(const std::string& text, int size) override;
+    void progress_saved() override;
+    RunProgress progress_{*this, *this};
+    RunSpawner spawner_{*this};
+    RunExit exit_{*this};
+
+    RunHud::Run::Hero hud_hero() const override;
+    RunHud::Run::Stage hud_stage() const override;
+    std::vector<HeroStatusChip> hud_statuses() const override;
+    RunHud::Run::RunLevel hud_run_level() const override;
+    std::vector<RunHud::Run::Slot> hud_slots() override;
+    const std::vector<EnemyRef>& hud_enemies() const override;
+    FieldBuffs* hud_field_buffs() const override;
+    void hud_floor_wipe() override;
+    void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) override;
+    void hud_menu() override;
+    void hud_reset_movement() override;
+    RunHud hud_{*this, *this};
+
+public:
     struct LootMarker {
         bool visible = false;
         engine::Vector2 position;
@@ -542,7 +555,6 @@ public:
     int _hub_tab = hub_tabs::PLAY;  // the tab the hub opens on
     void _return_to_menu();
     void _confirm_leave_unsaved();
-    void _discard_combat_progress();
 
     // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
 public:
@@ -588,65 +600,21 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: hero window and timer plaque, run controls, status chips, run modal, item slots, markers, drawn effects
+    // Run HUD: the part that shows the run; the hero keeps the floor wipe, the run modal's content, the held
+    // weapon visuals and what it draws
 public:
     static constexpr double EXTRA_TIME_SECONDS = 10.0;
-    static constexpr const char* FLOOR_WIPE_ICON = "Icons/floor wipe.png";
-    static constexpr std::array<std::string_view, 3> BOSS_ICONS = {"Icons/UI/boss_indicator_green.png",
-                                                                   "Icons/UI/boss_indicator_blue.png",
-                                                                   "Icons/UI/boss_indicator_red.png"};
-    static constexpr std::array<std::string_view, 3> BOSS_ARROW_COLORS = {"#5fe05f", "#5f8fff", "#ff5f5f"};
+    RunHud& hud() { return hud_; }
+    const RunHud& hud() const { return hud_; }
 
-    engine::Weak<engine::ProgressBar> _hero_exp_bar;
-    engine::Weak<engine::Label> _hero_exp_label;
-    engine::Weak<engine::Control> _status_row;
-    std::string _status_row_key;
-    engine::Weak<engine::Button> _screen_kill_button;
-    engine::Weak<engine::Label> _screen_kill_count;
     bool _floor_wipe_used = false;
 
-    engine::Weak<engine::Control> _item_hud_grid;
-    engine::Weak<engine::Label> _hero_header_label;
-    engine::Weak<engine::Label> _hero_stats_label;
-    engine::Weak<engine::Label> _hero_stats_label2;
-    engine::Weak<engine::Control> _hp_back;
-    engine::Weak<engine::Control> _hp_track;
-    engine::Weak<engine::Control> _hp_fill;
-    engine::Weak<engine::Control> _hp_shield_fill;
-    engine::Weak<engine::Label> _hp_text;
-    engine::Weak<engine::Control> _hero_perm_exp_back;
-    engine::Weak<engine::Control> _hero_perm_exp_fill;
-    engine::Weak<engine::Label> _hero_perm_exp_label;
-    engine::Weak<PixelStatusLabel> _timer_label;
-    engine::Weak<PixelStatusLabel> _status_label;
-    std::string _hero_stats_text;
-
-    engine::Weak<engine::CanvasLayer> _run_modal;
-    engine::Weak<engine::CanvasLayer> _boss_layer;
-    std::map<const engine::Node*, engine::Weak<engine::Control>> _boss_markers;
-
-    void _build_run_controls();
     void _use_screen_kill();
-    void _build_timer_plaque();
-    void _build_hero_window();
-    void _update_hero_window();
-    void _update_permanent_hero_exp_bar();
-    static void _fit_overlay_text(engine::Label& label, const std::string& text, int largest_size);
-    void _update_status_row();
-    std::unique_ptr<engine::Control> _make_status_chip(std::string_view id) const;
     double _visible_shield() const;
-    std::string _stage_hud_text() const;
-    engine::VBoxContainer* _modal_column(std::string_view title);
-    void _close_run_modal();
     void _inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level);
     // The stat lines of an inspected run item, one per numeric key of its table row.
     std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;
     void _buy_extra_time(engine::Label& notice);
-    void _add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level);
-    void _add_menu_escape_button();
-    void _build_marker_layer();
-    void _update_boss_markers();
-    void _build_run_hud();
 
     engine::Weak<engine::Sprite2D> _held_weapon;
     double _held_swing = 0.0;
@@ -685,50 +653,12 @@ public:
 
 public:
     // ------------------------------------------------------------------ stage clear and exit
-    static constexpr double CASTLE_BONUS_SECONDS = 5.0;
-    static constexpr double CASTLE_ENTRY_SECONDS = 0.9;
-    static constexpr int EXIT_MARKER_LAYER = 6;
-    bool _castle_intro_shown = false;
-    bool _collection_notice_shown = false;
-    engine::Weak<engine::Node> _exit_marker_layer;
-    engine::Weak<engine::Control> _exit_waypoint;
-    engine::Weak<engine::Node2D> _hero_exit_arrow;
-    bool _castle_pending() const;
-    void _open_castle_gate();
-    void _announce_castle_goal();
-    void _enter_castle();
-    // The loop's exit work: the goal line, the arrival test and the markers.
-    void _update_exit();
-    void _build_exit_marker();
-    void _place_exit_marker();
-    static float _sprite_feet(const engine::AnimatedSprite2D& sprite);
-    // How long the exit walk takes: (centring, whole approach) in seconds.
-    static std::pair<double, double> _throne_walk_times(float distance);
-    engine::Task<> _exit_cinematic();
+    RunExit& run_exit() { return exit_; }
+    const RunExit& run_exit() const { return exit_; }
 
     // ------------------------------------------------------------------ enemy spawner and recycling
-    static constexpr double RECYCLE_PERIOD = 0.5;
-    static constexpr double RECYCLE_AFTER = 8.0;
-    static constexpr int RECYCLE_PER_PASS = 2;
-    static constexpr int MOBS_PER_STEP = 8;
-    static constexpr int64_t SURVIVAL_ENEMY_LIMIT = 48;
-    double _enemy_spawn_timer = 0.0;
-    int64_t _enemy_spawn_cursor = 0;
-    double _enemy_recycle_clock = 0.0;
-    double _endless_boss_timer = 8.0;
-    double _endless_range_timer = 0.0;
-    int64_t _survival_difficulty_steps = 0;
-    // The spawn interval and the enemy limit for a kill rate in mobs per second.
-    static double spawn_interval(double kill_rate);
-    static int64_t enemy_limit(double kill_rate);
-    void _update_spawners(double delta);
-    double _enemy_speed_multiplier() const;
-    void _spawn_enemy();
-    void _update_enemy_recycling(double delta);
-    // A point just outside the grown view, clear of scenery; the infinite point when none was found.
-    engine::Vector2 _recycled_enemy_position(const engine::Rect2& view);
-    // The visible world area grown by the recycling margin.
-    engine::Rect2 recycling_view() const;
+    RunSpawner& spawner() { return spawner_; }
+    const RunSpawner& spawner() const { return spawner_; }
 
     // ------------------------------------------------------------------ damage pipeline: per-step weapon factors
     // What a weapon hit takes from the held items. Items change only between fixed steps or through a chest, so
@@ -759,17 +689,6 @@ public:
     // Scripts cannot know where a seeded map puts its exit or drops floor equipment: with this set, once the
     // stage's targets are met the hero steps onto the floor equipment, then onto the open exit.
     static inline bool exit_aid = false;
-
-    // ------------------------------------------------------------------ run progress: commits off the frame
-    // The in-run commit points hand the buffers to the save's background writer; false, with the buffers kept,
-    // when nothing could be handed over. A write that fails later gives its record back to the buffers. Either
-    // failure announces `failure_text` (hold 2 s); writes failing together announce each of their texts once.
-    bool _hand_over_combat_rewards(std::string_view failure_text, int failure_size = 16);
-    bool _commit_combat_progress(bool off_frame, std::string_view failure_text = {}, int failure_size = 16);
-    void _settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
-                              const std::string& failure_text, int failure_size);
-    int _combat_writes_in_flight = 0;
-    std::vector<std::pair<std::string, int>> _combat_write_failures;  // notices (text, size) of failed writes
 
     // ------------------------------------------------------------------ weapons: hits outside a fixed step
     // Runs `work` with the weapon factors shared for its length, unless a fixed step shares them already: a

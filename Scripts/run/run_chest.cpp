@@ -99,11 +99,9 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
 
 void HeroNode::_apply_chest() {
     if (!_chest_ticket_bonus.empty()) {
-        for (const auto& [key, amount] : _chest_ticket_bonus) {
-            _pending_ticket_rewards.set(key, _pending_ticket_rewards.get(key, 0).as_int() + amount.as_int());
-        }
+        progress_.add_rewards(_chest_ticket_bonus);
         _chest_ticket_bonus.clear();
-        _hand_over_combat_rewards("Ticket save failed - retry Menu");
+        progress_._hand_over_combat_rewards("Ticket save failed - retry Menu");
     }
     if (_pending_chest.empty()) {
         _experience += EMPTY_OFFER_EXP;

@@ -70,8 +70,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     _level_reward_overlay = {};
     _remove_overlay(_game_over_menu.get());
     _game_over_menu = {};
-    _remove_overlay(_run_modal.get());
-    _run_modal = {};
+    hud_._remove_run_modal();
 
     bool won = stage_won;
     std::string shown_reason = reason;
@@ -83,7 +82,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
         won = false;
         shown_reason = kSaveFailed;
     };
-    if (!_flush_combat_rewards()) {
+    if (!progress_._flush_combat_rewards()) {
         fail_save();
     } else if (won && !_victory_claimed && !_endless) {
         const double elapsed = std::max(0.0, _run_duration + _extra_time_added - _time_remaining);

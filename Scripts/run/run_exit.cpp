@@ -15,6 +15,7 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/saved_settings.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_exit.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/viewport.h"
@@ -94,12 +95,15 @@ bool HeroNode::_stage_targets_met() const {
     return !_endless && _normal_kills >= _kill_goal && _bosses_killed >= _boss_goal;
 }
 
-void HeroNode::_check_stage_completion() {
-    if (_round_finished || _castle_reached || !_stage_targets_met() || _batch_killing) return;
-    if (_floor_equipment_waiting()) {
-        if (!_collection_notice_shown) {
-            _collection_notice_shown = true;
-            _announce("Floor cleared!\nCollect your equipment to finish", 18, kGold, 2.0);
+void HeroNode::_check_stage_completion() { exit_._check_stage_completion(); }
+
+void RunExit::_check_stage_completion() {
+    HeroNode& hero = hero_;
+    if (hero._round_finished || hero._castle_reached || !hero._stage_targets_met() || hero._batch_killing) return;
+    if (hero._floor_equipment_waiting()) {
+        if (!collection_notice_shown_) {
+            collection_notice_shown_ = true;
+            hero._announce("Floor cleared!\nCollect your equipment to finish", 18, kGold, 2.0);
         }
         return;
     }
@@ -107,39 +111,41 @@ void HeroNode::_check_stage_completion() {
         _open_castle_gate();
         return;
     }
-    engine::call_deferred(this, [this] { _finish_run(true, "YOU WON"); });
+    engine::call_deferred(&hero, [&hero] { hero._finish_run(true, "YOU WON"); });
 }
 
-bool HeroNode::_castle_pending() const {
-    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
-    return !_castle_reached && props != nullptr && props->has_castle();
+bool RunExit::_castle_pending() const {
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(hero_._map_props);
+    return !hero_._castle_reached && props != nullptr && props->has_castle();
 }
 
-void HeroNode::_open_castle_gate() {
-    auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
-    if (_castle_unlocked || props == nullptr) return;
-    _castle_unlocked = true;
+void RunExit::_open_castle_gate() {
+    HeroNode& hero = hero_;
+    auto* props = dynamic_cast<maps::StageMapProps*>(hero._map_props);
+    if (hero._castle_unlocked || props == nullptr) return;
+    hero._castle_unlocked = true;
     props->unlock_castle();
-    _time_remaining += CASTLE_BONUS_SECONDS;
-    _extra_time_added += CASTLE_BONUS_SECONDS;
+    hero._time_remaining += CASTLE_BONUS_SECONDS;
+    hero._extra_time_added += CASTLE_BONUS_SECONDS;
     _build_exit_marker();
     _place_exit_marker();
-    const Line line = opening_line(maps::stage_map_kind(_generated_stage_map));
-    _announce(line.text, 24, line.colour, 3.0);
+    const Line line = opening_line(maps::stage_map_kind(hero._generated_stage_map));
+    hero._announce(line.text, 24, line.colour, 3.0);
 }
 
-void HeroNode::_announce_castle_goal() {
-    _castle_intro_shown = true;
-    if (_endless) {
-        _announce("SURVIVAL: Last five minutes.\nNo exit needed.", 16, kGold, 3.0);
+void RunExit::_announce_castle_goal() {
+    HeroNode& hero = hero_;
+    castle_intro_shown_ = true;
+    if (hero._endless) {
+        hero._announce("SURVIVAL: Last five minutes.\nNo exit needed.", 16, kGold, 3.0);
         return;
     }
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        _announce("Stage instructions could not load", 16, kFailure, 3.0);
+        hero._announce("Stage instructions could not load", 16, kFailure, 3.0);
         return;
     }
-    const std::string area = std::to_string(zone_index() + 1);
+    const std::string area = std::to_string(hero.zone_index() + 1);
     engine::Array goals = save_values::list(*save, save_keys::ZONE_GOALS);
     for (const engine::Variant& goal : goals) {
         if (goal.is_string() && goal.as_string() == area) return;
@@ -147,20 +153,21 @@ void HeroNode::_announce_castle_goal() {
     goals.push_back(area);
     save_values::write(*save, save_keys::ZONE_GOALS, goals);
     if (!meta_progress::save_transaction(*save, false)) {
-        _announce("Stage instructions could not save", 16, kFailure, 3.0);
+        hero._announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
     }
-    const Line line = goal_line(maps::stage_map_kind(_generated_stage_map));
-    _announce(line.text, 16, line.colour, 3.0);
+    const Line line = goal_line(maps::stage_map_kind(hero._generated_stage_map));
+    hero._announce(line.text, 16, line.colour, 3.0);
 }
 
-void HeroNode::_update_exit() {
-    if (_round_finished) return;
-    if (!_castle_intro_shown && _castle_pending()) _announce_castle_goal();
-    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
-    if (props == nullptr || !_castle_unlocked || _castle_reached) return;
+void RunExit::_update_exit() {
+    HeroNode& hero = hero_;
+    if (hero._round_finished) return;
+    if (!castle_intro_shown_ && _castle_pending()) _announce_castle_goal();
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(hero._map_props);
+    if (props == nullptr || !hero._castle_unlocked || hero._castle_reached) return;
 #if MK_DEV_TOOLS
-    if (exit_aid) set_global_position(exit_arrival(*props));
+    if (HeroNode::exit_aid) hero.set_global_position(exit_arrival(*props));
 #endif
     if (props->player_at_bridge_entrance()) {
         _enter_castle();
@@ -169,38 +176,43 @@ void HeroNode::_update_exit() {
     _place_exit_marker();
 }
 
-void HeroNode::_build_exit_marker() {
-    if (_exit_marker_layer.get() != nullptr) return;
-    engine::Node* scene = _run_scene();
+const engine::Control* RunExit::waypoint() const { return exit_waypoint_.get(); }
+
+const engine::Node2D* RunExit::hero_arrow() const { return hero_exit_arrow_.get(); }
+
+void RunExit::_build_exit_marker() {
+    if (exit_marker_layer_.get() != nullptr) return;
+    engine::Node* scene = hero_._run_scene();
     if (scene == nullptr) return;
     auto layer = std::make_unique<engine::CanvasLayer>("ExitMarkerLayer");
     layer->set_layer(EXIT_MARKER_LAYER);
-    const int area = static_cast<int>(zone_index()) + 1;
+    const int area = static_cast<int>(hero_.zone_index()) + 1;
     auto card = std::make_unique<ExitWaypoint>();
     card->area = area;
     auto arrow = std::make_unique<HeroExitArrow>();
     arrow->area = area;
     const std::optional<saved_settings::Settings> settings = saved_settings::current();
     arrow->reduced_motion = settings && settings->reduced_motion;
-    _exit_waypoint = layer->add_child(std::move(card));
-    _hero_exit_arrow = layer->add_child(std::move(arrow));
-    _exit_marker_layer = scene->add_child(std::move(layer));
+    exit_waypoint_ = layer->add_child(std::move(card));
+    hero_exit_arrow_ = layer->add_child(std::move(arrow));
+    exit_marker_layer_ = scene->add_child(std::move(layer));
 }
 
-void HeroNode::_place_exit_marker() {
-    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
-    engine::Control* card = _exit_waypoint.get();
-    engine::Node2D* arrow = _hero_exit_arrow.get();
-    const engine::Viewport* viewport = get_viewport();
+void RunExit::_place_exit_marker() {
+    const HeroNode& hero = hero_;
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(hero._map_props);
+    engine::Control* card = exit_waypoint_.get();
+    engine::Node2D* arrow = hero_exit_arrow_.get();
+    const engine::Viewport* viewport = hero.get_viewport();
     if (props == nullptr || card == nullptr || arrow == nullptr || viewport == nullptr) return;
-    const bool shown = _castle_unlocked && !_castle_reached && !_round_finished;
+    const bool shown = hero._castle_unlocked && !hero._castle_reached && !hero._round_finished;
     const engine::Vector2 door =
-        exit_markers::nearest_door(props->door_world_position(), get_global_position(), !_bounded_world);
+        exit_markers::nearest_door(props->door_world_position(), hero.get_global_position(), !hero._bounded_world);
     card->set_visible(shown && std::isfinite(door.x));
     arrow->set_visible(card->is_visible());
     if (!card->is_visible()) return;
     const engine::Transform2D canvas = viewport->get_canvas_transform();
-    const engine::Vector2 hero_screen = canvas.xform(get_global_position());
+    const engine::Vector2 hero_screen = canvas.xform(hero.get_global_position());
     const exit_markers::Placement place =
         exit_markers::place(hero_screen, canvas.xform(door), viewport->get_visible_rect().size);
     card->set_position(place.card_position);
@@ -211,7 +223,7 @@ void HeroNode::_place_exit_marker() {
     arrow->set_rotation(place.hero_arrow_rotation);
 }
 
-float HeroNode::_sprite_feet(const engine::AnimatedSprite2D& sprite) {
+float RunExit::_sprite_feet(const engine::AnimatedSprite2D& sprite) {
     const std::shared_ptr<engine::SpriteFrames>& frames = sprite.get_sprite_frames();
     const std::shared_ptr<engine::Texture> texture =
         frames ? frames->get_frame_texture(sprite.get_animation(), sprite.get_frame()) : nullptr;
@@ -222,42 +234,44 @@ float HeroNode::_sprite_feet(const engine::AnimatedSprite2D& sprite) {
     return sprite.get_position().y + (sprite.get_offset().y + bottom) * sprite.get_scale().y;
 }
 
-std::pair<double, double> HeroNode::_throne_walk_times(float distance) {
+std::pair<double, double> RunExit::_throne_walk_times(float distance) {
     const double approach = std::clamp(static_cast<double>(distance) / 320.0, 0.6, 2.0);
     return {std::min(0.18, approach * 0.25), approach};
 }
 
-void HeroNode::_enter_castle() {
-    if (_castle_reached) return;
-    _castle_reached = true;
-    _castle_entering = true;
-    if (_field_buffs) _field_buffs->clear();
-    _reset_movement();
-    velocity = {};
+void RunExit::_enter_castle() {
+    HeroNode& hero = hero_;
+    if (hero._castle_reached) return;
+    hero._castle_reached = true;
+    hero._castle_entering = true;
+    if (hero._field_buffs) hero._field_buffs->clear();
+    hero._reset_movement();
+    hero.velocity = {};
     engine::start(_exit_cinematic());
 }
 
-engine::Task<> HeroNode::_exit_cinematic() {
-    engine::SceneTree* tree = get_tree();
-    auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
+engine::Task<> RunExit::_exit_cinematic() {
+    HeroNode& hero = hero_;
+    engine::SceneTree* tree = hero.get_tree();
+    auto* props = dynamic_cast<maps::StageMapProps*>(hero._map_props);
     if (tree == nullptr || props == nullptr) co_return;
-    const StageMapKind kind = maps::stage_map_kind(_generated_stage_map);
-    if (engine::Node* layer = _exit_marker_layer.get()) {
+    const StageMapKind kind = maps::stage_map_kind(hero._generated_stage_map);
+    if (engine::Node* layer = exit_marker_layer_.get()) {
         if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
     }
-    if (engine::Node* scene = _run_scene()) {
+    if (engine::Node* scene = hero._run_scene()) {
         if (auto* hud = dynamic_cast<engine::CanvasLayer*>(scene->find_child("ItemHUD", false))) hud->hide();
     }
-    queue_redraw();
-    StageNoticeOverlay* notices = _announce_layer.get();
+    hero.queue_redraw();
+    StageNoticeOverlay* notices = hero._announce_layer.get();
     if (notices != nullptr) notices->clear_notices();
     const std::string remark = exit_remark(kind);
     const double reading = reading_seconds(remark);
-    if (!remark.empty()) _announce(remark, 16, kLine, reading);
+    if (!remark.empty()) hero._announce(remark, 16, kLine, reading);
     const double remark_shown = seconds_now();
     tree->set_paused(true);
 
-    engine::AnimatedSprite2D* sprite = hero_sprite();
+    engine::AnimatedSprite2D* sprite = hero.hero_sprite();
     const engine::ProcessMode sprite_mode = sprite != nullptr ? sprite->get_process_mode() : engine::ProcessMode::Inherit;
     if (sprite != nullptr) {
         sprite->set_process_mode(engine::ProcessMode::Always);
@@ -271,28 +285,28 @@ engine::Task<> HeroNode::_exit_cinematic() {
         }
     }
     const float feet = sprite != nullptr ? _sprite_feet(*sprite) : 0.0F;
-    const auto walk = [this](double centring, double approach, engine::Vector2 target) {
-        std::shared_ptr<engine::Tween> tween = create_tween();
+    const auto walk = [&hero](double centring, double approach, engine::Vector2 target) {
+        std::shared_ptr<engine::Tween> tween = hero.create_tween();
         tween->set_pause_mode(engine::Tween::PauseMode::Process);
-        tween->tween_property(this, &HeroNode::set_global_position, &HeroNode::get_global_position,
-                              engine::Vector2(target.x, get_global_position().y), centring)
+        tween->tween_property(&hero, &HeroNode::set_global_position, &HeroNode::get_global_position,
+                              engine::Vector2(target.x, hero.get_global_position().y), centring)
             .set_trans(engine::Trans::Sine)
             .set_ease(engine::Ease::InOut);
-        tween->tween_property(this, &HeroNode::set_global_position, &HeroNode::get_global_position, target,
+        tween->tween_property(&hero, &HeroNode::set_global_position, &HeroNode::get_global_position, target,
                               approach - centring);
         return tween;
     };
     if (kind == StageMapKind::Castle) {
         const engine::Vector2 target = props->door_entry_world_position() - engine::Vector2(0.0F, feet);
-        const auto [centring, approach] = _throne_walk_times(get_global_position().distance_to(target));
+        const auto [centring, approach] = _throne_walk_times(hero.get_global_position().distance_to(target));
         co_await walk(centring, approach, target)->finished;
         if (sprite != nullptr) sprite->pause();
         props->reveal_throne_floor();
         if (notices != nullptr) notices->clear_notices();
-        _announce("...that wasn't the chair.", 18, engine::Color::hex("#ffe395"), 1.2);
+        hero._announce("...that wasn't the chair.", 18, engine::Color::hex("#ffe395"), 1.2);
         co_await engine::wait_seconds(*tree, 0.25, true);
         if (sprite != nullptr) {
-            std::shared_ptr<engine::Tween> drop = create_tween();
+            std::shared_ptr<engine::Tween> drop = hero.create_tween();
             drop->set_pause_mode(engine::Tween::PauseMode::Process);
             drop->set_parallel(true);
             drop->tween_property(sprite, &engine::Node2D::set_scale, &engine::Node2D::get_scale,
@@ -311,12 +325,12 @@ engine::Task<> HeroNode::_exit_cinematic() {
         if (maps::has_outdoor_exit(kind)) target.y -= feet;
         co_await walk(0.12, CASTLE_ENTRY_SECONDS, target)->finished;
         if (sprite != nullptr) {
-            std::shared_ptr<engine::Tween> fade = create_tween();
+            std::shared_ptr<engine::Tween> fade = hero.create_tween();
             fade->set_pause_mode(engine::Tween::PauseMode::Process);
             fade->set_parallel(true);
             fade->tween_property(sprite, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
                                  engine::Color(1, 1, 1, 0), 0.18);
-            if (auto* shadow = dynamic_cast<engine::CanvasItem*>(find_child("GroundShadow", false))) {
+            if (auto* shadow = dynamic_cast<engine::CanvasItem*>(hero.find_child("GroundShadow", false))) {
                 fade->tween_property(shadow, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
                                      engine::Color(1, 1, 1, 0), 0.18);
             }
@@ -327,10 +341,10 @@ engine::Task<> HeroNode::_exit_cinematic() {
     if (sprite != nullptr) sprite->set_process_mode(sprite_mode);
     const double left = reading - (seconds_now() - remark_shown);
     if (left > 0.0) co_await engine::wait_seconds(*tree, left, true);
-    std::shared_ptr<engine::Tween> dark = create_tween();
+    std::shared_ptr<engine::Tween> dark = hero.create_tween();
     dark->set_pause_mode(engine::Tween::PauseMode::Process);
-    dark->tween_property(this, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
+    dark->tween_property(&hero, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
                          engine::Color(0, 0, 0, 1), 0.2);
     co_await dark->finished;
-    _finish_run(true, "YOU WON");
+    hero._finish_run(true, "YOU WON");
 }

@@ -1,5 +1,6 @@
 // The run's HUD: the hero window over the border tier's HUD picture, the timer plaque, the run EXP bar, the status
-// chips, the floor wipe, the passive overlays, and the overhead bar the hero node draws with combat's flashes.
+// chips, the floor wipe button and the passive overlays; the hero's side: what the HUD reads of the run, the floor
+// wipe itself, and the overhead bar the hero node draws with combat's flashes.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/field_buff_timer_row.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -127,15 +129,25 @@ engine::TextureRect* picture(engine::Node& parent, std::string name, const char*
 
 int percent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
-engine::CanvasLayer* hud_layer(const HeroNode& hero) {
-    const engine::Node* scene = hero.get_parent();
+}  // namespace
+
+RunHud::RunHud(engine::CanvasItem& owner, Run& run) : owner_(owner), run_(run) {}
+
+engine::CanvasLayer* RunHud::hud_layer() const {
+    const engine::Node* scene = owner_.get_parent();
     return scene ? dynamic_cast<engine::CanvasLayer*>(scene->get_node_or_null("ItemHUD")) : nullptr;
 }
 
-}  // namespace
+engine::Control* RunHud::loot_marker() const { return _exp_marker.get(); }
 
-void HeroNode::_build_run_hud() {
-    engine::CanvasLayer* hud = hud_layer(*this);
+engine::Control* RunHud::loot_marker_icon() const { return _exp_marker_icon.get(); }
+
+engine::ColorRect* RunHud::damage_flash() const { return _damage_flash.get(); }
+
+const engine::Control* RunHud::item_grid() const { return _item_hud_grid.get(); }
+
+void RunHud::_build_run_hud() {
+    engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     _status_label = dynamic_cast<PixelStatusLabel*>(hud->get_node_or_null("StatusLabel"));
     _build_timer_plaque();
@@ -145,18 +157,18 @@ void HeroNode::_build_run_hud() {
     _build_run_controls();
     _add_menu_escape_button();
     _refresh_item_hud();
-    if (_field_buffs != nullptr) {
+    if (FieldBuffs* buffs = run_.hud_field_buffs()) {
         // One row above the status chips, which hold the same band: a buff and a status may run together.
-        auto* timers = hud->add_child(std::make_unique<FieldBuffTimerRow>(*this));
+        auto* timers = hud->add_child(std::make_unique<FieldBuffTimerRow>(*buffs));
         anchor(*timers, 0, 1, 1, 1, {22, -262}, {-22, -234});
-        _field_buffs->set_timers(timers);
+        buffs->set_timers(timers);
     }
 }
 
 // ------------------------------------------------------------------ hero window and timer plaque
 
-void HeroNode::_build_timer_plaque() {
-    engine::CanvasLayer* hud = hud_layer(*this);
+void RunHud::_build_timer_plaque() {
+    engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     auto* plaque = hud->add_child<engine::Panel>("TimerPlaque");
     anchor(*plaque, 0.5F, 0.0F, 0.5F, 0.0F, {-55, 14}, {55, 58});
@@ -168,8 +180,8 @@ void HeroNode::_build_timer_plaque() {
     _timer_label = label;
 }
 
-void HeroNode::_build_hero_window() {
-    engine::CanvasLayer* hud = hud_layer(*this);
+void RunHud::_build_hero_window() {
+    engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     auto* frame = hud->add_child<engine::TextureRect>("HeroWindowFrame");
     place_in_window(*frame, {}, {window::PICTURE_WIDTH, window::HEIGHT / kScale});
@@ -188,7 +200,7 @@ void HeroNode::_build_hero_window() {
 
     auto* portrait = hud->add_child<engine::TextureRect>("ChampionPortrait");
     place_in_window(*portrait, window::PORTRAIT);
-    portrait->set_texture(presentation_frames::portrait(_champion_id));
+    portrait->set_texture(presentation_frames::portrait(run_.hud_hero().champion_id));
     portrait->set_ignore_texture_size(true);
     portrait->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
     portrait->set_mouse_filter(Control::MouseFilter::Ignore);
@@ -206,7 +218,6 @@ void HeroNode::_build_hero_window() {
     auto* hp = hud->add_child<Control>("HeroHP");
     place_in_window(*hp, window::HP_BAR);
     hp->set_mouse_filter(Control::MouseFilter::Ignore);
-    _hp_back = hp;
     engine::ColorRect* edge = rectangle(*hp, "Edge", kOutline, {}, {});
     edge->set_anchors_preset(Control::LayoutPreset::FullRect);
     engine::ColorRect* track = rectangle(*hp, "Track", Color::hex("#4a1519"), {}, {});
@@ -230,7 +241,7 @@ void HeroNode::_build_hero_window() {
     _hero_stats_label2 = overlay_text("HeroStats2", window::RIGHT_STATS);
 }
 
-void HeroNode::_fit_overlay_text(engine::Label& label, const std::string& text, int largest_size) {
+void RunHud::_fit_overlay_text(engine::Label& label, const std::string& text, int largest_size) {
     label.set_text(text);
     int size = largest_size;
     const float room = label.get_size().x - 2.0F;
@@ -244,16 +255,15 @@ void HeroNode::_fit_overlay_text(engine::Label& label, const std::string& text, 
     label.add_theme_font_size_override("font_size", size);
 }
 
-double HeroNode::_visible_shield() const {
-    return _kill_shield + (_field_buffs != nullptr ? _field_buffs->shield_amount() : 0.0);
-}
-
-void HeroNode::_update_hero_window() {
+void RunHud::_update_hero_window() {
     engine::Label* header = _hero_header_label.get();
     Control* track = _hp_track.get();
     if (header == nullptr || track == nullptr) return;
 
-    const double shield = _visible_shield();
+    const Run::Hero hero = run_.hud_hero();
+    const double health = hero.health;
+    const double max_health = hero.max_health;
+    const double shield = hero.shield;
     char hp_text[96];
     const int shown_shield = static_cast<int>(std::ceil(shield));
     if (shown_shield > 0) {
@@ -276,19 +286,17 @@ void HeroNode::_update_hero_window() {
     }
     _update_permanent_hero_exp_bar();
 
-    const champion_catalog::ChampionRow* champion = champion_catalog::find(_champion_id);
-    std::string name(champion ? champion->name : _champion_id);
+    const champion_catalog::ChampionRow* champion = champion_catalog::find(hero.champion_id);
+    std::string name(champion ? champion->name : hero.champion_id);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
     char head[128];
-    std::snprintf(head, sizeof head, "%s / LEVEL %lld", name.c_str(), static_cast<long long>(_hero_level));
-    const double base_speed = _base_move_speed > 0.0 ? _base_move_speed : move_speed;
+    std::snprintf(head, sizeof head, "%s / LEVEL %lld", name.c_str(), static_cast<long long>(hero.hero_level));
     char left[160];
-    std::snprintf(left, sizeof left, "STR +%d%%\nDEF %d%%\nSPD %d%%\nCRIT %d%%", percent(_hero_damage_bonus),
-                  percent(std::clamp(_defense_total() * 0.02, 0.0, 0.6)),
-                  percent(base_speed > 0.0 ? move_speed / base_speed : 1.0), percent(_trinket_sum("crit")));
+    std::snprintf(left, sizeof left, "STR +%d%%\nDEF %d%%\nSPD %d%%\nCRIT %d%%", percent(hero.damage_bonus),
+                  percent(std::clamp(hero.defense * 0.02, 0.0, 0.6)), percent(hero.speed), percent(hero.crit));
     char right[96];
-    std::snprintf(right, sizeof right, "LUCK %d%%\nCDR %d%%", percent(_trinket_sum("luck")),
-                  percent(1.0 - std::max(0.4, 1.0 - _trinket_sum("cooldown"))));
+    std::snprintf(right, sizeof right, "LUCK %d%%\nCDR %d%%", percent(hero.luck),
+                  percent(1.0 - std::max(0.4, 1.0 - hero.cooldown)));
     const std::string joined = std::string(head) + "|" + left + "|" + right;
     if (joined == _hero_stats_text) return;
     _hero_stats_text = joined;
@@ -297,7 +305,7 @@ void HeroNode::_update_hero_window() {
     if (engine::Label* label = _hero_stats_label2.get()) _fit_overlay_text(*label, right, 11);
 }
 
-void HeroNode::_update_permanent_hero_exp_bar() {
+void RunHud::_update_permanent_hero_exp_bar() {
     Control* back = _hero_perm_exp_back.get();
     if (back == nullptr) return;
     const meta_progress::HeroLevel hero = meta_progress::get_hero();
@@ -315,24 +323,17 @@ void HeroNode::_update_permanent_hero_exp_bar() {
 
 // ------------------------------------------------------------------ status chips and the stage text
 
-std::string HeroNode::_stage_hud_text() const {
-    const run_hud::RunKind kind = _training  ? run_hud::RunKind::Training
-                                  : _endless ? run_hud::RunKind::Survival
-                                  : _hard_mode ? run_hud::RunKind::Hard
-                                               : run_hud::RunKind::Campaign;
-    return run_hud::stage_text(kind, {_chapter, _stage, _normal_kills, _kill_goal, _bosses_killed, _boss_goal});
-}
-
-void HeroNode::_update_status_hud() {
+void RunHud::_update_status_hud() {
     _update_hero_window();
     _update_status_row();
     PixelStatusLabel* status = _status_label.get();
     if (status == nullptr) return;
-    status->set_text(_stage_hud_text());
-    if (PixelStatusLabel* timer = _timer_label.get()) timer->set_text(run_hud::clock_text(_time_remaining));
+    const Run::Stage stage = run_.hud_stage();
+    status->set_text(run_hud::stage_text(stage.kind, stage.count));
+    if (PixelStatusLabel* timer = _timer_label.get()) timer->set_text(run_hud::clock_text(stage.time_remaining));
 }
 
-std::unique_ptr<Control> HeroNode::_make_status_chip(std::string_view id) const {
+std::unique_ptr<Control> RunHud::_make_status_chip(std::string_view id) {
     const bool buff = status_effects::is_buff(id);
     auto chip = std::make_unique<engine::Panel>("Status_" + std::string(id));
     chip->set_custom_minimum_size({26, 26});
@@ -351,10 +352,10 @@ std::unique_ptr<Control> HeroNode::_make_status_chip(std::string_view id) const 
     return chip;
 }
 
-void HeroNode::_update_status_row() {
+void RunHud::_update_status_row() {
     Control* row = _status_row.get();
     if (row == nullptr) return;
-    const std::vector<HeroStatusChip> list = hero_status_list();
+    const std::vector<HeroStatusChip> list = run_.hud_statuses();
     std::string key;
     for (const HeroStatusChip& entry : list) key += (key.empty() ? "" : ",") + entry.id;
     if (key != _status_row_key) {
@@ -373,8 +374,8 @@ void HeroNode::_update_status_row() {
 
 // ------------------------------------------------------------------ run EXP bar, floor wipe and passive overlays
 
-void HeroNode::_build_run_controls() {
-    engine::CanvasLayer* hud = hud_layer(*this);
+void RunHud::_build_run_controls() {
+    engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     auto* bar = hud->add_child<engine::ProgressBar>("RunExperience");
     anchor(*bar, 0, 1, 1, 1, {42, -202}, {-42, -184});
@@ -383,7 +384,7 @@ void HeroNode::_build_run_controls() {
     bar->add_theme_stylebox_override("fill", flat(kBuffGreen));
     _hero_exp_bar = bar;
 
-    engine::TextureRect* icon = picture(*hud, "RunEXPIcon", EXP_ICON, {26, 32});
+    engine::TextureRect* icon = picture(*hud, "RunEXPIcon", HeroNode::EXP_ICON, {26, 32});
     anchor(*icon, 0, 1, 0, 1, {12, -209}, {38, -177});
 
     _hero_exp_label = centred_label(*bar, "RunEXPText", 10, 2);
@@ -399,7 +400,7 @@ void HeroNode::_build_run_controls() {
     menu_page_ui::style_inventory_button(*button, "", {52, 52}, 12);
     button->set_position({14, 82});
     button->set_size({52, 52});
-    button->pressed.connect(this, [this] { _use_screen_kill(); });
+    button->pressed.connect(&owner_, [this] { run_.hud_floor_wipe(); });
     _screen_kill_button = button;
     engine::TextureRect* wipe_icon = picture(*button, "FloorWipeIcon", FLOOR_WIPE_ICON, {26, 26});
     wipe_icon->set_position({13, 3});
@@ -419,30 +420,31 @@ void HeroNode::_build_run_controls() {
     marker->add_theme_color_override("font_color", Color::hex("#7ce6d3"));
     marker->set_visible(false);
     _exp_marker = marker;
-    engine::TextureRect* marker_icon = picture(*marker, "EXPIcon", EXP_ICON, {26, 32});
+    engine::TextureRect* marker_icon = picture(*marker, "EXPIcon", HeroNode::EXP_ICON, {26, 32});
     marker_icon->set_position({-29, -6});
     _exp_marker_icon = marker_icon;
 
     _refresh_run_progress();
 }
 
-void HeroNode::_refresh_run_progress() {
+void RunHud::_refresh_run_progress() {
     engine::ProgressBar* bar = _hero_exp_bar.get();
     if (bar == nullptr) return;
-    const int64_t need = _experience_to_next_level();
+    const Run::RunLevel level = run_.hud_run_level();
+    const int64_t need = level.needed;
     bar->set_max(static_cast<double>(need));
-    bar->set_value(static_cast<double>(_experience));
+    bar->set_value(static_cast<double>(level.experience));
     char text[64];
-    std::snprintf(text, sizeof text, "STAGE LVL EXP %lld/%lld", static_cast<long long>(_experience),
+    std::snprintf(text, sizeof text, "STAGE LVL EXP %lld/%lld", static_cast<long long>(level.experience),
                   static_cast<long long>(need));
     if (engine::Label* label = _hero_exp_label.get()) label->set_text(text);
 
-    const std::string count_text = _floor_wipe_used ? "USED"
-                                   : _endless       ? "FREE"
-                                                    : std::to_string(meta_progress::get_screen_kills());
+    const std::string count_text = level.floor_wipe_used ? "USED"
+                                   : level.survival      ? "FREE"
+                                                         : std::to_string(meta_progress::get_screen_kills());
     if (engine::Button* button = _screen_kill_button.get()) {
-        button->set_disabled(_floor_wipe_used);
-        button->set_tooltip_text(_floor_wipe_used ? "One floor wipe per stage attempt. Used this attempt."
+        button->set_disabled(level.floor_wipe_used);
+        button->set_tooltip_text(level.floor_wipe_used ? "One floor wipe per stage attempt. Used this attempt."
                                                   : "One floor wipe per stage attempt. Defeats visible enemies.");
     }
     engine::Label* count = _screen_kill_count.get();
@@ -452,6 +454,49 @@ void HeroNode::_refresh_run_progress() {
     while (size > 6 && text_width(count_text, size) > 40.0F) --size;
     count->add_theme_font_size_override("font_size", size);
     count->set_size({42, 18});
+}
+
+RunHud::Run::Hero HeroNode::hud_hero() const {
+    const double base_speed = _base_move_speed > 0.0 ? _base_move_speed : move_speed;
+    return {.health = health,
+            .max_health = max_health,
+            .shield = _visible_shield(),
+            .champion_id = _champion_id,
+            .hero_level = _hero_level,
+            .damage_bonus = _hero_damage_bonus,
+            .defense = _defense_total(),
+            .speed = base_speed > 0.0 ? move_speed / base_speed : 1.0,
+            .crit = _trinket_sum("crit"),
+            .luck = _trinket_sum("luck"),
+            .cooldown = _trinket_sum("cooldown")};
+}
+
+RunHud::Run::Stage HeroNode::hud_stage() const {
+    const run_hud::RunKind kind = _training  ? run_hud::RunKind::Training
+                                  : _endless ? run_hud::RunKind::Survival
+                                  : _hard_mode ? run_hud::RunKind::Hard
+                                               : run_hud::RunKind::Campaign;
+    return {kind, {_chapter, _stage, _normal_kills, _kill_goal, _bosses_killed, _boss_goal}, _time_remaining};
+}
+
+std::vector<HeroStatusChip> HeroNode::hud_statuses() const { return hero_status_list(); }
+
+RunHud::Run::RunLevel HeroNode::hud_run_level() const {
+    return {_experience, _experience_to_next_level(), _floor_wipe_used, _endless};
+}
+
+const std::vector<EnemyRef>& HeroNode::hud_enemies() const { return _enemies; }
+
+FieldBuffs* HeroNode::hud_field_buffs() const { return _field_buffs; }
+
+void HeroNode::hud_floor_wipe() { _use_screen_kill(); }
+
+void HeroNode::_update_status_hud() { hud_._update_status_hud(); }
+
+void HeroNode::_refresh_run_progress() { hud_._refresh_run_progress(); }
+
+double HeroNode::_visible_shield() const {
+    return _kill_shield + (_field_buffs != nullptr ? _field_buffs->shield_amount() : 0.0);
 }
 
 void HeroNode::_use_screen_kill() {
@@ -493,7 +538,7 @@ void HeroNode::_use_screen_kill() {
         }
     }
     _batch_killing = false;
-    _hand_over_combat_rewards("Rewards save failed - retry Menu");
+    progress_._hand_over_combat_rewards("Rewards save failed - retry Menu");
     _refresh_run_progress();
     _spawn_fx("ring", get_global_position(), Color::hex("#bf91ff"), 400.0, 0.5);
     _gain_experience(0);

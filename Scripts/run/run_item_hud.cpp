@@ -1,7 +1,11 @@
-// The six run-item slots of the hero window (two weapons, two armours, two trinkets) and the run's MENU button.
+// The six run-item slots of the hero window (two weapons, two armours, two trinkets) and the run's MENU button
+// with the quest badge; the hero's side: the held items each slot shows and what its presses ask.
 
 #include "Scripts/progress/champion_catalog.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -25,27 +29,44 @@ engine::Vector2 slot_position(size_t index) { return window::slot_corner(index) 
 
 }  // namespace
 
-void HeroNode::_refresh_item_hud() {
-    engine::Control* grid = _item_hud_grid.get();
-    if (grid == nullptr) return;
-    for (engine::Node* child : grid->get_children()) grid->remove_child(child);
+std::vector<RunHud::Run::Slot> HeroNode::hud_slots() {
+    std::vector<RunHud::Run::Slot> slots;
     for (const std::string_view kind : {"weapon", "armor", "trinket"}) {
         const HeldItems::Slot slot = HeldItems::slot_named(kind);
         const std::span<const HeldItem> held = _held.items(slot);
         for (size_t index = 0; index < MAX_ITEMS_PER_SLOT; ++index) {
             if (index >= held.size()) {
-                _add_item_hud_icon({}, 0, 0);
+                slots.emplace_back();
                 continue;
             }
             const HeldItem& item = held[index];
-            _add_item_hud_icon(item_table(slot).get(item.id).as_dictionary(), item.tier, item.level);
+            slots.push_back({item_table(slot).get(item.id).as_dictionary(), item.tier, item.level});
         }
     }
+    return slots;
 }
 
-void HeroNode::_add_item_hud_icon(const engine::Dictionary& item, int64_t tier, int64_t level) {
+void HeroNode::hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) {
+    _inspect_run_item(item, tier, level);
+}
+
+void HeroNode::hud_menu() { _request_leave_run(); }
+
+void HeroNode::_refresh_item_hud() { hud_._refresh_item_hud(); }
+
+void RunHud::_refresh_item_hud() {
     engine::Control* grid = _item_hud_grid.get();
     if (grid == nullptr) return;
+    for (engine::Node* child : grid->get_children()) grid->remove_child(child);
+    for (const Run::Slot& slot : run_.hud_slots()) _add_item_hud_icon(slot);
+}
+
+void RunHud::_add_item_hud_icon(const Run::Slot& slot) {
+    engine::Control* grid = _item_hud_grid.get();
+    if (grid == nullptr) return;
+    const engine::Dictionary& item = slot.row;
+    const int64_t tier = slot.tier;
+    const int64_t level = slot.level;
     auto* frame = grid->add_child<engine::Control>("RunItemSlot");
     frame->set_position(slot_position(grid->get_child_count() - 1));
     frame->set_size({window::SLOT_SIDE, window::SLOT_SIDE});
@@ -53,7 +74,7 @@ void HeroNode::_add_item_hud_icon(const engine::Dictionary& item, int64_t tier, 
     if (item.empty()) return;
 
     const size_t tier_index = static_cast<size_t>(std::clamp<int64_t>(tier, 0, 4));
-    engine::Color tint = engine::Color::hex(TIER_COLORS[tier_index]);
+    engine::Color tint = engine::Color::hex(HeroNode::TIER_COLORS[tier_index]);
     tint.a = 0.55F;
     auto box = std::make_shared<engine::StyleBoxFlat>();
     box->set_bg_color(tint);
@@ -84,11 +105,11 @@ void HeroNode::_add_item_hud_icon(const engine::Dictionary& item, int64_t tier, 
     inspect->set_flat(true);
     inspect->set_focus_mode(engine::Control::FocusMode::None);
     inspect->set_anchors_preset(engine::Control::LayoutPreset::FullRect);
-    inspect->pressed.connect(this, [this, item, tier, level] { _inspect_run_item(item, tier, level); });
+    inspect->pressed.connect(&owner_, [this, item, tier, level] { run_.hud_inspect(item, tier, level); });
 }
 
-void HeroNode::_add_menu_escape_button() {
-    auto* hud = get_parent() ? dynamic_cast<engine::CanvasLayer*>(get_parent()->get_node_or_null("ItemHUD")) : nullptr;
+void RunHud::_add_menu_escape_button() {
+    engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     std::unique_ptr<engine::TextureButton> made = sprite_button_factory::create_labeled_button("MENU", {66, 44}, 14);
     made->set_name("MenuButton");
@@ -100,11 +121,27 @@ void HeroNode::_add_menu_escape_button() {
     button.set_offset(engine::Side::Top, 14.0F);
     button.set_offset(engine::Side::Bottom, 58.0F);
     button.set_process_mode(engine::ProcessMode::Always);
-    button.pressed.connect(this, [this] { _request_leave_run(); });
+    button.pressed.connect(&owner_, [this] { run_.hud_menu(); });
     engine::Label* badge = menu_page_ui::quest_badge(button);
     badge->set_anchors_preset(engine::Control::LayoutPreset::TopLeft);
     badge->set_position({52, -6});
     badge->set_size({24, 24});
     _quest_badge = badge;
     _update_quest_badge();
+}
+
+void RunHud::_update_quest_badge() {
+    engine::Control* badge = _quest_badge.get();
+    if (badge == nullptr) return;
+    badge->set_visible(false);
+    const engine::Dictionary answer = equipment_progress::objectives();
+    if (!result_record::is_ok(answer)) return;
+    const engine::Variant quests = answer.get("quests");
+    for (const engine::Variant& quest : quests.as_array()) {
+        const engine::Dictionary& entry = quest.as_dictionary();
+        if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
+            badge->set_visible(true);
+            return;
+        }
+    }
 }

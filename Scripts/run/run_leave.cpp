@@ -105,7 +105,7 @@ void HeroNode::_return_to_menu() {
         _retry_stage();
         if (_reward_save_failed) return;
     }
-    if (!_flush_combat_rewards()) {
+    if (!progress_._flush_combat_rewards()) {
         _announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
         _confirm_leave_unsaved();
         return;
@@ -119,7 +119,7 @@ void HeroNode::_return_to_menu() {
     const bool was_paused = tree->is_paused();
     // Overlays under the tree root go with the run scene when the change frees it.
     for (engine::Node* overlay : {static_cast<engine::Node*>(_level_up_popup.get()),
-                                  static_cast<engine::Node*>(_run_modal.get()),
+                                  static_cast<engine::Node*>(hud_.run_modal()),
                                   static_cast<engine::Node*>(_game_over_menu.get())}) {
         if (overlay == nullptr) continue;
         if (engine::Node* parent = overlay->get_parent(); parent != nullptr && parent != this) {
@@ -137,27 +137,16 @@ void HeroNode::_confirm_leave_unsaved() {
     const bool was_paused = tree->is_paused();
     tree->set_paused(true);
     open_confirm(*tree, "LeaveUnsavedConfirmation", "Progress not saved",
-                 "Not saved: " + _unsaved_progress_text() +
+                 "Not saved: " + progress_._unsaved_progress_text() +
                      ".\nLeave now and these are lost; your saved progress stays as it is.",
                  "Leave without saving",
                  [this, was_paused] {
                      if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
-                     _discard_combat_progress();
+                     progress_._discard_combat_progress();
                      _return_to_menu();
                  },
                  [this, was_paused] {
                      _reset_movement();
                      if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
                  });
-}
-
-void HeroNode::_discard_combat_progress() {
-    _pending_kills = 0;
-    _pending_bosses = 0;
-    _pending_gear.clear();
-    _pending_pickup_exp = 0.0;
-    _pending_ticket_rewards.clear();
-    _pending_encounters.clear();
-    _pending_enemy_kills.clear();
-    _pending_weapon_damage.clear();
 }

@@ -84,19 +84,19 @@ void HeroNode::run_fixed_step(double delta) {
     _wrap_world();
     if (!_round_finished) {
         _check_stage_completion();
-        _update_exit();
+        exit_._update_exit();
         _update_world_rewards(delta);
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
         if (health > 0.0) {
-            _update_spawners(delta);
+            spawner_._update_spawners(delta);
             _update_weapons(delta);
             _update_trinket_abilities(delta);
         }
     }
 
     _update_status_hud();
-    _update_boss_markers();
+    hud_._update_boss_markers();
     _check_time_announce();
     queue_redraw();
 }

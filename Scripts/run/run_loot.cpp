@@ -160,16 +160,16 @@ void HeroNode::_collect_pickup(WorldPickup& pickup) {
     if (kind == "equipment") {
         const equipment_progress::GearDrop drop{pickup.reward.get("id", "").as_string(),
                                                 pickup.reward.get("tier", 0).as_int()};
-        _pending_gear.push_back(drop);
-        if (_hand_over_combat_rewards("Equipment save failed - retry Menu")) {
+        progress_.add_gear(drop);
+        if (progress_._hand_over_combat_rewards("Equipment save failed - retry Menu")) {
             const equipment_catalog::EquipmentItem* item = equipment_catalog::item(drop.id);
             const std::string name = item != nullptr ? std::string(item->name) : drop.id;
             _show_loot_notice(name + "\nEquipment waiting in menu", item != nullptr ? std::string(item->icon) : "",
                               kGold);
         }
     } else if (kind == "exp") {
-        _pending_pickup_exp += 1.0;
-        _hand_over_combat_rewards("EXP save failed - retry Menu");
+        progress_.add_pickup_exp(1.0);
+        progress_._hand_over_combat_rewards("EXP save failed - retry Menu");
     } else if (kind == "chest") {
         const double roll = _rng.randf();
         const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
@@ -242,7 +242,7 @@ void HeroNode::_update_world_rewards(double delta) {
         }
     }
 
-    engine::Control* marker = _exp_marker.get();
+    engine::Control* marker = hud_.loot_marker();
     if (marker == nullptr) return;
     engine::Viewport* viewport = get_viewport();
     if (nearest == nullptr || viewport == nullptr) {
@@ -254,7 +254,7 @@ void HeroNode::_update_world_rewards(double delta) {
     marker->set_visible(place.visible);
     marker->set_position(place.position);
     if (auto* label = dynamic_cast<engine::Label*>(marker)) label->set_text(place.text);
-    if (engine::Control* icon = _exp_marker_icon.get()) icon->set_visible(place.exp_icon);
+    if (engine::Control* icon = hud_.loot_marker_icon()) icon->set_visible(place.exp_icon);
 }
 
 void HeroNode::_damage_feedback() {
@@ -268,7 +268,7 @@ void HeroNode::_damage_feedback() {
         return;
     }
     if (settings->reduced_motion) return;
-    engine::ColorRect* flash = _damage_flash.get();
+    engine::ColorRect* flash = hud_.damage_flash();
     if (flash == nullptr) return;
     if (_damage_flash_tween) _damage_flash_tween->kill();
     engine::Color shown = flash->get_color();

@@ -8,8 +8,9 @@
 
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
-#include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"
+#include "engine/canvas/canvas_item.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/viewport.h"
 #include "engine/core/config_file.h"
@@ -48,20 +49,19 @@ size_t boss_index(const engine::Node& body) {
 
 }  // namespace
 
-void HeroNode::_build_marker_layer() {
-    auto* layer = add_child<engine::CanvasLayer>("BossMarkers");
+void RunHud::_build_marker_layer() {
+    auto* layer = owner_.add_child<engine::CanvasLayer>("BossMarkers");
     layer->set_layer(MARKER_LAYER);
     _boss_layer = layer;
 }
 
-
-void HeroNode::_update_boss_markers() {
+void RunHud::_update_boss_markers() {
     engine::CanvasLayer* layer = _boss_layer.get();
-    const engine::Viewport* viewport = get_viewport();
+    const engine::Viewport* viewport = owner_.get_viewport();
     if (layer == nullptr || viewport == nullptr) return;
 
     std::vector<const EnemyRef*> live;
-    for (const EnemyRef& enemy : _enemies) {
+    for (const EnemyRef& enemy : run_.hud_enemies()) {
         const CombatTarget* target = enemy.get();
         if (target != nullptr && target->is_boss && target->health > 0.0) live.push_back(&enemy);
     }

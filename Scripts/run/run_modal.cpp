@@ -1,5 +1,6 @@
-// The run modal: one paused frame for the run-item inspection and the extra-time offer. At most one is open; it
-// lives under the tree root so that it draws over the HUD, and leaves with the run scene (see run_leave.cpp).
+// The run modal: one paused frame, the HUD's, for the run-item inspection and the extra-time offer, which are the
+// hero's. At most one is open; it lives under the tree root so that it draws over the HUD, and leaves with the run
+// scene (see run_leave.cpp).
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/ui_theme.h"
@@ -68,10 +70,12 @@ std::string formatted(const char* form, const std::string& label, double value) 
 
 }  // namespace
 
-engine::VBoxContainer* HeroNode::_modal_column(std::string_view title) {
-    engine::SceneTree* tree = get_tree();
+engine::CanvasLayer* RunHud::run_modal() const { return _run_modal.get(); }
+
+engine::VBoxContainer* RunHud::_modal_column(std::string_view title) {
+    engine::SceneTree* tree = owner_.get_tree();
     if (tree == nullptr || _run_modal.get() != nullptr) return nullptr;
-    _reset_movement();
+    run_.hud_reset_movement();
     auto layer = std::make_unique<engine::CanvasLayer>("RunModal");
     layer->set_layer(MODAL_LAYER);
     layer->set_process_mode(engine::ProcessMode::Always);
@@ -106,16 +110,24 @@ engine::VBoxContainer* HeroNode::_modal_column(std::string_view title) {
     return column;
 }
 
-void HeroNode::_close_run_modal() {
-    _reset_movement();
+void RunHud::_close_run_modal() {
+    run_.hud_reset_movement();
     // Freed at the end of the frame: the press that closes it is still being handled by its button.
     if (engine::CanvasLayer* modal = _run_modal.get()) {
         modal->set_visible(false);
         modal->queue_free();
     }
     _run_modal = {};
-    if (engine::SceneTree* tree = get_tree()) tree->set_paused(false);
+    if (engine::SceneTree* tree = owner_.get_tree()) tree->set_paused(false);
 }
+
+void RunHud::_remove_run_modal() {
+    // The modal may be emitting the signal that brought us here.
+    if (engine::CanvasLayer* modal = _run_modal.get()) modal->detach_and_free();
+    _run_modal = {};
+}
+
+void HeroNode::hud_reset_movement() { _reset_movement(); }
 
 std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64_t level) const {
     const auto [id, kind] = identify(item);
@@ -157,7 +169,7 @@ std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64
 void HeroNode::_inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level) {
     const engine::SceneTree* tree = get_tree();
     if (_round_finished || tree == nullptr || tree->is_paused()) return;
-    engine::VBoxContainer* column = _modal_column(item.get("name", "").as_string());
+    engine::VBoxContainer* column = hud_._modal_column(item.get("name", "").as_string());
     if (column == nullptr) return;
     menu_page_ui::text(*column, "Run loot - resets after this run.", 12);
     menu_page_ui::icon(*column, champion_catalog::_texture(item.get("icon", "").as_string()), {64, 64});
@@ -176,13 +188,13 @@ void HeroNode::_inspect_run_item(const engine::Dictionary& item, int64_t tier, i
         }
     }
     engine::Button* close = menu_page_ui::inventory_button(*column, "CloseItem", "Continue", {0, 48},
-                                                           [this] { _close_run_modal(); });
+                                                           [this] { hud_._close_run_modal(); });
     close->set_h_size_flags(engine::Control::SizeExpandFill);
 }
 
 void HeroNode::_offer_extra_time() {
     if (_extra_time_used || _round_finished) return;
-    engine::VBoxContainer* column = _modal_column("Out of time");
+    engine::VBoxContainer* column = hud_._modal_column("Out of time");
     if (column == nullptr) return;
     menu_page_ui::text(*column, "One last chance?\n100 crystals for 10 more seconds.\nOnce per attempt.", 16);
     engine::Label* notice = menu_page_ui::text(*column, "", 14);
@@ -196,7 +208,7 @@ void HeroNode::_offer_extra_time() {
                                                          });
     buy->set_h_size_flags(engine::Control::SizeExpandFill);
     engine::Button* end = menu_page_ui::inventory_button(*column, "EndRun", "End run", {0, 48}, [this] {
-        _close_run_modal();
+        hud_._close_run_modal();
         _finish_run(false, "TIME UP");
     });
     end->set_h_size_flags(engine::Control::SizeExpandFill);
@@ -213,5 +225,5 @@ void HeroNode::_buy_extra_time(engine::Label& notice) {
     _extra_time_added += EXTRA_TIME_SECONDS;
     _time_remaining = EXTRA_TIME_SECONDS;
     _last_second = -1;
-    _close_run_modal();
+    hud_._close_run_modal();
 }

@@ -1,8 +1,4 @@
 // Kills, first sightings and the commit of combat progress; run EXP and the run levels it pays.
-//
-// Everything the save must learn waits in the pending buffers and goes out in one `record_combat` transaction;
-// a failed commit leaves the buffers whole, so the next commit point sends everything again. The commit points
-// inside the run hand the save to the background writer; a write that fails there gives its record back.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +10,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_progress.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
@@ -41,12 +38,8 @@ void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind
     const CombatTarget* target = enemy.get();
     const bool boss = target != nullptr && target->is_boss;
     const engine::Vector2 at = target != nullptr ? enemy.position() : get_global_position();
-    if (!_endless) {
-        ++_pending_kills;
-        ++_pending_enemy_kills[std::string(enemy_kind)];
-    }
+    if (!_endless) progress_.add_kill(enemy_kind, boss);
     if (boss) {
-        if (!_endless) ++_pending_bosses;
         const double roll = _rng.randf();
         const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
         const std::optional<equipment_progress::GearDrop> drop =
@@ -55,7 +48,7 @@ void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind
             _spawn_pickup("equipment", at, {{"id", drop->id}, {"tier", drop->tier}});
         }
     }
-    if (!_batch_killing) _hand_over_combat_rewards("PROGRESS SAVE FAILED - RETRYING", 18);
+    if (!_batch_killing) progress_._hand_over_combat_rewards("PROGRESS SAVE FAILED - RETRYING", 18);
     ++_kill_count;
     _apply_kill_effects();
     if (boss) {
@@ -93,131 +86,142 @@ void HeroNode::_apply_kill_effects() {
 }
 
 void HeroNode::_on_monster_encountered(const std::string& id) {
-    if (_endless) return;
-    if (std::find(_observed_monsters.begin(), _observed_monsters.end(), id) != _observed_monsters.end()) return;
-    _observed_monsters.push_back(id);
-    _pending_encounters.push_back(id);
-    _hand_over_combat_rewards("Collection save failed - retry Menu");
+    if (_endless || !progress_.add_encounter(id)) return;
+    progress_._hand_over_combat_rewards("Collection save failed - retry Menu");
 }
 
-bool HeroNode::_combat_progress_pending() const {
-    return _pending_kills != 0 || _pending_bosses != 0 || _pending_pickup_exp != 0.0 || !_pending_gear.empty() ||
-           !_pending_ticket_rewards.empty() || !_pending_encounters.empty() || !_pending_enemy_kills.empty() ||
-           !_pending_weapon_damage.empty();
+RunProgress::RunProgress(const engine::Object& owner, Run& run) : owner_(&owner), run_(run) {}
+
+bool RunProgress::_combat_progress_pending() const {
+    return pending_.kills != 0 || pending_.bosses != 0 || pending_.pickup_exp != 0.0 || !pending_.drops.empty() ||
+           !pending_.bonus_rewards.empty() || !pending_.encounters.empty() || !pending_.kills_by_enemy.empty() ||
+           !pending_.weapon_damage.empty();
 }
 
-bool HeroNode::_flush_combat_rewards() {
+void RunProgress::add_kill(std::string_view enemy_kind, bool boss) {
+    ++pending_.kills;
+    ++pending_.kills_by_enemy[std::string(enemy_kind)];
+    if (boss) ++pending_.bosses;
+}
+
+void RunProgress::add_gear(const equipment_progress::GearDrop& drop) { pending_.drops.push_back(drop); }
+
+void RunProgress::add_pickup_exp(double amount) { pending_.pickup_exp += amount; }
+
+void RunProgress::add_rewards(const engine::Dictionary& bundle) {
+    for (const auto& [key, amount] : bundle) {
+        pending_.bonus_rewards.set(key, pending_.bonus_rewards.get(key, 0).as_int() + amount.as_int());
+    }
+}
+
+void RunProgress::add_weapon_damage(std::string_view weapon_id, int64_t dealt) {
+    pending_.weapon_damage[std::string(weapon_id)] += dealt;
+}
+
+bool RunProgress::add_encounter(const std::string& id) {
+    if (std::find(observed_monsters_.begin(), observed_monsters_.end(), id) != observed_monsters_.end()) return false;
+    observed_monsters_.push_back(id);
+    pending_.encounters.push_back(id);
+    return true;
+}
+
+void RunProgress::give_back(const equipment_progress::CombatRecord& record) {
+    pending_.kills += record.kills;
+    pending_.bosses += record.bosses;
+    pending_.drops.insert(pending_.drops.begin(), record.drops.begin(), record.drops.end());
+    pending_.pickup_exp += record.pickup_exp;
+    add_rewards(record.bonus_rewards);
+    pending_.encounters.insert(pending_.encounters.begin(), record.encounters.begin(), record.encounters.end());
+    for (const auto& [kind, kills] : record.kills_by_enemy) pending_.kills_by_enemy[kind] += kills;
+    for (const auto& [weapon, damage] : record.weapon_damage) pending_.weapon_damage[weapon] += damage;
+}
+
+bool RunProgress::_flush_combat_rewards() {
     // The caller acts on the outcome, so what is still on its way lands first and what failed comes back.
     meta_progress::wait_for_commits();
     return _commit_combat_progress(false);
 }
 
-bool HeroNode::_hand_over_combat_rewards(std::string_view failure_text, int failure_size) {
+bool RunProgress::_hand_over_combat_rewards(std::string_view failure_text, int failure_size) {
     meta_progress::settle_commits();
     if (_commit_combat_progress(true, failure_text, failure_size)) return true;
-    _announce(std::string(failure_text), failure_size, kFailure, 2.0);
+    run_.progress_not_saved(std::string(failure_text), failure_size);
     return false;
 }
 
-bool HeroNode::_commit_combat_progress(bool off_frame, std::string_view failure_text, int failure_size) {
-    if (_endless || !_combat_progress_pending()) return true;
-    equipment_progress::CombatRecord record{
-        .kills = _pending_kills,
-        .bosses = _pending_bosses,
-        .drops = _pending_gear,
-        .pickup_exp = _pending_pickup_exp,
-        .bonus_rewards = _pending_ticket_rewards,
-        .encounters = _pending_encounters,
-        .kills_by_enemy = _pending_enemy_kills,
-        .weapon_damage = {_pending_weapon_damage.begin(), _pending_weapon_damage.end()},
-    };
+bool RunProgress::_commit_combat_progress(bool off_frame, std::string_view failure_text, int failure_size) {
+    if (!run_.records_progress() || !_combat_progress_pending()) return true;
+    const equipment_progress::CombatRecord record = pending_;
     if (off_frame) {
         const meta_progress::OffFrameCommits handed_over(
-            [hero = engine::Weak<HeroNode>(this), record, text = std::string(failure_text), failure_size](bool saved) {
-                if (HeroNode* owner = hero.get()) owner->_settle_combat_write(record, saved, text, failure_size);
+            [owner = owner_, this, record, text = std::string(failure_text), failure_size](bool saved) {
+                if (owner.get() != nullptr) _settle_combat_write(record, saved, text, failure_size);
             });
         if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
-        ++_combat_writes_in_flight;
+        ++combat_writes_in_flight_;
     } else if (!result_record::is_ok(equipment_progress::record_combat(record))) {
         return false;
     }
     _discard_combat_progress();
+    run_.progress_saved();
+    return true;
+}
 
+void RunProgress::_settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
+                                       const std::string& failure_text, int failure_size) {
+    --combat_writes_in_flight_;
+    if (!saved) {
+        give_back(record);
+        const auto same = [&](const auto& notice) { return notice.first == failure_text; };
+        if (std::none_of(combat_write_failures_.begin(), combat_write_failures_.end(), same)) {
+            combat_write_failures_.emplace_back(failure_text, failure_size);
+        }
+    }
+    // Writes that fail together settle together: each commit point's notice once.
+    if (combat_writes_in_flight_ > 0) return;
+    for (const auto& [text, size] : combat_write_failures_) run_.progress_not_saved(text, size);
+    combat_write_failures_.clear();
+}
+
+std::string RunProgress::_unsaved_progress_text() const {
+    std::vector<std::string> parts;
+    if (pending_.kills > 0) {
+        std::string kills = counted(pending_.kills, "kill", "kills");
+        if (pending_.bosses > 0) kills += " (" + counted(pending_.bosses, "boss", "bosses") + ")";
+        parts.push_back(std::move(kills));
+    }
+    if (!pending_.drops.empty()) {
+        parts.push_back(counted(static_cast<int64_t>(pending_.drops.size()), "equipment item", "equipment items"));
+    }
+    if (pending_.pickup_exp > 0.0) {
+        parts.push_back(counted(static_cast<int64_t>(std::ceil(pending_.pickup_exp)), "EXP pickup", "EXP pickups"));
+    }
+    int64_t tickets = 0;
+    for (const auto& [key, amount] : pending_.bonus_rewards) tickets += amount.as_int();
+    if (tickets > 0) parts.push_back(counted(tickets, "play ticket", "play tickets"));
+    if (!pending_.encounters.empty()) {
+        parts.push_back(counted(static_cast<int64_t>(pending_.encounters.size()), "new monster", "new monsters"));
+    }
+    if (parts.empty() && !pending_.weapon_damage.empty()) parts.emplace_back("weapon damage records");
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+void RunProgress::_discard_combat_progress() { pending_ = {}; }
+
+bool HeroNode::records_progress() const { return !_endless; }
+
+void HeroNode::progress_not_saved(const std::string& text, int size) { _announce(text, size, kFailure, 2.0); }
+
+void HeroNode::progress_saved() {
     const int64_t level = meta_progress::get_hero().level;
     if (level > _hero_level) {
         _announce("Hero level " + std::to_string(level) + "!\nLevel rewards waiting in menu", 18, kGold, 2.0);
     }
     _hero_level = level;
     _refresh_run_progress();
-    _update_quest_badge();
-    return true;
-}
-
-void HeroNode::_settle_combat_write(const equipment_progress::CombatRecord& record, bool saved,
-                                   const std::string& failure_text, int failure_size) {
-    --_combat_writes_in_flight;
-    if (!saved) {
-        // The record is older than anything gathered since, so its lists go first.
-        _pending_kills += record.kills;
-        _pending_bosses += record.bosses;
-        _pending_gear.insert(_pending_gear.begin(), record.drops.begin(), record.drops.end());
-        _pending_pickup_exp += record.pickup_exp;
-        for (const auto& [key, amount] : record.bonus_rewards) {
-            _pending_ticket_rewards.set(key, _pending_ticket_rewards.get(key, 0).as_int() + amount.as_int());
-        }
-        _pending_encounters.insert(_pending_encounters.begin(), record.encounters.begin(), record.encounters.end());
-        for (const auto& [kind, kills] : record.kills_by_enemy) _pending_enemy_kills[kind] += kills;
-        for (const auto& [weapon, damage] : record.weapon_damage) _pending_weapon_damage[weapon] += damage;
-        const auto same = [&](const auto& notice) { return notice.first == failure_text; };
-        if (std::none_of(_combat_write_failures.begin(), _combat_write_failures.end(), same)) {
-            _combat_write_failures.emplace_back(failure_text, failure_size);
-        }
-    }
-    // Writes that fail together settle together: each commit point's notice once.
-    if (_combat_writes_in_flight > 0) return;
-    for (const auto& [text, size] : _combat_write_failures) _announce(text, size, kFailure, 2.0);
-    _combat_write_failures.clear();
-}
-
-std::string HeroNode::_unsaved_progress_text() const {
-    std::vector<std::string> parts;
-    if (_pending_kills > 0) {
-        std::string kills = counted(_pending_kills, "kill", "kills");
-        if (_pending_bosses > 0) kills += " (" + counted(_pending_bosses, "boss", "bosses") + ")";
-        parts.push_back(std::move(kills));
-    }
-    if (!_pending_gear.empty()) {
-        parts.push_back(counted(static_cast<int64_t>(_pending_gear.size()), "equipment item", "equipment items"));
-    }
-    if (_pending_pickup_exp > 0.0) {
-        parts.push_back(counted(static_cast<int64_t>(std::ceil(_pending_pickup_exp)), "EXP pickup", "EXP pickups"));
-    }
-    int64_t tickets = 0;
-    for (const auto& [key, amount] : _pending_ticket_rewards) tickets += amount.as_int();
-    if (tickets > 0) parts.push_back(counted(tickets, "play ticket", "play tickets"));
-    if (!_pending_encounters.empty()) {
-        parts.push_back(counted(static_cast<int64_t>(_pending_encounters.size()), "new monster", "new monsters"));
-    }
-    if (parts.empty() && !_pending_weapon_damage.empty()) parts.emplace_back("weapon damage records");
-    std::string text;
-    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
-    return text;
-}
-
-void HeroNode::_update_quest_badge() {
-    engine::Control* badge = _quest_badge.get();
-    if (badge == nullptr) return;
-    badge->set_visible(false);
-    const engine::Dictionary answer = equipment_progress::objectives();
-    if (!result_record::is_ok(answer)) return;
-    const engine::Variant quests = answer.get("quests");
-    for (const engine::Variant& quest : quests.as_array()) {
-        const engine::Dictionary& entry = quest.as_dictionary();
-        if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
-            badge->set_visible(true);
-            return;
-        }
-    }
+    hud_._update_quest_badge();
 }
 
 int64_t HeroNode::experience_needed(int64_t level) { return level <= 1 ? 1 : 5 + 2 * (level - 1); }

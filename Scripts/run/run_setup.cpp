@@ -245,7 +245,7 @@ void HeroNode::_ready() {
     _build_announcer();
     auto buffs = std::make_unique<FieldBuffs>(*this);
     _field_buffs = add_child(std::move(buffs));
-    _build_run_hud();
+    hud_._build_run_hud();
 
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     _movement_tutorial_done = save && save_values::read(*save, save_keys::HERO_MOVED);

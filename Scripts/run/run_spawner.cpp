@@ -1,6 +1,3 @@
-// The enemy spawner: mobs at a pace that follows the kill rate, survival's timed bosses and difficulty steps, and
-// the recycling of mobs that stayed out of view to the edge of the view.
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,6 +9,7 @@
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_spawner.h"
 #include "engine/canvas/viewport.h"
 
 namespace {
@@ -53,83 +51,87 @@ bool near_scenery(const maps::StageMapProps& props, engine::Vector2 point) {
 
 }  // namespace
 
-double HeroNode::spawn_interval(double kill_rate) { return std::clamp(0.75 / (1.0 + 0.55 * kill_rate), 0.15, 0.75); }
+double RunSpawner::spawn_interval(double kill_rate) { return std::clamp(0.75 / (1.0 + 0.55 * kill_rate), 0.15, 0.75); }
 
-int64_t HeroNode::enemy_limit(double kill_rate) {
+int64_t RunSpawner::enemy_limit(double kill_rate) {
     return std::clamp<int64_t>(24 + static_cast<int64_t>(std::round(14.0 * kill_rate)), 24, 80);
 }
 
-double HeroNode::_enemy_speed_multiplier() const { return enemy_spawning::enemy_speed_multiplier(*this); }
+double RunSpawner::_enemy_speed_multiplier() const { return enemy_spawning::enemy_speed_multiplier(hero_); }
 
-void HeroNode::_update_spawners(double delta) {
-    if (engine::Node* scene = get_parent(); scene != nullptr && scene->has_meta(MobAttack::START_GAP_META)) {
+void RunSpawner::_update_spawners(double delta) {
+    HeroNode& hero = hero_;
+    if (engine::Node* scene = hero.get_parent(); scene != nullptr && scene->has_meta(MobAttack::START_GAP_META)) {
         const double gap = scene->get_meta(MobAttack::START_GAP_META).as_real(0.0);
         scene->set_meta(MobAttack::START_GAP_META, std::max(0.0, gap - delta));
     }
     _update_enemy_recycling(delta);
-    if (!_endless && _normal_kills >= _kill_goal) return;
-    for (size_t i = _enemies.size(); i-- > 0;) {
-        if (!present(_enemies[i])) _enemies.erase(_enemies.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!hero._endless && hero._normal_kills >= hero._kill_goal) return;
+    std::vector<EnemyRef>& enemies = hero._enemies;
+    for (size_t i = enemies.size(); i-- > 0;) {
+        if (!present(enemies[i])) enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
     }
 
-    if (_endless) {
-        _endless_range_timer += delta;
-        if (_endless_range_timer >= SURVIVAL_STEP_SECONDS) {
-            _survival_difficulty_steps += static_cast<int64_t>(std::floor(_endless_range_timer / SURVIVAL_STEP_SECONDS));
-            _endless_range_timer = std::fmod(_endless_range_timer, SURVIVAL_STEP_SECONDS);
+    if (hero._endless) {
+        pace_.range_timer += delta;
+        if (pace_.range_timer >= SURVIVAL_STEP_SECONDS) {
+            pace_.difficulty_steps += static_cast<int64_t>(std::floor(pace_.range_timer / SURVIVAL_STEP_SECONDS));
+            pace_.range_timer = std::fmod(pace_.range_timer, SURVIVAL_STEP_SECONDS);
             const campaign_rules::StagePosition harder = campaign_rules::position(
-                meta_progress::stage_index(_chapter, _stage) + _survival_difficulty_steps);
-            _hp_multiplier = meta_progress::hp_multiplier(harder.run, harder.area);
-            _damage_multiplier = meta_progress::damage_multiplier(harder.run, harder.area);
+                meta_progress::stage_index(hero._chapter, hero._stage) + pace_.difficulty_steps);
+            hero._hp_multiplier = meta_progress::hp_multiplier(harder.run, harder.area);
+            hero._damage_multiplier = meta_progress::damage_multiplier(harder.run, harder.area);
         }
-        _endless_boss_timer -= delta;
-        const auto living_bosses = std::count_if(_enemies.begin(), _enemies.end(), [](const EnemyRef& entry) {
+        pace_.boss_timer -= delta;
+        const auto living_bosses = std::count_if(enemies.begin(), enemies.end(), [](const EnemyRef& entry) {
             const CombatTarget* enemy = entry.get();
             return enemy != nullptr && enemy->is_boss && enemy->health > 0.0;
         });
-        if (_endless_boss_timer <= 0.0 && living_bosses < SURVIVAL_BOSS_LIMIT &&
-            static_cast<int64_t>(_enemies.size()) < SURVIVAL_ENEMY_LIMIT) {
-            _spawn_boss();
-            _endless_boss_timer = SURVIVAL_BOSS_GAP;
+        if (pace_.boss_timer <= 0.0 && living_bosses < SURVIVAL_BOSS_LIMIT &&
+            static_cast<int64_t>(enemies.size()) < SURVIVAL_ENEMY_LIMIT) {
+            hero._spawn_boss();
+            pace_.boss_timer = SURVIVAL_BOSS_GAP;
         }
     }
 
-    _enemy_spawn_timer += delta;
-    auto live = static_cast<int64_t>(std::count_if(_enemies.begin(), _enemies.end(), [](const EnemyRef& entry) {
+    pace_.spawn_timer += delta;
+    auto live = static_cast<int64_t>(std::count_if(enemies.begin(), enemies.end(), [](const EnemyRef& entry) {
         return entry.body.get() != nullptr;
     }));
-    const double elapsed = std::max(1.0, _run_duration - _time_remaining);
-    const double kill_rate = static_cast<double>(_normal_kills) / elapsed;
+    const double elapsed = std::max(1.0, hero._run_duration - hero._time_remaining);
+    const double kill_rate = static_cast<double>(hero._normal_kills) / elapsed;
     const double interval = spawn_interval(kill_rate);
-    const int64_t limit = _endless ? SURVIVAL_ENEMY_LIMIT : enemy_limit(kill_rate);
+    const int64_t limit = hero._endless ? SURVIVAL_ENEMY_LIMIT : enemy_limit(kill_rate);
     if (live >= limit) {
-        _enemy_spawn_timer = 0.0;
+        pace_.spawn_timer = 0.0;
         return;
     }
-    for (int spawned = 0; _enemy_spawn_timer >= interval && live < limit && spawned < MOBS_PER_STEP; ++spawned) {
-        _enemy_spawn_timer -= interval;
+    for (int spawned = 0; pace_.spawn_timer >= interval && live < limit && spawned < MOBS_PER_STEP; ++spawned) {
+        pace_.spawn_timer -= interval;
         _spawn_enemy();
         ++live;
     }
 }
 
-void HeroNode::_spawn_enemy() {
-    const std::vector<std::string> roster = meta_progress::enemy_roster(_chapter, _stage, _bosses_spawned);
+void RunSpawner::_spawn_enemy() {
+    HeroNode& hero = hero_;
+    const std::vector<std::string> roster = meta_progress::enemy_roster(hero._chapter, hero._stage, hero._bosses_spawned);
     if (roster.empty()) return;
-    const std::string& kind = roster[static_cast<size_t>(_enemy_spawn_cursor) % roster.size()];
-    ++_enemy_spawn_cursor;
-    const double speed_factor = _rng.randf_range(1.0 - SPEED_SPREAD, 1.0 + SPEED_SPREAD) * _enemy_speed_multiplier();
-    std::unique_ptr<Enemy> mob = enemy_spawning::make_mob(*this, kind, speed_factor);
-    mob->encountered.connect(this, [this](const std::string& art_id) { _on_monster_encountered(art_id); });
-    const double distance = _enemies.empty() ? FIRST_SPAWN_DISTANCE : SPAWN_DISTANCE;
-    const engine::Vector2 point = enemy_spawning::spawn_point(*this, distance);
+    const std::string& kind = roster[static_cast<size_t>(pace_.cursor) % roster.size()];
+    ++pace_.cursor;
+    const double speed_factor =
+        hero._rng.randf_range(1.0 - SPEED_SPREAD, 1.0 + SPEED_SPREAD) * _enemy_speed_multiplier();
+    std::unique_ptr<Enemy> mob = enemy_spawning::make_mob(hero, kind, speed_factor);
+    mob->encountered.connect(&hero, [&hero](const std::string& art_id) { hero._on_monster_encountered(art_id); });
+    const double distance = hero._enemies.empty() ? FIRST_SPAWN_DISTANCE : SPAWN_DISTANCE;
+    const engine::Vector2 point = enemy_spawning::spawn_point(hero, distance);
     if (!point.is_finite()) return;
-    enemy_spawning::place(*this, std::move(mob), point);
+    enemy_spawning::place(hero, std::move(mob), point);
 }
 
-engine::Rect2 HeroNode::recycling_view() const {
-    const engine::Rect2 screen = get_viewport_rect();
-    const engine::Transform2D to_world = get_canvas_transform().inverse();
+engine::Rect2 RunSpawner::recycling_view() const {
+    const engine::Rect2 screen = hero_.get_viewport_rect();
+    const engine::Transform2D to_world = hero_.get_canvas_transform().inverse();
     engine::Rect2 view(to_world.xform(screen.position), {});
     for (const engine::Vector2 corner : {screen.position + engine::Vector2(screen.size.x, 0.0F),
                                          screen.position + engine::Vector2(0.0F, screen.size.y),
@@ -139,14 +141,14 @@ engine::Rect2 HeroNode::recycling_view() const {
     return view.grow(VIEW_MARGIN);
 }
 
-void HeroNode::_update_enemy_recycling(double delta) {
-    _enemy_recycle_clock += delta;
-    if (_enemy_recycle_clock < RECYCLE_PERIOD) return;
-    const double elapsed = _enemy_recycle_clock;
-    _enemy_recycle_clock = 0.0;
+void RunSpawner::_update_enemy_recycling(double delta) {
+    pace_.recycle_clock += delta;
+    if (pace_.recycle_clock < RECYCLE_PERIOD) return;
+    const double elapsed = pace_.recycle_clock;
+    pace_.recycle_clock = 0.0;
     const engine::Rect2 view = recycling_view();
     int moved = 0;
-    for (const EnemyRef& entry : _enemies) {
+    for (const EnemyRef& entry : hero_._enemies) {
         if (!present(entry)) continue;
         auto* enemy = dynamic_cast<Enemy*>(entry.body.get());
         if (enemy == nullptr || enemy->health <= 0.0 || enemy->is_boss) continue;
@@ -170,22 +172,25 @@ void HeroNode::_update_enemy_recycling(double delta) {
     }
 }
 
-engine::Vector2 HeroNode::_recycled_enemy_position(const engine::Rect2& view) {
-    const auto* props = dynamic_cast<const maps::StageMapProps*>(_map_props);
+engine::Vector2 RunSpawner::_recycled_enemy_position(const engine::Rect2& view) {
+    const auto* props = dynamic_cast<const maps::StageMapProps*>(hero_._map_props);
+    engine::Rng& rng = hero_._rng;
     for (int attempt = 0; attempt < RECYCLE_ATTEMPTS; ++attempt) {
-        const int64_t side = _rng.randi_range(0, 3);
+        const int64_t side = rng.randi_range(0, 3);
         const engine::Vector2 low = view.position;
         const engine::Vector2 high = view.position + view.size;
         engine::Vector2 point;
         if (side <= 1) {
-            point.x = static_cast<float>(_rng.randf_range(low.x, high.x));
+            point.x = static_cast<float>(rng.randf_range(low.x, high.x));
             point.y = side == 0 ? low.y - RECYCLE_OUTSIDE : high.y + RECYCLE_OUTSIDE;
         } else {
-            point.y = static_cast<float>(_rng.randf_range(low.y, high.y));
+            point.y = static_cast<float>(rng.randf_range(low.y, high.y));
             point.x = side == 2 ? low.x - RECYCLE_OUTSIDE : high.x + RECYCLE_OUTSIDE;
         }
         if (props == nullptr) return point;
-        if (_bounded_world && !props->island_contains(point - _world_origin, RECYCLE_ISLAND_MARGIN)) continue;
+        if (hero_._bounded_world && !props->island_contains(point - hero_._world_origin, RECYCLE_ISLAND_MARGIN)) {
+            continue;
+        }
         if (near_scenery(*props, point)) continue;
         return point;
     }

@@ -90,7 +90,7 @@ TEST_F(CombatTest, AKillRecordsTheRemainingHealthAndLifestealUsesTheWholeHit) {
     EXPECT_DOUBLE_EQ(hero->health, 52.0);
     const engine::Dictionary report = hero->_damage_ledger->snapshot();
     EXPECT_DOUBLE_EQ(report.get("dealt_total").as_real(), 30.0);
-    EXPECT_EQ(hero->_pending_weapon_damage["wep_02"], 30);
+    EXPECT_EQ(hero->progress().unsaved().weapon_damage.at("wep_02"), 30);
 }
 
 TEST_F(CombatTest, SurvivalRecordsTheLedgerButNoWeaponTotals) {
@@ -98,7 +98,7 @@ TEST_F(CombatTest, SurvivalRecordsTheLedgerButNoWeaponTotals) {
     StandInEnemy& mob = enemy({50, 0});
     hero->_deal_damage(EnemyRef::of(mob), 12.5, "hit", false, hero->_damage_source("wep_01"));
     EXPECT_DOUBLE_EQ(hero->_damage_ledger->snapshot().get("dealt_total").as_real(), 12.5);
-    EXPECT_TRUE(hero->_pending_weapon_damage.empty());
+    EXPECT_TRUE(hero->progress().unsaved().weapon_damage.empty());
 }
 
 TEST_F(CombatTest, WeaponHitsAndTheirBurnAreTwoRows) {
@@ -108,7 +108,7 @@ TEST_F(CombatTest, WeaponHitsAndTheirBurnAreTwoRows) {
     EXPECT_EQ(mob.statuses[0].source_key, "wep_09|Burn");
     EXPECT_EQ(hero->_damage_source("wep_09").get("key").as_string(), "wep_09|");
     EXPECT_EQ(hero->_damage_source("wep_09", "Burn").get("name").as_string(), "Wildfire Staff\nBurn");
-    EXPECT_EQ(hero->_pending_weapon_damage["wep_09"], 10);
+    EXPECT_EQ(hero->progress().unsaved().weapon_damage.at("wep_09"), 10);
 }
 
 TEST_F(CombatTest, SetEffectSkipsTheHitsOwnTagAndZapChainsOnce) {

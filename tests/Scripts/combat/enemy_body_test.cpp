@@ -138,7 +138,7 @@ TEST_F(EnemyTest, KillingHitCreditsOnlyTheHealthLeftAndDiesOnce) {
     EXPECT_DOUBLE_EQ(mob.take_damage(100.0, false, source), 100.0);
     EXPECT_EQ(mob.take_damage(100.0, false, source), 0.0);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(hero->_pending_weapon_damage["wep_01"], 30);
+    EXPECT_EQ(hero->progress().unsaved().weapon_damage.at("wep_01"), 30);
     mob.apply_weapon_effect("burn", 100.0);
     EXPECT_TRUE(mob._dots.empty());
 }

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(CastleRunTest, MobsAndABossStandOnFreeFloorOfTheMap) {
-    hero->_update_spawners(6.0);
+    hero->spawner()._update_spawners(6.0);
     Enemy* boss = hero->_spawn_boss();
     ASSERT_NE(boss, nullptr) << "a boss finds its place on a castle map";
     EXPECT_EQ(hero->_bosses_spawned, 1);
@@ -101,9 +101,9 @@ TEST_F(CastleRunTest, TheFloorChestStandsOnTheTreasurePointAndIsHeldThere) {
 
 TEST_F(CastleRunTest, RecycledMobsComeBackOnFreeFloorJustOutsideTheView) {
     hero->_normal_kills = hero->_kill_goal;
-    const engine::Rect2 view = hero->recycling_view();
+    const engine::Rect2 view = hero->spawner().recycling_view();
     for (int attempt = 0; attempt < 40; ++attempt) {
-        const Vector2 at = hero->_recycled_enemy_position(view);
+        const Vector2 at = hero->spawner()._recycled_enemy_position(view);
         if (!at.is_finite()) continue;
         EXPECT_FALSE(view.has_point(at));
         EXPECT_TRUE(props->island_contains(at - ORIGIN, 48.0F)) << at.x << "," << at.y;

@@ -34,7 +34,7 @@ TEST_F(ProgressionTest, ABossKillCommitsOneKillAndOneBossThenPaysFiveRunExp) {
     EXPECT_EQ(hero->_bosses_killed, 1);
     EXPECT_EQ(hero->_normal_kills, 0);
     EXPECT_EQ(hero->_experience, 5);
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(hero->stage_checks, 1);
 }
 
@@ -51,14 +51,14 @@ TEST_F(ProgressionTest, AFailedCommitKeepsItsKillForTheNextCommit) {
     }
     EXPECT_TRUE(hero->announced("PROGRESS SAVE FAILED - RETRYING"));
     EXPECT_EQ(save_bytes(), before);
-    EXPECT_EQ(hero->_pending_kills, 1);
+    EXPECT_EQ(hero->progress().unsaved().kills, 1);
     EXPECT_EQ(hero->_normal_kills, 1);  // the attempt counts it either way
 
     kill();
     EXPECT_EQ(saved("daily", "kills"), 2);
     EXPECT_EQ(saved("daily", "kill_slime"), 2);
-    EXPECT_EQ(hero->_pending_kills, 0);
-    EXPECT_TRUE(hero->_pending_enemy_kills.empty());
+    EXPECT_EQ(hero->progress().unsaved().kills, 0);
+    EXPECT_TRUE(hero->progress().unsaved().kills_by_enemy.empty());
 }
 
 TEST_F(ProgressionTest, AFloorWipeCommitsItsKillsOnceAfterTheBatch) {
@@ -68,7 +68,7 @@ TEST_F(ProgressionTest, AFloorWipeCommitsItsKillsOnceAfterTheBatch) {
     EXPECT_EQ(save_bytes(), before);
     EXPECT_EQ(hero->_level, 1);  // levels wait for the batch to end
     hero->_batch_killing = false;
-    ASSERT_TRUE(hero->_flush_combat_rewards());
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
     EXPECT_EQ(saved("daily", "kills"), 12);
     hero->_gain_experience(0);
     EXPECT_GT(hero->_level, 1);
@@ -81,7 +81,7 @@ TEST_F(ProgressionTest, SurvivalSavesNothingYetKillsStillPayRunExp) {
     kill();
     hero->_on_monster_encountered("croc");
     EXPECT_EQ(save_bytes(), before);
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_TRUE(pickups().empty());
     EXPECT_EQ(hero->_normal_kills, 1);
     EXPECT_GT(hero->_level, 1);
@@ -98,10 +98,10 @@ TEST_F(ProgressionTest, AnArtIdIsReportedOncePerAttemptEvenAfterAFailedCommit) {
     }
     EXPECT_TRUE(hero->announced("Collection save failed - retry Menu"));
     hero->_on_monster_encountered("croc");
-    EXPECT_EQ(hero->_pending_encounters, std::vector<std::string>{"croc"});
-    ASSERT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_EQ(hero->progress().unsaved().encounters, std::vector<std::string>{"croc"});
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
     hero->_on_monster_encountered("croc");
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
 }
 
 TEST_F(ProgressionTest, TheThirtiethMobKillAsksForTheFirstBoss) {
@@ -149,13 +149,13 @@ TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
 TEST_F(ProgressionTest, ACommitThatRaisesTheHeroLevelSaysSo) {
     put_save(save_testing::SaveBuilder().frontier(1).set(save_keys::HERO_LEVEL, 4).set(save_keys::HERO_EXP, 159));
     hero->_hero_level = 4;
-    hero->_pending_pickup_exp = 1.0;
-    ASSERT_TRUE(hero->_flush_combat_rewards());
+    hero->progress().add_pickup_exp(1.0);
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
     EXPECT_EQ(hero->_hero_level, 5);
     EXPECT_TRUE(hero->announced("Hero level 5!\nLevel rewards waiting in menu"));
     hero->announcements.clear();
-    hero->_pending_pickup_exp = 1.0;
-    ASSERT_TRUE(hero->_flush_combat_rewards());
+    hero->progress().add_pickup_exp(1.0);
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
     EXPECT_TRUE(hero->announcements.empty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(ProgressionTest, NothingPendingNeverTouchesTheSave) {
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_always(engine::FileStep::Read, "");
-    EXPECT_TRUE(hero->_flush_combat_rewards());
+    EXPECT_TRUE(hero->progress()._flush_combat_rewards());
     EXPECT_EQ(faulty.injected(), 0);
     EXPECT_EQ(save_bytes(), before);
 }
@@ -185,22 +185,49 @@ TEST_F(ProgressionTest, UnsavedProgressIsNamedInWords) {
         {0, 0, 2, 0, 0, "2 equipment items"},
     };
     for (const Case& test : cases) {
-        hero->_discard_combat_progress();
-        hero->_pending_kills = test.kills;
-        hero->_pending_bosses = test.bosses;
-        for (size_t i = 0; i < test.gear; ++i) hero->_pending_gear.push_back({"storm_blade", 0});
-        hero->_pending_pickup_exp = test.pickup_exp;
-        if (test.tickets > 0) hero->_pending_ticket_rewards.set("darts_tickets", test.tickets);
-        EXPECT_EQ(hero->_unsaved_progress_text(), test.words);
+        RunProgress& progress = hero->progress();
+        progress._discard_combat_progress();
+        equipment_progress::CombatRecord record{.kills = test.kills, .bosses = test.bosses};
+        record.drops.assign(test.gear, {"storm_blade", 0});
+        record.pickup_exp = test.pickup_exp;
+        if (test.tickets > 0) record.bonus_rewards.set("darts_tickets", test.tickets);
+        progress.give_back(record);
+        EXPECT_EQ(progress._unsaved_progress_text(), test.words);
     }
+}
+
+TEST_F(ProgressionTest, AGivenBackRecordGoesAheadOfWhatWasGatheredSince) {
+    RunProgress& progress = hero->progress();
+    progress.add_gear({"storm_blade", 1});
+    progress.add_kill("slime", false);
+    progress.add_rewards({{"darts_tickets", 1}});
+    ASSERT_TRUE(progress.add_encounter("croc"));
+    progress.add_weapon_damage("wep_01", 5);
+    progress.give_back({.kills = 2,
+                        .bosses = 1,
+                        .drops = {{"iron_helm", 0}},
+                        .bonus_rewards = {{"darts_tickets", 2}},
+                        .encounters = {"orc"},
+                        .kills_by_enemy = {{"orc", 1}, {"slime", 1}},
+                        .weapon_damage = {{"wep_01", 7}}});
+    const equipment_progress::CombatRecord& unsaved = progress.unsaved();
+    EXPECT_EQ(unsaved.kills, 3);
+    EXPECT_EQ(unsaved.bosses, 1);
+    ASSERT_EQ(unsaved.drops.size(), 2U);
+    EXPECT_EQ(unsaved.drops[0].id, "iron_helm");
+    EXPECT_EQ(unsaved.drops[1].id, "storm_blade");
+    EXPECT_EQ(unsaved.bonus_rewards.get("darts_tickets").as_int(), 3);
+    EXPECT_EQ(unsaved.encounters, (std::vector<std::string>{"orc", "croc"}));
+    EXPECT_EQ(unsaved.kills_by_enemy, (std::map<std::string, int64_t>{{"orc", 1}, {"slime", 2}}));
+    EXPECT_EQ(unsaved.weapon_damage.at("wep_01"), 12);
+    EXPECT_FALSE(progress.add_encounter("croc"));
 }
 
 TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     put_save(
         save_testing::SaveBuilder().frontier(3, 3).set(save_keys::HIGHEST_CLEARED, 12).set(save_keys::HERO_LEVEL, 10));
     ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
-    hero->_pending_kills = 3;
-    hero->_pending_enemy_kills["slime"] = 3;
+    hero->progress().give_back({.kills = 3, .kills_by_enemy = {{"slime", 3}}});
     const std::string before = save_bytes();
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
@@ -219,7 +246,7 @@ TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     leave->pressed.emit();
 
     // Nothing claims the lost kills, and with no hub to change to the player stays with the choice still made.
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(save_bytes(), before);
     EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
     EXPECT_FALSE(hero->_menu_return_pending);

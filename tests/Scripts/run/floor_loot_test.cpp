@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/field/field_buffs.h"
+#include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/viewport.h"
 #include "engine/core/clock.h"
 #include "engine/core/faulty_file_layer.h"
@@ -41,7 +42,7 @@ TEST_F(ProgressionTest, FloorEquipmentBlocksTheClearUntilPickedUp) {
 TEST_F(ProgressionTest, AnExpPickupIsHeroExpOutsideSurvivalAndRunExpInIt) {
     WorldPickup& gem = place(*this, *hero, "exp", {5, 5});
     hero->_collect_pickup(gem);
-    EXPECT_EQ(hero->_pending_pickup_exp, 0.0);
+    EXPECT_EQ(hero->progress().unsaved().pickup_exp, 0.0);
     EXPECT_EQ(saved("hero", "exp"), 1);
     EXPECT_EQ(hero->_level, 1);
 
@@ -66,11 +67,11 @@ TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
     }
     EXPECT_TRUE(hero->announced("Equipment save failed - retry Menu"));
     EXPECT_TRUE(hero->announced("EXP save failed - retry Menu"));
-    EXPECT_EQ(hero->_pending_gear.size(), 1U);
-    EXPECT_EQ(hero->_pending_pickup_exp, 1.0);
+    EXPECT_EQ(hero->progress().unsaved().drops.size(), 1U);
+    EXPECT_EQ(hero->progress().unsaved().pickup_exp, 1.0);
     EXPECT_TRUE(item.collected);
-    ASSERT_TRUE(hero->_flush_combat_rewards());
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    ASSERT_TRUE(hero->progress()._flush_combat_rewards());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
 }
 
 TEST_F(ProgressionTest, SeedingPlacesOneGemAndTimedGemsStopAtSix) {
@@ -164,9 +165,11 @@ TEST_F(ProgressionTest, ATwentyDamageBurnDealsNineOverThreeSeconds) {
 }
 
 TEST_F(ProgressionTest, HitFeedbackGruntsAtMostEverySixTenthsAndFlashesUnlessMotionIsReduced) {
-    auto flash_rect = std::make_unique<engine::ColorRect>("DamageFlash", engine::Color(1, 0, 0, 0));
-    engine::ColorRect* flash = scene->add_child(std::move(flash_rect));
-    hero->_damage_flash = engine::Weak<engine::ColorRect>(flash);
+    scene->add_child<engine::CanvasLayer>("ItemHUD");
+    hero->hud()._build_run_hud();
+    engine::ColorRect* flash = hero->hud().damage_flash();
+    ASSERT_NE(flash, nullptr);
+    flash->set_color(engine::Color(1, 0, 0, 0));
     engine::ScopedMonotonicClock clock(10'000'000);
 
     hero->_damage_feedback();

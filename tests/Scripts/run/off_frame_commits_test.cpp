@@ -71,7 +71,7 @@ TEST_F(OffFrameCommitTest, KillsReachTheDiskInOrderAndReadsSeeThemWhileTheyAreOn
     kill();
     kill(true, "orc");
 
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(on_disk("daily", "kills"), 0);
     EXPECT_EQ(loaded("daily", "kills"), 3);
     EXPECT_EQ(loaded("daily", "bosses"), 1);
@@ -104,7 +104,7 @@ TEST_P(FailedOffFrameWriteTest, AFailedWriteHandsItsKillsBackUnlessANewerWriteCa
     gated.open_gate();
     meta_progress::wait_for_commits();
 
-    EXPECT_EQ(hero->_pending_kills, c.kills_back);
+    EXPECT_EQ(hero->progress().unsaved().kills, c.kills_back);
     EXPECT_EQ(on_disk("daily", "kills"), c.kills_on_disk);
     EXPECT_EQ(loaded("daily", "kills"), c.kills_on_disk);
     EXPECT_EQ(notices(kRetrying), c.notices);
@@ -112,7 +112,7 @@ TEST_P(FailedOffFrameWriteTest, AFailedWriteHandsItsKillsBackUnlessANewerWriteCa
     // The next commit point sends what came back with its own kill.
     kill();
     meta_progress::wait_for_commits();
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(on_disk("daily", "kills"), 3);
     EXPECT_EQ(on_disk("daily", "kill_slime"), 2);
     EXPECT_EQ(on_disk("daily", "kill_bat"), 1);
@@ -131,7 +131,7 @@ TEST_F(OffFrameCommitTest, TheFramesSettlingReportsAFailedWriteWithoutWaitingFor
     gated.wait_until_held();
     meta_progress::settle_commits();  // the write is held: nothing to report yet, and no wait for it
     EXPECT_TRUE(hero->announcements.empty());
-    EXPECT_TRUE(hero->_pending_encounters.empty());
+    EXPECT_TRUE(hero->progress().unsaved().encounters.empty());
 
     gated.open_gate();
     // A guard, not a timing: the worker ends the write on its own.
@@ -141,7 +141,7 @@ TEST_F(OffFrameCommitTest, TheFramesSettlingReportsAFailedWriteWithoutWaitingFor
         std::this_thread::yield();
     }
     EXPECT_EQ(hero->announcements, std::vector<std::string>{"Collection save failed - retry Menu"});
-    EXPECT_EQ(hero->_pending_encounters, std::vector<std::string>{"croc"});
+    EXPECT_EQ(hero->progress().unsaved().encounters, std::vector<std::string>{"croc"});
     EXPECT_EQ(loaded("daily", "kills"), 0);
 }
 
@@ -163,12 +163,12 @@ TEST_P(WaitingCommitTest, WaitsForTheWriteOnItsWayAndKeepsItsKill) {
     opener.join();
 
     EXPECT_TRUE(saved);
-    EXPECT_FALSE(hero->_combat_progress_pending());
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(on_disk("daily", "kills"), 1);
     EXPECT_EQ(on_disk("daily", "kill_slime"), 1);
 }
 
-bool leave(progression_testing::ProgressionHero& hero) { return hero._flush_combat_rewards(); }
+bool leave(progression_testing::ProgressionHero& hero) { return hero.progress()._flush_combat_rewards(); }
 bool choose_mode(progression_testing::ProgressionHero&) {
     return result_record::is_ok(meta_progress::select_mode("regular"));
 }

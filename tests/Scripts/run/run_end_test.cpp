@@ -77,7 +77,7 @@ TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
         play(1, 1);
         hero->_round_finished = false;
         hero->_victory_claimed = false;
-        hero->_pending_kills = c.kills_pending ? 2 : 0;
+        if (c.kills_pending) hero->progress().give_back({.kills = 2});
         const std::string before = save_bytes();
         {
             engine::FaultyFileLayer faulty(engine::file_layer());
@@ -101,13 +101,13 @@ TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
         EXPECT_FALSE(hero->_reward_save_failed);
         EXPECT_EQ(hero->_victory_claimed, c.won);
         EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), c.won ? meta_progress::STAGE_WIN_CRYSTALS : 0);
-        EXPECT_EQ(hero->_pending_kills, 0);
+        EXPECT_EQ(hero->progress().unsaved().kills, 0);
     }
 }
 
 TEST_F(RunEndTest, SurvivalDeathCommitsNothingAndShowsTheSurvivalResult) {
     hero->_endless = true;
-    hero->_pending_kills = 4;
+    hero->progress().give_back({.kills = 4});
     const std::string before = save_bytes();
     hero->_finish_run(false, "DEFEATED");
     ASSERT_NE(menu(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(RunEndTest, AHardWinShowsNoRewardExp) {
 
 TEST_F(RunEndTest, MenuAfterAFailedSaveRepeatsItFirstAndStaysWhileItFails) {
     play(1, 1);
-    hero->_pending_kills = 2;
+    hero->progress().give_back({.kills = 2});
     engine::FaultyFileLayer faulty(engine::file_layer());
     {
         engine::ScopedFileLayer scope(faulty);

@@ -5,6 +5,7 @@
 
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/field/field_buffs.h"
+#include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/canvas/canvas_layer.h"
@@ -99,7 +100,7 @@ protected:
         hud->add_child<PixelStatusLabel>("StatusLabel");
         hero->runs_stage_attempt = true;
         hero->_field_buffs = hero->add_child(std::make_unique<FieldBuffs>(*hero));
-        hero->_build_run_hud();
+        hero->hud()._build_run_hud();
         tree.iterate(0.0);
     }
 
@@ -186,7 +187,7 @@ TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
     hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 2);
     hero->_held.hold(HeldItems::Slot::Trinket, "trinket_01", 1);
     hero->_refresh_item_hud();
-    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    const std::vector<engine::Node*> slots = hero->hud().item_grid()->get_children();
     ASSERT_EQ(slots.size(), 6U);
     for (size_t i = 0; i < slots.size(); ++i) {
         const bool filled = i == 0 || i == 4;
@@ -201,7 +202,7 @@ TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
     hero->_show_starting_weapon();
     ASSERT_FALSE(hero->_starting_weapon_choices.empty());
     hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
-    const std::vector<engine::Node*> slots = hero->_item_hud_grid.get()->get_children();
+    const std::vector<engine::Node*> slots = hero->hud().item_grid()->get_children();
     ASSERT_EQ(slots.size(), 6U);
     EXPECT_NE(slots[0]->get_node_or_null("InspectRunItem"), nullptr);
 }
@@ -211,14 +212,14 @@ TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
     hero->_refresh_item_hud();
     tree.set_paused(true);
     press("InspectRunItem");
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     tree.set_paused(false);
     press("InspectRunItem");
-    ASSERT_NE(hero->_run_modal.get(), nullptr);
+    ASSERT_NE(hero->hud().run_modal(), nullptr);
     EXPECT_TRUE(tree.is_paused());
     press("CloseItem");
     tree.iterate(0.0);
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     EXPECT_FALSE(tree.is_paused());
 }
 
@@ -250,9 +251,9 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
         if (c.trinket != nullptr) hero->_held.hold(HeldItems::Slot::Trinket, c.trinket, 1);
         hero->_refresh_item_hud();
         press("InspectRunItem");
-        ASSERT_NE(hero->_run_modal.get(), nullptr);
+        ASSERT_NE(hero->hud().run_modal(), nullptr);
         std::string stats;
-        std::vector<engine::Node*> pending = {hero->_run_modal.get()};
+        std::vector<engine::Node*> pending = {hero->hud().run_modal()};
         while (!pending.empty()) {
             engine::Node* node = pending.back();
             pending.pop_back();
@@ -262,7 +263,7 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
             for (engine::Node* child : node->get_children()) pending.push_back(child);
         }
         for (const std::string& line : c.lines) EXPECT_NE(stats.find(line + "\n"), std::string::npos) << line << " in\n" << stats;
-        hero->_close_run_modal();
+        hero->hud()._close_run_modal();
         tree.iterate(0.0);
     }
 }
@@ -279,13 +280,13 @@ TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
     EXPECT_DOUBLE_EQ(hero->_extra_time_added, 10.0);
     EXPECT_TRUE(hero->_extra_time_used);
     EXPECT_EQ(hero->_last_second, -1);
-    EXPECT_EQ(hero->_run_modal.get(), nullptr);
+    EXPECT_EQ(hero->hud().run_modal(), nullptr);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(saved("currency", "crystals"), 50);
     EXPECT_EQ(hero->_run_clock_ending(), "") << "the clock runs again";
 
     hero->_offer_extra_time();
-    EXPECT_EQ(hero->_run_modal.get(), nullptr) << "once per attempt";
+    EXPECT_EQ(hero->hud().run_modal(), nullptr) << "once per attempt";
 }
 
 TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
@@ -296,7 +297,7 @@ TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
     EXPECT_EQ(find<engine::Label>("ExtraTimeNotice")->get_text(), "Need 100 crystals for 10 more seconds.");
     EXPECT_DOUBLE_EQ(hero->_time_remaining, 0.0);
     EXPECT_FALSE(hero->_extra_time_used);
-    EXPECT_NE(hero->_run_modal.get(), nullptr);
+    EXPECT_NE(hero->hud().run_modal(), nullptr);
     EXPECT_EQ(saved("currency", "crystals"), 99);
 }
 
@@ -348,17 +349,109 @@ TEST_F(RunHudTest, OffScreenBossesGetEdgeMarkersInTheirOrderColours) {
     StandInEnemy* edge = enemy_at({screen.x - 4.0F, screen.y / 2.0F}, true);
     StandInEnemy* inside = enemy_at(screen / 2.0F, true);
     enemy_at({-500, -500}, false);
-    hero->_update_boss_markers();
-    ASSERT_EQ(hero->_boss_markers.size(), 3U);
-    engine::Control* marker = hero->_boss_markers[right].get();
+    hero->hud()._update_boss_markers();
+    ASSERT_EQ(hero->hud().boss_markers().size(), 3U);
+    engine::Control* marker = hero->hud().boss_markers().at(right).get();
     EXPECT_TRUE(marker->is_visible());
     EXPECT_EQ(marker->get_position(), engine::Vector2(screen.x - 46.0F, screen.y / 2.0F));
-    EXPECT_TRUE(hero->_boss_markers[edge].get()->is_visible()) << "within 8 px of the edge counts as off screen";
-    EXPECT_FALSE(hero->_boss_markers[inside].get()->is_visible());
+    EXPECT_TRUE(hero->hud().boss_markers().at(edge).get()->is_visible()) << "within 8 px of the edge counts as off screen";
+    EXPECT_FALSE(hero->hud().boss_markers().at(inside).get()->is_visible());
 
     right->health = 0.0;
-    hero->_update_boss_markers();
-    EXPECT_EQ(hero->_boss_markers.count(right), 0U);
+    hero->hud()._update_boss_markers();
+    EXPECT_EQ(hero->hud().boss_markers().count(right), 0U);
+}
+
+// The HUD alone under a plain node, fed by a stand-in of the run: what it shows comes only from the view, and its
+// presses go back only to it.
+class StandInRun final : public RunHud::Run {
+public:
+    Hero hero;
+    RunLevel level;
+    std::vector<Slot> slots = std::vector<Slot>(6);
+    std::vector<EnemyRef> enemies;
+    int wipes = 0;
+    int menus = 0;
+    std::vector<std::string> inspected;
+
+    Hero hud_hero() const override { return hero; }
+    Stage hud_stage() const override { return {RunKind::Hard, {3, 5, 7, 120, 2, 3}, 61.5}; }
+    std::vector<HeroStatusChip> hud_statuses() const override { return {}; }
+    RunLevel hud_run_level() const override { return level; }
+    std::vector<Slot> hud_slots() override { return slots; }
+    const std::vector<EnemyRef>& hud_enemies() const override { return enemies; }
+    FieldBuffs* hud_field_buffs() const override { return nullptr; }
+    void hud_floor_wipe() override { ++wipes; }
+    void hud_inspect(const engine::Dictionary& item, int64_t, int64_t) override {
+        inspected.push_back(item.get("name", "").as_string());
+    }
+    void hud_menu() override { ++menus; }
+    void hud_reset_movement() override {}
+};
+
+class RunHudAloneTest : public progress_testing::SaveTest {
+protected:
+    RunHudAloneTest() {
+        put_save(save_testing::SaveBuilder().frontier(1));
+        auto root = std::make_unique<engine::Node2D>("Node2D");
+        root->add_child<engine::CanvasLayer>("ItemHUD")->add_child<PixelStatusLabel>("StatusLabel");
+        owner = root->add_child<engine::Node2D>("Owner");
+        tree.set_current_scene(tree.get_root()->add_child(std::move(root)));
+        run.hero.champion_id = "nobody";
+        hud = std::make_unique<RunHud>(*owner, run);
+        hud->_build_run_hud();
+        tree.iterate(0.0);
+    }
+
+    template <typename T = engine::Control>
+    T* find(std::string_view name) const {
+        return dynamic_cast<T*>(tree.get_root()->find_child(name));
+    }
+
+    engine::SceneTree tree;
+    engine::Node2D* owner = nullptr;
+    StandInRun run;
+    std::unique_ptr<RunHud> hud;
+};
+
+TEST_F(RunHudAloneTest, TheHeroWindowShowsTheViewsNumbersWithTheirCaps) {
+    const struct {
+        RunHud::Run::Hero hero;
+        const char *hp, *left, *right;
+    } cases[] = {
+        {{55.4, 120, 0, "nobody", 3, 0.25, 10, 1.1, 0.05, 0.1, 0.2}, "HP 55/120", "STR +25%\nDEF 20%\nSPD 110%\nCRIT 5%",
+         "LUCK 10%\nCDR 20%"},
+        {{120, 120, 7.2, "nobody", 3, 0, 50, 0.8, 0, 0, 0.9}, "HP 120/120  SHIELD 8", "STR +0%\nDEF 60%\nSPD 80%\nCRIT 0%",
+         "LUCK 0%\nCDR 60%"},
+    };
+    for (const auto& c : cases) {
+        run.hero = c.hero;
+        hud->_update_status_hud();
+        EXPECT_EQ(find<engine::Label>("HPText")->get_text(), c.hp);
+        EXPECT_EQ(find<engine::Label>("HeroHeader")->get_text(), "NOBODY / LEVEL 3");
+        EXPECT_EQ(find<engine::Label>("HeroStats")->get_text(), c.left);
+        EXPECT_EQ(find<engine::Label>("HeroStats2")->get_text(), c.right);
+    }
+    EXPECT_EQ(find<PixelStatusLabel>("StatusLabel")->get_text(), "HARD 3-5\nMOBS 7/120\nBOSS 2/3");
+    EXPECT_EQ(find<PixelStatusLabel>("TimerLabel")->get_text(), "01:02");
+}
+
+TEST_F(RunHudAloneTest, ItsPressesGoBackToTheRun) {
+    run.level = {.experience = 3, .needed = 7, .floor_wipe_used = false, .survival = true};
+    run.slots[2].row = {{"name", "Iron Plate"}, {"icon", ""}};
+    run.slots[2].level = 1;
+    hud->_refresh_run_progress();
+    hud->_refresh_item_hud();
+    EXPECT_EQ(find<engine::Label>("RunEXPText")->get_text(), "STAGE LVL EXP 3/7");
+    EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "FREE");
+    for (const char* name : {"ScreenKill", "MenuButton", "InspectRunItem"}) {
+        auto* button = find<engine::BaseButton>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->pressed.emit();
+    }
+    EXPECT_EQ(run.wipes, 1);
+    EXPECT_EQ(run.menus, 1);
+    EXPECT_EQ(run.inspected, std::vector<std::string>{"Iron Plate"});
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(ProgressionTest, TheFirstTicketEndsTicketRollsAndSurvivalRollsNone) {
     ASSERT_FALSE(hero->_chest_ticket_bonus.empty());
     EXPECT_TRUE(hero->_stage_ticket_dropped);
     hero->_apply_chest();
-    EXPECT_FALSE(hero->_combat_progress_pending());  // committed at once
+    EXPECT_FALSE(hero->progress()._combat_progress_pending());  // committed at once
     for (int i = 0; i < 200; ++i) {
         hero->_roll_stage_ticket();
         EXPECT_TRUE(hero->_chest_ticket_bonus.empty());

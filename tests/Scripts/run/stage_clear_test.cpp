@@ -51,7 +51,7 @@ TEST_F(StageClearTest, TheFixedMapIsWonAsSoonAsTheTargetsAreMet) {
     tree.iterate(0.0);
     ASSERT_EQ(hero->finishes, std::vector<std::string>{"YOU WON"});
     EXPECT_FALSE(hero->_castle_unlocked);
-    EXPECT_EQ(hero->_exit_marker_layer.get(), nullptr);
+    EXPECT_EQ(hero->run_exit().waypoint(), nullptr);
     const double left = hero->_time_remaining;
     step();
     EXPECT_EQ(hero->_time_remaining, left) << "the clock stops with the targets met";
@@ -84,9 +84,9 @@ TEST_F(StageClearTest, OpeningTheExitAddsFiveSecondsOnce) {
     EXPECT_DOUBLE_EQ(hero->_time_remaining, 8.0);
     EXPECT_DOUBLE_EQ(hero->_extra_time_added, 5.0);
     EXPECT_EQ(said("CASTLE GATE OPEN!\nFOLLOW THE MARKER!"), 1U);
-    EXPECT_NE(hero->_exit_waypoint.get(), nullptr);
-    EXPECT_NE(hero->_hero_exit_arrow.get(), nullptr);
-    hero->_open_castle_gate();
+    EXPECT_NE(hero->run_exit().waypoint(), nullptr);
+    EXPECT_NE(hero->run_exit().hero_arrow(), nullptr);
+    hero->run_exit()._open_castle_gate();
     step(0.0);
     EXPECT_DOUBLE_EQ(hero->_time_remaining, 8.0);
     EXPECT_EQ(said("CASTLE GATE OPEN!\nFOLLOW THE MARKER!"), 1U);
@@ -98,8 +98,8 @@ TEST_F(StageClearTest, TheClockStillRunsOutBeforeTheHeroReachesTheExit) {
     hero->targets_met = true;
     step(0.0);
     for (int i = 0; i < 10; ++i) step(1.0);
-    ASSERT_NE(hero->_run_modal.get(), nullptr) << "the clock's end offers extra time first";
-    auto* end_run = dynamic_cast<engine::BaseButton*>(hero->_run_modal.get()->find_child("EndRun"));
+    ASSERT_NE(hero->hud().run_modal(), nullptr) << "the clock's end offers extra time first";
+    auto* end_run = dynamic_cast<engine::BaseButton*>(hero->hud().run_modal()->find_child("EndRun"));
     ASSERT_NE(end_run, nullptr);
     end_run->pressed.emit();
     ASSERT_FALSE(hero->finishes.empty());
@@ -137,7 +137,7 @@ TEST_F(StageClearTest, ThroneWalkTimes) {
         double centring, approach;
     } cases[] = {{640, 0.18, 2.0}, {100, 0.15, 0.6}, {1000, 0.18, 2.0}, {320, 0.18, 1.0}};
     for (const auto& c : cases) {
-        const auto [centring, approach] = HeroNode::_throne_walk_times(c.distance);
+        const auto [centring, approach] = RunExit::_throne_walk_times(c.distance);
         EXPECT_NEAR(centring, c.centring, 1e-9) << c.distance;
         EXPECT_NEAR(approach, c.approach, 1e-9) << c.distance;
     }
@@ -145,15 +145,15 @@ TEST_F(StageClearTest, ThroneWalkTimes) {
 
 TEST_F(StageClearTest, TheGoalLineShowsOncePerAreaAndSurvivalWritesNothing) {
     gated_stage();
-    hero->_announce_castle_goal();
+    hero->run_exit()._announce_castle_goal();
     EXPECT_EQ(said("Clear targets, then enter the castle."), 1U);
     const engine::Variant goals = stored().get_value("tutorial", "zone_goals", engine::Array{});
     ASSERT_TRUE(goals.is_array());
     EXPECT_EQ(goals.as_array().size(), 1U);
-    hero->_announce_castle_goal();
+    hero->run_exit()._announce_castle_goal();
     EXPECT_EQ(said("Clear targets, then enter the castle."), 1U);
     hero->_endless = true;
-    hero->_announce_castle_goal();
+    hero->run_exit()._announce_castle_goal();
     EXPECT_EQ(said("SURVIVAL: Last five minutes.\nNo exit needed."), 1U);
     EXPECT_EQ(stored().get_value("tutorial", "zone_goals", engine::Array{}).as_array().size(), 1U);
 }
