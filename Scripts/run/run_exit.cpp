@@ -123,7 +123,7 @@ void HeroNode::_open_castle_gate() {
     _extra_time_added += CASTLE_BONUS_SECONDS;
     _build_exit_marker();
     _place_exit_marker();
-    const Line line = opening_line(maps::stage_map_kind(_generated_stage_map));
+    const Line line = opening_line(maps::kind_of(_generated_stage_map));
     _announce(line.text, 24, line.colour, 3.0);
 }
 
@@ -149,7 +149,7 @@ void HeroNode::_announce_castle_goal() {
         _announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
     }
-    const Line line = goal_line(maps::stage_map_kind(_generated_stage_map));
+    const Line line = goal_line(maps::kind_of(_generated_stage_map));
     _announce(line.text, 16, line.colour, 3.0);
 }
 
@@ -240,7 +240,7 @@ engine::Task<> HeroNode::_exit_cinematic() {
     engine::SceneTree* tree = get_tree();
     auto* props = dynamic_cast<maps::StageMapProps*>(_map_props);
     if (tree == nullptr || props == nullptr) co_return;
-    const StageMapKind kind = maps::stage_map_kind(_generated_stage_map);
+    const StageMapKind kind = maps::kind_of(_generated_stage_map);
     if (engine::Node* layer = _exit_marker_layer.get()) {
         if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
     }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/ui/journey_handshake.h"
 #include "engine/core/error.h"
@@ -71,7 +73,7 @@ private:
 class SceneTransition final : public engine::Node {
 public:
     using StagePosition = campaign_rules::StagePosition;
-    using MapBuilder = std::function<engine::Dictionary(int zone, int64_t seed)>;
+    using MapBuilder = std::function<std::optional<maps::StageMapRecord>(int zone, int64_t seed)>;
     using OverlayFactory = std::function<std::unique_ptr<JourneyHandshake>()>;
 
     SceneTransition();
@@ -87,9 +89,9 @@ public:
     engine::Task<engine::Error> run_covered(std::function<engine::Task<>()> action);
     engine::Task<engine::Error> run_covered(std::function<void()> action);
 
-    // The map built during the journey when key and seed are the ones it was built for, handed over once; else the
-    // empty record, and what is prepared stays.
-    engine::Dictionary take_prepared_map(const std::string& key, int64_t seed);
+    // The map built during the journey when key and seed are the ones it was built for, handed over once; else
+    // none, and what is prepared stays.
+    std::optional<maps::StageMapRecord> take_prepared_map(const std::string& key, int64_t seed);
 
     // The journey overlay kind; until one is given, a journey change plays as a plain covered change.
     void set_overlay_factory(OverlayFactory factory) { overlay_factory_ = std::move(factory); }
@@ -122,7 +124,7 @@ private:
     MapBuilder map_builder_;
     OverlayFactory overlay_factory_;
     engine::Thread map_worker_;
-    engine::Dictionary prepared_map_;
+    std::optional<maps::StageMapRecord> prepared_map_;
     std::string prepared_key_;
     int64_t prepared_seed_ = 0;
 };
