@@ -50,7 +50,7 @@ const Case kCases[] = {
     {"border in use", [] { return Variant(commerce_progress::equipped_border()); }, -1},
     {"daily shop", [] { return Variant(commerce_progress::daily_shop(10)); },
      fail("Shop data could not be loaded. Please retry.")},
-    {"cube purchase", [] { return Variant(commerce_progress::buy_cube()); }, fail("Save could not be loaded.")},
+    {"cube purchase", [] { return Variant(commerce_progress::buy_cube().message); }, "Save could not be loaded."},
     {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
      fail("Objectives could not be loaded. Please retry.")},
     {"objective claim",
