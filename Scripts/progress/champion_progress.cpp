@@ -154,16 +154,16 @@ engine::Dictionary next_milestone(int64_t run, int64_t area) {
     return {};
 }
 
-engine::Dictionary select(std::string_view id, bool testing) {
+result_record::Result select(std::string_view id, bool testing) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return invalid("Unknown champion.");
+    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
 #if !MK_DEV_TOOLS
-    if (testing) return equipment_progress::fail("Champion testing is not part of this build.");
+    if (testing) return result_record::Result::failure("Champion testing is not part of this build.");
 #endif
     auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (!testing && !champions.owns(id)) return equipment_progress::fail("Unlock this champion before selecting it.");
+    if (!testing && !champions.owns(id)) return result_record::Result::failure("Unlock this champion before selecting it.");
 #if MK_DEV_TOOLS
     copy.set_value(SECTION, "test_selected", testing ? id : std::string_view());
 #endif
@@ -230,31 +230,31 @@ engine::Dictionary shop_offers() {
     return answer;
 }
 
-engine::Dictionary buy(std::string_view id) {
+result_record::Result buy(std::string_view id) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return invalid("Unknown champion.");
+    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (champions.owns(id)) return equipment_progress::fail("You already own this champion.");
+    if (champions.owns(id)) return result_record::Result::failure("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < PRICE) return equipment_progress::fail(not_enough_crystals(PRICE));
+    if (balance < PRICE) return result_record::Result::failure(not_enough_crystals(PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - PRICE);
     grant(copy, id);
     return equipment_progress::save(copy, std::string(champion->name) + " unlocked! Choose your champion in Stats.");
 }
 
-engine::Dictionary buy_all() {
+result_record::Result buy_all() {
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
     std::vector<std::string_view> missing;
     for (const std::string_view id : CATALOG::IDS) {
         if (!champions.owns(id)) missing.push_back(id);
     }
-    if (missing.empty()) return equipment_progress::fail("You already own every champion.");
+    if (missing.empty()) return result_record::Result::failure("You already own every champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < ALL_PRICE) return equipment_progress::fail(not_enough_crystals(ALL_PRICE));
+    if (balance < ALL_PRICE) return result_record::Result::failure(not_enough_crystals(ALL_PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - ALL_PRICE);
     for (const std::string_view id : missing) grant(copy, id);
     return equipment_progress::save(copy, "All champions unlocked! Choose your champion in Stats.");

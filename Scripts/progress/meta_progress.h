@@ -15,6 +15,7 @@
 
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -94,7 +95,7 @@ int64_t overlay_tier(int64_t run, int64_t area);
 // The campaign has no last stage.
 bool is_final(int64_t run, int64_t area);
 // Moves the selected mode's frontier on by one stage, with no rewards. Development builds only.
-engine::Dictionary admin_skip_stages();
+result_record::Result admin_skip_stages();
 
 // ---------------------------------------------------------------- stage goals and difficulty
 
@@ -151,7 +152,7 @@ bool use_screen_kill();
 // 100 crystals for 10 more seconds of run time.
 engine::Dictionary buy_extra_time();
 // One level with no reward. Development builds only.
-engine::Dictionary admin_level_up();
+result_record::Result admin_level_up();
 // Replaces the whole save with a level-1 hero and clears the training and survival choices.
 bool reset_all();
 

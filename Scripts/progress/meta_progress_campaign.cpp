@@ -90,10 +90,10 @@ int64_t overlay_tier(int64_t run, int64_t /*area*/) { return std::clamp<int64_t>
 
 bool is_final(int64_t /*run*/, int64_t /*area*/) { return false; }
 
-engine::Dictionary admin_skip_stages() {
+result_record::Result admin_skip_stages() {
 #if MK_DEV_TOOLS
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load progress. Nothing changed.");
+    if (!copy) return result_record::Result::failure("Could not load progress. Nothing changed.");
     const std::string mode = selected_mode(*copy);
     const std::string section(progress_section(mode));
     const StagePosition frontier = get_stage(*copy, mode);
@@ -101,11 +101,11 @@ engine::Dictionary admin_skip_stages() {
     copy->set_value(section, "chapter", next.run);
     copy->set_value(section, "stage", next.area);
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return result_record::Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success("Skipped 1 stage. No stage rewards granted.");
+    return result_record::Result::success("Skipped 1 stage. No stage rewards granted.");
 #else
-    return equipment_progress::fail("Admin tools are not part of this build.");
+    return result_record::Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

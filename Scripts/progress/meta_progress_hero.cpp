@@ -152,21 +152,21 @@ engine::Dictionary buy_extra_time() {
     return result_record::success();
 }
 
-engine::Dictionary admin_level_up() {
+result_record::Result admin_level_up() {
 #if MK_DEV_TOOLS
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load hero data. Nothing changed.");
+    if (!copy) return result_record::Result::failure("Could not load hero data. Nothing changed.");
     const int64_t level = save_values::read(*copy, save_keys::HERO_LEVEL) + 1;
     save_values::write(*copy, save_keys::HERO_LEVEL, level);
     save_values::write(*copy, save_keys::HERO_EXP, 0);
     save_values::write(*copy, save_keys::HERO_EXP_UNITS, 0);
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return result_record::Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success(
+    return result_record::Result::success(
         engine::format("Hero level %lld. One new Skill point; no reward loot.", static_cast<long long>(level)));
 #else
-    return equipment_progress::fail("Admin tools are not part of this build.");
+    return result_record::Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

@@ -136,9 +136,9 @@ bool HeroNode::_commit_combat_progress(bool off_frame, std::string_view failure_
             [hero = engine::Weak<HeroNode>(this), record, text = std::string(failure_text), failure_size](bool saved) {
                 if (HeroNode* owner = hero.get()) owner->_settle_combat_write(record, saved, text, failure_size);
             });
-        if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
+        if (!equipment_progress::record_combat(record).ok) return false;
         ++_combat_writes_in_flight;
-    } else if (!result_record::is_ok(equipment_progress::record_combat(record))) {
+    } else if (!equipment_progress::record_combat(record).ok) {
         return false;
     }
     _discard_combat_progress();

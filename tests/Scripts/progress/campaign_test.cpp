@@ -105,7 +105,7 @@ TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
         put_current_save(test.stored);
         const engine::Variant cleared_before = stored().get_value("progress", "highest_cleared");
         EXPECT_EQ(meta_progress::admin_skip_stages(),
-                  (engine::Dictionary{{"ok", true}, {"message", "Skipped 1 stage. No stage rewards granted."}}));
+                  result_record::Result::success("Skipped 1 stage. No stage rewards granted."));
         const engine::ConfigFile after = stored();
         EXPECT_EQ(after.get_value(test.section, "chapter"), engine::Variant(test.after.run));
         EXPECT_EQ(after.get_value(test.section, "stage"), engine::Variant(test.after.area));
@@ -117,7 +117,7 @@ TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
 TEST_F(CampaignTest, AdminToolsRefuseOutsideDevelopmentBuilds) {
     put_current_save("chapter=2\nstage=5\n\n[hero]\nlevel=3\n");
     const std::string before = save_bytes();
-    const engine::Dictionary refused = equipment_progress::fail("Admin tools are not part of this build.");
+    const result_record::Result refused = result_record::Result::failure("Admin tools are not part of this build.");
     EXPECT_EQ(meta_progress::admin_skip_stages(), refused);
     EXPECT_EQ(meta_progress::admin_level_up(), refused);
     EXPECT_EQ(save_bytes(), before);

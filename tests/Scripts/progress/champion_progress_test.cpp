@@ -12,6 +12,7 @@
 
 namespace {
 
+using result_record::Result;
 using engine::Array;
 using engine::Dictionary;
 using engine::LogCapture;
@@ -154,13 +155,13 @@ TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
         put_champions(test.lines, test.crystals);
         const std::string before = save_bytes();
         const LogCapture log;
-        EXPECT_EQ(champion_progress::buy(test.id), (Dictionary{{"ok", false}, {"message", test.message}}));
+        EXPECT_EQ(champion_progress::buy(test.id), Result::failure(test.message));
         EXPECT_EQ(save_bytes(), before);
     }
 
     put_champions("", 3000);
     EXPECT_EQ(champion_progress::buy("hedgey"),
-              (Dictionary{{"ok", true}, {"message", "Hedgey unlocked! Choose your champion in Stats."}}));
+              Result::success("Hedgey unlocked! Choose your champion in Stats."));
     EXPECT_EQ(crystals(), Variant(0));
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "hedgey"}));
     EXPECT_EQ(pending(), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "hedgey"}}}));
@@ -170,21 +171,21 @@ TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
 TEST_F(ChampionTest, BuyingAllCostsTheBundlePriceWhateverIsMissing) {
     put_champions("owned=[\"rat\", \"brog\", \"hedgey\", \"otto\", \"tuck\"]\n", 12500);
     EXPECT_EQ(champion_progress::buy_all(),
-              (Dictionary{{"ok", true}, {"message", "All champions unlocked! Choose your champion in Stats."}}));
+              Result::success("All champions unlocked! Choose your champion in Stats."));
     EXPECT_EQ(crystals(), Variant(500));
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog", "hedgey", "otto", "tuck", "bruno"}));
     EXPECT_EQ(pending(), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "bruno"}}}));
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "You already own every champion.");
+    EXPECT_EQ(champion_progress::buy_all().message, "You already own every champion.");
 
     put_champions("owned=[\"rat\", \"tuck\"]\n", 12000);
-    EXPECT_TRUE(result_record::is_ok(champion_progress::buy_all()));
+    EXPECT_TRUE(champion_progress::buy_all().ok);
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "tuck", "brog", "hedgey", "otto", "bruno"}));
     EXPECT_EQ(pending().as_array().size(), 4U) << "one reveal per champion, in shop order";
     EXPECT_EQ(pending().as_array()[0], Variant(Dictionary{{"kind", "champion"}, {"id", "brog"}}));
 
     put_champions("", 11999);
     const std::string before = save_bytes();
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "Not enough crystals. Need 12000.");
+    EXPECT_EQ(champion_progress::buy_all().message, "Not enough crystals. Need 12000.");
     EXPECT_EQ(save_bytes(), before);
 }
 
@@ -195,16 +196,16 @@ TEST_F(ChampionTest, AFailedCommitSpendsNothing) {
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::buy("otto")), "Could not save. Nothing changed. Please retry.");
+    EXPECT_EQ(champion_progress::buy("otto").message, "Could not save. Nothing changed. Please retry.");
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_EQ(save_bytes(), before);
 }
 
 TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
     put_champions("owned=[\"rat\", \"brog\"]\n");
-    EXPECT_EQ(result_record::message(champion_progress::select("otto")), "Unlock this champion before selecting it.");
+    EXPECT_EQ(champion_progress::select("otto").message, "Unlock this champion before selecting it.");
     EXPECT_EQ(champion_progress::select("brog"),
-              (Dictionary{{"ok", true}, {"message", "Brog selected. Passive applies next run."}}));
+              Result::success("Brog selected. Passive applies next run."));
     EXPECT_EQ(champions("selected"), Variant("brog"));
 #if MK_DEV_TOOLS
     EXPECT_EQ(champions("test_selected"), Variant(""));
@@ -212,7 +213,7 @@ TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
     EXPECT_EQ(champion_progress::active_id(), "brog");
 
     const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::select("dragon", true)),
+    EXPECT_EQ(champion_progress::select("dragon", true).message,
               "Unknown champion. Your champion data was kept.");
     EXPECT_TRUE(log.contains(LogLevel::Error, "Unknown champion."));
 }
@@ -222,14 +223,13 @@ TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
     put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\n");
     EXPECT_EQ(
         champion_progress::select("tuck", true),
-        (Dictionary{{"ok", true},
-                    {"message", "Testing Tuck until you change characters. Ownership and rewards are unchanged."}}));
+        Result::success("Testing Tuck until you change characters. Ownership and rewards are unchanged."));
     EXPECT_EQ(champion_progress::active_id(), "tuck");
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(champions("selected"), Variant("brog"));
     EXPECT_EQ(champion_progress::state().get("testing"), Variant("tuck"));
 
-    EXPECT_TRUE(result_record::is_ok(champion_progress::select("rat")));
+    EXPECT_TRUE(champion_progress::select("rat").ok);
     EXPECT_EQ(champions("test_selected"), Variant(""));
     EXPECT_EQ(champion_progress::active_id(), "rat");
 }
@@ -237,7 +237,7 @@ TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
 TEST_F(ChampionTest, APlayersBuildRefusesTesting) {
     put_champions("");
     const std::string before = save_bytes();
-    EXPECT_EQ(result_record::message(champion_progress::select("tuck", true)),
+    EXPECT_EQ(champion_progress::select("tuck", true).message,
               "Champion testing is not part of this build.");
     EXPECT_EQ(save_bytes(), before);
 }
@@ -249,7 +249,7 @@ TEST_F(ChampionTest, APlayersBuildIgnoresAStoredTestAndKeepsIt) {
         const Variant kept = champions("test_selected");
         EXPECT_EQ(champion_progress::active_id(), "brog");
         EXPECT_EQ(champion_progress::state().get("testing"), Variant(""));
-        EXPECT_TRUE(result_record::is_ok(champion_progress::select("rat")));
+        EXPECT_TRUE(champion_progress::select("rat").ok);
         EXPECT_EQ(champions("selected"), Variant("rat"));
         EXPECT_EQ(champions("test_selected"), kept);
     }
@@ -287,10 +287,10 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         const Dictionary failure{{"ok", false}, {"message", std::string(test.text) + " Your champion data was kept."}};
         const LogCapture log;
         EXPECT_EQ(champion_progress::state(), failure);
-        EXPECT_EQ(champion_progress::select("rat"), failure);
+        EXPECT_EQ(champion_progress::select("rat"), result_record::outcome(failure));
         EXPECT_EQ(champion_progress::shop_offers(), failure);
-        EXPECT_EQ(champion_progress::buy("bruno"), failure);
-        EXPECT_EQ(champion_progress::buy_all(), failure);
+        EXPECT_EQ(champion_progress::buy("bruno"), result_record::outcome(failure));
+        EXPECT_EQ(champion_progress::buy_all(), result_record::outcome(failure));
         engine::ConfigFile copy = *equipment_progress::read();
         EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), failure);
         EXPECT_EQ(champion_progress::active_id(), "rat");

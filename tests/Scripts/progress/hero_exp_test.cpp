@@ -254,7 +254,7 @@ TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
     put_save(
         SaveBuilder().set(save_keys::HERO_LEVEL, 3).set(save_keys::HERO_EXP, 40).set(save_keys::HERO_EXP_UNITS, 5));
     EXPECT_EQ(meta_progress::admin_level_up(),
-              (Dictionary{{"ok", true}, {"message", "Hero level 4. One new Skill point; no reward loot."}}));
+              result_record::Result::success("Hero level 4. One new Skill point; no reward loot."));
     const ConfigFile after = stored();
     EXPECT_EQ(after.get_value("hero", "level"), Variant(4));
     EXPECT_EQ(after.get_value("hero", "exp"), Variant(0));
