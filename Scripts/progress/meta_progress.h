@@ -84,7 +84,7 @@ bool is_hard(const engine::ConfigFile& copy);
 bool hard_unlocked();
 bool hard_unlocked(const engine::ConfigFile& copy);
 // Commits without reward capture, then clears the training and survival choices.
-engine::Dictionary select_mode(std::string_view mode);
+result_record::Result select_mode(std::string_view mode);
 // "hard_progress" for "hard", "progress" for anything else.
 std::string_view progress_section(std::string_view mode);
 // The frontier of a mode (empty: the selected mode); (0, 0) when the save cannot load.
@@ -150,7 +150,7 @@ int64_t get_screen_kills();
 bool use_roll();
 bool use_screen_kill();
 // 100 crystals for 10 more seconds of run time.
-engine::Dictionary buy_extra_time();
+result_record::Result buy_extra_time();
 // One level with no reward. Development builds only.
 result_record::Result admin_level_up();
 // Replaces the whole save with a level-1 hero and clears the training and survival choices.
@@ -188,14 +188,17 @@ bool training_unlocked();
 std::vector<StagePosition> training_choices(StagePosition normal_frontier);
 // {ok, message, starts (the recent start times, ascending), remaining, retry_in (seconds)} or a failure.
 engine::Dictionary training_state(double now = -1);
-// Uses one start of the hourly allowance: {ok, message, started_at} or a failure.
-engine::Dictionary start_training(int64_t run, int64_t area, double now = -1);
+struct TrainingStart : result_record::Result {
+    double started_at = 0.0;  // the start used, to give back when the run cannot begin
+};
+// Uses one start of the hourly allowance.
+TrainingStart start_training(int64_t run, int64_t area, double now = -1);
 // Gives back a start whose run could not begin.
-engine::Dictionary cancel_training_start(double started_at);
+result_record::Result cancel_training_start(double started_at);
 // For areas 1 to 5: the frontier's run where the area is reached, else the run before.
 std::vector<StagePosition> survival_choices(StagePosition normal_frontier);
 // Chooses a survival area (hero level 10 needed); saves nothing.
-engine::Dictionary start_endless(StagePosition choice);
+result_record::Result start_endless(StagePosition choice);
 
 inline constexpr int64_t BONUS_HUNT_LIMIT = 3;
 

@@ -55,18 +55,18 @@ bool hard_unlocked() {
     return copy && hard_unlocked(*copy);
 }
 
-engine::Dictionary select_mode(std::string_view mode) {
+result_record::Result select_mode(std::string_view mode) {
     if (mode != REGULAR && mode != HARD) {
         engine::log_error("Invalid campaign mode: " + std::string(mode));
-        return equipment_progress::fail("Choose Normal or Hard.");
+        return result_record::Result::failure("Choose Normal or Hard.");
     }
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Campaign mode could not load. Please retry.");
-    if (mode == HARD && !hard_unlocked(*copy)) return equipment_progress::fail("Clear Normal 1-5 to unlock Hard.");
+    if (!copy) return result_record::Result::failure("Campaign mode could not load. Please retry.");
+    if (mode == HARD && !hard_unlocked(*copy)) return result_record::Result::failure("Clear Normal 1-5 to unlock Hard.");
     save_values::write(*copy, save_keys::CAMPAIGN_MODE, mode);
-    if (!save_transaction(*copy, false)) return equipment_progress::fail("Campaign mode could not save. Please retry.");
+    if (!save_transaction(*copy, false)) return result_record::Result::failure("Campaign mode could not save. Please retry.");
     clear_run_choices();
-    return result_record::success();
+    return result_record::Result::success();
 }
 
 std::string_view progress_section(std::string_view mode) { return mode == HARD ? "hard_progress" : "progress"; }

@@ -141,15 +141,15 @@ int64_t get_screen_kills() { return loaded_count(save_keys::SCREEN_KILLS); }
 bool use_roll() { return spend_one(save_keys::ROLLS); }
 bool use_screen_kill() { return spend_one(save_keys::SCREEN_KILLS); }
 
-engine::Dictionary buy_extra_time() {
+result_record::Result buy_extra_time() {
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load your crystals. Please retry.");
+    if (!copy) return result_record::Result::failure("Could not load your crystals. Please retry.");
     if (save_values::read(*copy, save_keys::CRYSTALS) < EXTRA_TIME_PRICE) {
-        return equipment_progress::fail("Need 100 crystals for 10 more seconds.");
+        return result_record::Result::failure("Need 100 crystals for 10 more seconds.");
     }
     save_values::add(*copy, save_keys::CRYSTALS, -EXTRA_TIME_PRICE);
-    if (!save_transaction(*copy)) return equipment_progress::fail("Could not save. No crystals spent. Please retry.");
-    return result_record::success();
+    if (!save_transaction(*copy)) return result_record::Result::failure("Could not save. No crystals spent. Please retry.");
+    return result_record::Result::success();
 }
 
 result_record::Result admin_level_up() {

@@ -44,10 +44,10 @@ engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine
         result = answer ? *answer : engine::Error::Failed;
     }
     if (result == engine::Error::Ok || !training_started_at) co_return;
-    const engine::Dictionary given_back = meta_progress::cancel_training_start(*training_started_at);
-    if (result_record::is_ok(given_back)) co_return;
+    const result_record::Result given_back = meta_progress::cancel_training_start(*training_started_at);
+    if (given_back.ok) co_return;
     if (HeroNode* node = hero.get(); node != nullptr && node->is_inside_tree()) {
-        node->_announce(result_record::message(given_back), 16, kFailure, 3.0);
+        node->_announce(given_back.message, 16, kFailure, 3.0);
     }
 }
 
@@ -146,17 +146,17 @@ void HeroNode::_restart_scene() {
     if (tree == nullptr || (transition != nullptr && transition->busy())) return;
     std::optional<double> training_started_at;
     if (_training) {
-        const engine::Dictionary started = meta_progress::start_training(_chapter, _stage);
-        if (!result_record::is_ok(started)) {
+        const meta_progress::TrainingStart started = meta_progress::start_training(_chapter, _stage);
+        if (!started.ok) {
             if (GameOverMenu* menu = _game_over_menu.get()) {
                 engine::Label* details = menu->details_label();
-                details->set_text(result_record::message(started) + "\nReturn to menu for Training choices.");
+                details->set_text(started.message + "\nReturn to menu for Training choices.");
                 details->set_offset(engine::Side::Bottom, kRefusalDetailBottom);
                 menu->_show_reward_icons({});
             }
             return;
         }
-        training_started_at = started.get("started_at", 0.0).as_real();
+        training_started_at = started.started_at;
     }
     if (_endless) meta_progress::start_endless(meta_progress::endless_range());
     tree->set_paused(false);

@@ -199,7 +199,7 @@ TEST_F(ProgressionTest, UnsavedProgressIsNamedInWords) {
 TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     put_save(
         save_testing::SaveBuilder().frontier(3, 3).set(save_keys::HIGHEST_CLEARED, 12).set(save_keys::HERO_LEVEL, 10));
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
+    ASSERT_TRUE(meta_progress::start_endless({3, 1}).ok);
     hero->_pending_kills = 3;
     hero->_pending_enemy_kills["slime"] = 3;
     const std::string before = save_bytes();
