@@ -188,16 +188,14 @@ bool grant(engine::ConfigFile& copy, std::string_view id) {
     return true;
 }
 
-engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area) {
+MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area) {
     auto checked = validated(copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     Champions& champions = std::get<Champions>(checked);
-    engine::Dictionary answer = result_record::success();
+    MilestoneClaim answer = result_record::Result::success();
     const int64_t index = campaign_rules::ordinal(run, area);
     const auto slot = std::find(CATALOG::MILESTONES.begin(), CATALOG::MILESTONES.end(), index);
     if (slot == CATALOG::MILESTONES.end() || champions.milestones.has(index)) {
-        answer.set("id", "");
-        answer.set("duplicate", false);
         return answer;
     }
     const std::string_view id = CATALOG::NEW_IDS[static_cast<size_t>(slot - CATALOG::MILESTONES.begin())];
@@ -212,8 +210,8 @@ engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_
     }
     champions.milestones.push_back(index);
     copy.set_value(SECTION, "milestones", champions.milestones);
-    answer.set("id", id);
-    answer.set("duplicate", duplicate);
+    answer.id = id;
+    answer.duplicate = duplicate;
     return answer;
 }
 

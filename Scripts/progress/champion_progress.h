@@ -35,9 +35,12 @@ result_record::Result select(std::string_view id, bool testing = false);
 // Adds a champion not owned yet to a loaded copy with its `champion` reveal (the caller commits). False, with an
 // error logged and nothing changed, for an unknown or an already owned id.
 bool grant(engine::ConfigFile& copy, std::string_view id);
-// Pays the milestone of a won Normal stage into a loaded copy (the caller commits): {ok, id ("" when the stage is
-// no milestone or was paid), duplicate}, or the validation failure.
-engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
+struct MilestoneClaim : result_record::Result {
+    std::string id;          // the champion paid; empty when the stage is no milestone or was paid
+    bool duplicate = false;  // already owned, so paid in crystals
+};
+// Pays the milestone of a won Normal stage into a loaded copy (the caller commits), or the validation failure.
+MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
 // {ok, offers: one {id, price, owned} per champion in shop order}, or a failure.
 engine::Dictionary shop_offers();
 result_record::Result buy(std::string_view id);

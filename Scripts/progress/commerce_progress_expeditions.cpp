@@ -147,8 +147,8 @@ ExpeditionClaim claim_expedition(double now) {
     const bool succeeded = outcome.is_nil() || outcome.as_bool();
     const Dictionary rewards = offer.get("rewards").as_dictionary();
     if (succeeded) {
-        const Dictionary applied = reward_rotation::apply(*copy, rewards);
-        if (!result_record::is_ok(applied)) return result_record::outcome(applied);
+        const Result applied = reward_rotation::apply(*copy, rewards);
+        if (!applied.ok) return applied;
     }
     const int64_t exp = expedition_exp(hero_level(*copy));
     meta_progress::apply_hero_exp(*copy, static_cast<double>(exp));

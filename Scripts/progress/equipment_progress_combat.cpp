@@ -60,12 +60,9 @@ result_record::Result record_combat(const CombatRecord& record) {
     if (!valid_record(record)) return result_record::Result::failure("Invalid combat progress. Rewards were not changed.");
     std::optional<ConfigFile> copy = read();
     if (!copy) return result_record::Result::failure("Combat rewards could not be loaded.");
-    if (const Dictionary met = monster_progress::discover(*copy, record.encounters); !result_record::is_ok(met)) {
-        return result_record::outcome(met);
-    }
-    if (const Dictionary paid = reward_rotation::apply(*copy, record.bonus_rewards, true);
-        !result_record::is_ok(paid)) {
-        return result_record::outcome(paid);
+    if (const result_record::Result met = monster_progress::discover(*copy, record.encounters); !met.ok) return met;
+    if (const result_record::Result paid = reward_rotation::apply(*copy, record.bonus_rewards, true); !paid.ok) {
+        return paid;
     }
 
     event(*copy, "kills", record.kills);

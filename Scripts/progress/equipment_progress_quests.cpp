@@ -292,9 +292,7 @@ result_record::Result claim_objective(std::string_view id, int64_t expected_peri
     if (quest.get("period").as_int() != expected_period) return result_record::Result::failure("Objectives reset. Refresh before claiming.");
     if (!ready(quest)) return result_record::Result::failure("Objective already claimed or not yet complete.");
     const Dictionary rewards = quest.get("rewards").as_dictionary();
-    if (const Dictionary applied = reward_rotation::apply(*copy, rewards); !result_record::is_ok(applied)) {
-        return result_record::outcome(applied);
-    }
+    if (const result_record::Result applied = reward_rotation::apply(*copy, rewards); !applied.ok) return applied;
     mark_claimed(*copy, quest);
     return save(*copy, reward_rotation::describe(rewards), quest.get("fraction").as_real() * 100.0);
 }
@@ -322,9 +320,7 @@ QuestsClaim claim_all_objectives(const Dictionary& expected_periods, double now)
         exp_percent += quest.get("fraction").as_real() * 100.0;
     }
     if (count == 0) return result_record::Result::failure("No completed quests to claim.");
-    if (const Dictionary applied = reward_rotation::apply(*copy, summed); !result_record::is_ok(applied)) {
-        return result_record::outcome(applied);
-    }
+    if (const result_record::Result applied = reward_rotation::apply(*copy, summed); !applied.ok) return applied;
     QuestsClaim result = save(*copy,
                               engine::format("Claimed %lld quests! %s", static_cast<long long>(count),
                                              reward_rotation::describe(summed).c_str()),

@@ -92,7 +92,7 @@ Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
     const std::string_view mode = hard ? HARD : REGULAR;
     const std::string section(progress_section(mode));
 
-    if (!hard && !champion_progress::claim_milestone(*copy, run, area).get("ok").as_bool()) return {};
+    if (!hard && !champion_progress::claim_milestone(*copy, run, area).ok) return {};
 
     const int64_t exp = hard ? 0 : win_reward(run, area);
     apply_hero_exp(*copy, static_cast<double>(exp), true);

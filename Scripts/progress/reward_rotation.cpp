@@ -103,14 +103,16 @@ Dictionary chest(int64_t /*day*/, double roll) {
     return {{KEYS::tickets(TICKET_CYCLE[index]), 1}};
 }
 
-Dictionary apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
-    if (const Dictionary tickets = play_tickets::state(config); !result_record::is_ok(tickets)) return tickets;
-    if (!valid_bundle(rewards)) return equipment_progress::fail("Rewards could not be read. Nothing was claimed.");
+result_record::Result apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
+    if (const Dictionary tickets = play_tickets::state(config); !result_record::is_ok(tickets)) {
+        return result_record::outcome(tickets);
+    }
+    if (!valid_bundle(rewards)) return result_record::Result::failure("Rewards could not be read. Nothing was claimed.");
 
     const int64_t wayfarer = rewards.get(KEYS::WAYFARER_KEYS, 0).as_int();
     const int64_t warden = rewards.get(KEYS::WARDEN_KEYS, 0).as_int();
     if ((wayfarer > 0 || warden > 0) && !chest_progress::grant_keys(config, wayfarer, warden)) {
-        return equipment_progress::fail("Key rewards could not be saved. Please retry.");
+        return result_record::Result::failure("Key rewards could not be saved. Please retry.");
     }
     for (const auto& [key_value, amount_value] : rewards) {
         const std::string& key = key_value.as_string();
@@ -123,12 +125,12 @@ Dictionary apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
             save_values::add(config, counter_place(key), amount);
         } else if (const std::string_view game = ticket_game(key); !game.empty()) {
             if (!play_tickets::add(config, game, amount)) {
-                return equipment_progress::fail("Ticket rewards could not be saved. Please retry.");
+                return result_record::Result::failure("Ticket rewards could not be saved. Please retry.");
             }
         }
         if (from_run) meta_progress::summary_add(config, key, static_cast<double>(amount));
     }
-    return {{"ok", true}};
+    return result_record::Result::success();
 }
 
 std::string describe(const Dictionary& rewards) {

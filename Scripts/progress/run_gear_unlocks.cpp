@@ -163,9 +163,7 @@ result_record::Result admin_unlock_collection() {
 
     std::vector<std::string> monsters;
     for (const enemy_catalog::EnemyEntry& entry : enemy_catalog::entries()) monsters.push_back(entry.id);
-    if (const Dictionary met = monster_progress::discover(*save, monsters); !result_record::is_ok(met)) {
-        return result_record::outcome(met);
-    }
+    if (const result_record::Result met = monster_progress::discover(*save, monsters); !met.ok) return met;
 
     Dictionary inventory = save_values::map(*save, save_keys::INVENTORY);
     Array discovered = save_values::list(*save, save_keys::DISCOVERED);

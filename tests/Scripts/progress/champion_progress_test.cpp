@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -12,15 +13,18 @@
 
 namespace {
 
-using result_record::Result;
 using engine::Array;
 using engine::Dictionary;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Variant;
 using progress_testing::SaveTest;
+using result_record::Result;
 
-const Dictionary kNoMilestone{{"ok", true}, {"message", ""}, {"id", ""}, {"duplicate", false}};
+// A milestone claim as one comparable value: ok, message, the champion paid and whether it was a duplicate.
+using Paid = std::tuple<bool, std::string, std::string, bool>;
+Paid payout(const champion_progress::MilestoneClaim& claim) { return {claim.ok, claim.message, claim.id, claim.duplicate}; }
+const Paid kNoMilestone{true, "", "", false};
 
 class ChampionTest : public SaveTest {
 protected:
@@ -91,8 +95,7 @@ TEST_F(ChampionTest, NextMilestoneIsTheFirstUnpaidAtOrAfterTheStage) {
 TEST_F(ChampionTest, AMilestonePaysItsChampionOnce) {
     put_champions("", 100);
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5),
-              (Dictionary{{"ok", true}, {"message", ""}, {"id", "brog"}, {"duplicate", false}}));
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), (Paid{true, "", "brog", false}));
     EXPECT_EQ(copy.get_value("champions", "owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(copy.get_value("champions", "milestones"), Variant(Array{40}));
     EXPECT_EQ(copy.get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "brog"}}}));
@@ -100,22 +103,21 @@ TEST_F(ChampionTest, AMilestonePaysItsChampionOnce) {
     EXPECT_EQ(copy.get_value("currency", "crystals"), Variant(100));
 
     const std::string paid = copy.encode_to_text();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), kNoMilestone);
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), kNoMilestone);
     EXPECT_EQ(copy.encode_to_text(), paid) << "a second win of 8-5 pays nothing";
 }
 
 TEST_F(ChampionTest, AMilestoneOfAnOwnedChampionPaysCrystalsWithItsReveal) {
     put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\n", 100);
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5),
-              (Dictionary{{"ok", true}, {"message", ""}, {"id", "brog"}, {"duplicate", true}}));
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), (Paid{true, "", "brog", true}));
     EXPECT_EQ(copy.get_value("currency", "crystals"), Variant(600));
     EXPECT_EQ(copy.get_value("champions", "owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(copy.get_value("champions", "milestones"), Variant(Array{40}));
     EXPECT_EQ(copy.get_value("rewards", "pending"),
               Variant(Array{Dictionary{{"kind", "champion_duplicate"}, {"id", "brog"}, {"crystals", 500}}}));
     EXPECT_EQ(copy.get_value("rewards", "run_summary"), Variant(Dictionary{{"crystals", 500.0}}));
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), kNoMilestone);
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), kNoMilestone);
 }
 
 TEST_F(ChampionTest, StagesThatAreNoMilestonePayNothing) {
@@ -128,12 +130,12 @@ TEST_F(ChampionTest, StagesThatAreNoMilestonePayNothing) {
         put_champions("");
         engine::ConfigFile copy = *equipment_progress::read();
         const std::string before = copy.encode_to_text();
-        EXPECT_EQ(champion_progress::claim_milestone(copy, stage.run, stage.area), kNoMilestone);
+        EXPECT_EQ(payout(champion_progress::claim_milestone(copy, stage.run, stage.area)), kNoMilestone);
         EXPECT_EQ(copy.encode_to_text(), before);
     }
     put_champions("owned=[\"rat\", \"brog\", \"hedgey\", \"otto\", \"tuck\"]\nmilestones=[40, 90, 140, 190]\n");
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 40, 5).get("id"), Variant("bruno"));
+    EXPECT_EQ(champion_progress::claim_milestone(copy, 40, 5).id, "bruno");
 }
 
 TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
@@ -292,7 +294,8 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         EXPECT_EQ(champion_progress::buy("bruno"), result_record::outcome(failure));
         EXPECT_EQ(champion_progress::buy_all(), result_record::outcome(failure));
         engine::ConfigFile copy = *equipment_progress::read();
-        EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), failure);
+        EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)),
+                  (Paid{false, result_record::message(failure), "", false}));
         EXPECT_EQ(champion_progress::active_id(), "rat");
         EXPECT_TRUE(champion_progress::next_milestone(1, 1).empty());
         EXPECT_TRUE(log.contains(LogLevel::Error, test.text));
