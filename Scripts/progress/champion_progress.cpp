@@ -17,6 +17,8 @@
 
 namespace champion_progress {
 
+using result_record::Result;
+
 namespace {
 
 namespace CATALOG = champion_catalog;
@@ -154,16 +156,16 @@ engine::Dictionary next_milestone(int64_t run, int64_t area) {
     return {};
 }
 
-result_record::Result select(std::string_view id, bool testing) {
+Result select(std::string_view id, bool testing) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
     if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
 #if !MK_DEV_TOOLS
-    if (testing) return result_record::Result::failure("Champion testing is not part of this build.");
+    if (testing) return Result::failure("Champion testing is not part of this build.");
 #endif
     auto loaded = load(LOAD_FAILURE);
     if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (!testing && !champions.owns(id)) return result_record::Result::failure("Unlock this champion before selecting it.");
+    if (!testing && !champions.owns(id)) return Result::failure("Unlock this champion before selecting it.");
 #if MK_DEV_TOOLS
     copy.set_value(SECTION, "test_selected", testing ? id : std::string_view());
 #endif
@@ -192,7 +194,7 @@ MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t ar
     auto checked = validated(copy);
     if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     Champions& champions = std::get<Champions>(checked);
-    MilestoneClaim answer = result_record::Result::success();
+    MilestoneClaim answer = Result::success();
     const int64_t index = campaign_rules::ordinal(run, area);
     const auto slot = std::find(CATALOG::MILESTONES.begin(), CATALOG::MILESTONES.end(), index);
     if (slot == CATALOG::MILESTONES.end() || champions.milestones.has(index)) {
@@ -228,21 +230,21 @@ engine::Dictionary shop_offers() {
     return answer;
 }
 
-result_record::Result buy(std::string_view id) {
+Result buy(std::string_view id) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
     if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
     auto loaded = load("Champion purchase could not be loaded.");
     if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (champions.owns(id)) return result_record::Result::failure("You already own this champion.");
+    if (champions.owns(id)) return Result::failure("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < PRICE) return result_record::Result::failure(not_enough_crystals(PRICE));
+    if (balance < PRICE) return Result::failure(not_enough_crystals(PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - PRICE);
     grant(copy, id);
     return equipment_progress::save(copy, std::string(champion->name) + " unlocked! Choose your champion in Stats.");
 }
 
-result_record::Result buy_all() {
+Result buy_all() {
     auto loaded = load("Champion purchase could not be loaded.");
     if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
@@ -250,9 +252,9 @@ result_record::Result buy_all() {
     for (const std::string_view id : CATALOG::IDS) {
         if (!champions.owns(id)) missing.push_back(id);
     }
-    if (missing.empty()) return result_record::Result::failure("You already own every champion.");
+    if (missing.empty()) return Result::failure("You already own every champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < ALL_PRICE) return result_record::Result::failure(not_enough_crystals(ALL_PRICE));
+    if (balance < ALL_PRICE) return Result::failure(not_enough_crystals(ALL_PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - ALL_PRICE);
     for (const std::string_view id : missing) grant(copy, id);
     return equipment_progress::save(copy, "All champions unlocked! Choose your champion in Stats.");

@@ -19,6 +19,8 @@
 
 namespace equipment_progress {
 
+using result_record::Result;
+
 namespace {
 
 using engine::Array;
@@ -280,26 +282,26 @@ Dictionary objectives(double now) {
     return {{"ok", true}, {"quests", list_quests(*copy, engine::resolve_now(now))}};
 }
 
-result_record::Result claim_objective(std::string_view id, int64_t expected_period, double now) {
+Result claim_objective(std::string_view id, int64_t expected_period, double now) {
     std::optional<ConfigFile> copy = read();
-    if (!copy) return result_record::Result::failure("Objectives could not be loaded.");
+    if (!copy) return Result::failure("Objectives could not be loaded.");
     const Array quests = list_quests(*copy, engine::resolve_now(now));
     const auto found = std::find_if(quests.begin(), quests.end(), [id](const Variant& quest) {
         return quest.as_dictionary().get("id") == Variant(id);
     });
-    if (found == quests.end()) return result_record::Result::failure("Unknown objective.");
+    if (found == quests.end()) return Result::failure("Unknown objective.");
     const Dictionary& quest = found->as_dictionary();
-    if (quest.get("period").as_int() != expected_period) return result_record::Result::failure("Objectives reset. Refresh before claiming.");
-    if (!ready(quest)) return result_record::Result::failure("Objective already claimed or not yet complete.");
+    if (quest.get("period").as_int() != expected_period) return Result::failure("Objectives reset. Refresh before claiming.");
+    if (!ready(quest)) return Result::failure("Objective already claimed or not yet complete.");
     const Dictionary rewards = quest.get("rewards").as_dictionary();
-    if (const result_record::Result applied = reward_rotation::apply(*copy, rewards); !applied.ok) return applied;
+    if (const Result applied = reward_rotation::apply(*copy, rewards); !applied.ok) return applied;
     mark_claimed(*copy, quest);
     return save(*copy, reward_rotation::describe(rewards), quest.get("fraction").as_real() * 100.0);
 }
 
 QuestsClaim claim_all_objectives(const Dictionary& expected_periods, double now) {
     std::optional<ConfigFile> copy = read();
-    if (!copy) return result_record::Result::failure("Objectives could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Objectives could not be loaded. Please retry.");
     const Array quests = list_quests(*copy, engine::resolve_now(now));
     Dictionary summed;
     int64_t count = 0;
@@ -308,7 +310,7 @@ QuestsClaim claim_all_objectives(const Dictionary& expected_periods, double now)
         const Dictionary& quest = entry.as_dictionary();
         const Variant expected = expected_periods.get(section_of(quest.get("weekly").as_bool()));
         if (expected.as_int(-1) != quest.get("period").as_int()) {
-            return result_record::Result::failure("Objectives reset. Refresh before claiming all.");
+            return Result::failure("Objectives reset. Refresh before claiming all.");
         }
         if (!ready(quest)) continue;
         const Dictionary rewards = quest.get("rewards").as_dictionary();
@@ -319,8 +321,8 @@ QuestsClaim claim_all_objectives(const Dictionary& expected_periods, double now)
         ++count;
         exp_percent += quest.get("fraction").as_real() * 100.0;
     }
-    if (count == 0) return result_record::Result::failure("No completed quests to claim.");
-    if (const result_record::Result applied = reward_rotation::apply(*copy, summed); !applied.ok) return applied;
+    if (count == 0) return Result::failure("No completed quests to claim.");
+    if (const Result applied = reward_rotation::apply(*copy, summed); !applied.ok) return applied;
     QuestsClaim result = save(*copy,
                               engine::format("Claimed %lld quests! %s", static_cast<long long>(count),
                                              reward_rotation::describe(summed).c_str()),

@@ -15,6 +15,8 @@
 
 namespace skill_progress {
 
+using result_record::Result;
+
 namespace {
 
 namespace CATALOG = skill_catalog;
@@ -92,42 +94,42 @@ engine::Dictionary state() {
     return answer;
 }
 
-result_record::Result unlock(std::string_view id) {
+Result unlock(std::string_view id) {
     const CATALOG::SkillNode* node = CATALOG::find(id);
-    if (node == nullptr) return result_record::Result::failure("Unknown Skill.");
+    if (node == nullptr) return Result::failure("Unknown Skill.");
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return result_record::Result::failure("Skills could not be loaded.");
+    if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
     if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     Allocation& allocation = std::get<Allocation>(checked);
-    if (allocation.unlocked.has(engine::Variant(id))) return result_record::Result::failure("This Skill is already learned.");
+    if (allocation.unlocked.has(engine::Variant(id))) return Result::failure("This Skill is already learned.");
     if (allocation.spent() >= allocation.level) {
-        return result_record::Result::failure("No Skill points available. Gain hero levels to earn more.");
+        return Result::failure("No Skill points available. Gain hero levels to earn more.");
     }
     if (!CATALOG::requirements_met(id, allocation.unlocked)) {
         if (node->final) {
-            return result_record::Result::failure(
+            return Result::failure(
                 engine::format("Learn final leaves from four distinct parent pairs first (%d/4).",
                                CATALOG::final_pairs(id, allocation.unlocked)));
         }
-        return result_record::Result::failure("Learn " + CATALOG::find(node->parent)->name + " first.");
+        return Result::failure("Learn " + CATALOG::find(node->parent)->name + " first.");
     }
     allocation.unlocked.push_back(std::string(id));
     copy->set_value("skills", "unlocked", allocation.unlocked);
     return equipment_progress::save(*copy, node->name + " learned. Applies next run.");
 }
 
-result_record::Result reset(int64_t expected_spent) {
+Result reset(int64_t expected_spent) {
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return result_record::Result::failure("Skills could not be loaded.");
+    if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
     if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     const Allocation& allocation = std::get<Allocation>(checked);
     const int64_t spent = allocation.spent();
-    if (spent != expected_spent) return result_record::Result::failure("Your Skills changed. Review the reset cost again.");
-    if (spent == 0) return result_record::Result::failure("No spent Skill points to reset.");
+    if (spent != expected_spent) return Result::failure("Your Skills changed. Review the reset cost again.");
+    if (spent == 0) return Result::failure("No spent Skill points to reset.");
     if (allocation.cubes < spent) {
-        return result_record::Result::failure(
+        return Result::failure(
             engine::format("Need %lld reroll cubes: one per spent point.", static_cast<long long>(spent)));
     }
     copy->set_value("skills", "unlocked", engine::Array{});
