@@ -161,12 +161,23 @@ bool reset_all();
 inline constexpr int64_t STAGE_WIN_CRYSTALS = 50;
 inline constexpr int64_t TRAINING_MAX_REWARD = 30;
 
-// Pays a won Normal or Hard stage, moves the frontier on and records first clears, in one capturing commit:
-// {exp, crystals, rolls, wayfarer_keys, warden_keys, level, overlay (the newest border earned, or −1)}. Empty, with
-// nothing saved, when the request is invalid or any step fails; the caller may claim again.
-engine::Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds);
-// {ok, exp: 0, crystals, rolls: 0} for a won training stage at or below the Normal frontier, or a failure.
-engine::Dictionary claim_training(int64_t run, int64_t area);
+// What a won stage paid.
+struct StageClaim : result_record::Result {
+    int64_t exp = 0;
+    int64_t crystals = 0;
+    int64_t rolls = 0;
+    int64_t wayfarer_keys = 0;
+    int64_t warden_keys = 0;
+    std::optional<int64_t> level;  // the hero's level after a stage win
+    int64_t overlay = -1;          // the newest border a stage win earned, or −1
+    bool operator==(const StageClaim&) const = default;
+};
+// Pays a won Normal or Hard stage, moves the frontier on and records first clears, in one capturing commit. A
+// failure without a message, with nothing saved, when the request is invalid or any step fails; the caller may
+// claim again.
+StageClaim claim_stage_win(int64_t run, int64_t area, double elapsed_seconds);
+// Crystals alone for a won training stage at or below the Normal frontier, or a failure.
+StageClaim claim_training(int64_t run, int64_t area);
 // clamp(round(30 × stage index ÷ frontier index), 1, 30), halves rounded up.
 int64_t training_reward(int64_t run, int64_t area, StagePosition frontier);
 

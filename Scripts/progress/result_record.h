@@ -1,7 +1,7 @@
 #pragma once
 // The answer of every operation that can fail: a `Result` (whether it did, the text to show), or a struct of the
-// operation's own deriving from it. The state readers and the stage claims still answer a Dictionary with `ok`,
-// `message` and their own keys, read by `is_ok` and `message`; equipment_progress::fail builds its failure form.
+// operation's own deriving from it. The state readers still answer a Dictionary with `ok`, `message` and their own
+// keys, read by `is_ok` and `message`; equipment_progress::fail builds its failure form.
 
 #include <concepts>
 #include <string>
