@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 
 #include "Scripts/maps/castle/castle_map_builder.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
@@ -50,16 +51,16 @@ void build_next_to_floor(benchmark::State& state) {
     for (auto _ : state) {
         const auto started = Clock::now();
         Builder builder;
-        engine::Dictionary record = builder.build(seed++);
+        std::optional<maps::StageMapRecord> record = builder.build(seed++);
         const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-        if (record.empty()) {
+        if (!record) {
             state.SkipWithError("the build failed");
             break;
         }
         benchmark::DoNotOptimize(record);
         build_seconds += elapsed;
         state.PauseTiming();
-        record.clear();
+        record.reset();
         floor_seconds += Floor();
         state.ResumeTiming();
     }

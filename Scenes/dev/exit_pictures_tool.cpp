@@ -99,9 +99,10 @@ bool stage_pictures(engine::Renderer& renderer, engine::SceneTree& tree, const f
 
 // ------------------------------------------------------------------ fixture exits
 
-using engine::Array;
-using engine::Dictionary;
 using engine::Vector2;
+using maps::ExitArt;
+using maps::MapPiece;
+using maps::StageMapRecord;
 
 constexpr float WORLD_SCALE = 2.5F;
 const std::string ART = "new map tileset/";
@@ -109,19 +110,22 @@ const std::string ART = "new map tileset/";
 // World position of a canvas pixel of a record at origin (0, 0).
 Vector2 world(Vector2 canvas) { return (canvas - Vector2(1024, 1024)) * WORLD_SCALE; }
 
-Dictionary piece(const std::string& kind, const std::string& texture, Vector2 pixel, Vector2 size) {
-    return {{"kind", kind}, {"texture", ART + texture}, {"pixel", pixel}, {"size", size * WORLD_SCALE}};
+MapPiece piece(const std::string& kind, const std::string& texture, Vector2 pixel, Vector2 size) {
+    MapPiece made;
+    made.kind = kind;
+    made.texture = ART + texture;
+    made.pixel = pixel;
+    made.size = size * WORLD_SCALE;
+    return made;
 }
 
-Dictionary image_piece(const std::shared_ptr<engine::Image>& image, Vector2 pixel, float width) {
-    const Vector2 size = image ? image->size().to_vector2() * (width / static_cast<float>(image->width())) : Vector2();
-    return {{"image", engine::Variant(std::shared_ptr<engine::Resource>(image))},
-            {"pixel", pixel},
-            {"size", size * WORLD_SCALE}};
-}
-
-Dictionary states(Dictionary closed, Dictionary open) {
-    return {{"closed", std::move(closed)}, {"open", std::move(open)}};
+MapPiece image_piece(const std::shared_ptr<engine::Image>& image, Vector2 pixel, float width) {
+    MapPiece made;
+    made.image = image;
+    made.pixel = pixel;
+    made.size = (image ? image->size().to_vector2() * (width / static_cast<float>(image->width())) : Vector2()) *
+                WORLD_SCALE;
+    return made;
 }
 
 // A cell of the caverns' exit atlas as the zone's generator prepares it: faint pixels cleared, cropped to the rest.
@@ -140,49 +144,42 @@ std::shared_ptr<engine::Image> cavern_cell(int index) {
     return cell->get_region(cell->get_used_rect());
 }
 
-struct ExitKeys {
-    const char* flag;
-    const char* gate;   // where the way out leaves the island
-    const char* foot;   // of the exit's art
-    const char* entry;  // the door
-};
-
-// A record of the kind with its exit points: the gate on the shore S, the art's foot `rise` px north of it and the
-// door `door_rise` px north of the foot.
-Dictionary outdoor_record(const ExitKeys& keys, Vector2 s, float rise, float door_rise) {
-    Dictionary r{{"generated", true}, {"world_scale", WORLD_SCALE}, {keys.flag, true},
-                 {"props", Array{}}, {"decals", Array{}}, {"blockers", Array{}}};
-    r.set(keys.gate, s);
-    r.set(keys.foot, s - Vector2(0, rise));
-    r.set(keys.entry, s - Vector2(0, rise + door_rise));
-    return r;
+StageMapRecord outdoor_record(maps::StageMapKind kind) {
+    StageMapRecord record;
+    record.kind = kind;
+    record.world_scale = WORLD_SCALE;
+    return record;
 }
 
 // Dock: the gate on the shore S, the dock 150 px north over the water to the moored ship boarded at B.
-Dictionary dock_record(Vector2 s) {
+StageMapRecord dock_record(Vector2 s) {
     const float end = s.y - 150.0F;
     const Vector2 ship_foot{s.x - (0.517F - 0.5F) * 540.0F, end - 10.0F};
     const Vector2 board{s.x, ship_foot.y - 0.12F * 360.0F};
-    Dictionary r = outdoor_record({"desert", "dock_gate_foot", "dock_gate_foot", "ship_board"}, s, 0, s.y - board.y);
-    r.set("dock_gate", states(piece("gate_locked", "desert/gate_locked.png", s, {76, 60}),
-                              piece("gate_open", "desert/gate_open.png", s, {76, 60})));
-    r.set("ship", piece("galleon", "desert/galleon_moored.png", ship_foot, {540, 360}));
-    r.set("gangplank", piece("ship_gangplank", "desert/ship_gangplank.png", {s.x, end + 12.0F},
-                             {40, (end + 12.0F) - (board.y - 12.0F)}));
+    StageMapRecord r = outdoor_record(maps::StageMapKind::Desert);
+    r.dock_gate_foot = s;
+    r.ship_board = board;
+    r.dock_gate = {piece("gate_locked", "desert/gate_locked.png", s, {76, 60}),
+                   piece("gate_open", "desert/gate_open.png", s, {76, 60})};
+    r.ship = piece("galleon", "desert/galleon_moored.png", ship_foot, {540, 360});
+    r.gangplank = piece("ship_gangplank", "desert/ship_gangplank.png", {s.x, end + 12.0F},
+                        {40, (end + 12.0F) - (board.y - 12.0F)});
     return r;
 }
 
 // Portal: the causeway from the shore S 210 px north to the portal's foot F, eight exit lights along it.
-Dictionary portal_record(Vector2 s) {
-    Dictionary r = outdoor_record({"snow", "causeway_start", "portal_foot", "portal_entry"}, s, 210, 25);
+StageMapRecord portal_record(Vector2 s) {
+    StageMapRecord r = outdoor_record(maps::StageMapKind::Snow);
     const Vector2 foot = s - Vector2(0, 210);
-    r.set("portal", states(piece("portal_closed", "snow/portal_closed.png", foot, {200, 240}),
-                           piece("portal_open", "snow/portal_open.png", foot, {200, 240})));
-    Array lights;
+    r.causeway_start = s;
+    r.portal_foot = foot;
+    r.portal_entry = foot - Vector2(0, 25);
+    r.portal = {piece("portal_closed", "snow/portal_closed.png", foot, {200, 240}),
+                piece("portal_open", "snow/portal_open.png", foot, {200, 240})};
     const auto light = [&](const char* kind, Vector2 at, Vector2 size) {
         const std::string name(kind);
-        lights.push_back(states(piece(name + "_unlit", "snow/" + name + "_unlit.png", at, size),
-                                piece(name + "_lit", "snow/" + name + "_lit.png", at, size)));
+        r.exit_lights.push_back({piece(name + "_unlit", "snow/" + name + "_unlit.png", at, size),
+                                 piece(name + "_lit", "snow/" + name + "_lit.png", at, size)});
     };
     for (const float side : {-1.0F, 1.0F}) {
         light("entrance_brazier", s + Vector2(57 * side, 14), {31, 40});
@@ -190,17 +187,19 @@ Dictionary portal_record(Vector2 s) {
         light("bridge_lantern", s + Vector2(35 * side, -122), {19, 38});
         light("portal_pillar", foot + Vector2(94 * side, 10), {39, 96});
     }
-    r.set("exit_lights", lights);
     return r;
 }
 
 // Tunnel: a bridge from the shore S north to the tunnel in the cliff, the rockfall across its shore end.
-Dictionary tunnel_record(Vector2 s) {
-    Dictionary r = outdoor_record({"cavern", "bridge_shore", "tunnel_foot", "tunnel_entry"}, s, 174, 48);
+StageMapRecord tunnel_record(Vector2 s) {
+    StageMapRecord r = outdoor_record(maps::StageMapKind::Cavern);
     const Vector2 foot = s - Vector2(0, 174);
-    const Dictionary mouth = image_piece(cavern_cell(8), foot, 210);
-    r.set("tunnel", states(mouth, mouth));
-    r.set("rockfall", Array{image_piece(cavern_cell(14), s + Vector2(0, 8), 112)});
+    r.bridge_shore = s;
+    r.tunnel_foot = foot;
+    r.tunnel_entry = foot - Vector2(0, 48);
+    const MapPiece mouth = image_piece(cavern_cell(8), foot, 210);
+    r.tunnel = {mouth, mouth};
+    r.rockfall = {image_piece(cavern_cell(14), s + Vector2(0, 8), 112)};
     return r;
 }
 
@@ -328,7 +327,7 @@ bool throne_causeway_pictures(engine::Renderer& renderer, engine::SceneTree& tre
 }
 
 bool outdoor_pictures(engine::Renderer& renderer, engine::SceneTree& tree, const fs::path& out, const std::string& name,
-                      int area, const Dictionary& record, const Ground& ground) {
+                      int area, const StageMapRecord& record, const Ground& ground) {
     engine::Node2D* view = add_view(tree);
     auto props = std::make_unique<maps::StageMapProps>();
     props->zone = area - 1;

@@ -105,11 +105,11 @@ std::string icon_path(std::string_view item) {
     return engine::format("Hero/directional/cape-%.*s-icon.png", static_cast<int>(set.size()), set.data());
 }
 
-engine::Dictionary admin_grant() {
+result_record::Result admin_grant() {
     std::optional<engine::ConfigFile> save = EQUIPMENT::read();
-    if (!save) return EQUIPMENT::fail("Could not load progress. Nothing changed.");
+    if (!save) return result_record::Result::failure("Could not load progress. Nothing changed.");
     for (const auto& [item, set] : ITEMS) {
-        if (!EQUIPMENT::grant(*save, item, 0)) return EQUIPMENT::fail("Could not load progress. Nothing changed.");
+        if (!EQUIPMENT::grant(*save, item, 0)) return result_record::Result::failure("Could not load progress. Nothing changed.");
     }
     return EQUIPMENT::save(*save, "All 5 capes added to your inventory.");
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/variant.h"
 
 namespace cape_wear {
@@ -39,6 +40,6 @@ std::string menu_signature();
 // The icon of a cape item; empty for another item.
 std::string icon_path(std::string_view item);
 // One copy of each cape at tier 0, committed at once.
-engine::Dictionary admin_grant();
+result_record::Result admin_grant();
 
 }  // namespace cape_wear

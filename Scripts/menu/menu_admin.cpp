@@ -100,9 +100,9 @@ void open_forge(engine::Control& hub) {
     menu_page_ui::inventory_button(*column, "AdminGrantForgeCopies", "Give matching items", {FORGE_WIDTH, 48},
                                    [item, tier, copies, message] {
         const size_t at = static_cast<size_t>(std::max(0, item->get_selected()));
-        const engine::Dictionary result = equipment_progress::admin_grant_copies(
+        const result_record::Result result = equipment_progress::admin_grant_copies(
             equipment_catalog::IDS[at], std::max(0, tier->get_selected()), std::max(1, copies->get_selected_id()));
-        message->set_text(result.get("message", "").as_string());
+        message->set_text(result.message);
     });
     const engine::Weak<engine::Node> panel = hub.find_child("AdminForgeItemsPanel", false);
     menu_page_ui::inventory_button(*column, "CloseAdminForgeItems", "Back to admin", {FORGE_WIDTH, 48}, [panel] {
@@ -131,7 +131,7 @@ void MenuHub::_open_admin_testing() {
     status->set_name("AdminStatus");
     engine::Label* message = wrapped(*column, "", 14, COLUMN_WIDTH);
     message->set_name("AdminMessage");
-    using Operation = engine::Dictionary (*)();
+    using Operation = result_record::Result (*)();
     const std::pair<const char*, const char*> names[] = {
         {"AdminSkipStages", "Skip 1 stage"}, {"AdminLevelUp", "Hero level +1"}, {"AdminUnlockAll", "Unlock all"}};
     const Operation operations[] = {meta_progress::admin_skip_stages, meta_progress::admin_level_up,
@@ -140,9 +140,9 @@ void MenuHub::_open_admin_testing() {
         const Operation operation = operations[i];
         menu_page_ui::inventory_button(*column, names[i].first, names[i].second, {COLUMN_WIDTH, 48},
                                        [operation, status, message] {
-            const engine::Dictionary result = operation();
-            message->set_text(result.get("message", "").as_string());
-            if (result.get("ok", false).as_bool()) status->set_text(admin_status());
+            const result_record::Result result = operation();
+            message->set_text(result.message);
+            if (result.ok) status->set_text(admin_status());
         });
     }
     menu_page_ui::inventory_button(*column, "AdminForgeItems", "Forge test items", {COLUMN_WIDTH, 48},

@@ -293,10 +293,10 @@ void MenuHub::_select_mode(std::string_view mode) {
         if (mode == meta_progress::HARD) _show_hard_welcome();
         return;
     }
-    const engine::Dictionary result = meta_progress::select_mode(mode);
-    if (!result.get("ok", false).as_bool()) {
+    const result_record::Result result = meta_progress::select_mode(mode);
+    if (!result.ok) {
         show_selected_mode();
-        menu_page_ui::message_dialog(*this, "ModeError", result.get("message", "").as_string());
+        menu_page_ui::message_dialog(*this, "ModeError", result.message);
         return;
     }
     SceneTransition* transition = transition_service();

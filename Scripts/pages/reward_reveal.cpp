@@ -410,7 +410,7 @@ void RewardReveal::continue_pressed() {
     state_ = State::Busy;
     continue_->set_disabled(true);
     if (unshowable) {
-        if (!equipment_progress::set_aside_unshown(head_).get("ok").as_bool()) {
+        if (!equipment_progress::set_aside_unshown(head_).ok) {
             end(true);  // the entry stays at the head, and the chain does not reopen on it
             return;
         }
@@ -419,9 +419,9 @@ void RewardReveal::continue_pressed() {
         return;
     }
     const int64_t tier_before = ui_theme::tier();
-    const engine::Dictionary result = equipment_progress::acknowledge(entry_);
-    if (!result.get("ok").as_bool()) {
-        const std::string message = result.get("message").to_string();
+    const result_record::Result result = equipment_progress::acknowledge(entry_);
+    if (!result.ok) {
+        const std::string& message = result.message;
         notice_->set_text(message);
         // Retrying against a queue that changed would fail the same way for ever, and so may a save that keeps
         // failing: then the next Continue leaves, and the entry waits in the save.

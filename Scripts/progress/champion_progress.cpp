@@ -17,6 +17,8 @@
 
 namespace champion_progress {
 
+using result_record::Result;
+
 namespace {
 
 namespace CATALOG = champion_catalog;
@@ -154,16 +156,16 @@ engine::Dictionary next_milestone(int64_t run, int64_t area) {
     return {};
 }
 
-engine::Dictionary select(std::string_view id, bool testing) {
+Result select(std::string_view id, bool testing) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return invalid("Unknown champion.");
+    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
 #if !MK_DEV_TOOLS
-    if (testing) return equipment_progress::fail("Champion testing is not part of this build.");
+    if (testing) return Result::failure("Champion testing is not part of this build.");
 #endif
     auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (!testing && !champions.owns(id)) return equipment_progress::fail("Unlock this champion before selecting it.");
+    if (!testing && !champions.owns(id)) return Result::failure("Unlock this champion before selecting it.");
 #if MK_DEV_TOOLS
     copy.set_value(SECTION, "test_selected", testing ? id : std::string_view());
 #endif
@@ -188,16 +190,14 @@ bool grant(engine::ConfigFile& copy, std::string_view id) {
     return true;
 }
 
-engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area) {
+MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area) {
     auto checked = validated(copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     Champions& champions = std::get<Champions>(checked);
-    engine::Dictionary answer = result_record::success();
+    MilestoneClaim answer = Result::success();
     const int64_t index = campaign_rules::ordinal(run, area);
     const auto slot = std::find(CATALOG::MILESTONES.begin(), CATALOG::MILESTONES.end(), index);
     if (slot == CATALOG::MILESTONES.end() || champions.milestones.has(index)) {
-        answer.set("id", "");
-        answer.set("duplicate", false);
         return answer;
     }
     const std::string_view id = CATALOG::NEW_IDS[static_cast<size_t>(slot - CATALOG::MILESTONES.begin())];
@@ -212,8 +212,8 @@ engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_
     }
     champions.milestones.push_back(index);
     copy.set_value(SECTION, "milestones", champions.milestones);
-    answer.set("id", id);
-    answer.set("duplicate", duplicate);
+    answer.id = id;
+    answer.duplicate = duplicate;
     return answer;
 }
 
@@ -230,31 +230,31 @@ engine::Dictionary shop_offers() {
     return answer;
 }
 
-engine::Dictionary buy(std::string_view id) {
+Result buy(std::string_view id) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return invalid("Unknown champion.");
+    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
-    if (champions.owns(id)) return equipment_progress::fail("You already own this champion.");
+    if (champions.owns(id)) return Result::failure("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < PRICE) return equipment_progress::fail(not_enough_crystals(PRICE));
+    if (balance < PRICE) return Result::failure(not_enough_crystals(PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - PRICE);
     grant(copy, id);
     return equipment_progress::save(copy, std::string(champion->name) + " unlocked! Choose your champion in Stats.");
 }
 
-engine::Dictionary buy_all() {
+Result buy_all() {
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
     auto& [copy, champions] = std::get<Loaded>(loaded);
     std::vector<std::string_view> missing;
     for (const std::string_view id : CATALOG::IDS) {
         if (!champions.owns(id)) missing.push_back(id);
     }
-    if (missing.empty()) return equipment_progress::fail("You already own every champion.");
+    if (missing.empty()) return Result::failure("You already own every champion.");
     const int64_t balance = stored_crystals(copy);
-    if (balance < ALL_PRICE) return equipment_progress::fail(not_enough_crystals(ALL_PRICE));
+    if (balance < ALL_PRICE) return Result::failure(not_enough_crystals(ALL_PRICE));
     save_values::write(copy, save_keys::CRYSTALS, balance - ALL_PRICE);
     for (const std::string_view id : missing) grant(copy, id);
     return equipment_progress::save(copy, "All champions unlocked! Choose your champion in Stats.");

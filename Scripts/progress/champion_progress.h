@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -30,17 +31,20 @@ std::string active_id();
 // are paid or the save cannot be read.
 engine::Dictionary next_milestone(int64_t run, int64_t area);
 // Selecting for real ends a test. Testing a champion (development builds only) needs no ownership.
-engine::Dictionary select(std::string_view id, bool testing = false);
+result_record::Result select(std::string_view id, bool testing = false);
 // Adds a champion not owned yet to a loaded copy with its `champion` reveal (the caller commits). False, with an
 // error logged and nothing changed, for an unknown or an already owned id.
 bool grant(engine::ConfigFile& copy, std::string_view id);
-// Pays the milestone of a won Normal stage into a loaded copy (the caller commits): {ok, id ("" when the stage is
-// no milestone or was paid), duplicate}, or the validation failure.
-engine::Dictionary claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
+struct MilestoneClaim : result_record::Result {
+    std::string id;          // the champion paid; empty when the stage is no milestone or was paid
+    bool duplicate = false;  // already owned, so paid in crystals
+};
+// Pays the milestone of a won Normal stage into a loaded copy (the caller commits), or the validation failure.
+MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
 // {ok, offers: one {id, price, owned} per champion in shop order}, or a failure.
 engine::Dictionary shop_offers();
-engine::Dictionary buy(std::string_view id);
+result_record::Result buy(std::string_view id);
 // Every champion not owned yet, for ALL_PRICE.
-engine::Dictionary buy_all();
+result_record::Result buy_all();
 
 }  // namespace champion_progress

@@ -24,6 +24,7 @@ using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
 using equipment_progress::fail;
+using result_record::Result;
 
 constexpr std::array<std::string_view, 3> COUNT_KEYS = {"wayfarer_keys", "warden_keys", "enhancement_stones"};
 constexpr std::array<std::string_view, 3> TIME_KEYS = {"wayfarer_free_ready", "warden_free_ready",
@@ -87,7 +88,7 @@ std::optional<Dictionary> roll(ConfigFile& copy, const Dictionary& chests, size_
     return Dictionary{{"kind", "equipment"}, {"id", id}, {"tier", tier}, {"name", equipment_catalog::item(id)->name}};
 }
 
-Dictionary pull_result(size_t chest, std::string_view payment, const Dictionary& reward) {
+ChestPull pull_result(size_t chest, std::string_view payment, const Dictionary& reward) {
     const std::string chest_name = text(NAMES[chest]);
     const std::string message =
         reward.get("kind") == Variant("equipment")
@@ -95,7 +96,11 @@ Dictionary pull_result(size_t chest, std::string_view payment, const Dictionary&
                   reward.get("name").as_string() + "!"
             : engine::format("%s: +%lld Forge Stones!", chest_name.c_str(),
                              static_cast<long long>(reward.get("amount").as_int()));
-    return {{"ok", true}, {"kind", KINDS[chest]}, {"payment", payment}, {"reward", reward}, {"message", message}};
+    ChestPull pulled = Result::success(message);
+    pulled.kind = KINDS[chest];
+    pulled.payment = payment;
+    pulled.reward = reward;
+    return pulled;
 }
 
 }  // namespace
@@ -150,37 +155,37 @@ bool grant_keys(ConfigFile& copy, int64_t wayfarer, int64_t warden) {
     return true;
 }
 
-Dictionary pull(std::string_view kind, std::string_view payment, double now, int64_t seed_value) {
-    if (payment == "rewarded_ad") return fail("Rewarded ads are not configured in this build.");
+ChestPull pull(std::string_view kind, std::string_view payment, double now, int64_t seed_value) {
+    if (payment == "rewarded_ad") return Result::failure("Rewarded ads are not configured in this build.");
     const std::optional<size_t> chest = kind_index(kind);
     if (!chest || (payment != "free" && payment != "key" && payment != "crystals")) {
         engine::log_error("Invalid chest pull request");
-        return fail("Invalid chest pull.");
+        return Result::failure("Invalid chest pull.");
     }
     if (kind == VAULT && payment == "crystals") {
-        return fail(text(NAMES[1]) + " requires a " + text(KEY_NAMES[1]) + " or a free pull.");
+        return Result::failure(text(NAMES[1]) + " requires a " + text(KEY_NAMES[1]) + " or a free pull.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return fail("Chest could not be loaded. Nothing was spent.");
+    if (!copy) return Result::failure("Chest could not be loaded. Nothing was spent.");
     const double time = engine::resolve_now(now);
     const Dictionary chests = _state(*copy, time);
-    if (!result_record::is_ok(chests)) return chests;
+    if (!result_record::is_ok(chests)) return result_record::outcome(chests);
 
     if (payment == "free") {
         if (chests.get(text(kind) + "_free_in").as_real() > 0) {
-            return fail(text(NAMES[*chest]) + " free pull is still cooling down.");
+            return Result::failure(text(NAMES[*chest]) + " free pull is still cooling down.");
         }
         copy->set_value("chests", text(kind) + "_free_ready",
                         time + (kind == VAULT ? VAULT_FREE_COOLDOWN : CACHE_FREE_COOLDOWN));
     } else if (payment == "key") {
         const std::string key = text(kind) + "_keys";
         const int64_t keys = chests.get(key).as_int();
-        if (keys < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
+        if (keys < 1) return Result::failure("You need a " + text(KEY_NAMES[*chest]) + ".");
         copy->set_value("chests", key, keys - 1);
     } else {
         const int64_t balance = save_values::read(*copy, save_keys::CRYSTALS);
         if (balance < CACHE_GEM_PRICE) {
-            return fail(engine::format("Need %lld crystals for a %s.", static_cast<long long>(CACHE_GEM_PRICE),
+            return Result::failure(engine::format("Need %lld crystals for a %s.", static_cast<long long>(CACHE_GEM_PRICE),
                                        text(NAMES[0]).c_str()));
         }
         save_values::write(*copy, save_keys::CRYSTALS, balance - CACHE_GEM_PRICE);
@@ -189,47 +194,47 @@ Dictionary pull(std::string_view kind, std::string_view payment, double now, int
     engine::Rng rng = generator(seed_value);
     const std::optional<Dictionary> reward = roll(*copy, chests, *chest, rng);
     if (!reward || !meta_progress::save_transaction(*copy)) {
-        return fail("Chest reward could not be saved. Nothing was spent.");
+        return Result::failure("Chest reward could not be saved. Nothing was spent.");
     }
     return pull_result(*chest, payment, *reward);
 }
 
-Dictionary pull_all_keys(std::string_view kind, int64_t seed_value) {
+ChestBatch pull_all_keys(std::string_view kind, int64_t seed_value) {
     const std::optional<size_t> chest = kind_index(kind);
     if (!chest) {
         engine::log_error("Invalid chest kind for key batch");
-        return fail("Invalid chest kind.");
+        return Result::failure("Invalid chest kind.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return fail("Chests could not be loaded. Nothing was spent.");
+    if (!copy) return Result::failure("Chests could not be loaded. Nothing was spent.");
     const double now = engine::resolve_now(-1);
     Dictionary chests = _state(*copy, now);
-    if (!result_record::is_ok(chests)) return chests;
+    if (!result_record::is_ok(chests)) return result_record::outcome(chests);
     const std::string key = text(kind) + "_keys";
     const int64_t total = chests.get(key).as_int();
-    if (total < 1) return fail("You need a " + text(KEY_NAMES[*chest]) + ".");
+    if (total < 1) return Result::failure("You need a " + text(KEY_NAMES[*chest]) + ".");
 
     const Array kept_queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
     engine::Rng rng = generator(seed_value);
-    Array results;
+    ChestBatch batch = Result::success(
+        engine::format("Opened all %lld %s keys.", static_cast<long long>(total), text(NAMES[*chest]).c_str()));
     Array rewards;
     for (int64_t opened = 0; opened < total; ++opened) {
         const std::optional<Dictionary> reward = roll(*copy, chests, *chest, rng);
-        if (!reward) return fail("Chest rewards could not be saved. All keys were kept.");
-        results.push_back(pull_result(*chest, "key", *reward));
+        if (!reward) return Result::failure("Chest rewards could not be saved. All keys were kept.");
+        batch.results.push_back(pull_result(*chest, "key", *reward));
         rewards.push_back(*reward);
         chests = _state(*copy, now);
-        if (!result_record::is_ok(chests)) return chests;
+        if (!result_record::is_ok(chests)) return result_record::outcome(chests);
     }
     copy->set_value("chests", key, 0);
     Array pending = kept_queue;
     pending.push_back(Dictionary{{"kind", "chest_batch"}, {"chest", kind}, {"count", total}, {"rewards", rewards}});
     save_values::write(*copy, save_keys::PENDING_REWARDS, pending);
-    if (!meta_progress::save_transaction(*copy)) return fail("Chest rewards could not be saved. All keys were kept.");
-    return {{"ok", true},
-            {"results", results},
-            {"message", engine::format("Opened all %lld %s keys.", static_cast<long long>(total),
-                                       text(NAMES[*chest]).c_str())}};
+    if (!meta_progress::save_transaction(*copy)) {
+        return Result::failure("Chest rewards could not be saved. All keys were kept.");
+    }
+    return batch;
 }
 
 }  // namespace chest_progress

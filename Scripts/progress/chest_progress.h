@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -39,10 +42,19 @@ engine::Dictionary _state(const engine::ConfigFile& copy, double now);
 // neither; a negative stored count counts as 0.
 bool grant_keys(engine::ConfigFile& copy, int64_t wayfarer, int64_t warden);
 
-// One pull paid "free", "key" or "crystals" (Cache only): {ok, kind, payment, reward, message}. A negative seed
-// draws a random one.
-engine::Dictionary pull(std::string_view kind, std::string_view payment, double now = -1, int64_t seed_value = -1);
-// Opens every key of a chest from one generator and queues one `chest_batch` reveal: {ok, results, message}.
-engine::Dictionary pull_all_keys(std::string_view kind, int64_t seed_value = -1);
+struct ChestPull : result_record::Result {
+    std::string kind;  // the chest
+    std::string payment;
+    engine::Dictionary reward;  // {kind: "equipment", id, tier, name} or {kind: "enhancement_stones", amount, name}
+    bool operator==(const ChestPull&) const = default;
+};
+// One pull paid "free", "key" or "crystals" (Cache only). A negative seed draws a random one.
+ChestPull pull(std::string_view kind, std::string_view payment, double now = -1, int64_t seed_value = -1);
+
+struct ChestBatch : result_record::Result {
+    std::vector<ChestPull> results;  // one a key, in the order opened
+};
+// Opens every key of a chest from one generator and queues one `chest_batch` reveal.
+ChestBatch pull_all_keys(std::string_view kind, int64_t seed_value = -1);
 
 }  // namespace chest_progress

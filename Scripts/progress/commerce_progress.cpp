@@ -21,6 +21,7 @@ namespace {
 using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
+using result_record::Result;
 
 constexpr int64_t MAX_BORDER_TIER = 4;
 constexpr int64_t LEGACY_STEP = 5;
@@ -68,11 +69,11 @@ std::string_view offer_id(const std::array<std::string_view, N>& pool, int64_t s
     return pool[static_cast<size_t>((position + length) % length)];
 }
 
-Dictionary buy_count(int64_t price, const save_keys::Whole& count, const char* refusal, const char* success) {
+Result buy_count(int64_t price, const save_keys::Whole& count, const char* refusal, const char* success) {
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     const int64_t crystals = balance(*copy);
-    if (crystals < price) return _failure(engine::format(refusal, static_cast<long long>(price)));
+    if (crystals < price) return Result::failure(engine::format(refusal, static_cast<long long>(price)));
     save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
     save_values::add(*copy, count, 1);
     return _save(*copy, engine::format(success, static_cast<long long>(price)));
@@ -86,13 +87,11 @@ bool _owned(const ConfigFile& copy, int64_t tier) {
 
 double _now(double now) { return engine::resolve_now(now); }
 
-Dictionary _failure(std::string_view message) { return equipment_progress::fail(message); }
-
-Dictionary _save(ConfigFile& copy, std::string_view message, double exp_percent) {
+Result _save(ConfigFile& copy, std::string_view message, double exp_percent) {
     if (!meta_progress::save_transaction(copy, true, exp_percent)) {
-        return _failure("Could not save. Nothing was charged or claimed. Please retry.");
+        return Result::failure("Could not save. Nothing was charged or claimed. Please retry.");
     }
-    return result_record::success(message);
+    return Result::success(message);
 }
 
 int64_t crystals() {
@@ -107,7 +106,7 @@ int64_t equipped_border() {
 
 Dictionary daily_shop(double now) {
     const std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure("Shop data could not be loaded. Please retry.");
+    if (!copy) return equipment_progress::fail("Shop data could not be loaded. Please retry.");
     const double time = _now(now);
     const int64_t day = engine::utc_day(time);
     const bool bought_today = shop_day_is(*copy, day);
@@ -135,24 +134,24 @@ Dictionary daily_shop(double now) {
             {"selected", border_in_use(*copy)}};
 }
 
-Dictionary buy_daily(int64_t index, int64_t expected_day, double now) {
+Result buy_daily(int64_t index, int64_t expected_day, double now) {
     if (index != 0 && index != 1) {
         engine::log_error("Invalid daily offer index");
-        return _failure("Invalid offer.");
+        return Result::failure("Invalid offer.");
     }
     const Dictionary shop = daily_shop(now);
-    if (!result_record::is_ok(shop)) return shop;
+    if (!result_record::is_ok(shop)) return result_record::outcome(shop);
     if (shop.get("day").as_int() != expected_day) {
-        return _failure("Daily offers changed. Refresh the Shop before buying.");
+        return Result::failure("Daily offers changed. Refresh the Shop before buying.");
     }
     const Dictionary offer = shop.get("offers").as_array()[static_cast<size_t>(index)].as_dictionary();
-    if (offer.get("sold").as_bool()) return _failure("This offer was already purchased today.");
+    if (offer.get("sold").as_bool()) return Result::failure("This offer was already purchased today.");
 
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     const int64_t price = offer.get("price").as_int();
     const int64_t crystals = balance(*copy);
-    if (crystals < price) return _failure(need(price));
+    if (crystals < price) return Result::failure(need(price));
 
     save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
     Array purchased = shop_day_is(*copy, expected_day) ? save_values::list(*copy, "shop", "purchased") : Array{};
@@ -164,24 +163,24 @@ Dictionary buy_daily(int64_t index, int64_t expected_day, double now) {
     const std::string id = offer.get("id").as_string();
     const int64_t tier = offer.get("tier").as_int();
     if (!equipment_progress::grant(*copy, id, tier)) {
-        return _failure("Equipment could not be loaded. Nothing was charged.");
+        return Result::failure("Equipment could not be loaded. Nothing was charged.");
     }
     const std::string_view title = equipment_catalog::TIER_TITLES[static_cast<size_t>(tier)];
     return _save(*copy, std::string(title) + " " + std::string(equipment_catalog::item(id)->name) +
                             " acquired. Equip in Stats.");
 }
 
-Dictionary buy_border(int64_t tier) {
+Result buy_border(int64_t tier) {
     if (tier < 1 || tier > MAX_BORDER_TIER) {
         engine::log_error("Invalid border purchase tier");
-        return _failure("Invalid border.");
+        return Result::failure("Invalid border.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
-    if (_owned(*copy, tier)) return _failure("You already own this border.");
+    if (!copy) return Result::failure(NOT_LOADED);
+    if (_owned(*copy, tier)) return Result::failure("You already own this border.");
     const int64_t price = BORDER_PRICES[static_cast<size_t>(tier)];
     const int64_t crystals = balance(*copy);
-    if (crystals < price) return _failure(need(price));
+    if (crystals < price) return Result::failure(need(price));
 
     save_values::write(*copy, save_keys::CRYSTALS, crystals - price);
     Array owned = save_values::list(*copy, save_keys::OWNED_BORDERS);
@@ -192,16 +191,16 @@ Dictionary buy_border(int64_t tier) {
     return _save(*copy, "Border unlocked, not equipped. Choose it in Hero > Borders or Shop > Borders.");
 }
 
-Dictionary buy_all_borders() {
+Result buy_all_borders() {
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     std::vector<int64_t> missing;
     for (int64_t tier = 1; tier <= MAX_BORDER_TIER; ++tier) {
         if (!_owned(*copy, tier)) missing.push_back(tier);
     }
-    if (missing.empty()) return _failure("You already own every border.");
+    if (missing.empty()) return Result::failure("You already own every border.");
     const int64_t crystals = balance(*copy);
-    if (crystals < ALL_BORDERS_PRICE) return _failure(need(ALL_BORDERS_PRICE));
+    if (crystals < ALL_BORDERS_PRICE) return Result::failure(need(ALL_BORDERS_PRICE));
 
     save_values::write(*copy, save_keys::CRYSTALS, crystals - ALL_BORDERS_PRICE);
     Array owned = save_values::list(*copy, save_keys::OWNED_BORDERS);
@@ -214,60 +213,60 @@ Dictionary buy_all_borders() {
     return _save(*copy, "All borders unlocked. Choose one in Hero > Borders.");
 }
 
-Dictionary equip_border(int64_t tier) {
+Result equip_border(int64_t tier) {
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     if (tier < -1 || tier > MAX_BORDER_TIER || (tier >= 0 && !_owned(*copy, tier))) {
-        return _failure("Unlock this border before equipping it.");
+        return Result::failure("Unlock this border before equipping it.");
     }
     save_values::write(*copy, save_keys::BORDER_IN_USE, tier == -1 ? earned_tier(*copy) : tier);
     return _save(*copy, "Border selection saved.");
 }
 
-Dictionary buy_cube() {
+Result buy_cube() {
     return buy_count(CUBE_PRICE, save_keys::ROLLS, "Not enough crystals. Need %lld for one reroll cube.",
                      "One reroll cube purchased for %lld crystals.");
 }
 
-Dictionary buy_floor_wipe() {
+Result buy_floor_wipe() {
     return buy_count(FLOOR_WIPE_PRICE, save_keys::SCREEN_KILLS,
                      "Not enough crystals. Need %lld for one floor wipe.",
                      "One floor wipe purchased for %lld crystals. One use per stage attempt.");
 }
 
-Dictionary buy_crystals(int64_t amount) {
+Result buy_crystals(int64_t amount) {
 #if MK_DEV_TOOLS
     if (amount != 100 && amount != 1000 && amount != 10000) {
         engine::log_error("Invalid test crystal grant");
-        return _failure("Invalid test grant. Nothing changed.");
+        return Result::failure("Invalid test grant. Nothing changed.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     save_values::write(*copy, save_keys::CRYSTALS, balance(*copy) + amount);
     return _save(*copy, engine::format("+%lld crystals. Test grant only; no real payment.",
                                        static_cast<long long>(amount)));
 #else
     (void)amount;
-    return _failure("Test grants are not available in this build.");
+    return Result::failure("Test grants are not available in this build.");
 #endif
 }
 
-Dictionary deliver_purchase(std::string_view grant_id, int64_t amount) {
+Delivery deliver_purchase(std::string_view grant_id, int64_t amount) {
     if (grant_id.size() != GRANT_ID_LENGTH || amount <= 0 || amount > save_values::MAX_WHOLE) {
         engine::log_error("Invalid purchase grant");
-        return _failure("Invalid purchase. Nothing changed.");
+        return Result::failure("Invalid purchase. Nothing changed.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure(NOT_LOADED);
+    if (!copy) return Result::failure(NOT_LOADED);
     Array delivered = save_values::list(*copy, "iap", "delivered");
-    if (delivered.has(grant_id)) return {{"ok", true}, {"message", ""}, {"added", 0}};
+    if (delivered.has(grant_id)) return Result::success();
 
     delivered.push_back(grant_id);
     copy->set_value("iap", "delivered", delivered);
     save_values::write(*copy, save_keys::CRYSTALS, std::min(balance(*copy) + amount, save_values::MAX_WHOLE));
-    Dictionary answer =
+    Delivery answer =
         _save(*copy, engine::format("+%lld crystals. Thank you for your support!", static_cast<long long>(amount)));
-    answer.set("added", result_record::is_ok(answer) ? amount : 0);
+    if (answer.ok) answer.added = amount;
     return answer;
 }
 

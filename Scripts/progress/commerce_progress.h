@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -30,17 +31,21 @@ int64_t equipped_border();
 // {ok, day, rotation_version, reset_in, offers: [{id, tier, price, sold}] ×2, owned: 5 booleans, selected}.
 engine::Dictionary daily_shop(double now = -1);
 // `expected_day` is the day the shop showed; a purchase across midnight is refused.
-engine::Dictionary buy_daily(int64_t index, int64_t expected_day, double now = -1);
-engine::Dictionary buy_border(int64_t tier);
-engine::Dictionary buy_all_borders();
+result_record::Result buy_daily(int64_t index, int64_t expected_day, double now = -1);
+result_record::Result buy_border(int64_t tier);
+result_record::Result buy_all_borders();
 // −1 chooses the border earned at this moment and stores it as that number.
-engine::Dictionary equip_border(int64_t tier);
-engine::Dictionary buy_cube();
-engine::Dictionary buy_floor_wipe();
+result_record::Result equip_border(int64_t tier);
+result_record::Result buy_cube();
+result_record::Result buy_floor_wipe();
 // Test grant of 100, 1000 or 10000 crystals. Development builds only.
-engine::Dictionary buy_crystals(int64_t amount = 100);
-// Credits a store grant once per id: a known id answers {ok, added: 0, message: ""} and commits nothing.
-engine::Dictionary deliver_purchase(std::string_view grant_id, int64_t amount);
+result_record::Result buy_crystals(int64_t amount = 100);
+
+struct Delivery : result_record::Result {
+    int64_t added = 0;  // the crystals credited
+};
+// Credits a store grant once per id: a known id answers ok with nothing added and no message, and commits nothing.
+Delivery deliver_purchase(std::string_view grant_id, int64_t amount);
 
 // ---------------------------------------------------------------- expeditions
 // One two-hour trip at a time from hero level 5; the day's offer sets tier and bonus variant, the outcome is rolled
@@ -56,9 +61,17 @@ inline constexpr int64_t EXPEDITION_ROLLS = 3;
 
 // {ok, active, ready, remaining, exp, level, unlocked, unlock_level, endless_unlocked} and the offer fields.
 engine::Dictionary expedition(double now = -1);
-engine::Dictionary start_expedition(double now = -1);
-// On success also {succeeded, exp, gems, cubes, rewards}; a failed trip pays the EXP alone.
-engine::Dictionary claim_expedition(double now = -1);
+result_record::Result start_expedition(double now = -1);
+
+struct ExpeditionClaim : result_record::Result {
+    bool succeeded = false;
+    int64_t exp = 0;
+    int64_t gems = 0;
+    int64_t cubes = 0;
+    engine::Dictionary rewards;  // the bonus bundle paid
+};
+// A failed trip pays the EXP alone.
+ExpeditionClaim claim_expedition(double now = -1);
 int64_t expedition_exp(int64_t level);
 // roll 0..99 below the tier's chance; an impossible request logs an error and fails.
 bool expedition_succeeds(int64_t tier, int64_t roll);
@@ -68,9 +81,8 @@ engine::Dictionary _expedition_offer(const engine::ConfigFile& copy, double now,
 // Earned by the Normal frontier or listed in `overlays/owned`.
 bool _owned(const engine::ConfigFile& copy, int64_t tier);
 double _now(double now);
-engine::Dictionary _failure(std::string_view message);
-// Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing was charged or
-// claimed. Please retry.".
-engine::Dictionary _save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
+// Commits with reward capture; the message, or the failure "Could not save. Nothing was charged or claimed.
+// Please retry.".
+result_record::Result _save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
 
 }  // namespace commerce_progress

@@ -20,6 +20,7 @@ namespace {
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
+using result_record::Result;
 
 constexpr int64_t TIER_COUNT = static_cast<int64_t>(EXPEDITION_GEMS.size());
 constexpr int64_t VARIANT_COUNT = 5;
@@ -53,13 +54,13 @@ Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
         const Variant stored = copy.get_value(SECTION, "tier", 0);
         if (!stored.is_int()) {
             engine::log_error("Invalid saved expedition tier type");
-            return _failure("Expedition tier could not be loaded. Your trip was kept.");
+            return equipment_progress::fail("Expedition tier could not be loaded. Your trip was kept.");
         }
         tier = stored.as_int();
     }
     if (tier < 0 || tier >= TIER_COUNT) {
         engine::log_error("Invalid saved expedition tier");
-        return _failure("Expedition tier could not be loaded. Your trip was kept.");
+        return equipment_progress::fail("Expedition tier could not be loaded. Your trip was kept.");
     }
 
     int64_t variant = (((day / VARIANT_COUNT) + tier) % VARIANT_COUNT + VARIANT_COUNT) % VARIANT_COUNT;
@@ -69,7 +70,7 @@ Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
     }
     if (variant < 0 || variant >= VARIANT_COUNT) {
         engine::log_error("Invalid saved expedition reward rotation");
-        return _failure("Expedition prizes could not be read. Your trip was kept.");
+        return equipment_progress::fail("Expedition prizes could not be read. Your trip was kept.");
     }
 
     const auto index = static_cast<size_t>(tier);
@@ -88,7 +89,7 @@ Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
 
 Dictionary expedition(double now) {
     const std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure("Expedition data could not be loaded. Please retry.");
+    if (!copy) return equipment_progress::fail("Expedition data could not be loaded. Please retry.");
     const double time = _now(now);
     const double ends = ready_at(*copy);
     const double remaining = std::max(0.0, ends - time);
@@ -107,13 +108,13 @@ Dictionary expedition(double now) {
     return answer;
 }
 
-Dictionary start_expedition(double now) {
+Result start_expedition(double now) {
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure("Save could not be loaded.");
-    if (ready_at(*copy) > 0) return _failure("Finish and claim your current expedition first.");
+    if (!copy) return Result::failure("Save could not be loaded.");
+    if (ready_at(*copy) > 0) return Result::failure("Finish and claim your current expedition first.");
     if (hero_level(*copy) < meta_progress::EXPEDITION_LEVEL) {
-        return _failure(engine::format("Expedition unlocks at hero level %lld.",
-                                       static_cast<long long>(meta_progress::EXPEDITION_LEVEL)));
+        return Result::failure(engine::format("Expedition unlocks at hero level %lld.",
+                                              static_cast<long long>(meta_progress::EXPEDITION_LEVEL)));
     }
     const double time = _now(now);
     const Dictionary offer = _expedition_offer(*copy, time, false);
@@ -127,27 +128,27 @@ Dictionary start_expedition(double now) {
     return _save(*copy, "Expedition started. Return in two hours; you can keep playing.");
 }
 
-Dictionary claim_expedition(double now) {
+ExpeditionClaim claim_expedition(double now) {
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return _failure("Save could not be loaded.");
+    if (!copy) return Result::failure("Save could not be loaded.");
     const double time = _now(now);
     const double ends = ready_at(*copy);
-    if (ends <= 0 || ends > time) return _failure("Expedition rewards are not ready yet.");
+    if (ends <= 0 || ends > time) return Result::failure("Expedition rewards are not ready yet.");
     const Dictionary offer = _expedition_offer(*copy, time, true);
-    if (offer.has("ok")) return offer;
+    if (offer.has("ok")) return result_record::outcome(offer);
 
     // Only a trip saved before outcomes were rolled may lack one; any other gap is damage, not a success.
     const Variant outcome = copy->get_value(SECTION, "succeeded");
     const bool legacy = offer.get("legacy").as_bool();
     if (!outcome.is_bool() && !(legacy && outcome.is_nil())) {
         engine::log_error("Invalid saved expedition outcome");
-        return _failure("Expedition outcome could not be loaded. Your trip was kept.");
+        return Result::failure("Expedition outcome could not be loaded. Your trip was kept.");
     }
     const bool succeeded = outcome.is_nil() || outcome.as_bool();
     const Dictionary rewards = offer.get("rewards").as_dictionary();
     if (succeeded) {
-        const Dictionary applied = reward_rotation::apply(*copy, rewards);
-        if (!result_record::is_ok(applied)) return applied;
+        const Result applied = reward_rotation::apply(*copy, rewards);
+        if (!applied.ok) return applied;
     }
     const int64_t exp = expedition_exp(hero_level(*copy));
     meta_progress::apply_hero_exp(*copy, static_cast<double>(exp));
@@ -161,13 +162,13 @@ Dictionary claim_expedition(double now) {
     const std::string message =
         succeeded ? "Success! +" + exp_text + " hero EXP.\n" + reward_rotation::describe(rewards)
                   : "Expedition failed. +" + exp_text + " hero EXP.\nNo crystals, cubes or kill tokens.";
-    Dictionary answer = _save(*copy, message, EXPEDITION_EXP_FRACTION * 100.0);
-    if (!result_record::is_ok(answer)) return answer;
-    answer.set("succeeded", succeeded);
-    answer.set("exp", exp);
-    answer.set("gems", succeeded ? offer.get("gems").as_int() : 0);
-    answer.set("cubes", succeeded ? offer.get("cubes").as_int() : 0);
-    answer.set("rewards", succeeded ? rewards : Dictionary{});
+    ExpeditionClaim answer = _save(*copy, message, EXPEDITION_EXP_FRACTION * 100.0);
+    if (!answer.ok) return answer;
+    answer.succeeded = succeeded;
+    answer.exp = exp;
+    answer.gems = succeeded ? offer.get("gems").as_int() : 0;
+    answer.cubes = succeeded ? offer.get("cubes").as_int() : 0;
+    if (succeeded) answer.rewards = rewards;
     return answer;
 }
 

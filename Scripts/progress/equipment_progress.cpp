@@ -19,6 +19,8 @@
 
 namespace equipment_progress {
 
+using result_record::Result;
+
 namespace {
 
 std::string load_failure_text(const engine::ConfigFile& copy, engine::Error error) {
@@ -123,23 +125,23 @@ std::optional<engine::ConfigFile> read() {
 
 engine::Dictionary fail(std::string_view message) { return {{"ok", false}, {"message", message}}; }
 
-engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, double exp_percent) {
+Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent) {
     if (!meta_progress::save_transaction(copy, true, exp_percent)) {
-        return fail("Could not save. Nothing changed. Please retry.");
+        return Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success(message);
+    return Result::success(message);
 }
 
-engine::Dictionary acknowledge(const engine::Dictionary& entry) {
+Result acknowledge(const engine::Dictionary& entry) {
     QueueHead head = load_queue_head(entry);
-    if (!head.refusal.empty()) return head.refusal;
+    if (!head.refusal.empty()) return result_record::outcome(head.refusal);
     engine::ConfigFile& copy = *head.copy;
     if (entry.get("kind") == engine::Variant("overlay") && entry.get("auto_equip").as_bool()) {
         const engine::Variant tier = entry.get("tier", -1);
         if (!tier.is_int() || tier.as_int() < 0 || tier.as_int() > MAX_BORDER_TIER ||
             !border_owned(copy, tier.as_int())) {
             engine::log_error("Earned border reveal contains an invalid or unowned tier.");
-            return fail("Border could not be equipped. Your reward has been kept.");
+            return Result::failure("Border could not be equipped. Your reward has been kept.");
         }
         save_values::write(copy, save_keys::BORDER_IN_USE, tier);
     }
@@ -148,14 +150,14 @@ engine::Dictionary acknowledge(const engine::Dictionary& entry) {
     return save(copy, "Reward revealed.");
 }
 
-engine::Dictionary set_aside_unshown(const engine::Variant& entry) {
+Result set_aside_unshown(const engine::Variant& entry) {
     QueueHead head = load_queue_head(entry);
-    if (!head.refusal.empty()) return head.refusal;
+    if (!head.refusal.empty()) return result_record::outcome(head.refusal);
     const engine::Variant kept = save_values::value(*head.copy, save_keys::UNSHOWN_REWARDS);
     if (!kept.is_nil() && !kept.is_array()) {
         // Writing a list over it would lose what it holds.
         engine::log_error("Unshown reward list is not a list: " + kept.to_string());
-        return fail("Reward reveal could not be saved.");
+        return Result::failure("Reward reveal could not be saved.");
     }
     engine::Array unshown = kept.is_array() ? kept.as_array() : engine::Array{};
     unshown.push_back(head.queue.front());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Scripts/progress/equipment_catalog.h"
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -40,15 +41,15 @@ std::shared_ptr<const engine::ConfigFile> read_shared();
 // {ok: false, message}.
 engine::Dictionary fail(std::string_view message);
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
-engine::Dictionary save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
+result_record::Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
 
 // Removes the head of the reveal queue `rewards/pending` once it was shown; `entry` must equal the head. An earned
 // border (`overlay` with `auto_equip`) is equipped on the way; if it cannot be, the entry stays at the head.
-engine::Dictionary acknowledge(const engine::Dictionary& entry);
+result_record::Result acknowledge(const engine::Dictionary& entry);
 // Moves the head of the reveal queue, one the reveal cannot show, to the end of `rewards/unshown`, so that it no
 // longer holds back the entries behind it and stays in the save; `entry` must equal the head, which need not be a
 // dictionary.
-engine::Dictionary set_aside_unshown(const engine::Variant& entry);
+result_record::Result set_aside_unshown(const engine::Variant& entry);
 
 // ---------------------------------------------------------------- set equipment inventory
 
@@ -71,20 +72,20 @@ bool valid_key(std::string_view key);
 // The valid keys of tier 0..3 with at least three copies (worn ones included), in text order; none for a failed
 // state.
 std::vector<std::string> mergeable_keys(const engine::Dictionary& equipment_state);
-engine::Dictionary equip(std::string_view key);
-engine::Dictionary unequip(std::string_view slot);
+result_record::Result equip(std::string_view key);
+result_record::Result unequip(std::string_view slot);
 // Three copies into one of the next tier; a slot wearing the key moves on with it.
-engine::Dictionary merge(std::string_view key);
+result_record::Result merge(std::string_view key);
 // Forge Stones to take a piece of `tier` one tier up.
 int64_t enhance_cost(int64_t tier);
 // One copy and Forge Stones into one of the next tier; a slot wearing the key moves on with it.
-engine::Dictionary enhance(std::string_view key);
+result_record::Result enhance(std::string_view key);
 // The key's copies less the worn one, never below 0.
 int64_t available_copies(const engine::Dictionary& equipment_state, std::string_view key);
 // Clears "new" marks; {ok: true} alone, writing nothing, when none of the keys was marked.
-engine::Dictionary mark_seen(const std::vector<std::string>& keys);
+result_record::Result mark_seen(const std::vector<std::string>& keys);
 // Test copies that queue no reveal (3, 9 or 27 of a tier 0..3). Development builds only.
-engine::Dictionary admin_grant_copies(std::string_view id, int64_t tier, int64_t copies);
+result_record::Result admin_grant_copies(std::string_view id, int64_t tier, int64_t copies);
 
 // ---------------------------------------------------------------- gear and collection bonuses
 // Bonus maps: `hp`, `damage`, `defense`, `speed`, `lifesteal`, `crit`, `dodge`, `regen`, `ward`, `thorns` (reals,
@@ -149,9 +150,13 @@ int64_t period(bool weekly, double now);
 void event(engine::ConfigFile& copy, std::string_view kind, int64_t amount = 1, double now = -1);
 // {ok, quests: seven quest records, the four daily ones first}, or a failure.
 engine::Dictionary objectives(double now = -1);
-engine::Dictionary claim_objective(std::string_view id, int64_t expected_period, double now = -1);
-// `expected_periods` maps `daily` and `weekly` to the periods the caller listed; success adds `count` and `rewards`.
-engine::Dictionary claim_all_objectives(const engine::Dictionary& expected_periods, double now = -1);
+result_record::Result claim_objective(std::string_view id, int64_t expected_period, double now = -1);
+struct QuestsClaim : result_record::Result {
+    int64_t count = 0;           // the quests claimed
+    engine::Dictionary rewards;  // their rewards summed
+};
+// `expected_periods` maps `daily` and `weekly` to the periods the caller listed.
+QuestsClaim claim_all_objectives(const engine::Dictionary& expected_periods, double now = -1);
 
 // ---------------------------------------------------------------- combat record and gear drops
 
@@ -180,7 +185,7 @@ struct CombatRecord {
 // Commits the record in one transaction: monsters met, in-run chest rewards, quest counters, hero EXP (none in
 // Hard) and the picked-up gear. Nothing changes when any step fails, so the caller keeps its amounts and sends
 // them again with the next call.
-engine::Dictionary record_combat(const CombatRecord& record);
+result_record::Result record_combat(const CombatRecord& record);
 // Drop rolls: drop chapter ((stage index − 1) div 10 + 1), a roll in [0, 1] and any item index (taken mod 15).
 std::optional<GearDrop> boss_drop(int64_t drop_chapter, double roll, int64_t item_index);
 std::optional<GearDrop> chest_drop(int64_t drop_chapter, double roll, int64_t item_index);

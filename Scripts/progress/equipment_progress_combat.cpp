@@ -14,6 +14,8 @@
 
 namespace equipment_progress {
 
+using result_record::Result;
+
 namespace {
 
 using engine::ConfigFile;
@@ -56,15 +58,12 @@ std::optional<GearDrop> roll_drop(double chance, int64_t drop_chapter, double ro
 
 }  // namespace
 
-Dictionary record_combat(const CombatRecord& record) {
-    if (!valid_record(record)) return fail("Invalid combat progress. Rewards were not changed.");
+Result record_combat(const CombatRecord& record) {
+    if (!valid_record(record)) return Result::failure("Invalid combat progress. Rewards were not changed.");
     std::optional<ConfigFile> copy = read();
-    if (!copy) return fail("Combat rewards could not be loaded.");
-    if (const Dictionary met = monster_progress::discover(*copy, record.encounters); !result_record::is_ok(met)) {
-        return met;
-    }
-    if (const Dictionary paid = reward_rotation::apply(*copy, record.bonus_rewards, true);
-        !result_record::is_ok(paid)) {
+    if (!copy) return Result::failure("Combat rewards could not be loaded.");
+    if (const Result met = monster_progress::discover(*copy, record.encounters); !met.ok) return met;
+    if (const Result paid = reward_rotation::apply(*copy, record.bonus_rewards, true); !paid.ok) {
         return paid;
     }
 
@@ -78,7 +77,7 @@ Dictionary record_combat(const CombatRecord& record) {
     if (exp > 0) meta_progress::apply_hero_exp(*copy, exp, true);
 
     for (const GearDrop& drop : record.drops) {
-        if (!grant(*copy, drop.id, drop.tier)) return fail("Combat rewards could not be loaded.");
+        if (!grant(*copy, drop.id, drop.tier)) return Result::failure("Combat rewards could not be loaded.");
         meta_progress::summary_add(*copy, reward_keys::EQUIPMENT, 1);
     }
     return save(*copy, "Combat progress saved.");

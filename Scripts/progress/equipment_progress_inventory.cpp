@@ -11,6 +11,8 @@
 
 namespace equipment_progress {
 
+using result_record::Result;
+
 namespace {
 
 using engine::Array;
@@ -159,13 +161,13 @@ std::vector<std::string> mergeable_keys(const Dictionary& equipment_state) {
     return keys;
 }
 
-Dictionary equip(std::string_view key) {
+Result equip(std::string_view key) {
     const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key);
-    if (!parts) return fail("Invalid equipment.");
+    if (!parts) return Result::failure("Invalid equipment.");
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail(LOAD_FAILURE);
+    if (!copy) return Result::failure(LOAD_FAILURE);
     if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 1) {
-        return fail("You do not own this item.");
+        return Result::failure("You do not own this item.");
     }
     Dictionary equipped = save_values::map(*copy, save_keys::EQUIPPED);
     equipped.set(parts->item->slot, key);
@@ -176,22 +178,22 @@ Dictionary equip(std::string_view key) {
     return save(*copy, "Equipment saved. Applies to your next run.");
 }
 
-Dictionary unequip(std::string_view slot) {
-    if (std::find(SLOTS.begin(), SLOTS.end(), slot) == SLOTS.end()) return fail("Invalid equipment slot.");
+Result unequip(std::string_view slot) {
+    if (std::find(SLOTS.begin(), SLOTS.end(), slot) == SLOTS.end()) return Result::failure("Invalid equipment slot.");
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail(LOAD_FAILURE);
+    if (!copy) return Result::failure(LOAD_FAILURE);
     Dictionary equipped = save_values::map(*copy, save_keys::EQUIPPED);
     if (equipped.erase(slot)) save_values::write(*copy, save_keys::EQUIPPED, equipped);
     return save(*copy, "Slot cleared. Applies to your next run.");
 }
 
-Dictionary merge(std::string_view key) {
+Result merge(std::string_view key) {
     const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key);
-    if (!parts || parts->tier >= CATALOG::MAX_TIER) return fail("This item cannot be merged further.");
+    if (!parts || parts->tier >= CATALOG::MAX_TIER) return Result::failure("This item cannot be merged further.");
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail(LOAD_FAILURE);
+    if (!copy) return Result::failure(LOAD_FAILURE);
     if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 3) {
-        return fail("Need three identical copies at the same tier.");
+        return Result::failure("Need three identical copies at the same tier.");
     }
     upgrade(*copy, *parts, key, 3);
     return save(*copy, "Merged into " + upgraded_name(*parts) + "!");
@@ -199,18 +201,18 @@ Dictionary merge(std::string_view key) {
 
 int64_t enhance_cost(int64_t tier) { return ENHANCE_STONES_PER_TIER * (tier + 1); }
 
-Dictionary enhance(std::string_view key) {
+Result enhance(std::string_view key) {
     const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key);
-    if (!parts || parts->tier >= CATALOG::MAX_TIER) return fail("This item is already at its highest tier.");
+    if (!parts || parts->tier >= CATALOG::MAX_TIER) return Result::failure("This item is already at its highest tier.");
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail(LOAD_FAILURE);
+    if (!copy) return Result::failure(LOAD_FAILURE);
     if (copies_of(save_values::map(*copy, save_keys::INVENTORY), key) < 1) {
-        return fail("You do not own this item.");
+        return Result::failure("You do not own this item.");
     }
     const int64_t cost = enhance_cost(parts->tier);
     const int64_t stones = save_values::read(*copy, save_keys::ENHANCEMENT_STONES);
     if (stones < cost) {
-        return fail(engine::format("Need %lld Forge Stones for a %s upgrade. You have %lld.",
+        return Result::failure(engine::format("Need %lld Forge Stones for a %s upgrade. You have %lld.",
                                    static_cast<long long>(cost),
                                    std::string(CATALOG::TIER_TITLES[static_cast<size_t>(parts->tier)]).c_str(),
                                    static_cast<long long>(stones)));
@@ -226,41 +228,41 @@ int64_t available_copies(const Dictionary& equipment_state, std::string_view key
     return std::max<int64_t>(0, copies - in_use);
 }
 
-Dictionary mark_seen(const std::vector<std::string>& keys) {
+Result mark_seen(const std::vector<std::string>& keys) {
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail(LOAD_FAILURE);
+    if (!copy) return Result::failure(LOAD_FAILURE);
     Array unseen = save_values::list(*copy, save_keys::UNSEEN);
     bool removed = false;
     for (const std::string& key : keys) removed = unseen.erase(key) || removed;
-    if (!removed) return {{"ok", true}};
+    if (!removed) return Result::success();
     save_values::write(*copy, save_keys::UNSEEN, unseen);
     return save(*copy, "Equipment inspected.");
 }
 
-Dictionary admin_grant_copies(std::string_view id, int64_t tier, int64_t copies) {
+Result admin_grant_copies(std::string_view id, int64_t tier, int64_t copies) {
 #if MK_DEV_TOOLS
     const CATALOG::EquipmentItem* const item = CATALOG::item(id);
     if (item == nullptr || tier < 0 || tier >= CATALOG::MAX_TIER || (copies != 3 && copies != 9 && copies != 27)) {
         engine::log_error("Invalid admin forging item request.");
-        return fail("Choose an equipment item, Common to Epic, and 3, 9 or 27 copies.");
+        return Result::failure("Choose an equipment item, Common to Epic, and 3, 9 or 27 copies.");
     }
     std::optional<ConfigFile> copy = load_checked();
-    if (!copy) return fail("Test equipment could not load. Nothing changed.");
+    if (!copy) return Result::failure("Test equipment could not load. Nothing changed.");
     // Test copies keep their "new" marks but queue no reveal.
     const Variant queue = save_values::value(*copy, save_keys::PENDING_REWARDS);
     for (int64_t i = 0; i < copies; ++i) grant(*copy, id, tier);
     save_values::write(*copy, save_keys::PENDING_REWARDS, queue);
     if (!meta_progress::save_transaction(*copy, false)) {
-        return fail("Could not save test items. Nothing changed. Please retry.");
+        return Result::failure("Could not save test items. Nothing changed. Please retry.");
     }
-    return result_record::success(engine::format(
+    return Result::success(engine::format(
         "Added %lld %s %s.\nOpen Stats > Smithing to forge.", static_cast<long long>(copies),
         std::string(CATALOG::TIER_TITLES[static_cast<size_t>(tier)]).c_str(), std::string(item->name).c_str()));
 #else
     (void)id;
     (void)tier;
     (void)copies;
-    return fail("Admin tools are not part of this build.");
+    return Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

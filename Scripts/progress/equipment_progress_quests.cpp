@@ -19,6 +19,8 @@
 
 namespace equipment_progress {
 
+using result_record::Result;
+
 namespace {
 
 using engine::Array;
@@ -280,28 +282,26 @@ Dictionary objectives(double now) {
     return {{"ok", true}, {"quests", list_quests(*copy, engine::resolve_now(now))}};
 }
 
-Dictionary claim_objective(std::string_view id, int64_t expected_period, double now) {
+Result claim_objective(std::string_view id, int64_t expected_period, double now) {
     std::optional<ConfigFile> copy = read();
-    if (!copy) return fail("Objectives could not be loaded.");
+    if (!copy) return Result::failure("Objectives could not be loaded.");
     const Array quests = list_quests(*copy, engine::resolve_now(now));
     const auto found = std::find_if(quests.begin(), quests.end(), [id](const Variant& quest) {
         return quest.as_dictionary().get("id") == Variant(id);
     });
-    if (found == quests.end()) return fail("Unknown objective.");
+    if (found == quests.end()) return Result::failure("Unknown objective.");
     const Dictionary& quest = found->as_dictionary();
-    if (quest.get("period").as_int() != expected_period) return fail("Objectives reset. Refresh before claiming.");
-    if (!ready(quest)) return fail("Objective already claimed or not yet complete.");
+    if (quest.get("period").as_int() != expected_period) return Result::failure("Objectives reset. Refresh before claiming.");
+    if (!ready(quest)) return Result::failure("Objective already claimed or not yet complete.");
     const Dictionary rewards = quest.get("rewards").as_dictionary();
-    if (const Dictionary applied = reward_rotation::apply(*copy, rewards); !result_record::is_ok(applied)) {
-        return applied;
-    }
+    if (const Result applied = reward_rotation::apply(*copy, rewards); !applied.ok) return applied;
     mark_claimed(*copy, quest);
     return save(*copy, reward_rotation::describe(rewards), quest.get("fraction").as_real() * 100.0);
 }
 
-Dictionary claim_all_objectives(const Dictionary& expected_periods, double now) {
+QuestsClaim claim_all_objectives(const Dictionary& expected_periods, double now) {
     std::optional<ConfigFile> copy = read();
-    if (!copy) return fail("Objectives could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Objectives could not be loaded. Please retry.");
     const Array quests = list_quests(*copy, engine::resolve_now(now));
     Dictionary summed;
     int64_t count = 0;
@@ -310,7 +310,7 @@ Dictionary claim_all_objectives(const Dictionary& expected_periods, double now) 
         const Dictionary& quest = entry.as_dictionary();
         const Variant expected = expected_periods.get(section_of(quest.get("weekly").as_bool()));
         if (expected.as_int(-1) != quest.get("period").as_int()) {
-            return fail("Objectives reset. Refresh before claiming all.");
+            return Result::failure("Objectives reset. Refresh before claiming all.");
         }
         if (!ready(quest)) continue;
         const Dictionary rewards = quest.get("rewards").as_dictionary();
@@ -321,17 +321,15 @@ Dictionary claim_all_objectives(const Dictionary& expected_periods, double now) 
         ++count;
         exp_percent += quest.get("fraction").as_real() * 100.0;
     }
-    if (count == 0) return fail("No completed quests to claim.");
-    if (const Dictionary applied = reward_rotation::apply(*copy, summed); !result_record::is_ok(applied)) {
-        return applied;
-    }
-    Dictionary result = save(*copy,
-                             engine::format("Claimed %lld quests! %s", static_cast<long long>(count),
-                                            reward_rotation::describe(summed).c_str()),
-                             exp_percent);
-    if (result_record::is_ok(result)) {
-        result.set("count", count);
-        result.set("rewards", summed);
+    if (count == 0) return Result::failure("No completed quests to claim.");
+    if (const Result applied = reward_rotation::apply(*copy, summed); !applied.ok) return applied;
+    QuestsClaim result = save(*copy,
+                              engine::format("Claimed %lld quests! %s", static_cast<long long>(count),
+                                             reward_rotation::describe(summed).c_str()),
+                              exp_percent);
+    if (result.ok) {
+        result.count = count;
+        result.rewards = summed;
     }
     return result;
 }

@@ -15,6 +15,7 @@
 
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -83,7 +84,7 @@ bool is_hard(const engine::ConfigFile& copy);
 bool hard_unlocked();
 bool hard_unlocked(const engine::ConfigFile& copy);
 // Commits without reward capture, then clears the training and survival choices.
-engine::Dictionary select_mode(std::string_view mode);
+result_record::Result select_mode(std::string_view mode);
 // "hard_progress" for "hard", "progress" for anything else.
 std::string_view progress_section(std::string_view mode);
 // The frontier of a mode (empty: the selected mode); (0, 0) when the save cannot load.
@@ -94,7 +95,7 @@ int64_t overlay_tier(int64_t run, int64_t area);
 // The campaign has no last stage.
 bool is_final(int64_t run, int64_t area);
 // Moves the selected mode's frontier on by one stage, with no rewards. Development builds only.
-engine::Dictionary admin_skip_stages();
+result_record::Result admin_skip_stages();
 
 // ---------------------------------------------------------------- stage goals and difficulty
 
@@ -149,9 +150,9 @@ int64_t get_screen_kills();
 bool use_roll();
 bool use_screen_kill();
 // 100 crystals for 10 more seconds of run time.
-engine::Dictionary buy_extra_time();
+result_record::Result buy_extra_time();
 // One level with no reward. Development builds only.
-engine::Dictionary admin_level_up();
+result_record::Result admin_level_up();
 // Replaces the whole save with a level-1 hero and clears the training and survival choices.
 bool reset_all();
 
@@ -160,12 +161,23 @@ bool reset_all();
 inline constexpr int64_t STAGE_WIN_CRYSTALS = 50;
 inline constexpr int64_t TRAINING_MAX_REWARD = 30;
 
-// Pays a won Normal or Hard stage, moves the frontier on and records first clears, in one capturing commit:
-// {exp, crystals, rolls, wayfarer_keys, warden_keys, level, overlay (the newest border earned, or −1)}. Empty, with
-// nothing saved, when the request is invalid or any step fails; the caller may claim again.
-engine::Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds);
-// {ok, exp: 0, crystals, rolls: 0} for a won training stage at or below the Normal frontier, or a failure.
-engine::Dictionary claim_training(int64_t run, int64_t area);
+// What a won stage paid.
+struct StageClaim : result_record::Result {
+    int64_t exp = 0;
+    int64_t crystals = 0;
+    int64_t rolls = 0;
+    int64_t wayfarer_keys = 0;
+    int64_t warden_keys = 0;
+    std::optional<int64_t> level;  // the hero's level after a stage win
+    int64_t overlay = -1;          // the newest border a stage win earned, or −1
+    bool operator==(const StageClaim&) const = default;
+};
+// Pays a won Normal or Hard stage, moves the frontier on and records first clears, in one capturing commit. A
+// failure without a message, with nothing saved, when the request is invalid or any step fails; the caller may
+// claim again.
+StageClaim claim_stage_win(int64_t run, int64_t area, double elapsed_seconds);
+// Crystals alone for a won training stage at or below the Normal frontier, or a failure.
+StageClaim claim_training(int64_t run, int64_t area);
 // clamp(round(30 × stage index ÷ frontier index), 1, 30), halves rounded up.
 int64_t training_reward(int64_t run, int64_t area, StagePosition frontier);
 
@@ -187,14 +199,17 @@ bool training_unlocked();
 std::vector<StagePosition> training_choices(StagePosition normal_frontier);
 // {ok, message, starts (the recent start times, ascending), remaining, retry_in (seconds)} or a failure.
 engine::Dictionary training_state(double now = -1);
-// Uses one start of the hourly allowance: {ok, message, started_at} or a failure.
-engine::Dictionary start_training(int64_t run, int64_t area, double now = -1);
+struct TrainingStart : result_record::Result {
+    double started_at = 0.0;  // the start used, to give back when the run cannot begin
+};
+// Uses one start of the hourly allowance.
+TrainingStart start_training(int64_t run, int64_t area, double now = -1);
 // Gives back a start whose run could not begin.
-engine::Dictionary cancel_training_start(double started_at);
+result_record::Result cancel_training_start(double started_at);
 // For areas 1 to 5: the frontier's run where the area is reached, else the run before.
 std::vector<StagePosition> survival_choices(StagePosition normal_frontier);
 // Chooses a survival area (hero level 10 needed); saves nothing.
-engine::Dictionary start_endless(StagePosition choice);
+result_record::Result start_endless(StagePosition choice);
 
 inline constexpr int64_t BONUS_HUNT_LIMIT = 3;
 

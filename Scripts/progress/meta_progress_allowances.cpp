@@ -13,6 +13,8 @@
 
 namespace meta_progress {
 
+using result_record::Result;
+
 namespace {
 
 constexpr int64_t TRAINING_UNLOCK_INDEX = 5;
@@ -104,40 +106,40 @@ engine::Dictionary training_state(double now) {
     return allowance_state(*copy, "training", TRAINING_LIMIT, *time);
 }
 
-engine::Dictionary start_training(int64_t run, int64_t area, double now) {
+TrainingStart start_training(int64_t run, int64_t area, double now) {
     // One load serves every step: each would answer the same failure had it loaded on its own.
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy || !training_unlocked(*copy)) return equipment_progress::fail("Clear stage 1-5 to unlock Training.");
+    if (!copy || !training_unlocked(*copy)) return Result::failure("Clear stage 1-5 to unlock Training.");
     const std::optional<double> time = allowance_now(now);
-    if (!time) return equipment_progress::fail("Play allowance time could not be read. Please retry.");
+    if (!time) return Result::failure("Play allowance time could not be read. Please retry.");
     const engine::Dictionary state = allowance_state(*copy, "training", TRAINING_LIMIT, *time);
-    if (!result_record::is_ok(state)) return state;
+    if (!result_record::is_ok(state)) return result_record::outcome(state);
     const StagePosition stage{run, area};
     if (!contains(training_choices(get_stage(*copy, REGULAR)), stage)) {
-        return equipment_progress::fail("Choose one of the three available training stages.");
+        return Result::failure("Choose one of the three available training stages.");
     }
     if (state.get("remaining").as_int() == 0) {
         const auto minutes = static_cast<long long>(std::ceil(state.get("retry_in").as_real() / 60.0));
-        return equipment_progress::fail(
+        return Result::failure(
             engine::format("Five training starts per hour. Retry in %lld minutes.", minutes));
     }
     engine::Array starts = state.get("starts").as_array();
     starts.push_back(*time);
     copy->set_value("training", "starts", starts);
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not save training start. Nothing was used. Please retry.");
+        return Result::failure("Could not save training start. Nothing was used. Please retry.");
     }
     chosen_training_stage = stage;
     chosen_endless_range = {};
     chosen_endless_stage = {};
-    engine::Dictionary started = result_record::success();
-    started.set("started_at", *time);
+    TrainingStart started = Result::success();
+    started.started_at = *time;
     return started;
 }
 
-engine::Dictionary cancel_training_start(double started_at) {
+Result cancel_training_start(double started_at) {
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not restore training start. Please retry.");
+    if (!copy) return Result::failure("Could not restore training start. Please retry.");
     engine::Variant history = copy->get_value("training", "starts");
     if (auto* starts = history.get_if<engine::Array>()) {
         for (size_t index = starts->size(); index-- > 0;) {
@@ -150,9 +152,9 @@ engine::Dictionary cancel_training_start(double started_at) {
     }
     chosen_training_stage = {};
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not restore training start. Please retry.");
+        return Result::failure("Could not restore training start. Please retry.");
     }
-    return result_record::success();
+    return Result::success();
 }
 
 engine::Dictionary bonus_hunt_state(double now) {
@@ -172,20 +174,20 @@ std::vector<StagePosition> survival_choices(StagePosition normal_frontier) {
     return choices;
 }
 
-engine::Dictionary start_endless(StagePosition choice) {
+Result start_endless(StagePosition choice) {
     const std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Survival data could not load.");
+    if (!copy) return Result::failure("Survival data could not load.");
     if (save_values::read(*copy, save_keys::HERO_LEVEL) < ENDLESS_LEVEL) {
-        return equipment_progress::fail(
+        return Result::failure(
             engine::format("Survival unlocks at hero level %lld.", static_cast<long long>(ENDLESS_LEVEL)));
     }
     if (!contains(survival_choices(get_stage(*copy, REGULAR)), choice)) {
-        return equipment_progress::fail("Choose an unlocked area.");
+        return Result::failure("Choose an unlocked area.");
     }
     chosen_endless_range = choice;
     chosen_endless_stage = choice;
     chosen_training_stage = {};
-    return result_record::success();
+    return Result::success();
 }
 
 }  // namespace meta_progress

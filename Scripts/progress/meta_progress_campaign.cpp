@@ -11,6 +11,8 @@
 
 namespace meta_progress {
 
+using result_record::Result;
+
 namespace {
 
 constexpr int64_t HARD_UNLOCK_INDEX = 5;
@@ -55,18 +57,18 @@ bool hard_unlocked() {
     return copy && hard_unlocked(*copy);
 }
 
-engine::Dictionary select_mode(std::string_view mode) {
+Result select_mode(std::string_view mode) {
     if (mode != REGULAR && mode != HARD) {
         engine::log_error("Invalid campaign mode: " + std::string(mode));
-        return equipment_progress::fail("Choose Normal or Hard.");
+        return Result::failure("Choose Normal or Hard.");
     }
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Campaign mode could not load. Please retry.");
-    if (mode == HARD && !hard_unlocked(*copy)) return equipment_progress::fail("Clear Normal 1-5 to unlock Hard.");
+    if (!copy) return Result::failure("Campaign mode could not load. Please retry.");
+    if (mode == HARD && !hard_unlocked(*copy)) return Result::failure("Clear Normal 1-5 to unlock Hard.");
     save_values::write(*copy, save_keys::CAMPAIGN_MODE, mode);
-    if (!save_transaction(*copy, false)) return equipment_progress::fail("Campaign mode could not save. Please retry.");
+    if (!save_transaction(*copy, false)) return Result::failure("Campaign mode could not save. Please retry.");
     clear_run_choices();
-    return result_record::success();
+    return Result::success();
 }
 
 std::string_view progress_section(std::string_view mode) { return mode == HARD ? "hard_progress" : "progress"; }
@@ -90,10 +92,10 @@ int64_t overlay_tier(int64_t run, int64_t /*area*/) { return std::clamp<int64_t>
 
 bool is_final(int64_t /*run*/, int64_t /*area*/) { return false; }
 
-engine::Dictionary admin_skip_stages() {
+Result admin_skip_stages() {
 #if MK_DEV_TOOLS
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load progress. Nothing changed.");
+    if (!copy) return Result::failure("Could not load progress. Nothing changed.");
     const std::string mode = selected_mode(*copy);
     const std::string section(progress_section(mode));
     const StagePosition frontier = get_stage(*copy, mode);
@@ -101,11 +103,11 @@ engine::Dictionary admin_skip_stages() {
     copy->set_value(section, "chapter", next.run);
     copy->set_value(section, "stage", next.area);
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success("Skipped 1 stage. No stage rewards granted.");
+    return Result::success("Skipped 1 stage. No stage rewards granted.");
 #else
-    return equipment_progress::fail("Admin tools are not part of this build.");
+    return Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

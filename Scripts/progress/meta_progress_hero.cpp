@@ -13,6 +13,8 @@
 
 namespace meta_progress {
 
+using result_record::Result;
+
 namespace {
 
 namespace KEYS = reward_keys;
@@ -141,32 +143,32 @@ int64_t get_screen_kills() { return loaded_count(save_keys::SCREEN_KILLS); }
 bool use_roll() { return spend_one(save_keys::ROLLS); }
 bool use_screen_kill() { return spend_one(save_keys::SCREEN_KILLS); }
 
-engine::Dictionary buy_extra_time() {
+Result buy_extra_time() {
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load your crystals. Please retry.");
+    if (!copy) return Result::failure("Could not load your crystals. Please retry.");
     if (save_values::read(*copy, save_keys::CRYSTALS) < EXTRA_TIME_PRICE) {
-        return equipment_progress::fail("Need 100 crystals for 10 more seconds.");
+        return Result::failure("Need 100 crystals for 10 more seconds.");
     }
     save_values::add(*copy, save_keys::CRYSTALS, -EXTRA_TIME_PRICE);
-    if (!save_transaction(*copy)) return equipment_progress::fail("Could not save. No crystals spent. Please retry.");
-    return result_record::success();
+    if (!save_transaction(*copy)) return Result::failure("Could not save. No crystals spent. Please retry.");
+    return Result::success();
 }
 
-engine::Dictionary admin_level_up() {
+Result admin_level_up() {
 #if MK_DEV_TOOLS
     std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Could not load hero data. Nothing changed.");
+    if (!copy) return Result::failure("Could not load hero data. Nothing changed.");
     const int64_t level = save_values::read(*copy, save_keys::HERO_LEVEL) + 1;
     save_values::write(*copy, save_keys::HERO_LEVEL, level);
     save_values::write(*copy, save_keys::HERO_EXP, 0);
     save_values::write(*copy, save_keys::HERO_EXP_UNITS, 0);
     if (!save_transaction(*copy, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success(
+    return Result::success(
         engine::format("Hero level %lld. One new Skill point; no reward loot.", static_cast<long long>(level)));
 #else
-    return equipment_progress::fail("Admin tools are not part of this build.");
+    return Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

@@ -17,6 +17,8 @@
 
 namespace meta_progress {
 
+using result_record::Result;
+
 namespace {
 
 using engine::Array;
@@ -77,22 +79,22 @@ int64_t training_reward(int64_t run, int64_t area, StagePosition frontier) {
     return std::clamp<int64_t>(rounded, 1, TRAINING_MAX_REWARD);
 }
 
-Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
+StageClaim claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
     if (!valid_stage(run, area) || !std::isfinite(elapsed_seconds) || elapsed_seconds < 0) {
         engine::log_error("Invalid stage-win reward request");
-        return {};
+        return Result::failure({});
     }
     std::optional<ConfigFile> copy = _load();
-    if (!copy) return {};
+    if (!copy) return Result::failure({});
     const bool hard = is_hard(*copy);
     if (hard && !hard_unlocked(*copy)) {
         engine::log_error("Cannot claim a locked Hard stage.");
-        return {};
+        return Result::failure({});
     }
     const std::string_view mode = hard ? HARD : REGULAR;
     const std::string section(progress_section(mode));
 
-    if (!hard && !champion_progress::claim_milestone(*copy, run, area).get("ok").as_bool()) return {};
+    if (!hard && !champion_progress::claim_milestone(*copy, run, area).ok) return Result::failure({});
 
     const int64_t exp = hard ? 0 : win_reward(run, area);
     apply_hero_exp(*copy, static_cast<double>(exp), true);
@@ -135,36 +137,40 @@ Dictionary claim_stage_win(int64_t run, int64_t area, double elapsed_seconds) {
         const bool last_area = area == STAGES_PER_CHAPTER;
         wayfarer_keys = last_area ? 3 : 1;
         warden_keys = last_area ? 1 : 0;
-        if (!chest_progress::grant_keys(*copy, wayfarer_keys, warden_keys)) return {};
+        if (!chest_progress::grant_keys(*copy, wayfarer_keys, warden_keys)) return Result::failure({});
         clears.push_back(key);
         copy->set_value("chests", clears_key, clears);
     }
 
-    if (!hard && won_index % SET_ITEM_EVERY == 0 && !grant_set_item(*copy, won_index)) return {};
+    if (!hard && won_index % SET_ITEM_EVERY == 0 && !grant_set_item(*copy, won_index)) return Result::failure({});
 
-    if (!save_transaction(*copy)) return {};
-    return {{"exp", exp},
-            {"crystals", STAGE_WIN_CRYSTALS},
-            {"rolls", STAGE_WIN_ROLLS},
-            {"wayfarer_keys", wayfarer_keys},
-            {"warden_keys", warden_keys},
-            {"level", level},
-            {"overlay", overlay}};
+    if (!save_transaction(*copy)) return Result::failure({});
+    StageClaim claim = Result::success();
+    claim.exp = exp;
+    claim.crystals = STAGE_WIN_CRYSTALS;
+    claim.rolls = STAGE_WIN_ROLLS;
+    claim.wayfarer_keys = wayfarer_keys;
+    claim.warden_keys = warden_keys;
+    claim.level = level;
+    claim.overlay = overlay;
+    return claim;
 }
 
-Dictionary claim_training(int64_t run, int64_t area) {
+StageClaim claim_training(int64_t run, int64_t area) {
     const StagePosition frontier = get_stage(REGULAR);
     if (!valid_stage(run, area) || stage_index(run, area) > stage_index(frontier.run, frontier.area)) {
         engine::log_error("Invalid training stage");
-        return equipment_progress::fail("This training stage is not unlocked.");
+        return Result::failure("This training stage is not unlocked.");
     }
     std::optional<ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Training rewards could not be loaded.");
+    if (!copy) return Result::failure("Training rewards could not be loaded.");
     const int64_t reward = training_reward(run, area, frontier);
     save_values::add(*copy, save_keys::CRYSTALS, reward);
     summary_add(*copy, reward_keys::CRYSTALS, static_cast<double>(reward));
-    if (!save_transaction(*copy)) return equipment_progress::fail("Training reward save failed. Retry save.");
-    return {{"ok", true}, {"exp", 0}, {"crystals", reward}, {"rolls", 0}};
+    if (!save_transaction(*copy)) return Result::failure("Training reward save failed. Retry save.");
+    StageClaim claim = Result::success();
+    claim.crystals = reward;
+    return claim;
 }
 
 }  // namespace meta_progress

@@ -36,19 +36,19 @@ engine::Dictionary state() {
     return state(*copy);
 }
 
-engine::Dictionary discover(engine::ConfigFile& copy, const std::vector<std::string>& ids) {
+result_record::Result discover(engine::ConfigFile& copy, const std::vector<std::string>& ids) {
     engine::Dictionary current = state(copy);
-    if (!result_record::is_ok(current)) return current;
+    if (!result_record::is_ok(current)) return result_record::outcome(current);
     engine::Array seen = current.get("seen").as_array();
     for (const std::string& id : ids) {
         if (enemy_catalog::find(id) == nullptr) {
             engine::log_error("Unknown encountered monster: " + id);
-            return equipment_progress::fail("Monster encounter could not save. Please retry.");
+            return result_record::Result::failure("Monster encounter could not save. Please retry.");
         }
         if (!seen.has(id)) seen.push_back(id);
     }
     copy.set_value("monsters", "seen", seen);
-    return {{"ok", true}};
+    return result_record::Result::success();
 }
 
 }  // namespace monster_progress

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -15,6 +16,6 @@ engine::Dictionary state();
 engine::Dictionary state(const engine::ConfigFile& copy);
 // Appends the ids not yet seen to a loaded copy (the caller commits); {ok: true} or a failure, and then the copy is
 // unchanged. One id outside the catalogue refuses them all.
-engine::Dictionary discover(engine::ConfigFile& copy, const std::vector<std::string>& ids);
+result_record::Result discover(engine::ConfigFile& copy, const std::vector<std::string>& ids);
 
 }  // namespace monster_progress

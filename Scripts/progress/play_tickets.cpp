@@ -14,6 +14,8 @@
 
 namespace play_tickets {
 
+using result_record::Result;
+
 namespace {
 
 using engine::ConfigFile;
@@ -64,23 +66,23 @@ bool add(ConfigFile& copy, std::string_view kind, int64_t amount) {
     return true;
 }
 
-Dictionary buy(std::string_view kind) {
+Result buy(std::string_view kind) {
     if (!index_of(kind)) {
         engine::log_error("Invalid play ticket purchase");
-        return equipment_progress::fail("Unknown play ticket.");
+        return Result::failure("Unknown play ticket.");
     }
     std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Tickets could not load. Please retry.");
+    if (!copy) return Result::failure("Tickets could not load. Please retry.");
     const int64_t balance = save_values::read(*copy, save_keys::CRYSTALS);
-    if (balance < PRICE) return equipment_progress::fail("Need 300 crystals for 10 play tickets.");
+    if (balance < PRICE) return Result::failure("Need 300 crystals for 10 play tickets.");
     if (!add(*copy, kind, BUNDLE_SIZE)) {
-        return equipment_progress::fail("Ticket purchase could not be saved. Nothing was charged.");
+        return Result::failure("Ticket purchase could not be saved. Nothing was charged.");
     }
     save_values::write(*copy, save_keys::CRYSTALS, balance - PRICE);
     if (!meta_progress::save_transaction(*copy)) {
-        return equipment_progress::fail("Could not save. No crystals spent or tickets added. Please retry.");
+        return Result::failure("Could not save. No crystals spent or tickets added. Please retry.");
     }
-    return result_record::success("10 " + std::string(name(kind)) + " tickets purchased for 300 crystals.");
+    return Result::success("10 " + std::string(name(kind)) + " tickets purchased for 300 crystals.");
 }
 
 std::shared_ptr<engine::Image> texture(std::string_view kind) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Scripts/progress/result_record.h"
 #include "Scripts/progress/reward_keys.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
@@ -33,7 +34,7 @@ engine::Dictionary state(const engine::ConfigFile& copy);
 // Adds to a loaded copy (the caller commits). False for an unknown kind, an amount below 1 or unreadable counts.
 bool add(engine::ConfigFile& copy, std::string_view kind, int64_t amount);
 // BUNDLE_SIZE tickets of a kind for PRICE crystals, committed.
-engine::Dictionary buy(std::string_view kind);
+result_record::Result buy(std::string_view kind);
 // The ticket art "Icons/UI/play_ticket_%s.png" (the kind, "snake" for `catch`) and the minigame icon, through the
 // resource cache; null, with an error logged, for an unknown kind or a missing picture.
 std::shared_ptr<engine::Image> texture(std::string_view kind);

@@ -13,6 +13,8 @@
 
 namespace reward_rotation {
 
+using result_record::Result;
+
 namespace {
 
 using engine::ConfigFile;
@@ -103,14 +105,16 @@ Dictionary chest(int64_t /*day*/, double roll) {
     return {{KEYS::tickets(TICKET_CYCLE[index]), 1}};
 }
 
-Dictionary apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
-    if (const Dictionary tickets = play_tickets::state(config); !result_record::is_ok(tickets)) return tickets;
-    if (!valid_bundle(rewards)) return equipment_progress::fail("Rewards could not be read. Nothing was claimed.");
+Result apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
+    if (const Dictionary tickets = play_tickets::state(config); !result_record::is_ok(tickets)) {
+        return result_record::outcome(tickets);
+    }
+    if (!valid_bundle(rewards)) return Result::failure("Rewards could not be read. Nothing was claimed.");
 
     const int64_t wayfarer = rewards.get(KEYS::WAYFARER_KEYS, 0).as_int();
     const int64_t warden = rewards.get(KEYS::WARDEN_KEYS, 0).as_int();
     if ((wayfarer > 0 || warden > 0) && !chest_progress::grant_keys(config, wayfarer, warden)) {
-        return equipment_progress::fail("Key rewards could not be saved. Please retry.");
+        return Result::failure("Key rewards could not be saved. Please retry.");
     }
     for (const auto& [key_value, amount_value] : rewards) {
         const std::string& key = key_value.as_string();
@@ -123,12 +127,12 @@ Dictionary apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
             save_values::add(config, counter_place(key), amount);
         } else if (const std::string_view game = ticket_game(key); !game.empty()) {
             if (!play_tickets::add(config, game, amount)) {
-                return equipment_progress::fail("Ticket rewards could not be saved. Please retry.");
+                return Result::failure("Ticket rewards could not be saved. Please retry.");
             }
         }
         if (from_run) meta_progress::summary_add(config, key, static_cast<double>(amount));
     }
-    return {{"ok", true}};
+    return Result::success();
 }
 
 std::string describe(const Dictionary& rewards) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -32,7 +33,7 @@ engine::Dictionary chest(int64_t day, double roll);
 // Grants the bundle into a loaded copy; with from_run every reward but EXP also goes to the run summary. {ok: true}
 // or a failure record; a bad bundle is refused before anything changes, a failed grant may leave the copy partly
 // changed (the caller then drops it).
-engine::Dictionary apply(engine::ConfigFile& config, const engine::Dictionary& rewards, bool from_run = false);
+result_record::Result apply(engine::ConfigFile& config, const engine::Dictionary& rewards, bool from_run = false);
 // "+25 crystals, +7 hero EXP": one part per reward in bundle order.
 std::string describe(const engine::Dictionary& rewards);
 

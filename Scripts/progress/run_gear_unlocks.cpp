@@ -14,6 +14,8 @@
 
 namespace run_gear_unlocks {
 
+using result_record::Result;
+
 namespace {
 
 using engine::Array;
@@ -118,17 +120,17 @@ Dictionary drop_pool() {
     return pool;
 }
 
-Dictionary set_enabled(std::string_view id, bool on) {
+Result set_enabled(std::string_view id, bool on) {
     std::optional<ConfigFile> save = read();
-    if (!save) return equipment_progress::fail("Could not load your gear settings. Please retry.");
+    if (!save) return Result::failure("Could not load your gear settings. Please retry.");
     const std::string_view kind = kind_of(id);
-    if (kind.empty() || !is_unlocked(id, *save)) return equipment_progress::fail("Unlock this item first.");
+    if (kind.empty() || !is_unlocked(id, *save)) return Result::failure("Unlock this item first.");
     Array off = disabled(*save);
     if (on) {
         off.erase(id);
     } else {
         if (static_cast<int64_t>(enabled(kind, *save).size()) <= MIN_ENABLED) {
-            return equipment_progress::fail(engine::format("Keep at least %lld %ss in your runs.",
+            return Result::failure(engine::format("Keep at least %lld %ss in your runs.",
                                                            static_cast<long long>(MIN_ENABLED),
                                                            std::string(kind).c_str()));
         }
@@ -136,9 +138,9 @@ Dictionary set_enabled(std::string_view id, bool on) {
     }
     save->set_value("run_gear", "disabled", off);
     if (!meta_progress::save_transaction(*save, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success(on ? "Drops in runs." : "Won't drop in runs.");
+    return Result::success(on ? "Drops in runs." : "Won't drop in runs.");
 }
 
 void queue_new_releases(ConfigFile& save, int64_t cleared_before, int64_t cleared_after) {
@@ -152,18 +154,18 @@ void queue_new_releases(ConfigFile& save, int64_t cleared_before, int64_t cleare
     save_values::queue_rewards(save, releases);
 }
 
-Dictionary admin_unlock_collection() {
+Result admin_unlock_collection() {
 #if MK_DEV_TOOLS
     std::optional<ConfigFile> save = read();
     // A damaged equipment section would be overwritten below, not added to.
     if (!save || !result_record::is_ok(equipment_progress::state(*save))) {
-        return equipment_progress::fail("Could not load progress. Nothing changed.");
+        return Result::failure("Could not load progress. Nothing changed.");
     }
     save->set_value("run_gear", "all_unlocked", true);
 
     std::vector<std::string> monsters;
     for (const enemy_catalog::EnemyEntry& entry : enemy_catalog::entries()) monsters.push_back(entry.id);
-    if (const Dictionary met = monster_progress::discover(*save, monsters); !result_record::is_ok(met)) return met;
+    if (const Result met = monster_progress::discover(*save, monsters); !met.ok) return met;
 
     Dictionary inventory = save_values::map(*save, save_keys::INVENTORY);
     Array discovered = save_values::list(*save, save_keys::DISCOVERED);
@@ -181,13 +183,13 @@ Dictionary admin_unlock_collection() {
     save_values::write(*save, save_keys::DISCOVERED, discovered);
 
     if (!meta_progress::save_transaction(*save, false)) {
-        return equipment_progress::fail("Could not save. Nothing changed. Please retry.");
+        return Result::failure("Could not save. Nothing changed. Please retry.");
     }
-    return result_record::success(
+    return Result::success(
         engine::format("Collection unlocked: all run gear, all %zu monsters and %lld new equipment pieces.",
                        monsters.size(), static_cast<long long>(added)));
 #else
-    return equipment_progress::fail("Admin tools are not part of this build.");
+    return Result::failure("Admin tools are not part of this build.");
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scripts/progress/campaign_rules.h"
+#include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
 #include "engine/core/variant.h"
 
@@ -58,12 +59,12 @@ bool is_enabled(std::string_view id, const engine::ConfigFile& save);
 // Every enabled id of every kind mapped to true, from the save on disk; an unreadable save gives the 18 starters.
 engine::Dictionary drop_pool();
 // Switches an item on or off for drops, committed without reward capture.
-engine::Dictionary set_enabled(std::string_view id, bool on);
+result_record::Result set_enabled(std::string_view id, bool on);
 // Queues the release reveals crossed when the cleared Normal stages grow from `cleared_before` to `cleared_after`
 // (the caller commits); an equal entry already queued is not queued again.
 void queue_new_releases(engine::ConfigFile& save, int64_t cleared_before, int64_t cleared_after);
 // Releases all run gear, discovers every monster and adds one copy of every set item at every tier it lacks.
 // Development builds only.
-engine::Dictionary admin_unlock_collection();
+result_record::Result admin_unlock_collection();
 
 }  // namespace run_gear_unlocks

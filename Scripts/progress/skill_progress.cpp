@@ -15,6 +15,8 @@
 
 namespace skill_progress {
 
+using result_record::Result;
+
 namespace {
 
 namespace CATALOG = skill_catalog;
@@ -92,42 +94,42 @@ engine::Dictionary state() {
     return answer;
 }
 
-engine::Dictionary unlock(std::string_view id) {
+Result unlock(std::string_view id) {
     const CATALOG::SkillNode* node = CATALOG::find(id);
-    if (node == nullptr) return equipment_progress::fail("Unknown Skill.");
+    if (node == nullptr) return Result::failure("Unknown Skill.");
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Skills could not be loaded.");
+    if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     Allocation& allocation = std::get<Allocation>(checked);
-    if (allocation.unlocked.has(engine::Variant(id))) return equipment_progress::fail("This Skill is already learned.");
+    if (allocation.unlocked.has(engine::Variant(id))) return Result::failure("This Skill is already learned.");
     if (allocation.spent() >= allocation.level) {
-        return equipment_progress::fail("No Skill points available. Gain hero levels to earn more.");
+        return Result::failure("No Skill points available. Gain hero levels to earn more.");
     }
     if (!CATALOG::requirements_met(id, allocation.unlocked)) {
         if (node->final) {
-            return equipment_progress::fail(
+            return Result::failure(
                 engine::format("Learn final leaves from four distinct parent pairs first (%d/4).",
                                CATALOG::final_pairs(id, allocation.unlocked)));
         }
-        return equipment_progress::fail("Learn " + CATALOG::find(node->parent)->name + " first.");
+        return Result::failure("Learn " + CATALOG::find(node->parent)->name + " first.");
     }
     allocation.unlocked.push_back(std::string(id));
     copy->set_value("skills", "unlocked", allocation.unlocked);
     return equipment_progress::save(*copy, node->name + " learned. Applies next run.");
 }
 
-engine::Dictionary reset(int64_t expected_spent) {
+Result reset(int64_t expected_spent) {
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Skills could not be loaded.");
+    if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
     const Allocation& allocation = std::get<Allocation>(checked);
     const int64_t spent = allocation.spent();
-    if (spent != expected_spent) return equipment_progress::fail("Your Skills changed. Review the reset cost again.");
-    if (spent == 0) return equipment_progress::fail("No spent Skill points to reset.");
+    if (spent != expected_spent) return Result::failure("Your Skills changed. Review the reset cost again.");
+    if (spent == 0) return Result::failure("No spent Skill points to reset.");
     if (allocation.cubes < spent) {
-        return equipment_progress::fail(
+        return Result::failure(
             engine::format("Need %lld reroll cubes: one per spent point.", static_cast<long long>(spent)));
     }
     copy->set_value("skills", "unlocked", engine::Array{});

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "Scripts/progress/result_record.h"
 #include "engine/core/variant.h"
 
 namespace skill_progress {
@@ -13,10 +14,10 @@ namespace skill_progress {
 // failure result record.
 engine::Dictionary state();
 // Learns one node: result record.
-engine::Dictionary unlock(std::string_view id);
+result_record::Result unlock(std::string_view id);
 // Unlearns every node for one reroll cube per spent point; `expected_spent` is the count the player was shown, so
 // a cost that changed in between is not charged.
-engine::Dictionary reset(int64_t expected_spent);
+result_record::Result reset(int64_t expected_spent);
 // Stat key → the sum over the learned nodes, keys in the order first met; empty for a failed state.
 engine::Dictionary bonuses(const engine::Dictionary& skill_state);
 // The extra damage share of one run weapon (combat multiplies its damage by 1 + share), from the summed damage

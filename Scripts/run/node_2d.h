@@ -21,6 +21,7 @@
 
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_exit.h"
@@ -239,7 +240,7 @@ public:
     engine::Vector2 _wrap_offset;
     bool _bounded_world = false;
     bool _uses_map_navigation = false;
-    engine::Dictionary _generated_stage_map;
+    std::optional<maps::StageMapRecord> _generated_stage_map;  // none: the zone's fixed map
     std::shared_ptr<engine::Texture> _generated_floor_texture;
     double _generated_floor_scale = 0.0;
     engine::Node2D* _map_props = nullptr;  // the stage props node, once that subsystem is part of the run

@@ -29,11 +29,6 @@ constexpr float kRefusalDetailBottom = 280.0F;
 
 SceneTransition* transition_service() { return engine::services::get<SceneTransition>("SceneTransition"); }
 
-// A stage win answers without `ok`; a training claim answers with it.
-bool claim_failed(const engine::Dictionary& answer) {
-    return answer.empty() || (answer.has("ok") && !answer.get("ok").as_bool());
-}
-
 // Not owned by the hero, which a successful change frees; a start reserved for the new attempt is given back
 // when the attempt never begins.
 engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero,
@@ -45,10 +40,10 @@ engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine
         result = answer ? *answer : engine::Error::Failed;
     }
     if (result == engine::Error::Ok || !training_started_at) co_return;
-    const engine::Dictionary given_back = meta_progress::cancel_training_start(*training_started_at);
-    if (result_record::is_ok(given_back)) co_return;
+    const result_record::Result given_back = meta_progress::cancel_training_start(*training_started_at);
+    if (given_back.ok) co_return;
     if (HeroNode* node = hero.get(); node != nullptr && node->is_inside_tree()) {
-        node->_announce(result_record::message(given_back), 16, kFailure, 3.0);
+        node->_announce(given_back.message, 16, kFailure, 3.0);
     }
 }
 
@@ -74,7 +69,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
 
     bool won = stage_won;
     std::string shown_reason = reason;
-    engine::Dictionary rewards{{"exp", 0}, {"crystals", 0}, {"rolls", 0}};
+    meta_progress::StageClaim rewards;
     _reward_retry_win = stage_won;
     _reward_save_failed = false;
     const auto fail_save = [&] {
@@ -86,13 +81,13 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
         fail_save();
     } else if (won && !_victory_claimed && !_endless) {
         const double elapsed = std::max(0.0, _run_duration + _extra_time_added - _time_remaining);
-        const engine::Dictionary answer =
+        const meta_progress::StageClaim answer =
             _training ? meta_progress::claim_training(_chapter, _stage) : meta_progress::claim_stage_win(_chapter, _stage, elapsed);
-        if (claim_failed(answer)) {
+        if (!answer.ok) {
             fail_save();
         } else {
             rewards = answer;
-            _hero_level = answer.has("level") ? answer.get("level").as_int() : meta_progress::get_hero().level;
+            _hero_level = answer.level ? *answer.level : meta_progress::get_hero().level;
             _victory_claimed = true;
         }
     }
@@ -105,7 +100,6 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     made->menu_requested.connect(this, [this] { _return_to_menu(); });
     GameOverMenu& menu = *tree->get_root()->add_child(std::move(made));
     _game_over_menu = engine::Weak<GameOverMenu>(&menu);
-    const auto amount = [&rewards](const char* key) { return rewards.get(key, 0).as_int(); };
     menu.show_result({.chapter = _chapter,
                       .stage = _stage,
                       .regular_kills = _normal_kills,
@@ -114,16 +108,16 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
                       .reason = shown_reason,
                       .kill_goal = _kill_goal,
                       .boss_goal = _boss_goal,
-                      .reward_exp = amount("exp"),
+                      .reward_exp = rewards.exp,
                       .hero_level = _hero_level,
-                      .reward_crystals = amount("crystals"),
-                      .reward_rolls = amount("rolls"),
+                      .reward_crystals = rewards.crystals,
+                      .reward_rolls = rewards.rolls,
                       .save_failed = _reward_save_failed});
     if (won && !_training && !_endless && !_hard_mode && _chapter == 1 && _stage == 5) menu.show_transition_hint();
     if (_endless) {
         menu.set_endless_result(_normal_kills, _bosses_killed);
     } else if (_training && !_reward_save_failed) {
-        menu.set_training_result(won, amount("crystals"));
+        menu.set_training_result(won, rewards.crystals);
     } else {
         menu.allow_continue(false);
     }
@@ -146,17 +140,17 @@ void HeroNode::_restart_scene() {
     if (tree == nullptr || (transition != nullptr && transition->busy())) return;
     std::optional<double> training_started_at;
     if (_training) {
-        const engine::Dictionary started = meta_progress::start_training(_chapter, _stage);
-        if (!result_record::is_ok(started)) {
+        const meta_progress::TrainingStart started = meta_progress::start_training(_chapter, _stage);
+        if (!started.ok) {
             if (GameOverMenu* menu = _game_over_menu.get()) {
                 engine::Label* details = menu->details_label();
-                details->set_text(result_record::message(started) + "\nReturn to menu for Training choices.");
+                details->set_text(started.message + "\nReturn to menu for Training choices.");
                 details->set_offset(engine::Side::Bottom, kRefusalDetailBottom);
                 menu->_show_reward_icons({});
             }
             return;
         }
-        training_started_at = started.get("started_at", 0.0).as_real();
+        training_started_at = started.started_at;
     }
     if (_endless) meta_progress::start_endless(meta_progress::endless_range());
     tree->set_paused(false);

@@ -129,7 +129,7 @@ void RunExit::_open_castle_gate() {
     hero._extra_time_added += CASTLE_BONUS_SECONDS;
     _build_exit_marker();
     _place_exit_marker();
-    const Line line = opening_line(maps::stage_map_kind(hero._generated_stage_map));
+    const Line line = opening_line(maps::kind_of(hero._generated_stage_map));
     hero._announce(line.text, 24, line.colour, 3.0);
 }
 
@@ -156,7 +156,7 @@ void RunExit::_announce_castle_goal() {
         hero._announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
     }
-    const Line line = goal_line(maps::stage_map_kind(hero._generated_stage_map));
+    const Line line = goal_line(maps::kind_of(hero._generated_stage_map));
     hero._announce(line.text, 16, line.colour, 3.0);
 }
 
@@ -255,7 +255,7 @@ engine::Task<> RunExit::_exit_cinematic() {
     engine::SceneTree* tree = hero.get_tree();
     auto* props = dynamic_cast<maps::StageMapProps*>(hero._map_props);
     if (tree == nullptr || props == nullptr) co_return;
-    const StageMapKind kind = maps::stage_map_kind(hero._generated_stage_map);
+    const StageMapKind kind = maps::kind_of(hero._generated_stage_map);
     if (engine::Node* layer = exit_marker_layer_.get()) {
         if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
     }

@@ -122,8 +122,8 @@ engine::Vector2 HeroNode::_desired_velocity(engine::Vector2 keys) const {
 }
 
 engine::Vector2 HeroNode::_surface_velocity(engine::Vector2 current, engine::Vector2 desired, double delta) const {
-    if (maps::stage_map_kind(_generated_stage_map) != maps::StageMapKind::Snow ||
-        !snow_map_generator::on_ice(_generated_stage_map, get_position() - _world_origin)) {
+    if (maps::kind_of(_generated_stage_map) != maps::StageMapKind::Snow ||
+        !snow_map_generator::on_ice(*_generated_stage_map, get_position() - _world_origin)) {
         return desired;
     }
     const double rate = desired.length() < 0.001F ? ICE_BRAKING : ICE_ACCELERATION;

@@ -216,9 +216,9 @@ void HeroNode::_offer_extra_time() {
 
 void HeroNode::_buy_extra_time(engine::Label& notice) {
     if (_extra_time_used) return;
-    const engine::Dictionary result = meta_progress::buy_extra_time();
-    if (!result_record::is_ok(result)) {
-        notice.set_text(result_record::message(result));
+    const result_record::Result result = meta_progress::buy_extra_time();
+    if (!result.ok) {
+        notice.set_text(result.message);
         return;
     }
     _extra_time_used = true;

@@ -157,9 +157,9 @@ bool RunProgress::_commit_combat_progress(bool off_frame, std::string_view failu
             [owner = owner_, this, record, text = std::string(failure_text), failure_size](bool saved) {
                 if (owner.get() != nullptr) _settle_combat_write(record, saved, text, failure_size);
             });
-        if (!result_record::is_ok(equipment_progress::record_combat(record))) return false;
+        if (!equipment_progress::record_combat(record).ok) return false;
         ++combat_writes_in_flight_;
-    } else if (!result_record::is_ok(equipment_progress::record_combat(record))) {
+    } else if (!equipment_progress::record_combat(record).ok) {
         return false;
     }
     _discard_combat_progress();

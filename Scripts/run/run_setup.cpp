@@ -71,7 +71,7 @@ void HeroNode::_prepare_stage_map() {
     const std::string key = seed_key();
     const int64_t seed = procedural_island_generator::seed_for_run(key);
     _generated_stage_map = prepared_stage_map::take(get_tree(), key, seed);
-    if (_generated_stage_map.empty()) {
+    if (!_generated_stage_map) {
         _generated_stage_map = seeded_stage_map::build(static_cast<int>(zone_index()), seed);
     }
 }
@@ -88,31 +88,29 @@ void HeroNode::_create_grass_floor() {
     floor->zone = zone;
     floor->hard_mode = _hard_mode;
     floor->set_position(_world_origin);
-    engine::Dictionary layout = _generated_stage_map;
-    const double world_scale = layout.get("world_scale", 0.0).as_real();
-    if (layout.empty()) {
+    const std::optional<maps::StageMapRecord>& layout = _generated_stage_map;
+    const double world_scale = layout ? layout->world_scale : 0.0;
+    if (!layout) {
         engine::log_error("Seeded map generation failed; the fixed map will be used.");
         call_deferred(this, [this] {
             _announce("Map generation failed\nUsing the standard map", 18, engine::Color::hex("#ff9a8a"), 3.0);
         });
     } else {
-        if (auto terrain = std::dynamic_pointer_cast<engine::Image>(layout.get("terrain").as_resource())) {
+        if (const std::shared_ptr<engine::Image>& terrain = layout->terrain) {
             const std::shared_ptr<engine::Image> picture = terrain->duplicate();
             picture->resize(MAP_PIXELS, MAP_PIXELS, engine::Image::Interpolation::Nearest);
             _generated_floor_texture = engine::ImageTexture::create_from_image(*picture);
             floor->generated_texture = _generated_floor_texture;
         }
-        if (auto mask = std::dynamic_pointer_cast<engine::Image>(layout.get("water_mask").as_resource())) {
+        if (const std::shared_ptr<engine::Image>& mask = layout->water_mask) {
             floor->generated_mask = engine::ImageTexture::create_from_image(*mask);
         }
-        if (layout.has("water_flow")) floor->generated_flow = layout.get("water_flow");
         floor->generated_scale = static_cast<float>(world_scale);
         _generated_floor_scale = world_scale;
-        layout.set("generated", true);
     }
     std::vector<std::unique_ptr<engine::Node>> layers;
     layers.push_back(std::move(floor));
-    if (!layout.empty() && (zone == 3 || zone == 4)) {
+    if (layout && (zone == 3 || zone == 4)) {
         auto weather = std::make_unique<maps::MapWeather>();
         weather->configure(zone);
         const auto scale = static_cast<float>(world_scale);
@@ -126,7 +124,7 @@ void HeroNode::_create_grass_floor() {
         lights->set_name("HardWorldLights");
         layers.push_back(std::move(lights));
     }
-    _bounded_world = !layout.empty();
+    _bounded_world = layout.has_value();
     _uses_map_navigation = zone == 1;
     auto props = std::make_unique<maps::StageMapProps>();
     props->zone = zone;
@@ -142,8 +140,8 @@ void HeroNode::_create_grass_floor() {
         for (std::unique_ptr<engine::Node>& layer : pending_world_layers_) root->add_child(std::move(layer));
         pending_world_layers_.clear();
     });
-    if (const engine::Variant* spawn = layout.find("spawn")) {
-        set_position(_world_origin + (spawn->as_vector2() - kCanvasCentre) * static_cast<float>(world_scale));
+    if (layout) {
+        set_position(_world_origin + (layout->spawn - kCanvasCentre) * static_cast<float>(world_scale));
         reset_physics_interpolation();
     }
 }

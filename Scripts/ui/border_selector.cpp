@@ -106,9 +106,9 @@ engine::Task<> BorderSelector::equip(int64_t tier) {
     auto* theme = engine::services::get<UITheme>("UITheme");
     if (theme && theme->border_transition_busy()) co_return;
     const int64_t before = ui_theme::tier();
-    const engine::Dictionary result = commerce_progress::equip_border(tier);
-    notice_->set_text(result.get("message").as_string());
-    if (!result.get("ok").as_bool()) {
+    const result_record::Result result = commerce_progress::equip_border(tier);
+    notice_->set_text(result.message);
+    if (!result.ok) {
         scroll_->scroll_to_top();
         co_return;
     }

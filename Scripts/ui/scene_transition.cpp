@@ -254,10 +254,10 @@ engine::Task<engine::Error> SceneTransition::run_covered(std::function<void()> a
     }))).value_or(Error::Failed);
 }
 
-engine::Dictionary SceneTransition::take_prepared_map(const std::string& key, int64_t seed) {
+std::any SceneTransition::take_prepared_map(const std::string& key, int64_t seed) {
     if (prepared_key_.empty() || key != prepared_key_ || seed != prepared_seed_) return {};
-    engine::Dictionary map = std::move(prepared_map_);
-    prepared_map_ = {};
+    std::any map = std::move(prepared_map_);
+    prepared_map_.reset();
     prepared_key_.clear();
     prepared_seed_ = 0;
     return map;
@@ -281,7 +281,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
     journey_ = engine::Weak<JourneyHandshake>(tree.get_root()->add_child(std::move(made)));
 
     const auto abandon = [this, &tree, was_paused]() {
-        prepared_map_ = {};
+        prepared_map_.reset();
         prepared_key_.clear();
         prepared_seed_ = 0;
         if (JourneyHandshake* overlay = journey_.get()) overlay->queue_free();
@@ -298,9 +298,11 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
         prepared_key_ = engine::format("stage-%lld-%lld", static_cast<long long>(stage.run),
                                        static_cast<long long>(stage.area));
         prepared_seed_ = seed_for_(prepared_key_);
+        const auto built = std::make_shared<std::any>();
         const Error started = map_worker_.start(
-            [build = map_builder_, zone = static_cast<int>(stage.area - 1), seed = prepared_seed_]() {
-                return engine::Variant(build(zone, seed));
+            [build = map_builder_, zone = static_cast<int>(stage.area - 1), seed = prepared_seed_, built]() {
+                *built = build(zone, seed);
+                return engine::Variant();
             });
         if (started != Error::Ok) {
             engine::log_error(std::string("Could not start background stage generation: ") +
@@ -309,11 +311,11 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
             co_return started;
         }
         while (map_worker_.is_alive()) co_await engine::next_frame(tree);
-        const engine::Variant built = map_worker_.join();
-        // An empty record is the zone's fixed map, as for a run that builds its own: failing the journey would
-        // fail every retry too, since the remembered seed stays.
-        prepared_map_ = built.is_dictionary() ? built.as_dictionary() : engine::Dictionary{};
-        if (prepared_map_.empty()) engine::log_error("The journey's stage map came out empty; the zone's fixed map is used.");
+        map_worker_.join();
+        // No record is the zone's fixed map, as for a run that builds its own: failing the journey would fail
+        // every retry too, since the remembered seed stays.
+        prepared_map_ = std::move(*built);
+        if (!prepared_map_.has_value()) engine::log_error("The journey's stage map came out empty; the zone's fixed map is used.");
     }
 
     std::shared_ptr<const engine::PackedScene> packed;
@@ -348,7 +350,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
         tree.set_paused(was_paused);
         show_failure_dialog();
     }
-    prepared_map_ = {};
+    prepared_map_.reset();
     prepared_key_.clear();
     prepared_seed_ = 0;
     journey_ = {};

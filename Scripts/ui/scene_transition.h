@@ -4,9 +4,11 @@
 // a stage that opens with a zone journey plays the journey overlay instead and builds the stage's map on a worker
 // meanwhile. `run_covered` runs a rebuild of the current screen under the same cover. Main thread only.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +72,9 @@ class SceneTransition final : public engine::Node {
 public:
     using StagePosition = campaign_rules::StagePosition;
     using SeedSource = std::function<int64_t(const std::string& key)>;
-    using MapBuilder = std::function<engine::Dictionary(int zone, int64_t seed)>;
+    // What a journey's builder makes is the run's business: the transition carries it without knowing its type,
+    // empty when nothing was built.
+    using MapBuilder = std::function<std::any(int zone, int64_t seed)>;
     using OverlayFactory = std::function<std::unique_ptr<JourneyHandshake>()>;
 
     SceneTransition();
@@ -87,9 +91,9 @@ public:
     engine::Task<engine::Error> run_covered(std::function<engine::Task<>()> action);
     engine::Task<engine::Error> run_covered(std::function<void()> action);
 
-    // The map built during the journey when key and seed are the ones it was built for, handed over once; else the
-    // empty record, and what is prepared stays.
-    engine::Dictionary take_prepared_map(const std::string& key, int64_t seed);
+    // The map built during the journey when key and seed are the ones it was built for, handed over once; else
+    // none, and what is prepared stays.
+    std::any take_prepared_map(const std::string& key, int64_t seed);
 
     // The journey overlay kind; until one is given, a journey change plays as a plain covered change.
     void set_overlay_factory(OverlayFactory factory) { overlay_factory_ = std::move(factory); }
@@ -128,7 +132,7 @@ private:
     MapBuilder map_builder_;
     OverlayFactory overlay_factory_;
     engine::Thread map_worker_;
-    engine::Dictionary prepared_map_;
+    std::any prepared_map_;
     std::string prepared_key_;
     int64_t prepared_seed_ = 0;
 };

@@ -67,16 +67,6 @@ std::shared_ptr<engine::Image> square_atlas(const char* path) {
     return atlas;
 }
 
-engine::Dictionary blocker(const char* kind, Vector2 pixel, Vector2 size) {
-    return {{"kind", kind}, {"pixel", pixel}, {"size", size}};
-}
-
-engine::Dictionary point_set(const CellSet& set) {
-    engine::Dictionary dictionary;
-    for (const Cell cell : set) dictionary.set(engine::Variant(cell), true);
-    return dictionary;
-}
-
 }  // namespace
 
 std::string CastleMapBuilder::_art_path(const std::string& kind) const {
@@ -96,7 +86,7 @@ Vector2i CastleMapBuilder::_image_size(const std::string& path) {
     return size;
 }
 
-void CastleMapBuilder::_add_prop(engine::Array& props, const CellSet& carpet, const std::string& kind, Vector2 foot,
+void CastleMapBuilder::_add_prop(std::vector<MapPiece>& props, const CellSet& carpet, const std::string& kind, Vector2 foot,
                                  bool flip, float prop_scale, bool allow_carpet, Vector2 collision_ratio) {
     if (!allow_carpet && carpet.contains(floor_cell(foot / 32.0F) - PADDING)) return;
     const std::string path = _art_path(kind);
@@ -106,19 +96,20 @@ void CastleMapBuilder::_add_prop(engine::Array& props, const CellSet& carpet, co
     const auto fixed = prop_height().find(kind);
     if (fixed != prop_height().end()) size = art.to_vector2() * (fixed->second / static_cast<float>(art.y) * prop_scale);
     size = size * WORLD_SCALE;
-    props.push_back(engine::Dictionary{
-        {"kind", kind},
-        {"texture", path},
-        {"pixel", foot + ISLAND_ORIGIN_PX.to_vector2()},
-        {"size", size},
-        {"collision", Vector2(size.x * collision_ratio.x, std::max(size.y * collision_ratio.y, 18.0F))},
-        {"flip", flip}});
+    MapPiece piece;
+    piece.kind = kind;
+    piece.texture = path;
+    piece.pixel = foot + ISLAND_ORIGIN_PX.to_vector2();
+    piece.size = size;
+    piece.collision = Vector2(size.x * collision_ratio.x, std::max(size.y * collision_ratio.y, 18.0F));
+    piece.flip = flip;
+    props.push_back(std::move(piece));
 }
 
-engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
+std::optional<StageMapRecord> CastleMapBuilder::build(int64_t seed_value) {
     const std::shared_ptr<engine::Image> coast = square_atlas(COAST_ATLAS);
     const std::shared_ptr<engine::Image> carpet_atlas = square_atlas(CARPET_ATLAS);
-    if (!coast || !carpet_atlas) return {};
+    if (!coast || !carpet_atlas) return std::nullopt;
     _coast_tile = _floor_tile(*coast);
     _carpet_fill = _carpet_fill_from_atlas(*carpet_atlas);
 
@@ -182,7 +173,8 @@ engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
     const std::shared_ptr<engine::Image> castle = paint_castle(floor, painted_carpet, *_coast_tile, *_carpet_fill);
     const std::shared_ptr<engine::Image> terrain = compose_canvas(*castle);
 
-    engine::Array decals;
+    StageMapRecord record;
+    record.kind = StageMapKind::Castle;
     for (const CastleDebris& entry : layout.debris) {
         const Cell cell{static_cast<int>(entry.cell.x), static_cast<int>(entry.cell.y)};
         if (extended.contains(cell) && !layout.roads.contains(cell)) continue;
@@ -191,15 +183,16 @@ engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
         if (art == Vector2i{}) continue;
         const Vector2 size = Vector2(static_cast<float>(art.x) * entry.height / static_cast<float>(art.y), entry.height) *
                              WORLD_SCALE;
-        decals.push_back(engine::Dictionary{{"kind", entry.kind},
-                                            {"texture", path},
-                                            {"pixel", (entry.cell + PADDING.to_vector2()) * 32.0F +
-                                                          ISLAND_ORIGIN_PX.to_vector2()},
-                                            {"size", size},
-                                            {"flip", entry.flip}});
+        MapPiece decal;
+        decal.kind = entry.kind;
+        decal.texture = path;
+        decal.pixel = (entry.cell + PADDING.to_vector2()) * 32.0F + ISLAND_ORIGIN_PX.to_vector2();
+        decal.size = size;
+        decal.flip = entry.flip;
+        record.decals.push_back(std::move(decal));
     }
 
-    engine::Array props;
+    std::vector<MapPiece>& props = record.props;
     for (const CastlePropEntry& piece : layout.props) {
         if (piece.kind == "chest") continue;
         _add_prop(props, extended, piece.kind, (piece.cell + PADDING.to_vector2()) * 32.0F, piece.flip, piece.scale,
@@ -223,24 +216,19 @@ engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
                       pillar->scale, true);
         }
     }
-    std::vector<engine::Variant> sorted(props.begin(), props.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const engine::Variant& a, const engine::Variant& b) {
-        return a.as_dictionary().get("pixel").as_vector2().y < b.as_dictionary().get("pixel").as_vector2().y;
-    });
+    std::stable_sort(props.begin(), props.end(), [](const MapPiece& a, const MapPiece& b) { return a.pixel.y < b.pixel.y; });
 
-    engine::Dictionary trapdoor;
-    for (const auto& [state, frame] : {std::pair{"closed", TRAPDOOR_FRAME_CLOSED}, std::pair{"open", TRAPDOOR_FRAME_OPEN}}) {
-        const std::string path = extra_art().at(std::string("trapdoor_") + state);
-        const Vector2 size = _image_size(path).to_vector2() * (TRAPDOOR_WIDTH / frame) * WORLD_SCALE;
-        trapdoor.set(state, engine::Dictionary{{"texture", path}, {"size", size}});
-    }
+    const auto trapdoor_state = [&](MapPiece& state, const char* art, float frame) {
+        state.texture = extra_art().at(art);
+        state.size = _image_size(state.texture).to_vector2() * (TRAPDOOR_WIDTH / frame) * WORLD_SCALE;
+    };
+    trapdoor_state(record.trapdoor.closed, "trapdoor_closed", TRAPDOOR_FRAME_CLOSED);
+    trapdoor_state(record.trapdoor.open, "trapdoor_open", TRAPDOOR_FRAME_OPEN);
 
     const Cell above_gate = gate_cell + Cell{0, -1};
-    const engine::Dictionary gate_block =
-        blocker("castle_gate", to_canvas(above_gate.to_vector2() + Vector2(0.5F, 0.5F)),
-                Vector2(HALL_WIDTH * 32.0F, 32.0F) * WORLD_SCALE);
+    record.gate_block = MapBlocker{"castle_gate", to_canvas(above_gate.to_vector2() + Vector2(0.5F, 0.5F)),
+                                   Vector2(HALL_WIDTH * 32.0F, 32.0F) * WORLD_SCALE};
 
-    engine::Array blockers;
     const auto wall = [&](Cell cell) {
         if (floor.contains(cell)) return false;
         for (int dy = -1; dy <= 1; ++dy) {
@@ -260,43 +248,34 @@ engine::Dictionary CastleMapBuilder::build(int64_t seed_value) {
                 in_run = true;
             } else if (!is_wall && in_run) {
                 const int n = x - start;
-                blockers.push_back(blocker(
-                    "wall", to_canvas({static_cast<float>(start) + static_cast<float>(n) / 2.0F, static_cast<float>(y) + 0.5F}),
-                    Vector2(static_cast<float>(n) * 32.0F, 32.0F) * WORLD_SCALE));
+                record.blockers.push_back(
+                    {"wall", to_canvas({static_cast<float>(start) + static_cast<float>(n) / 2.0F, static_cast<float>(y) + 0.5F}),
+                     Vector2(static_cast<float>(n) * 32.0F, 32.0F) * WORLD_SCALE});
                 in_run = false;
             }
         }
     }
 
-    engine::Dictionary record;
-    record.set("castle", true);
-    record.set("seed", seed_value);
-    record.set("terrain", terrain);
-    record.set("world_scale", static_cast<double>(WORLD_SCALE));
-    record.set("chest", (layout.clearing + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2());
-    record.set("spawn", (layout.entrance + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2());
-    record.set("gate_base", Vector2((static_cast<float>(gate.x) + 0.5F) * 32.0F,
-                                    static_cast<float>(gate.y) * 32.0F + 4.0F + GATE_FORWARD));
-    record.set("gate_block", gate_block);
-    record.set("trapdoor", trapdoor);
-    record.set("trapdoor_foot", to_canvas({c, t + 3.35F}));
-    record.set("props", engine::Array(std::move(sorted)));
-    record.set("decals", std::move(decals));
-    record.set("blockers", std::move(blockers));
-    record.set("floor", point_set(floor));
-    record.set("castle_origin", CASTLE_ORIGIN);
-    record.set("gate_cell", gate_cell);
+    record.seed = seed_value;
+    record.terrain = terrain;
+    record.world_scale = WORLD_SCALE;
+    record.chest = (layout.clearing + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2();
+    record.spawn = (layout.entrance + PADDING).to_vector2() * 32.0F + Vector2(16.0F, 16.0F) + ISLAND_ORIGIN_PX.to_vector2();
+    record.gate_base = Vector2((static_cast<float>(gate.x) + 0.5F) * 32.0F,
+                               static_cast<float>(gate.y) * 32.0F + 4.0F + GATE_FORWARD);
+    record.trapdoor_foot = to_canvas({c, t + 3.35F});
+    record.floor = floor;
+    record.castle_origin = CASTLE_ORIGIN;
+    record.gate_cell = gate_cell;
     return record;
 }
 
-bool CastleMapBuilder::walkable(const engine::Dictionary& game_layout, Vector2 offset, float margin) {
-    const engine::Variant* floor = game_layout.find("floor");
-    if (floor == nullptr || !floor->is_dictionary()) return false;
-    const Vector2 origin = game_layout.get("castle_origin", CASTLE_ORIGIN).as_vector2();
+bool CastleMapBuilder::walkable(const StageMapRecord& record, Vector2 offset, float margin) {
+    const Vector2 origin = record.castle_origin.to_vector2();
     for (const Vector2 point : {offset, offset + Vector2(margin, 0.0F), offset - Vector2(margin, 0.0F),
                                 offset + Vector2(0.0F, margin), offset - Vector2(0.0F, margin)}) {
         const Vector2 canvas = point / WORLD_SCALE + Vector2(1024.0F, 1024.0F);
-        if (!floor->as_dictionary().has(engine::Variant(floor_cell((canvas - origin) / 32.0F)))) return false;
+        if (!record.floor.contains(floor_cell((canvas - origin) / 32.0F))) return false;
     }
     return true;
 }

@@ -12,7 +12,6 @@
 #include "Scripts/maps/castle/castle_seaside_layout.h"
 #include "Scripts/maps/outdoor/cell_set.h"
 #include "Scripts/maps/outdoor/stage_map_builder.h"
-#include "engine/core/variant.h"
 #include "engine/render/image.h"
 
 namespace maps {
@@ -47,9 +46,9 @@ public:
     static constexpr const char* CARPET_ATLAS = "new map tileset/Pixel-Art Burgundy Royal Carpet Tileset.png";
     static constexpr const char* RUINED_CLUTTER_DIR = "new map tileset/ruined_clutter/";
 
-    engine::Dictionary build(int64_t seed_value) override;
+    std::optional<StageMapRecord> build(int64_t seed_value) override;
     // Offset from the stage origin (world pixels) → whether it and the four points `margin` away lie on floor.
-    static bool walkable(const engine::Dictionary& game_layout, engine::Vector2 offset, float margin = 0.0F);
+    static bool walkable(const StageMapRecord& record, engine::Vector2 offset, float margin = 0.0F);
 
     // The painting steps, public for the tests that check the picture rules.
     static int64_t _wall_hash(int64_t x, int64_t y);
@@ -69,7 +68,7 @@ public:
 private:
     std::string _art_path(const std::string& kind) const;
     engine::Vector2i _image_size(const std::string& path);
-    void _add_prop(engine::Array& props, const CellSet& carpet, const std::string& kind, engine::Vector2 foot,
+    void _add_prop(std::vector<MapPiece>& props, const CellSet& carpet, const std::string& kind, engine::Vector2 foot,
                    bool flip, float prop_scale, bool allow_carpet, engine::Vector2 collision_ratio = {0.7F, 0.25F});
 
     std::shared_ptr<engine::Image> _coast_tile;

@@ -60,13 +60,43 @@ float ease_in_out(float p) {
     return p < 0.5F ? 0.5F * std::pow(2.0F * p, 1.8F) : 1.0F - 0.5F * std::pow(2.0F - 2.0F * p, 1.8F);
 }
 
-bool flag(const engine::Dictionary& record, const char* key) { return record.get(key, false).as_bool(); }
+// An entry of the fixed map's table; its glows are pairs of numbers there.
+StagePropDefinition fixed_definition(const engine::Dictionary& entry) {
+    StagePropDefinition definition;
+    MapPiece& piece = definition.piece;
+    piece.kind = entry.get("kind", "").as_string();
+    piece.texture = entry.get("texture", "").as_string();
+    piece.size = entry.get("size").as_vector2();
+    piece.collision = entry.get("collision").as_vector2();
+    piece.collision_offset = entry.get("collision_offset", Vector2{}).as_vector2();
+    piece.exact_collision = entry.get("exact_collision", false).as_bool();
+    piece.foot_aligned = entry.get("foot_aligned", false).as_bool();
+    piece.flip = entry.get("flip", false).as_bool();
+    if (const engine::Variant* glows = entry.find("glows")) {
+        std::vector<Vector2>& points = piece.glows.emplace();
+        for (const engine::Variant& point : glows->as_array()) {
+            if (point.is_array() && point.as_array().size() == 2) {
+                points.emplace_back(static_cast<float>(point.as_array()[0].as_real()),
+                                    static_cast<float>(point.as_array()[1].as_real()));
+            } else {
+                points.push_back(point.as_vector2());
+            }
+        }
+    }
+    definition.at = entry.get("at").as_vector2();
+    definition.hidden = entry.get("hidden", false).as_bool();
+    return definition;
+}
 
-// The record's list under the key, or an empty one; a reference into the record, so it outlives the loop.
-const engine::Array& list_of(const engine::Dictionary& record, const char* key) {
-    static const engine::Array none;
-    const engine::Variant* value = record.find(key);
-    return value != nullptr && value->is_array() ? value->as_array() : none;
+// A hidden collider over a blocker row, in world pixels from the stage origin.
+StagePropDefinition hidden_definition(const std::string& kind, Vector2 at, Vector2 size, bool gate_part) {
+    StagePropDefinition definition;
+    definition.piece.kind = kind;
+    definition.piece.collision = size;
+    definition.at = at;
+    definition.hidden = true;
+    definition.gate_part = gate_part;
+    return definition;
 }
 
 }  // namespace
@@ -76,28 +106,26 @@ StageMapProps::StageMapProps() : engine::Node2D("StageMapProps") {}
 void StageMapProps::_enter_tree() {
     set_name("StageMapProps");
     set_physics_process_priority(-10);
-    engine::Array definitions;
-    if (flag(generated_layout, "generated")) {
+    std::vector<StagePropDefinition> definitions;
+    if (generated_layout) {
         _layout = generated_layout;
-        _kind = stage_map_kind(_layout);
+        _kind = _layout->kind;
         // Before the definitions: blocker rows are sorted against the exit's corridor.
         _create_exit();
         definitions = _generated_prop_definitions();
         _add_decals();
         _add_background_pieces();
     } else {
-        _layout = {};
+        _layout.reset();
         _kind = StageMapKind::Grounds;
-        definitions = MAP::props(zone);
+        for (const engine::Variant& entry : MAP::props(zone)) definitions.push_back(fixed_definition(entry.as_dictionary()));
     }
     Caches caches;
-    for (const engine::Variant& item : definitions) {
-        const engine::Dictionary& definition = item.as_dictionary();
-        if (definition.get("hidden", false).as_bool()) {
+    for (const StagePropDefinition& definition : definitions) {
+        if (definition.hidden) {
             engine::StaticBody2D* body =
-                _add_hidden_blocker(definition.get("kind").as_string(), origin + definition.get("at").as_vector2(),
-                                    definition.get("collision").as_vector2());
-            if (definition.get("gate_part", false).as_bool()) _gate_bodies.emplace_back(body);
+                _add_hidden_blocker(definition.piece.kind, origin + definition.at, definition.piece.collision);
+            if (definition.gate_part) _gate_bodies.emplace_back(body);
         } else {
             _add_prop(definition, caches);
         }
@@ -119,66 +147,45 @@ void StageMapProps::_physics_process(double delta) {
     sync_positions();
 }
 
-engine::Array StageMapProps::_generated_prop_definitions() {
-    engine::Array definitions;
+std::vector<StagePropDefinition> StageMapProps::_generated_prop_definitions() {
+    std::vector<StagePropDefinition> definitions;
     const Vector2 c = CANVAS_CENTRE;
-    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
-    for (const engine::Variant& item : list_of(_layout, "props")) {
-        const engine::Dictionary& piece = item.as_dictionary();
-        const std::string kind = piece.get("kind", "").as_string();
-        if (!piece.has("texture") && !piece.has("image") && MAP::forest_kind(kind) == nullptr) {
-            engine::log_error("Generated island uses an unknown forest prop kind: " + kind);
+    const float s = _world_scale();
+    for (const MapPiece& piece : _layout->props) {
+        if (piece.texture.empty() && !piece.image && MAP::forest_kind(piece.kind) == nullptr) {
+            engine::log_error("Generated island uses an unknown forest prop kind: " + piece.kind);
             continue;
         }
-        engine::Dictionary definition{{"kind", kind},
-                                      {"at", (piece.get("pixel").as_vector2() - c) * s},
-                                      {"size", piece.get("size").as_vector2()},
-                                      {"collision", piece.get("collision").as_vector2()},
-                                      {"flip", piece.get("flip", false).as_bool()}};
-        for (const char* key : {"texture", "image", "glows", "collision_offset", "exact_collision", "foot_aligned"}) {
-            if (const engine::Variant* value = piece.find(key)) definition.set(key, *value);
-        }
-        definitions.push_back(std::move(definition));
+        definitions.push_back({piece, (piece.pixel - c) * s});
     }
     const StageExitGate* exit = _castle.get();
-    for (const engine::Variant& item : list_of(_layout, "blockers")) {
-        const engine::Dictionary& row = item.as_dictionary();
+    for (const MapBlocker& row : _layout->blockers) {
         if (exit != nullptr && _island_rect(row).intersects(exit->corridor())) {
             _coast_blockers.push_back(row);
             continue;
         }
-        definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
-                                                 {"at", (row.get("pixel").as_vector2() - c) * s},
-                                                 {"collision", row.get("size").as_vector2()},
-                                                 {"hidden", true}});
+        definitions.push_back(hidden_definition(row.kind, (row.pixel - c) * s, row.size, false));
     }
-    if (const engine::Variant* gate = _layout.find("gate_block")) {
-        const engine::Dictionary& row = gate->as_dictionary();
-        definitions.push_back(engine::Dictionary{{"kind", row.get("kind", "").as_string()},
-                                                 {"at", (row.get("pixel").as_vector2() - c) * s},
-                                                 {"collision", row.get("size").as_vector2()},
-                                                 {"hidden", true},
-                                                 {"gate_part", true}});
+    if (const std::optional<MapBlocker>& gate = _layout->gate_block) {
+        definitions.push_back(hidden_definition(gate->kind, (gate->pixel - c) * s, gate->size, true));
     }
-    for (engine::Variant& definition : _gate_definitions()) definitions.push_back(std::move(definition));
+    for (StagePropDefinition& definition : _gate_definitions()) definitions.push_back(std::move(definition));
     return definitions;
 }
 
 // ------------------------------------------------------------------ the stage exit
 
-float StageMapProps::_world_scale() const { return static_cast<float>(_layout.get("world_scale", 2.5).as_real()); }
+float StageMapProps::_world_scale() const { return _layout ? _layout->world_scale : 2.5F; }
 
 Vector2 StageMapProps::_castle_offset() const { return (ISLAND_ORIGIN_PX - CANVAS_CENTRE) * _world_scale(); }
 
-Vector2 StageMapProps::_canvas_world(const char* key) const {
-    const engine::Variant* point = _layout.find(key);
-    if (point == nullptr) return {INF, INF};
-    return origin + (point->as_vector2() - CANVAS_CENTRE) * _world_scale();
+Vector2 StageMapProps::_canvas_world(Vector2 point) const {
+    return origin + (point - CANVAS_CENTRE) * _world_scale();
 }
 
-engine::Rect2 StageMapProps::_island_rect(const engine::Dictionary& row) const {
-    const Vector2 span = row.get("size").as_vector2() / _world_scale();
-    return {row.get("pixel").as_vector2() - ISLAND_ORIGIN_PX - span / 2.0F, span};
+engine::Rect2 StageMapProps::_island_rect(const MapBlocker& row) const {
+    const Vector2 span = row.size / _world_scale();
+    return {row.pixel - ISLAND_ORIGIN_PX - span / 2.0F, span};
 }
 
 std::vector<engine::Rect2> StageMapProps::barrier_pieces(const engine::Rect2& row, const engine::Rect2& corridor,
@@ -194,23 +201,18 @@ std::vector<engine::Rect2> StageMapProps::barrier_pieces(const engine::Rect2& ro
     return pieces;
 }
 
-engine::Array StageMapProps::_gate_definitions() const {
-    engine::Array definitions;
+std::vector<StagePropDefinition> StageMapProps::_gate_definitions() const {
+    std::vector<StagePropDefinition> definitions;
     const StageExitGate* exit = _castle.get();
     if (exit == nullptr) return definitions;
     const float s = _world_scale();
     const Vector2 offset = _castle_offset();
     const auto add = [&](const std::string& kind, const engine::Rect2& piece) {
-        definitions.push_back(engine::Dictionary{{"kind", kind},
-                                                 {"at", offset + piece.get_center() * s},
-                                                 {"collision", piece.size * s},
-                                                 {"hidden", true},
-                                                 {"gate_part", true}});
+        definitions.push_back(hidden_definition(kind, offset + piece.get_center() * s, piece.size * s, true));
     };
-    for (const engine::Variant& item : _coast_blockers) {
-        const engine::Dictionary& row = item.as_dictionary();
+    for (const MapBlocker& row : _coast_blockers) {
         for (const engine::Rect2& piece : barrier_pieces(_island_rect(row), exit->corridor(), exit->opened())) {
-            add(row.get("kind", "").as_string(), piece);
+            add(row.kind, piece);
         }
     }
     for (const engine::Rect2& rect : exit->collision_rects()) add("castle_gate", rect);
@@ -242,7 +244,7 @@ void StageMapProps::_add_throne_room() {
     gate->passage = false;
     _place_exit(*gate);
     _throne_gate = add_child(std::move(gate));
-    _throne_gate->setup(_layout.get("gate_base").as_vector2(), false);
+    _throne_gate->setup(_layout->gate_base, false);
     auto trapdoor = std::make_unique<engine::Sprite2D>("Trapdoor");
     trapdoor->set_z_index(-18);
     trapdoor->set_texture_filter(engine::TextureFilter::Nearest);
@@ -263,14 +265,12 @@ void StageMapProps::_add_outdoor_exit() {
     auto exit = std::make_unique<OutdoorExit>();
     _place_exit(*exit);
     OutdoorExit* raw = add_child(std::move(exit));
-    raw->setup(_layout);
+    raw->setup(*_layout);
     _castle = raw;
 }
 
 void StageMapProps::_add_castle() {
-    const engine::Variant* base = _layout.find("gate_base");
-    if (base == nullptr || base->type() != engine::VariantType::Vector2) return;
-    const Vector2 gate_base = base->as_vector2();
+    const Vector2 gate_base = _layout->gate_base;
     if (!std::isfinite(gate_base.x) || !std::isfinite(gate_base.y)) return;
     auto gate = std::make_unique<CastleGateScene>();
     _place_exit(*gate);
@@ -282,24 +282,20 @@ void StageMapProps::_add_castle() {
 void StageMapProps::_set_trapdoor_open(bool open) {
     engine::Sprite2D* picture = _trapdoor.get();
     if (picture == nullptr) return;
-    const engine::Variant* states = _layout.find(_sewer_exit ? "tunnel" : "trapdoor");
-    const engine::Dictionary state =
-        states != nullptr && states->is_dictionary() ? states->as_dictionary().get(open ? "open" : "closed").as_dictionary()
-                                                     : engine::Dictionary{};
+    const ExitArt& states = _sewer_exit ? _layout->tunnel : _layout->trapdoor;
+    const MapPiece& state = open ? states.open : states.closed;
     if (!_sewer_exit) picture->set_z_index(open ? -16 : -18);
     std::shared_ptr<engine::Texture> texture;
-    if (const engine::Variant* image = state.find("image")) {
-        if (auto data = std::dynamic_pointer_cast<engine::Image>(image->as_resource())) {
-            texture = engine::ImageTexture::create_from_image(*data);
-        }
-    } else if (const engine::Variant* path = state.find("texture")) {
-        texture = _load_texture(path->as_string());
+    if (state.image) {
+        texture = engine::ImageTexture::create_from_image(*state.image);
+    } else if (!state.texture.empty()) {
+        texture = _load_texture(state.texture);
     }
     picture->set_texture(texture);
     if (!texture) return;
-    const Vector2 size = state.get("size").as_vector2();
-    picture->set_scale(size / texture->get_size().to_vector2());
-    picture->set_position(_canvas_world(_sewer_exit ? "tunnel_foot" : "trapdoor_foot") - Vector2(0.0F, 0.5F * size.y));
+    picture->set_scale(state.size / texture->get_size().to_vector2());
+    picture->set_position(_canvas_world(_sewer_exit ? _layout->tunnel_foot : _layout->trapdoor_foot) -
+                          Vector2(0.0F, 0.5F * state.size.y));
     if (!_sewer_exit) return;
     if (_tunnel_arch.get() == nullptr) {
         _tunnel_arch = exit_foreground::create(*picture, TUNNEL_ARCH_ROWS, "GateArchForeground");
@@ -310,11 +306,7 @@ void StageMapProps::_set_trapdoor_open(bool open) {
 }
 
 Vector2 StageMapProps::_trapdoor_world_position() const {
-    const engine::Variant* states = _layout.find("trapdoor");
-    const float height = states != nullptr && states->is_dictionary()
-                             ? states->as_dictionary().get("open").as_dictionary().get("size", Vector2()).as_vector2().y
-                             : 0.0F;
-    return _canvas_world("trapdoor_foot") - Vector2(0.0F, 0.3F * height);
+    return _canvas_world(_layout->trapdoor_foot) - Vector2(0.0F, 0.3F * _layout->trapdoor.open.size.y);
 }
 
 Vector2 StageMapProps::_hero_position() const {
@@ -352,11 +344,9 @@ void StageMapProps::unlock_castle() {
     }
     _gate_bodies.clear();
     if (_castle.get() == nullptr) return;
-    for (const engine::Variant& item : _gate_definitions()) {
-        const engine::Dictionary& definition = item.as_dictionary();
-        _gate_bodies.emplace_back(_add_hidden_blocker(definition.get("kind").as_string(),
-                                                      origin + definition.get("at").as_vector2(),
-                                                      definition.get("collision").as_vector2()));
+    for (const StagePropDefinition& definition : _gate_definitions()) {
+        _gate_bodies.emplace_back(
+            _add_hidden_blocker(definition.piece.kind, origin + definition.at, definition.piece.collision));
     }
     sync_positions();
 }
@@ -364,13 +354,13 @@ void StageMapProps::unlock_castle() {
 bool StageMapProps::player_at_bridge_entrance() const {
     if (!castle_open() || player.get() == nullptr) return false;
     if (const ThroneGateScene* gate = _throne_gate.get()) return gate->player_at_bridge_entrance(_hero_position());
-    if (_sewer_exit) return _hero_position().distance_to(_canvas_world("tunnel_mouth")) <= TUNNEL_REACH;
+    if (_sewer_exit) return _hero_position().distance_to(_canvas_world(_layout->tunnel_mouth)) <= TUNNEL_REACH;
     if (const StageExitGate* gate = _castle.get()) return gate->player_at_bridge_entrance(_hero_position());
     return false;
 }
 
 Vector2 StageMapProps::door_world_position() const {
-    if (_sewer_exit) return _canvas_world("tunnel_mouth");
+    if (_sewer_exit) return _canvas_world(_layout->tunnel_mouth);
     if (_throne_gate.get() != nullptr) return _trapdoor_world_position();
     if (const StageExitGate* gate = _castle.get()) return gate->world_point(gate->door_rect().get_center());
     return {INF, INF};
@@ -378,7 +368,7 @@ Vector2 StageMapProps::door_world_position() const {
 
 Vector2 StageMapProps::door_entry_world_position() const {
     if (has_outdoor_exit(_kind)) return door_world_position();
-    if (_sewer_exit) return _canvas_world("tunnel_entry");
+    if (_sewer_exit) return _canvas_world(_layout->tunnel_entry);
     if (_throne_gate.get() != nullptr) return _trapdoor_world_position();
     if (const StageExitGate* gate = _castle.get()) {
         return gate->world_point(gate->door_rect().get_center() - Vector2(0.0F, 60.0F));
@@ -418,28 +408,24 @@ engine::StaticBody2D* StageMapProps::_add_hidden_blocker(const std::string& kind
     return raw;
 }
 
-void StageMapProps::_add_prop(const engine::Dictionary& definition, Caches& caches) {
-    const std::string kind = definition.get("kind", "").as_string();
-    const engine::Variant* image = definition.find("image");
-    std::string key = definition.get("texture", MAP::scenery_path(zone, kind)).as_string();
-    std::shared_ptr<engine::Image> picture;
-    if (image != nullptr) {
-        picture = std::dynamic_pointer_cast<engine::Image>(image->as_resource());
-        key = engine::format("image:%p", static_cast<const void*>(picture.get()));
-    }
+void StageMapProps::_add_prop(const StagePropDefinition& definition, Caches& caches) {
+    const MapPiece& piece = definition.piece;
+    const std::string& kind = piece.kind;
+    const std::shared_ptr<engine::Image>& picture = piece.image;
+    std::string key = piece.texture.empty() ? MAP::scenery_path(zone, kind) : piece.texture;
+    if (picture) key = engine::format("image:%p", static_cast<const void*>(picture.get()));
     std::shared_ptr<engine::Texture>& texture = caches.textures[key];
     if (!texture) texture = picture ? engine::ImageTexture::create_from_image(*picture) : _load_texture(key);
     if (!texture) {
         engine::log_error("Fixed stage prop could not load: " + key);
         return;
     }
-    const Vector2 size = definition.get("size").as_vector2();
-    const bool foot_aligned = definition.get("foot_aligned", false).as_bool();
+    const Vector2 size = piece.size;
     auto body = std::make_unique<engine::StaticBody2D>(title_case(kind));
     if (kind == "throne") body->set_z_index(-17);
     body->set_collision_layer(SCENERY_LAYER_BIT);
     body->set_collision_mask(0);
-    const Vector2 at = origin + definition.get("at").as_vector2();
+    const Vector2 at = origin + definition.at;
     body->set_position(at);
 
     auto sprite = std::make_unique<engine::Sprite2D>("Sprite2D");
@@ -447,8 +433,8 @@ void StageMapProps::_add_prop(const engine::Dictionary& definition, Caches& cach
     sprite->set_texture_filter(engine::TextureFilter::Nearest);
     const Vector2 texture_size = texture->get_size().to_vector2();
     sprite->set_scale({size.x / texture_size.x, size.y / texture_size.y});
-    sprite->set_flip_h(definition.get("flip", false).as_bool());
-    const Vector2 picture_at{0.0F, (foot_aligned ? -0.5F : -0.45F) * size.y};
+    sprite->set_flip_h(piece.flip);
+    const Vector2 picture_at{0.0F, (piece.foot_aligned ? -0.5F : -0.45F) * size.y};
     sprite->set_position(picture_at);
     std::shared_ptr<engine::ShaderMaterial>& outline =
         caches.outlines[engine::format("%s|%g|%g", key.c_str(), static_cast<double>(size.x), static_cast<double>(size.y))];
@@ -456,27 +442,16 @@ void StageMapProps::_add_prop(const engine::Dictionary& definition, Caches& cach
     sprite->set_material(outline);
     engine::Sprite2D* sprite_raw = body->add_child(std::move(sprite));
 
-    const Vector2 collision = definition.get("collision").as_vector2() +
-                              (definition.get("exact_collision", false).as_bool() ? Vector2{} : COLLISION_PADDING);
-    const Vector2 offset = definition.get("collision_offset", Vector2{}).as_vector2();
+    const Vector2 collision = piece.collision + (piece.exact_collision ? Vector2{} : COLLISION_PADDING);
+    const Vector2 offset = piece.collision_offset;
     auto collider = std::make_unique<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(collision));
     collider->set_position(offset);
     body->add_child(std::move(collider));
 
     if (zone == 1 || zone == 2) {
-        std::vector<Vector2> points;
-        if (const engine::Variant* own = definition.find("glows")) {
-            for (const engine::Variant& point : own->as_array()) {
-                if (point.is_array() && point.as_array().size() == 2) {
-                    points.emplace_back(static_cast<float>(point.as_array()[0].as_real()),
-                                        static_cast<float>(point.as_array()[1].as_real()));
-                } else {
-                    points.push_back(point.as_vector2());
-                }
-            }
-        } else if (const std::vector<Vector2>* table = MAP::glow_points(zone, kind)) {
-            points = *table;
-        }
+        static const std::vector<Vector2> NONE;
+        const std::vector<Vector2>* table = MAP::glow_points(zone, kind);
+        const std::vector<Vector2>& points = piece.glows ? *piece.glows : (table != nullptr ? *table : NONE);
         for (const Vector2 point : points) {
             auto glow = std::make_unique<engine::Sprite2D>("TorchGlow");
             glow->set_texture(_glow_texture());
@@ -503,28 +478,23 @@ void StageMapProps::_add_decals() {
     layer->set_z_index(-19);
     layer->set_texture_filter(engine::TextureFilter::Nearest);
     layer->set_position(origin);
-    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
+    const float s = _world_scale();
     std::map<std::string, std::shared_ptr<engine::Texture>> textures;
-    for (const engine::Variant& item : list_of(_layout, "decals")) {
-        const engine::Dictionary& piece = item.as_dictionary();
-        std::string key = piece.get("texture", "").as_string();
-        std::shared_ptr<engine::Image> image;
-        if (const engine::Variant* own = piece.find("image")) {
-            image = std::dynamic_pointer_cast<engine::Image>(own->as_resource());
-            key = engine::format("image:%p", static_cast<const void*>(image.get()));
-        }
+    for (const MapPiece& piece : _layout->decals) {
+        const std::shared_ptr<engine::Image>& image = piece.image;
+        const std::string key = image ? engine::format("image:%p", static_cast<const void*>(image.get())) : piece.texture;
         std::shared_ptr<engine::Texture>& texture = textures[key];
         if (!texture) texture = image ? engine::ImageTexture::create_from_image(*image) : _load_texture(key);
         if (!texture) {
-            engine::log_error("Generated ground decal could not load: " + piece.get("kind", "").as_string());
+            engine::log_error("Generated ground decal could not load: " + piece.kind);
             continue;
         }
         auto sprite = std::make_unique<engine::Sprite2D>("Decal");
         sprite->set_texture(texture);
-        sprite->set_position((piece.get("pixel").as_vector2() - CANVAS_CENTRE) * s);
-        const Vector2 size = piece.get("size").as_vector2();
+        sprite->set_position((piece.pixel - CANVAS_CENTRE) * s);
+        const Vector2 size = piece.size;
         sprite->set_scale({size.x / texture->get_size().to_vector2().x, size.y / texture->get_size().to_vector2().y});
-        sprite->set_flip_h(piece.get("flip", false).as_bool());
+        sprite->set_flip_h(piece.flip);
         layer->add_child(std::move(sprite));
     }
     add_child(std::move(layer));
@@ -534,20 +504,18 @@ void StageMapProps::_add_background_pieces() {
     auto layer = std::make_unique<engine::Node2D>("CavernRockScenery");
     layer->set_z_index(-18);
     layer->set_texture_filter(engine::TextureFilter::Nearest);
-    const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
-    for (const char* list : {"cavern_wall", "water_rocks"}) {
-        for (const engine::Variant& item : list_of(_layout, list)) {
-            const engine::Dictionary& piece = item.as_dictionary();
-            const auto image = std::dynamic_pointer_cast<engine::Image>(piece.get("image").as_resource());
-            if (!image) continue;
-            std::shared_ptr<engine::Texture> texture = engine::ImageTexture::create_from_image(*image);
-            const Vector2 size = piece.get("size").as_vector2();
+    const float s = _world_scale();
+    for (const std::vector<MapPiece>* list : {&_layout->cavern_wall, &_layout->water_rocks}) {
+        for (const MapPiece& piece : *list) {
+            if (!piece.image) continue;
+            std::shared_ptr<engine::Texture> texture = engine::ImageTexture::create_from_image(*piece.image);
+            const Vector2 size = piece.size;
             auto sprite = std::make_unique<engine::Sprite2D>("Rock");
             sprite->set_texture(texture);
             sprite->set_scale({size.x / texture->get_size().to_vector2().x, size.y / texture->get_size().to_vector2().y});
-            sprite->set_flip_h(piece.get("flip", false).as_bool());
-            sprite->set_position(origin + (piece.get("pixel").as_vector2() - CANVAS_CENTRE) * s - Vector2(0.0F, 0.45F * size.y));
-            if (piece.get("outline", true).as_bool()) sprite->set_material(outline_material(*texture, size));
+            sprite->set_flip_h(piece.flip);
+            sprite->set_position(origin + (piece.pixel - CANVAS_CENTRE) * s - Vector2(0.0F, 0.45F * size.y));
+            if (piece.outline) sprite->set_material(outline_material(*texture, size));
             layer->add_child(std::move(sprite));
         }
     }
@@ -603,7 +571,7 @@ void StageMapProps::sync_positions() {
     const engine::Node2D* hero = player.get();
     if (hero == nullptr) return;
     const Vector2 hero_at = hero->get_position();
-    const bool fixed = _layout.empty();
+    const bool fixed = !_layout;
     const auto copy_near_hero = [&](Vector2 at) {
         if (!fixed) return at;
         return at + Vector2(nearest_period(hero_at.x - at.x), nearest_period(hero_at.y - at.y)) * MAP::PERIOD;
@@ -661,9 +629,8 @@ void StageMapProps::_update_player_occlusion_fade() {
 // ---- Treasure, clear points, walkability and paths ----
 
 Vector2 StageMapProps::create_enclosure(engine::Rng& /*rng*/) {
-    if (!_layout.empty()) {
-        const auto s = static_cast<float>(_layout.get("world_scale", 2.5).as_real());
-        _enclosure_at = origin + (_layout.get("chest").as_vector2() - CANVAS_CENTRE) * s;
+    if (_layout) {
+        _enclosure_at = _canvas_world(_layout->chest);
         return _enclosure_at;
     }
     const engine::Variant* chest = approved_landscapes::layout(zone).find("chest");
@@ -683,7 +650,7 @@ void StageMapProps::anchor_chest(engine::Node2D* chest) {
 Vector2 StageMapProps::interior_position(Vector2 near, double distance, engine::Rng& rng) {
     constexpr int ATTEMPTS = 128;
     constexpr float CLEARANCE = 32.0F;
-    const bool generated = !_layout.empty();
+    const bool generated = _layout.has_value();
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         const double angle = rng.randf() * 2.0 * M_PI;
         const double radius = rng.randf_range(0.7 * distance, distance);
@@ -711,11 +678,8 @@ Vector2 StageMapProps::interior_position(Vector2 near, double distance, engine::
 
 bool StageMapProps::_behind_closed_exit(Vector2 at) const {
     if (_exit_open || _kind != StageMapKind::Castle) return false;
-    const engine::Variant* gate = _layout.find("gate_cell");
-    if (gate == nullptr) return false;
-    const Vector2 gate_cell = gate->as_vector2();
-    const Vector2 cell = ((at / CastleMapBuilder::WORLD_SCALE + CANVAS_CENTRE -
-                           _layout.get("castle_origin", CastleMapBuilder::CASTLE_ORIGIN).as_vector2()) /
+    const Vector2 gate_cell = _layout->gate_cell.to_vector2();
+    const Vector2 cell = ((at / CastleMapBuilder::WORLD_SCALE + CANVAS_CENTRE - _layout->castle_origin.to_vector2()) /
                           static_cast<float>(CastleMapBuilder::DISPLAY_TILE))
                              .floor();
     return cell.y < gate_cell.y &&
@@ -723,14 +687,14 @@ bool StageMapProps::_behind_closed_exit(Vector2 at) const {
 }
 
 bool StageMapProps::island_contains(Vector2 at, float margin) const {
-    if (_layout.empty()) return true;
+    if (!_layout) return true;
     if (_kind == StageMapKind::Castle) {
         // Loot or an enemy in the throne hall behind the closed gate could never be reached, and the stage clear
         // waits for dropped equipment.
         for (const Vector2 point : {at, at + Vector2(0.0F, margin), at - Vector2(0.0F, margin)}) {
             if (_behind_closed_exit(point)) return false;
         }
-        return CastleMapBuilder::walkable(_layout, at, margin);
+        return CastleMapBuilder::walkable(*_layout, at, margin);
     }
     if (const auto* outdoor = dynamic_cast<const OutdoorExit*>(_castle.get())) {
         const float s = _world_scale();
@@ -738,7 +702,7 @@ bool StageMapProps::island_contains(Vector2 at, float margin) const {
         if (outdoor->behind_locked_gate(local, margin / s)) return false;
         if (outdoor->corridor().grow(-margin / s).has_point(local)) return true;
     }
-    return ForestMapBase::walkable(_layout, at, margin);
+    return ForestMapBase::walkable(*_layout, at, margin);
 }
 
 void StageMapProps::_schedule_navigation() {

@@ -13,10 +13,9 @@
 
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
-#include "Scripts/maps/outdoor/stage_map_builder.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/canvas/node_2d.h"
 #include "engine/core/rng.h"
-#include "engine/core/variant.h"
 #include "engine/nav/grid_path.h"
 
 namespace engine {
@@ -40,6 +39,14 @@ struct StagePropEntry {
     std::shared_ptr<engine::ShaderMaterial> shared_outline;  // while revealed
 };
 
+// A body the layer adds: scenery drawn from the piece, or a hidden collider of its kind and collision.
+struct StagePropDefinition {
+    MapPiece piece;
+    engine::Vector2 at;  // from the stage origin
+    bool hidden = false;
+    bool gate_part = false;  // goes when the exit opens
+};
+
 class StageMapProps : public engine::Node2D, public StageQueries {
 public:
     static constexpr engine::Vector2 COLLISION_PADDING{12.0F, 10.0F};
@@ -57,7 +64,7 @@ public:
     int zone = 0;
     engine::Weak<engine::Node2D> player;
     engine::Vector2 origin;
-    engine::Dictionary generated_layout;
+    std::optional<StageMapRecord> generated_layout;
 
     void sync_positions();
     static std::shared_ptr<engine::ShaderMaterial> outline_material(const engine::Texture& picture,
@@ -71,7 +78,6 @@ public:
     std::vector<engine::Vector2> navigation_path(engine::Vector2 from, engine::Vector2 to) override;
     void _build_navigation();
 
-    const engine::Dictionary& layout() const { return _layout; }
     const std::vector<StagePropEntry>& entries() const { return _entries; }
     const std::vector<StagePropEntry>& enclosure_entries() const { return _enclosure_entries; }
     const std::vector<StagePropEntry>& interior_entries() const { return _interior_entries; }
@@ -115,9 +121,9 @@ private:
         std::map<std::string, std::shared_ptr<engine::ShaderMaterial>> outlines;
     };
 
-    engine::Array _generated_prop_definitions();
+    std::vector<StagePropDefinition> _generated_prop_definitions();
     engine::StaticBody2D* _add_hidden_blocker(const std::string& kind, engine::Vector2 at, engine::Vector2 size);
-    void _add_prop(const engine::Dictionary& definition, Caches& caches);
+    void _add_prop(const StagePropDefinition& definition, Caches& caches);
     void _add_decals();
     void _add_background_pieces();
     void _update_player_occlusion_fade();
@@ -133,24 +139,24 @@ private:
     void _add_castle();
     void _place_exit(StageExitGate& gate) const;
     void _set_trapdoor_open(bool open);
-    engine::Array _gate_definitions() const;
-    engine::Rect2 _island_rect(const engine::Dictionary& row) const;
+    std::vector<StagePropDefinition> _gate_definitions() const;
+    engine::Rect2 _island_rect(const MapBlocker& row) const;
     float _world_scale() const;
     engine::Vector2 _castle_offset() const;
-    engine::Vector2 _canvas_world(const char* key) const;
+    engine::Vector2 _canvas_world(engine::Vector2 point) const;
     engine::Vector2 _trapdoor_world_position() const;
     engine::Vector2 _hero_position() const;
     static std::shared_ptr<engine::Texture> _load_texture(const std::string& path);
     static const std::shared_ptr<engine::ShaderMaterial>& _glow_material(int zone);
     static const std::shared_ptr<engine::Texture>& _glow_texture();
 
-    engine::Dictionary _layout;
-    StageMapKind _kind = StageMapKind::Grounds;  // of `_layout`
+    std::optional<StageMapRecord> _layout;  // none on a fixed map
+    StageMapKind _kind = StageMapKind::Grounds;
     std::vector<StagePropEntry> _entries;
     std::vector<StagePropEntry> _enclosure_entries;
     std::vector<StagePropEntry> _interior_entries;
     std::vector<engine::Weak<engine::StaticBody2D>> _gate_bodies;
-    engine::Array _coast_blockers;
+    std::vector<MapBlocker> _coast_blockers;
     engine::Weak<engine::Node2D> _chest;
     engine::Vector2 _enclosure_at;
     std::optional<engine::GridPathFinder> _navigation;

@@ -57,8 +57,6 @@ std::vector<std::string> numbered_kinds(const char* family, int count) {
     return kinds;
 }
 
-engine::Variant vector2(Vector2 v) { return engine::Variant(v); }
-
 // A standing piece of the supply pool on its cell, marked occupied: kind, then the jitter within ±jitter, then flip.
 void place_supply(IslandLayout& layout, engine::Rng& stream, Cell cell, Vector2 jitter,
                   std::vector<LayoutDetail>& details) {
@@ -767,11 +765,9 @@ RenderedIsland ForestMapBase::_render_island(const IslandLayout& layout) {
     return island_.render(*ground_image(layout), tiles_, layout.land, layout.water, style);
 }
 
-void ForestMapBase::_finish_build(const IslandLayout& /*layout*/, engine::Dictionary& /*record*/) {}
-
-engine::Array shore_blockers(const CellSet& land, const CellSet& water) {
+std::vector<MapBlocker> shore_blockers(const CellSet& land, const CellSet& water) {
     const auto open = [&](Cell v) { return land.contains(v) && !water.contains(v - ForestIsland::PADDING); };
-    engine::Array blockers;
+    std::vector<MapBlocker> blockers;
     for (int y = -1; y <= 30; ++y) {
         int run_start = 0;
         int run = 0;
@@ -789,10 +785,9 @@ engine::Array shore_blockers(const CellSet& land, const CellSet& water) {
             }
             if (run > 0) {
                 const float centre = static_cast<float>(run_start) + static_cast<float>(run - 1) / 2.0F;
-                blockers.push_back(engine::Dictionary{
-                    {"kind", "water"},
-                    {"pixel", vector2(ForestMapBase::ISLAND_ORIGIN_PX + Vector2(centre, static_cast<float>(y)) * 32.0F)},
-                    {"size", vector2(Vector2(static_cast<float>(run) * 32.0F, 32.0F) * ForestMapBase::WORLD_SCALE)}});
+                blockers.push_back(
+                    {"water", ForestMapBase::ISLAND_ORIGIN_PX + Vector2(centre, static_cast<float>(y)) * 32.0F,
+                     Vector2(static_cast<float>(run) * 32.0F, 32.0F) * ForestMapBase::WORLD_SCALE});
                 run = 0;
             }
         }
@@ -800,20 +795,10 @@ engine::Array shore_blockers(const CellSet& land, const CellSet& water) {
     return blockers;
 }
 
-namespace {
-
-engine::Dictionary point_set(const CellSet& set) {
-    engine::Dictionary dictionary;
-    for (const Cell cell : set) dictionary.set(engine::Variant(cell), true);
-    return dictionary;
-}
-
-}  // namespace
-
-engine::Dictionary ForestMapBase::build(int64_t seed) {
-    if (!load_assets()) return {};
+std::optional<StageMapRecord> ForestMapBase::build(int64_t seed) {
+    if (!load_assets()) return std::nullopt;
     std::optional<IslandLayout> planned = layout_for(seed);
-    if (!planned) return {};
+    if (!planned) return std::nullopt;
     const IslandLayout& layout = *planned;
     const RenderedIsland rendered = _render_island(layout);
 
@@ -828,87 +813,67 @@ engine::Dictionary ForestMapBase::build(int64_t seed) {
     terrain->blit_rect(*rendered.image, {0, 0, rendered.image->width(), rendered.image->height()}, origin);
     mask->blit_rect(*rendered.water_mask, {0, 0, rendered.water_mask->width(), rendered.water_mask->height()}, origin);
 
+    StageMapRecord record;
     const float display = SCENERY_SCALE * WORLD_SCALE;
-    std::vector<engine::Dictionary> props;
     for (const LayoutProp& prop : layout.props) {
         const stage_map_catalog::ForestKind* entry = stage_map_catalog::forest_kind(prop.kind);
         if (!entry) {
             engine::log_error("Forest layout placed a prop kind without catalogue art: " + prop.kind);
-            return {};
+            return std::nullopt;
         }
-        props.push_back(engine::Dictionary{{"kind", prop.kind},
-                                           {"pixel", vector2(canvas_pixel(to_point(prop.cell) + prop.shift))},
-                                           {"size", vector2(entry->size * (prop.scale * display))},
-                                           {"collision", vector2(entry->collision * (prop.scale * display))},
-                                           {"flip", prop.flip}});
+        MapPiece piece;
+        piece.kind = prop.kind;
+        piece.pixel = canvas_pixel(to_point(prop.cell) + prop.shift);
+        piece.size = entry->size * (prop.scale * display);
+        piece.collision = entry->collision * (prop.scale * display);
+        piece.flip = prop.flip;
+        record.props.push_back(std::move(piece));
     }
-    engine::Array decals;
     for (const LayoutDetail& detail : layout.details) {
         if (!detail_size(detail.kind)) {
             engine::log_error("Missing forest detail art: " + detail.kind +
                               ". Run tools/bake_forest_details before generating the forest island.");
-            return {};
+            return std::nullopt;
         }
-        const Vector2 size = detail_display_size(detail.kind) * (detail.scale * WORLD_SCALE);
-        engine::Dictionary piece{{"kind", detail.kind},
-                                 {"texture", detail_path(detail.kind)},
-                                 {"pixel", vector2(canvas_pixel(detail.pos))},
-                                 {"size", vector2(size)},
-                                 {"flip", detail.flip}};
+        MapPiece piece;
+        piece.kind = detail.kind;
+        piece.texture = detail_path(detail.kind);
+        piece.pixel = canvas_pixel(detail.pos);
+        piece.size = detail_display_size(detail.kind) * (detail.scale * WORLD_SCALE);
+        piece.flip = detail.flip;
         if (detail.ground) {
-            decals.push_back(std::move(piece));
+            record.decals.push_back(std::move(piece));
         } else {
-            piece.set("collision", vector2({0.8F * size.x, std::max(0.35F * size.y, 18.0F)}));
-            props.push_back(std::move(piece));
+            piece.collision = {0.8F * piece.size.x, std::max(0.35F * piece.size.y, 18.0F)};
+            record.props.push_back(std::move(piece));
         }
     }
-    std::stable_sort(props.begin(), props.end(), [](const engine::Dictionary& a, const engine::Dictionary& b) {
-        return a.get("pixel").as_vector2().y < b.get("pixel").as_vector2().y;
-    });
-    engine::Array prop_array;
-    for (engine::Dictionary& piece : props) prop_array.push_back(std::move(piece));
+    std::stable_sort(record.props.begin(), record.props.end(),
+                     [](const MapPiece& a, const MapPiece& b) { return a.pixel.y < b.pixel.y; });
 
     const CellSet& walk = layout.walk_land ? *layout.walk_land : layout.land;
-    constexpr float INF = std::numeric_limits<float>::infinity();
-    const Vector2 gate_base = layout.gate ? (layout.gate->center + Vector2(4.0F, 4.0F)) * 32.0F : Vector2(INF, INF);
-    engine::Dictionary foliage;
-    for (size_t i = 0; i < layout.foliage.size(); ++i) {
-        foliage.set(engine::Variant(layout.foliage.cells()[i]), layout.foliage.values()[i]);
-    }
-
-    engine::Dictionary record;
-    record.set("seed", seed);
-    record.set("gate_base", vector2(gate_base));
-    record.set("terrain", terrain);
-    record.set("water_mask", mask);
-    record.set("world_scale", static_cast<double>(WORLD_SCALE));
-    record.set("chest", vector2(canvas_pixel(to_point(layout.clearing))));
-    record.set("spawn", vector2(canvas_pixel(to_point(layout.spawn))));
-    record.set("foliage", std::move(foliage));
-    record.set("props", std::move(prop_array));
-    record.set("decals", std::move(decals));
-    record.set("blockers", shore_blockers(walk, layout.water));
-    record.set("land", point_set(walk));
-    record.set("water", point_set(layout.water));
-    record.set("pond_count", static_cast<int64_t>(layout.pond_centers.size()));
-    record.set("coastline", engine::Array{});
-    _finish_build(layout, record);
+    record.seed = seed;
+    if (layout.gate) record.gate_base = (layout.gate->center + Vector2(4.0F, 4.0F)) * 32.0F;
+    record.terrain = terrain;
+    record.water_mask = mask;
+    record.world_scale = WORLD_SCALE;
+    record.chest = canvas_pixel(to_point(layout.clearing));
+    record.spawn = canvas_pixel(to_point(layout.spawn));
+    record.blockers = shore_blockers(walk, layout.water);
+    record.land = walk;
+    record.water = layout.water;
+    record.pond_count = static_cast<int>(layout.pond_centers.size());
     return record;
 }
 
-bool ForestMapBase::walkable(const engine::Dictionary& record, Vector2 offset, float margin) {
-    const engine::Variant* land = record.find("land");
-    const engine::Variant* water = record.find("water");
-    if (land == nullptr || !land->is_dictionary()) return false;
-    static const engine::Dictionary NO_WATER;
-    const engine::Dictionary& ponds = water != nullptr && water->is_dictionary() ? water->as_dictionary() : NO_WATER;
+bool ForestMapBase::walkable(const StageMapRecord& record, Vector2 offset, float margin) {
     for (const Vector2 point : {offset, offset + Vector2(margin, 0.0F), offset - Vector2(margin, 0.0F),
                                 offset + Vector2(0.0F, margin), offset - Vector2(0.0F, margin)}) {
         const Vector2 canvas = point / 2.5F + Vector2(1024.0F, 1024.0F);
         const Vector2 v = (canvas - ISLAND_ORIGIN_PX) / 32.0F;
         const Cell vertex = nearest_cell(v);
-        if (!land->as_dictionary().has(engine::Variant(vertex))) return false;
-        if (ponds.has(engine::Variant(vertex - ForestIsland::PADDING))) return false;
+        if (!record.land.contains(vertex)) return false;
+        if (record.water.contains(vertex - ForestIsland::PADDING)) return false;
     }
     return true;
 }

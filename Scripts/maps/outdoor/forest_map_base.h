@@ -14,7 +14,6 @@
 #include "Scripts/maps/outdoor/forest_island.h"
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 #include "engine/core/rng.h"
-#include "engine/core/variant.h"
 
 namespace maps {
 
@@ -89,7 +88,7 @@ public:
     static constexpr int TILE_SIZE = 128;
     static constexpr float SCENERY_SCALE = 0.42F;
 
-    engine::Dictionary build(int64_t seed) override;
+    std::optional<StageMapRecord> build(int64_t seed) override;
     virtual bool load_assets();
     // The plan of a seed, or none when a layout check fails (the reason is logged).
     virtual std::optional<IslandLayout> layout_for(int64_t seed);
@@ -102,7 +101,7 @@ public:
 
     static engine::Vector2 canvas_pixel(engine::Vector2 cell);
     // World offset from the stage origin → whether it and four points `margin` away stand on open land.
-    static bool walkable(const engine::Dictionary& record, engine::Vector2 offset, float margin = 0.0F);
+    static bool walkable(const StageMapRecord& record, engine::Vector2 offset, float margin = 0.0F);
 
     // Shared cell tests of the zone generators.
     static int land_mask(const CellSet& set, Cell p) { return corner_mask(set, p); }
@@ -137,7 +136,6 @@ protected:
     virtual void _grove_ring(IslandLayout& layout, std::vector<LayoutProp>& props, CellSet& occupied);
     virtual ImagePtr ground_image(const IslandLayout& layout);
     virtual RenderedIsland _render_island(const IslandLayout& layout);
-    virtual void _finish_build(const IslandLayout& layout, engine::Dictionary& record);
 
     std::optional<Cell> _north_exit_start(IslandLayout& layout, const CellRect& grove);
 
@@ -151,7 +149,7 @@ private:
     bool assets_loaded_ = false;
 };
 
-// The shore rows around the walkable land as hidden "water" blockers (array of map_blocker).
-engine::Array shore_blockers(const CellSet& land, const CellSet& water);
+// The shore rows around the walkable land as hidden "water" blockers.
+std::vector<MapBlocker> shore_blockers(const CellSet& land, const CellSet& water);
 
 }  // namespace maps

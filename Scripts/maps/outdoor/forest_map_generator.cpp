@@ -14,8 +14,6 @@
 namespace maps {
 namespace {
 
-using engine::Dictionary;
-using engine::Variant;
 using engine::Vector2;
 
 constexpr int64_t UNDERGROWTH_STREAM = 68137;
@@ -63,11 +61,7 @@ std::string pick(const std::vector<const char*>& names, engine::Rng& stream) {
 
 constexpr std::array<const char*, 4> LILYPADS{"lilypad", "lilypad_pair", "lilypad_cluster", "lilypad_flower"};
 
-Vector2 pixel_of(const Dictionary& piece) { return piece.get("pixel").as_vector2(); }
-Vector2 size_of(const Dictionary& piece, const char* key = "size") { return piece.get(key).as_vector2(); }
 float length(Vector2 v) { return std::hypot(v.x, v.y); }
-Dictionary& dict(Variant& value) { return *value.get_if<Dictionary>(); }
-engine::Array& array_at(Dictionary& record, const char* key) { return *record.find(key)->get_if<engine::Array>(); }
 
 // The mask's green (pond) or red (water) channel at a canvas pixel; none off the mask.
 std::optional<uint8_t> mask_channel(const engine::Image& mask, int x, int y, int channel) {
@@ -118,72 +112,67 @@ ImagePtr ForestMapGenerator::_load_art(const std::string& path) {
     return image;
 }
 
-Dictionary ForestMapGenerator::build(int64_t seed) {
-    Dictionary record = ForestMapBase::build(seed);
-    if (record.empty() || !source_layout_) return record;
+std::optional<StageMapRecord> ForestMapGenerator::build(int64_t seed) {
+    std::optional<StageMapRecord> built = ForestMapBase::build(seed);
+    if (!built || !source_layout_) return built;
+    StageMapRecord& record = *built;
     const IslandLayout& layout = *source_layout_;
-    engine::Array& props = array_at(record, "props");
-    for (size_t i = 0; i < props.size(); ++i) dict(props[i]).set("source_index", static_cast<int64_t>(i));
+    std::vector<MapPiece>& props = record.props;
 
-    const Vector2 chest = record.get("chest").as_vector2();
+    const Vector2 chest = record.chest;
     const stage_map_catalog::ForestKind* tree = stage_map_catalog::forest_kind("tree");
     const float display = SCENERY_SCALE * WORLD_SCALE;
     for (const LayoutProp& prop : layout.props) {
         if (!prop.grove) continue;
         const Vector2 expected = canvas_pixel(to_point(prop.cell) + prop.shift);
-        for (Variant& value : props) {
-            Dictionary& piece = dict(value);
-            if (piece.get("kind").as_string() != prop.kind || piece.has("treasure_grove")) continue;
-            if (length(pixel_of(piece) - expected) > 1e-3F) continue;
-            const Vector2 offset = pixel_of(piece) - chest;
+        for (MapPiece& piece : props) {
+            if (piece.kind != prop.kind || piece.treasure_grove) continue;
+            if (length(piece.pixel - expected) > 1e-3F) continue;
+            const Vector2 offset = piece.pixel - chest;
             const double angle = std::round(std::atan2(offset.y / 0.9, offset.x) / SLOT_ANGLE) * SLOT_ANGLE;
-            piece.set("treasure_grove", true);
-            piece.set("pixel", Vector2(chest.x + static_cast<float>(std::cos(angle)) * RING_RADIUS,
-                                       chest.y + static_cast<float>(std::sin(angle)) * RING_RADIUS));
-            piece.set("kind", "tree");
-            piece.set("size", tree->size * display);
-            piece.set("collision", tree->collision * display);
-            piece.set("flip", false);
+            piece.treasure_grove = true;
+            piece.pixel = Vector2(chest.x + static_cast<float>(std::cos(angle)) * RING_RADIUS,
+                                  chest.y + static_cast<float>(std::sin(angle)) * RING_RADIUS);
+            piece.kind = "tree";
+            piece.size = tree->size * display;
+            piece.collision = tree->collision * display;
+            piece.flip = false;
             break;
         }
     }
     _fill_grove_gaps(record);
-    for (Variant& value : props) {
-        Dictionary& piece = dict(value);
-        if (!piece.has("treasure_grove")) continue;
-        const Vector2 offset = pixel_of(piece) - chest;
-        if (offset.y < 0.0F) piece.set("pixel", pixel_of(piece) + Vector2(0.0F, 0.2F * std::abs(offset.y)));
+    for (MapPiece& piece : props) {
+        if (!piece.treasure_grove) continue;
+        const Vector2 offset = piece.pixel - chest;
+        if (offset.y < 0.0F) piece.pixel += Vector2(0.0F, 0.2F * std::abs(offset.y));
     }
 
     engine::Rng undergrowth(seed ^ UNDERGROWTH_STREAM);
-    for (Variant& value : props) {
-        Dictionary& piece = dict(value);
-        const Variants* row = variants_of(undergrowth_variants(), piece.get("kind").as_string());
+    for (MapPiece& piece : props) {
+        const Variants* row = variants_of(undergrowth_variants(), piece.kind);
         if (row == nullptr) continue;
-        if (!_dress_art(piece, row->names, undergrowth, NEW_ART, "undergrowth", {0.85, 1.15})) return {};
+        if (!_dress_art(piece, row->names, undergrowth, NEW_ART, "undergrowth", {0.85, 1.15})) return std::nullopt;
         const auto dx = static_cast<float>(undergrowth.randf_range(-7.0, 7.0));
         const auto dy = static_cast<float>(undergrowth.randf_range(-5.0, 5.0));
-        piece.set("pixel", pixel_of(piece) + Vector2(dx, dy));
+        piece.pixel += Vector2(dx, dy);
     }
     engine::Rng woodland(seed ^ WOODLAND_STREAM);
-    for (Variant& value : props) {
-        Dictionary& piece = dict(value);
-        if (piece.has("treasure_grove")) continue;
-        const Variants* row = variants_of(woodland_variants(), piece.get("kind").as_string());
+    for (MapPiece& piece : props) {
+        if (piece.treasure_grove) continue;
+        const Variants* row = variants_of(woodland_variants(), piece.kind);
         if (row == nullptr) continue;
-        if (!_dress_art(piece, row->names, woodland, WOOD_ART, "woodland", {0.95, 1.15})) return {};
+        if (!_dress_art(piece, row->names, woodland, WOOD_ART, "woodland", {0.95, 1.15})) return std::nullopt;
     }
     _tighten_clusters(record);
     _add_shadows(record);
 
-    const auto mask = std::dynamic_pointer_cast<engine::Image>(record.get("water_mask").as_resource());
+    const engine::Image& mask = *record.water_mask;
     std::vector<Vector2> candidates;
     for (int y = 512; y <= 1400; y += 8) {
         for (int x = 384; x <= 1656; x += 8) {
-            if (mask_channel(*mask, x, y, 1).value_or(0) > 127) candidates.push_back({static_cast<float>(x), static_cast<float>(y)});
+            if (mask_channel(mask, x, y, 1).value_or(0) > 127) candidates.push_back({static_cast<float>(x), static_cast<float>(y)});
         }
     }
-    engine::Array& decals = array_at(record, "decals");
     std::vector<Vector2> pads;
     for (int attempt = 0; attempt < 250 && !candidates.empty() && pads.size() < 5; ++attempt) {
         const Vector2 at =
@@ -193,7 +182,7 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
         const ImagePtr image = _load_art(std::string(NEW_ART) + kind + ".png");
         if (!image) {
             engine::log_error(std::string("Missing Castle grounds lilypad art: ") + kind);
-            return {};
+            return std::nullopt;
         }
         const Vector2 size = image->size().to_vector2() *
                              (static_cast<float>(undergrowth.randf_range(13.0, 23.0)) / static_cast<float>(image->width()));
@@ -203,22 +192,24 @@ Dictionary ForestMapGenerator::build(int64_t seed) {
                 const Vector2 probe = at + Vector2(static_cast<float>(dx), static_cast<float>(dy)) *
                                                (size / 2.0F + Vector2(3.0F, 3.0F));
                 // The pad needs green of at least 0.5: 128 of 255.
-                supported = mask_channel(*mask, static_cast<int>(probe.x), static_cast<int>(probe.y), 1).value_or(0) >= 128;
+                supported = mask_channel(mask, static_cast<int>(probe.x), static_cast<int>(probe.y), 1).value_or(0) >= 128;
             }
         }
         if (!supported) continue;
         pads.push_back(at);
-        decals.push_back(Dictionary{{"kind", kind},
-                                    {"image", image},
-                                    {"pixel", at},
-                                    {"size", size * WORLD_SCALE},
-                                    {"flip", undergrowth.randf() < 0.5}});
+        MapPiece pad;
+        pad.kind = kind;
+        pad.image = image;
+        pad.pixel = at;
+        pad.size = size * WORLD_SCALE;
+        pad.flip = undergrowth.randf() < 0.5;
+        record.decals.push_back(std::move(pad));
     }
-    record.set("lilypad_count", static_cast<int64_t>(pads.size()));
-    return record;
+    record.lilypad_count = static_cast<int>(pads.size());
+    return built;
 }
 
-bool ForestMapGenerator::_dress_art(Dictionary& piece, const std::vector<const char*>& variants, engine::Rng& stream,
+bool ForestMapGenerator::_dress_art(MapPiece& piece, const std::vector<const char*>& variants, engine::Rng& stream,
                                     const char* folder, const char* family, std::pair<double, double> factor) {
     const std::string variant = pick(variants, stream);
     const ImagePtr image = _load_art(std::string(folder) + variant + ".png");
@@ -227,30 +218,29 @@ bool ForestMapGenerator::_dress_art(Dictionary& piece, const std::vector<const c
         return false;
     }
     const auto scale = static_cast<float>(stream.randf_range(factor.first, factor.second));
-    const Vector2 size = _fit_art(*image, size_of(piece) * scale);
-    piece.set("image", image);
-    piece.set("art_variant", variant);
-    piece.set("size", size);
-    piece.set("collision", Vector2(0.45F * size.x, 0.2F * size.y));
+    const Vector2 size = _fit_art(*image, piece.size * scale);
+    piece.image = image;
+    piece.art_variant = variant;
+    piece.size = size;
+    piece.collision = Vector2(0.45F * size.x, 0.2F * size.y);
     return true;
 }
 
-void ForestMapGenerator::_fill_grove_gaps(Dictionary& record) const {
-    engine::Array& props = array_at(record, "props");
-    const Vector2 chest = record.get("chest").as_vector2();
-    const Dictionary* template_piece = nullptr;
+void ForestMapGenerator::_fill_grove_gaps(StageMapRecord& record) const {
+    std::vector<MapPiece>& props = record.props;
+    const Vector2 chest = record.chest;
+    const MapPiece* template_piece = nullptr;
     std::array<bool, 12> taken{};
-    for (const Variant& value : props) {
-        const Dictionary& piece = value.as_dictionary();
-        if (!piece.has("treasure_grove")) continue;
+    for (const MapPiece& piece : props) {
+        if (!piece.treasure_grove) continue;
         template_piece = &piece;
-        taken[static_cast<size_t>(slot_of(pixel_of(piece) - chest))] = true;
+        taken[static_cast<size_t>(slot_of(piece.pixel - chest))] = true;
     }
     if (template_piece == nullptr) {
         engine::log_error("Castle grounds has no treasure grove trees.");
         return;
     }
-    const Dictionary copy_source = *template_piece;
+    const MapPiece copy_source = *template_piece;
     const CellSet& roads = source_layout_->roads;
     for (int slot = 0; slot < 12; ++slot) {
         if (taken[static_cast<size_t>(slot)]) continue;
@@ -262,20 +252,19 @@ void ForestMapGenerator::_fill_grove_gaps(Dictionary& record) const {
         const bool near_road = std::any_of(roads.begin(), roads.end(),
                                            [&](Cell road) { return length(to_point(road) - cell) < 0.9F; });
         if (near_road) continue;
-        Dictionary gap = copy_source;
-        gap.set("pixel", pixel);
+        MapPiece gap = copy_source;
+        gap.pixel = pixel;
         props.push_back(std::move(gap));
     }
 }
 
-bool ForestMapGenerator::_cluster_position_clear(const Dictionary& record, const Dictionary& piece, Vector2 at,
-                                                 const std::vector<const Dictionary*>& fixed) const {
-    const auto mask = std::dynamic_pointer_cast<engine::Image>(record.get("water_mask").as_resource());
-    const Vector2 half = size_of(piece, "collision") / WORLD_SCALE / 2.0F + Vector2(4.0F, 4.0F);
+bool ForestMapGenerator::_cluster_position_clear(const StageMapRecord& record, const MapPiece& piece, Vector2 at,
+                                                 const std::vector<const MapPiece*>& fixed) const {
+    const Vector2 half = piece.collision / WORLD_SCALE / 2.0F + Vector2(4.0F, 4.0F);
     for (const Vector2 probe : {at, at + Vector2(half.x, 0.0F), at - Vector2(half.x, 0.0F), at + Vector2(0.0F, half.y),
                                 at - Vector2(0.0F, half.y)}) {
         const std::optional<uint8_t> red =
-            mask_channel(*mask, static_cast<int>(std::floor(probe.x)), static_cast<int>(std::floor(probe.y)), 0);
+            mask_channel(*record.water_mask, static_cast<int>(std::floor(probe.x)), static_cast<int>(std::floor(probe.y)), 0);
         if (!red || *red > 127) return false;
     }
     const IslandLayout& layout = *source_layout_;
@@ -287,40 +276,38 @@ bool ForestMapGenerator::_cluster_position_clear(const Dictionary& record, const
             if (layout.roads.contains(near) || (layout.gate && layout.gate->reserved.contains(near))) return false;
         }
     }
-    if (length(at - record.get("spawn").as_vector2()) < 80.0F) return false;
-    if (length(at - record.get("chest").as_vector2()) < 130.0F) return false;
-    const Vector2 own = size_of(piece, "collision");
-    for (const Dictionary* other : fixed) {
-        const Vector2 reach = (own + size_of(*other, "collision")) / WORLD_SCALE / 2.0F + Vector2(4.0F, 7.0F);
-        const Vector2 gap = at - pixel_of(*other);
+    if (length(at - record.spawn) < 80.0F) return false;
+    if (length(at - record.chest) < 130.0F) return false;
+    for (const MapPiece* other : fixed) {
+        const Vector2 reach = (piece.collision + other->collision) / WORLD_SCALE / 2.0F + Vector2(4.0F, 7.0F);
+        const Vector2 gap = at - other->pixel;
         if (std::abs(gap.x) < reach.x && std::abs(gap.y) < reach.y) return false;
     }
     return true;
 }
 
-void ForestMapGenerator::_tighten_clusters(Dictionary& record) const {
-    engine::Array& props = array_at(record, "props");
-    const Vector2 chest = record.get("chest").as_vector2();
+void ForestMapGenerator::_tighten_clusters(StageMapRecord& record) const {
+    std::vector<MapPiece>& props = record.props;
+    const Vector2 chest = record.chest;
     const IslandLayout& layout = *source_layout_;
     std::vector<size_t> candidates;
     std::vector<size_t> fixed_indices;
     for (size_t i = 0; i < props.size(); ++i) {
-        const Dictionary& piece = props[i].as_dictionary();
-        const Vector2 cell_point = (pixel_of(piece) - ISLAND_ORIGIN_PX) / 32.0F - Vector2(4.0F, 4.0F);
+        const MapPiece& piece = props[i];
+        const Vector2 cell_point = (piece.pixel - ISLAND_ORIGIN_PX) / 32.0F - Vector2(4.0F, 4.0F);
         const Cell cell{static_cast<int>(std::round(cell_point.x)), static_cast<int>(std::round(cell_point.y))};
-        const bool scattered = !piece.has("treasure_grove") && layout.foliage.contains(cell) &&
-                               layout.foliage.at(cell) == piece.get("kind").as_string() &&
-                               length(pixel_of(piece) - chest) > 130.0F;
+        const bool scattered = !piece.treasure_grove && layout.foliage.contains(cell) &&
+                               layout.foliage.at(cell) == piece.kind && length(piece.pixel - chest) > 130.0F;
         (scattered ? candidates : fixed_indices).push_back(i);
     }
     std::vector<bool> removed(props.size(), false);
-    engine::Array clusters;
+    std::vector<MapCluster> clusters;
     while (candidates.size() >= 3) {
         std::vector<size_t> group;
         for (const size_t i : candidates) {
             std::vector<size_t> near;
             for (const size_t j : candidates) {
-                if (length(pixel_of(props[j].as_dictionary()) - pixel_of(props[i].as_dictionary())) <= 95.0F) {
+                if (length(props[j].pixel - props[i].pixel) <= 95.0F) {
                     near.push_back(j);
                 }
             }
@@ -328,51 +315,40 @@ void ForestMapGenerator::_tighten_clusters(Dictionary& record) const {
         }
         if (group.size() < 3) break;
         Vector2 centre;
-        for (const size_t i : group) centre += pixel_of(props[i].as_dictionary());
+        for (const size_t i : group) centre += props[i].pixel;
         centre /= static_cast<float>(group.size());
         std::erase_if(candidates, [&](size_t i) { return std::find(group.begin(), group.end(), i) != group.end(); });
         std::stable_sort(group.begin(), group.end(), [&](size_t a, size_t b) {
-            return size_of(props[a].as_dictionary()).x > size_of(props[b].as_dictionary()).x;
+            return props[a].size.x > props[b].size.x;
         });
-        const auto index = static_cast<int64_t>(clusters.size());
         int kept = 0;
         int trees = 0;
-        float before = 0.0F;
-        float after = 0.0F;
         for (const size_t i : group) {
-            Dictionary& piece = dict(props[i]);
-            const bool tree = is_tree(piece.get("kind").as_string());
+            MapPiece& piece = props[i];
+            const bool tree = is_tree(piece.kind);
             if (kept >= 4 || (tree && trees >= 2)) {
                 removed[i] = true;
                 continue;
             }
             ++kept;
             if (tree) ++trees;
-            std::vector<const Dictionary*> fixed;
+            std::vector<const MapPiece*> fixed;
             for (const size_t f : fixed_indices) {
-                if (!removed[f]) fixed.push_back(&props[f].as_dictionary());
+                if (!removed[f]) fixed.push_back(&props[f]);
             }
-            const Vector2 original = pixel_of(piece);
+            const Vector2 original = piece.pixel;
             for (const float pull : {0.42F, 0.52F, 0.62F, 0.72F, 0.82F}) {
                 const Vector2 at = centre + (original - centre) * pull;
                 if (_cluster_position_clear(record, piece, at, fixed)) {
-                    piece.set("pixel", at);
+                    piece.pixel = at;
                     break;
                 }
             }
-            piece.set("cluster", index);
-            piece.set("cluster_original", original);
-            before += length(original - centre);
-            after += length(pixel_of(piece) - centre);
             fixed_indices.push_back(i);
         }
-        clusters.push_back(Dictionary{{"center", centre},
-                                      {"count", static_cast<int64_t>(kept)},
-                                      {"trees", static_cast<int64_t>(trees)},
-                                      {"before", static_cast<double>(before)},
-                                      {"after", static_cast<double>(after)}});
+        clusters.push_back({centre, kept, trees});
     }
-    engine::Array kept_props;
+    std::vector<MapPiece> kept_props;
     for (size_t i = 0; i < props.size(); ++i) {
         if (!removed[i]) kept_props.push_back(std::move(props[i]));
     }
@@ -380,27 +356,24 @@ void ForestMapGenerator::_tighten_clusters(Dictionary& record) const {
     char line[64];
     std::snprintf(line, sizeof line, "Forest clusters: %d tighter groups.", static_cast<int>(clusters.size()));
     engine::log_print(line);
-    record.set("clusters", std::move(clusters));
+    record.clusters = std::move(clusters);
 }
 
-void ForestMapGenerator::_add_shadows(Dictionary& record) const {
-    const engine::Array& props = array_at(record, "props");
-    engine::Array shadows;
-    for (const Variant& value : props) {
-        const Dictionary& piece = value.as_dictionary();
-        const std::string kind = piece.get("kind").as_string();
-        const bool tree = is_tree(kind);
-        const bool rock = (kind == "rock" || kind == "rock_big") && piece.get("art_variant", "").as_string() != "stones";
+void ForestMapGenerator::_add_shadows(StageMapRecord& record) const {
+    int shadows = 0;
+    for (const MapPiece& piece : record.props) {
+        const bool tree = is_tree(piece.kind);
+        const bool rock = (piece.kind == "rock" || piece.kind == "rock_big") && piece.art_variant != "stones";
         if (!tree && !rock) continue;
-        const Vector2 size = size_of(piece);
-        shadows.push_back(Dictionary{{"kind", "scenery_shadow"},
-                                     {"image", shadow_image()},
-                                     {"pixel", pixel_of(piece) + Vector2(3.0F, 0.04F * size.y / WORLD_SCALE)},
-                                     {"size", Vector2(size.x * (tree ? 0.8F : 0.9F), std::max(10.0F, 0.24F * size.x))},
-                                     {"flip", false}});
+        MapPiece shadow;
+        shadow.kind = "scenery_shadow";
+        shadow.image = shadow_image();
+        shadow.pixel = piece.pixel + Vector2(3.0F, 0.04F * piece.size.y / WORLD_SCALE);
+        shadow.size = Vector2(piece.size.x * (tree ? 0.8F : 0.9F), std::max(10.0F, 0.24F * piece.size.x));
+        record.decals.push_back(std::move(shadow));
+        ++shadows;
     }
-    record.set("shadow_count", static_cast<int64_t>(shadows.size()));
-    array_at(record, "decals").append_array(shadows);
+    record.shadow_count = shadows;
 }
 
 }  // namespace maps

@@ -1,7 +1,7 @@
 #pragma once
 // Castle grounds: the base island reworked after the build. The treasure grove becomes an exact ring of twelve
 // trees, undergrowth and woodland get varied art with fitted collision, scattered woodland is pulled into tight
-// clusters, trees and rocks get soft ground shadows, and lily pads float on the ponds. Its record has no zone flag.
+// clusters, trees and rocks get soft ground shadows, and lily pads float on the ponds. Its record is of the Grounds kind.
 
 #include <map>
 #include <optional>
@@ -18,7 +18,7 @@ public:
     static constexpr const char* NEW_ART = "new map tileset/undergrowth/";
     static constexpr const char* WOOD_ART = "new map tileset/woodland/";
 
-    engine::Dictionary build(int64_t seed) override;
+    std::optional<StageMapRecord> build(int64_t seed) override;
 
     // The image's size scaled to fit inside the target, aspect kept.
     static engine::Vector2 _fit_art(const engine::Image& image, engine::Vector2 target);
@@ -32,14 +32,13 @@ private:
     ImagePtr _load_art(const std::string& path);
     // Gives the piece a drawn variant of its row, fitted within its size times a drawn factor; false (logged) when
     // the picture is missing.
-    bool _dress_art(engine::Dictionary& piece, const std::vector<const char*>& variants, engine::Rng& stream,
-                    const char* folder,
+    bool _dress_art(MapPiece& piece, const std::vector<const char*>& variants, engine::Rng& stream, const char* folder,
                     const char* family, std::pair<double, double> factor);
-    void _fill_grove_gaps(engine::Dictionary& record) const;
-    void _tighten_clusters(engine::Dictionary& record) const;
-    bool _cluster_position_clear(const engine::Dictionary& record, const engine::Dictionary& piece,
-                                 engine::Vector2 at, const std::vector<const engine::Dictionary*>& fixed) const;
-    void _add_shadows(engine::Dictionary& record) const;
+    void _fill_grove_gaps(StageMapRecord& record) const;
+    void _tighten_clusters(StageMapRecord& record) const;
+    bool _cluster_position_clear(const StageMapRecord& record, const MapPiece& piece, engine::Vector2 at,
+                                 const std::vector<const MapPiece*>& fixed) const;
+    void _add_shadows(StageMapRecord& record) const;
 
     std::optional<IslandLayout> source_layout_;
     std::map<std::string, ImagePtr> art_images_;

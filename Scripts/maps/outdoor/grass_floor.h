@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/canvas/node_2d.h"
-#include "engine/core/variant.h"
 #include "engine/render/shader_material.h"
 #include "engine/render/texture.h"
 
@@ -26,7 +25,6 @@ public:
     bool hard_mode = false;
     std::shared_ptr<engine::Texture> generated_texture;  // none: the zone's fixed floor
     std::shared_ptr<engine::Texture> generated_mask;     // with it, zones 0, 2, 3 and 4 get the water shader
-    engine::Variant generated_flow;                      // handed over with sewer maps; not drawn
     float generated_scale = 0.0F;                        // 0: the fixed maps' scale
 
     static std::string fixed_floor_path(int zone);

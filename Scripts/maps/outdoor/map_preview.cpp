@@ -25,18 +25,11 @@ const engine::Array& array_of(const Dictionary& record, const char* key) {
     return value != nullptr && value->is_array() ? value->as_array() : NONE;
 }
 
-std::shared_ptr<Image> image_of(const engine::Variant& value) {
-    return std::dynamic_pointer_cast<Image>(value.as_resource());
-}
-
-std::shared_ptr<Image> piece_art(const Dictionary& piece, int zone) {
-    if (auto image = image_of(piece.get("image"))) return image;
-    if (piece.get("texture").is_string()) return map_image_loader::load_image(piece.get("texture").as_string());
-    const std::string kind = piece.get("kind").as_string();
+// The zone's art of the kind; until the zone's scenery art exists, the nearest woodland picture stands in.
+std::shared_ptr<Image> kind_art(const std::string& kind, int zone) {
     if (auto art = map_image_loader::load_image("stages/processed/" + std::to_string(zone) + "_" + kind + ".png")) {
         return art;
     }
-    // Until the zone's scenery art exists, the nearest woodland picture stands in.
     static const std::map<std::string, std::string> STAND_INS{
         {"tree", "woodland/oak_small"}, {"tree2", "woodland/tree_slender"}, {"pine", "woodland/pine_young"},
         {"deadtree", "woodland/tree_slender"}, {"stump", "woodland/log_short"}, {"log", "woodland/log_short"},
@@ -46,6 +39,11 @@ std::shared_ptr<Image> piece_art(const Dictionary& piece, int zone) {
     const auto found = STAND_INS.find(kind);
     if (found == STAND_INS.end()) return nullptr;
     return map_image_loader::load_image("new map tileset/" + found->second + ".png");
+}
+
+// The packaged picture when there is one, else the kind's.
+std::shared_ptr<Image> packaged_art(const std::string& texture, const std::string& kind, int zone) {
+    return texture.empty() ? kind_art(kind, zone) : map_image_loader::load_image(texture);
 }
 
 // Lays the art over the picture at the rectangle; without art, a dark mark shows where the piece stands.
@@ -65,29 +63,23 @@ void lay(Image& picture, const std::shared_ptr<Image>& art, Vector2 top_left, Ve
 
 }  // namespace
 
-std::shared_ptr<Image> render_record(const Dictionary& record) {
-    const auto terrain = image_of(record.get("terrain"));
-    if (!terrain) return nullptr;
-    auto picture = terrain->duplicate();
-    const engine::Variant* world_scale = record.find("world_scale");
-    const auto scale = static_cast<float>(world_scale != nullptr ? world_scale->as_real(2.5) : 2.0);
-    for (const engine::Variant& value : array_of(record, "decals")) {
-        const Dictionary& piece = value.as_dictionary();
-        const Vector2 size = piece.get("size").as_vector2() / scale;
-        lay(*picture, piece_art(piece, 0), piece.get("pixel").as_vector2() - size / 2.0F, size,
-            piece.get("flip").as_bool());
+std::shared_ptr<Image> render_record(const maps::StageMapRecord& record) {
+    if (!record.terrain) return nullptr;
+    auto picture = record.terrain->duplicate();
+    const float scale = record.world_scale;
+    const auto art = [](const maps::MapPiece& piece) { return piece.image ? piece.image : packaged_art(piece.texture, piece.kind, 0); };
+    for (const maps::MapPiece& piece : record.decals) {
+        const Vector2 size = piece.size / scale;
+        lay(*picture, art(piece), piece.pixel - size / 2.0F, size, piece.flip);
     }
-    std::vector<const Dictionary*> props;
-    for (const engine::Variant& value : array_of(record, "props")) props.push_back(&value.as_dictionary());
-    std::stable_sort(props.begin(), props.end(), [](const Dictionary* a, const Dictionary* b) {
-        return a->get("pixel").as_vector2().y < b->get("pixel").as_vector2().y;
-    });
-    for (const Dictionary* piece : props) {
-        const Vector2 size = piece->get("size").as_vector2() / scale;
-        const float drop = piece->get("foot_aligned").as_bool() ? 0.0F : 0.05F * size.y;
-        const Vector2 foot = piece->get("pixel").as_vector2();
-        lay(*picture, piece_art(*piece, 0), {foot.x - size.x / 2.0F, foot.y + drop - size.y}, size,
-            piece->get("flip").as_bool());
+    std::vector<const maps::MapPiece*> props;
+    for (const maps::MapPiece& piece : record.props) props.push_back(&piece);
+    std::stable_sort(props.begin(), props.end(),
+                     [](const maps::MapPiece* a, const maps::MapPiece* b) { return a->pixel.y < b->pixel.y; });
+    for (const maps::MapPiece* piece : props) {
+        const Vector2 size = piece->size / scale;
+        const float drop = piece->foot_aligned ? 0.0F : 0.05F * size.y;
+        lay(*picture, art(*piece), {piece->pixel.x - size.x / 2.0F, piece->pixel.y + drop - size.y}, size, piece->flip);
     }
     return picture;
 }
@@ -103,7 +95,7 @@ std::shared_ptr<Image> render_fixed(int zone) {
         const Dictionary& prop = value.as_dictionary();
         const Vector2 size = prop.get("size").as_vector2() / FIXED_SCALE;
         const Vector2 foot = canvas(prop.get("at").as_vector2());
-        lay(*picture, piece_art(prop, zone), {foot.x - size.x / 2.0F, foot.y - 0.95F * size.y}, size,
+        lay(*picture, packaged_art(prop.get("texture", "").as_string(), prop.get("kind").as_string(), zone), {foot.x - size.x / 2.0F, foot.y - 0.95F * size.y}, size,
             prop.get("flip").as_bool());
     }
     if (layout.has("chest")) {
@@ -115,9 +107,9 @@ std::shared_ptr<Image> render_fixed(int zone) {
 }
 
 std::shared_ptr<Image> render_zone(int zone, int64_t seed) {
-    const Dictionary record = seeded_stage_map::build(zone, seed);
-    if (record.empty()) return render_fixed(zone);
-    return render_record(record);
+    const std::optional<maps::StageMapRecord> record = seeded_stage_map::build(zone, seed);
+    if (!record) return render_fixed(zone);
+    return render_record(*record);
 }
 
 }  // namespace map_preview

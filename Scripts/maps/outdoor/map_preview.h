@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/variant.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/render/image.h"
 
 namespace map_preview {
 
 // The record's floor with its decals and props laid on, 2048 × 2048; null for a record without a floor.
-std::shared_ptr<engine::Image> render_record(const engine::Dictionary& record);
+std::shared_ptr<engine::Image> render_record(const maps::StageMapRecord& record);
 // The zone's fixed landscape: its floor with a marker under every prop and the treasure point.
 std::shared_ptr<engine::Image> render_fixed(int zone);
-// The seeded map of the zone, else (when the builder answers the empty record) its fixed landscape.
+// The seeded map of the zone, else (when the builder answers none) its fixed landscape.
 std::shared_ptr<engine::Image> render_zone(int zone, int64_t seed);
 
 }  // namespace map_preview

@@ -15,8 +15,10 @@
 #include "engine/render/texture.h"
 #include "engine/ui/panel.h"
 
-using engine::Dictionary;
 using engine::Rect2;
+using maps::ExitArt;
+using maps::MapPiece;
+using maps::StageMapRecord;
 using engine::Vector2;
 
 namespace {
@@ -31,86 +33,70 @@ engine::Color faded(engine::Color c, float alpha) {
     return c;
 }
 
-struct KindKeys {
-    const char* gate;
-    const char* entry;
+// The record's parts of one kind of exit.
+struct KindParts {
+    Vector2 gate;
+    Vector2 entry;
     float width;
-    const char* art;
-    const char* foot;
+    const ExitArt& art;
+    const char* art_name;
+    Vector2 foot;
     int arch_height;  // 0: the whole texture
 };
 
-KindKeys keys_of(OutdoorExit::Kind kind) {
+KindParts parts_of(OutdoorExit::Kind kind, const StageMapRecord& record) {
     switch (kind) {
-        case OutdoorExit::Kind::Tunnel: return {"bridge_shore", "tunnel_entry", 52.0F, "tunnel", "tunnel_foot", 60};
-        case OutdoorExit::Kind::Portal: return {"causeway_start", "portal_entry", 50.0F, "portal", "portal_foot", 280};
+        case OutdoorExit::Kind::Tunnel:
+            return {record.bridge_shore, record.tunnel_entry, 52.0F, record.tunnel, "tunnel", record.tunnel_foot, 60};
+        case OutdoorExit::Kind::Portal:
+            return {record.causeway_start, record.portal_entry, 50.0F, record.portal, "portal", record.portal_foot, 280};
         case OutdoorExit::Kind::Dock: break;
     }
-    return {"dock_gate_foot", "ship_board", 40.0F, "dock_gate", "dock_gate_foot", 0};
-}
-
-const engine::Array& list_of(const Dictionary& record, const char* key) {
-    static const engine::Array none;
-    const engine::Variant* value = record.find(key);
-    return value != nullptr && value->is_array() ? value->as_array() : none;
-}
-
-Dictionary dictionary_of(const Dictionary& record, const char* key) {
-    const engine::Variant* value = record.find(key);
-    return value != nullptr && value->is_dictionary() ? value->as_dictionary() : Dictionary{};
+    return {record.dock_gate_foot, record.ship_board, 40.0F, record.dock_gate, "dock_gate", record.dock_gate_foot, 0};
 }
 
 }  // namespace
 
 OutdoorExit::OutdoorExit() : maps::StageExitGate("OutdoorExit") {}
 
-OutdoorExit::Kind OutdoorExit::kind_of(const Dictionary& record) {
-    if (record.get("cavern", false).as_bool()) return Kind::Tunnel;
-    if (record.get("snow", false).as_bool()) return Kind::Portal;
+OutdoorExit::Kind OutdoorExit::kind_of(maps::StageMapKind kind) {
+    if (kind == maps::StageMapKind::Cavern) return Kind::Tunnel;
+    if (kind == maps::StageMapKind::Snow) return Kind::Portal;
     return Kind::Dock;
 }
 
 Vector2 OutdoorExit::_local(Vector2 canvas_point) const { return canvas_point - ISLAND_ORIGIN_PX; }
 
-void OutdoorExit::setup(const Dictionary& record) {
+void OutdoorExit::setup(const StageMapRecord& record) {
     set_texture_filter(engine::TextureFilter::Nearest);
-    _layout = record;
-    _world_scale = static_cast<float>(record.get("world_scale", 2.5).as_real());
-    _kind = kind_of(record);
-    const KindKeys keys = keys_of(_kind);
-    _gate = _local(record.get(keys.gate).as_vector2());
-    _entry = _local(record.get(keys.entry).as_vector2());
-    _width = keys.width;
+    _world_scale = record.world_scale;
+    _kind = kind_of(record.kind);
+    const KindParts parts = parts_of(_kind, record);
+    _gate = _local(parts.gate);
+    _entry = _local(parts.entry);
+    _width = parts.width;
     _passage = {_gate.x - _width / 2.0F, _entry.y - 20.0F, _width, _gate.y - _entry.y + 52.0F};
-    _add_changing_art(dictionary_of(record, keys.art), _local(record.get(keys.foot).as_vector2()), keys.arch_height,
-                      true, keys.art);
+    const Vector2 foot = _local(parts.foot);
+    _add_changing_art(parts.art, foot, parts.arch_height, true, parts.art_name);
     if (_kind == Kind::Tunnel) {
         _rockfall = add_child(std::make_unique<engine::Node2D>("Rockfall"));
-        for (const engine::Variant& piece : list_of(record, "rockfall")) {
-            _add_fixed_art(*_rockfall, piece.as_dictionary(), "rockfall", 0.45F);
-        }
+        for (const MapPiece& piece : record.rockfall) _add_fixed_art(*_rockfall, piece, "rockfall", 0.45F);
     }
-    for (const engine::Variant& item : list_of(record, "exit_lights")) {
-        const Dictionary& states = item.as_dictionary();
-        const Vector2 foot = _local(dictionary_of(states, "closed").get("pixel").as_vector2());
-        _add_changing_art(states, foot, 0, false, "exit_light");
+    for (const ExitArt& states : record.exit_lights) {
+        _add_changing_art(states, _local(states.closed.pixel), 0, false, "exit_light");
     }
-    if (record.has("ship")) {
-        _add_fixed_art(*this, dictionary_of(record, "ship"), "ship");
-        if (record.has("gangplank")) _add_fixed_art(*this, dictionary_of(record, "gangplank"), "gangplank");
+    if (record.ship) {
+        _add_fixed_art(*this, *record.ship, "ship");
+        if (record.gangplank) _add_fixed_art(*this, *record.gangplank, "gangplank");
     }
-    for (const engine::Variant& piece : list_of(record, "landmarks")) _add_fixed_art(*this, piece.as_dictionary(), "landmark");
-    if (_kind == Kind::Portal) _add_shadow_field();
+    for (const MapPiece& piece : record.landmarks) _add_fixed_art(*this, piece, "landmark");
+    if (_kind == Kind::Portal) _add_shadow_field(parts.art.closed.size / _world_scale, foot);
     set_open(false);
 }
 
-std::shared_ptr<engine::Texture> OutdoorExit::_piece_texture(const Dictionary& piece, const std::string& kind) const {
-    if (const engine::Variant* image = piece.find("image")) {
-        if (auto picture = std::dynamic_pointer_cast<engine::Image>(image->as_resource())) {
-            return engine::ImageTexture::create_from_image(*picture);
-        }
-    }
-    const std::string path = piece.get("texture", "").as_string();
+std::shared_ptr<engine::Texture> OutdoorExit::_piece_texture(const MapPiece& piece, const std::string& kind) const {
+    if (piece.image) return engine::ImageTexture::create_from_image(*piece.image);
+    const std::string& path = piece.texture;
     std::shared_ptr<engine::Image> picture = path.empty() ? nullptr : map_image_loader::load_image(path);
     if (!picture) {
         engine::log_error("Outdoor exit art could not load: " + (path.empty() ? kind : path));
@@ -119,13 +105,14 @@ std::shared_ptr<engine::Texture> OutdoorExit::_piece_texture(const Dictionary& p
     return engine::ImageTexture::create_from_image(*picture);
 }
 
-void OutdoorExit::_add_changing_art(const Dictionary& states, Vector2 foot, int arch_height, bool arch,
+void OutdoorExit::_add_changing_art(const ExitArt& states, Vector2 foot, int arch_height, bool arch,
                                     const std::string& kind) {
     ChangingArt art;
-    art.states = states;
+    art.closed_size = states.closed.size;
+    art.open_size = states.open.size;
     art.foot = foot;
-    art.closed = _piece_texture(dictionary_of(states, "closed"), kind);
-    art.open = _piece_texture(dictionary_of(states, "open"), kind);
+    art.closed = _piece_texture(states.closed, kind);
+    art.open = _piece_texture(states.open, kind);
     art.foreground_height = arch_height;
     auto sprite = std::make_unique<engine::Sprite2D>("ExitArt");
     art.sprite = add_child(std::move(sprite));
@@ -137,24 +124,20 @@ void OutdoorExit::_add_changing_art(const Dictionary& states, Vector2 foot, int 
     _sprites.push_back(std::move(art));
 }
 
-void OutdoorExit::_add_fixed_art(engine::Node& parent, const Dictionary& piece, const std::string& kind, float raise) {
+void OutdoorExit::_add_fixed_art(engine::Node& parent, const MapPiece& piece, const std::string& kind, float raise) {
     std::shared_ptr<engine::Texture> texture = _piece_texture(piece, kind);
     if (!texture) return;
     auto sprite = std::make_unique<engine::Sprite2D>(kind == "gangplank" ? "ShipGangplank" : "ExitPiece");
-    const Vector2 size = piece.get("size").as_vector2() / _world_scale;
+    const Vector2 size = piece.size / _world_scale;
     sprite->set_texture(texture);
     sprite->set_scale(size / texture->get_size().to_vector2());
-    sprite->set_flip_h(piece.get("flip", false).as_bool());
-    sprite->set_position(_local(piece.get("pixel").as_vector2()) - Vector2(0.0F, size.y * (0.5F + raise)));
+    sprite->set_flip_h(piece.flip);
+    sprite->set_position(_local(piece.pixel) - Vector2(0.0F, size.y * (0.5F + raise)));
     if (kind == "gangplank") sprite->set_z_index(1);
     parent.add_child(std::move(sprite));
 }
 
-void OutdoorExit::_add_shadow_field() {
-    const KindKeys keys = keys_of(_kind);
-    const Dictionary closed = dictionary_of(dictionary_of(_layout, keys.art), "closed");
-    const Vector2 arch_size = closed.get("size", Vector2()).as_vector2() / _world_scale;
-    const Vector2 foot = _local(_layout.get(keys.foot).as_vector2());
+void OutdoorExit::_add_shadow_field(Vector2 arch_size, Vector2 foot) {
     const Rect2 arch{foot - Vector2(arch_size.x / 2.0F, arch_size.y), arch_size};
     const Rect2 crossing{_gate - Vector2(86.0F, 85.0F), {172.0F, 125.0F}};
     const Rect2 both = arch.merge(crossing);
@@ -204,8 +187,7 @@ void OutdoorExit::_show_state(ChangingArt& art) const {
     const std::shared_ptr<engine::Texture>& texture = _opened ? art.open : art.closed;
     sprite->set_texture(texture);
     if (texture) {
-        const Vector2 size =
-            dictionary_of(art.states, _opened ? "open" : "closed").get("size").as_vector2() / _world_scale;
+        const Vector2 size = (_opened ? art.open_size : art.closed_size) / _world_scale;
         sprite->set_scale(size / texture->get_size().to_vector2());
         sprite->set_position(art.foot - Vector2(0.0F, size.y / 2.0F));
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The exit of the generated outdoor zones without a castle gate: the ship's dock, the frozen portal and the tunnel
-// behind a rockfall. Reads the exit keys the zone generators put into the stage map record; canvas point p of the
+// behind a rockfall. Reads the exit parts the zone generators put into the stage map record; canvas point p of the
 // record is local point p − the island origin.
 
 #include <memory>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Scripts/maps/castle/stage_exit_gate.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/canvas/sprite_2d.h"
-#include "engine/core/variant.h"
 #include "engine/scene/object.h"
 #include "engine/ui/panel.h"
 
@@ -28,7 +28,7 @@ public:
 
     OutdoorExit();
 
-    void setup(const engine::Dictionary& record);
+    void setup(const maps::StageMapRecord& record);
     void set_open(bool value, bool animate = false) override;
     engine::Rect2 door_rect() const override;
     engine::Rect2 corridor() const override { return _passage; }
@@ -42,7 +42,7 @@ public:
     float seal_strength() const { return _seal_strength; }
     float seal_release() const { return _seal_release; }
     engine::Node2D* rockfall() const { return _rockfall.get(); }
-    static Kind kind_of(const engine::Dictionary& record);
+    static Kind kind_of(maps::StageMapKind kind);
 
 protected:
     void _process(double delta) override;
@@ -53,7 +53,8 @@ protected:
 private:
     struct ChangingArt {
         engine::Weak<engine::Sprite2D> sprite;
-        engine::Dictionary states;
+        engine::Vector2 closed_size;
+        engine::Vector2 open_size;
         engine::Vector2 foot;
         std::shared_ptr<engine::Texture> closed, open;
         engine::Weak<engine::Sprite2D> foreground;
@@ -61,17 +62,17 @@ private:
     };
 
     engine::Vector2 _local(engine::Vector2 canvas_point) const;
-    std::shared_ptr<engine::Texture> _piece_texture(const engine::Dictionary& piece, const std::string& kind) const;
-    void _add_changing_art(const engine::Dictionary& states, engine::Vector2 foot, int arch_height, bool arch,
+    std::shared_ptr<engine::Texture> _piece_texture(const maps::MapPiece& piece, const std::string& kind) const;
+    void _add_changing_art(const maps::ExitArt& states, engine::Vector2 foot, int arch_height, bool arch,
                            const std::string& kind);
-    void _add_fixed_art(engine::Node& parent, const engine::Dictionary& piece, const std::string& kind,
+    void _add_fixed_art(engine::Node& parent, const maps::MapPiece& piece, const std::string& kind,
                         float raise = 0.0F);
-    void _add_shadow_field();
+    // The portal's magic over the arch of that size standing on the foot and the crossing before it.
+    void _add_shadow_field(engine::Vector2 arch_size, engine::Vector2 foot);
     void _show_state(ChangingArt& art) const;
     void _update_shadow_fields();
 
     Kind _kind = Kind::Dock;
-    engine::Dictionary _layout;
     float _world_scale = 2.5F;
     engine::Vector2 _gate;
     engine::Vector2 _entry;

@@ -15,9 +15,9 @@ namespace {
 class FixedLandscapeOnly final : public maps::StageMapBuilder {
 public:
     explicit FixedLandscapeOnly(const char* stage) : stage_(stage) {}
-    engine::Dictionary build(int64_t /*seed*/) override {
+    std::optional<maps::StageMapRecord> build(int64_t /*seed*/) override {
         engine::log_error(std::string("No seeded generator for ") + stage_ + " yet; its fixed landscape is used.");
-        return {};
+        return std::nullopt;
     }
 
 private:
@@ -53,14 +53,14 @@ const std::array<BuilderFactory, 5>& BUILDERS() {
     return table;
 }
 
-engine::Dictionary build(int zone, int64_t seed_value) {
+std::optional<maps::StageMapRecord> build(int zone, int64_t seed_value) {
     if (zone < 0 || zone >= static_cast<int>(BUILDERS().size())) {
         engine::log_error("No stage map builder for zone " + std::to_string(zone) + ".");
-        return {};
+        return std::nullopt;
     }
     const auto started = std::chrono::steady_clock::now();
-    engine::Dictionary record = BUILDERS()[static_cast<size_t>(zone)]()->build(seed_value);
-    if (record.empty()) {
+    std::optional<maps::StageMapRecord> record = BUILDERS()[static_cast<size_t>(zone)]()->build(seed_value);
+    if (!record) {
         engine::log_error(format("Seeded area %d generation failed for seed %lld.", zone + 1, seed_value));
         return record;
     }

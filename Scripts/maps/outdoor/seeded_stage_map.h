@@ -1,10 +1,11 @@
 #pragma once
 // The one entry through which the game asks for a stage map: the builder table by zone index. Zones whose seeded
-// generator is not built yet answer the empty record, so the run plays the zone's fixed landscape.
+// generator is not built yet answer no record, so the run plays the zone's fixed landscape.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "Scripts/maps/outdoor/stage_map_builder.h"
 
@@ -16,6 +17,6 @@ using BuilderFactory = std::unique_ptr<maps::StageMapBuilder> (*)();
 const std::array<BuilderFactory, 5>& BUILDERS();
 
 // The record of the zone and seed from a fresh builder; logs the outcome with the build time.
-engine::Dictionary build(int zone, int64_t seed_value);
+std::optional<maps::StageMapRecord> build(int zone, int64_t seed_value);
 
 }  // namespace seeded_stage_map

@@ -7,10 +7,8 @@
 
 namespace snow_map_generator {
 
-bool on_ice(const engine::Dictionary& record, engine::Vector2 offset) {
-    const engine::Variant* value = record.find("ice_mask");
-    if (value == nullptr) return false;
-    const auto mask = std::dynamic_pointer_cast<engine::Image>(value->as_resource());
+bool on_ice(const maps::StageMapRecord& record, engine::Vector2 offset) {
+    const std::shared_ptr<engine::Image>& mask = record.ice_mask;
     if (!mask || mask->is_empty()) return false;
     const int x = static_cast<int>(std::floor(offset.x / 2.5F + 1024.0F));
     const int y = static_cast<int>(std::floor(offset.y / 2.5F + 1024.0F));

@@ -86,9 +86,8 @@ TEST_F(CapeWear, ArtPaths) {
 
 TEST_F(CapeWear, AdminGrantGivesEveryCapeOnce) {
     wear("");
-    const engine::Dictionary result = CAPES::admin_grant();
-    EXPECT_TRUE(result.get("ok").as_bool());
-    EXPECT_EQ(result.get("message").as_string(), "All 5 capes added to your inventory.");
+    const result_record::Result result = CAPES::admin_grant();
+    EXPECT_EQ(result, result_record::Result::success("All 5 capes added to your inventory."));
     const std::string saved = engine::testing::file_text(folder / "stage_progress.cfg");
     for (const char* item : {"ember_mail:0", "storm_mail:0", "frost_mail:0", "briar_mail:0", "dawn_mail:0"}) {
         EXPECT_NE(saved.find(std::string("\"") + item + "\": 1"), std::string::npos) << item << "\n" << saved;

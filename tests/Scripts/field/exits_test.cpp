@@ -20,45 +20,51 @@
 
 namespace {
 
-using engine::Array;
-using engine::Dictionary;
 using engine::Rect2;
 using engine::Vector2;
+using maps::ExitArt;
+using maps::MapPiece;
+using maps::StageMapKind;
+using maps::StageMapRecord;
 
 constexpr Vector2 ISLAND_ORIGIN{384, 512};
 
-Dictionary picture(Vector2 size) {
+MapPiece picture(Vector2 size) {
     auto image = engine::Image::create(8, 8, engine::Image::Format::RGBA8);
     image->fill({0.5F, 0.5F, 0.5F, 1});
-    return {{"image", engine::Variant(std::shared_ptr<engine::Resource>(image))}, {"size", size}};
+    MapPiece piece;
+    piece.image = image;
+    piece.size = size;
+    return piece;
 }
 
-Dictionary states(Vector2 size) { return {{"closed", picture(size)}, {"open", picture(size)}}; }
+ExitArt states(Vector2 size) { return {picture(size), picture(size)}; }
 
-// Shore point S (canvas) and entry S − (0, 235), the keys of each kind.
-Dictionary record(const char* flag, Vector2 shore = {1000, 900}) {
+// Shore point S (canvas) and entry S − (0, 235), the parts of each kind.
+StageMapRecord record(StageMapKind kind, Vector2 shore = {1000, 900}) {
     const Vector2 entry = shore - Vector2(0, 235);
-    Dictionary r{{"generated", true}, {"world_scale", 2.5}, {flag, true}};
-    r.set("causeway_start", shore);
-    r.set("portal_entry", entry);
-    r.set("portal", states({150, 200}));
-    r.set("portal_foot", entry + Vector2(0, 20));
-    r.set("bridge_shore", shore);
-    r.set("tunnel_entry", entry);
-    r.set("tunnel", states({150, 150}));
-    r.set("tunnel_foot", entry + Vector2(0, 20));
-    Dictionary rock = picture({60, 40});
-    rock.set("pixel", shore);
-    r.set("rockfall", Array{rock});
-    r.set("dock_gate_foot", shore);
-    r.set("ship_board", entry);
-    r.set("dock_gate", states({80, 60}));
+    StageMapRecord r;
+    r.kind = kind;
+    r.causeway_start = shore;
+    r.portal_entry = entry;
+    r.portal = states({150, 200});
+    r.portal_foot = entry + Vector2(0, 20);
+    r.bridge_shore = shore;
+    r.tunnel_entry = entry;
+    r.tunnel = states({150, 150});
+    r.tunnel_foot = entry + Vector2(0, 20);
+    MapPiece rock = picture({60, 40});
+    rock.pixel = shore;
+    r.rockfall = {rock};
+    r.dock_gate_foot = shore;
+    r.ship_board = entry;
+    r.dock_gate = states({80, 60});
     return r;
 }
 
 class OutdoorExitTest : public testing::Test {
 protected:
-    OutdoorExit* add(const Dictionary& layout) {
+    OutdoorExit* add(const StageMapRecord& layout) {
         auto exit = std::make_unique<OutdoorExit>();
         exit->set_position((ISLAND_ORIGIN - Vector2(1024, 1024)) * 2.5F);
         exit->set_scale({2.5F, 2.5F});
@@ -70,25 +76,23 @@ protected:
     engine::SceneTree tree_;
 };
 
-TEST_F(OutdoorExitTest, TheKindFollowsTheFlagsCavernFirst) {
+TEST_F(OutdoorExitTest, TheMapKindNamesTheExit) {
     const struct {
-        std::vector<const char*> flags;
+        StageMapKind map;
         OutdoorExit::Kind kind;
         float width;
-    } cases[] = {{{"cavern", "snow"}, OutdoorExit::Kind::Tunnel, 52},
-                 {{"snow", "desert"}, OutdoorExit::Kind::Portal, 50},
-                 {{"desert"}, OutdoorExit::Kind::Dock, 40}};
+    } cases[] = {{StageMapKind::Cavern, OutdoorExit::Kind::Tunnel, 52},
+                 {StageMapKind::Snow, OutdoorExit::Kind::Portal, 50},
+                 {StageMapKind::Desert, OutdoorExit::Kind::Dock, 40}};
     for (const auto& c : cases) {
-        Dictionary layout = record(c.flags.front());
-        for (const char* flag : c.flags) layout.set(flag, true);
-        const OutdoorExit* exit = add(layout);
+        const OutdoorExit* exit = add(record(c.map));
         EXPECT_EQ(exit->kind(), c.kind);
         EXPECT_FLOAT_EQ(exit->corridor().size.x, c.width);
     }
 }
 
 TEST_F(OutdoorExitTest, APortalPassageRunsFrom20BeyondTheDoorTo32InsideTheIsland) {
-    const OutdoorExit* exit = add(record("snow"));
+    const OutdoorExit* exit = add(record(StageMapKind::Snow));
     const Vector2 s = Vector2(1000, 900) - ISLAND_ORIGIN;
     const Rect2 passage = exit->corridor();
     EXPECT_FLOAT_EQ(passage.position.y, s.y - 255);
@@ -99,7 +103,7 @@ TEST_F(OutdoorExitTest, APortalPassageRunsFrom20BeyondTheDoorTo32InsideTheIsland
 }
 
 TEST_F(OutdoorExitTest, TheGateBarGoesWhenOpenAndTheWallsStay) {
-    OutdoorExit* exit = add(record("desert"));
+    OutdoorExit* exit = add(record(StageMapKind::Desert));
     const Rect2 p = exit->corridor();
     const float gate_y = 900 - ISLAND_ORIGIN.y;
     const std::vector<Rect2> walls{{p.position.x - 12, p.position.y, 12, p.size.y},
@@ -113,7 +117,7 @@ TEST_F(OutdoorExitTest, TheGateBarGoesWhenOpenAndTheWallsStay) {
 }
 
 TEST_F(OutdoorExitTest, TheLockedGateHoldsBackTheIslandBehindItUntilOpen) {
-    OutdoorExit* exit = add(record("cavern"));
+    OutdoorExit* exit = add(record(StageMapKind::Cavern));
     const Vector2 gate = Vector2(1000, 900) - ISLAND_ORIGIN;
     const float reach = 26 + 32;  // half the width and a cell
     const struct {
@@ -134,7 +138,7 @@ TEST_F(OutdoorExitTest, TheLockedGateHoldsBackTheIslandBehindItUntilOpen) {
 }
 
 TEST_F(OutdoorExitTest, ArrivalIsTheStripInsideTheGateOnceOpen) {
-    OutdoorExit* exit = add(record("snow"));
+    OutdoorExit* exit = add(record(StageMapKind::Snow));
     const Vector2 gate = Vector2(1000, 900) - ISLAND_ORIGIN;
     const Vector2 inside = exit->world_point(gate - Vector2(0, 26));
     EXPECT_FALSE(exit->player_at_bridge_entrance(inside));
@@ -151,7 +155,7 @@ TEST_F(OutdoorExitTest, ArrivalIsTheStripInsideTheGateOnceOpen) {
 }
 
 TEST_F(OutdoorExitTest, TheRockfallFadesOnceAndAnUnanimatedOpeningHidesItAtOnce) {
-    OutdoorExit* animated = add(record("cavern"));
+    OutdoorExit* animated = add(record(StageMapKind::Cavern));
     ASSERT_NE(animated->rockfall(), nullptr);
     EXPECT_TRUE(animated->rockfall()->is_visible());
     animated->set_open(true, true);
@@ -164,7 +168,7 @@ TEST_F(OutdoorExitTest, TheRockfallFadesOnceAndAnUnanimatedOpeningHidesItAtOnce)
     animated->set_open(true, true);
     EXPECT_FALSE(animated->rockfall()->is_visible()) << "a second opening does not replay the fade";
 
-    OutdoorExit* at_once = add(record("cavern"));
+    OutdoorExit* at_once = add(record(StageMapKind::Cavern));
     at_once->set_open(true);
     EXPECT_FALSE(at_once->rockfall()->is_visible());
     at_once->set_open(false);
@@ -173,14 +177,14 @@ TEST_F(OutdoorExitTest, TheRockfallFadesOnceAndAnUnanimatedOpeningHidesItAtOnce)
 }
 
 TEST_F(OutdoorExitTest, ThePortalSealFadesIn065Seconds) {
-    OutdoorExit* exit = add(record("snow"));
+    OutdoorExit* exit = add(record(StageMapKind::Snow));
     EXPECT_EQ(exit->seal_strength(), 1.0F);
     exit->set_open(true, true);
     tree_.iterate(0.325);
     EXPECT_NEAR(exit->seal_strength(), 0.5F, 0.01F);
     tree_.iterate(0.5);
     EXPECT_EQ(exit->seal_strength(), 0.0F);
-    OutdoorExit* at_once = add(record("snow"));
+    OutdoorExit* at_once = add(record(StageMapKind::Snow));
     at_once->set_open(true);
     EXPECT_EQ(at_once->seal_strength(), 0.0F);
     at_once->set_open(false);
@@ -215,7 +219,7 @@ TEST_F(PortalSealTest, TheSealIsDrawnWhileItHoldsAndNothingOfItStaysOnceReleased
         {"released", true, true, 0.7, 0, 0},
     };
     for (const auto& c : cases) {
-        OutdoorExit* exit = add(record("snow"));
+        OutdoorExit* exit = add(record(StageMapKind::Snow));
         tree_.iterate(0.0);
         if (c.open) exit->set_open(true, c.animate);
         for (double t = 0; t < c.seconds - 1e-9; t += 0.0325) tree_.iterate(std::min(0.0325, c.seconds - t));
@@ -229,38 +233,42 @@ TEST_F(PortalSealTest, TheSealIsDrawnWhileItHoldsAndNothingOfItStaysOnceReleased
             EXPECT_FALSE(exit->get_draw_commands().empty()) << c.what << ": closing brings the seal back";
         }
     }
-    for (const char* flag : {"desert", "cavern"}) {
-        const OutdoorExit* exit = add(record(flag));
+    for (const StageMapKind kind : {StageMapKind::Desert, StageMapKind::Cavern}) {
+        const OutdoorExit* exit = add(record(kind));
         tree_.iterate(0.1);
-        EXPECT_TRUE(exit->get_draw_commands().empty()) << flag << " has no seal";
+        EXPECT_TRUE(exit->get_draw_commands().empty()) << static_cast<int>(kind) << " has no seal";
     }
 }
 
 // The art the zones will name, as baked: each state shows its own picture at the record's size.
 TEST_F(OutdoorExitTest, TheBakedArtShowsEachStateOfTheDockPortalAndLights) {
     const auto baked = [](const char* file, Vector2 size) {
-        return Dictionary{{"texture", std::string("new map tileset/") + file}, {"size", size * 2.5F}};
+        MapPiece piece;
+        piece.texture = std::string("new map tileset/") + file;
+        piece.size = size * 2.5F;
+        return piece;
     };
     const auto baked_states = [&](const char* closed, const char* open, Vector2 size) {
-        return Dictionary{{"closed", baked(closed, size)}, {"open", baked(open, size)}};
+        return ExitArt{baked(closed, size), baked(open, size)};
     };
     const struct {
+        StageMapKind kind;
         const char* flag;
-        const char* key;
-        Dictionary art;
+        ExitArt StageMapRecord::*part;
+        ExitArt art;
         engine::Vector2i closed_size;
     } cases[] = {
-        {"desert", "dock_gate", baked_states("desert/gate_locked.png", "desert/gate_open.png", {76, 60}), {76, 60}},
-        {"snow", "portal", baked_states("snow/portal_closed.png", "snow/portal_open.png", {200, 240}), {200, 240}},
+        {StageMapKind::Desert, "desert", &StageMapRecord::dock_gate,
+         baked_states("desert/gate_locked.png", "desert/gate_open.png", {76, 60}), {76, 60}},
+        {StageMapKind::Snow, "snow", &StageMapRecord::portal,
+         baked_states("snow/portal_closed.png", "snow/portal_open.png", {200, 240}), {200, 240}},
     };
     for (const auto& c : cases) {
-        Dictionary layout = record(c.flag);
-        layout.set(c.key, c.art);
-        Dictionary light = baked_states("snow/bridge_lantern_unlit.png", "snow/bridge_lantern_lit.png", {19, 38});
-        Dictionary closed_light = light.get("closed").as_dictionary();
-        closed_light.set("pixel", Vector2(1030, 840));
-        light.set("closed", closed_light);
-        layout.set("exit_lights", Array{light});
+        StageMapRecord layout = record(c.kind);
+        layout.*c.part = c.art;
+        ExitArt light = baked_states("snow/bridge_lantern_unlit.png", "snow/bridge_lantern_lit.png", {19, 38});
+        light.closed.pixel = Vector2(1030, 840);
+        layout.exit_lights = {light};
         OutdoorExit* exit = add(layout);
         EXPECT_FALSE(log_.contains(engine::LogLevel::Error, "could not load")) << c.flag;
         std::vector<engine::Sprite2D*> art;
@@ -286,8 +294,10 @@ TEST_F(OutdoorExitTest, TheBakedArtShowsEachStateOfTheDockPortalAndLights) {
 }
 
 TEST_F(OutdoorExitTest, MissingArtIsNamedAndLeftOut) {
-    Dictionary layout = record("desert");
-    layout.set("dock_gate", Dictionary{{"closed", Dictionary{{"texture", "nowhere/dock.png"}, {"size", Vector2(8, 8)}}}});
+    StageMapRecord layout = record(StageMapKind::Desert);
+    layout.dock_gate = {};
+    layout.dock_gate.closed.texture = "nowhere/dock.png";
+    layout.dock_gate.closed.size = Vector2(8, 8);
     const OutdoorExit* exit = add(layout);
     EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "Outdoor exit art could not load: nowhere/dock.png"));
     EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "Outdoor exit art could not load: dock_gate"));

@@ -102,7 +102,7 @@ TEST(PlayPage, StartClearsTheRunChoices) {
     PlayFixture ui;
     ui.save(SaveBuilder().welcomed().frontier(4, 2).set(save_keys::HIGHEST_CLEARED, 17));
     ui.open();
-    ASSERT_TRUE(meta_progress::start_training(1, 1, pages_testing::kNow)["ok"].as_bool());
+    ASSERT_TRUE(meta_progress::start_training(1, 1, pages_testing::kNow).ok);
     ASSERT_NE(meta_progress::training_stage(), meta_progress::StagePosition{});
     ui.hub->_start_game();
     EXPECT_TRUE(ui.run_started());

@@ -15,14 +15,11 @@
 
 namespace {
 
-using engine::Dictionary;
-using engine::Variant;
 using engine::Vector2;
 using maps::Cell;
 using maps::ForestMapBase;
-using maps_testing::array_of;
-using maps_testing::dictionary_of;
-using maps_testing::image_of;
+using maps::MapPiece;
+using maps::StageMapRecord;
 
 constexpr Cell PAD{4, 4};
 
@@ -37,11 +34,11 @@ Cell vertex_of_canvas(Vector2 canvas) {
     return {static_cast<int>(std::round(v.x)), static_cast<int>(std::round(v.y))};
 }
 
-bool open_vertex(const Dictionary& record, Cell v) {
-    return dictionary_of(record, "land").has(Variant(v)) && !dictionary_of(record, "water").has(Variant(v - PAD));
+bool open_vertex(const StageMapRecord& record, Cell v) {
+    return record.land.contains(v) && !record.water.contains(v - PAD);
 }
 
-std::set<std::pair<int, int>> reachable_from(const Dictionary& record, Cell start) {
+std::set<std::pair<int, int>> reachable_from(const StageMapRecord& record, Cell start) {
     std::set<std::pair<int, int>> seen{{start.x, start.y}};
     std::deque<Cell> queue{start};
     while (!queue.empty()) {
@@ -56,47 +53,48 @@ std::set<std::pair<int, int>> reachable_from(const Dictionary& record, Cell star
 }
 
 TEST_F(BuilderTest, SameZoneAndSeedGiveEqualRecordsAndPixels) {
-    const Dictionary first = seeded_stage_map::build(0, 424242);
-    const Dictionary second = seeded_stage_map::build(0, 424242);
-    ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(maps_testing::same_value(first, second));
-    const Dictionary other = seeded_stage_map::build(0, 424243);
-    ASSERT_FALSE(other.empty());
-    EXPECT_NE(image_of(first.get("terrain"))->get_data(), image_of(other.get("terrain"))->get_data());
+    const std::optional<StageMapRecord> first = seeded_stage_map::build(0, 424242);
+    const std::optional<StageMapRecord> second = seeded_stage_map::build(0, 424242);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(maps_testing::same_record(*first, *second));
+    const std::optional<StageMapRecord> other = seeded_stage_map::build(0, 424243);
+    ASSERT_TRUE(other);
+    EXPECT_NE(first->terrain->get_data(), other->terrain->get_data());
     EXPECT_TRUE(log_.contains(engine::LogLevel::Print, "Generated area 1 seed 424242 in "));
 }
 
-TEST_F(BuilderTest, CastleGroundsRecordHasTheCommonKeysAndNoFlag) {
-    const Dictionary record = seeded_stage_map::build(0, 99);
-    ASSERT_FALSE(record.empty());
-    for (const char* key : {"terrain", "world_scale", "spawn", "chest", "props", "decals", "blockers", "seed",
-                            "water_mask", "land", "water", "gate_base", "foliage", "pond_count", "coastline"}) {
-        EXPECT_TRUE(record.has(key)) << key;
-    }
-    for (const char* flag : {"castle", "sewer", "cavern", "desert", "snow"}) EXPECT_FALSE(record.has(flag)) << flag;
-    EXPECT_EQ(maps::stage_map_kind(record), maps::StageMapKind::Grounds);
-    EXPECT_EQ(image_of(record.get("terrain"))->size(), engine::Vector2i(2048, 2048));
-    EXPECT_DOUBLE_EQ(record.get("world_scale").as_real(), 2.5);
-    EXPECT_EQ(record.get("seed").as_int(), 99);
-    EXPECT_TRUE(record.get("coastline").as_array().empty());
+TEST_F(BuilderTest, CastleGroundsRecordIsAGroundsIslandWithTheCommonParts) {
+    const std::optional<StageMapRecord> record = seeded_stage_map::build(0, 99);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, maps::StageMapKind::Grounds);
+    EXPECT_EQ(record->terrain->size(), engine::Vector2i(2048, 2048));
+    EXPECT_EQ(record->water_mask->size(), engine::Vector2i(2048, 2048));
+    EXPECT_FLOAT_EQ(record->world_scale, 2.5F);
+    EXPECT_EQ(record->seed, 99);
+    EXPECT_TRUE(std::isfinite(record->gate_base.x) && std::isfinite(record->gate_base.y));
+    EXPECT_FALSE(record->props.empty());
+    EXPECT_FALSE(record->decals.empty());
+    EXPECT_FALSE(record->blockers.empty());
+    EXPECT_FALSE(record->land.empty());
+    EXPECT_TRUE(record->floor.empty());
+    EXPECT_FALSE(record->gate_block);
 }
 
 TEST_F(BuilderTest, ZonesWithoutAGeneratorFailSoTheFixedLandscapeIsUsed) {
     for (int zone = 2; zone <= 4; ++zone) {
         log_.clear();
-        EXPECT_TRUE(seeded_stage_map::build(zone, 17).empty());
+        EXPECT_FALSE(seeded_stage_map::build(zone, 17));
         EXPECT_TRUE(log_.contains(engine::LogLevel::Error,
                                   "Seeded area " + std::to_string(zone + 1) + " generation failed for seed 17."));
     }
-    EXPECT_TRUE(seeded_stage_map::build(7, 17).empty());
-    EXPECT_TRUE(seeded_stage_map::build(-1, 17).empty());
+    EXPECT_FALSE(seeded_stage_map::build(7, 17));
+    EXPECT_FALSE(seeded_stage_map::build(-1, 17));
 }
 
 TEST_F(BuilderTest, TheCanvasOutsideTheIslandIsSeaInTheMask) {
-    const Dictionary record = seeded_stage_map::build(0, 31337);
-    ASSERT_FALSE(record.empty());
-    const auto mask = image_of(record.get("water_mask"));
-    const auto rows = mask->pixel_rows();
+    const std::optional<StageMapRecord> record = seeded_stage_map::build(0, 31337);
+    ASSERT_TRUE(record);
+    const auto rows = record->water_mask->pixel_rows();
     for (int y = 0; y < 2048; y += 7) {
         for (int x = 0; x < 2048; x += 7) {
             if (x >= 384 && x < 384 + 1280 && y >= 512 && y < 512 + 960) continue;
@@ -115,13 +113,14 @@ TEST_F(BuilderTest, LayoutAndRecordInvariantsHoldOverManySeeds) {
         const std::optional<maps::IslandLayout> layout = planner.layout_for(seed);
         if (!layout) continue;
         ForestMapBase builder;
-        const Dictionary record = builder.build(seed);
-        ASSERT_FALSE(record.empty()) << seed;
+        const std::optional<StageMapRecord> built_record = builder.build(seed);
+        ASSERT_TRUE(built_record) << seed;
+        const StageMapRecord& record = *built_record;
         ++built;
 
-        const Cell spawn = vertex_of_canvas(record.get("spawn").as_vector2());
+        const Cell spawn = vertex_of_canvas(record.spawn);
         EXPECT_EQ(spawn, layout->spawn + PAD);
-        EXPECT_TRUE(ForestMapBase::walkable(record, (record.get("spawn").as_vector2() - Vector2(1024, 1024)) * 2.5F));
+        EXPECT_TRUE(ForestMapBase::walkable(record, (record.spawn - Vector2(1024, 1024)) * 2.5F));
         const auto reached = reachable_from(record, spawn);
         const Cell chest = layout->clearing + PAD;
         EXPECT_TRUE(reached.count({chest.x, chest.y})) << "seed " << seed;
@@ -131,15 +130,14 @@ TEST_F(BuilderTest, LayoutAndRecordInvariantsHoldOverManySeeds) {
         const int dy = layout->spawn.y - layout->clearing.y;
         EXPECT_GE(dx * dx + dy * dy, 81);
 
-        const auto mask = image_of(record.get("water_mask"));
+        const auto& mask = record.water_mask;
         std::set<std::pair<int, int>> blocked;
-        for (const Variant& value : array_of(record, "blockers")) {
-            const Dictionary& blocker = value.as_dictionary();
-            EXPECT_EQ(blocker.get("kind").as_string(), "water");
-            const Vector2 size = blocker.get("size").as_vector2() / 2.5F;
+        for (const maps::MapBlocker& blocker : record.blockers) {
+            EXPECT_EQ(blocker.kind, "water");
+            const Vector2 size = blocker.size / 2.5F;
             EXPECT_FLOAT_EQ(size.y, 32.0F);
             const int n = static_cast<int>(std::lround(size.x / 32.0F));
-            const Vector2 centre = (blocker.get("pixel").as_vector2() - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
+            const Vector2 centre = (blocker.pixel - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
             const int x0 = static_cast<int>(std::lround(centre.x - static_cast<float>(n - 1) / 2.0F));
             const int y = static_cast<int>(std::lround(centre.y));
             for (int x = x0; x < x0 + n; ++x) {
@@ -188,45 +186,44 @@ TEST_F(BuilderTest, LayoutAndRecordInvariantsHoldOverManySeeds) {
 TEST_F(BuilderTest, CastleGroundsRingClustersShadowsAndPads) {
     for (int64_t seed = 100; seed < 112; ++seed) {
         maps::ForestMapGenerator generator;
-        const Dictionary record = generator.build(seed);
-        if (record.empty()) continue;
-        const Vector2 chest = record.get("chest").as_vector2();
+        const std::optional<StageMapRecord> built = generator.build(seed);
+        if (!built) continue;
+        const StageMapRecord& record = *built;
+        const Vector2 chest = record.chest;
         std::set<int> directions;
         int trees_and_rocks = 0;
-        for (const Variant& value : array_of(record, "props")) {
-            const Dictionary& piece = value.as_dictionary();
-            const std::string kind = piece.get("kind").as_string();
+        for (const MapPiece& piece : record.props) {
+            const std::string& kind = piece.kind;
             if (ForestMapBase::is_tree(kind) ||
-                ((kind == "rock" || kind == "rock_big") && piece.get("art_variant", "").as_string() != "stones")) {
+                ((kind == "rock" || kind == "rock_big") && piece.art_variant != "stones")) {
                 ++trees_and_rocks;
             }
-            if (!piece.has("treasure_grove")) continue;
+            if (!piece.treasure_grove) continue;
             EXPECT_EQ(kind, "tree");
-            EXPECT_FALSE(piece.get("flip").as_bool());
-            EXPECT_NEAR(piece.get("size").as_vector2().x, 106.05F, 1e-3F);
-            EXPECT_NEAR(piece.get("size").as_vector2().y, 148.05F, 1e-3F);
-            EXPECT_NEAR(piece.get("collision").as_vector2().x, 27.3F, 1e-3F);
-            EXPECT_NEAR(piece.get("collision").as_vector2().y, 16.8F, 1e-3F);
-            Vector2 offset = piece.get("pixel").as_vector2() - chest;
+            EXPECT_FALSE(piece.flip);
+            EXPECT_NEAR(piece.size.x, 106.05F, 1e-3F);
+            EXPECT_NEAR(piece.size.y, 148.05F, 1e-3F);
+            EXPECT_NEAR(piece.collision.x, 27.3F, 1e-3F);
+            EXPECT_NEAR(piece.collision.y, 16.8F, 1e-3F);
+            Vector2 offset = piece.pixel - chest;
             if (offset.y < 0.0F) offset.y /= 0.8F;  // undo the flattening of the north half
             EXPECT_NEAR(std::hypot(offset.x, offset.y), 108.8F, 1e-2F);
             const double slot = std::atan2(offset.y, offset.x) / (std::numbers::pi / 6.0);
             EXPECT_NEAR(slot, std::round(slot), 1e-3);
             EXPECT_TRUE(directions.insert(static_cast<int>(std::lround(slot) + 12) % 12).second);
         }
-        for (const Variant& value : array_of(record, "clusters")) {
-            EXPECT_LE(value.as_dictionary().get("count").as_int(), 4);
-            EXPECT_LE(value.as_dictionary().get("trees").as_int(), 2);
+        for (const maps::MapCluster& cluster : record.clusters) {
+            EXPECT_LE(cluster.count, 4);
+            EXPECT_LE(cluster.trees, 2);
         }
-        EXPECT_EQ(record.get("shadow_count").as_int(), trees_and_rocks);
+        EXPECT_EQ(record.shadow_count, trees_and_rocks);
         std::vector<Vector2> pads;
-        for (const Variant& value : array_of(record, "decals")) {
-            const Dictionary& decal = value.as_dictionary();
-            if (decal.get("kind").as_string().starts_with("lilypad")) pads.push_back(decal.get("pixel").as_vector2());
+        for (const MapPiece& decal : record.decals) {
+            if (decal.kind.starts_with("lilypad")) pads.push_back(decal.pixel);
         }
-        EXPECT_EQ(static_cast<int64_t>(pads.size()), record.get("lilypad_count").as_int());
+        EXPECT_EQ(static_cast<int>(pads.size()), record.lilypad_count);
         EXPECT_LE(pads.size(), 5U);
-        if (record.get("pond_count").as_int() == 0) {
+        if (record.pond_count == 0) {
             EXPECT_TRUE(pads.empty());
         }
         for (size_t i = 0; i < pads.size(); ++i) {
@@ -265,7 +262,7 @@ TEST(BuilderArtTest, MissingArtGivesTheEmptyRecordWithBothLines) {
         if (c.small_atlas) res.put_picture("new map tileset/forest_ground_clean.png", 256, 256);
         maps_testing::ScopedResourceDir use(res.path());
         engine::LogCapture log;
-        EXPECT_TRUE(seeded_stage_map::build(0, 5).empty()) << c.error;
+        EXPECT_FALSE(seeded_stage_map::build(0, 5)) << c.error;
         const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 2U) << c.error;
         EXPECT_TRUE(errors[0].starts_with(c.error)) << errors[0];
@@ -311,9 +308,9 @@ protected:
         res_.put_picture("new map tileset/details/fence.png", 30, 10);
         res_.put_picture("new map tileset/details/grass_0.png", 6, 6);
     }
-    const Dictionary* piece(const Dictionary& record, const char* list, const std::string& kind, int nth = 0) {
-        for (const Variant& value : array_of(record, list)) {
-            if (value.as_dictionary().get("kind").as_string() == kind && nth-- == 0) return &value.as_dictionary();
+    static const MapPiece* piece(const std::vector<MapPiece>& list, const std::string& kind, int nth = 0) {
+        for (const MapPiece& value : list) {
+            if (value.kind == kind && nth-- == 0) return &value;
         }
         return nullptr;
     }
@@ -327,36 +324,36 @@ TEST_F(PlannedBuildTest, SizesAreDisplaySizesTimesTheWorldScale) {
     ASSERT_TRUE(builder.load_assets());
     EXPECT_EQ(builder.detail_display_size("crate"), Vector2(20, 28));
     EXPECT_FLOAT_EQ(builder.detail_display_size("fence").x, 46.0F);
-    const Dictionary record = builder.build(7);
-    ASSERT_FALSE(record.empty());
-    const Dictionary* log = piece(record, "props", "log");
+    const std::optional<StageMapRecord> record = builder.build(7);
+    ASSERT_TRUE(record);
+    const MapPiece* log = piece(record->props, "log");
     ASSERT_NE(log, nullptr);
-    EXPECT_NEAR(log->get("size").as_vector2().x, 184.632F, 1e-3F);
-    EXPECT_NEAR(log->get("size").as_vector2().y, 79.968F, 1e-3F);
-    EXPECT_NEAR(log->get("collision").as_vector2().x, 150.528F, 1e-3F);
-    EXPECT_NEAR(log->get("collision").as_vector2().y, 28.224F, 1e-3F);
-    const Dictionary* crate = piece(record, "props", "crate");
+    EXPECT_NEAR(log->size.x, 184.632F, 1e-3F);
+    EXPECT_NEAR(log->size.y, 79.968F, 1e-3F);
+    EXPECT_NEAR(log->collision.x, 150.528F, 1e-3F);
+    EXPECT_NEAR(log->collision.y, 28.224F, 1e-3F);
+    const MapPiece* crate = piece(record->props, "crate");
     ASSERT_NE(crate, nullptr);
-    EXPECT_EQ(crate->get("size").as_vector2(), Vector2(50, 70));
-    EXPECT_NEAR(crate->get("collision").as_vector2().x, 40.0F, 1e-4F);
-    EXPECT_NEAR(crate->get("collision").as_vector2().y, 24.5F, 1e-4F);
-    EXPECT_EQ(crate->get("texture").as_string(), "new map tileset/details/crate.png");
-    const Dictionary* small = piece(record, "props", "crate", 1);
+    EXPECT_EQ(crate->size, Vector2(50, 70));
+    EXPECT_NEAR(crate->collision.x, 40.0F, 1e-4F);
+    EXPECT_NEAR(crate->collision.y, 24.5F, 1e-4F);
+    EXPECT_EQ(crate->texture, "new map tileset/details/crate.png");
+    const MapPiece* small = piece(record->props, "crate", 1);
     ASSERT_NE(small, nullptr);
-    EXPECT_NEAR(small->get("size").as_vector2().y, 50.0F, 1e-3F);
-    EXPECT_FLOAT_EQ(small->get("collision").as_vector2().y, 18.0F);
-    const Dictionary* fence = piece(record, "props", "fence");
+    EXPECT_NEAR(small->size.y, 50.0F, 1e-3F);
+    EXPECT_FLOAT_EQ(small->collision.y, 18.0F);
+    const MapPiece* fence = piece(record->props, "fence");
     ASSERT_NE(fence, nullptr);
-    EXPECT_NEAR(fence->get("size").as_vector2().x, 115.0F, 1e-3F);
-    EXPECT_TRUE(fence->get("flip").as_bool());
-    EXPECT_NE(piece(record, "decals", "grass_0"), nullptr);
-    EXPECT_EQ(piece(record, "props", "grass_0"), nullptr);
+    EXPECT_NEAR(fence->size.x, 115.0F, 1e-3F);
+    EXPECT_TRUE(fence->flip);
+    EXPECT_NE(piece(record->decals, "grass_0"), nullptr);
+    EXPECT_EQ(piece(record->props, "grass_0"), nullptr);
 }
 
 TEST_F(PlannedBuildTest, ADetailWithoutItsPictureFailsTheBuildByName) {
     maps_testing::ScopedResourceDir use(res_.path());
     engine::LogCapture log;
-    EXPECT_TRUE(PlannedBuilder("mushroom_2").build(7).empty());
+    EXPECT_FALSE(PlannedBuilder("mushroom_2").build(7));
     EXPECT_EQ(log.texts(engine::LogLevel::Error),
               std::vector<std::string>{"Missing forest detail art: mushroom_2. Run tools/bake_forest_details before "
                                        "generating the forest island."});
@@ -364,17 +361,18 @@ TEST_F(PlannedBuildTest, ADetailWithoutItsPictureFailsTheBuildByName) {
 
 TEST_F(PlannedBuildTest, WithoutAGatePlanTheGateBaseIsInfinite) {
     maps_testing::ScopedResourceDir use(res_.path());
-    const Dictionary record = PlannedBuilder().build(7);
-    ASSERT_FALSE(record.empty());
-    const Vector2 gate = record.get("gate_base").as_vector2();
+    const std::optional<StageMapRecord> record = PlannedBuilder().build(7);
+    ASSERT_TRUE(record);
+    const Vector2 gate = record->gate_base;
     EXPECT_TRUE(std::isinf(gate.x) && gate.x > 0);
     EXPECT_TRUE(std::isinf(gate.y) && gate.y > 0);
 }
 
 TEST_F(PlannedBuildTest, PondEdgesCarryBlockersAndWalkabilityStopsAtTheWater) {
     maps_testing::ScopedResourceDir use(res_.path());
-    const Dictionary record = PlannedBuilder().build(7);
-    ASSERT_FALSE(record.empty());
+    const std::optional<StageMapRecord> built = PlannedBuilder().build(7);
+    ASSERT_TRUE(built);
+    const StageMapRecord& record = *built;
     const auto world = [](Cell vertex) {
         return (ForestMapBase::ISLAND_ORIGIN_PX + vertex.to_vector2() * 32.0F - Vector2(1024, 1024)) * 2.5F;
     };
@@ -384,10 +382,9 @@ TEST_F(PlannedBuildTest, PondEdgesCarryBlockersAndWalkabilityStopsAtTheWater) {
     EXPECT_FALSE(ForestMapBase::walkable(record, world({28, 17}), 40.0F));
     bool centre_blocked = false;
     bool edge_blocked = false;
-    for (const Variant& value : array_of(record, "blockers")) {
-        const Dictionary& blocker = value.as_dictionary();
-        const Vector2 centre = (blocker.get("pixel").as_vector2() - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
-        const float half = (blocker.get("size").as_vector2().x / 2.5F / 32.0F - 1.0F) / 2.0F;
+    for (const maps::MapBlocker& blocker : record.blockers) {
+        const Vector2 centre = (blocker.pixel - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
+        const float half = (blocker.size.x / 2.5F / 32.0F - 1.0F) / 2.0F;
         const auto row = [&](int y, float x) {
             return std::lround(centre.y) == y && centre.x - half <= x + 1e-3F && x <= centre.x + half + 1e-3F;
         };

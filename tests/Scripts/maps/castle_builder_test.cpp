@@ -18,14 +18,11 @@
 namespace {
 
 namespace MAP = stage_map_catalog;
-using engine::Dictionary;
-using engine::Variant;
 using engine::Vector2;
 using maps::CastleMapBuilder;
 using maps::CastleSeasideLayout;
 using maps::Cell;
-using maps_testing::array_of;
-using maps_testing::dictionary_of;
+using maps::StageMapRecord;
 
 constexpr int64_t SEEDS[] = {1, 7, 42, 999, 123456, 2147483647};
 
@@ -224,67 +221,65 @@ protected:
 TEST_F(CastleBuilderTest, OneSeedOneRecordAndCanvas) {
     CastleMapBuilder a;
     CastleMapBuilder b;
-    const Dictionary first = a.build(42);
-    const Dictionary second = b.build(42);
-    ASSERT_FALSE(first.empty());
-    for (const char* key : {"terrain", "props", "decals", "blockers", "floor", "chest", "spawn", "gate_block", "trapdoor"}) {
-        EXPECT_TRUE(maps_testing::same_value(first.get(key), second.get(key))) << key;
-    }
+    const std::optional<StageMapRecord> first = a.build(42);
+    const std::optional<StageMapRecord> second = b.build(42);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(maps_testing::same_record(*first, *second));
 }
 
 TEST_F(CastleBuilderTest, RecordInvariants) {
     for (const int64_t seed : SEEDS) {
         SCOPED_TRACE(seed);
         CastleMapBuilder builder;
-        const Dictionary record = builder.build(seed);
-        ASSERT_FALSE(record.empty());
-        EXPECT_TRUE(record.get("castle").as_bool());
-        EXPECT_EQ(record.get("castle_origin").as_vector2(), Vector2(384, 0));
-        EXPECT_EQ(maps_testing::image_of(record.get("terrain"))->size(), engine::Vector2i(2048, 2048));
-        EXPECT_EQ(dictionary_of(record, "gate_block").get("size").as_vector2(), Vector2(240, 80));
-        for (const Variant& row : array_of(record, "blockers")) {
-            const Vector2 size = row.as_dictionary().get("size").as_vector2();
-            EXPECT_EQ(size.y, 80.0F);
-            EXPECT_EQ(std::fmod(size.x, 80.0F), 0.0F);
-            EXPECT_GT(size.x, 0.0F);
+        const std::optional<StageMapRecord> built = builder.build(seed);
+        ASSERT_TRUE(built);
+        const StageMapRecord& record = *built;
+        EXPECT_EQ(record.kind, maps::StageMapKind::Castle);
+        EXPECT_EQ(record.castle_origin, engine::Vector2i(384, 0));
+        EXPECT_EQ(record.terrain->size(), engine::Vector2i(2048, 2048));
+        ASSERT_TRUE(record.gate_block);
+        EXPECT_EQ(record.gate_block->size, Vector2(240, 80));
+        for (const maps::MapBlocker& row : record.blockers) {
+            EXPECT_EQ(row.size.y, 80.0F);
+            EXPECT_EQ(std::fmod(row.size.x, 80.0F), 0.0F);
+            EXPECT_GT(row.size.x, 0.0F);
         }
         float last_y = -1.0F;
         bool throne = false;
-        for (const Variant& piece : array_of(record, "props")) {
-            const Dictionary& p = piece.as_dictionary();
-            EXPECT_NE(p.get("kind").as_string(), "chest");
-            EXPECT_GE(p.get("pixel").as_vector2().y, last_y);
-            last_y = p.get("pixel").as_vector2().y;
-            if (p.get("kind").as_string() == "throne") {
+        for (const maps::MapPiece& p : record.props) {
+            EXPECT_NE(p.kind, "chest");
+            EXPECT_GE(p.pixel.y, last_y);
+            last_y = p.pixel.y;
+            if (p.kind == "throne") {
                 throne = true;
-                EXPECT_NEAR(p.get("pixel").as_vector2().y, 251.2F, 1e-3F);
+                EXPECT_NEAR(p.pixel.y, 251.2F, 1e-3F);
             }
         }
         EXPECT_TRUE(throne);
         // The chest stands on the centre of a floor cell, the spawn too.
-        for (const char* key : {"chest", "spawn"}) {
-            const Vector2 canvas = record.get(key).as_vector2();
-            EXPECT_EQ(std::fmod(canvas.x - 384.0F, 32.0F), 16.0F) << key;
-            EXPECT_TRUE(CastleMapBuilder::walkable(record, (canvas - Vector2(1024, 1024)) * 2.5F)) << key;
+        for (const auto& [name, canvas] : {std::pair{"chest", record.chest}, std::pair{"spawn", record.spawn}}) {
+            EXPECT_EQ(std::fmod(canvas.x - 384.0F, 32.0F), 16.0F) << name;
+            EXPECT_TRUE(CastleMapBuilder::walkable(record, (canvas - Vector2(1024, 1024)) * 2.5F)) << name;
         }
     }
 }
 
 TEST_F(CastleBuilderTest, WalkableExactlyOnFloorCells) {
     CastleMapBuilder builder;
-    const Dictionary record = builder.build(7);
-    const Dictionary& floor = dictionary_of(record, "floor");
+    const std::optional<StageMapRecord> built = builder.build(7);
+    ASSERT_TRUE(built);
+    const StageMapRecord& record = *built;
     for (int y = 0; y < 46; ++y) {
         for (int x = 0; x < 40; ++x) {
             const Vector2 centre = Vector2(384.0F + (static_cast<float>(x) + 0.5F) * 32.0F, (static_cast<float>(y) + 0.5F) * 32.0F);
             const Vector2 offset = (centre - Vector2(1024, 1024)) * 2.5F;
-            EXPECT_EQ(CastleMapBuilder::walkable(record, offset), floor.has(Variant(Cell{x, y}))) << x << "," << y;
+            EXPECT_EQ(CastleMapBuilder::walkable(record, offset), record.floor.contains(Cell{x, y})) << x << "," << y;
         }
     }
-    const Vector2 gate_block = dictionary_of(record, "gate_block").get("pixel").as_vector2();
+    const Vector2 gate_block = record.gate_block->pixel;
     EXPECT_TRUE(CastleMapBuilder::walkable(record, (gate_block - Vector2(1024, 1024)) * 2.5F));
     EXPECT_FALSE(CastleMapBuilder::walkable(record, {}, 100000.0F));
-    EXPECT_FALSE(CastleMapBuilder::walkable(Dictionary{}, {}));
+    EXPECT_FALSE(CastleMapBuilder::walkable(StageMapRecord{}, {}));
 }
 
 TEST_F(CastleBuilderTest, ANonSquareAtlasFailsTheBuild) {
@@ -293,17 +288,16 @@ TEST_F(CastleBuilderTest, ANonSquareAtlasFailsTheBuild) {
     res.put_picture(CastleMapBuilder::CARPET_ATLAS, 256, 128);
     maps_testing::ScopedResourceDir use(res.path());
     CastleMapBuilder builder;
-    EXPECT_TRUE(builder.build(5).empty());
+    EXPECT_FALSE(builder.build(5));
     const std::vector<std::string> errors = log_.texts(engine::LogLevel::Error);
     EXPECT_EQ(errors, (std::vector<std::string>{std::string("Could not load square atlas: ") + CastleMapBuilder::COAST_ATLAS,
                                                std::string("Could not load square atlas: ") + CastleMapBuilder::CARPET_ATLAS}));
 }
 
 TEST_F(CastleBuilderTest, TheZoneTableBuildsThroneHalls) {
-    const Dictionary record = seeded_stage_map::build(1, 17);
-    ASSERT_FALSE(record.empty());
-    EXPECT_TRUE(record.get("castle").as_bool());
-    EXPECT_EQ(maps::stage_map_kind(record), maps::StageMapKind::Castle);
+    const std::optional<StageMapRecord> record = seeded_stage_map::build(1, 17);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, maps::StageMapKind::Castle);
 }
 
 // ---- painting ----

@@ -21,8 +21,6 @@
 
 namespace {
 
-using engine::Array;
-using engine::Dictionary;
 using engine::Rect2;
 using engine::Vector2;
 using maps::CastleGateScene;
@@ -50,25 +48,18 @@ void expect_rects(const std::vector<Rect2>& actual, const std::vector<Rect2>& ex
 // Canvas pixel of an island pixel.
 Vector2 canvas(Vector2 island) { return island + Vector2(384, 512); }
 
-Dictionary row(const char* kind, Vector2 canvas_centre, Vector2 world_size) {
-    return {{"kind", kind}, {"pixel", canvas_centre}, {"size", world_size}};
-}
-
 // A castle-grounds record with the gate of the worked example and two shore rows, one across the corridor.
-Dictionary grounds_record(Vector2 gate_base = WORKED_GATE) {
-    return {{"generated", true},
-            {"world_scale", 2.5},
-            {"gate_base", gate_base},
-            {"props", Array{}},
-            {"decals", Array{}},
-            {"blockers", Array{row("water", canvas({500, 400}), {2000, 25}),
-                               row("water", canvas({100, 100}), {50, 50})}}};
+maps::StageMapRecord grounds_record(Vector2 gate_base = WORKED_GATE) {
+    maps::StageMapRecord record;
+    record.gate_base = gate_base;
+    record.blockers = {{"water", canvas({500, 400}), {2000, 25}}, {"water", canvas({100, 100}), {50, 50}}};
+    return record;
 }
 
 class ExitTest : public testing::Test {
 protected:
     ExitTest() { engine::register_render_loaders(); }
-    StageMapProps* add_props(Dictionary record, Vector2 origin = {}) {
+    StageMapProps* add_props(maps::StageMapRecord record, Vector2 origin = {}) {
         auto props = std::make_unique<StageMapProps>();
         props->zone = 0;
         props->player = hero_;
@@ -463,21 +454,17 @@ TEST_F(ExitTest, ARecordWithoutAFiniteGateBaseHasNoExit) {
     }
 }
 
-Dictionary throne_record() {
-    Dictionary states{{"closed", Dictionary{{"texture", "new map tileset/throne_room/trapdoor_closed.png"},
-                                            {"size", Vector2(100, 100)}}},
-                      {"open", Dictionary{{"texture", "new map tileset/throne_room/trapdoor_open.png"},
-                                          {"size", Vector2(100, 80)}}}};
-    return {{"generated", true},
-            {"castle", true},
-            {"world_scale", 2.5},
-            {"gate_base", Vector2(512, 200)},
-            {"props", Array{}},
-            {"decals", Array{}},
-            {"blockers", Array{}},
-            {"trapdoor", states},
-            {"trapdoor_foot", Vector2(1024, 700)},
-            {"gate_block", row("castle_gate", {1024, 800}, {240, 80})}};
+maps::StageMapRecord throne_record() {
+    maps::StageMapRecord record;
+    record.kind = maps::StageMapKind::Castle;
+    record.gate_base = Vector2(512, 200);
+    record.trapdoor.closed.texture = "new map tileset/throne_room/trapdoor_closed.png";
+    record.trapdoor.closed.size = Vector2(100, 100);
+    record.trapdoor.open.texture = "new map tileset/throne_room/trapdoor_open.png";
+    record.trapdoor.open.size = Vector2(100, 80);
+    record.trapdoor_foot = Vector2(1024, 700);
+    record.gate_block = maps::MapBlocker{"castle_gate", {1024, 800}, {240, 80}};
+    return record;
 }
 
 TEST_F(ExitTest, TheThroneHallOpensItsGateThenTheTrapdoor) {
@@ -509,13 +496,12 @@ TEST_F(ExitTest, TheThroneHallOpensItsGateThenTheTrapdoor) {
 }
 
 TEST_F(ExitTest, TheSewerTunnelIsReachedWithin64Pixels) {
-    Dictionary record = throne_record();
-    record.erase("castle");
-    record.set("sewer", true);
-    record.set("tunnel", record.get("trapdoor"));
-    record.set("tunnel_foot", Vector2(1024, 700));
-    record.set("tunnel_mouth", Vector2(1024, 660));
-    record.set("tunnel_entry", Vector2(1024, 640));
+    maps::StageMapRecord record = throne_record();
+    record.kind = maps::StageMapKind::Sewer;
+    record.tunnel = record.trapdoor;
+    record.tunnel_foot = Vector2(1024, 700);
+    record.tunnel_mouth = Vector2(1024, 660);
+    record.tunnel_entry = Vector2(1024, 640);
     StageMapProps* props = add_props(record);
     EXPECT_TRUE(props->sewer_tunnel());
     EXPECT_TRUE(props->has_castle());

@@ -1,15 +1,18 @@
 #pragma once
 // Shared pieces of the map tests: the resource folder in use, a temporary folder seeded with chosen baked files,
-// and a deep comparison of records that compares pictures by their pixels.
+// and deep comparisons of records and values that compare pictures by their pixels.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../engine/core/temp_folder.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/core/resources.h"
 #include "engine/core/variant.h"
 #include "engine/render/gl/window.h"
@@ -87,6 +90,58 @@ inline bool same_value(const engine::Variant& a, const engine::Variant& b) {
         return true;
     }
     return a == b;
+}
+
+inline bool same_image(const std::shared_ptr<engine::Image>& x, const std::shared_ptr<engine::Image>& y) {
+    if (!x || !y) return !x && !y;
+    return x->size() == y->size() && x->format() == y->format() && x->get_data() == y->get_data();
+}
+
+inline bool same_piece(const maps::MapPiece& a, const maps::MapPiece& b) {
+    return a.kind == b.kind && a.texture == b.texture && same_image(a.image, b.image) && a.art_variant == b.art_variant &&
+           a.pixel == b.pixel && a.size == b.size && a.collision == b.collision &&
+           a.collision_offset == b.collision_offset && a.exact_collision == b.exact_collision &&
+           a.foot_aligned == b.foot_aligned && a.flip == b.flip && a.outline == b.outline &&
+           a.treasure_grove == b.treasure_grove && a.glows == b.glows;
+}
+
+inline bool same_pieces(const std::vector<maps::MapPiece>& a, const std::vector<maps::MapPiece>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_piece);
+}
+
+inline bool same_art(const maps::ExitArt& a, const maps::ExitArt& b) {
+    return same_piece(a.closed, b.closed) && same_piece(a.open, b.open);
+}
+
+inline bool same_blocker(const maps::MapBlocker& a, const maps::MapBlocker& b) {
+    return a.kind == b.kind && a.pixel == b.pixel && a.size == b.size;
+}
+
+// Equal records, with pictures equal when their size, format and pixels are.
+inline bool same_record(const maps::StageMapRecord& a, const maps::StageMapRecord& b) {
+    const auto same_optional = [](const auto& x, const auto& y, auto same) { return x ? y && same(*x, *y) : !y; };
+    const auto same_clusters = [](const maps::MapCluster& x, const maps::MapCluster& y) {
+        return x.center == y.center && x.count == y.count && x.trees == y.trees;
+    };
+    return a.kind == b.kind && a.seed == b.seed && a.world_scale == b.world_scale && same_image(a.terrain, b.terrain) &&
+           same_image(a.water_mask, b.water_mask) && same_image(a.ice_mask, b.ice_mask) && a.spawn == b.spawn &&
+           a.chest == b.chest && a.gate_base == b.gate_base && same_pieces(a.props, b.props) &&
+           same_pieces(a.decals, b.decals) &&
+           std::equal(a.blockers.begin(), a.blockers.end(), b.blockers.begin(), b.blockers.end(), same_blocker) &&
+           a.land.cells() == b.land.cells() && a.water.cells() == b.water.cells() && a.pond_count == b.pond_count &&
+           a.lilypad_count == b.lilypad_count && a.shadow_count == b.shadow_count &&
+           std::equal(a.clusters.begin(), a.clusters.end(), b.clusters.begin(), b.clusters.end(), same_clusters) &&
+           a.floor.cells() == b.floor.cells() && a.castle_origin == b.castle_origin && a.gate_cell == b.gate_cell &&
+           same_optional(a.gate_block, b.gate_block, same_blocker) && same_art(a.trapdoor, b.trapdoor) &&
+           a.trapdoor_foot == b.trapdoor_foot && same_art(a.tunnel, b.tunnel) && a.tunnel_foot == b.tunnel_foot &&
+           a.tunnel_mouth == b.tunnel_mouth && a.tunnel_entry == b.tunnel_entry && a.bridge_shore == b.bridge_shore &&
+           same_pieces(a.rockfall, b.rockfall) && same_pieces(a.cavern_wall, b.cavern_wall) &&
+           same_pieces(a.water_rocks, b.water_rocks) && same_art(a.portal, b.portal) && a.portal_foot == b.portal_foot &&
+           a.portal_entry == b.portal_entry && a.causeway_start == b.causeway_start &&
+           same_art(a.dock_gate, b.dock_gate) && a.dock_gate_foot == b.dock_gate_foot && a.ship_board == b.ship_board &&
+           same_optional(a.ship, b.ship, same_piece) && same_optional(a.gangplank, b.gangplank, same_piece) &&
+           std::equal(a.exit_lights.begin(), a.exit_lights.end(), b.exit_lights.begin(), b.exit_lights.end(), same_art) &&
+           same_pieces(a.landmarks, b.landmarks);
 }
 
 inline const engine::Array& array_of(const engine::Dictionary& record, const char* key) {

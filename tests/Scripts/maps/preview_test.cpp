@@ -14,6 +14,23 @@
 
 namespace {
 
+// The radial island as a record to draw: its floor and its props at the fixed maps' scale.
+maps::StageMapRecord drawn_record(const engine::Dictionary& island) {
+    maps::StageMapRecord record;
+    record.terrain = maps_testing::image_of(island.get("terrain"));
+    record.world_scale = 2.0F;
+    for (const engine::Variant& value : maps_testing::array_of(island, "props")) {
+        const engine::Dictionary& prop = value.as_dictionary();
+        maps::MapPiece piece;
+        piece.kind = prop.get("kind").as_string();
+        piece.pixel = prop.get("pixel").as_vector2();
+        piece.size = prop.get("size").as_vector2();
+        piece.flip = prop.get("flip", false).as_bool();
+        record.props.push_back(std::move(piece));
+    }
+    return record;
+}
+
 TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
     maps_testing::ScopedResourceDir use(MK_RES_DIR);
     engine::LogCapture quiet;  // the zones without a generator report their fallback
@@ -31,7 +48,7 @@ TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
     const engine::Dictionary radial =
         procedural_island_generator::generate(2024, "new map tileset/shoreline tileset.png");
     procedural_island_generator::clear_run_seed();
-    const auto picture = map_preview::render_record(radial);
+    const auto picture = map_preview::render_record(drawn_record(radial));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->save_png((folder / "radial_island.png").string()), engine::Error::Ok);
 }

@@ -136,13 +136,16 @@ TEST(IceTest, TheIceMaskIsReadAtTheCanvasPixelOfTheOffset) {
     const auto mask = engine::Image::create(2048, 2048, engine::Image::Format::L8);
     mask->set_pixel(1024, 1024, {1, 1, 1, 1});
     mask->set_pixel(2047, 1024, {1, 1, 1, 1});
-    const engine::Dictionary record{{"snow", true}, {"ice_mask", mask}};
+    maps::StageMapRecord record;
+    record.kind = maps::StageMapKind::Snow;
+    record.ice_mask = mask;
     EXPECT_TRUE(snow_map_generator::on_ice(record, {0, 0}));
     EXPECT_TRUE(snow_map_generator::on_ice(record, {2.4F, 2.4F}));
     EXPECT_FALSE(snow_map_generator::on_ice(record, {2.5F, 0}));
     EXPECT_TRUE(snow_map_generator::on_ice(record, {2559.0F, 0}));
     EXPECT_FALSE(snow_map_generator::on_ice(record, {2560.0F, 0}));
-    EXPECT_FALSE(snow_map_generator::on_ice(engine::Dictionary{{"snow", true}}, {0, 0}));
+    record.ice_mask.reset();
+    EXPECT_FALSE(snow_map_generator::on_ice(record, {0, 0}));
 }
 
 }  // namespace

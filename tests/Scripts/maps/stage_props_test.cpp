@@ -19,37 +19,42 @@
 
 namespace {
 
-using engine::Array;
-using engine::Dictionary;
 using engine::Vector2;
+using maps::MapPiece;
 using maps::StageMapProps;
+using maps::StageMapRecord;
 
 constexpr const char* TORCH = "stages/processed/1_torch_b.png";
 
-Dictionary piece(const char* kind, Vector2 pixel, Vector2 size, Vector2 collision) {
-    return {{"kind", kind}, {"texture", TORCH}, {"pixel", pixel}, {"size", size}, {"collision", collision}};
+MapPiece piece(const char* kind, Vector2 pixel, Vector2 size, Vector2 collision) {
+    MapPiece made;
+    made.kind = kind;
+    made.texture = TORCH;
+    made.pixel = pixel;
+    made.size = size;
+    made.collision = collision;
+    return made;
 }
 
 // A small generated record: three props, a wall row and the gate block.
-Dictionary fixture_record() {
-    Dictionary exact = piece("torch_b", {1100, 1024}, {40, 80}, {20, 10});
-    exact.set("exact_collision", true);
-    Dictionary centred = piece("plain_post", {1024, 1100}, {40, 100}, {30, 12});
-    centred.set("glows", Array{engine::Variant(Array{0.5, 0.5})});  // braces alone would copy the inner array
-    centred.set("collision_offset", Vector2(4, -6));
-    return {{"generated", true},
-            {"world_scale", 2.5},
-            {"chest", Vector2(1040, 1000)},
-            {"props", Array{piece("throne", {1024, 900}, {80, 120}, {50, 20}), exact, centred}},
-            {"decals", Array{}},
-            {"blockers", Array{Dictionary{{"kind", "wall"}, {"pixel", Vector2(900, 1024)}, {"size", Vector2(240, 80)}}}},
-            {"gate_block", Dictionary{{"kind", "castle_gate"}, {"pixel", Vector2(1024, 800)}, {"size", Vector2(240, 80)}}}};
+StageMapRecord fixture_record() {
+    MapPiece exact = piece("torch_b", {1100, 1024}, {40, 80}, {20, 10});
+    exact.exact_collision = true;
+    MapPiece centred = piece("plain_post", {1024, 1100}, {40, 100}, {30, 12});
+    centred.glows = std::vector<Vector2>{{0.5F, 0.5F}};
+    centred.collision_offset = Vector2(4, -6);
+    StageMapRecord record;
+    record.chest = Vector2(1040, 1000);
+    record.props = {piece("throne", {1024, 900}, {80, 120}, {50, 20}), exact, centred};
+    record.blockers = {{"wall", Vector2(900, 1024), Vector2(240, 80)}};
+    record.gate_block = maps::MapBlocker{"castle_gate", Vector2(1024, 800), Vector2(240, 80)};
+    return record;
 }
 
 class StagePropsTest : public testing::Test {
 protected:
     StagePropsTest() { engine::register_render_loaders(); }
-    StageMapProps* add_props(int zone, Dictionary record, Vector2 origin = {}) {
+    StageMapProps* add_props(int zone, std::optional<StageMapRecord> record, Vector2 origin = {}) {
         auto props = std::make_unique<StageMapProps>();
         props->zone = zone;
         props->player = hero_;
@@ -118,10 +123,13 @@ TEST_F(StagePropsTest, BodiesBlockersAndNamesFromARecord) {
 }
 
 TEST_F(StagePropsTest, NoGlowsOutsideTheLitZonesAndUnknownForestKindsAreRefused) {
-    Dictionary record = fixture_record();
-    Array pieces = record.get("props").as_array();
-    pieces.push_back(Dictionary{{"kind", "mystery"}, {"pixel", Vector2(10, 10)}, {"size", Vector2(1, 1)}, {"collision", Vector2(1, 1)}});
-    record.set("props", pieces);
+    StageMapRecord record = fixture_record();
+    MapPiece mystery;
+    mystery.kind = "mystery";
+    mystery.pixel = Vector2(10, 10);
+    mystery.size = Vector2(1, 1);
+    mystery.collision = Vector2(1, 1);
+    record.props.push_back(mystery);
     StageMapProps* props = add_props(0, record);
     EXPECT_EQ(props->entries().size(), 5U);
     for (const maps::StagePropEntry& entry : props->entries()) EXPECT_EQ(glows(*entry.body.get()), 0U);
@@ -273,12 +281,12 @@ TEST_F(FixedMapTest, TheGridKeepsTwentyPixelsOffEveryCollider) {
 
 TEST_F(StagePropsTest, ClearPointsOnACastleMapKeepOffCollidersWallsAndTheClosedThroneHall) {
     maps::CastleMapBuilder builder;
-    Dictionary record = builder.build(31);
-    ASSERT_FALSE(record.empty());
-    record.set("generated", true);
+    const std::optional<StageMapRecord> built = builder.build(31);
+    ASSERT_TRUE(built);
+    const StageMapRecord& record = *built;
     const Vector2 origin{500, 700};
     StageMapProps* props = add_props(1, record, origin);
-    const Vector2 spawn = origin + (record.get("spawn").as_vector2() - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 spawn = origin + (record.spawn - Vector2(1024, 1024)) * 2.5F;
     engine::Rng rng(99);
     int found = 0;
     for (int i = 0; i < 300; ++i) {
@@ -295,7 +303,7 @@ TEST_F(StagePropsTest, ClearPointsOnACastleMapKeepOffCollidersWallsAndTheClosedT
     }
     EXPECT_GT(found, 200);
     // The trapdoor lies in the throne hall, which is floor but closed off until the exit opens.
-    const Vector2 trapdoor = (record.get("trapdoor_foot").as_vector2() - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 trapdoor = (record.trapdoor_foot - Vector2(1024, 1024)) * 2.5F;
     EXPECT_TRUE(maps::CastleMapBuilder::walkable(record, trapdoor, 48.0F));
     EXPECT_FALSE(props->island_contains(trapdoor, 48.0F));
     engine::Rng near_rng(5);
@@ -311,14 +319,15 @@ TEST_F(StagePropsTest, ClearPointsOnACastleMapKeepOffCollidersWallsAndTheClosedT
 
 TEST_F(StagePropsTest, ACastleMapGetsItsGridAndTheGateBlockIsSolid) {
     maps::CastleMapBuilder builder;
-    Dictionary record = builder.build(8);
-    record.set("generated", true);
+    const std::optional<StageMapRecord> built = builder.build(8);
+    ASSERT_TRUE(built);
+    const StageMapRecord& record = *built;
     StageMapProps* props = add_props(1, record);
     ASSERT_TRUE(props->navigation_ready());
-    const Vector2 gate = (record.get("gate_block").as_dictionary().get("pixel").as_vector2() - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 gate = (record.gate_block->pixel - Vector2(1024, 1024)) * 2.5F;
     EXPECT_TRUE(props->navigation_solid({static_cast<int>(std::round(gate.x / 16)), static_cast<int>(std::round(gate.y / 16))}));
-    const Vector2 spawn = (record.get("spawn").as_vector2() - Vector2(1024, 1024)) * 2.5F;
-    const Vector2 trapdoor = (record.get("trapdoor_foot").as_vector2() - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 spawn = (record.spawn - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 trapdoor = (record.trapdoor_foot - Vector2(1024, 1024)) * 2.5F;
     EXPECT_TRUE(props->navigation_path(spawn, trapdoor).empty());
     StageMapProps* elsewhere = add_props(0, record);
     EXPECT_FALSE(elsewhere->navigation_ready());

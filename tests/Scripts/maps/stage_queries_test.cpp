@@ -24,9 +24,7 @@ protected:
     CastleRunTest() {
         engine::register_render_loaders();
         maps::CastleMapBuilder builder;
-        record = builder.build(31);
-        EXPECT_FALSE(record.empty());
-        record.set("generated", true);
+        record = builder.build(31).value();
         scene = tree.get_root()->add_child(std::make_unique<engine::Node2D>("Run"));
         hero = scene->add_child(std::make_unique<HeroNode>());
         auto made = std::make_unique<StageMapProps>();
@@ -35,7 +33,7 @@ protected:
         made->origin = ORIGIN;
         made->generated_layout = record;
         props = scene->add_child(std::move(made));
-        hero->set_position(ORIGIN + (record.get("spawn").as_vector2() - Vector2(1024, 1024)) * 2.5F);
+        hero->set_position(ORIGIN + (record.spawn - Vector2(1024, 1024)) * 2.5F);
         hero->_map_props = props;
         hero->_bounded_world = true;
         hero->_uses_map_navigation = true;
@@ -49,7 +47,7 @@ protected:
     maps_testing::ScopedResourceDir use_{MK_RES_DIR};
     engine::LogCapture log;
     engine::SceneTree tree;
-    engine::Dictionary record;
+    maps::StageMapRecord record;
     engine::Node* scene = nullptr;
     HeroNode* hero = nullptr;
     StageMapProps* props = nullptr;
@@ -91,7 +89,7 @@ TEST_F(CastleRunTest, EnemiesWalkTheGridTowardTheHero) {
 }
 
 TEST_F(CastleRunTest, TheFloorChestStandsOnTheTreasurePointAndIsHeldThere) {
-    const Vector2 treasure = ORIGIN + (record.get("chest").as_vector2() - Vector2(1024, 1024)) * 2.5F;
+    const Vector2 treasure = ORIGIN + (record.chest - Vector2(1024, 1024)) * 2.5F;
     EXPECT_EQ(hero->_treasure_point(), treasure);
     hero->_seed_world_rewards();
     engine::Node2D* chest = props->chest();

@@ -70,7 +70,7 @@ TEST_F(AllowanceTest, TrainingUnlocksOnceNormalOneFiveIsWon) {
     put_save(SaveBuilder().frontier(1, 5));
     EXPECT_FALSE(meta_progress::training_unlocked());
     EXPECT_EQ(meta_progress::start_training(1, 1, kNow),
-              equipment_progress::fail("Clear stage 1-5 to unlock Training."));
+              result_record::Result::failure("Clear stage 1-5 to unlock Training."));
     put_save(SaveBuilder().frontier(2));
     EXPECT_TRUE(meta_progress::training_unlocked());
 }
@@ -79,9 +79,9 @@ TEST_F(AllowanceTest, FiveStartsAnHourInASlidingWindow) {
     put_frontier_save();
     const double t = kNow;
     for (int i = 0; i < 5; ++i) {
-        const Dictionary started = meta_progress::start_training(2, 3, t + 60.0 * i);
-        ASSERT_TRUE(result_record::is_ok(started)) << result_record::message(started);
-        EXPECT_EQ(started.get("started_at"), Variant(t + 60.0 * i));
+        const meta_progress::TrainingStart started = meta_progress::start_training(2, 3, t + 60.0 * i);
+        ASSERT_TRUE(started.ok) << started.message;
+        EXPECT_EQ(started.started_at, t + 60.0 * i);
     }
     const Dictionary state = meta_progress::training_state(t + 600);
     EXPECT_EQ(state.get("remaining"), Variant(0));
@@ -89,10 +89,10 @@ TEST_F(AllowanceTest, FiveStartsAnHourInASlidingWindow) {
 
     const std::string full = save_bytes();
     EXPECT_EQ(meta_progress::start_training(2, 3, t + 600),
-              equipment_progress::fail("Five training starts per hour. Retry in 50 minutes."));
+              result_record::Result::failure("Five training starts per hour. Retry in 50 minutes."));
     EXPECT_EQ(save_bytes(), full);
 
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(1, 1, t + 3600.5)));
+    ASSERT_TRUE(meta_progress::start_training(1, 1, t + 3600.5).ok);
     EXPECT_EQ(stored_starts(), Variant(Array{t + 60, t + 120, t + 180, t + 240, t + 3600.5}));
     EXPECT_FALSE(stored().has_section("rewards")) << "training starts capture no rewards";
 }
@@ -132,7 +132,7 @@ TEST_F(AllowanceTest, DamagedHistoryOrClockRefusesEveryRead) {
         const std::string before = save_bytes();
         engine::LogCapture log;
         EXPECT_EQ(meta_progress::training_state(test.now), equipment_progress::fail(test.failure));
-        EXPECT_EQ(meta_progress::start_training(3, 3, test.now), equipment_progress::fail(test.failure));
+        EXPECT_EQ(meta_progress::start_training(3, 3, test.now), result_record::Result::failure(test.failure));
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged));
         EXPECT_EQ(save_bytes(), before);
         EXPECT_EQ(meta_progress::training_stage(), StagePosition{});
@@ -182,19 +182,19 @@ TEST_F(AllowanceTest, BonusHuntStateFailsOnADamagedHistoryOrSave) {
 
 TEST_F(AllowanceTest, StartChoosesTheStageOnlyAfterItsCommit) {
     put_frontier_save("\n[hero]\nlevel=10\n");
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
+    ASSERT_TRUE(meta_progress::start_endless({3, 1}).ok);
     EXPECT_EQ(meta_progress::start_training(2, 2, kNow),
-              equipment_progress::fail("Choose one of the three available training stages."));
+              result_record::Result::failure("Choose one of the three available training stages."));
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_on(engine::FileStep::Write, ".pending");
         EXPECT_EQ(meta_progress::start_training(2, 3, kNow),
-                  equipment_progress::fail("Could not save training start. Nothing was used. Please retry."));
+                  result_record::Result::failure("Could not save training start. Nothing was used. Please retry."));
         EXPECT_EQ(meta_progress::training_stage(), StagePosition{});
         EXPECT_EQ(meta_progress::endless_range(), (StagePosition{3, 1}));
     }
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(2, 3, kNow)));
+    ASSERT_TRUE(meta_progress::start_training(2, 3, kNow).ok);
     EXPECT_EQ(meta_progress::training_stage(), (StagePosition{2, 3}));
     EXPECT_EQ(meta_progress::endless_range(), StagePosition{});
     EXPECT_EQ(meta_progress::endless_stage(), StagePosition{});
@@ -202,33 +202,33 @@ TEST_F(AllowanceTest, StartChoosesTheStageOnlyAfterItsCommit) {
 
 TEST_F(AllowanceTest, CancelGivesTheLastMatchingStartBack) {
     put_frontier_save("\n[training]\nstarts=[10.0, 20, 10.0, 30.0]\n");
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(1, 1, kNow)));
-    EXPECT_TRUE(result_record::is_ok(meta_progress::cancel_training_start(kNow)));
+    ASSERT_TRUE(meta_progress::start_training(1, 1, kNow).ok);
+    EXPECT_TRUE(meta_progress::cancel_training_start(kNow).ok);
     EXPECT_EQ(meta_progress::training_stage(), StagePosition{});
     EXPECT_EQ(stored_starts(), Variant(Array{})) << "the start and the stale entries are gone";
 
     put_frontier_save("\n[training]\nstarts=[10.0, 20, 10.0, 30.0]\n");
-    EXPECT_TRUE(result_record::is_ok(meta_progress::cancel_training_start(10)));
+    EXPECT_TRUE(meta_progress::cancel_training_start(10).ok);
     EXPECT_TRUE(engine::strict_equals(stored_starts(), Array{10.0, 20, 30.0}));
 
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(3, 3, kNow)));
+    ASSERT_TRUE(meta_progress::start_training(3, 3, kNow).ok);
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     EXPECT_EQ(meta_progress::cancel_training_start(kNow),
-              equipment_progress::fail("Could not restore training start. Please retry."));
+              result_record::Result::failure("Could not restore training start. Please retry."));
     EXPECT_EQ(meta_progress::training_stage(), StagePosition{}) << "cleared even when the commit fails";
 }
 
 TEST_F(AllowanceTest, SurvivalNeedsLevelTenAndAReachedArea) {
     put_frontier_save("\n[hero]\nlevel=9\n");
-    EXPECT_EQ(meta_progress::start_endless({3, 1}), equipment_progress::fail("Survival unlocks at hero level 10."));
+    EXPECT_EQ(meta_progress::start_endless({3, 1}), result_record::Result::failure("Survival unlocks at hero level 10."));
 
     put_frontier_save("\n[hero]\nlevel=10\n");
-    EXPECT_EQ(meta_progress::start_endless({3, 4}), equipment_progress::fail("Choose an unlocked area."));
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(1, 1, kNow)));
+    EXPECT_EQ(meta_progress::start_endless({3, 4}), result_record::Result::failure("Choose an unlocked area."));
+    ASSERT_TRUE(meta_progress::start_training(1, 1, kNow).ok);
     const std::string before = save_bytes();
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({2, 4})));
+    ASSERT_TRUE(meta_progress::start_endless({2, 4}).ok);
     EXPECT_EQ(meta_progress::endless_range(), (StagePosition{2, 4}));
     EXPECT_EQ(meta_progress::endless_stage(), (StagePosition{2, 4}));
     EXPECT_EQ(meta_progress::training_stage(), StagePosition{});

@@ -40,12 +40,12 @@ TEST_F(CampaignTest, FrontierReadsAreClampedToAStage) {
 
 TEST_F(CampaignTest, HardUnlocksAfterNormalOneFiveAndKeepsItsOwnFrontier) {
     EXPECT_FALSE(meta_progress::hard_unlocked());
-    EXPECT_EQ(meta_progress::select_mode("hard"), equipment_progress::fail("Clear Normal 1-5 to unlock Hard."));
+    EXPECT_EQ(meta_progress::select_mode("hard"), result_record::Result::failure("Clear Normal 1-5 to unlock Hard."));
     EXPECT_EQ(meta_progress::selected_mode(), "regular");
 
     put_current_save("chapter=2\nstage=1\nhighest_cleared=5\nmode=\"regular\"\n");
     EXPECT_TRUE(meta_progress::hard_unlocked());
-    EXPECT_TRUE(result_record::is_ok(meta_progress::select_mode("hard")));
+    EXPECT_TRUE(meta_progress::select_mode("hard").ok);
     EXPECT_EQ(meta_progress::selected_mode(), "hard");
     EXPECT_TRUE(meta_progress::is_hard());
     EXPECT_EQ(meta_progress::get_stage(), (StagePosition{1, 1}));
@@ -57,23 +57,23 @@ TEST_F(CampaignTest, SelectModeRefusesUnknownModes) {
     for (const char* mode : {"Hard", "", "endless"}) {
         SCOPED_TRACE(mode);
         engine::LogCapture log;
-        EXPECT_EQ(meta_progress::select_mode(mode), equipment_progress::fail("Choose Normal or Hard."));
+        EXPECT_EQ(meta_progress::select_mode(mode), result_record::Result::failure("Choose Normal or Hard."));
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, std::string("Invalid campaign mode: ") + mode));
     }
 }
 
 TEST_F(CampaignTest, SelectModeClearsTheRunChoicesOnlyAfterItsCommit) {
     put_current_save("chapter=3\nstage=3\nhighest_cleared=12\n\n[hero]\nlevel=10\n");
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 2})));
+    ASSERT_TRUE(meta_progress::start_endless({3, 2}).ok);
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
         EXPECT_EQ(meta_progress::select_mode("regular"),
-                  equipment_progress::fail("Campaign mode could not save. Please retry."));
+                  result_record::Result::failure("Campaign mode could not save. Please retry."));
         EXPECT_EQ(meta_progress::endless_range(), (StagePosition{3, 2}));
     }
-    EXPECT_TRUE(result_record::is_ok(meta_progress::select_mode("regular")));
+    EXPECT_TRUE(meta_progress::select_mode("regular").ok);
     EXPECT_EQ(meta_progress::endless_range(), StagePosition{});
     EXPECT_EQ(meta_progress::endless_stage(), StagePosition{});
 }
@@ -81,10 +81,10 @@ TEST_F(CampaignTest, SelectModeClearsTheRunChoicesOnlyAfterItsCommit) {
 TEST_F(CampaignTest, TrainingOrSurvivalIsNeverHard) {
     put_current_save("chapter=3\nstage=3\nhighest_cleared=12\nmode=\"hard\"\n\n[hero]\nlevel=10\n");
     EXPECT_TRUE(meta_progress::is_hard());
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({2, 5})));
+    ASSERT_TRUE(meta_progress::start_endless({2, 5}).ok);
     EXPECT_FALSE(meta_progress::is_hard());
     meta_progress::clear_run_choices();
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_training(1, 1, progress_testing::kNow)));
+    ASSERT_TRUE(meta_progress::start_training(1, 1, progress_testing::kNow).ok);
     EXPECT_FALSE(meta_progress::is_hard());
 }
 
@@ -105,7 +105,7 @@ TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
         put_current_save(test.stored);
         const engine::Variant cleared_before = stored().get_value("progress", "highest_cleared");
         EXPECT_EQ(meta_progress::admin_skip_stages(),
-                  (engine::Dictionary{{"ok", true}, {"message", "Skipped 1 stage. No stage rewards granted."}}));
+                  result_record::Result::success("Skipped 1 stage. No stage rewards granted."));
         const engine::ConfigFile after = stored();
         EXPECT_EQ(after.get_value(test.section, "chapter"), engine::Variant(test.after.run));
         EXPECT_EQ(after.get_value(test.section, "stage"), engine::Variant(test.after.area));
@@ -117,7 +117,7 @@ TEST_F(CampaignTest, AdminSkipMovesTheSelectedFrontierOnly) {
 TEST_F(CampaignTest, AdminToolsRefuseOutsideDevelopmentBuilds) {
     put_current_save("chapter=2\nstage=5\n\n[hero]\nlevel=3\n");
     const std::string before = save_bytes();
-    const engine::Dictionary refused = equipment_progress::fail("Admin tools are not part of this build.");
+    const result_record::Result refused = result_record::Result::failure("Admin tools are not part of this build.");
     EXPECT_EQ(meta_progress::admin_skip_stages(), refused);
     EXPECT_EQ(meta_progress::admin_level_up(), refused);
     EXPECT_EQ(save_bytes(), before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -18,8 +19,12 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Variant;
 using progress_testing::SaveTest;
+using result_record::Result;
 
-const Dictionary kNoMilestone{{"ok", true}, {"message", ""}, {"id", ""}, {"duplicate", false}};
+// A milestone claim as one comparable value: ok, message, the champion paid and whether it was a duplicate.
+using Paid = std::tuple<bool, std::string, std::string, bool>;
+Paid payout(const champion_progress::MilestoneClaim& claim) { return {claim.ok, claim.message, claim.id, claim.duplicate}; }
+const Paid kNoMilestone{true, "", "", false};
 
 class ChampionTest : public SaveTest {
 protected:
@@ -90,8 +95,7 @@ TEST_F(ChampionTest, NextMilestoneIsTheFirstUnpaidAtOrAfterTheStage) {
 TEST_F(ChampionTest, AMilestonePaysItsChampionOnce) {
     put_champions("", 100);
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5),
-              (Dictionary{{"ok", true}, {"message", ""}, {"id", "brog"}, {"duplicate", false}}));
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), (Paid{true, "", "brog", false}));
     EXPECT_EQ(copy.get_value("champions", "owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(copy.get_value("champions", "milestones"), Variant(Array{40}));
     EXPECT_EQ(copy.get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "brog"}}}));
@@ -99,22 +103,21 @@ TEST_F(ChampionTest, AMilestonePaysItsChampionOnce) {
     EXPECT_EQ(copy.get_value("currency", "crystals"), Variant(100));
 
     const std::string paid = copy.encode_to_text();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), kNoMilestone);
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), kNoMilestone);
     EXPECT_EQ(copy.encode_to_text(), paid) << "a second win of 8-5 pays nothing";
 }
 
 TEST_F(ChampionTest, AMilestoneOfAnOwnedChampionPaysCrystalsWithItsReveal) {
     put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\n", 100);
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5),
-              (Dictionary{{"ok", true}, {"message", ""}, {"id", "brog"}, {"duplicate", true}}));
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), (Paid{true, "", "brog", true}));
     EXPECT_EQ(copy.get_value("currency", "crystals"), Variant(600));
     EXPECT_EQ(copy.get_value("champions", "owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(copy.get_value("champions", "milestones"), Variant(Array{40}));
     EXPECT_EQ(copy.get_value("rewards", "pending"),
               Variant(Array{Dictionary{{"kind", "champion_duplicate"}, {"id", "brog"}, {"crystals", 500}}}));
     EXPECT_EQ(copy.get_value("rewards", "run_summary"), Variant(Dictionary{{"crystals", 500.0}}));
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), kNoMilestone);
+    EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)), kNoMilestone);
 }
 
 TEST_F(ChampionTest, StagesThatAreNoMilestonePayNothing) {
@@ -127,12 +130,12 @@ TEST_F(ChampionTest, StagesThatAreNoMilestonePayNothing) {
         put_champions("");
         engine::ConfigFile copy = *equipment_progress::read();
         const std::string before = copy.encode_to_text();
-        EXPECT_EQ(champion_progress::claim_milestone(copy, stage.run, stage.area), kNoMilestone);
+        EXPECT_EQ(payout(champion_progress::claim_milestone(copy, stage.run, stage.area)), kNoMilestone);
         EXPECT_EQ(copy.encode_to_text(), before);
     }
     put_champions("owned=[\"rat\", \"brog\", \"hedgey\", \"otto\", \"tuck\"]\nmilestones=[40, 90, 140, 190]\n");
     engine::ConfigFile copy = *equipment_progress::read();
-    EXPECT_EQ(champion_progress::claim_milestone(copy, 40, 5).get("id"), Variant("bruno"));
+    EXPECT_EQ(champion_progress::claim_milestone(copy, 40, 5).id, "bruno");
 }
 
 TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
@@ -154,13 +157,13 @@ TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
         put_champions(test.lines, test.crystals);
         const std::string before = save_bytes();
         const LogCapture log;
-        EXPECT_EQ(champion_progress::buy(test.id), (Dictionary{{"ok", false}, {"message", test.message}}));
+        EXPECT_EQ(champion_progress::buy(test.id), Result::failure(test.message));
         EXPECT_EQ(save_bytes(), before);
     }
 
     put_champions("", 3000);
     EXPECT_EQ(champion_progress::buy("hedgey"),
-              (Dictionary{{"ok", true}, {"message", "Hedgey unlocked! Choose your champion in Stats."}}));
+              Result::success("Hedgey unlocked! Choose your champion in Stats."));
     EXPECT_EQ(crystals(), Variant(0));
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "hedgey"}));
     EXPECT_EQ(pending(), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "hedgey"}}}));
@@ -170,21 +173,21 @@ TEST_F(ChampionTest, BuyingCostsThePriceOrNothing) {
 TEST_F(ChampionTest, BuyingAllCostsTheBundlePriceWhateverIsMissing) {
     put_champions("owned=[\"rat\", \"brog\", \"hedgey\", \"otto\", \"tuck\"]\n", 12500);
     EXPECT_EQ(champion_progress::buy_all(),
-              (Dictionary{{"ok", true}, {"message", "All champions unlocked! Choose your champion in Stats."}}));
+              Result::success("All champions unlocked! Choose your champion in Stats."));
     EXPECT_EQ(crystals(), Variant(500));
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog", "hedgey", "otto", "tuck", "bruno"}));
     EXPECT_EQ(pending(), Variant(Array{Dictionary{{"kind", "champion"}, {"id", "bruno"}}}));
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "You already own every champion.");
+    EXPECT_EQ(champion_progress::buy_all().message, "You already own every champion.");
 
     put_champions("owned=[\"rat\", \"tuck\"]\n", 12000);
-    EXPECT_TRUE(result_record::is_ok(champion_progress::buy_all()));
+    EXPECT_TRUE(champion_progress::buy_all().ok);
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "tuck", "brog", "hedgey", "otto", "bruno"}));
     EXPECT_EQ(pending().as_array().size(), 4U) << "one reveal per champion, in shop order";
     EXPECT_EQ(pending().as_array()[0], Variant(Dictionary{{"kind", "champion"}, {"id", "brog"}}));
 
     put_champions("", 11999);
     const std::string before = save_bytes();
-    EXPECT_EQ(result_record::message(champion_progress::buy_all()), "Not enough crystals. Need 12000.");
+    EXPECT_EQ(champion_progress::buy_all().message, "Not enough crystals. Need 12000.");
     EXPECT_EQ(save_bytes(), before);
 }
 
@@ -195,16 +198,16 @@ TEST_F(ChampionTest, AFailedCommitSpendsNothing) {
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::buy("otto")), "Could not save. Nothing changed. Please retry.");
+    EXPECT_EQ(champion_progress::buy("otto").message, "Could not save. Nothing changed. Please retry.");
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_EQ(save_bytes(), before);
 }
 
 TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
     put_champions("owned=[\"rat\", \"brog\"]\n");
-    EXPECT_EQ(result_record::message(champion_progress::select("otto")), "Unlock this champion before selecting it.");
+    EXPECT_EQ(champion_progress::select("otto").message, "Unlock this champion before selecting it.");
     EXPECT_EQ(champion_progress::select("brog"),
-              (Dictionary{{"ok", true}, {"message", "Brog selected. Passive applies next run."}}));
+              Result::success("Brog selected. Passive applies next run."));
     EXPECT_EQ(champions("selected"), Variant("brog"));
 #if MK_DEV_TOOLS
     EXPECT_EQ(champions("test_selected"), Variant(""));
@@ -212,7 +215,7 @@ TEST_F(ChampionTest, SelectingNeedsOwnershipAndEndsATest) {
     EXPECT_EQ(champion_progress::active_id(), "brog");
 
     const LogCapture log;
-    EXPECT_EQ(result_record::message(champion_progress::select("dragon", true)),
+    EXPECT_EQ(champion_progress::select("dragon", true).message,
               "Unknown champion. Your champion data was kept.");
     EXPECT_TRUE(log.contains(LogLevel::Error, "Unknown champion."));
 }
@@ -222,14 +225,13 @@ TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
     put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\n");
     EXPECT_EQ(
         champion_progress::select("tuck", true),
-        (Dictionary{{"ok", true},
-                    {"message", "Testing Tuck until you change characters. Ownership and rewards are unchanged."}}));
+        Result::success("Testing Tuck until you change characters. Ownership and rewards are unchanged."));
     EXPECT_EQ(champion_progress::active_id(), "tuck");
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(champions("selected"), Variant("brog"));
     EXPECT_EQ(champion_progress::state().get("testing"), Variant("tuck"));
 
-    EXPECT_TRUE(result_record::is_ok(champion_progress::select("rat")));
+    EXPECT_TRUE(champion_progress::select("rat").ok);
     EXPECT_EQ(champions("test_selected"), Variant(""));
     EXPECT_EQ(champion_progress::active_id(), "rat");
 }
@@ -237,7 +239,7 @@ TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
 TEST_F(ChampionTest, APlayersBuildRefusesTesting) {
     put_champions("");
     const std::string before = save_bytes();
-    EXPECT_EQ(result_record::message(champion_progress::select("tuck", true)),
+    EXPECT_EQ(champion_progress::select("tuck", true).message,
               "Champion testing is not part of this build.");
     EXPECT_EQ(save_bytes(), before);
 }
@@ -249,7 +251,7 @@ TEST_F(ChampionTest, APlayersBuildIgnoresAStoredTestAndKeepsIt) {
         const Variant kept = champions("test_selected");
         EXPECT_EQ(champion_progress::active_id(), "brog");
         EXPECT_EQ(champion_progress::state().get("testing"), Variant(""));
-        EXPECT_TRUE(result_record::is_ok(champion_progress::select("rat")));
+        EXPECT_TRUE(champion_progress::select("rat").ok);
         EXPECT_EQ(champions("selected"), Variant("rat"));
         EXPECT_EQ(champions("test_selected"), kept);
     }
@@ -287,12 +289,13 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         const Dictionary failure{{"ok", false}, {"message", std::string(test.text) + " Your champion data was kept."}};
         const LogCapture log;
         EXPECT_EQ(champion_progress::state(), failure);
-        EXPECT_EQ(champion_progress::select("rat"), failure);
+        EXPECT_EQ(champion_progress::select("rat"), result_record::outcome(failure));
         EXPECT_EQ(champion_progress::shop_offers(), failure);
-        EXPECT_EQ(champion_progress::buy("bruno"), failure);
-        EXPECT_EQ(champion_progress::buy_all(), failure);
+        EXPECT_EQ(champion_progress::buy("bruno"), result_record::outcome(failure));
+        EXPECT_EQ(champion_progress::buy_all(), result_record::outcome(failure));
         engine::ConfigFile copy = *equipment_progress::read();
-        EXPECT_EQ(champion_progress::claim_milestone(copy, 8, 5), failure);
+        EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)),
+                  (Paid{false, result_record::message(failure), "", false}));
         EXPECT_EQ(champion_progress::active_id(), "rat");
         EXPECT_TRUE(champion_progress::next_milestone(1, 1).empty());
         EXPECT_TRUE(log.contains(LogLevel::Error, test.text));

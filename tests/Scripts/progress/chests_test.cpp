@@ -16,14 +16,14 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using chest_progress::ChestPull;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
 using ChestTest = SaveTest;
 
-Dictionary reward_of(const Dictionary& result) { return result.get("reward").as_dictionary(); }
+ChestPull fail(std::string_view message) { return result_record::Result::failure(message); }
 
 TEST_F(ChestTest, ANewSaveHasNoKeysFullPityAndBothFreePulls) {
     const Dictionary chests = chest_progress::state(kNow);
@@ -35,12 +35,12 @@ TEST_F(ChestTest, ANewSaveHasNoKeysFullPityAndBothFreePulls) {
 }
 
 TEST_F(ChestTest, AFreeVaultPullCoolsDownForThreeDays) {
-    ASSERT_TRUE(result_record::is_ok(chest_progress::pull("warden", "free", kNow, 1)));
+    ASSERT_TRUE(chest_progress::pull("warden", "free", kNow, 1).ok);
     EXPECT_EQ(chest_progress::state(kNow).get("warden_free_in"), Variant(259200.0));
     EXPECT_EQ(chest_progress::pull("warden", "free", kNow + 259199, 1),
               fail("Warden's Vault free pull is still cooling down."));
     EXPECT_EQ(chest_progress::state(kNow + 259200).get("warden_free_in"), Variant(0.0));
-    EXPECT_TRUE(result_record::is_ok(chest_progress::pull("warden", "free", kNow + 259200, 1)));
+    EXPECT_TRUE(chest_progress::pull("warden", "free", kNow + 259200, 1).ok);
 }
 
 TEST_F(ChestTest, PaymentRefusalsSpendNothing) {
@@ -48,7 +48,7 @@ TEST_F(ChestTest, PaymentRefusalsSpendNothing) {
         const char* save;
         const char* kind;
         const char* payment;
-        Dictionary answer;
+        ChestPull answer;
     };
     const Case cases[] = {
         {"[currency]\ncrystals=79\n", "wayfarer", "crystals", fail("Need 80 crystals for a Wayfarer's Cache.")},
@@ -78,9 +78,9 @@ TEST_F(ChestTest, PaymentRefusalsSpendNothing) {
 
 TEST_F(ChestTest, ACrystalPullSpendsEightyAndQueuesItsReward) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 80));
-    const Dictionary result = chest_progress::pull("wayfarer", "crystals", kNow, 5);
-    ASSERT_TRUE(result_record::is_ok(result));
-    EXPECT_EQ(result.get("payment"), Variant("crystals"));
+    const ChestPull result = chest_progress::pull("wayfarer", "crystals", kNow, 5);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.payment, "crystals");
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
     const Array pending = stored().get_value("rewards", "pending").as_array();
     ASSERT_EQ(pending.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(ChestTest, TheSameSeedGivesTheSameRewardOnIdenticalSaves) {
         for (const char* kind : {"wayfarer", "warden"}) {
             SCOPED_TRACE(seed);
             put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
-            const Dictionary first = chest_progress::pull(kind, "key", kNow, seed);
+            const ChestPull first = chest_progress::pull(kind, "key", kNow, seed);
             const std::string first_save = save_bytes();
             put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
             EXPECT_EQ(chest_progress::pull(kind, "key", kNow, seed), first);
@@ -119,7 +119,7 @@ TEST_F(ChestTest, PinnedSeedsKeepTheirRewards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.seed));
         put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 1).set(save_keys::WARDEN_KEYS, 1));
-        const Dictionary reward = chest_progress::pull(c.kind, "key", kNow, c.seed).get("reward").as_dictionary();
+        const Dictionary reward = chest_progress::pull(c.kind, "key", kNow, c.seed).reward;
         EXPECT_EQ(reward.get("kind"), Variant("equipment"));
         EXPECT_EQ(reward.get("id"), Variant(c.id));
         EXPECT_EQ(reward.get("tier"), Variant(c.tier));
@@ -132,7 +132,7 @@ TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
     int64_t forced = 0;
     for (int64_t seed = 0; seed < 40; ++seed) {
         const int64_t pity = chest_progress::state(kNow).get("warden_pity").as_int();
-        const Dictionary reward = reward_of(chest_progress::pull("warden", "key", kNow, seed));
+        const Dictionary reward = chest_progress::pull("warden", "key", kNow, seed).reward;
         ++since_epic;
         const bool epic = reward.get("tier") == Variant(3);
         if (pity == 1) {
@@ -150,11 +150,11 @@ TEST_F(ChestTest, ACacheUncommonIsAnnouncedAsGreat) {
     put_save(SaveBuilder().set(save_keys::WAYFARER_KEYS, 60));
     bool seen = false;
     for (int64_t seed = 0; seed < 60 && !seen; ++seed) {
-        const Dictionary result = chest_progress::pull("wayfarer", "key", kNow, seed);
-        const Dictionary reward = reward_of(result);
+        const ChestPull result = chest_progress::pull("wayfarer", "key", kNow, seed);
+        const Dictionary& reward = result.reward;
         if (reward.get("tier") != Variant(1)) continue;
         seen = true;
-        EXPECT_EQ(result_record::message(result), "Wayfarer's Cache: Great " + reward.get("name").as_string() + "!");
+        EXPECT_EQ(result.message, "Wayfarer's Cache: Great " + reward.get("name").as_string() + "!");
     }
     EXPECT_TRUE(seen);
 }
@@ -163,18 +163,18 @@ TEST_F(ChestTest, OpeningAllKeysQueuesOneBatch) {
     put_save(SaveBuilder()
                  .set(save_keys::WAYFARER_KEYS, 3)
                  .set(save_keys::PENDING_REWARDS, Array{Dictionary{{"kind", "overlay"}, {"tier", 1}}}));
-    const Dictionary answer = chest_progress::pull_all_keys("wayfarer", 9);
-    ASSERT_TRUE(result_record::is_ok(answer)) << result_record::message(answer);
-    EXPECT_EQ(result_record::message(answer), "Opened all 3 Wayfarer's Cache keys.");
-    const Array results = answer.get("results").as_array();
+    const chest_progress::ChestBatch answer = chest_progress::pull_all_keys("wayfarer", 9);
+    ASSERT_TRUE(answer.ok) << answer.message;
+    EXPECT_EQ(answer.message, "Opened all 3 Wayfarer's Cache keys.");
+    const std::vector<ChestPull>& results = answer.results;
     ASSERT_EQ(results.size(), 3u);
     Array rewards;
-    for (const Variant& result : results) rewards.push_back(result.as_dictionary().get("reward"));
+    for (const ChestPull& result : results) rewards.push_back(result.reward);
     EXPECT_EQ(stored().get_value("chests", "wayfarer_keys"), Variant(0));
     EXPECT_EQ(stored().get_value("rewards", "pending"),
               Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 1}},
                             Dictionary{{"kind", "chest_batch"}, {"chest", "wayfarer"}, {"count", 3}, {"rewards", rewards}}}));
-    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 9), fail("You need a Wayfarer's Key."));
+    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 9), result_record::Result::failure("You need a Wayfarer's Key."));
 }
 
 TEST_F(ChestTest, AFailedCommitKeepsKeysAndCrystals) {
@@ -186,7 +186,7 @@ TEST_F(ChestTest, AFailedCommitKeepsKeysAndCrystals) {
     engine::LogCapture log;
     EXPECT_EQ(chest_progress::pull("wayfarer", "crystals", kNow, 1),
               fail("Chest reward could not be saved. Nothing was spent."));
-    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 1), fail("Chest rewards could not be saved. All keys were kept."));
+    EXPECT_EQ(chest_progress::pull_all_keys("wayfarer", 1), result_record::Result::failure("Chest rewards could not be saved. All keys were kept."));
     EXPECT_EQ(save_bytes(), before);
 }
 

@@ -18,14 +18,16 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using equipment_progress::GearDrop;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
-const Dictionary kSaved = result_record::success("Combat progress saved.");
-const Dictionary kInvalid = fail("Invalid combat progress. Rewards were not changed.");
+Result fail(std::string_view message) { return Result::failure(message); }
+
+const Result kSaved = Result::success("Combat progress saved.");
+const Result kInvalid = fail("Invalid combat progress. Rewards were not changed.");
 
 class CombatRecordTest : public SaveTest {
 protected:
@@ -100,7 +102,7 @@ TEST_F(CombatRecordTest, InvalidAmountsAreRefusedBeforeTheSaveIsRead) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
-        Dictionary answer;
+        Result answer;
     };
     const Case cases[] = {
         {"more bosses than kills", equipment_progress::record_combat({.kills = 3, .bosses = 4})},
@@ -124,7 +126,7 @@ TEST_F(CombatRecordTest, AnyFailingStepLeavesTheSaveAsItWas) {
         std::string save;
         std::vector<std::string> encounters;
         Dictionary bonus;
-        Dictionary failure;
+        Result failure;
     };
     const Case cases[] = {
         {"unknown monster", "", {"croc", "dragon_king"}, {}, fail("Monster encounter could not save. Please retry.")},

@@ -15,7 +15,7 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
@@ -61,25 +61,25 @@ TEST_F(CommerceTest, DailyOffersOnConsecutiveDaysUnderBothRotations) {
 TEST_F(CommerceTest, ABoughtOfferIsSoldUntilMidnightAndTheRotationStays) {
     put_save(SaveBuilder().set("shop", "day", 1).set(save_keys::CRYSTALS, 2000));
     const double now = kDay + 100;
-    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now), result_record::success("Rare Flameheart acquired. Equip in Stats."));
+    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now), Result::success("Rare Flameheart acquired. Equip in Stats."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(500));
     EXPECT_EQ(stored().get_value("shop", "rotation_version"), Variant(1));
     EXPECT_EQ(stored().get_value("rewards", "pending"),
               Variant(Array{Dictionary{{"kind", "equipment"}, {"id", "ember_charm"}, {"tier", 2}}}));
 
     EXPECT_EQ(offer_field(commerce_progress::daily_shop(now + 60), "sold"), (Array{true, false}));
-    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now + 60), fail("This offer was already purchased today."));
+    EXPECT_EQ(commerce_progress::buy_daily(0, 1, now + 60), Result::failure("This offer was already purchased today."));
 
     EXPECT_EQ(offer_field(commerce_progress::daily_shop(2 * kDay), "sold"), (Array{false, false}));
-    EXPECT_EQ(commerce_progress::buy_daily(1, 1, 2 * kDay), fail("Daily offers changed. Refresh the Shop before buying."));
+    EXPECT_EQ(commerce_progress::buy_daily(1, 1, 2 * kDay), Result::failure("Daily offers changed. Refresh the Shop before buying."));
 }
 
 TEST_F(CommerceTest, DailyPurchaseRefusals) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 3749));
     engine::LogCapture log;
-    EXPECT_EQ(commerce_progress::buy_daily(2, 0, 10), fail("Invalid offer."));
+    EXPECT_EQ(commerce_progress::buy_daily(2, 0, 10), Result::failure("Invalid offer."));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid daily offer index"));
-    EXPECT_EQ(commerce_progress::buy_daily(1, 0, 10), fail("Not enough crystals. Need 3750."));
+    EXPECT_EQ(commerce_progress::buy_daily(1, 0, 10), Result::failure("Not enough crystals. Need 3750."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(3749));
 }
 
@@ -89,12 +89,12 @@ TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
     EXPECT_EQ(shop.get("owned"), Variant(Array{true, true, true, false, false}));
     EXPECT_EQ(shop.get("selected"), Variant(2));
     engine::LogCapture log;
-    EXPECT_EQ(commerce_progress::buy_border(2), fail("You already own this border."));
-    EXPECT_EQ(commerce_progress::buy_border(0), fail("Invalid border."));
+    EXPECT_EQ(commerce_progress::buy_border(2), Result::failure("You already own this border."));
+    EXPECT_EQ(commerce_progress::buy_border(0), Result::failure("Invalid border."));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid border purchase tier"));
 
     EXPECT_EQ(commerce_progress::buy_border(4),
-              result_record::success("Border unlocked, not equipped. Choose it in Hero > Borders or Shop > Borders."));
+              Result::success("Border unlocked, not equipped. Choose it in Hero > Borders or Shop > Borders."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(38000));
     EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(2)) << "the chosen border is pinned, not replaced";
     EXPECT_EQ(stored().get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 4}}}));
@@ -106,14 +106,14 @@ TEST_F(CommerceTest, BuyingAllBordersCostsTheFixedPriceForWhatIsMissing) {
                  .set(save_keys::NORMAL_RUN, 2)
                  .set(save_keys::CRYSTALS, 19999)
                  .set(save_keys::OWNED_BORDERS, Array{4}));
-    EXPECT_EQ(commerce_progress::buy_all_borders(), fail("Not enough crystals. Need 20000."));
+    EXPECT_EQ(commerce_progress::buy_all_borders(), Result::failure("Not enough crystals. Need 20000."));
     put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 4).set(save_keys::CRYSTALS, 20000));
-    EXPECT_EQ(commerce_progress::buy_all_borders(), result_record::success("All borders unlocked. Choose one in Hero > Borders."));
+    EXPECT_EQ(commerce_progress::buy_all_borders(), Result::success("All borders unlocked. Choose one in Hero > Borders."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
     EXPECT_EQ(stored().get_value("rewards", "pending"), Variant(Array{Dictionary{{"kind", "overlay"}, {"tier", 4}}}));
     EXPECT_EQ(stored().get_value("overlays", "owned"), Variant(Array{4}));
     EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(3));
-    EXPECT_EQ(commerce_progress::buy_all_borders(), fail("You already own every border."));
+    EXPECT_EQ(commerce_progress::buy_all_borders(), Result::failure("You already own every border."));
 }
 
 TEST_F(CommerceTest, EquippingABorder) {
@@ -126,9 +126,9 @@ TEST_F(CommerceTest, EquippingABorder) {
     const Case cases[] = {{3, true, 3}, {2, false, 3}, {5, false, 3}, {-2, false, 3}, {-1, true, 1}, {0, true, 0}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.tier);
-        const Dictionary answer = commerce_progress::equip_border(test.tier);
-        EXPECT_EQ(answer, test.ok ? result_record::success("Border selection saved.")
-                                  : fail("Unlock this border before equipping it."));
+        const Result answer = commerce_progress::equip_border(test.tier);
+        EXPECT_EQ(answer, test.ok ? Result::success("Border selection saved.")
+                                  : Result::failure("Unlock this border before equipping it."));
         EXPECT_EQ(stored().get_value("overlays", "equipped"), test.stored);
     }
     put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 5).set(save_keys::BORDER_IN_USE, 1));
@@ -139,24 +139,25 @@ TEST_F(CommerceTest, EquippingABorder) {
 
 TEST_F(CommerceTest, CubesAndFloorWipes) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 350).set(save_keys::ROLLS, -4));
-    EXPECT_EQ(commerce_progress::buy_cube(), result_record::success("One reroll cube purchased for 100 crystals."));
+    EXPECT_EQ(commerce_progress::buy_cube(), Result::success("One reroll cube purchased for 100 crystals."));
     EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
     EXPECT_EQ(commerce_progress::buy_floor_wipe(),
-              result_record::success("One floor wipe purchased for 250 crystals. One use per stage attempt."));
+              Result::success("One floor wipe purchased for 250 crystals. One use per stage attempt."));
     EXPECT_EQ(stored().get_value("consumables", "screen_kills"), Variant(1));
-    EXPECT_EQ(commerce_progress::buy_cube(), fail("Not enough crystals. Need 100 for one reroll cube."));
-    EXPECT_EQ(commerce_progress::buy_floor_wipe(), fail("Not enough crystals. Need 250 for one floor wipe."));
+    EXPECT_EQ(commerce_progress::buy_cube(), Result::failure("Not enough crystals. Need 100 for one reroll cube."));
+    EXPECT_EQ(commerce_progress::buy_floor_wipe(), Result::failure("Not enough crystals. Need 250 for one floor wipe."));
     EXPECT_EQ(commerce_progress::crystals(), 0);
 }
 
 TEST_F(CommerceTest, ADeliveryIsCreditedOncePerGrant) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, -30));
-    Dictionary first = commerce_progress::deliver_purchase(kGrant, 100);
-    EXPECT_EQ(first.get("added"), Variant(100));
-    EXPECT_EQ(result_record::message(first), "+100 crystals. Thank you for your support!");
+    const commerce_progress::Delivery first = commerce_progress::deliver_purchase(kGrant, 100);
+    EXPECT_EQ(first.added, 100);
+    EXPECT_EQ(first.message, "+100 crystals. Thank you for your support!");
     const std::string after_first = save_bytes();
-    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100),
-              (Dictionary{{"ok", true}, {"message", ""}, {"added", 0}}));
+    const commerce_progress::Delivery again = commerce_progress::deliver_purchase(kGrant, 100);
+    EXPECT_EQ(again, Result::success());
+    EXPECT_EQ(again.added, 0);
     EXPECT_EQ(save_bytes(), after_first);
     EXPECT_EQ(commerce_progress::crystals(), 100);
 }
@@ -169,12 +170,12 @@ TEST_F(CommerceTest, AFailedDeliveryCommitCreditsNothing) {
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_always(engine::FileStep::Fsync, ".pending");
         engine::LogCapture log;
-        Dictionary answer = commerce_progress::deliver_purchase(kGrant, 100);
-        EXPECT_EQ(answer.get("added"), Variant(0));
-        EXPECT_EQ(result_record::message(answer), "Could not save. Nothing was charged or claimed. Please retry.");
+        const commerce_progress::Delivery answer = commerce_progress::deliver_purchase(kGrant, 100);
+        EXPECT_EQ(answer.added, 0);
+        EXPECT_EQ(answer, Result::failure("Could not save. Nothing was charged or claimed. Please retry."));
         EXPECT_EQ(save_bytes(), before);
     }
-    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100).get("added"), Variant(100)) << "the retry credits it";
+    EXPECT_EQ(commerce_progress::deliver_purchase(kGrant, 100).added, 100) << "the retry credits it";
 }
 
 TEST_F(CommerceTest, MalformedGrantsAreRefusedWithoutLoading) {
@@ -182,7 +183,7 @@ TEST_F(CommerceTest, MalformedGrantsAreRefusedWithoutLoading) {
     for (const auto& [id, amount] : {std::pair{std::string(63, 'a'), int64_t{5}}, {std::string(65, 'a'), 5},
                                       {kGrant, 0}}) {
         engine::LogCapture log;
-        EXPECT_EQ(commerce_progress::deliver_purchase(id, amount), fail("Invalid purchase. Nothing changed."));
+        EXPECT_EQ(commerce_progress::deliver_purchase(id, amount), Result::failure("Invalid purchase. Nothing changed."));
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid purchase grant"));
         EXPECT_FALSE(log.contains(engine::LogLevel::Error, "Cannot load"));
     }
@@ -192,13 +193,13 @@ TEST_F(CommerceTest, TestGrantsOnlyInDevelopmentBuilds) {
     put_save(SaveBuilder());
 #if MK_DEV_TOOLS
     EXPECT_EQ(commerce_progress::buy_crystals(1000),
-              result_record::success("+1000 crystals. Test grant only; no real payment."));
+              Result::success("+1000 crystals. Test grant only; no real payment."));
     EXPECT_EQ(commerce_progress::crystals(), 1000);
     engine::LogCapture log;
-    EXPECT_EQ(commerce_progress::buy_crystals(50), fail("Invalid test grant. Nothing changed."));
+    EXPECT_EQ(commerce_progress::buy_crystals(50), Result::failure("Invalid test grant. Nothing changed."));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid test crystal grant"));
 #else
-    EXPECT_FALSE(result_record::is_ok(commerce_progress::buy_crystals(1000)));
+    EXPECT_FALSE(commerce_progress::buy_crystals(1000).ok);
     EXPECT_EQ(commerce_progress::crystals(), 0);
 #endif
 }

@@ -17,8 +17,10 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
+
+Result fail(std::string_view message) { return Result::failure(message); }
 
 class InventoryTest : public SaveTest {
 protected:
@@ -107,7 +109,7 @@ TEST(EquipmentGrant, CountsCollectsMarksAndQueuesTheReveal) {
 
 TEST_F(InventoryTest, MergingTheLastThreeCopiesKeepsTheKeyAndTheCollection) {
     put_equipment("inventory={\"ember_charm:1\": 3}\ndiscovered=[\"ember_charm\"]");
-    EXPECT_EQ(equipment_progress::merge("ember_charm:1"), result_record::success("Merged into RARE Flameheart!"));
+    EXPECT_EQ(equipment_progress::merge("ember_charm:1"), Result::success("Merged into RARE Flameheart!"));
     EXPECT_EQ(copies("ember_charm:1"), 0);
     EXPECT_EQ(copies("ember_charm:2"), 1);
     EXPECT_EQ(stored_value("equipment", "discovered"), Variant(Array{"ember_charm"}));
@@ -117,7 +119,7 @@ TEST_F(InventoryTest, MergingTheLastThreeCopiesKeepsTheKeyAndTheCollection) {
 
 TEST_F(InventoryTest, MergingAWornKeyMovesTheSlotEvenWithCopiesLeft) {
     put_equipment("inventory={\"storm_mail:0\": 4}\nequipped={\"armor\": \"storm_mail:0\"}");
-    ASSERT_TRUE(result_record::is_ok(equipment_progress::merge("storm_mail:0")));
+    ASSERT_TRUE(equipment_progress::merge("storm_mail:0").ok);
     EXPECT_EQ(copies("storm_mail:0"), 1);
     EXPECT_EQ(stored_value("equipment", "equipped"), Variant(Dictionary{{"armor", "storm_mail:1"}}));
 }
@@ -127,8 +129,8 @@ TEST_F(InventoryTest, RefusedMergesAndEnhancesWriteNothing) {
                   "\n[chests]\nenhancement_stones=99\n");
     const std::string before = save_bytes();
     struct Case {
-        Dictionary answer;
-        Dictionary expected;
+        Result answer;
+        Result expected;
     };
     const Case cases[] = {
         {equipment_progress::merge("storm_blade:0"), fail("Need three identical copies at the same tier.")},
@@ -146,7 +148,7 @@ TEST_F(InventoryTest, RefusedMergesAndEnhancesWriteNothing) {
 TEST_F(InventoryTest, EnhanceSpendsStonesAndOneCopy) {
     put_equipment("inventory={\"dawn_blade:2\": 2}\nequipped={\"weapon\": \"dawn_blade:2\"}",
                   "\n[chests]\nenhancement_stones=350\n");
-    EXPECT_EQ(equipment_progress::enhance("dawn_blade:2"), result_record::success("Enhanced into EPIC Daybreak Edge!"));
+    EXPECT_EQ(equipment_progress::enhance("dawn_blade:2"), Result::success("Enhanced into EPIC Daybreak Edge!"));
     EXPECT_EQ(stored_value("chests", "enhancement_stones"), Variant(50));
     EXPECT_EQ(copies("dawn_blade:2"), 1);
     EXPECT_EQ(copies("dawn_blade:3"), 1);
@@ -167,15 +169,15 @@ TEST_F(InventoryTest, EquipClearsTheNewMarkAndUnequipClearsTheSlot) {
     EXPECT_EQ(equipment_progress::equip("frost_mail:0"), fail("You do not own this item."));
     EXPECT_EQ(equipment_progress::equip("frost_mail"), fail("Invalid equipment."));
     EXPECT_EQ(equipment_progress::equip("frost_blade:1"),
-              result_record::success("Equipment saved. Applies to your next run."));
+              Result::success("Equipment saved. Applies to your next run."));
     EXPECT_EQ(stored_value("equipment", "equipped"), Variant(Dictionary{{"weapon", "frost_blade:1"}}));
     EXPECT_EQ(stored_value("equipment", "unseen"), Variant(Array{"frost_mail:0"}));
     EXPECT_EQ(stored_value("tutorial", "equipped"), Variant(true));
 
     EXPECT_EQ(equipment_progress::unequip("cape"), fail("Invalid equipment slot."));
-    EXPECT_EQ(equipment_progress::unequip("weapon"), result_record::success("Slot cleared. Applies to your next run."));
+    EXPECT_EQ(equipment_progress::unequip("weapon"), Result::success("Slot cleared. Applies to your next run."));
     EXPECT_EQ(stored_value("equipment", "equipped"), Variant(Dictionary{}));
-    EXPECT_TRUE(result_record::is_ok(equipment_progress::unequip("trinket"))) << "an empty slot is no error";
+    EXPECT_TRUE(equipment_progress::unequip("trinket").ok) << "an empty slot is no error";
 }
 
 TEST_F(InventoryTest, StateCollectsOwnedItemsAndCountsSpareCopies) {
@@ -197,16 +199,16 @@ TEST_F(InventoryTest, StateCollectsOwnedItemsAndCountsSpareCopies) {
 
     put_equipment("inventory={\"storm_blade:0\": 1}\nequipped={\"weapon\": \"storm_blade:0\"}");
     EXPECT_EQ(equipment_progress::available_copies(equipment_progress::state(), "storm_blade:0"), 0);
-    EXPECT_TRUE(equipment_progress::mergeable_keys(fail("x")).empty());
+    EXPECT_TRUE(equipment_progress::mergeable_keys(equipment_progress::fail("x")).empty());
 }
 
 TEST_F(InventoryTest, MarkSeenWritesOnlyWhenAMarkGoes) {
     put_equipment("unseen=[\"storm_blade:0\", \"frost_mail:1\"]");
     const std::string before = save_bytes();
-    EXPECT_EQ(equipment_progress::mark_seen({"dawn_charm:0"}), (Dictionary{{"ok", true}}));
+    EXPECT_EQ(equipment_progress::mark_seen({"dawn_charm:0"}), Result::success());
     EXPECT_EQ(save_bytes(), before);
     EXPECT_EQ(equipment_progress::mark_seen({"frost_mail:1", "dawn_charm:0"}),
-              result_record::success("Equipment inspected."));
+              Result::success("Equipment inspected."));
     EXPECT_EQ(stored_value("equipment", "unseen"), Variant(Array{"storm_blade:0"}));
 }
 
@@ -218,7 +220,7 @@ TEST_F(InventoryTest, DamagedEquipmentValuesAreNeitherUsedNorOverwritten) {
         put_equipment(equipment);
         const std::string before = save_bytes();
         engine::LogCapture log;
-        EXPECT_EQ(equipment_progress::state(), fail("Equipment could not be loaded. Please retry."));
+        EXPECT_EQ(equipment_progress::state(), equipment_progress::fail("Equipment could not be loaded. Please retry."));
         EXPECT_EQ(equipment_progress::equip("storm_blade:0"), fail("Equipment could not be loaded."));
         EXPECT_EQ(equipment_progress::merge("storm_blade:0"), fail("Equipment could not be loaded."));
         ConfigFile copy = stored();
@@ -246,7 +248,7 @@ TEST_F(InventoryTest, AdminCopiesQueueNoReveal) {
                   "\n[rewards]\npending=[{\"kind\": \"run_gear\", \"release\": 2}]\n");
     const Variant queue = stored_value("rewards", "pending");
     EXPECT_EQ(equipment_progress::admin_grant_copies("frost_charm", 3, 27),
-              result_record::success("Added 27 Epic Icebound Seal.\nOpen Stats > Smithing to forge."));
+              Result::success("Added 27 Epic Icebound Seal.\nOpen Stats > Smithing to forge."));
     EXPECT_EQ(copies("frost_charm:3"), 28);
     EXPECT_EQ(stored_value("rewards", "pending"), queue);
     EXPECT_EQ(stored_value("equipment", "unseen"), Variant(Array{"frost_charm:3"}));

@@ -13,11 +13,13 @@ namespace {
 
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
 using ExpeditionTest = SaveTest;
+
+Result fail(std::string_view message) { return Result::failure(message); }
 
 constexpr double kDay = 86400.0;
 
@@ -66,7 +68,7 @@ TEST_F(ExpeditionTest, StartedFinishedAndClaimed) {
     put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 5));
     const double start = 10 * kDay + 100;  // tier 0 (always succeeds), variant 2: one cube
     EXPECT_EQ(commerce_progress::start_expedition(start),
-              result_record::success("Expedition started. Return in two hours; you can keep playing."));
+              Result::success("Expedition started. Return in two hours; you can keep playing."));
     EXPECT_EQ(stored().get_value("expedition", "succeeded"), Variant(true));
     EXPECT_EQ(commerce_progress::start_expedition(start + 1), fail("Finish and claim your current expedition first."));
     EXPECT_EQ(commerce_progress::claim_expedition(start + 7199), fail("Expedition rewards are not ready yet."));
@@ -74,14 +76,13 @@ TEST_F(ExpeditionTest, StartedFinishedAndClaimed) {
     EXPECT_TRUE(running.get("active").as_bool());
     EXPECT_FALSE(running.get("ready").as_bool());
 
-    const Dictionary claim = commerce_progress::claim_expedition(start + 7200);
-    ASSERT_TRUE(result_record::is_ok(claim)) << result_record::message(claim);
-    EXPECT_TRUE(claim.get("succeeded").as_bool());
-    EXPECT_EQ(claim.get("gems"), Variant(100));
-    EXPECT_EQ(claim.get("cubes"), Variant(1));
-    EXPECT_EQ(claim.get("exp"), Variant(19));
-    EXPECT_EQ(result_record::message(claim), "Success! +19 hero EXP.\n" +
-                                                 reward_rotation::describe({{"rolls", 1}, {"crystals", 100}}));
+    const commerce_progress::ExpeditionClaim claim = commerce_progress::claim_expedition(start + 7200);
+    ASSERT_TRUE(claim.ok) << claim.message;
+    EXPECT_TRUE(claim.succeeded);
+    EXPECT_EQ(claim.gems, 100);
+    EXPECT_EQ(claim.cubes, 1);
+    EXPECT_EQ(claim.exp, 19);
+    EXPECT_EQ(claim.message, "Success! +19 hero EXP.\n" + reward_rotation::describe({{"rolls", 1}, {"crystals", 100}}));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(100));
     EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
     EXPECT_EQ(stored().get_value("expedition", "ready_at"), Variant(0.0));
@@ -91,27 +92,28 @@ TEST_F(ExpeditionTest, StartedFinishedAndClaimed) {
 
 TEST_F(ExpeditionTest, AFailedTripPaysTheEXPOfTheLevelAtClaimTime) {
     put_current_save("\n[hero]\nlevel=8\n\n[expedition]\nready_at=100.0\ntier=4\nreward_variant=0\nsucceeded=false\n");
-    const Dictionary claim = commerce_progress::claim_expedition(200);
-    ASSERT_TRUE(result_record::is_ok(claim)) << result_record::message(claim);
-    EXPECT_EQ(result_record::message(claim), "Expedition failed. +28 hero EXP.\nNo crystals, cubes or kill tokens.");
-    EXPECT_EQ(claim.get("gems"), Variant(0));
-    EXPECT_EQ(claim.get("rewards"), Variant(Dictionary{}));
+    const commerce_progress::ExpeditionClaim claim = commerce_progress::claim_expedition(200);
+    ASSERT_TRUE(claim.ok) << claim.message;
+    EXPECT_EQ(claim.message, "Expedition failed. +28 hero EXP.\nNo crystals, cubes or kill tokens.");
+    EXPECT_FALSE(claim.succeeded);
+    EXPECT_EQ(claim.gems, 0);
+    EXPECT_EQ(claim.rewards, Dictionary{});
     EXPECT_FALSE(stored().has_section_key("currency", "crystals"));
     EXPECT_EQ(stored().get_value("weekly", "trips"), Variant(1));
 }
 
 TEST_F(ExpeditionTest, ALegacyTripClaimsAsTierZeroWithThreeCubes) {
     put_current_save("\n[hero]\nlevel=5\n\n[expedition]\nready_at=100.0\n");
-    const Dictionary claim = commerce_progress::claim_expedition(200);
-    ASSERT_TRUE(result_record::is_ok(claim)) << result_record::message(claim);
-    EXPECT_EQ(claim.get("rewards"), Variant(Dictionary{{"rolls", 3}, {"crystals", 100}}));
-    EXPECT_EQ(claim.get("cubes"), Variant(3));
+    const commerce_progress::ExpeditionClaim claim = commerce_progress::claim_expedition(200);
+    ASSERT_TRUE(claim.ok) << claim.message;
+    EXPECT_EQ(claim.rewards, (Dictionary{{"rolls", 3}, {"crystals", 100}}));
+    EXPECT_EQ(claim.cubes, 3);
 }
 
 TEST_F(ExpeditionTest, DamagedTripsAreKept) {
     struct Case {
         const char* trip;
-        Dictionary answer;
+        Result answer;
         const char* log;
     };
     const Case cases[] = {

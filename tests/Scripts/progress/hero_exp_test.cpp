@@ -231,7 +231,7 @@ TEST_F(HeroExpTest, SpendingAConsumableNeedsOneLeft) {
 
 TEST_F(HeroExpTest, ExtraTimeCostsOneHundredCrystals) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 99));
-    EXPECT_EQ(meta_progress::buy_extra_time(), equipment_progress::fail("Need 100 crystals for 10 more seconds."));
+    EXPECT_EQ(meta_progress::buy_extra_time(), result_record::Result::failure("Need 100 crystals for 10 more seconds."));
 
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 150));
     {
@@ -239,14 +239,14 @@ TEST_F(HeroExpTest, ExtraTimeCostsOneHundredCrystals) {
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_on(engine::FileStep::Fsync, ".pending");
         EXPECT_EQ(meta_progress::buy_extra_time(),
-                  equipment_progress::fail("Could not save. No crystals spent. Please retry."));
+                  result_record::Result::failure("Could not save. No crystals spent. Please retry."));
         EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(150));
     }
-    EXPECT_TRUE(result_record::is_ok(meta_progress::buy_extra_time()));
+    EXPECT_TRUE(meta_progress::buy_extra_time().ok);
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(50));
 
     put_save("[currency\n");
-    EXPECT_EQ(meta_progress::buy_extra_time(), equipment_progress::fail("Could not load your crystals. Please retry."));
+    EXPECT_EQ(meta_progress::buy_extra_time(), result_record::Result::failure("Could not load your crystals. Please retry."));
 }
 
 #if MK_DEV_TOOLS
@@ -254,7 +254,7 @@ TEST_F(HeroExpTest, AdminLevelUpGrantsALevelWithoutReward) {
     put_save(
         SaveBuilder().set(save_keys::HERO_LEVEL, 3).set(save_keys::HERO_EXP, 40).set(save_keys::HERO_EXP_UNITS, 5));
     EXPECT_EQ(meta_progress::admin_level_up(),
-              (Dictionary{{"ok", true}, {"message", "Hero level 4. One new Skill point; no reward loot."}}));
+              result_record::Result::success("Hero level 4. One new Skill point; no reward loot."));
     const ConfigFile after = stored();
     EXPECT_EQ(after.get_value("hero", "level"), Variant(4));
     EXPECT_EQ(after.get_value("hero", "exp"), Variant(0));
@@ -269,7 +269,7 @@ TEST_F(HeroExpTest, ResetAllLeavesOnlyALevelOneHero) {
                  .set(save_keys::HIGHEST_CLEARED, 17)
                  .set(save_keys::HERO_LEVEL, 12)
                  .set(save_keys::CRYSTALS, 900));
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({4, 1})));
+    ASSERT_TRUE(meta_progress::start_endless({4, 1}).ok);
     ASSERT_TRUE(meta_progress::reset_all());
     EXPECT_EQ(save_bytes(), "[hero]\nlevel=1\n");
     EXPECT_EQ(meta_progress::endless_range(), meta_progress::StagePosition{});

@@ -24,7 +24,7 @@ ConfigFile seen(const std::string& list) {
 
 TEST(MonsterDiscoveries, NewIdsAreAppendedOnceInOrder) {
     ConfigFile copy = seen("[\"bat\"]");
-    EXPECT_EQ(monster_progress::discover(copy, {"croc", "bat", "croc_boss", "croc"}), (Dictionary{{"ok", true}}));
+    EXPECT_EQ(monster_progress::discover(copy, {"croc", "bat", "croc_boss", "croc"}), result_record::Result::success());
     EXPECT_EQ(copy.get_value("monsters", "seen"), Variant(Array{"bat", "croc", "croc_boss"}));
     EXPECT_EQ(monster_progress::state(copy), (Dictionary{{"ok", true}, {"seen", Array{"bat", "croc", "croc_boss"}}}));
 
@@ -36,7 +36,7 @@ TEST(MonsterDiscoveries, OneUnknownIdChangesNothing) {
     ConfigFile copy = seen("[\"bat\"]");
     engine::LogCapture log;
     EXPECT_EQ(monster_progress::discover(copy, {"croc", "dragon_king"}),
-              fail("Monster encounter could not save. Please retry."));
+              result_record::Result::failure("Monster encounter could not save. Please retry."));
     EXPECT_EQ(copy.get_value("monsters", "seen"), Variant(Array{"bat"}));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown encountered monster: dragon_king"));
 }
@@ -58,7 +58,7 @@ TEST(MonsterDiscoveries, ADamagedListIsRefusedAndKept) {
         engine::LogCapture log;
         const Dictionary unreadable = fail("Monster discoveries could not be read. Your collection was kept.");
         EXPECT_EQ(monster_progress::state(copy), unreadable);
-        EXPECT_EQ(monster_progress::discover(copy, {"bat"}), unreadable);
+        EXPECT_EQ(monster_progress::discover(copy, {"bat"}), result_record::outcome(unreadable));
         EXPECT_EQ(copy.encode_to_text(), before);
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged));
     }

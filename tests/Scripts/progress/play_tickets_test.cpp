@@ -17,13 +17,15 @@ namespace {
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
 using PlayTicketTest = SaveTest;
 
-const Dictionary kUnreadable = fail("Play tickets could not be read. Your tickets were kept.");
+Result fail(std::string_view message) { return Result::failure(message); }
+
+const Dictionary kUnreadable = equipment_progress::fail("Play tickets could not be read. Your tickets were kept.");
 
 TEST(PlayTickets, ANewSaveHoldsNoneOfAnyKind) {
     const Dictionary state = play_tickets::state(ConfigFile{});
@@ -57,7 +59,7 @@ TEST(PlayTickets, ADamagedCountBlocksEveryKind) {
 
 TEST_F(PlayTicketTest, TenTicketsForThreeHundredCrystals) {
     put_save(SaveBuilder().set(save_keys::CRYSTALS, 300));
-    EXPECT_EQ(play_tickets::buy("catch"), result_record::success("10 Snake tickets purchased for 300 crystals."));
+    EXPECT_EQ(play_tickets::buy("catch"), Result::success("10 Snake tickets purchased for 300 crystals."));
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(0));
     EXPECT_EQ(stored().get_value("play_tickets", "catch"), Variant(10));
     EXPECT_EQ(stored().get_value("rewards", "menu"),
@@ -68,7 +70,7 @@ TEST_F(PlayTicketTest, RefusedPurchasesSpendNothing) {
     struct Case {
         const char* save;
         const char* kind;
-        Dictionary answer;
+        Result answer;
     };
     const Case cases[] = {
         {"\n[currency]\ncrystals=299\n", "darts", fail("Need 300 crystals for 10 play tickets.")},

@@ -15,9 +15,11 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
+
+Result fail(std::string_view message) { return Result::failure(message); }
 
 constexpr double kDay = 86400.0;
 // Day 19670 is a Thursday (≡ 0 mod 7) in the even week 2810, which began on Monday, day 19667.
@@ -176,7 +178,7 @@ TEST_F(QuestTest, ClaimPaysOnceAndRecordsTheClaim) {
     EXPECT_EQ(listed.get("cubes"), Variant(1));
 
     EXPECT_EQ(equipment_progress::claim_objective("daily_kills", kThursday, noon(kThursday)),
-              result_record::success(message));
+              Result::success(message));
     const ConfigFile saved = stored();
     EXPECT_EQ(saved.get_value("daily", "claimed"), Variant(Array{"daily_kills"}));
     EXPECT_EQ(saved.get_value("currency", "crystals"), Variant(25));
@@ -223,13 +225,13 @@ TEST_F(QuestTest, RefusedClaimsWriteNothing) {
 TEST_F(QuestTest, ClaimAllSumsTheReadyQuestsOfBothKinds) {
     put_counters(kThursday, "kills=100\nbosses=3", "stages=10\nkills=1000");
     const Dictionary periods{{"daily", kThursday}, {"weekly", kEvenWeek}};
-    const Dictionary claimed = equipment_progress::claim_all_objectives(periods, noon(kThursday));
-    ASSERT_TRUE(result_record::is_ok(claimed)) << result_record::message(claimed);
-    EXPECT_EQ(claimed.get("count"), Variant(4));
-    const Dictionary rewards = claimed.get("rewards").as_dictionary();
+    const auto claimed = equipment_progress::claim_all_objectives(periods, noon(kThursday));
+    ASSERT_TRUE(claimed.ok) << claimed.message;
+    EXPECT_EQ(claimed.count, 4);
+    const Dictionary& rewards = claimed.rewards;
     EXPECT_EQ(rewards.get("crystals"), Variant(25 + 25 + 75 + 75));
     EXPECT_EQ(rewards.get("exp"), Variant(7 + 7 + 14 + 14));
-    EXPECT_TRUE(engine::starts_with(result_record::message(claimed), "Claimed 4 quests! +"));
+    EXPECT_TRUE(engine::starts_with(claimed.message, "Claimed 4 quests! +"));
     EXPECT_EQ(stored().get_value("daily", "claimed"), Variant(Array{"daily_kills", "daily_bosses"}));
     EXPECT_EQ(stored().get_value("weekly", "claimed"), Variant(Array{"weekly_kills", "weekly_stages"}));
 

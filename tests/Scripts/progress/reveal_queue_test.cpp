@@ -15,9 +15,11 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
+
+Result fail(std::string_view message) { return Result::failure(message); }
 
 const Dictionary kBlade{{"kind", "equipment"}, {"id", "storm_blade"}, {"tier", 1}};
 const Dictionary kBoughtBorder{{"kind", "overlay"}, {"tier", 3}};
@@ -33,13 +35,13 @@ protected:
 
 TEST_F(RevealQueueTest, EachAcknowledgeRemovesExactlyTheHead) {
     queue(Array{kBlade, kBlade, kBoughtBorder});
-    EXPECT_TRUE(result_record::is_ok(equipment_progress::acknowledge(kBlade)));
+    EXPECT_TRUE(equipment_progress::acknowledge(kBlade).ok);
     EXPECT_EQ(pending(), Variant(Array{kBlade, kBoughtBorder}));
-    const Dictionary answer = equipment_progress::acknowledge(kBlade);
-    EXPECT_EQ(answer, (Dictionary{{"ok", true}, {"message", "Reward revealed."}}));
+    const auto answer = equipment_progress::acknowledge(kBlade);
+    EXPECT_EQ(answer, Result::success("Reward revealed."));
     EXPECT_EQ(pending(), Variant(Array{kBoughtBorder}));
 
-    EXPECT_TRUE(result_record::is_ok(equipment_progress::acknowledge(kBoughtBorder)));
+    EXPECT_TRUE(equipment_progress::acknowledge(kBoughtBorder).ok);
     EXPECT_EQ(pending(), Variant(Array{}));
     EXPECT_TRUE(equipped_border().is_nil()) << "a border without auto_equip is not worn";
 }
@@ -60,7 +62,7 @@ TEST_F(RevealQueueTest, AnEntryThatIsNotTheHeadChangesNothing) {
         queue(test.queued);
         const std::string before = save_bytes();
         EXPECT_EQ(equipment_progress::acknowledge(test.shown),
-                  equipment_progress::fail("Reward queue changed. Please reopen the menu."));
+                  Result::failure("Reward queue changed. Please reopen the menu."));
         EXPECT_EQ(save_bytes(), before);
     }
 }
@@ -83,13 +85,13 @@ TEST_F(RevealQueueTest, EarnedBorderIsEquippedOnlyWhenOwned) {
         const Dictionary earned{{"kind", "overlay"}, {"tier", test.tier}, {"auto_equip", true}};
         queue(Array{earned}, test.more_save);
         engine::LogCapture log;
-        const Dictionary answer = equipment_progress::acknowledge(earned);
+        const auto answer = equipment_progress::acknowledge(earned);
         if (test.equips) {
-            EXPECT_TRUE(result_record::is_ok(answer));
+            EXPECT_TRUE(answer.ok);
             EXPECT_EQ(equipped_border(), Variant(test.tier));
             EXPECT_EQ(pending(), Variant(Array{}));
         } else {
-            EXPECT_EQ(answer, equipment_progress::fail("Border could not be equipped. Your reward has been kept."));
+            EXPECT_EQ(answer, Result::failure("Border could not be equipped. Your reward has been kept."));
             EXPECT_TRUE(
                 log.contains(engine::LogLevel::Error, "Earned border reveal contains an invalid or unowned tier."));
             EXPECT_EQ(pending(), Variant(Array{earned}));
@@ -100,14 +102,14 @@ TEST_F(RevealQueueTest, EarnedBorderIsEquippedOnlyWhenOwned) {
 
 TEST_F(RevealQueueTest, FailedLoadOrCommitKeepsTheEntry) {
     put_save("[rewards\n");
-    EXPECT_EQ(equipment_progress::acknowledge(kBlade), equipment_progress::fail("Reward reveal could not be saved."));
+    EXPECT_EQ(equipment_progress::acknowledge(kBlade), Result::failure("Reward reveal could not be saved."));
 
     queue(Array{kBlade});
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Write, ".pending");
     EXPECT_EQ(equipment_progress::acknowledge(kBlade),
-              equipment_progress::fail("Could not save. Nothing changed. Please retry."));
+              Result::failure("Could not save. Nothing changed. Please retry."));
     EXPECT_EQ(pending(), Variant(Array{kBlade}));
 }
 
@@ -127,8 +129,8 @@ TEST_F(RevealQueueTest, SetAsideMovesTheHeadToTheEndOfTheUnshownList) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         queue(Array{test.head, kBlade, test.head}, test.more_save);
-        const Dictionary answer = equipment_progress::set_aside_unshown(test.head);
-        EXPECT_TRUE(result_record::is_ok(answer)) << Variant(answer).to_string();
+        const auto answer = equipment_progress::set_aside_unshown(test.head);
+        EXPECT_TRUE(answer.ok) << answer.message;
         EXPECT_TRUE(engine::strict_equals(pending(), Array{kBlade, test.head})) << "only the head moves";
         EXPECT_TRUE(engine::strict_equals(stored().get_value("rewards", "unshown"), test.unshown_after));
         EXPECT_TRUE(stored().get_value("rewards", "menu").is_nil()) << "setting aside is no gain";
@@ -141,7 +143,7 @@ TEST_F(RevealQueueTest, SetAsideOfAnEntryThatIsNotTheHeadOrOverADamagedListWrite
         const char* name;
         std::string save;
         Variant shown;
-        Dictionary refusal;
+        Result refusal;
         const char* log = nullptr;
     };
     const Case cases[] = {
@@ -174,7 +176,7 @@ TEST_F(RevealQueueTest, SetAsideWhoseCommitFailsKeepsTheEntryAtTheHead) {
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Write, ".pending");
     EXPECT_EQ(equipment_progress::set_aside_unshown(mystery),
-              equipment_progress::fail("Could not save. Nothing changed. Please retry."));
+              Result::failure("Could not save. Nothing changed. Please retry."));
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_EQ(save_bytes(), before);
 }

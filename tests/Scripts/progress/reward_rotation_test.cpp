@@ -15,7 +15,7 @@ namespace {
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 
 TEST(RewardRotation, BonusByVariant) {
     struct Case {
@@ -80,7 +80,7 @@ TEST(RewardRotation, ApplyGrantsEveryKey) {
     ConfigFile config = parsed("[currency]\ncrystals=-5\n\n[dice]\nrolls=2\n\n[chests]\nwarden_keys=1\n");
     const Dictionary bundle{{"crystals", 25},   {"rolls", 3},         {"screen_kills", 1}, {"wayfarer_keys", 2},
                             {"warden_keys", 1}, {"tower_tickets", 2}, {"exp", 80}};
-    EXPECT_EQ(reward_rotation::apply(config, bundle), (Dictionary{{"ok", true}}));
+    EXPECT_EQ(reward_rotation::apply(config, bundle), Result::success());
     EXPECT_EQ(config.get_value("currency", "crystals"), Variant(25 + 56)) << "a negative balance counts as 0";
     EXPECT_EQ(config.get_value("dice", "rolls"), Variant(5));
     EXPECT_EQ(config.get_value("consumables", "screen_kills"), Variant(1));
@@ -94,7 +94,7 @@ TEST(RewardRotation, ApplyGrantsEveryKey) {
 TEST(RewardRotation, FromARunEveryGainButExpGoesToTheRunSummary) {
     ConfigFile config;
     EXPECT_EQ(reward_rotation::apply(config, Dictionary{{"tower_tickets", 2}, {"warden_keys", 1}, {"exp", 5}}, true),
-              (Dictionary{{"ok", true}}));
+              Result::success());
     EXPECT_TRUE(engine::strict_equals(config.get_value("rewards", "run_summary"),
                                       Dictionary{{"tower_tickets", 2.0}, {"warden_keys", 1.0}, {"exp", 5.0}}));
 }
@@ -115,7 +115,7 @@ TEST(RewardRotation, ABadBundleChangesNothing) {
         ConfigFile config = parsed("[currency]\ncrystals=10\n");
         const std::string before = config.encode_to_text();
         engine::LogCapture log;
-        EXPECT_EQ(reward_rotation::apply(config, test.bundle), fail("Rewards could not be read. Nothing was claimed."));
+        EXPECT_EQ(reward_rotation::apply(config, test.bundle), Result::failure("Rewards could not be read. Nothing was claimed."));
         EXPECT_EQ(config.encode_to_text(), before);
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged)) << test.logged;
     }
@@ -125,14 +125,14 @@ TEST(RewardRotation, UnreadableTicketsRefuseEveryBundle) {
     ConfigFile config = parsed("[play_tickets]\nfishing=\"many\"\n");
     engine::LogCapture log;
     EXPECT_EQ(reward_rotation::apply(config, Dictionary{{"crystals", 5}}),
-              fail("Play tickets could not be read. Your tickets were kept."));
+              Result::failure("Play tickets could not be read. Your tickets were kept."));
     EXPECT_FALSE(config.has_section("currency"));
 }
 
 TEST(RewardRotation, AnEmptyBundleChangesNothing) {
     ConfigFile config = parsed("[currency]\ncrystals=10\n");
     const std::string before = config.encode_to_text();
-    EXPECT_EQ(reward_rotation::apply(config, Dictionary{}, true), (Dictionary{{"ok", true}}));
+    EXPECT_EQ(reward_rotation::apply(config, Dictionary{}, true), Result::success());
     EXPECT_EQ(config.encode_to_text(), before);
     EXPECT_EQ(reward_rotation::describe(Dictionary{}), "");
 }

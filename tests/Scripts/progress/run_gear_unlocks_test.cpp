@@ -19,7 +19,7 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using result_record::Result;
 using meta_progress::StagePosition;
 using Ids = std::vector<std::string>;
 
@@ -135,26 +135,26 @@ class RunGearSaveTest : public progress_testing::SaveTest {};
 
 TEST_F(RunGearSaveTest, SwitchingItemsOffAndOn) {
     put_current_save("chapter=2\nstage=1\n");
-    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_02", false), result_record::success("Won't drop in runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_02", false), Result::success("Won't drop in runs."));
     EXPECT_EQ(stored().get_value("run_gear", "disabled"), Variant(Array{"wep_02"}));
     EXPECT_FALSE(run_gear_unlocks::drop_pool().has("wep_02"));
     EXPECT_EQ(run_gear_unlocks::drop_pool().size(), 20U);
     EXPECT_FALSE(stored().has_section("notifications")) << "switches capture no rewards";
 
     const std::string before = save_bytes();
-    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_01", false), fail("Keep at least 6 weapons in your runs."));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("armor_01", true), result_record::success("Drops in runs."));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_06", false), fail("Unlock this item first."));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("storm_blade", true), fail("Unlock this item first."));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_02", true), result_record::success("Drops in runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_01", false), Result::failure("Keep at least 6 weapons in your runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("armor_01", true), Result::success("Drops in runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_06", false), Result::failure("Unlock this item first."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("storm_blade", true), Result::failure("Unlock this item first."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("wep_02", true), Result::success("Drops in runs."));
     EXPECT_EQ(stored().get_value("run_gear", "disabled"), Variant(Array{}));
     EXPECT_NE(save_bytes(), before);
 }
 
 TEST_F(RunGearSaveTest, KeepingSixOfEachKindNamesTheKind) {
     put_current_save("");
-    EXPECT_EQ(run_gear_unlocks::set_enabled("armor_03", false), fail("Keep at least 6 armors in your runs."));
-    EXPECT_EQ(run_gear_unlocks::set_enabled("trinket_02", false), fail("Keep at least 6 trinkets in your runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("armor_03", false), Result::failure("Keep at least 6 armors in your runs."));
+    EXPECT_EQ(run_gear_unlocks::set_enabled("trinket_02", false), Result::failure("Keep at least 6 trinkets in your runs."));
 }
 
 #if MK_DEV_TOOLS
@@ -164,7 +164,7 @@ TEST_F(RunGearSaveTest, AdminUnlocksTheWholeCollection) {
         "[monsters]\nseen=[\"bat\"]\n\n[rewards]\npending=[{\"kind\": \"run_gear\", \"release\": 1}]\n");
     EXPECT_EQ(
         run_gear_unlocks::admin_unlock_collection(),
-        result_record::success("Collection unlocked: all run gear, all 159 monsters and 74 new equipment pieces."));
+        Result::success("Collection unlocked: all run gear, all 159 monsters and 74 new equipment pieces."));
     const ConfigFile saved = stored();
     EXPECT_EQ(saved.get_value("run_gear", "all_unlocked"), Variant(true));
     EXPECT_EQ(saved.get_value("monsters", "seen").as_array().size(), 159U);
@@ -182,7 +182,7 @@ TEST_F(RunGearSaveTest, AdminUnlockKeepsADamagedCollection) {
     const std::string before = save_bytes();
     engine::LogCapture log;
     EXPECT_EQ(run_gear_unlocks::admin_unlock_collection(),
-              fail("Monster discoveries could not be read. Your collection was kept."));
+              Result::failure("Monster discoveries could not be read. Your collection was kept."));
     EXPECT_EQ(save_bytes(), before);
 }
 #endif

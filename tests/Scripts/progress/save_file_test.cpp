@@ -216,16 +216,14 @@ TEST_F(SaveTest, SaveAnswersItsMessageOrTheFailureText) {
     put_save(kStoredSave);
     std::optional<ConfigFile> copy = equipment_progress::read();
     ASSERT_TRUE(copy);
-    const engine::Dictionary saved = equipment_progress::save(*copy, "Equipment saved. Applies to your next run.");
-    EXPECT_EQ(saved, (engine::Dictionary{{"ok", true}, {"message", "Equipment saved. Applies to your next run."}}));
+    const result_record::Result saved = equipment_progress::save(*copy, "Equipment saved. Applies to your next run.");
+    EXPECT_EQ(saved, result_record::Result::success("Equipment saved. Applies to your next run."));
 
     FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_always(FileStep::Rename, "");
-    const engine::Dictionary failed = equipment_progress::save(*copy, "Equipment saved.");
-    EXPECT_EQ(failed, equipment_progress::fail("Could not save. Nothing changed. Please retry."));
-    EXPECT_EQ(failed.size(), 2U);
-    EXPECT_FALSE(result_record::is_ok(failed));
+    const result_record::Result failed = equipment_progress::save(*copy, "Equipment saved.");
+    EXPECT_EQ(failed, result_record::Result::failure("Could not save. Nothing changed. Please retry."));
 }
 
 struct DamagedValue {

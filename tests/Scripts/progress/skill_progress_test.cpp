@@ -13,6 +13,7 @@
 
 namespace {
 
+using result_record::Result;
 using engine::Array;
 using engine::Dictionary;
 using engine::LogCapture;
@@ -63,9 +64,9 @@ TEST_F(SkillTest, StateCountsPointsFromTheHeroLevel) {
 TEST_F(SkillTest, LearningNeedsAPointAndTheParent) {
     put_skills(1, Array{});
     EXPECT_EQ(skill_progress::unlock("vitality"),
-              (Dictionary{{"ok", true}, {"message", "Vitality learned. Applies next run."}}));
+              Result::success("Vitality learned. Applies next run."));
     EXPECT_EQ(stored_unlocked(), Variant(Array{"vitality"}));
-    EXPECT_EQ(result_record::message(skill_progress::unlock("resolve")),
+    EXPECT_EQ(skill_progress::unlock("resolve").message,
               "No Skill points available. Gain hero levels to earn more.");
 
     struct Refusal {
@@ -93,7 +94,7 @@ TEST_F(SkillTest, LearningNeedsAPointAndTheParent) {
         SCOPED_TRACE(refusal.name);
         put_skills(refusal.level, refusal.unlocked);
         const std::string before = save_bytes();
-        EXPECT_EQ(skill_progress::unlock(refusal.id), (Dictionary{{"ok", false}, {"message", refusal.message}}));
+        EXPECT_EQ(skill_progress::unlock(refusal.id), Result::failure(refusal.message));
         EXPECT_EQ(save_bytes(), before);
     }
 }
@@ -101,7 +102,7 @@ TEST_F(SkillTest, LearningNeedsAPointAndTheParent) {
 TEST_F(SkillTest, AFinalOpensWithFourParentPairs) {
     const Array learned = with_ancestors({"ice_14", "ice_16", "ice_18", "ice_20"});
     put_skills(60, learned);
-    EXPECT_EQ(result_record::message(skill_progress::unlock("ice_final")), "Eternal Winter learned. Applies next run.");
+    EXPECT_EQ(skill_progress::unlock("ice_final").message, "Eternal Winter learned. Applies next run.");
     Array expected = learned;
     expected.push_back("ice_final");
     EXPECT_EQ(stored_unlocked(), Variant(expected)) << "appended in learning order";
@@ -137,8 +138,8 @@ TEST_F(SkillTest, ABrokenStoredListFailsEveryOperationAndChangesNothing) {
         LogCapture log;
         const Dictionary state = skill_progress::state();
         EXPECT_EQ(state, failure);
-        EXPECT_EQ(skill_progress::unlock("vitality"), failure);
-        EXPECT_EQ(skill_progress::reset(0), failure);
+        EXPECT_EQ(skill_progress::unlock("vitality"), Result::failure(test.message));
+        EXPECT_EQ(skill_progress::reset(0), Result::failure(test.message));
         EXPECT_TRUE(skill_progress::bonuses(state).empty()) << "a run then starts without skill bonuses";
         EXPECT_TRUE(log.contains(LogLevel::Error, test.log_line));
         EXPECT_EQ(save_bytes(), before);
@@ -164,13 +165,13 @@ TEST_F(SkillTest, ResetChargesOneCubePerSpentPointAsShown) {
         SCOPED_TRACE(refusal.name);
         put_skills(8, refusal.unlocked, refusal.cubes);
         const std::string before = save_bytes();
-        EXPECT_EQ(result_record::message(skill_progress::reset(refusal.expected_spent)), refusal.message);
+        EXPECT_EQ(skill_progress::reset(refusal.expected_spent).message, refusal.message);
         EXPECT_EQ(save_bytes(), before);
     }
 
     put_skills(8, six, 7);
     EXPECT_EQ(skill_progress::reset(6),
-              (Dictionary{{"ok", true}, {"message", "6 points refunded for 6 reroll cubes. Applies next run."}}));
+              Result::success("6 points refunded for 6 reroll cubes. Applies next run."));
     EXPECT_EQ(stored_unlocked(), Variant(Array{}));
     EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
     EXPECT_EQ(skill_progress::state().get("available"), Variant(8));
@@ -183,10 +184,10 @@ TEST_F(SkillTest, AFailedCommitLearnsNothing) {
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     const LogCapture log;
-    EXPECT_EQ(result_record::message(skill_progress::unlock("resolve")),
+    EXPECT_EQ(skill_progress::unlock("resolve").message,
               "Could not save. Nothing changed. Please retry.");
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
-    EXPECT_EQ(result_record::message(skill_progress::reset(1)), "Could not save. Nothing changed. Please retry.");
+    EXPECT_EQ(skill_progress::reset(1).message, "Could not save. Nothing changed. Please retry.");
     EXPECT_EQ(faulty.injected(), 2);
     EXPECT_EQ(save_bytes(), before);
 }

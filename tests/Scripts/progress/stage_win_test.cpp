@@ -19,6 +19,20 @@ using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
 
 using StageWinTest = SaveTest;
+using meta_progress::StageClaim;
+
+// A claim as a stage win makes it: paid, without a message.
+StageClaim paid(int64_t exp, int64_t wayfarer_keys, int64_t warden_keys, int64_t level, int64_t overlay) {
+    StageClaim claim = result_record::Result::success();
+    claim.exp = exp;
+    claim.crystals = 50;
+    claim.rolls = 1;
+    claim.wayfarer_keys = wayfarer_keys;
+    claim.warden_keys = warden_keys;
+    claim.level = level;
+    claim.overlay = overlay;
+    return claim;
+}
 
 Array pending_of_kind(const engine::ConfigFile& save, const char* kind) {
     const Array pending = save.get_value("rewards", "pending").as_array();
@@ -30,14 +44,8 @@ Array pending_of_kind(const engine::ConfigFile& save, const char* kind) {
 }
 
 TEST_F(StageWinTest, AFirstWinOfOneOnePaysKeysOnce) {
-    const Dictionary reward = meta_progress::claim_stage_win(1, 1, 42.0);
-    EXPECT_EQ(reward, (Dictionary{{"exp", 45},
-                                  {"crystals", 50},
-                                  {"rolls", 1},
-                                  {"wayfarer_keys", 1},
-                                  {"warden_keys", 0},
-                                  {"level", 1},
-                                  {"overlay", -1}}));
+    const StageClaim reward = meta_progress::claim_stage_win(1, 1, 42.0);
+    EXPECT_EQ(reward, paid(45, 1, 0, 1, -1));
     const engine::ConfigFile save = stored();
     EXPECT_EQ(save.get_value("progress", "chapter"), Variant(1));
     EXPECT_EQ(save.get_value("progress", "stage"), Variant(2));
@@ -48,18 +56,18 @@ TEST_F(StageWinTest, AFirstWinOfOneOnePaysKeysOnce) {
     EXPECT_EQ(save.get_value("daily", "stages"), Variant(1));
     EXPECT_TRUE(pending_of_kind(save, "overlay").empty());
 
-    const Dictionary replay = meta_progress::claim_stage_win(1, 1, 42.0);
-    EXPECT_EQ(replay.get("wayfarer_keys"), Variant(0)) << "a stage behind the frontier pays no keys";
+    const StageClaim replay = meta_progress::claim_stage_win(1, 1, 42.0);
+    EXPECT_EQ(replay.wayfarer_keys, 0) << "a stage behind the frontier pays no keys";
     EXPECT_EQ(stored().get_value("progress", "stage"), Variant(2));
     EXPECT_EQ(stored().get_value("chests", "wayfarer_keys"), Variant(1));
 }
 
 TEST_F(StageWinTest, WinningOneFiveRevealsAndPinsTheBorderAndTheFirstRelease) {
     put_save(SaveBuilder().frontier(1, 5));
-    const Dictionary reward = meta_progress::claim_stage_win(1, 5, 10.0);
-    EXPECT_EQ(reward.get("wayfarer_keys"), Variant(3));
-    EXPECT_EQ(reward.get("warden_keys"), Variant(1));
-    EXPECT_EQ(reward.get("overlay"), Variant(1));
+    const StageClaim reward = meta_progress::claim_stage_win(1, 5, 10.0);
+    EXPECT_EQ(reward.wayfarer_keys, 3);
+    EXPECT_EQ(reward.warden_keys, 1);
+    EXPECT_EQ(reward.overlay, 1);
     const engine::ConfigFile save = stored();
     EXPECT_EQ(save.get_value("progress", "chapter"), Variant(2));
     EXPECT_EQ(save.get_value("progress", "stage"), Variant(1));
@@ -72,7 +80,7 @@ TEST_F(StageWinTest, WinningOneFiveRevealsAndPinsTheBorderAndTheFirstRelease) {
 
 TEST_F(StageWinTest, ABoughtBorderIsNotRevealedAgain) {
     put_save(SaveBuilder().frontier(1, 5).set(save_keys::OWNED_BORDERS, Array{1}).set(save_keys::BORDER_IN_USE, 1));
-    EXPECT_EQ(meta_progress::claim_stage_win(1, 5, 10.0).get("overlay"), Variant(-1));
+    EXPECT_EQ(meta_progress::claim_stage_win(1, 5, 10.0).overlay, -1);
     EXPECT_TRUE(pending_of_kind(stored(), "overlay").empty());
     EXPECT_EQ(stored().get_value("overlays", "equipped"), Variant(1));
 }
@@ -87,7 +95,7 @@ TEST_F(StageWinTest, EveryTenthNormalStageGrantsTheNextSetItem) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.run);
         put_save(SaveBuilder().frontier(test.run, 5));
-        ASSERT_FALSE(meta_progress::claim_stage_win(test.run, 5, 1.0).empty());
+        ASSERT_TRUE(meta_progress::claim_stage_win(test.run, 5, 1.0).ok);
         EXPECT_EQ(pending_of_kind(stored(), "equipment"),
                   (Array{Dictionary{{"kind", "equipment"}, {"id", test.id}, {"tier", test.tier}}}));
     }
@@ -95,10 +103,10 @@ TEST_F(StageWinTest, EveryTenthNormalStageGrantsTheNextSetItem) {
 
 TEST_F(StageWinTest, AHardWinPaysNoEXPBorderReleaseOrItem) {
     put_current_save("chapter=3\nstage=1\nhighest_cleared=10\nmode=\"hard\"\n\n[hard_progress]\nchapter=2\nstage=5\n");
-    const Dictionary reward = meta_progress::claim_stage_win(2, 5, 5.0);
-    EXPECT_EQ(reward.get("exp"), Variant(0));
-    EXPECT_EQ(reward.get("wayfarer_keys"), Variant(3));
-    EXPECT_EQ(reward.get("overlay"), Variant(-1));
+    const StageClaim reward = meta_progress::claim_stage_win(2, 5, 5.0);
+    EXPECT_EQ(reward.exp, 0);
+    EXPECT_EQ(reward.wayfarer_keys, 3);
+    EXPECT_EQ(reward.overlay, -1);
     const engine::ConfigFile save = stored();
     EXPECT_EQ(save.get_value("hard_progress", "chapter"), Variant(3));
     EXPECT_EQ(save.get_value("progress", "chapter"), Variant(3));
@@ -109,15 +117,15 @@ TEST_F(StageWinTest, AHardWinPaysNoEXPBorderReleaseOrItem) {
 
 TEST_F(StageWinTest, ANormalWinAtAMilestonePaysItsChampionOnce) {
     put_save(SaveBuilder().frontier(8, 5));  // stage index 40
-    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    ASSERT_TRUE(meta_progress::claim_stage_win(8, 5, 1.0).ok);
     EXPECT_EQ(pending_of_kind(stored(), "champion"), (Array{Dictionary{{"kind", "champion"}, {"id", "brog"}}}));
     EXPECT_TRUE(stored().get_value("champions", "owned").as_array().has("brog"));
 
-    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    ASSERT_TRUE(meta_progress::claim_stage_win(8, 5, 1.0).ok);
     EXPECT_EQ(pending_of_kind(stored(), "champion").size(), 1u) << "a milestone is paid once";
 
     put_current_save("chapter=9\nstage=1\nhighest_cleared=40\nmode=\"hard\"\n\n[hard_progress]\nchapter=8\nstage=5\n");
-    ASSERT_FALSE(meta_progress::claim_stage_win(8, 5, 1.0).empty());
+    ASSERT_TRUE(meta_progress::claim_stage_win(8, 5, 1.0).ok);
     EXPECT_TRUE(pending_of_kind(stored(), "champion").empty()) << "Hard pays no champion milestone";
 }
 
@@ -127,19 +135,19 @@ TEST_F(StageWinTest, InvalidOrFailedClaimsSaveNothing) {
     for (const auto& [run, area, elapsed] :
          {std::tuple{1, 3, -1.0}, {1, 3, INFINITY}, {0, 1, 1.0}, {1, 6, 1.0}}) {
         engine::LogCapture log;
-        EXPECT_TRUE(meta_progress::claim_stage_win(run, area, elapsed).empty());
+        EXPECT_EQ(meta_progress::claim_stage_win(run, area, elapsed), StageClaim{});
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid stage-win reward request"));
     }
     put_save(SaveBuilder().frontier(1, 3).set(save_keys::CAMPAIGN_MODE, "hard"));
     engine::LogCapture log;
-    EXPECT_TRUE(meta_progress::claim_stage_win(1, 1, 1.0).empty());
+    EXPECT_EQ(meta_progress::claim_stage_win(1, 1, 1.0), StageClaim{});
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot claim a locked Hard stage."));
 
     put_save(SaveBuilder().frontier(1, 3));
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_always(engine::FileStep::Fsync, ".pending");
-    EXPECT_TRUE(meta_progress::claim_stage_win(1, 3, 1.0).empty());
+    EXPECT_EQ(meta_progress::claim_stage_win(1, 3, 1.0), StageClaim{});
     EXPECT_EQ(save_bytes(), before);
 }
 
@@ -153,11 +161,13 @@ TEST(TrainingReward, ScalesWithTheStageAgainstTheFrontier) {
 
 TEST_F(StageWinTest, TrainingClaimsPayCrystalsUpToTheFrontier) {
     put_save(SaveBuilder().frontier(3, 2).set(save_keys::CRYSTALS, -5));
-    EXPECT_EQ(meta_progress::claim_training(2, 2),
-              (Dictionary{{"ok", true}, {"exp", 0}, {"crystals", 18}, {"rolls", 0}}));
+    StageClaim training = result_record::Result::success();
+    training.crystals = 18;
+    EXPECT_EQ(meta_progress::claim_training(2, 2), training);
     EXPECT_EQ(stored().get_value("currency", "crystals"), Variant(18));
     engine::LogCapture log;
-    EXPECT_EQ(meta_progress::claim_training(3, 3), equipment_progress::fail("This training stage is not unlocked."));
+    const StageClaim refused = result_record::Result::failure("This training stage is not unlocked.");
+    EXPECT_EQ(meta_progress::claim_training(3, 3), refused);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid training stage"));
 }
 

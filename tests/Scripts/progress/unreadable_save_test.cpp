@@ -25,6 +25,7 @@ using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
 Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
+Variant message(const result_record::Result& answer) { return answer.message; }
 
 struct Case {
     const char* name;
@@ -50,18 +51,18 @@ const Case kCases[] = {
     {"border in use", [] { return Variant(commerce_progress::equipped_border()); }, -1},
     {"daily shop", [] { return Variant(commerce_progress::daily_shop(10)); },
      fail("Shop data could not be loaded. Please retry.")},
-    {"cube purchase", [] { return Variant(commerce_progress::buy_cube()); }, fail("Save could not be loaded.")},
+    {"cube purchase", [] { return message(commerce_progress::buy_cube()); }, "Save could not be loaded."},
     {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
      fail("Objectives could not be loaded. Please retry.")},
     {"objective claim",
-     [] { return Variant(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
-     fail("Objectives could not be loaded.")},
-    {"reveal entry set aside", [] { return Variant(equipment_progress::set_aside_unshown(Variant(7))); },
-     fail("Reward reveal could not be saved.")},
+     [] { return message(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
+     "Objectives could not be loaded."},
+    {"reveal entry set aside", [] { return message(equipment_progress::set_aside_unshown(Variant(7))); },
+     "Reward reveal could not be saved."},
     {"run gear pool size", [] { return Variant(static_cast<int64_t>(run_gear_unlocks::drop_pool().size())); }, 18},
     {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
-    {"run gear switch", [] { return Variant(run_gear_unlocks::set_enabled("wep_01", true)); },
-     fail("Could not load your gear settings. Please retry.")},
+    {"run gear switch", [] { return message(run_gear_unlocks::set_enabled("wep_01", true)); },
+     "Could not load your gear settings. Please retry."},
     {"skill state", [] { return message(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
     {"skill unlock", [] { return message(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
     {"skill reset", [] { return message(skill_progress::reset(0)); }, "Skills could not be loaded."},

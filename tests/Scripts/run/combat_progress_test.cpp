@@ -226,7 +226,7 @@ TEST_F(ProgressionTest, AGivenBackRecordGoesAheadOfWhatWasGatheredSince) {
 TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     put_save(
         save_testing::SaveBuilder().frontier(3, 3).set(save_keys::HIGHEST_CLEARED, 12).set(save_keys::HERO_LEVEL, 10));
-    ASSERT_TRUE(result_record::is_ok(meta_progress::start_endless({3, 1})));
+    ASSERT_TRUE(meta_progress::start_endless({3, 1}).ok);
     hero->progress().give_back({.kills = 3, .kills_by_enemy = {{"slime", 3}}});
     const std::string before = save_bytes();
     engine::FaultyFileLayer faulty(engine::file_layer());

@@ -76,7 +76,7 @@ TEST_F(FieldControlsTest, TheHintShowsUntilTheFirstMovementSavesTheTutorialFlag)
 
 TEST_F(FieldControlsTest, SurvivalNeverShowsTheHintAndAFailedSaveKeepsIt) {
     put_current_save(std::string(run_testing::kFixedMapStage) + "\n[hero]\nlevel=10\n\n[tutorial]\nmoved=false\n");
-    ASSERT_TRUE(meta_progress::start_endless({1, 2}).get("ok", false).as_bool());
+    ASSERT_TRUE(meta_progress::start_endless({1, 2}).ok);
     start_playing();
     EXPECT_TRUE(hero->_endless);
     EXPECT_EQ(hero->_movement_hint.get(), nullptr);

@@ -170,7 +170,7 @@ TEST_P(WaitingCommitTest, WaitsForTheWriteOnItsWayAndKeepsItsKill) {
 
 bool leave(progression_testing::ProgressionHero& hero) { return hero.progress()._flush_combat_rewards(); }
 bool choose_mode(progression_testing::ProgressionHero&) {
-    return result_record::is_ok(meta_progress::select_mode("regular"));
+    return meta_progress::select_mode("regular").ok;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaitingCommitTest,

@@ -43,7 +43,7 @@ TEST_F(RunTest, AnAttemptReadsStageModeGoalsAndMultipliersFromTheSave) {
         // A hard run keeps the normal run's seed key, so both replay the same map.
         EXPECT_EQ(run.seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
         EXPECT_EQ(run._uses_map_navigation, c.stage == 2) << "zone 1 walks grid paths, also on its fixed map";
-        EXPECT_EQ(run._bounded_world, !run._generated_stage_map.empty()) << "only a built map is bounded";
+        EXPECT_EQ(run._bounded_world, run._generated_stage_map.has_value()) << "only a built map is bounded";
         EXPECT_GE(run.health, 100.0);
         EXPECT_DOUBLE_EQ(run.health, run.max_health);
     }
@@ -127,7 +127,10 @@ TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     start_playing();
     auto ice = engine::Image::create(2048, 2048, engine::Image::Format::L8);
     ice->fill(engine::Color(1, 1, 1, 1));
-    hero->_generated_stage_map = engine::Dictionary{{"snow", true}, {"ice_mask", ice}};
+    maps::StageMapRecord snow;
+    snow.kind = maps::StageMapKind::Snow;
+    snow.ice_mask = ice;
+    hero->_generated_stage_map = snow;
     hero->velocity = {250, 0};
     step();
     EXPECT_NEAR(hero->velocity.x, 250.0 - HeroNode::ICE_BRAKING * kStep, 1e-3) << "letting go brakes at 600";
@@ -135,7 +138,8 @@ TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     const float before = hero->velocity.x;
     step();
     EXPECT_NEAR(hero->velocity.x, before - HeroNode::ICE_ACCELERATION * kStep, 1e-3) << "turning accelerates at 850";
-    hero->_generated_stage_map = engine::Dictionary{{"snow", false}, {"ice_mask", ice}};
+    snow.kind = maps::StageMapKind::Grounds;
+    hero->_generated_stage_map = snow;
     step();
     EXPECT_NEAR(hero->velocity.x, -hero->move_speed, 1e-3) << "off a snow map the hero turns at once";
 }

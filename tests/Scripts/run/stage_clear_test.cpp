@@ -18,9 +18,10 @@ using engine::Vector2;
 using run_testing::RunTest;
 
 // A castle-grounds record with its gate at island pixel (640, 416): the arrival strip lies at world y −377.5 to −482.5.
-engine::Dictionary grounds_record() {
-    return {{"generated", true},   {"world_scale", 2.5},      {"gate_base", Vector2(640, 416)},
-            {"props", engine::Array{}}, {"decals", engine::Array{}}, {"blockers", engine::Array{}}};
+maps::StageMapRecord grounds_record() {
+    maps::StageMapRecord record;
+    record.gate_base = Vector2(640, 416);
+    return record;
 }
 
 class StageClearTest : public RunTest {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
+#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/ui/hub_entry.h"
 #include "Scripts/ui/scene_paths.h"
@@ -49,9 +51,16 @@ private:
     int frames_ = 0;
 };
 
+// The map the transition holds for the key and seed, taken as the run takes it.
+std::optional<maps::StageMapRecord> take_map(SceneTransition& transition, const std::string& key, int64_t seed) {
+    std::any prepared = transition.take_prepared_map(key, seed);
+    const auto* map = std::any_cast<maps::StageMapRecord>(&prepared);
+    return map ? std::optional<maps::StageMapRecord>(*map) : std::nullopt;
+}
+
 // The run scene takes the journey's map as it enters, as the real one does while it sets itself up.
 struct RunSceneSpy {
-    static inline std::vector<engine::Dictionary> taken;
+    static inline std::vector<std::optional<maps::StageMapRecord>> taken;
 };
 class RunScene final : public engine::Node {
 public:
@@ -62,8 +71,8 @@ protected:
         auto* transition = engine::services::get<SceneTransition>("SceneTransition");
         const std::string key = "stage-1-2";
         const int64_t seed = procedural_island_generator::seed_for_run(key);
-        RunSceneSpy::taken.push_back(transition->take_prepared_map(key, seed));
-        RunSceneSpy::taken.push_back(transition->take_prepared_map(key, seed));
+        RunSceneSpy::taken.push_back(take_map(*transition, key, seed));
+        RunSceneSpy::taken.push_back(take_map(*transition, key, seed));
     }
 };
 
@@ -328,19 +337,18 @@ TEST(SceneTransition, AProgressiveSceneFreedBeforeItIsBuiltEndsTheWait) {
 
 struct JourneyFixture : TransitionFixture {
     int builds = 0;
-    engine::Dictionary map{{"zone", 1}};
+    int built_zone = -1;
+    std::optional<maps::StageMapRecord> map = maps::StageMapRecord{};
 
     JourneyFixture() {
         save_testing::SaveBuilder().frontier(1, 2).put(user / "stage_progress.cfg");
         transition->set_overlay_factory([] { return std::make_unique<InstantJourney>(); });
         transition->set_map_builder(procedural_island_generator::seed_for_run, [this](int zone, int64_t seed) {
             ++builds;
-            engine::Dictionary built = map;
-            if (!built.empty()) {
-                built["built_zone"] = zone;
-                built["built_seed"] = seed;
-            }
-            return built;
+            built_zone = zone;
+            std::optional<maps::StageMapRecord> built = map;
+            if (built) built->seed = seed;
+            return built ? std::any(*built) : std::any();
         });
     }
 };
@@ -354,11 +362,11 @@ TEST(StageJourney, TheMapBuiltOnTheWorkerIsHandedOverOnce) {
     ui.settle();
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.builds, 1);
+    EXPECT_EQ(ui.built_zone, 1);
     ASSERT_EQ(RunSceneSpy::taken.size(), 2U);
-    EXPECT_EQ(RunSceneSpy::taken[0].get("built_zone"), engine::Variant(1));
-    EXPECT_EQ(RunSceneSpy::taken[0].get("built_seed"),
-              engine::Variant(procedural_island_generator::seed_for_run("stage-1-2")));
-    EXPECT_TRUE(RunSceneSpy::taken[1].empty());
+    ASSERT_TRUE(RunSceneSpy::taken[0]);
+    EXPECT_EQ(RunSceneSpy::taken[0]->seed, procedural_island_generator::seed_for_run("stage-1-2"));
+    EXPECT_FALSE(RunSceneSpy::taken[1]);
     // The run scene unpauses on the overlay's `finished` itself.
     EXPECT_TRUE(ui.tree.is_paused());
     EXPECT_EQ(ui.transition->journey(), nullptr);
@@ -369,33 +377,33 @@ TEST(StageJourney, AnotherKeyOrSeedLeavesThePreparedMapInPlace) {
     JourneyFixture ui;
     ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     // Taken before the run scene enters: other keys and seeds miss, the right pair still finds the map after.
-    engine::Dictionary other_key;
-    engine::Dictionary other_seed;
+    std::optional<maps::StageMapRecord> other_key;
+    std::optional<maps::StageMapRecord> other_seed;
     for (int i = 0; i < 300 && ui.transition->journey(); ++i) {
         ui.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const int64_t seed = procedural_island_generator::seed_for_run("stage-1-2");
-        other_key = ui.transition->take_prepared_map("stage-1-3", seed);
-        other_seed = ui.transition->take_prepared_map("stage-1-2", seed + 1);
-        if (!other_key.empty() || !other_seed.empty()) break;
+        other_key = take_map(*ui.transition, "stage-1-3", seed);
+        other_seed = take_map(*ui.transition, "stage-1-2", seed + 1);
+        if (other_key || other_seed) break;
     }
     ui.settle();
-    EXPECT_TRUE(other_key.empty());
-    EXPECT_TRUE(other_seed.empty());
+    EXPECT_FALSE(other_key);
+    EXPECT_FALSE(other_seed);
     ASSERT_FALSE(RunSceneSpy::taken.empty());
-    EXPECT_FALSE(RunSceneSpy::taken[0].empty());
+    EXPECT_TRUE(RunSceneSpy::taken[0]);
 }
 
 TEST(StageJourney, AnEmptyBuildGoesOnWithTheZonesFixedMap) {
     JourneyFixture ui;
-    ui.map = {};
+    ui.map.reset();
     ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
     ui.settle();
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.scene_name(), "Run");
     EXPECT_EQ(ui.dialog(), nullptr);
     ASSERT_FALSE(RunSceneSpy::taken.empty());
-    EXPECT_TRUE(RunSceneSpy::taken[0].empty());
+    EXPECT_FALSE(RunSceneSpy::taken[0]);
 }
 
 TEST(StageJourney, TheSwapWaitsForTheFootageAndTheIntroIsSavedOnlyAfterIt) {
@@ -454,7 +462,7 @@ TEST(StageJourney, WithoutAMapPreparationTheRunBuildsItsOwn) {
     EXPECT_EQ(ui.last(), Error::Ok);
     EXPECT_EQ(ui.scene_name(), "Run");
     ASSERT_FALSE(RunSceneSpy::taken.empty());
-    EXPECT_TRUE(RunSceneSpy::taken[0].empty());
+    EXPECT_FALSE(RunSceneSpy::taken[0].has_value());
 }
 
 TEST(StageJourney, TheHubOpensOnTheTabItsChangeNames) {
