@@ -9,8 +9,8 @@
 namespace content_expansion {
 
 std::span<const item_rows::WeaponRow> WEAPONS();
-const engine::Dictionary& ARMORS();
-const engine::Dictionary& TRINKETS();
+std::span<const item_rows::ArmorRow> ARMORS();
+std::span<const item_rows::TrinketRow> TRINKETS();
 const engine::Dictionary& WEAPON_UPGRADES();
 const engine::Dictionary& ARMOR_UPGRADES();
 const engine::Dictionary& TRINKET_UPGRADES();

@@ -94,6 +94,44 @@ constexpr std::array<std::pair<std::string_view, ColumnValue>, 13> WEAPON_COLUMN
 }};
 static_assert(WEAPON_COLUMNS.size() == static_cast<size_t>(WeaponColumn::Crit) + 1);
 
+// By `ArmorColumn`: the record's key of each column.
+constexpr std::array<std::string_view, 22> ARMOR_COLUMNS = {
+    "defense",    "speed",     "reduction", "thorns",    "reflect",     "regen",
+    "dodge",      "phase",     "aura",      "hp",        "kill_shield", "pulse",
+    "lightning",  "wave",      "lifesteal", "desperate", "gilded",      "execute_guard",
+    "boss_guard", "kill_heal", "cooldown",  "ward",
+};
+static_assert(ARMOR_COLUMNS.size() == static_cast<size_t>(ArmorColumn::Ward) + 1);
+
+// By `TrinketColumn`: the record's key of each column and whether it is a switch.
+constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
+    {"area", false},         {"ammo", false},          {"exp", false},    {"reach", false},
+    {"cooldown", false},     {"speed", false},         {"crit", false},   {"tome", true},
+    {"luck", false},         {"lifesteal", false},     {"berserk", true}, {"pull", true},
+    {"fire_damage", false},  {"ice_damage", false},    {"regen", false},  {"magic_damage", false},
+    {"melee_damage", false}, {"ranged_damage", false}, {"dodge", false},  {"boss_damage", false},
+    {"execute", false},
+}};
+static_assert(TRINKET_COLUMNS.size() == static_cast<size_t>(TrinketColumn::Execute) + 1);
+
+// The halves are numbered on from `prefix`01 without a gap, so the number is the place.
+template <typename Row>
+const Row* numbered(std::string_view id, std::string_view prefix, std::span<const Row> base,
+                    std::span<const Row> expansion) {
+    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
+    const char tens = id[prefix.size()];
+    const char ones = id[prefix.size() + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
+    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
+    if (place == 0) return nullptr;
+    --place;
+    for (const std::span<const Row> half : {base, expansion}) {
+        if (place < half.size()) return &half[place];
+        place -= half.size();
+    }
+    return nullptr;
+}
+
 std::string folder_of(Kind kind) {
     switch (kind) {
         case Kind::Weapon:
@@ -177,21 +215,51 @@ engine::Dictionary record(const WeaponRow& weapon) {
     return out;
 }
 
-const WeaponRow* find_weapon(std::string_view id) {
-    // The halves are numbered on from wep_01 without a gap, so the number is the place.
-    constexpr std::string_view prefix = "wep_";
-    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
-    const char tens = id[prefix.size()];
-    const char ones = id[prefix.size() + 1];
-    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
-    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
-    if (place == 0) return nullptr;
-    --place;
-    for (const std::span<const WeaponRow> half : {HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS()}) {
-        if (place < half.size()) return &half[place];
-        place -= half.size();
+engine::Dictionary record(const ArmorRow& armor) {
+    engine::Dictionary out = row(Kind::Armor, armor.name, armor.desc, {});
+    for (const ItemValue<ArmorColumn>& value : armor.columns()) {
+        out.set(ARMOR_COLUMNS[static_cast<size_t>(value.column)], value.number);
     }
-    return nullptr;
+    return out;
+}
+
+engine::Dictionary record(const TrinketRow& trinket) {
+    engine::Dictionary out = row(Kind::Trinket, trinket.name, trinket.desc, {});
+    for (const ItemValue<TrinketColumn>& value : trinket.columns()) {
+        const auto& [key, is_switch] = TRINKET_COLUMNS[static_cast<size_t>(value.column)];
+        if (is_switch) {
+            out.set(key, value.number != 0.0);
+        } else {
+            out.set(key, value.number);
+        }
+    }
+    return out;
+}
+
+const WeaponRow* find_weapon(std::string_view id) {
+    return numbered(id, "wep_", HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS());
+}
+
+const ArmorRow* find_armor(std::string_view id) {
+    return numbered(id, "armor_", HeroNode::BASE_ARMORS(), content_expansion::ARMORS());
+}
+
+const TrinketRow* find_trinket(std::string_view id) {
+    return numbered(id, "trinket_", HeroNode::BASE_TRINKETS(), content_expansion::TRINKETS());
+}
+
+std::optional<ArmorColumn> armor_column(std::string_view key) {
+    for (size_t column = 0; column < ARMOR_COLUMNS.size(); ++column) {
+        if (ARMOR_COLUMNS[column] == key) return static_cast<ArmorColumn>(column);
+    }
+    return std::nullopt;
+}
+
+std::optional<TrinketColumn> trinket_column(std::string_view key) {
+    for (size_t column = 0; column < TRINKET_COLUMNS.size(); ++column) {
+        if (TRINKET_COLUMNS[column].first == key) return static_cast<TrinketColumn>(column);
+    }
+    return std::nullopt;
 }
 
 std::string icon_of(const WeaponRow& weapon) {
@@ -238,19 +306,15 @@ const Entry* entry(Kind kind, std::string_view id) {
         std::map<std::string, Indexed, std::less<>> entries;
         const struct {
             Kind kind;
-            const engine::Dictionary* rows;
             const engine::Dictionary* upgrades;
-        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPONS(), &HeroNode::WEAPON_UPGRADES()},
-                     {Kind::Armor, &HeroNode::ARMORS(), &HeroNode::ARMOR_UPGRADES()},
-                     {Kind::Trinket, &HeroNode::TRINKETS(), &HeroNode::TRINKET_UPGRADES()}};
-        for (const auto& [of_kind, rows, upgrades] : kinds) {
-            for (const auto& [key, row] : *rows) {
+        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPON_UPGRADES()},
+                     {Kind::Armor, &HeroNode::ARMOR_UPGRADES()},
+                     {Kind::Trinket, &HeroNode::TRINKET_UPGRADES()}};
+        for (const auto& [of_kind, upgrades] : kinds) {
+            for (const auto& [key, steps_of] : *upgrades) {
                 Indexed& indexed = entries[key.as_string()];
                 indexed.kind = of_kind;
-                indexed.entry.row = &row.as_dictionary();
-                const engine::Variant* steps_of = upgrades->find(key);
-                if (!steps_of) continue;
-                for (const auto& [number, record] : steps_of->as_dictionary()) {
+                for (const auto& [number, record] : steps_of.as_dictionary()) {
                     const int64_t step_number = number.as_int();
                     if (step_number >= 0 && step_number < static_cast<int64_t>(indexed.entry.steps.size())) {
                         indexed.entry.steps[static_cast<size_t>(step_number)] = &record.as_dictionary();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,10 +96,100 @@ constexpr WeaponRow weapon(std::string_view id, std::string_view name, std::stri
     return out;
 }
 
+// The columns an armour row may have.
+enum class ArmorColumn {
+    Defense,
+    Speed,
+    Reduction,
+    Thorns,
+    Reflect,
+    Regen,
+    Dodge,
+    Phase,
+    Aura,
+    Hp,
+    KillShield,
+    Pulse,
+    Lightning,
+    Wave,
+    Lifesteal,
+    Desperate,
+    Gilded,
+    ExecuteGuard,
+    BossGuard,
+    KillHeal,
+    Cooldown,
+    Ward
+};
+
+// The columns a trinket row may have; `Tome`, `Berserk` and `Pull` are switches.
+enum class TrinketColumn {
+    Area,
+    Ammo,
+    Exp,
+    Reach,
+    Cooldown,
+    Speed,
+    Crit,
+    Tome,
+    Luck,
+    Lifesteal,
+    Berserk,
+    Pull,
+    FireDamage,
+    IceDamage,
+    Regen,
+    MagicDamage,
+    MeleeDamage,
+    RangedDamage,
+    Dodge,
+    BossDamage,
+    Execute
+};
+
+template <typename Column>
+struct ItemValue {
+    Column column{};
+    double number = 0.0;  // a switch that is on counts 1
+};
+
+// An armour or trinket row: its name, text and columns in their order.
+template <typename Column>
+struct ItemRow {
+    std::string_view id{};
+    std::string_view name{};
+    std::string_view desc{};
+    std::array<ItemValue<Column>, 4> values{};
+    size_t value_count = 0;
+
+    constexpr ItemRow(std::string_view of_id, std::string_view of_name, std::string_view of_desc,
+                      std::initializer_list<ItemValue<Column>> columns)
+        : id(of_id), name(of_name), desc(of_desc) {
+        for (const ItemValue<Column>& value : columns) values.at(value_count++) = value;
+    }
+
+    constexpr std::span<const ItemValue<Column>> columns() const { return {values.data(), value_count}; }
+    constexpr const ItemValue<Column>* find(Column column) const {
+        for (const ItemValue<Column>& value : columns()) {
+            if (value.column == column) return &value;
+        }
+        return nullptr;
+    }
+    constexpr bool has(Column column) const { return find(column) != nullptr; }
+    constexpr double number(Column column) const {
+        const ItemValue<Column>* value = find(column);
+        return value ? value->number : 0.0;
+    }
+};
+
+using ArmorRow = ItemRow<ArmorColumn>;
+using TrinketRow = ItemRow<TrinketColumn>;
+
 // Whether the rows' ids run `prefix`_NN from `first` on, one apart.
-constexpr bool numbered_from(std::span<const WeaponRow> rows, std::string_view prefix, int first) {
+template <typename Rows>
+constexpr bool numbered_from(const Rows& rows, std::string_view prefix, int first) {
     int number = first;
-    for (const WeaponRow& row : rows) {
+    for (const auto& row : rows) {
         const std::string_view id = row.id;
         if (id.size() != prefix.size() + 3 || id.substr(0, prefix.size()) != prefix || id[prefix.size()] != '_') {
             return false;
@@ -121,8 +212,16 @@ engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
 // The weapon row as a record: `name`, `icon`, `desc`, `mode`, `class`, `damage`, `cooldown`, `range`, `effect`,
 // the further columns in their order (the shot counts, pierce and frame counts whole numbers), then `color`.
 engine::Dictionary record(const WeaponRow& row);
-// The weapon row of the joined tables; null for an id that is no weapon.
+engine::Dictionary record(const ArmorRow& row);
+// The switches as `true`.
+engine::Dictionary record(const TrinketRow& row);
+// The row of the joined tables; null for an id that is no item of that kind.
 const WeaponRow* find_weapon(std::string_view id);
+const ArmorRow* find_armor(std::string_view id);
+const TrinketRow* find_trinket(std::string_view id);
+// The column of a record's key; none for a key that is no column.
+std::optional<ArmorColumn> armor_column(std::string_view key);
+std::optional<TrinketColumn> trinket_column(std::string_view key);
 // The weapon's picture, the record's `icon`; "" for a row without a name.
 std::string icon_of(const WeaponRow& weapon);
 // The weapon's colour, the record's `color`; white for a row without one.
@@ -134,12 +233,11 @@ engine::Dictionary ability(double every, std::string_view ability_id, std::strin
 // Step number → step.
 engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level);
 
-// An item's row of the joined tables and its upgrade steps by step number.
+// An item's upgrade steps of the joined tables by step number.
 struct Entry {
-    const engine::Dictionary* row = nullptr;
     std::array<const engine::Dictionary*, 6> steps{};
 };
-// Null for an id that is not an item of that kind.
+// Null for an id that is not an item of that kind with upgrade steps.
 const Entry* entry(Kind kind, std::string_view id);
 
 }  // namespace item_rows

@@ -139,12 +139,12 @@ public:
         {"execute", "Damage vs foes below 35% HP"},
     }};
 
-    // The first ten rows of each table; the joined tables add the expansion's ten. The weapon rows are fixed
-    // structs, the joined weapon table their records; the other tables are built on first use, never written
+    // The first ten rows of each table; the joined tables add the expansion's ten. The item rows are fixed
+    // structs, the joined item tables their records; the other tables are built on first use, never written
     // afterwards. Each iterates base rows in id order, then expansion rows in id order.
     static std::span<const item_rows::WeaponRow> BASE_WEAPONS();
-    static const Table& BASE_ARMORS();
-    static const Table& BASE_TRINKETS();
+    static std::span<const item_rows::ArmorRow> BASE_ARMORS();
+    static std::span<const item_rows::TrinketRow> BASE_TRINKETS();
     static const Table& BASE_WEAPON_UPGRADES();
     static const Table& BASE_ARMOR_UPGRADES();
     static const Table& BASE_TRINKET_UPGRADES();

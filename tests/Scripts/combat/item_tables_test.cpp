@@ -116,6 +116,50 @@ TEST(ItemTables, AWeaponsRecordKeepsItsColumnsInRowOrderWithWholeCounts) {
     EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
 }
 
+// The inspection lists an armour's or trinket's numbers in the order of its record; switches stay switches.
+TEST(ItemTables, ArmourAndTrinketRecordsKeepTheirColumnsInRowOrder) {
+    const struct {
+        const engine::Dictionary& table;
+        const char* id;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {HeroNode::ARMORS(), "armor_08", {"name", "icon", "desc", "defense", "speed", "lightning", "wave"}},
+        {HeroNode::ARMORS(), "armor_20", {"name", "icon", "desc", "defense", "speed", "reduction"}},
+        {HeroNode::TRINKETS(), "trinket_06", {"name", "icon", "desc", "tome", "exp"}},
+        {HeroNode::TRINKETS(), "trinket_19", {"name", "icon", "desc", "melee_damage", "ranged_damage", "lifesteal"}},
+    };
+    for (const auto& [table, id, keys] : cases) {
+        const engine::Dictionary record = table.get(id).as_dictionary();
+        std::vector<std::string> got;
+        for (const auto& [key, value] : record) got.push_back(key.as_string());
+        EXPECT_EQ(got, keys) << id;
+    }
+    const engine::Dictionary tome = HeroNode::TRINKETS().get("trinket_06").as_dictionary();
+    EXPECT_TRUE(tome.get("tome").is_bool());
+    EXPECT_FALSE(tome.get("exp").is_bool());
+    EXPECT_DOUBLE_EQ(HeroNode::ARMORS().get("armor_20").as_dictionary().get("speed").as_real(), -0.06);
+    EXPECT_DOUBLE_EQ(HeroNode::TRINKETS().get("trinket_01").as_dictionary().get("ammo").as_real(), 2.0);
+}
+
+TEST(ItemTables, ArmourAndTrinketRowsAreFoundByIdOfTheirKindOnly) {
+    const item_rows::ArmorRow* aegis = item_rows::find_armor("armor_20");
+    ASSERT_NE(aegis, nullptr);
+    EXPECT_EQ(aegis->name, "Bastion Aegis");
+    EXPECT_EQ(aegis->number(item_rows::ArmorColumn::Reduction), 0.06);
+    EXPECT_FALSE(aegis->has(item_rows::ArmorColumn::Ward));
+    const item_rows::TrinketRow* lens = item_rows::find_trinket("trinket_01");
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->number(item_rows::TrinketColumn::Ammo), 2.0);
+    EXPECT_EQ(item_rows::find_trinket("trinket_11")->name, "Ember Stone") << "the expansion half follows the base";
+    for (const char* id : {"wep_01", "trinket_01", "armor_00", "armor_21", "armor_1", "armor_xx"}) {
+        EXPECT_EQ(item_rows::find_armor(id), nullptr) << id;
+    }
+    EXPECT_EQ(item_rows::find_trinket("armor_01"), nullptr);
+    EXPECT_EQ(item_rows::armor_column("kill_shield"), item_rows::ArmorColumn::KillShield);
+    EXPECT_EQ(item_rows::trinket_column("berserk"), item_rows::TrinketColumn::Berserk);
+    EXPECT_FALSE(item_rows::armor_column("second_wind")) << "a step's key is no row column";
+}
+
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
     const struct {
         const char* trinket;
