@@ -14,10 +14,12 @@ using item_rows::weapon;
 
 namespace {
 
-constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
+using B = item_rows::WeaponBoost;
+using item_rows::WeaponStep;
+using item_rows::WeaponUpgrades;
 using AC = item_rows::ArmorColumn;
 using TC = item_rows::TrinketColumn;
 using item_rows::ArmorRow;
@@ -90,6 +92,42 @@ constexpr std::array TRINKET_ROWS = {
 };
 static_assert(item_rows::numbered_from(TRINKET_ROWS, "trinket", 11));
 
+constexpr std::array WEAPON_STEPS = {
+    WeaponUpgrades{"wep_11",
+                   {WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Cooldown, 0.2}}),
+                    WeaponStep({{B::Cluster, 3.0}}, "Cluster Bomb: each bomb scatters 3 small bombs")}},
+    WeaponUpgrades{"wep_12",
+                   {WeaponStep({{B::Speed, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.3}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Evolve, 1.0}}, "Doom Train: carts couple into a burning train")}},
+    WeaponUpgrades{
+        "wep_13",
+        {WeaponStep({{B::Ammo, 2.0}}), WeaponStep({{B::Size, 0.2}, {B::Damage, 0.2}}), WeaponStep({{B::Cooldown, 0.2}}),
+         WeaponStep({{B::Split, 1.0}}, "Bloomstorm: petals split on every hit")}},
+    WeaponUpgrades{"wep_14",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.25}, {B::Damage, 0.25}}),
+                    WeaponStep({{B::Duration, 0.3}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Eruption: +2 chunks that leave lava behind")}},
+    WeaponUpgrades{"wep_15",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Cooldown, 0.2}}), WeaponStep({{B::Pierce, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Bolt Hell: bolts fly in all eight directions")}},
+    WeaponUpgrades{"wep_16",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.25}}), WeaponStep({{B::CanCrit, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Wild Hunt: +2 wisps that burst on impact")}},
+    WeaponUpgrades{"wep_17",
+                   {WeaponStep({{B::Size, 0.2}}), WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}),
+                    WeaponStep({{B::Size, 0.3}, {B::Evolve, 1.0}}, "Heavenfall: pillars chain to a second foe")}},
+    WeaponUpgrades{"wep_18",
+                   {WeaponStep({{B::Strikes, 1.0}}), WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Ammo, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Overcharge: strikes leave shocking ground")}},
+    WeaponUpgrades{"wep_19",
+                   {WeaponStep({{B::Cooldown, 0.17}}), WeaponStep({{B::Lashes, 1.0}}), WeaponStep({{B::Crit, 0.15}}),
+                    WeaponStep({{B::Evolve, 1.0}}, "Phantom Frenzy: a phantom flail lashes behind you")}},
+    WeaponUpgrades{"wep_20",
+                   {WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.25}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Final Judgement: +2 beams and a closing blast")}},
+};
+static_assert(item_rows::numbered_from(WEAPON_STEPS, "wep", 11));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> WEAPONS() { return ROWS; }
@@ -98,53 +136,7 @@ std::span<const item_rows::ArmorRow> ARMORS() { return ARMOR_ROWS; }
 
 std::span<const item_rows::TrinketRow> TRINKETS() { return TRINKET_ROWS; }
 
-const Dictionary& WEAPON_UPGRADES() {
-    static const Dictionary table{
-        {"wep_11", steps({{2, step(W, {{"size", 0.25}})},
-                          {3, step(W, {{"ammo", 1}})},
-                          {4, step(W, {{"cooldown", 0.2}})},
-                          {5, step(W, {{"cluster", 3}}, "Cluster Bomb: each bomb scatters 3 small bombs")}})},
-        {"wep_12",
-         steps({{2, step(W, {{"speed", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"size", 0.3}})},
-                {5, step(W, {{"ammo", 1}, {"evolve", 1}}, "Doom Train: carts couple into a burning train")}})},
-        {"wep_13", steps({{2, step(W, {{"ammo", 2}})},
-                          {3, step(W, {{"size", 0.2}, {"damage", 0.2}})},
-                          {4, step(W, {{"cooldown", 0.2}})},
-                          {5, step(W, {{"split", 1}}, "Bloomstorm: petals split on every hit")}})},
-        {"wep_14", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"size", 0.25}, {"damage", 0.25}})},
-                          {4, step(W, {{"duration", 0.3}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Eruption: +2 chunks that leave lava behind")}})},
-        {"wep_15", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"cooldown", 0.2}})},
-                          {4, step(W, {{"pierce", 1}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bolt Hell: bolts fly in all eight directions")}})},
-        {"wep_16", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"speed", 0.25}})},
-                          {4, step(W, {{"can_crit", 1}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Wild Hunt: +2 wisps that burst on impact")}})},
-        {"wep_17", steps({{2, step(W, {{"size", 0.2}})},
-                          {3, step(W, {{"damage", 0.25}})},
-                          {4, step(W, {{"ammo", 1}})},
-                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Heavenfall: pillars chain to a second foe")}})},
-        {"wep_18", steps({{2, step(W, {{"strikes", 1}})},
-                          {3, step(W, {{"size", 0.25}})},
-                          {4, step(W, {{"ammo", 2}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Overcharge: strikes leave shocking ground")}})},
-        {"wep_19", steps({{2, step(W, {{"cooldown", 0.17}})},
-                          {3, step(W, {{"lashes", 1}})},
-                          {4, step(W, {{"crit", 0.15}})},
-                          {5, step(W, {{"evolve", 1}}, "Phantom Frenzy: a phantom flail lashes behind you")}})},
-        {"wep_20",
-         steps({{2, step(W, {{"damage", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"size", 0.25}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Final Judgement: +2 beams and a closing blast")}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES() { return WEAPON_STEPS; }
 
 const Dictionary& ARMOR_UPGRADES() {
     static const Dictionary table{

@@ -92,8 +92,15 @@ void HeldItems::set_timer(Slot slot, std::string_view id, double seconds) {
     if (HeldItem* item = find_item(slots_[index(slot)], id)) item->timer = seconds;
 }
 
-double HeldItems::_wup(std::string_view weapon_id, std::string_view key) const {
-    return reached_steps(weapon_id, Slot::Weapon, level(Slot::Weapon, weapon_id), key);
+double HeldItems::_wup(std::string_view weapon_id, item_rows::WeaponBoost boost) const {
+    const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(weapon_id);
+    if (!upgrades) return 0.0;
+    const int64_t reached = level(Slot::Weapon, weapon_id) - item_rows::WeaponUpgrades::FIRST_STEP;
+    double sum = 0.0;
+    for (size_t place = 0; place < upgrades->steps.size() && static_cast<int64_t>(place) <= reached; ++place) {
+        sum += upgrades->steps[place].number(boost);
+    }
+    return sum;
 }
 
 double HeldItems::_aup(std::string_view armor_id, std::string_view key) const {

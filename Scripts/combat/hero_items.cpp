@@ -13,10 +13,12 @@ using item_rows::weapon;
 
 namespace {
 
-constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
+using B = item_rows::WeaponBoost;
+using item_rows::WeaponStep;
+using item_rows::WeaponUpgrades;
 using AC = item_rows::ArmorColumn;
 using TC = item_rows::TrinketColumn;
 using item_rows::ArmorRow;
@@ -89,6 +91,47 @@ constexpr std::array BASE_TRINKET_ROWS = {
 };
 static_assert(item_rows::numbered_from(BASE_TRINKET_ROWS, "trinket", 1));
 
+constexpr std::array BASE_WEAPON_STEPS = {
+    WeaponUpgrades{"wep_01",
+                   {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Area, 0.2}, {B::Knock, 0.5}}),
+                    WeaponStep({{B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Spin, 2.0}}, "Spectral Cyclone: two spectral greatswords orbit you constantly")}},
+    WeaponUpgrades{
+        "wep_02",
+        {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Double, 1.0}}), WeaponStep({{B::Area, 0.2}, {B::Knock, 0.6}}),
+         WeaponStep({{B::Slashes, 1.0}, {B::Evolve, 1.0}}, "Whirlwind Edge: a full-circle slash follows each cleave")}},
+    WeaponUpgrades{"wep_03",
+                   {WeaponStep({{B::Ammo, 2.0}}), WeaponStep({{B::Speed, 0.3}}), WeaponStep({{B::Pierce, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Blade Frenzy: +2 daggers that return to you")}},
+    WeaponUpgrades{"wep_04",
+                   {WeaponStep({{B::Cooldown, 0.15}}), WeaponStep({{B::Ammo, 1.0}}),
+                    WeaponStep({{B::Speed, 0.25}, {B::Damage, 0.2}}),
+                    WeaponStep({{B::Split, 2.0}}, "Arcane Split: bolts split into 2 on impact")}},
+    WeaponUpgrades{"wep_05",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.2}, {B::Size, 0.2}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Damage, 0.2}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Forbidden Library: +2 skulls in a wider orbit")}},
+    WeaponUpgrades{"wep_06",
+                   {WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Duration, 0.4}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Damage, 0.25}, {B::Evolve, 1.0}}, "Plague Pools: pools spread to nearby foes")}},
+    WeaponUpgrades{
+        "wep_07",
+        {WeaponStep({{B::Size, 0.2}}), WeaponStep({{B::Damage, 0.25}, {B::Knock, 1.0}}), WeaponStep({{B::Drain, 1.0}}),
+         WeaponStep({{B::Size, 0.3}, {B::Evolve, 1.0}}, "Abyssal Field: the aura pulls foes inward")}},
+    WeaponUpgrades{"wep_08",
+                   {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Width, 25.0}, {B::Area, 0.2}}),
+                    WeaponStep({{B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Tipblast, 1.0}}, "Frost Burst: the spear tip bursts in freezing ice")}},
+    WeaponUpgrades{"wep_09",
+                   {WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Explode, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Size, 0.3}}, "Inferno Barrage: +2 fireballs, +30% blast area")}},
+    WeaponUpgrades{"wep_10",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.3}}), WeaponStep({{B::Pierce, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Bone Rampage: +2 bones that bounce between foes")}},
+};
+static_assert(item_rows::numbered_from(BASE_WEAPON_STEPS, "wep", 1));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> HeroNode::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
@@ -97,57 +140,7 @@ std::span<const item_rows::ArmorRow> HeroNode::BASE_ARMORS() { return BASE_ARMOR
 
 std::span<const item_rows::TrinketRow> HeroNode::BASE_TRINKETS() { return BASE_TRINKET_ROWS; }
 
-const Dictionary& HeroNode::BASE_WEAPON_UPGRADES() {
-    static const Dictionary table{
-        {"wep_01",
-         steps({{2, step(W, {{"damage", 0.2}})},
-                {3, step(W, {{"area", 0.2}, {"knock", 0.5}})},
-                {4, step(W, {{"cooldown", 0.15}})},
-                {5, step(W, {{"spin", 2}}, "Spectral Cyclone: two spectral greatswords orbit you constantly")}})},
-        {"wep_02", steps({{2, step(W, {{"damage", 0.2}})},
-                          {3, step(W, {{"double", 1}})},
-                          {4, step(W, {{"area", 0.2}, {"knock", 0.6}})},
-                          {5, step(W, {{"slashes", 1}, {"evolve", 1}},
-                                   "Whirlwind Edge: a full-circle slash follows each cleave")}})},
-        {"wep_03", steps({{2, step(W, {{"ammo", 2}})},
-                          {3, step(W, {{"speed", 0.3}})},
-                          {4, step(W, {{"pierce", 2}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Blade Frenzy: +2 daggers that return to you")}})},
-        {"wep_04", steps({{2, step(W, {{"cooldown", 0.15}})},
-                          {3, step(W, {{"ammo", 1}})},
-                          {4, step(W, {{"speed", 0.25}, {"damage", 0.2}})},
-                          {5, step(W, {{"split", 2}}, "Arcane Split: bolts split into 2 on impact")}})},
-        {"wep_05",
-         steps({{2, step(W, {{"ammo", 1}})},
-                {3, step(W, {{"speed", 0.2}, {"size", 0.2}})},
-                {4, step(W, {{"ammo", 1}, {"damage", 0.2}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Forbidden Library: +2 skulls in a wider orbit")}})},
-        {"wep_06",
-         steps({{2, step(W, {{"size", 0.25}})},
-                {3, step(W, {{"duration", 0.4}})},
-                {4, step(W, {{"ammo", 1}, {"cooldown", 0.15}})},
-                {5, step(W, {{"damage", 0.25}, {"evolve", 1}}, "Plague Pools: pools spread to nearby foes")}})},
-        {"wep_07", steps({{2, step(W, {{"size", 0.2}})},
-                          {3, step(W, {{"damage", 0.25}, {"knock", 1.0}})},
-                          {4, step(W, {{"drain", 1}})},
-                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Abyssal Field: the aura pulls foes inward")}})},
-        {"wep_08", steps({{2, step(W, {{"damage", 0.2}})},
-                          {3, step(W, {{"width", 25.0}, {"area", 0.2}})},
-                          {4, step(W, {{"cooldown", 0.15}})},
-                          {5, step(W, {{"tipblast", true}}, "Frost Burst: the spear tip bursts in freezing ice")}})},
-        {"wep_09",
-         steps({{2, step(W, {{"damage", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"explode", 1}})},
-                {5, step(W, {{"ammo", 2}, {"size", 0.3}}, "Inferno Barrage: +2 fireballs, +30% blast area")}})},
-        {"wep_10",
-         steps({{2, step(W, {{"ammo", 1}})},
-                {3, step(W, {{"speed", 0.3}})},
-                {4, step(W, {{"pierce", 2}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bone Rampage: +2 bones that bounce between foes")}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponUpgrades> HeroNode::BASE_WEAPON_UPGRADES() { return BASE_WEAPON_STEPS; }
 
 const Dictionary& HeroNode::BASE_ARMOR_UPGRADES() {
     static const Dictionary table{
@@ -262,11 +255,6 @@ const Dictionary& HeroNode::TRINKETS() {
     static const Dictionary joined = records(BASE_TRINKETS(), content_expansion::TRINKETS());
     return joined;
 }
-const Dictionary& HeroNode::WEAPON_UPGRADES() {
-    static const Dictionary joined =
-        content_expansion::extend(BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
-    return joined;
-}
 const Dictionary& HeroNode::ARMOR_UPGRADES() {
     static const Dictionary joined =
         content_expansion::extend(BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
@@ -296,13 +284,18 @@ const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
 
 const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {
     static const Dictionary none;
-    for (const Dictionary* table : {&WEAPON_UPGRADES(), &ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
+    for (const Dictionary* table : {&ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
         if (const engine::Variant* steps_of = table->find(item_id)) return steps_of->as_dictionary();
     }
     return none;
 }
 
 std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
+    if (const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(item_id)) {
+        const int64_t place = level - item_rows::WeaponUpgrades::FIRST_STEP;
+        if (place < 0 || place >= static_cast<int64_t>(upgrades->steps.size())) return {};
+        return item_rows::text_of(upgrades->steps[static_cast<size_t>(place)]);
+    }
     const engine::Variant* found = _upgrade_table(item_id).find(level);
     return found ? found->as_dictionary().get("text").as_string() : std::string();
 }

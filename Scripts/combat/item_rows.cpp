@@ -18,25 +18,56 @@ std::string count(double value, std::string_view one, std::string_view many) {
     return signed_number(value) + " " + std::string(std::fabs(value) == 1.0 ? one : many);
 }
 
-std::string weapon_phrase(std::string_view key, double value) {
-    if (key == "damage") return percent(value) + " damage";
-    if (key == "crit") return percent(value) + " critical chance";
-    if (key == "cooldown") return percent(-value) + " cooldown";
-    if (key == "ammo") return count(value, "shot", "shots");
-    if (key == "area") return percent(value) + " reach";
-    if (key == "size") return percent(value) + " area";
-    if (key == "width") return signed_number(value) + " width";
-    if (key == "knock") return percent(value) + " knockback";
-    if (key == "speed") return percent(value) + " speed";
-    if (key == "pierce") return count(value, "pierce", "pierce");
-    if (key == "duration") return percent(value) + " duration";
-    if (key == "strikes") return count(value, "strike", "strikes");
-    if (key == "lashes") return count(value, "lash", "lashes");
-    if (key == "double") return "Strikes twice";
-    if (key == "drain") return "Drains life from foes";
-    if (key == "explode") return "Explodes on impact";
-    if (key == "can_crit") return "Can land critical hits";
-    return std::string(key);
+std::string weapon_phrase(WeaponBoost boost, double value) {
+    switch (boost) {
+        case WeaponBoost::Damage:
+            return percent(value) + " damage";
+        case WeaponBoost::Crit:
+            return percent(value) + " critical chance";
+        case WeaponBoost::Cooldown:
+            return percent(-value) + " cooldown";
+        case WeaponBoost::Ammo:
+            return count(value, "shot", "shots");
+        case WeaponBoost::Area:
+            return percent(value) + " reach";
+        case WeaponBoost::Size:
+            return percent(value) + " area";
+        case WeaponBoost::Width:
+            return signed_number(value) + " width";
+        case WeaponBoost::Knock:
+            return percent(value) + " knockback";
+        case WeaponBoost::Speed:
+            return percent(value) + " speed";
+        case WeaponBoost::Pierce:
+            return count(value, "pierce", "pierce");
+        case WeaponBoost::Duration:
+            return percent(value) + " duration";
+        case WeaponBoost::Strikes:
+            return count(value, "strike", "strikes");
+        case WeaponBoost::Lashes:
+            return count(value, "lash", "lashes");
+        case WeaponBoost::Double:
+            return "Strikes twice";
+        case WeaponBoost::Drain:
+            return "Drains life from foes";
+        case WeaponBoost::Explode:
+            return "Explodes on impact";
+        case WeaponBoost::CanCrit:
+            return "Can land critical hits";
+        case WeaponBoost::Spin:
+            return "spin";
+        case WeaponBoost::Slashes:
+            return "slashes";
+        case WeaponBoost::Evolve:
+            return "evolve";
+        case WeaponBoost::Split:
+            return "split";
+        case WeaponBoost::Tipblast:
+            return "tipblast";
+        case WeaponBoost::Cluster:
+            return "cluster";
+    }
+    return {};
 }
 
 std::string armor_phrase(std::string_view key, double value) {
@@ -262,6 +293,19 @@ std::optional<TrinketColumn> trinket_column(std::string_view key) {
     return std::nullopt;
 }
 
+const WeaponUpgrades* find_weapon_upgrades(std::string_view id) {
+    return numbered(id, "wep_", HeroNode::BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
+}
+
+std::string text_of(const WeaponStep& step) {
+    if (!step.text.empty()) return std::string(step.text);
+    std::string worded;
+    for (const ItemValue<WeaponBoost>& boost : step.columns()) {
+        worded += (worded.empty() ? "" : ", ") + weapon_phrase(boost.column, boost.number);
+    }
+    return worded;
+}
+
 std::string icon_of(const WeaponRow& weapon) {
     return weapon.name.empty() ? std::string() : icon_of(Kind::Weapon, weapon.name, weapon.icon_file);
 }
@@ -277,9 +321,7 @@ engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Ent
         out.set(key, value);
         const double number = value.is_bool() ? (value.as_bool() ? 1.0 : 0.0) : value.as_real();
         const std::string& name = key.as_string();
-        const std::string phrase = kind == Kind::Weapon  ? weapon_phrase(name, number)
-                                   : kind == Kind::Armor ? armor_phrase(name, number)
-                                                         : trinket_phrase(name, number);
+        const std::string phrase = kind == Kind::Armor ? armor_phrase(name, number) : trinket_phrase(name, number);
         worded += (worded.empty() ? "" : ", ") + phrase;
     }
     out.set("text", text.empty() ? worded : std::string(text));
@@ -307,9 +349,7 @@ const Entry* entry(Kind kind, std::string_view id) {
         const struct {
             Kind kind;
             const engine::Dictionary* upgrades;
-        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPON_UPGRADES()},
-                     {Kind::Armor, &HeroNode::ARMOR_UPGRADES()},
-                     {Kind::Trinket, &HeroNode::TRINKET_UPGRADES()}};
+        } kinds[] = {{Kind::Armor, &HeroNode::ARMOR_UPGRADES()}, {Kind::Trinket, &HeroNode::TRINKET_UPGRADES()}};
         for (const auto& [of_kind, upgrades] : kinds) {
             for (const auto& [key, steps_of] : *upgrades) {
                 Indexed& indexed = entries[key.as_string()];

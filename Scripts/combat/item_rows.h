@@ -1,7 +1,8 @@
 #pragma once
-// Builders of run-item rows and upgrade steps, shared by the base tables of the hero node and the expansion.
+// The run-item rows and upgrade steps and their builders, shared by the base tables of the hero node and the expansion.
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -153,19 +154,14 @@ struct ItemValue {
     double number = 0.0;  // a switch that is on counts 1
 };
 
-// An armour or trinket row: its name, text and columns in their order.
-template <typename Column>
-struct ItemRow {
-    std::string_view id{};
-    std::string_view name{};
-    std::string_view desc{};
-    std::array<ItemValue<Column>, 4> values{};
+// Up to `N` values in their order, each of a column.
+template <typename Column, size_t N>
+struct ItemValues {
+    std::array<ItemValue<Column>, N> values{};
     size_t value_count = 0;
 
-    constexpr ItemRow(std::string_view of_id, std::string_view of_name, std::string_view of_desc,
-                      std::initializer_list<ItemValue<Column>> columns)
-        : id(of_id), name(of_name), desc(of_desc) {
-        for (const ItemValue<Column>& value : columns) values.at(value_count++) = value;
+    constexpr ItemValues(std::initializer_list<ItemValue<Column>> given) {
+        for (const ItemValue<Column>& value : given) values.at(value_count++) = value;
     }
 
     constexpr std::span<const ItemValue<Column>> columns() const { return {values.data(), value_count}; }
@@ -182,8 +178,63 @@ struct ItemRow {
     }
 };
 
+// An armour or trinket row: its name, text and columns in their order.
+template <typename Column>
+struct ItemRow : ItemValues<Column, 4> {
+    std::string_view id{};
+    std::string_view name{};
+    std::string_view desc{};
+
+    constexpr ItemRow(std::string_view of_id, std::string_view of_name, std::string_view of_desc,
+                      std::initializer_list<ItemValue<Column>> columns)
+        : ItemValues<Column, 4>(columns), id(of_id), name(of_name), desc(of_desc) {}
+};
+
 using ArmorRow = ItemRow<ArmorColumn>;
 using TrinketRow = ItemRow<TrinketColumn>;
+
+// What a weapon's upgrade step adds.
+enum class WeaponBoost {
+    Damage,
+    Crit,
+    Cooldown,
+    Ammo,
+    Area,
+    Size,
+    Width,
+    Knock,
+    Speed,
+    Pierce,
+    Duration,
+    Strikes,
+    Lashes,
+    Double,
+    Drain,
+    Explode,
+    CanCrit,
+    Spin,
+    Slashes,
+    Evolve,
+    Split,
+    Tipblast,
+    Cluster
+};
+
+// A weapon's upgrade step: its boosts in their order and its own text, if it has one.
+struct WeaponStep : ItemValues<WeaponBoost, 2> {
+    std::string_view text{};
+
+    constexpr WeaponStep(std::initializer_list<ItemValue<WeaponBoost>> boosts, std::string_view own_text = {})
+        : ItemValues<WeaponBoost, 2>(boosts), text(own_text) {}
+};
+
+// A weapon's upgrade steps 2 to 5.
+struct WeaponUpgrades {
+    std::string_view id{};
+    std::array<WeaponStep, 4> steps;
+
+    static constexpr int64_t FIRST_STEP = 2;
+};
 
 // Whether the rows' ids run `prefix`_NN from `first` on, one apart.
 template <typename Rows>
@@ -226,7 +277,11 @@ std::optional<TrinketColumn> trinket_column(std::string_view key);
 std::string icon_of(const WeaponRow& weapon);
 // The weapon's colour, the record's `color`; white for a row without one.
 engine::Color colour_of(const WeaponRow& weapon);
-// An upgrade step: its values and `text`, the values worded ("+20% damage, -15% cooldown") unless `text` is given.
+// A weapon's upgrades of the joined tables; null for an id that is no weapon.
+const WeaponUpgrades* find_weapon_upgrades(std::string_view id);
+// The step's own text, or its boosts worded ("+20% damage, -15% cooldown").
+std::string text_of(const WeaponStep& step);
+// An armour or trinket upgrade step: its values and `text`, the values worded ("+10% dodge") unless `text` is given.
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text = {});
 // A trinket's level-5 ability step.
 engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text);

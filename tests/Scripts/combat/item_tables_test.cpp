@@ -77,6 +77,24 @@ TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
     EXPECT_EQ(abilities.size(), 20u);
     EXPECT_EQ(HeroNode::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
     EXPECT_EQ(HeroNode::_upgrade_text("armor_20", 4), "+6% move speed");
+    const struct {
+        const char* weapon;
+        int64_t level;
+        const char* text;
+    } worded[] = {
+        {"wep_04", 4, "+25% speed, +20% damage"},
+        {"wep_04", 2, "-15% cooldown"},
+        {"wep_02", 3, "Strikes twice"},
+        {"wep_03", 2, "+2 shots"},
+        {"wep_15", 4, "+1 pierce"},
+        {"wep_18", 2, "+1 strike"},
+        {"wep_08", 3, "+25 width, +20% reach"},
+        {"wep_04", 1, ""},
+        {"wep_04", 6, ""},
+    };
+    for (const auto& [weapon, level, text] : worded) {
+        EXPECT_EQ(HeroNode::_upgrade_text(weapon, level), text) << weapon << " " << level;
+    }
     EXPECT_TRUE(HeroNode::_upgrade_table("nothing").empty());
 }
 
