@@ -14,10 +14,16 @@ using item_rows::weapon;
 
 namespace {
 
-constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
+using B = item_rows::WeaponBoost;
+using item_rows::WeaponStep;
+using item_rows::WeaponUpgrades;
+using AC = item_rows::ArmorColumn;
+using TC = item_rows::TrinketColumn;
+using item_rows::ArmorRow;
+using item_rows::TrinketRow;
 
 constexpr std::array ROWS = {
     weapon("wep_11", "Blastcap Bomb", "Lobbed bombs burst and burn", "bomb", "ranged", 70, 1.6, 240, "burn", "#ffb347",
@@ -49,98 +55,88 @@ constexpr std::array ROWS = {
 };
 static_assert(item_rows::numbered_from(ROWS, "wep", 11));
 
+constexpr std::array ARMOR_ROWS = {
+    ArmorRow("armor_11", "Gravewatch Helm", "15% damage reduction below 35% HP",
+             {{AC::Defense, 4.0}, {AC::ExecuteGuard, 0.15}}),
+    ArmorRow("armor_12", "Sovereign's Crown", "18% damage reduction against bosses",
+             {{AC::Defense, 2.0}, {AC::BossGuard, 0.18}}),
+    ArmorRow("armor_13", "Bloodbound Wraps", "Kills heal 0.4% max HP", {{AC::Defense, 2.0}, {AC::KillHeal, 0.004}}),
+    ArmorRow("armor_14", "Spellguard Gauntlets", "-6% weapon cooldown", {{AC::Defense, 3.0}, {AC::Cooldown, 0.06}}),
+    ArmorRow("armor_15", "Trailrunner Boots", "+12% move speed", {{AC::Defense, 2.0}, {AC::Speed, 0.12}}),
+    ArmorRow("armor_16", "Phasewalker Boots", "6% dodge, +5% move speed",
+             {{AC::Defense, 2.0}, {AC::Dodge, 0.06}, {AC::Speed, 0.05}}),
+    ArmorRow("armor_17", "Silverward Shield", "A 4% max HP shield every 8s", {{AC::Defense, 5.0}, {AC::Ward, 0.04}}),
+    ArmorRow("armor_18", "Reprisal Bulwark", "Hits on you deal 3% max HP and 50% of the hit back",
+             {{AC::Defense, 4.0}, {AC::Thorns, 0.03}, {AC::Reflect, 0.5}}),
+    ArmorRow("armor_19", "Verdant Mantle", "+12% max HP, regenerate 0.4% max HP per second",
+             {{AC::Defense, 2.0}, {AC::Hp, 0.12}, {AC::Regen, 0.004}}),
+    ArmorRow("armor_20", "Bastion Aegis", "+8 defense, 6% damage reduction, -6% move speed",
+             {{AC::Defense, 8.0}, {AC::Speed, -0.06}, {AC::Reduction, 0.06}}),
+};
+static_assert(item_rows::numbered_from(ARMOR_ROWS, "armor", 11));
+
+constexpr std::array TRINKET_ROWS = {
+    TrinketRow("trinket_11", "Ember Stone", "+15% burn weapon damage", {{TC::FireDamage, 0.15}}),
+    TrinketRow("trinket_12", "Rime Flake", "+15% ice weapon damage", {{TC::IceDamage, 0.15}}),
+    TrinketRow("trinket_13", "Mossheart Leaf", "Regenerate 0.5 HP per second", {{TC::Regen, 0.5}}),
+    TrinketRow("trinket_14", "Witchglass", "+10% magic, +5% melee and projectile damage",
+               {{TC::MagicDamage, 0.1}, {TC::MeleeDamage, 0.05}, {TC::RangedDamage, 0.05}}),
+    TrinketRow("trinket_15", "Moontear", "+5% dodge chance", {{TC::Dodge, 0.05}}),
+    TrinketRow("trinket_16", "Sunstone", "+15% damage to bosses", {{TC::BossDamage, 0.15}}),
+    TrinketRow("trinket_17", "Eclipse Orb", "+20% damage to foes below 35% HP", {{TC::Execute, 0.2}}),
+    TrinketRow("trinket_18", "Huntmaster's Fang", "+12% projectile, +6% melee damage, +10% reach",
+               {{TC::RangedDamage, 0.12}, {TC::MeleeDamage, 0.06}, {TC::Reach, 0.1}}),
+    TrinketRow("trinket_19", "Ironheart Medallion", "+12% melee, +6% projectile damage, 0.5% lifesteal",
+               {{TC::MeleeDamage, 0.12}, {TC::RangedDamage, 0.06}, {TC::Lifesteal, 0.005}}),
+    TrinketRow("trinket_20", "Wayfarer's Codex", "+12% EXP gain, +12% luck", {{TC::Exp, 0.12}, {TC::Luck, 0.12}}),
+};
+static_assert(item_rows::numbered_from(TRINKET_ROWS, "trinket", 11));
+
+constexpr std::array WEAPON_STEPS = {
+    WeaponUpgrades{"wep_11",
+                   {WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Cooldown, 0.2}}),
+                    WeaponStep({{B::Cluster, 3.0}}, "Cluster Bomb: each bomb scatters 3 small bombs")}},
+    WeaponUpgrades{"wep_12",
+                   {WeaponStep({{B::Speed, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.3}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Evolve, 1.0}}, "Doom Train: carts couple into a burning train")}},
+    WeaponUpgrades{
+        "wep_13",
+        {WeaponStep({{B::Ammo, 2.0}}), WeaponStep({{B::Size, 0.2}, {B::Damage, 0.2}}), WeaponStep({{B::Cooldown, 0.2}}),
+         WeaponStep({{B::Split, 1.0}}, "Bloomstorm: petals split on every hit")}},
+    WeaponUpgrades{"wep_14",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.25}, {B::Damage, 0.25}}),
+                    WeaponStep({{B::Duration, 0.3}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Eruption: +2 chunks that leave lava behind")}},
+    WeaponUpgrades{"wep_15",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Cooldown, 0.2}}), WeaponStep({{B::Pierce, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Bolt Hell: bolts fly in all eight directions")}},
+    WeaponUpgrades{"wep_16",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.25}}), WeaponStep({{B::CanCrit, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Wild Hunt: +2 wisps that burst on impact")}},
+    WeaponUpgrades{"wep_17",
+                   {WeaponStep({{B::Size, 0.2}}), WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}),
+                    WeaponStep({{B::Size, 0.3}, {B::Evolve, 1.0}}, "Heavenfall: pillars chain to a second foe")}},
+    WeaponUpgrades{"wep_18",
+                   {WeaponStep({{B::Strikes, 1.0}}), WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Ammo, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Overcharge: strikes leave shocking ground")}},
+    WeaponUpgrades{"wep_19",
+                   {WeaponStep({{B::Cooldown, 0.17}}), WeaponStep({{B::Lashes, 1.0}}), WeaponStep({{B::Crit, 0.15}}),
+                    WeaponStep({{B::Evolve, 1.0}}, "Phantom Frenzy: a phantom flail lashes behind you")}},
+    WeaponUpgrades{"wep_20",
+                   {WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Size, 0.25}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Final Judgement: +2 beams and a closing blast")}},
+};
+static_assert(item_rows::numbered_from(WEAPON_STEPS, "wep", 11));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> WEAPONS() { return ROWS; }
 
-const Dictionary& ARMORS() {
-    static const Dictionary table{
-        {"armor_11",
-         row(A, "Gravewatch Helm", "15% damage reduction below 35% HP", {{"defense", 4.0}, {"execute_guard", 0.15}})},
-        {"armor_12",
-         row(A, "Sovereign's Crown", "18% damage reduction against bosses", {{"defense", 2.0}, {"boss_guard", 0.18}})},
-        {"armor_13", row(A, "Bloodbound Wraps", "Kills heal 0.4% max HP", {{"defense", 2.0}, {"kill_heal", 0.004}})},
-        {"armor_14", row(A, "Spellguard Gauntlets", "-6% weapon cooldown", {{"defense", 3.0}, {"cooldown", 0.06}})},
-        {"armor_15", row(A, "Trailrunner Boots", "+12% move speed", {{"defense", 2.0}, {"speed", 0.12}})},
-        {"armor_16",
-         row(A, "Phasewalker Boots", "6% dodge, +5% move speed", {{"defense", 2.0}, {"dodge", 0.06}, {"speed", 0.05}})},
-        {"armor_17", row(A, "Silverward Shield", "A 4% max HP shield every 8s", {{"defense", 5.0}, {"ward", 0.04}})},
-        {"armor_18", row(A, "Reprisal Bulwark", "Hits on you deal 3% max HP and 50% of the hit back",
-                         {{"defense", 4.0}, {"thorns", 0.03}, {"reflect", 0.5}})},
-        {"armor_19", row(A, "Verdant Mantle", "+12% max HP, regenerate 0.4% max HP per second",
-                         {{"defense", 2.0}, {"hp", 0.12}, {"regen", 0.004}})},
-        {"armor_20", row(A, "Bastion Aegis", "+8 defense, 6% damage reduction, -6% move speed",
-                         {{"defense", 8.0}, {"speed", -0.06}, {"reduction", 0.06}})},
-    };
-    return table;
-}
+std::span<const item_rows::ArmorRow> ARMORS() { return ARMOR_ROWS; }
 
-const Dictionary& TRINKETS() {
-    static const Dictionary table{
-        {"trinket_11", row(T, "Ember Stone", "+15% burn weapon damage", {{"fire_damage", 0.15}})},
-        {"trinket_12", row(T, "Rime Flake", "+15% ice weapon damage", {{"ice_damage", 0.15}})},
-        {"trinket_13", row(T, "Mossheart Leaf", "Regenerate 0.5 HP per second", {{"regen", 0.5}})},
-        {"trinket_14", row(T, "Witchglass", "+10% magic, +5% melee and projectile damage",
-                           {{"magic_damage", 0.1}, {"melee_damage", 0.05}, {"ranged_damage", 0.05}})},
-        {"trinket_15", row(T, "Moontear", "+5% dodge chance", {{"dodge", 0.05}})},
-        {"trinket_16", row(T, "Sunstone", "+15% damage to bosses", {{"boss_damage", 0.15}})},
-        {"trinket_17", row(T, "Eclipse Orb", "+20% damage to foes below 35% HP", {{"execute", 0.2}})},
-        {"trinket_18", row(T, "Huntmaster's Fang", "+12% projectile, +6% melee damage, +10% reach",
-                           {{"ranged_damage", 0.12}, {"melee_damage", 0.06}, {"reach", 0.1}})},
-        {"trinket_19", row(T, "Ironheart Medallion", "+12% melee, +6% projectile damage, 0.5% lifesteal",
-                           {{"melee_damage", 0.12}, {"ranged_damage", 0.06}, {"lifesteal", 0.005}})},
-        {"trinket_20", row(T, "Wayfarer's Codex", "+12% EXP gain, +12% luck", {{"exp", 0.12}, {"luck", 0.12}})},
-    };
-    return table;
-}
+std::span<const item_rows::TrinketRow> TRINKETS() { return TRINKET_ROWS; }
 
-const Dictionary& WEAPON_UPGRADES() {
-    static const Dictionary table{
-        {"wep_11", steps({{2, step(W, {{"size", 0.25}})},
-                          {3, step(W, {{"ammo", 1}})},
-                          {4, step(W, {{"cooldown", 0.2}})},
-                          {5, step(W, {{"cluster", 3}}, "Cluster Bomb: each bomb scatters 3 small bombs")}})},
-        {"wep_12",
-         steps({{2, step(W, {{"speed", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"size", 0.3}})},
-                {5, step(W, {{"ammo", 1}, {"evolve", 1}}, "Doom Train: carts couple into a burning train")}})},
-        {"wep_13", steps({{2, step(W, {{"ammo", 2}})},
-                          {3, step(W, {{"size", 0.2}, {"damage", 0.2}})},
-                          {4, step(W, {{"cooldown", 0.2}})},
-                          {5, step(W, {{"split", 1}}, "Bloomstorm: petals split on every hit")}})},
-        {"wep_14", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"size", 0.25}, {"damage", 0.25}})},
-                          {4, step(W, {{"duration", 0.3}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Eruption: +2 chunks that leave lava behind")}})},
-        {"wep_15", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"cooldown", 0.2}})},
-                          {4, step(W, {{"pierce", 1}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bolt Hell: bolts fly in all eight directions")}})},
-        {"wep_16", steps({{2, step(W, {{"ammo", 1}})},
-                          {3, step(W, {{"speed", 0.25}})},
-                          {4, step(W, {{"can_crit", 1}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Wild Hunt: +2 wisps that burst on impact")}})},
-        {"wep_17", steps({{2, step(W, {{"size", 0.2}})},
-                          {3, step(W, {{"damage", 0.25}})},
-                          {4, step(W, {{"ammo", 1}})},
-                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Heavenfall: pillars chain to a second foe")}})},
-        {"wep_18", steps({{2, step(W, {{"strikes", 1}})},
-                          {3, step(W, {{"size", 0.25}})},
-                          {4, step(W, {{"ammo", 2}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Overcharge: strikes leave shocking ground")}})},
-        {"wep_19", steps({{2, step(W, {{"cooldown", 0.17}})},
-                          {3, step(W, {{"lashes", 1}})},
-                          {4, step(W, {{"crit", 0.15}})},
-                          {5, step(W, {{"evolve", 1}}, "Phantom Frenzy: a phantom flail lashes behind you")}})},
-        {"wep_20",
-         steps({{2, step(W, {{"damage", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"size", 0.25}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Final Judgement: +2 beams and a closing blast")}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES() { return WEAPON_STEPS; }
 
 const Dictionary& ARMOR_UPGRADES() {
     static const Dictionary table{

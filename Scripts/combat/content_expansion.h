@@ -1,5 +1,5 @@
 #pragma once
-// The second ten rows of every run-item table, joined onto the hero node's base rows by `extend`.
+// The second ten rows of every run-item table; `extend` joins the tables still kept as Dictionaries onto the base ones.
 
 #include <span>
 
@@ -9,9 +9,9 @@
 namespace content_expansion {
 
 std::span<const item_rows::WeaponRow> WEAPONS();
-const engine::Dictionary& ARMORS();
-const engine::Dictionary& TRINKETS();
-const engine::Dictionary& WEAPON_UPGRADES();
+std::span<const item_rows::ArmorRow> ARMORS();
+std::span<const item_rows::TrinketRow> TRINKETS();
+std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES();
 const engine::Dictionary& ARMOR_UPGRADES();
 const engine::Dictionary& TRINKET_UPGRADES();
 const engine::Dictionary& SFX();

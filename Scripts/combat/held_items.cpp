@@ -23,14 +23,22 @@ double reached_steps(std::string_view id, item_rows::Kind kind, int64_t level, s
     return sum;
 }
 
-double row_value(item_rows::Kind kind, std::string_view id, std::string_view key) {
-    const item_rows::Entry* entry = item_rows::entry(kind, id);
-    return entry ? bonus_values::of(*entry->row, key) : 0.0;
+double armor_row_value(std::string_view id, std::string_view key) {
+    const item_rows::ArmorRow* row = item_rows::find_armor(id);
+    const std::optional<item_rows::ArmorColumn> column = item_rows::armor_column(key);
+    return row && column ? row->number(*column) : 0.0;
 }
 
-bool row_has(item_rows::Kind kind, std::string_view id, std::string_view key) {
-    const item_rows::Entry* entry = item_rows::entry(kind, id);
-    return entry && entry->row->has(key);
+bool armor_row_has(std::string_view id, std::string_view key) {
+    const item_rows::ArmorRow* row = item_rows::find_armor(id);
+    const std::optional<item_rows::ArmorColumn> column = item_rows::armor_column(key);
+    return row && column && row->has(*column);
+}
+
+bool trinket_row_has(std::string_view id, std::string_view key) {
+    const item_rows::TrinketRow* row = item_rows::find_trinket(id);
+    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
+    return row && column && row->has(*column);
 }
 
 template <typename Held>
@@ -84,8 +92,15 @@ void HeldItems::set_timer(Slot slot, std::string_view id, double seconds) {
     if (HeldItem* item = find_item(slots_[index(slot)], id)) item->timer = seconds;
 }
 
-double HeldItems::_wup(std::string_view weapon_id, std::string_view key) const {
-    return reached_steps(weapon_id, Slot::Weapon, level(Slot::Weapon, weapon_id), key);
+double HeldItems::_wup(std::string_view weapon_id, item_rows::WeaponBoost boost) const {
+    const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(weapon_id);
+    if (!upgrades) return 0.0;
+    const int64_t reached = level(Slot::Weapon, weapon_id) - item_rows::WeaponUpgrades::FIRST_STEP;
+    double sum = 0.0;
+    for (size_t place = 0; place < upgrades->steps.size() && static_cast<int64_t>(place) <= reached; ++place) {
+        sum += upgrades->steps[place].number(boost);
+    }
+    return sum;
 }
 
 double HeldItems::_aup(std::string_view armor_id, std::string_view key) const {
@@ -100,18 +115,17 @@ double HeldItems::_trinket_sum(std::string_view key, double from) const {
 
 bool HeldItems::_has_trinket_flag(std::string_view key) const {
     const std::span<const HeldItem> held = items(Slot::Trinket);
-    return std::any_of(held.begin(), held.end(),
-                       [&](const HeldItem& item) { return row_has(Slot::Trinket, item.id, key); });
+    return std::any_of(held.begin(), held.end(), [&](const HeldItem& item) { return trinket_row_has(item.id, key); });
 }
 
 double HeldItems::_armor_value(std::string_view armor_id, std::string_view key) const {
-    return row_value(Slot::Armor, armor_id, key) + _aup(armor_id, key);
+    return armor_row_value(armor_id, key) + _aup(armor_id, key);
 }
 
 double HeldItems::_armor_stat(std::string_view key) const {
     double sum = 0.0;
     for (const HeldItem& item : items(Slot::Armor)) {
-        sum += row_value(Slot::Armor, item.id, key) + reached_steps(item.id, Slot::Armor, item.level, key);
+        sum += armor_row_value(item.id, key) + reached_steps(item.id, Slot::Armor, item.level, key);
     }
     return sum;
 }
@@ -120,7 +134,7 @@ bool HeldItems::_armor_has(std::string_view key) const { return !_armor_with(key
 
 std::string HeldItems::_armor_with(std::string_view key) const {
     for (const HeldItem& item : items(Slot::Armor)) {
-        if (row_has(Slot::Armor, item.id, key) || reached_steps(item.id, Slot::Armor, item.level, key) != 0.0) {
+        if (armor_row_has(item.id, key) || reached_steps(item.id, Slot::Armor, item.level, key) != 0.0) {
             return item.id;
         }
     }

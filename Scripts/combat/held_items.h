@@ -43,8 +43,8 @@ public:
     std::vector<std::string> ids(Slot slot) const;
 
     // ------------------------------------------------------------------ stat sums
-    // The key over the upgrade steps the held item's level has reached.
-    double _wup(std::string_view weapon_id, std::string_view key) const;
+    // The boost or key over the upgrade steps the held item's level has reached.
+    double _wup(std::string_view weapon_id, item_rows::WeaponBoost boost) const;
     double _aup(std::string_view armor_id, std::string_view key) const;
     // `from` plus the key's value of every held trinket at its level, in pick order.
     double _trinket_sum(std::string_view key, double from) const;

@@ -81,7 +81,8 @@ HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_
         const auto tier = static_cast<double>(_held.tier(HeldItems::Slot::Weapon, weapon_id));
         factors.known = true;
         factors.item_damage = row->damage * (1.0 + 0.01 * (tier + 1.0)) *
-                              (1.0 + _held._wup(weapon_id, "damage")) * (1.0 + _hero_damage_bonus);
+                              (1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Damage)) *
+                              (1.0 + _hero_damage_bonus);
         engine::Dictionary school_sums;
         for (const char* key :
              {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
@@ -99,8 +100,8 @@ HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_
         factors.tribute = _held._armor_has("tribute");
     }
     const double own = row ? row->number(item_rows::WeaponColumn::Crit) : 0.0;
-    factors.crit_chance =
-        _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own + _held._wup(weapon_id, "crit");
+    factors.crit_chance = _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own +
+                          _held._wup(weapon_id, item_rows::WeaponBoost::Crit);
     if (_weapon_hit_cache_open) _weapon_hit_cache.emplace(std::string(weapon_id), factors);
     return factors;
 }

@@ -8,17 +8,22 @@
 using engine::Dictionary;
 using item_rows::ability;
 using item_rows::Kind;
-using item_rows::row;
 using item_rows::step;
 using item_rows::steps;
 using item_rows::weapon;
 
 namespace {
 
-constexpr Kind W = Kind::Weapon;
 constexpr Kind A = Kind::Armor;
 constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
+using B = item_rows::WeaponBoost;
+using item_rows::WeaponStep;
+using item_rows::WeaponUpgrades;
+using AC = item_rows::ArmorColumn;
+using TC = item_rows::TrinketColumn;
+using item_rows::ArmorRow;
+using item_rows::TrinketRow;
 
 constexpr std::array BASE_WEAPON_ROWS = {
     weapon("wep_01", "Whirlwind Greatsword", "Spins around you, knocks foes back", "orbit", "melee", 60, 1.0, 140,
@@ -46,105 +51,97 @@ constexpr std::array BASE_WEAPON_ROWS = {
 };
 static_assert(item_rows::numbered_from(BASE_WEAPON_ROWS, "wep", 1));
 
+constexpr std::array BASE_ARMOR_ROWS = {
+    ArmorRow("armor_01", "Ironclad Breastplate", "+8 defense, 10% damage reduction, -5% move speed",
+             {{AC::Defense, 8.0}, {AC::Speed, -0.05}, {AC::Reduction, 0.1}}),
+    ArmorRow("armor_02", "Thornspike Mail", "Hits on you deal 4% max HP and 40% of the hit back",
+             {{AC::Defense, 4.0}, {AC::Thorns, 0.04}, {AC::Reflect, 0.4}}),
+    ArmorRow("armor_03", "Renewal Vestments", "Regenerate 0.6% max HP per second",
+             {{AC::Defense, 3.0}, {AC::Regen, 0.006}}),
+    ArmorRow("armor_04", "Ghostweave Hood", "12% dodge, phase for 1s after a hit",
+             {{AC::Defense, 2.0}, {AC::Dodge, 0.12}, {AC::Phase, 1.0}}),
+    ArmorRow("armor_05", "Magma Core Plate", "Burning aura hurts foes near you",
+             {{AC::Defense, 5.0}, {AC::Aura, 0.35}}),
+    ArmorRow("armor_06", "Bloodsoaked Hauberk", "+15% max HP, 5% max HP shield every 10 kills",
+             {{AC::Defense, 4.0}, {AC::Hp, 0.15}, {AC::KillShield, 0.05}}),
+    ArmorRow("armor_07", "Frostguard Carapace", "Chilling pulse every 4s", {{AC::Defense, 6.0}, {AC::Pulse, 1.0}}),
+    ArmorRow("armor_08", "Stormstride Boots", "+6% move speed, +10% lightning damage, freezing wave as you run",
+             {{AC::Defense, 2.0}, {AC::Speed, 0.06}, {AC::Lightning, 0.1}, {AC::Wave, 1.0}}),
+    ArmorRow("armor_09", "Gravekeeper's Shroud", "2% lifesteal, more defense as your HP drops",
+             {{AC::Defense, 3.0}, {AC::Lifesteal, 0.02}, {AC::Desperate, 1.0}}),
+    ArmorRow("armor_10", "Gilded Emperor's Belt", "Defense grows with every kill, up to +20",
+             {{AC::Defense, 2.0}, {AC::Gilded, 1.0}}),
+};
+static_assert(item_rows::numbered_from(BASE_ARMOR_ROWS, "armor", 1));
+
+constexpr std::array BASE_TRINKET_ROWS = {
+    TrinketRow("trinket_01", "Amplifying Lens", "+25% weapon area, +2 projectiles",
+               {{TC::Area, 0.25}, {TC::Ammo, 2.0}}),
+    TrinketRow("trinket_02", "Sage's Scroll", "+25% EXP gain", {{TC::Exp, 0.25}}),
+    TrinketRow("trinket_03", "Lodestone Compass", "+50% weapon reach", {{TC::Reach, 0.5}}),
+    TrinketRow("trinket_04", "Chronal Hourglass", "-15% cooldown, +10% move speed",
+               {{TC::Cooldown, 0.15}, {TC::Speed, 0.1}}),
+    TrinketRow("trinket_05", "Ruin Ruby", "+20% critical chance", {{TC::Crit, 0.2}}),
+    TrinketRow("trinket_06", "Soul Tome", "+10% EXP gain; stronger weapons every 10 levels",
+               {{TC::Tome, 1.0}, {TC::Exp, 0.1}}),
+    TrinketRow("trinket_07", "Gale Feather", "+20% move speed", {{TC::Speed, 0.2}}),
+    TrinketRow("trinket_08", "Fortune Clover", "+30% luck for better chest tiers", {{TC::Luck, 0.3}}),
+    TrinketRow("trinket_09", "Bloodheart Locket", "2% lifesteal, +25% damage below 50% HP",
+               {{TC::Lifesteal, 0.02}, {TC::Berserk, 1.0}}),
+    TrinketRow("trinket_10", "Void Orb", "+15% weapon area, bolts pull foes in", {{TC::Area, 0.15}, {TC::Pull, 1.0}}),
+};
+static_assert(item_rows::numbered_from(BASE_TRINKET_ROWS, "trinket", 1));
+
+constexpr std::array BASE_WEAPON_STEPS = {
+    WeaponUpgrades{"wep_01",
+                   {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Area, 0.2}, {B::Knock, 0.5}}),
+                    WeaponStep({{B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Spin, 2.0}}, "Spectral Cyclone: two spectral greatswords orbit you constantly")}},
+    WeaponUpgrades{
+        "wep_02",
+        {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Double, 1.0}}), WeaponStep({{B::Area, 0.2}, {B::Knock, 0.6}}),
+         WeaponStep({{B::Slashes, 1.0}, {B::Evolve, 1.0}}, "Whirlwind Edge: a full-circle slash follows each cleave")}},
+    WeaponUpgrades{"wep_03",
+                   {WeaponStep({{B::Ammo, 2.0}}), WeaponStep({{B::Speed, 0.3}}), WeaponStep({{B::Pierce, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Blade Frenzy: +2 daggers that return to you")}},
+    WeaponUpgrades{"wep_04",
+                   {WeaponStep({{B::Cooldown, 0.15}}), WeaponStep({{B::Ammo, 1.0}}),
+                    WeaponStep({{B::Speed, 0.25}, {B::Damage, 0.2}}),
+                    WeaponStep({{B::Split, 2.0}}, "Arcane Split: bolts split into 2 on impact")}},
+    WeaponUpgrades{"wep_05",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.2}, {B::Size, 0.2}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Damage, 0.2}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Forbidden Library: +2 skulls in a wider orbit")}},
+    WeaponUpgrades{"wep_06",
+                   {WeaponStep({{B::Size, 0.25}}), WeaponStep({{B::Duration, 0.4}}),
+                    WeaponStep({{B::Ammo, 1.0}, {B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Damage, 0.25}, {B::Evolve, 1.0}}, "Plague Pools: pools spread to nearby foes")}},
+    WeaponUpgrades{
+        "wep_07",
+        {WeaponStep({{B::Size, 0.2}}), WeaponStep({{B::Damage, 0.25}, {B::Knock, 1.0}}), WeaponStep({{B::Drain, 1.0}}),
+         WeaponStep({{B::Size, 0.3}, {B::Evolve, 1.0}}, "Abyssal Field: the aura pulls foes inward")}},
+    WeaponUpgrades{"wep_08",
+                   {WeaponStep({{B::Damage, 0.2}}), WeaponStep({{B::Width, 25.0}, {B::Area, 0.2}}),
+                    WeaponStep({{B::Cooldown, 0.15}}),
+                    WeaponStep({{B::Tipblast, 1.0}}, "Frost Burst: the spear tip bursts in freezing ice")}},
+    WeaponUpgrades{"wep_09",
+                   {WeaponStep({{B::Damage, 0.25}}), WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Explode, 1.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Size, 0.3}}, "Inferno Barrage: +2 fireballs, +30% blast area")}},
+    WeaponUpgrades{"wep_10",
+                   {WeaponStep({{B::Ammo, 1.0}}), WeaponStep({{B::Speed, 0.3}}), WeaponStep({{B::Pierce, 2.0}}),
+                    WeaponStep({{B::Ammo, 2.0}, {B::Evolve, 1.0}}, "Bone Rampage: +2 bones that bounce between foes")}},
+};
+static_assert(item_rows::numbered_from(BASE_WEAPON_STEPS, "wep", 1));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> HeroNode::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
 
-const Dictionary& HeroNode::BASE_ARMORS() {
-    static const Dictionary table{
-        {"armor_01", row(A, "Ironclad Breastplate", "+8 defense, 10% damage reduction, -5% move speed",
-                         {{"defense", 8.0}, {"speed", -0.05}, {"reduction", 0.1}})},
-        {"armor_02", row(A, "Thornspike Mail", "Hits on you deal 4% max HP and 40% of the hit back",
-                         {{"defense", 4.0}, {"thorns", 0.04}, {"reflect", 0.4}})},
-        {"armor_03",
-         row(A, "Renewal Vestments", "Regenerate 0.6% max HP per second", {{"defense", 3.0}, {"regen", 0.006}})},
-        {"armor_04", row(A, "Ghostweave Hood", "12% dodge, phase for 1s after a hit",
-                         {{"defense", 2.0}, {"dodge", 0.12}, {"phase", 1.0}})},
-        {"armor_05",
-         row(A, "Magma Core Plate", "Burning aura hurts foes near you", {{"defense", 5.0}, {"aura", 0.35}})},
-        {"armor_06", row(A, "Bloodsoaked Hauberk", "+15% max HP, 5% max HP shield every 10 kills",
-                         {{"defense", 4.0}, {"hp", 0.15}, {"kill_shield", 0.05}})},
-        {"armor_07", row(A, "Frostguard Carapace", "Chilling pulse every 4s", {{"defense", 6.0}, {"pulse", 1.0}})},
-        {"armor_08", row(A, "Stormstride Boots", "+6% move speed, +10% lightning damage, freezing wave as you run",
-                         {{"defense", 2.0}, {"speed", 0.06}, {"lightning", 0.1}, {"wave", 1.0}})},
-        {"armor_09", row(A, "Gravekeeper's Shroud", "2% lifesteal, more defense as your HP drops",
-                         {{"defense", 3.0}, {"lifesteal", 0.02}, {"desperate", 1.0}})},
-        {"armor_10", row(A, "Gilded Emperor's Belt", "Defense grows with every kill, up to +20",
-                         {{"defense", 2.0}, {"gilded", 1.0}})},
-    };
-    return table;
-}
+std::span<const item_rows::ArmorRow> HeroNode::BASE_ARMORS() { return BASE_ARMOR_ROWS; }
 
-const Dictionary& HeroNode::BASE_TRINKETS() {
-    static const Dictionary table{
-        {"trinket_01", row(T, "Amplifying Lens", "+25% weapon area, +2 projectiles", {{"area", 0.25}, {"ammo", 2.0}})},
-        {"trinket_02", row(T, "Sage's Scroll", "+25% EXP gain", {{"exp", 0.25}})},
-        {"trinket_03", row(T, "Lodestone Compass", "+50% weapon reach", {{"reach", 0.5}})},
-        {"trinket_04",
-         row(T, "Chronal Hourglass", "-15% cooldown, +10% move speed", {{"cooldown", 0.15}, {"speed", 0.1}})},
-        {"trinket_05", row(T, "Ruin Ruby", "+20% critical chance", {{"crit", 0.2}})},
-        {"trinket_06",
-         row(T, "Soul Tome", "+10% EXP gain; stronger weapons every 10 levels", {{"tome", true}, {"exp", 0.1}})},
-        {"trinket_07", row(T, "Gale Feather", "+20% move speed", {{"speed", 0.2}})},
-        {"trinket_08", row(T, "Fortune Clover", "+30% luck for better chest tiers", {{"luck", 0.3}})},
-        {"trinket_09", row(T, "Bloodheart Locket", "2% lifesteal, +25% damage below 50% HP",
-                           {{"lifesteal", 0.02}, {"berserk", true}})},
-        {"trinket_10", row(T, "Void Orb", "+15% weapon area, bolts pull foes in", {{"area", 0.15}, {"pull", true}})},
-    };
-    return table;
-}
+std::span<const item_rows::TrinketRow> HeroNode::BASE_TRINKETS() { return BASE_TRINKET_ROWS; }
 
-const Dictionary& HeroNode::BASE_WEAPON_UPGRADES() {
-    static const Dictionary table{
-        {"wep_01",
-         steps({{2, step(W, {{"damage", 0.2}})},
-                {3, step(W, {{"area", 0.2}, {"knock", 0.5}})},
-                {4, step(W, {{"cooldown", 0.15}})},
-                {5, step(W, {{"spin", 2}}, "Spectral Cyclone: two spectral greatswords orbit you constantly")}})},
-        {"wep_02", steps({{2, step(W, {{"damage", 0.2}})},
-                          {3, step(W, {{"double", 1}})},
-                          {4, step(W, {{"area", 0.2}, {"knock", 0.6}})},
-                          {5, step(W, {{"slashes", 1}, {"evolve", 1}},
-                                   "Whirlwind Edge: a full-circle slash follows each cleave")}})},
-        {"wep_03", steps({{2, step(W, {{"ammo", 2}})},
-                          {3, step(W, {{"speed", 0.3}})},
-                          {4, step(W, {{"pierce", 2}})},
-                          {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Blade Frenzy: +2 daggers that return to you")}})},
-        {"wep_04", steps({{2, step(W, {{"cooldown", 0.15}})},
-                          {3, step(W, {{"ammo", 1}})},
-                          {4, step(W, {{"speed", 0.25}, {"damage", 0.2}})},
-                          {5, step(W, {{"split", 2}}, "Arcane Split: bolts split into 2 on impact")}})},
-        {"wep_05",
-         steps({{2, step(W, {{"ammo", 1}})},
-                {3, step(W, {{"speed", 0.2}, {"size", 0.2}})},
-                {4, step(W, {{"ammo", 1}, {"damage", 0.2}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Forbidden Library: +2 skulls in a wider orbit")}})},
-        {"wep_06",
-         steps({{2, step(W, {{"size", 0.25}})},
-                {3, step(W, {{"duration", 0.4}})},
-                {4, step(W, {{"ammo", 1}, {"cooldown", 0.15}})},
-                {5, step(W, {{"damage", 0.25}, {"evolve", 1}}, "Plague Pools: pools spread to nearby foes")}})},
-        {"wep_07", steps({{2, step(W, {{"size", 0.2}})},
-                          {3, step(W, {{"damage", 0.25}, {"knock", 1.0}})},
-                          {4, step(W, {{"drain", 1}})},
-                          {5, step(W, {{"size", 0.3}, {"evolve", 1}}, "Abyssal Field: the aura pulls foes inward")}})},
-        {"wep_08", steps({{2, step(W, {{"damage", 0.2}})},
-                          {3, step(W, {{"width", 25.0}, {"area", 0.2}})},
-                          {4, step(W, {{"cooldown", 0.15}})},
-                          {5, step(W, {{"tipblast", true}}, "Frost Burst: the spear tip bursts in freezing ice")}})},
-        {"wep_09",
-         steps({{2, step(W, {{"damage", 0.25}})},
-                {3, step(W, {{"ammo", 1}})},
-                {4, step(W, {{"explode", 1}})},
-                {5, step(W, {{"ammo", 2}, {"size", 0.3}}, "Inferno Barrage: +2 fireballs, +30% blast area")}})},
-        {"wep_10",
-         steps({{2, step(W, {{"ammo", 1}})},
-                {3, step(W, {{"speed", 0.3}})},
-                {4, step(W, {{"pierce", 2}})},
-                {5, step(W, {{"ammo", 2}, {"evolve", 1}}, "Bone Rampage: +2 bones that bounce between foes")}})},
-    };
-    return table;
-}
+std::span<const item_rows::WeaponUpgrades> HeroNode::BASE_WEAPON_UPGRADES() { return BASE_WEAPON_STEPS; }
 
 const Dictionary& HeroNode::BASE_ARMOR_UPGRADES() {
     static const Dictionary table{
@@ -233,32 +230,35 @@ const Dictionary& HeroNode::BASE_WEAPON_SFX() {
     return table;
 }
 
+namespace {
+
+// The records of both halves, base rows first.
+template <typename Row>
+Dictionary records(std::span<const Row> base, std::span<const Row> expansion) {
+    Dictionary rows;
+    for (const std::span<const Row> half : {base, expansion}) {
+        for (const Row& row : half) rows.set(row.id, item_rows::record(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
 const Dictionary& HeroNode::WEAPONS() {
-    static const Dictionary joined = [] {
-        Dictionary rows;
-        for (const std::span<const item_rows::WeaponRow> half : {BASE_WEAPONS(), content_expansion::WEAPONS()}) {
-            for (const item_rows::WeaponRow& row : half) rows.set(row.id, item_rows::record(row));
-        }
-        return rows;
-    }();
+    static const Dictionary joined = records(BASE_WEAPONS(), content_expansion::WEAPONS());
     return joined;
 }
 const Dictionary& HeroNode::ARMORS() {
-    static const Dictionary joined = content_expansion::extend(BASE_ARMORS(), content_expansion::ARMORS());
+    static const Dictionary joined = records(BASE_ARMORS(), content_expansion::ARMORS());
     return joined;
 }
 const Dictionary& HeroNode::TRINKETS() {
-    static const Dictionary joined = content_expansion::extend(BASE_TRINKETS(), content_expansion::TRINKETS());
+    static const Dictionary joined = records(BASE_TRINKETS(), content_expansion::TRINKETS());
     return joined;
 }
 const Dictionary& run_item_tables::weapons() { return HeroNode::WEAPONS(); }
 const Dictionary& run_item_tables::armors() { return HeroNode::ARMORS(); }
 const Dictionary& run_item_tables::trinkets() { return HeroNode::TRINKETS(); }
-const Dictionary& HeroNode::WEAPON_UPGRADES() {
-    static const Dictionary joined =
-        content_expansion::extend(BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
-    return joined;
-}
 const Dictionary& HeroNode::ARMOR_UPGRADES() {
     static const Dictionary joined =
         content_expansion::extend(BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
@@ -288,13 +288,18 @@ const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
 
 const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {
     static const Dictionary none;
-    for (const Dictionary* table : {&WEAPON_UPGRADES(), &ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
+    for (const Dictionary* table : {&ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
         if (const engine::Variant* steps_of = table->find(item_id)) return steps_of->as_dictionary();
     }
     return none;
 }
 
 std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
+    if (const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(item_id)) {
+        const int64_t place = level - item_rows::WeaponUpgrades::FIRST_STEP;
+        if (place < 0 || place >= static_cast<int64_t>(upgrades->steps.size())) return {};
+        return item_rows::text_of(upgrades->steps[static_cast<size_t>(place)]);
+    }
     const engine::Variant* found = _upgrade_table(item_id).find(level);
     return found ? found->as_dictionary().get("text").as_string() : std::string();
 }

@@ -17,12 +17,14 @@ constexpr double TRINKET_LEVEL_GROWTH = 0.25;
 }  // namespace
 
 double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
-    const item_rows::Entry* entry = item_rows::entry(item_rows::Kind::Trinket, trinket_id);
-    if (!entry) return 0.0;
+    const item_rows::TrinketRow* row = item_rows::find_trinket(trinket_id);
+    if (!row) return 0.0;
+    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
     const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
-    double value = bonus_values::of(*entry->row, key) * scale;
+    double value = (column ? row->number(*column) : 0.0) * scale;
+    const item_rows::Entry* entry = item_rows::entry(item_rows::Kind::Trinket, trinket_id);
     for (const int64_t step : {int64_t{3}, int64_t{5}}) {
-        const engine::Dictionary* record = entry->steps[static_cast<size_t>(step)];
+        const engine::Dictionary* record = entry ? entry->steps[static_cast<size_t>(step)] : nullptr;
         if (level >= step && record) value += bonus_values::of(*record, key);
     }
     return value;

@@ -82,7 +82,7 @@ void HeroNode::update_weapon_loop(double delta) {
 double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
     double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
     if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
-    scale *= 1.0 - _held._wup(weapon_id, "cooldown");
+    scale *= 1.0 - _held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     return (row ? row->cooldown : 1.0) * scale;
 }
@@ -90,7 +90,7 @@ double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
 int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = _weapon_class(weapon_id);
     const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
-    int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, "ammo"));
+    int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
     if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
@@ -101,11 +101,12 @@ int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
 }
 
 double HeroNode::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + _held._wup(weapon_id, "size") + _trinket_sum("area");
+    return 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Size) + _trinket_sum("area");
 }
 
 double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) * (1.0 + _held._wup(weapon_id, "area"));
+    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) *
+                   (1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Area));
     if (_weapon_class(weapon_id) == "melee") {
         reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
     }
@@ -141,7 +142,7 @@ void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& ta
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
                     hit.critical);
     bolt->color = colour_of(weapon_id);
-    bolt->travel_speed *= 1.0 + _held._wup(weapon_id, "speed");
+    bolt->travel_speed *= 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Speed);
     engine::Weak<HeroNode> self(this);
     bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
         if (HeroNode* hero = self.get()) hero->_on_projectile_impact(id, struck, damage, critical, split_child);
@@ -160,7 +161,7 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
     _deal_damage(target, damage, row_of(weapon_id).effect, critical,
                  split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
     _add_flash(point, point, colour_of(weapon_id));
-    const auto splits = static_cast<int64_t>(_held._wup(weapon_id, "split"));
+    const auto splits = static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Split));
     const bool held = _held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
         std::vector<EnemyRef> others = _enemies_within(220.0, point);
@@ -266,7 +267,7 @@ void HeroNode::_flash_player(double seconds) {
 void HeroNode::_update_spin_blades(double delta) {
     const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
-        const auto blades = static_cast<int64_t>(_held._wup(id, "spin"));
+        const auto blades = static_cast<int64_t>(_held._wup(id, item_rows::WeaponBoost::Spin));
         if (blades <= 0) continue;
         engine::Node2D* pivot = _spin_pivots[id].get();
         if (!pivot) {

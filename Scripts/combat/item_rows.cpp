@@ -18,25 +18,56 @@ std::string count(double value, std::string_view one, std::string_view many) {
     return signed_number(value) + " " + std::string(std::fabs(value) == 1.0 ? one : many);
 }
 
-std::string weapon_phrase(std::string_view key, double value) {
-    if (key == "damage") return percent(value) + " damage";
-    if (key == "crit") return percent(value) + " critical chance";
-    if (key == "cooldown") return percent(-value) + " cooldown";
-    if (key == "ammo") return count(value, "shot", "shots");
-    if (key == "area") return percent(value) + " reach";
-    if (key == "size") return percent(value) + " area";
-    if (key == "width") return signed_number(value) + " width";
-    if (key == "knock") return percent(value) + " knockback";
-    if (key == "speed") return percent(value) + " speed";
-    if (key == "pierce") return count(value, "pierce", "pierce");
-    if (key == "duration") return percent(value) + " duration";
-    if (key == "strikes") return count(value, "strike", "strikes");
-    if (key == "lashes") return count(value, "lash", "lashes");
-    if (key == "double") return "Strikes twice";
-    if (key == "drain") return "Drains life from foes";
-    if (key == "explode") return "Explodes on impact";
-    if (key == "can_crit") return "Can land critical hits";
-    return std::string(key);
+std::string weapon_phrase(WeaponBoost boost, double value) {
+    switch (boost) {
+        case WeaponBoost::Damage:
+            return percent(value) + " damage";
+        case WeaponBoost::Crit:
+            return percent(value) + " critical chance";
+        case WeaponBoost::Cooldown:
+            return percent(-value) + " cooldown";
+        case WeaponBoost::Ammo:
+            return count(value, "shot", "shots");
+        case WeaponBoost::Area:
+            return percent(value) + " reach";
+        case WeaponBoost::Size:
+            return percent(value) + " area";
+        case WeaponBoost::Width:
+            return signed_number(value) + " width";
+        case WeaponBoost::Knock:
+            return percent(value) + " knockback";
+        case WeaponBoost::Speed:
+            return percent(value) + " speed";
+        case WeaponBoost::Pierce:
+            return count(value, "pierce", "pierce");
+        case WeaponBoost::Duration:
+            return percent(value) + " duration";
+        case WeaponBoost::Strikes:
+            return count(value, "strike", "strikes");
+        case WeaponBoost::Lashes:
+            return count(value, "lash", "lashes");
+        case WeaponBoost::Double:
+            return "Strikes twice";
+        case WeaponBoost::Drain:
+            return "Drains life from foes";
+        case WeaponBoost::Explode:
+            return "Explodes on impact";
+        case WeaponBoost::CanCrit:
+            return "Can land critical hits";
+        case WeaponBoost::Spin:
+            return "spin";
+        case WeaponBoost::Slashes:
+            return "slashes";
+        case WeaponBoost::Evolve:
+            return "evolve";
+        case WeaponBoost::Split:
+            return "split";
+        case WeaponBoost::Tipblast:
+            return "tipblast";
+        case WeaponBoost::Cluster:
+            return "cluster";
+    }
+    return {};
 }
 
 std::string armor_phrase(std::string_view key, double value) {
@@ -93,6 +124,44 @@ constexpr std::array<std::pair<std::string_view, ColumnValue>, 13> WEAPON_COLUMN
     {"crit", ColumnValue::Number},
 }};
 static_assert(WEAPON_COLUMNS.size() == static_cast<size_t>(WeaponColumn::Crit) + 1);
+
+// By `ArmorColumn`: the record's key of each column.
+constexpr std::array<std::string_view, 22> ARMOR_COLUMNS = {
+    "defense",    "speed",     "reduction", "thorns",    "reflect",     "regen",
+    "dodge",      "phase",     "aura",      "hp",        "kill_shield", "pulse",
+    "lightning",  "wave",      "lifesteal", "desperate", "gilded",      "execute_guard",
+    "boss_guard", "kill_heal", "cooldown",  "ward",
+};
+static_assert(ARMOR_COLUMNS.size() == static_cast<size_t>(ArmorColumn::Ward) + 1);
+
+// By `TrinketColumn`: the record's key of each column and whether it is a switch.
+constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
+    {"area", false},         {"ammo", false},          {"exp", false},    {"reach", false},
+    {"cooldown", false},     {"speed", false},         {"crit", false},   {"tome", true},
+    {"luck", false},         {"lifesteal", false},     {"berserk", true}, {"pull", true},
+    {"fire_damage", false},  {"ice_damage", false},    {"regen", false},  {"magic_damage", false},
+    {"melee_damage", false}, {"ranged_damage", false}, {"dodge", false},  {"boss_damage", false},
+    {"execute", false},
+}};
+static_assert(TRINKET_COLUMNS.size() == static_cast<size_t>(TrinketColumn::Execute) + 1);
+
+// The halves are numbered on from `prefix`01 without a gap, so the number is the place.
+template <typename Row>
+const Row* numbered(std::string_view id, std::string_view prefix, std::span<const Row> base,
+                    std::span<const Row> expansion) {
+    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
+    const char tens = id[prefix.size()];
+    const char ones = id[prefix.size() + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
+    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
+    if (place == 0) return nullptr;
+    --place;
+    for (const std::span<const Row> half : {base, expansion}) {
+        if (place < half.size()) return &half[place];
+        place -= half.size();
+    }
+    return nullptr;
+}
 
 std::string folder_of(Kind kind) {
     switch (kind) {
@@ -177,21 +246,64 @@ engine::Dictionary record(const WeaponRow& weapon) {
     return out;
 }
 
-const WeaponRow* find_weapon(std::string_view id) {
-    // The halves are numbered on from wep_01 without a gap, so the number is the place.
-    constexpr std::string_view prefix = "wep_";
-    if (id.size() != prefix.size() + 2 || !id.starts_with(prefix)) return nullptr;
-    const char tens = id[prefix.size()];
-    const char ones = id[prefix.size() + 1];
-    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return nullptr;
-    size_t place = static_cast<size_t>((tens - '0') * 10 + (ones - '0'));
-    if (place == 0) return nullptr;
-    --place;
-    for (const std::span<const WeaponRow> half : {HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS()}) {
-        if (place < half.size()) return &half[place];
-        place -= half.size();
+engine::Dictionary record(const ArmorRow& armor) {
+    engine::Dictionary out = row(Kind::Armor, armor.name, armor.desc, {});
+    for (const ItemValue<ArmorColumn>& value : armor.columns()) {
+        out.set(ARMOR_COLUMNS[static_cast<size_t>(value.column)], value.number);
     }
-    return nullptr;
+    return out;
+}
+
+engine::Dictionary record(const TrinketRow& trinket) {
+    engine::Dictionary out = row(Kind::Trinket, trinket.name, trinket.desc, {});
+    for (const ItemValue<TrinketColumn>& value : trinket.columns()) {
+        const auto& [key, is_switch] = TRINKET_COLUMNS[static_cast<size_t>(value.column)];
+        if (is_switch) {
+            out.set(key, value.number != 0.0);
+        } else {
+            out.set(key, value.number);
+        }
+    }
+    return out;
+}
+
+const WeaponRow* find_weapon(std::string_view id) {
+    return numbered(id, "wep_", HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS());
+}
+
+const ArmorRow* find_armor(std::string_view id) {
+    return numbered(id, "armor_", HeroNode::BASE_ARMORS(), content_expansion::ARMORS());
+}
+
+const TrinketRow* find_trinket(std::string_view id) {
+    return numbered(id, "trinket_", HeroNode::BASE_TRINKETS(), content_expansion::TRINKETS());
+}
+
+std::optional<ArmorColumn> armor_column(std::string_view key) {
+    for (size_t column = 0; column < ARMOR_COLUMNS.size(); ++column) {
+        if (ARMOR_COLUMNS[column] == key) return static_cast<ArmorColumn>(column);
+    }
+    return std::nullopt;
+}
+
+std::optional<TrinketColumn> trinket_column(std::string_view key) {
+    for (size_t column = 0; column < TRINKET_COLUMNS.size(); ++column) {
+        if (TRINKET_COLUMNS[column].first == key) return static_cast<TrinketColumn>(column);
+    }
+    return std::nullopt;
+}
+
+const WeaponUpgrades* find_weapon_upgrades(std::string_view id) {
+    return numbered(id, "wep_", HeroNode::BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
+}
+
+std::string text_of(const WeaponStep& step) {
+    if (!step.text.empty()) return std::string(step.text);
+    std::string worded;
+    for (const ItemValue<WeaponBoost>& boost : step.columns()) {
+        worded += (worded.empty() ? "" : ", ") + weapon_phrase(boost.column, boost.number);
+    }
+    return worded;
 }
 
 std::string icon_of(const WeaponRow& weapon) {
@@ -209,9 +321,7 @@ engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Ent
         out.set(key, value);
         const double number = value.is_bool() ? (value.as_bool() ? 1.0 : 0.0) : value.as_real();
         const std::string& name = key.as_string();
-        const std::string phrase = kind == Kind::Weapon  ? weapon_phrase(name, number)
-                                   : kind == Kind::Armor ? armor_phrase(name, number)
-                                                         : trinket_phrase(name, number);
+        const std::string phrase = kind == Kind::Armor ? armor_phrase(name, number) : trinket_phrase(name, number);
         worded += (worded.empty() ? "" : ", ") + phrase;
     }
     out.set("text", text.empty() ? worded : std::string(text));
@@ -238,19 +348,13 @@ const Entry* entry(Kind kind, std::string_view id) {
         std::map<std::string, Indexed, std::less<>> entries;
         const struct {
             Kind kind;
-            const engine::Dictionary* rows;
             const engine::Dictionary* upgrades;
-        } kinds[] = {{Kind::Weapon, &HeroNode::WEAPONS(), &HeroNode::WEAPON_UPGRADES()},
-                     {Kind::Armor, &HeroNode::ARMORS(), &HeroNode::ARMOR_UPGRADES()},
-                     {Kind::Trinket, &HeroNode::TRINKETS(), &HeroNode::TRINKET_UPGRADES()}};
-        for (const auto& [of_kind, rows, upgrades] : kinds) {
-            for (const auto& [key, row] : *rows) {
+        } kinds[] = {{Kind::Armor, &HeroNode::ARMOR_UPGRADES()}, {Kind::Trinket, &HeroNode::TRINKET_UPGRADES()}};
+        for (const auto& [of_kind, upgrades] : kinds) {
+            for (const auto& [key, steps_of] : *upgrades) {
                 Indexed& indexed = entries[key.as_string()];
                 indexed.kind = of_kind;
-                indexed.entry.row = &row.as_dictionary();
-                const engine::Variant* steps_of = upgrades->find(key);
-                if (!steps_of) continue;
-                for (const auto& [number, record] : steps_of->as_dictionary()) {
+                for (const auto& [number, record] : steps_of.as_dictionary()) {
                     const int64_t step_number = number.as_int();
                     if (step_number >= 0 && step_number < static_cast<int64_t>(indexed.entry.steps.size())) {
                         indexed.entry.steps[static_cast<size_t>(step_number)] = &record.as_dictionary();

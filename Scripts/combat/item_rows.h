@@ -1,8 +1,10 @@
 #pragma once
-// Builders of run-item rows and upgrade steps, shared by the base tables of the hero node and the expansion.
+// The run-item rows and upgrade steps and their builders, shared by the base tables of the hero node and the expansion.
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,10 +97,150 @@ constexpr WeaponRow weapon(std::string_view id, std::string_view name, std::stri
     return out;
 }
 
+// The columns an armour row may have.
+enum class ArmorColumn {
+    Defense,
+    Speed,
+    Reduction,
+    Thorns,
+    Reflect,
+    Regen,
+    Dodge,
+    Phase,
+    Aura,
+    Hp,
+    KillShield,
+    Pulse,
+    Lightning,
+    Wave,
+    Lifesteal,
+    Desperate,
+    Gilded,
+    ExecuteGuard,
+    BossGuard,
+    KillHeal,
+    Cooldown,
+    Ward
+};
+
+// The columns a trinket row may have; `Tome`, `Berserk` and `Pull` are switches.
+enum class TrinketColumn {
+    Area,
+    Ammo,
+    Exp,
+    Reach,
+    Cooldown,
+    Speed,
+    Crit,
+    Tome,
+    Luck,
+    Lifesteal,
+    Berserk,
+    Pull,
+    FireDamage,
+    IceDamage,
+    Regen,
+    MagicDamage,
+    MeleeDamage,
+    RangedDamage,
+    Dodge,
+    BossDamage,
+    Execute
+};
+
+template <typename Column>
+struct ItemValue {
+    Column column{};
+    double number = 0.0;  // a switch that is on counts 1
+};
+
+// Up to `N` values in their order, each of a column.
+template <typename Column, size_t N>
+struct ItemValues {
+    std::array<ItemValue<Column>, N> values{};
+    size_t value_count = 0;
+
+    constexpr ItemValues(std::initializer_list<ItemValue<Column>> given) {
+        for (const ItemValue<Column>& value : given) values.at(value_count++) = value;
+    }
+
+    constexpr std::span<const ItemValue<Column>> columns() const { return {values.data(), value_count}; }
+    constexpr const ItemValue<Column>* find(Column column) const {
+        for (const ItemValue<Column>& value : columns()) {
+            if (value.column == column) return &value;
+        }
+        return nullptr;
+    }
+    constexpr bool has(Column column) const { return find(column) != nullptr; }
+    constexpr double number(Column column) const {
+        const ItemValue<Column>* value = find(column);
+        return value ? value->number : 0.0;
+    }
+};
+
+// An armour or trinket row: its name, text and columns in their order.
+template <typename Column>
+struct ItemRow : ItemValues<Column, 4> {
+    std::string_view id{};
+    std::string_view name{};
+    std::string_view desc{};
+
+    constexpr ItemRow(std::string_view of_id, std::string_view of_name, std::string_view of_desc,
+                      std::initializer_list<ItemValue<Column>> columns)
+        : ItemValues<Column, 4>(columns), id(of_id), name(of_name), desc(of_desc) {}
+};
+
+using ArmorRow = ItemRow<ArmorColumn>;
+using TrinketRow = ItemRow<TrinketColumn>;
+
+// What a weapon's upgrade step adds.
+enum class WeaponBoost {
+    Damage,
+    Crit,
+    Cooldown,
+    Ammo,
+    Area,
+    Size,
+    Width,
+    Knock,
+    Speed,
+    Pierce,
+    Duration,
+    Strikes,
+    Lashes,
+    Double,
+    Drain,
+    Explode,
+    CanCrit,
+    Spin,
+    Slashes,
+    Evolve,
+    Split,
+    Tipblast,
+    Cluster
+};
+
+// A weapon's upgrade step: its boosts in their order and its own text, if it has one.
+struct WeaponStep : ItemValues<WeaponBoost, 2> {
+    std::string_view text{};
+
+    constexpr WeaponStep(std::initializer_list<ItemValue<WeaponBoost>> boosts, std::string_view own_text = {})
+        : ItemValues<WeaponBoost, 2>(boosts), text(own_text) {}
+};
+
+// A weapon's upgrade steps 2 to 5.
+struct WeaponUpgrades {
+    std::string_view id{};
+    std::array<WeaponStep, 4> steps;
+
+    static constexpr int64_t FIRST_STEP = 2;
+};
+
 // Whether the rows' ids run `prefix`_NN from `first` on, one apart.
-constexpr bool numbered_from(std::span<const WeaponRow> rows, std::string_view prefix, int first) {
+template <typename Rows>
+constexpr bool numbered_from(const Rows& rows, std::string_view prefix, int first) {
     int number = first;
-    for (const WeaponRow& row : rows) {
+    for (const auto& row : rows) {
         const std::string_view id = row.id;
         if (id.size() != prefix.size() + 3 || id.substr(0, prefix.size()) != prefix || id[prefix.size()] != '_') {
             return false;
@@ -121,25 +263,36 @@ engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
 // The weapon row as a record: `name`, `icon`, `desc`, `mode`, `class`, `damage`, `cooldown`, `range`, `effect`,
 // the further columns in their order (the shot counts, pierce and frame counts whole numbers), then `color`.
 engine::Dictionary record(const WeaponRow& row);
-// The weapon row of the joined tables; null for an id that is no weapon.
+engine::Dictionary record(const ArmorRow& row);
+// The switches as `true`.
+engine::Dictionary record(const TrinketRow& row);
+// The row of the joined tables; null for an id that is no item of that kind.
 const WeaponRow* find_weapon(std::string_view id);
+const ArmorRow* find_armor(std::string_view id);
+const TrinketRow* find_trinket(std::string_view id);
+// The column of a record's key; none for a key that is no column.
+std::optional<ArmorColumn> armor_column(std::string_view key);
+std::optional<TrinketColumn> trinket_column(std::string_view key);
 // The weapon's picture, the record's `icon`; "" for a row without a name.
 std::string icon_of(const WeaponRow& weapon);
 // The weapon's colour, the record's `color`; white for a row without one.
 engine::Color colour_of(const WeaponRow& weapon);
-// An upgrade step: its values and `text`, the values worded ("+20% damage, -15% cooldown") unless `text` is given.
+// A weapon's upgrades of the joined tables; null for an id that is no weapon.
+const WeaponUpgrades* find_weapon_upgrades(std::string_view id);
+// The step's own text, or its boosts worded ("+20% damage, -15% cooldown").
+std::string text_of(const WeaponStep& step);
+// An armour or trinket upgrade step: its values and `text`, the values worded ("+10% dodge") unless `text` is given.
 engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text = {});
 // A trinket's level-5 ability step.
 engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text);
 // Step number → step.
 engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level);
 
-// An item's row of the joined tables and its upgrade steps by step number.
+// An item's upgrade steps of the joined tables by step number.
 struct Entry {
-    const engine::Dictionary* row = nullptr;
     std::array<const engine::Dictionary*, 6> steps{};
 };
-// Null for an id that is not an item of that kind.
+// Null for an id that is not an item of that kind with upgrade steps.
 const Entry* entry(Kind kind, std::string_view id);
 
 }  // namespace item_rows

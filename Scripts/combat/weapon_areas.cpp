@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 using C = item_rows::WeaponColumn;
+using item_rows::WeaponBoost;
 
 bool live(const engine::Weak<WeaponEntity>& entity) {
     const WeaponEntity* body = entity.get();
@@ -32,7 +33,7 @@ void WeaponArsenal::pools(const std::string& id, const EnemyRef& target, double 
     std::erase_if(pools_active_, [](const engine::Weak<WeaponEntity>& pool) { return !live(pool); });
     const item_rows::WeaponRow& row = weapon(id);
     const double radius = row.number(C::Size) * size_scale(id);
-    const double duration = row.number(C::Duration, 2.0) * (1.0 + up(id, "duration"));
+    const double duration = row.number(C::Duration, 2.0) * (1.0 + up(id, WeaponBoost::Duration));
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
@@ -126,7 +127,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
         kept.count = count;
     }
     kept.clock += delta;
-    kept.angle += delta * row.number(C::Speed) * (1.0 + up(id, "speed"));
+    kept.angle += delta * row.number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const double orbit = row.range * size_scale(id);
     std::vector<engine::Vector2> books;
     const engine::Vector2 centre = player.get_global_position();
@@ -141,7 +142,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
             }
         }
     }
-    const double hit_radius = 22.0 * (1.0 + up(id, "size"));
+    const double hit_radius = 22.0 * (1.0 + up(id, WeaponBoost::Size));
     const double rehit = player._weapon_cooldown(id);
     for (const EnemyRef& enemy : player._enemies_within(orbit + hit_radius + 30.0)) {
         const CombatTarget* body = enemy.get();
@@ -185,8 +186,8 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
     kept.timer = player._weapon_cooldown(id);
     const double base = player._weapon_damage(id);
     const bool grows = evolved(id);
-    const bool knock = up(id, "knock") > 0.0;
-    const bool drains = up(id, "drain") > 0.0;
+    const bool knock = up(id, WeaponBoost::Knock) > 0.0;
+    const bool drains = up(id, WeaponBoost::Drain) > 0.0;
     std::map<engine::ObjectId, int64_t> stacks;
     double drained = 0.0;
     for (const EnemyRef& enemy : player._enemies_within(radius + 10.0)) {
@@ -237,7 +238,7 @@ void WeaponArsenal::update_wisps(const std::string& id, double /*delta*/) {
 void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
     const std::string& id = wisp.weapon_id;
     const item_rows::WeaponRow& row = weapon(id);
-    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = row.number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     WeaponEntityData& data = wisp.data;
     data.cool -= delta;
     const engine::Vector2 hero = player.get_global_position();
@@ -265,7 +266,7 @@ void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
     if (static_cast<double>(at.distance_squared_to(data.target.position())) > reach * reach) return;
     const EnemyRef struck = data.target;
     const engine::Vector2 struck_at = struck.position();
-    hit(struck, id, 1.0, {}, up(id, "can_crit") > 0.0);
+    hit(struck, id, 1.0, {}, up(id, WeaponBoost::CanCrit) > 0.0);
     if (evolved(id)) blast(id, struck_at, 40.0, 0.5, "Wisp burst", struck);
     const engine::Vector2 away = at - struck_at;
     wisp.velocity = (away.length_squared() > 0.0F ? away.normalized() : engine::Vector2(1, 0))
@@ -306,7 +307,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
     const double reach = player._weapon_reach(id);
     if (!player._nearest_enemy(reach).get()) return;
     const bool full = kept.charges >= cap;
-    const int64_t strikes = kept.charges + static_cast<int64_t>(up(id, "strikes"));
+    const int64_t strikes = kept.charges + static_cast<int64_t>(up(id, WeaponBoost::Strikes));
     kept.charges = 0;
     player._play_sfx("shot_zap", -17.0);
     for (int64_t k = 0; k < strikes; ++k) {

@@ -18,6 +18,8 @@
 #include "engine/render/image.h"
 #include "engine/scene/scene_tree.h"
 
+using item_rows::WeaponBoost;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -77,9 +79,11 @@ const item_rows::WeaponRow& WeaponArsenal::weapon(std::string_view id) {
     return row ? *row : none;
 }
 
-double WeaponArsenal::up(std::string_view id, std::string_view key) const { return player._held._wup(id, key); }
+double WeaponArsenal::up(std::string_view id, item_rows::WeaponBoost boost) const {
+    return player._held._wup(id, boost);
+}
 
-bool WeaponArsenal::evolved(std::string_view id) const { return up(id, "evolve") > 0.0; }
+bool WeaponArsenal::evolved(std::string_view id) const { return up(id, WeaponBoost::Evolve) > 0.0; }
 
 double WeaponArsenal::size_scale(std::string_view id) const { return player._weapon_size(id); }
 
@@ -491,12 +495,12 @@ void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
         hit(enemy, id, entity.multiplier, entity.data.detail);
     } else if (kind == EntityKind::Fireball) {
         hit(enemy, id, entity.multiplier);
-        if (up(id, "explode") > 0.0) {
+        if (up(id, WeaponBoost::Explode) > 0.0) {
             blast(id, entity.get_global_position(), 60.0 * size_scale(id), 0.6, "Explosion", enemy);
         }
     } else if (kind == EntityKind::Petal) {
         hit(enemy, id, entity.multiplier);
-        if (up(id, "split") > 0.0 && !entity.data.child) {
+        if (up(id, WeaponBoost::Split) > 0.0 && !entity.data.child) {
             for (const double turn : {-0.6, 0.6}) {
                 make_petal(id, entity.get_global_position(), entity.velocity.rotated(static_cast<float>(turn)),
                            0.75 * entity.radius, 0.45, 0.5, true, enemy);
@@ -508,7 +512,7 @@ void WeaponArsenal::on_hit(WeaponEntity& entity, const EnemyRef& enemy) {
         if (entity.data.pass > 0) {
             --entity.data.pass;
         } else {
-            entity.data.pass = static_cast<int64_t>(up(id, "pierce"));
+            entity.data.pass = static_cast<int64_t>(up(id, WeaponBoost::Pierce));
             const engine::Vector2 away = (entity.get_global_position() - enemy.position()).normalized();
             entity.velocity =
                 away.rotated(static_cast<float>(random_range(-0.5, 0.5))) * entity.velocity.length();
@@ -540,7 +544,7 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
         blast(id, at, size, 2.0, "Explosion");
     } else if (entity.kind == EntityKind::Bomb) {
         blast(id, at, size, 1.0, {});
-        const auto clusters = static_cast<int64_t>(up(id, "cluster"));
+        const auto clusters = static_cast<int64_t>(up(id, WeaponBoost::Cluster));
         for (int64_t k = 0; k < clusters; ++k) {
             const double angle = 2.0 * kPi * static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, clusters)) +
                                  random_range(0.0, 0.6);

@@ -173,7 +173,7 @@ public:
 
     // The weapon's row; for an id of no weapon one without columns whose hits carry no effect of their own.
     static const item_rows::WeaponRow& weapon(std::string_view id);
-    double up(std::string_view id, std::string_view key) const;
+    double up(std::string_view id, item_rows::WeaponBoost boost) const;
     bool evolved(std::string_view id) const;
     double size_scale(std::string_view id) const;
     int64_t ammo(std::string_view id) const;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 using C = item_rows::WeaponColumn;
+using item_rows::WeaponBoost;
 
 // The turn of fan member i of n.
 double fan_turn(int64_t i, int64_t n, double step) {
@@ -32,7 +33,7 @@ void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, dou
     const std::string_view effect = weapon(id).effect;
     const engine::Vector2 origin = player.get_global_position();
     player._swing_weapon(id, "orbit", 0.0, reach);
-    const double knock = weapon(id).number(C::Knockback) * (1.0 + up(id, "knock"));
+    const double knock = weapon(id).number(C::Knockback) * (1.0 + up(id, WeaponBoost::Knock));
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         player._deal_weapon_damage(enemy, id, 1.0, effect);
         if (CombatTarget* body = enemy.get()) {
@@ -46,12 +47,12 @@ void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double r
     const engine::Vector2 origin = player.get_global_position();
     const engine::Vector2 d = combat_geometry::direction(origin, target.position(), {1, 0});
     player._swing_weapon(id, "stab", d.angle(), reach);
-    const double width = weapon(id).number(C::Width, 30.0) + up(id, "width");
+    const double width = weapon(id).number(C::Width, 30.0) + up(id, WeaponBoost::Width);
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         const engine::Vector2 r = enemy.position() - origin;
         if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) player._deal_weapon_damage(enemy, id, 1.0, effect);
     }
-    if (up(id, "tipblast") > 0.0) {
+    if (up(id, WeaponBoost::Tipblast) > 0.0) {
         const engine::Vector2 tip = origin + d * static_cast<float>(reach);
         player._ring_at(tip, 90.0, colour_of(id));
         player._spawn_fx("burst", tip, colour_of(id), 90.0, 0.4);
@@ -64,8 +65,8 @@ void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double r
 void WeaponArsenal::sweep(const std::string& id, const EnemyRef& target, double reach) {
     const double side = !target.get() || target.position().x >= player.get_global_position().x ? 1.0 : -1.0;
     std::vector<engine::Vector2> directions = {{side, 0.0}};
-    if (up(id, "double") > 0.0) directions.emplace_back(-side, 0.0);
-    const int64_t slashes = 1 + static_cast<int64_t>(up(id, "slashes"));
+    if (up(id, WeaponBoost::Double) > 0.0) directions.emplace_back(-side, 0.0);
+    const int64_t slashes = 1 + static_cast<int64_t>(up(id, WeaponBoost::Slashes));
     const bool final_slash = evolved(id) && slashes >= 2;
     for (int64_t i = 0; i < slashes; ++i) {
         const bool last = final_slash && i == slashes - 1;
@@ -80,7 +81,7 @@ void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::
                                const std::string& detail) {
     const item_rows::WeaponRow& row = weapon(id);
     const double half = row.number(C::HalfArc, 1.2);
-    const double knock = row.number(C::Knockback) * (1.0 + up(id, "knock"));
+    const double knock = row.number(C::Knockback) * (1.0 + up(id, WeaponBoost::Knock));
     for (const engine::Vector2 direction : directions) {
         player._swing_weapon(id, "cleave", direction.angle(), reach, half);
         const engine::Vector2 origin = player.get_global_position();
@@ -97,7 +98,8 @@ void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::
 void WeaponArsenal::lash_attack(const std::string& id, const EnemyRef& target, double reach) {
     const engine::Vector2 direction = toward(target);
     lash(id, direction, reach, true);
-    if (up(id, "lashes") > 0.0) later(0.08, id, [this, id, direction, reach] { lash(id, -direction, reach, true); });
+    if (up(id, WeaponBoost::Lashes) > 0.0)
+        later(0.08, id, [this, id, direction, reach] { lash(id, -direction, reach, true); });
 }
 
 void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, double length, bool may_echo) {
@@ -168,7 +170,7 @@ void WeaponArsenal::shots(const std::string& id, const EnemyRef& /*target*/, dou
 
 void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, double reach) {
     const engine::Vector2 heading = facing(target);
-    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const int64_t n = ammo(id);
     for (int64_t i = 0; i < n; ++i) {
         later(0.06 * static_cast<double>(i), id, [this, id, heading, speed, reach] {
@@ -180,7 +182,7 @@ void WeaponArsenal::daggers(const std::string& id, const EnemyRef& target, doubl
             dagger->velocity = turned(heading, random_range(-0.08, 0.08)) * static_cast<float>(speed);
             dagger->radius = 9.0;
             dagger->life = reach / std::max(1.0, speed) * 1.2;
-            dagger->pierce = static_cast<int64_t>(up(id, "pierce"));
+            dagger->pierce = static_cast<int64_t>(up(id, WeaponBoost::Pierce));
             dagger->sprite_size = empowered ? 38.0 : 30.0;
             dagger->face_velocity = true;
             dagger->sprite_rotation = kPi / 4.0;
@@ -195,7 +197,7 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
     WeaponModeState& kept = state(id);
     ++kept.volley;
     const int64_t lanes = evolved(id) && kept.volley % 3 == 0 ? 8 : 4;
-    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = weapon(id).number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const double base = toward(target).angle();
     const int64_t waves = ammo(id);
     for (int64_t wave = 0; wave < waves; ++wave) {
@@ -210,7 +212,7 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
                 bolt->velocity = engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(speed);
                 bolt->radius = 8.0;
                 bolt->life = reach / std::max(1.0, speed) * 1.15;
-                bolt->pierce = static_cast<int64_t>(up(id, "pierce"));
+                bolt->pierce = static_cast<int64_t>(up(id, WeaponBoost::Pierce));
                 bolt->face_velocity = true;
                 place(std::move(bolt), player.get_global_position());
             }
@@ -220,7 +222,7 @@ void WeaponArsenal::crossfire(const std::string& id, const EnemyRef& target, dou
 
 void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, double reach) {
     const item_rows::WeaponRow& row = weapon(id);
-    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = row.number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const int64_t n = ammo(id);
     const engine::Vector2 origin = player.get_global_position();
     for (int64_t i = 0; i < n; ++i) {
@@ -243,12 +245,13 @@ void WeaponArsenal::fireballs(const std::string& id, const EnemyRef& target, dou
 
 void WeaponArsenal::petals(const std::string& id, const EnemyRef& target, double reach) {
     const item_rows::WeaponRow& row = weapon(id);
-    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = row.number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const int64_t n = ammo(id);
     const double step = std::min(0.16, 1.2 / static_cast<double>(std::max<int64_t>(1, n - 1)));
     const engine::Vector2 heading = toward(target);
-    const double radius = 9.0 * (1.0 + up(id, "size"));
-    const int64_t pierce = static_cast<int64_t>(row.number(C::Pierce)) + static_cast<int64_t>(up(id, "pierce"));
+    const double radius = 9.0 * (1.0 + up(id, WeaponBoost::Size));
+    const int64_t pierce =
+        static_cast<int64_t>(row.number(C::Pierce)) + static_cast<int64_t>(up(id, WeaponBoost::Pierce));
     for (int64_t i = 0; i < n; ++i) {
         WeaponEntity* petal = make_petal(id, player.get_global_position(),
                                          turned(heading, fan_turn(i, n, step)) * static_cast<float>(speed), radius,
@@ -274,7 +277,7 @@ WeaponEntity* WeaponArsenal::make_petal(const std::string& id, engine::Vector2 a
 
 void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, const BouncerLook& look) {
     const item_rows::WeaponRow& row = weapon(id);
-    const double speed = row.number(C::Speed) * (1.0 + up(id, "speed"));
+    const double speed = row.number(C::Speed) * (1.0 + up(id, WeaponBoost::Speed));
     const int64_t n = ammo(id);
     const engine::Vector2 heading = toward(target);
     for (int64_t i = 0; i < n; ++i) {
@@ -291,7 +294,7 @@ void WeaponArsenal::bouncing_fan(const std::string& id, const EnemyRef& target, 
 }
 
 void WeaponArsenal::bones(const std::string& id, const EnemyRef& target, double /*reach*/) {
-    const auto pass = static_cast<int64_t>(up(id, "pierce"));
+    const auto pass = static_cast<int64_t>(up(id, WeaponBoost::Pierce));
     bouncing_fan(id, target, {EntityKind::Bone, "bone", 0.45, 12.0, 0.25, [pass](WeaponEntity& bone) {
                                   bone.spin = 14.0;
                                   bone.data.pass = pass;
@@ -327,7 +330,7 @@ void WeaponArsenal::debris(const std::string& id, const EnemyRef& target, double
     const item_rows::WeaponRow& row = weapon(id);
     const int64_t n = ammo(id);
     const double radius = row.number(C::Size) * size_scale(id);
-    const double life = row.number(C::Duration, 2.0) * (1.0 + up(id, "duration"));
+    const double life = row.number(C::Duration, 2.0) * (1.0 + up(id, WeaponBoost::Duration));
     const engine::Vector2 origin = player.get_global_position();
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);

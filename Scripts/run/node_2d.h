@@ -145,27 +145,26 @@ public:
         {"execute", "Damage vs foes below 35% HP"},
     }};
 
-    // The first ten rows of each table; the joined tables add the expansion's ten. The weapon rows are fixed
-    // structs, the joined weapon table their records; the other tables are built on first use, never written
+    // The first ten rows of each table; the joined tables add the expansion's ten. The item rows are fixed
+    // structs, the joined item tables their records; the other tables are built on first use, never written
     // afterwards. Each iterates base rows in id order, then expansion rows in id order.
     static std::span<const item_rows::WeaponRow> BASE_WEAPONS();
-    static const Table& BASE_ARMORS();
-    static const Table& BASE_TRINKETS();
-    static const Table& BASE_WEAPON_UPGRADES();
+    static std::span<const item_rows::ArmorRow> BASE_ARMORS();
+    static std::span<const item_rows::TrinketRow> BASE_TRINKETS();
+    static std::span<const item_rows::WeaponUpgrades> BASE_WEAPON_UPGRADES();
     static const Table& BASE_ARMOR_UPGRADES();
     static const Table& BASE_TRINKET_UPGRADES();
     static const Table& BASE_WEAPON_SFX();
     static const Table& WEAPONS();
     static const Table& ARMORS();
     static const Table& TRINKETS();
-    static const Table& WEAPON_UPGRADES();
     static const Table& ARMOR_UPGRADES();
     static const Table& TRINKET_UPGRADES();
     static const Table& WEAPON_SFX();
     // The joined rows of the slot's kind.
     static const Table& item_table(HeldItems::Slot slot);
 
-    // Step number → step record of the item's upgrades; empty for an id without any.
+    // Step number → step record of an armour's or trinket's upgrades; empty for an id without any.
     static const engine::Dictionary& _upgrade_table(std::string_view item_id);
     // The step's `text`, or "" when the item has no step of that number.
     static std::string _upgrade_text(std::string_view item_id, int64_t level);

@@ -148,7 +148,7 @@ std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64
         } else if (kind == "weapon" && key == "ammo") {
             line = formatted("%s: %.2f", label, static_cast<double>(_weapon_ammo(id)));
         } else if (kind == "weapon" && key == "splash") {
-            line = formatted("%s: %.2f", label, stored * (1.0 + _trinket_sum("area") + _held._wup(id, "splash")));
+            line = formatted("%s: %.2f", label, stored * (1.0 + _trinket_sum("area")));
         } else if (kind == "armor") {
             const double shown = _held._armor_value(id, key);
             line = key == "defense" ? formatted("%s: %.2f", label, shown) : formatted("%s: %+.1f%%", label, shown * 100.0);

@@ -54,15 +54,19 @@ TEST(HeldItems, UpgradeSumsCountOnlyTheStepsTheLevelReached) {
     held.hold(Slot::Weapon, "wep_08", 5);
     held.hold(Slot::Weapon, "wep_05", 5);
     held.hold(Slot::Weapon, "wep_02", 3);
+    using B = item_rows::WeaponBoost;
     const struct {
         const char* weapon;
-        const char* key;
+        B boost;
         double sum;
     } cases[] = {
-        {"wep_08", "tipblast", 1.0}, {"wep_08", "width", 25.0}, {"wep_05", "ammo", 4.0},
-        {"wep_02", "damage", 0.2},   {"wep_02", "knock", 0.0},  {"wep_01", "damage", 0.0},
+        {"wep_08", B::Tipblast, 1.0}, {"wep_08", B::Width, 25.0}, {"wep_05", B::Ammo, 4.0},
+        {"wep_02", B::Damage, 0.2},   {"wep_02", B::Knock, 0.0},  {"wep_01", B::Damage, 0.0},
+        {"armor_20", B::Speed, 0.0},
     };
-    for (const auto& [weapon, key, sum] : cases) EXPECT_DOUBLE_EQ(held._wup(weapon, key), sum) << weapon << key;
+    for (const auto& [weapon, boost, sum] : cases) {
+        EXPECT_DOUBLE_EQ(held._wup(weapon, boost), sum) << weapon << static_cast<int>(boost);
+    }
     held.hold(Slot::Armor, "armor_20", 4);
     EXPECT_DOUBLE_EQ(held._aup("armor_20", "speed"), 0.06);
     EXPECT_DOUBLE_EQ(held._aup("armor_20", "ward"), 0.0);

@@ -77,6 +77,24 @@ TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
     EXPECT_EQ(abilities.size(), 20u);
     EXPECT_EQ(HeroNode::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
     EXPECT_EQ(HeroNode::_upgrade_text("armor_20", 4), "+6% move speed");
+    const struct {
+        const char* weapon;
+        int64_t level;
+        const char* text;
+    } worded[] = {
+        {"wep_04", 4, "+25% speed, +20% damage"},
+        {"wep_04", 2, "-15% cooldown"},
+        {"wep_02", 3, "Strikes twice"},
+        {"wep_03", 2, "+2 shots"},
+        {"wep_15", 4, "+1 pierce"},
+        {"wep_18", 2, "+1 strike"},
+        {"wep_08", 3, "+25 width, +20% reach"},
+        {"wep_04", 1, ""},
+        {"wep_04", 6, ""},
+    };
+    for (const auto& [weapon, level, text] : worded) {
+        EXPECT_EQ(HeroNode::_upgrade_text(weapon, level), text) << weapon << " " << level;
+    }
     EXPECT_TRUE(HeroNode::_upgrade_table("nothing").empty());
 }
 
@@ -114,6 +132,50 @@ TEST(ItemTables, AWeaponsRecordKeepsItsColumnsInRowOrderWithWholeCounts) {
     ASSERT_NE(cart_row, nullptr);
     EXPECT_EQ(cart_row->number(item_rows::WeaponColumn::Width, 30.0), 30.0) << "a column the row lacks";
     EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
+}
+
+// The inspection lists an armour's or trinket's numbers in the order of its record; switches stay switches.
+TEST(ItemTables, ArmourAndTrinketRecordsKeepTheirColumnsInRowOrder) {
+    const struct {
+        const engine::Dictionary& table;
+        const char* id;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {HeroNode::ARMORS(), "armor_08", {"name", "icon", "desc", "defense", "speed", "lightning", "wave"}},
+        {HeroNode::ARMORS(), "armor_20", {"name", "icon", "desc", "defense", "speed", "reduction"}},
+        {HeroNode::TRINKETS(), "trinket_06", {"name", "icon", "desc", "tome", "exp"}},
+        {HeroNode::TRINKETS(), "trinket_19", {"name", "icon", "desc", "melee_damage", "ranged_damage", "lifesteal"}},
+    };
+    for (const auto& [table, id, keys] : cases) {
+        const engine::Dictionary record = table.get(id).as_dictionary();
+        std::vector<std::string> got;
+        for (const auto& [key, value] : record) got.push_back(key.as_string());
+        EXPECT_EQ(got, keys) << id;
+    }
+    const engine::Dictionary tome = HeroNode::TRINKETS().get("trinket_06").as_dictionary();
+    EXPECT_TRUE(tome.get("tome").is_bool());
+    EXPECT_FALSE(tome.get("exp").is_bool());
+    EXPECT_DOUBLE_EQ(HeroNode::ARMORS().get("armor_20").as_dictionary().get("speed").as_real(), -0.06);
+    EXPECT_DOUBLE_EQ(HeroNode::TRINKETS().get("trinket_01").as_dictionary().get("ammo").as_real(), 2.0);
+}
+
+TEST(ItemTables, ArmourAndTrinketRowsAreFoundByIdOfTheirKindOnly) {
+    const item_rows::ArmorRow* aegis = item_rows::find_armor("armor_20");
+    ASSERT_NE(aegis, nullptr);
+    EXPECT_EQ(aegis->name, "Bastion Aegis");
+    EXPECT_EQ(aegis->number(item_rows::ArmorColumn::Reduction), 0.06);
+    EXPECT_FALSE(aegis->has(item_rows::ArmorColumn::Ward));
+    const item_rows::TrinketRow* lens = item_rows::find_trinket("trinket_01");
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->number(item_rows::TrinketColumn::Ammo), 2.0);
+    EXPECT_EQ(item_rows::find_trinket("trinket_11")->name, "Ember Stone") << "the expansion half follows the base";
+    for (const char* id : {"wep_01", "trinket_01", "armor_00", "armor_21", "armor_1", "armor_xx"}) {
+        EXPECT_EQ(item_rows::find_armor(id), nullptr) << id;
+    }
+    EXPECT_EQ(item_rows::find_trinket("armor_01"), nullptr);
+    EXPECT_EQ(item_rows::armor_column("kill_shield"), item_rows::ArmorColumn::KillShield);
+    EXPECT_EQ(item_rows::trinket_column("berserk"), item_rows::TrinketColumn::Berserk);
+    EXPECT_FALSE(item_rows::armor_column("second_wind")) << "a step's key is no row column";
 }
 
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {

@@ -664,7 +664,8 @@ TEST_F(ArsenalTest, ThunderZonesWhileRunningAndAFullReleaseWhenStopping) {
     step_weapons();
     EXPECT_EQ(arsenal().state("wep_18").charges, 0);
     step_weapons(50);
-    const auto strikes = static_cast<size_t>(cap + static_cast<int64_t>(hero->_held._wup("wep_18", "strikes")));
+    const auto strikes =
+        static_cast<size_t>(cap + static_cast<int64_t>(hero->_held._wup("wep_18", item_rows::WeaponBoost::Strikes)));
     EXPECT_EQ(hero->effects_of("beam").size(), strikes);
     EXPECT_GE(foe.hits.size(), strikes + 1);
     bool blasted = false;
