@@ -25,7 +25,10 @@ using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
 Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
-Variant message(const result_record::Result& answer) { return answer.message; }
+// A typed answer's refusal: its message, or a text no refusal has when it went through.
+Variant refusal(const result_record::Result& answer) {
+    return answer.ok ? Variant("(went through)") : Variant(answer.message);
+}
 
 struct Case {
     const char* name;
@@ -41,9 +44,9 @@ const Case kCases[] = {
     {"hard selected", [] { return Variant(meta_progress::is_hard()); }, false},
     {"champion state", [] { return message(champion_progress::state()); },
      "Champions could not be loaded. Please retry."},
-    {"champion purchase", [] { return message(champion_progress::buy("brog")); },
+    {"champion purchase", [] { return refusal(champion_progress::buy("brog")); },
      "Champion purchase could not be loaded."},
-    {"every champion", [] { return message(champion_progress::buy_all()); },
+    {"every champion", [] { return refusal(champion_progress::buy_all()); },
      "Champion purchase could not be loaded."},
     {"next run's champion", [] { return Variant(champion_progress::active_id()); }, "rat"},
     {"next milestone", [] { return Variant(champion_progress::next_milestone(1, 1)); }, engine::Dictionary{}},
@@ -51,21 +54,21 @@ const Case kCases[] = {
     {"border in use", [] { return Variant(commerce_progress::equipped_border()); }, -1},
     {"daily shop", [] { return Variant(commerce_progress::daily_shop(10)); },
      fail("Shop data could not be loaded. Please retry.")},
-    {"cube purchase", [] { return message(commerce_progress::buy_cube()); }, "Save could not be loaded."},
+    {"cube purchase", [] { return refusal(commerce_progress::buy_cube()); }, "Save could not be loaded."},
     {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
      fail("Objectives could not be loaded. Please retry.")},
     {"objective claim",
-     [] { return message(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
+     [] { return refusal(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
      "Objectives could not be loaded."},
-    {"reveal entry set aside", [] { return message(equipment_progress::set_aside_unshown(Variant(7))); },
+    {"reveal entry set aside", [] { return refusal(equipment_progress::set_aside_unshown(Variant(7))); },
      "Reward reveal could not be saved."},
     {"run gear pool size", [] { return Variant(static_cast<int64_t>(run_gear_unlocks::drop_pool().size())); }, 18},
     {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
-    {"run gear switch", [] { return message(run_gear_unlocks::set_enabled("wep_01", true)); },
+    {"run gear switch", [] { return refusal(run_gear_unlocks::set_enabled("wep_01", true)); },
      "Could not load your gear settings. Please retry."},
     {"skill state", [] { return message(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
-    {"skill unlock", [] { return message(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
-    {"skill reset", [] { return message(skill_progress::reset(0)); }, "Skills could not be loaded."},
+    {"skill unlock", [] { return refusal(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
+    {"skill reset", [] { return refusal(skill_progress::reset(0)); }, "Skills could not be loaded."},
     {"monsters", [] { return Variant(monster_progress::state()); },
      fail("Monsters could not be loaded. Please retry.")},
 };
