@@ -1,6 +1,6 @@
 #pragma once
-// The hero node of a run: the run's central object. Combat, the field, the stage props and the enemies hold it
-// and read or call its members directly, the underscore ones included.
+// The hero node of a run: the run's central object. The field holds it as its CombatHero; combat, the stage props
+// and the enemies read or call its members directly, the underscore ones included.
 //
 // The run-item tables are class-level data, readable without a hero. The combat members are defined in
 // Scripts/combat/ (tables, stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake);
@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
 #include "Scripts/progress/campaign_rules.h"
@@ -108,7 +109,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::CharacterBody2D, private RunProgress::Run, private RunHud::Run {
+class HeroNode : public CombatHero, private RunProgress::Run, private RunHud::Run {
 public:
     using Table = engine::Dictionary;
 
@@ -188,17 +189,9 @@ public:
     // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
     // and field tests) is a bare body with the combat state.
     bool runs_stage_attempt = false;
-    double health = 100.0;
-    double max_health = 100.0;
     double move_speed = 250.0;
     engine::Vector2 velocity;
 
-    bool _training = false;
-    bool _endless = false;
-    bool _bonus_mode = false;
-    bool _hard_mode = false;
-    int64_t _chapter = 1;
-    int64_t _stage = 1;
     int64_t _kill_goal = 100;
     int64_t _boss_goal = 3;
     double _run_duration = ROUND_DURATION;
@@ -210,8 +203,6 @@ public:
     double _damage_multiplier = 1.0;
     int64_t _hero_level = 1;
     engine::Dictionary _gear_pool;
-    bool _round_finished = false;
-    bool _castle_entering = false;
     bool _castle_unlocked = false;
     bool _castle_reached = false;
 
@@ -235,18 +226,11 @@ public:
     bool _was_running = false;
 
     // The stage map and the world around it.
-    engine::Vector2 _world_origin;
     engine::Vector2 _wrap_offset;
-    bool _bounded_world = false;
     bool _uses_map_navigation = false;
     engine::Dictionary _generated_stage_map;
-    std::shared_ptr<engine::Texture> _generated_floor_texture;
-    double _generated_floor_scale = 0.0;
-    engine::Node2D* _map_props = nullptr;  // the stage props node, once that subsystem is part of the run
 
     engine::Weak<StageNoticeOverlay> _announce_layer;
-
-    std::vector<EnemyRef> _enemies;
 
     HeldItems _held;
 
@@ -324,7 +308,7 @@ public:
                                              engine::Dictionary& mixed);
     const engine::Dictionary& _ability_source(std::string_view ability);
     void record_damage_dealt(const engine::Dictionary& source, double amount);
-    void _heal(double amount);
+    void _heal(double amount) override;
 
     // ------------------------------------------------------------------ armour passives
     void _update_armor(double delta);
@@ -357,13 +341,13 @@ public:
     std::string _weapon_class(std::string_view weapon_id) const;
 
     // ------------------------------------------------------------------ run-controller operations combat calls
-    virtual void _announce(const std::string& text, int font_size, engine::Color colour, double hold);
+    void _announce(const std::string& text, int font_size, engine::Color colour, double hold) override;
     virtual void _finish_run(bool stage_won, const std::string& reason);
-    virtual bool _stage_targets_met() const;
+    bool _stage_targets_met() const override;
     virtual void _gain_experience(int64_t amount);
-    virtual engine::Vector2 _loot_position(double distance = 300.0);
-    virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
-                                          const engine::Dictionary& reward = {});
+    engine::Vector2 _loot_position(double distance = 300.0) override;
+    engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
+                                  const engine::Dictionary& reward = {}) override;
     virtual void _damage_feedback();
     virtual void _flash_player(double seconds);
     virtual void _play_ability_sfx(std::string_view ability);
@@ -409,7 +393,7 @@ public:
 
     // ------------------------------------------------------------------ input
     engine::Vector2 aim_direction() const;
-    void _reset_movement();
+    void _reset_movement() override;
     void _stick_begin(engine::Vector2 at);
     void _stick_drag(engine::Vector2 at);
     void _stick_end();
