@@ -1,6 +1,6 @@
 #pragma once
-// The hero node of a run: the run's central object. The field holds it as its CombatHero; combat, the stage props
-// and the enemies read or call its members directly, the underscore ones included.
+// The hero node of a run: the run's central object. The field and the enemies hold it as their CombatHero; the
+// weapons and the stage props read or call its members directly, the underscore ones included.
 //
 // The run-item tables are class-level data, readable without a hero. The combat members are defined in
 // Scripts/combat/ (tables, stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake);
@@ -189,7 +189,6 @@ public:
     // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
     // and field tests) is a bare body with the combat state.
     bool runs_stage_attempt = false;
-    double move_speed = 250.0;
     engine::Vector2 velocity;
 
     int64_t _kill_goal = 100;
@@ -199,8 +198,6 @@ public:
     double _extra_time_added = 0.0;
     bool _extra_time_used = false;
     int64_t _last_second = -1;
-    double _hp_multiplier = 1.0;
-    double _damage_multiplier = 1.0;
     int64_t _hero_level = 1;
     engine::Dictionary _gear_pool;
     bool _castle_unlocked = false;
@@ -227,7 +224,6 @@ public:
 
     // The stage map and the world around it.
     engine::Vector2 _wrap_offset;
-    bool _uses_map_navigation = false;
     engine::Dictionary _generated_stage_map;
 
     engine::Weak<StageNoticeOverlay> _announce_layer;
@@ -241,12 +237,9 @@ public:
     engine::Dictionary _champion_bonuses;
     std::string _champion_id = "rat";
     engine::Dictionary _equipment_bonuses;
-    double _hero_damage_bonus = 0.0;
     double _hero_defense = 0.0;
     double _base_max_health = 100.0;
     double _base_move_speed = 0.0;
-
-    engine::Rng _rng;
 
     // ------------------------------------------------------------------ combat state of the attempt
     double _kill_shield = 0.0;
@@ -307,7 +300,7 @@ public:
     const engine::Dictionary& _effect_source(const engine::Dictionary& source, std::string_view detail,
                                              engine::Dictionary& mixed);
     const engine::Dictionary& _ability_source(std::string_view ability);
-    void record_damage_dealt(const engine::Dictionary& source, double amount);
+    void record_damage_dealt(const engine::Dictionary& source, double amount) override;
     void _heal(double amount) override;
 
     // ------------------------------------------------------------------ armour passives
@@ -327,7 +320,7 @@ public:
     void _grant_shield(double amount);
 
     // ------------------------------------------------------------------ damage intake and hero statuses
-    void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {});
+    void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {}) override;
     void apply_hero_status(std::string_view status, double hit_damage, std::string_view source_id = {});
     void _update_hero_statuses(double delta);
     void _take_status_damage(double amount, std::string_view source_id);
@@ -467,7 +460,7 @@ public:
     const RunProgress& progress() const { return progress_; }
 
     // Kills and sightings arrive from the enemy body's `died` and `encountered`.
-    void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
+    void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) override;
     void _on_monster_encountered(const std::string& id);
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();
