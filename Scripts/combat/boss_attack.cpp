@@ -7,9 +7,9 @@
 
 #include "Scripts/combat/attack_pictures.h"
 #include "Scripts/combat/combat_geometry.h"
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/progress/enemy_catalog.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/resource_cache.h"
@@ -201,7 +201,7 @@ engine::Color BossAttack::palette(std::string_view theme) {
     return found != palettes.end() ? engine::Color::hex(found->second) : engine::Color{1, 1, 1, 1};
 }
 
-bool BossAttack::enabled(const HeroNode& hero) { return !hero._training && !hero._endless && !hero._bonus_mode; }
+bool BossAttack::enabled(const CombatHero& hero) { return !hero._training && !hero._endless && !hero._bonus_mode; }
 
 double BossAttack::travel_seconds() const {
     if (move == "slam") return LEAP_SECONDS;
@@ -263,7 +263,7 @@ void BossAttack::_ready() {
     set_z_index(-2);
     set_texture_filter(engine::TextureFilter::Nearest);
     Enemy* body = boss.get();
-    HeroNode* hero = player.get();
+    CombatHero* hero = player.get();
     if (body == nullptr || hero == nullptr) {
         cancel();
         return;
@@ -290,7 +290,7 @@ void BossAttack::_ready() {
     set_global_position(origin);
 }
 
-bool BossAttack::should_cancel(const HeroNode* hero, const Enemy* body) const {
+bool BossAttack::should_cancel(const CombatHero* hero, const Enemy* body) const {
     if (hero == nullptr || !enabled(*hero) || hero->health <= 0.0 || hero->_round_finished || hero->_castle_entering ||
         hero->_stage_targets_met()) {
         return true;
@@ -300,7 +300,7 @@ bool BossAttack::should_cancel(const HeroNode* hero, const Enemy* body) const {
 
 void BossAttack::_physics_process(double delta) {
     if (cancelled) return;
-    HeroNode* hero = player.get();
+    CombatHero* hero = player.get();
     Enemy* body = boss.get();
     if (should_cancel(hero, body)) {
         cancel();
@@ -362,7 +362,7 @@ bool BossAttack::move_bolts(Vector2 hero_at, double step) {
     return struck;
 }
 
-bool BossAttack::strikes(const HeroNode& hero, const Enemy* body, double step) {
+bool BossAttack::strikes(const CombatHero& hero, const Enemy* body, double step) {
     const Vector2 h = hero.get_global_position();
     const double a = age();
     const double p = previous_age_;

@@ -13,7 +13,7 @@
 #include "engine/canvas/node_2d.h"
 
 class Enemy;
-class HeroNode;
+class CombatHero;
 
 namespace engine {
 class Texture;
@@ -62,10 +62,10 @@ public:
     // The theme's colour; white for an unknown theme.
     static engine::Color palette(std::string_view theme);
     // No boss attacks in training, survival or the bonus hunt.
-    static bool enabled(const HeroNode& hero);
+    static bool enabled(const CombatHero& hero);
 
     engine::Weak<Enemy> boss;
-    engine::Weak<HeroNode> player;
+    engine::Weak<CombatHero> player;
     double damage = 16.0;
     std::string move;
 
@@ -99,8 +99,8 @@ protected:
 
 private:
     double travel_seconds() const;
-    bool should_cancel(const HeroNode* hero, const Enemy* body) const;
-    bool strikes(const HeroNode& hero, const Enemy* body, double step);
+    bool should_cancel(const CombatHero* hero, const Enemy* body) const;
+    bool strikes(const CombatHero& hero, const Enemy* body, double step);
     bool move_bolts(engine::Vector2 hero_at, double step);
     void draw_warning();
     void draw_strike();

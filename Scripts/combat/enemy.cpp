@@ -10,6 +10,7 @@
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
 #include "Scripts/combat/combat_geometry.h"
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/combat_text.h"
 #include "Scripts/combat/enemy_death_fx.h"
 #include "Scripts/combat/enemy_projectile.h"
@@ -20,7 +21,6 @@
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/progress/enemy_catalog.h"
-#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/math.h"
@@ -129,7 +129,7 @@ Enemy::Enemy(const EnemyDefinition& definition)
 
 Enemy::~Enemy() = default;
 
-HeroNode* Enemy::hero() const { return player.get(); }
+CombatHero* Enemy::hero() const { return player.get(); }
 
 std::string Enemy::art_id() const { return enemy_catalog::artwork_id(enemy_kind, is_boss); }
 
@@ -153,7 +153,7 @@ Vector2 Enemy::clear_travel(Vector2 offset) const {
 }
 
 void Enemy::_ready() {
-    HeroNode* hero_node = hero();
+    CombatHero* hero_node = hero();
     if (hero_node != nullptr) field_buffs_ = dynamic_cast<FieldBuffs*>(hero_node->find_child("FieldBuffs", false));
     const enemy_catalog::EnemyEntry& entry = enemy_catalog::definition(enemy_kind, is_boss);
     if (entry.id.empty()) {
@@ -209,7 +209,7 @@ void Enemy::start_spawn_reveal() {
         }
     }
     if (_shadow != nullptr) _shadow->set_modulate({1, 1, 1, 0});
-    if (HeroNode* hero_node = hero()) face(hero_node->get_global_position());
+    if (CombatHero* hero_node = hero()) face(hero_node->get_global_position());
 }
 
 void Enemy::advance_appearance(double delta) {
@@ -248,7 +248,7 @@ void Enemy::_physics_process(double delta) {
     _hit_time = count_down(_hit_time, delta);
     if (!tick_dots(delta)) return;
     refresh_status_visuals();
-    HeroNode* hero_node = hero();
+    CombatHero* hero_node = hero();
     if (hero_node == nullptr) return;
     face(hero_node->get_global_position());
     if (is_boss) run_bark(delta);
@@ -296,7 +296,7 @@ double Enemy::take_damage(double amount, bool critical, const engine::Dictionary
     if (_dead) return 0.0;
     if (defense > 0.0 && !bypass_defense) amount *= incoming_attack_rating / (incoming_attack_rating + defense);
     test_encounter();
-    if (HeroNode* hero_node = hero()) {
+    if (CombatHero* hero_node = hero()) {
         hero_node->record_damage_dealt(source, std::min(std::max(0.0, health), std::max(0.0, amount)));
     }
     engine::Node* parent = get_parent();
@@ -443,7 +443,7 @@ BossAttack* Enemy::running_boss_attack() const {
     return attack != nullptr && !attack->is_queued_for_deletion() && !attack->cancelled ? attack : nullptr;
 }
 
-void Enemy::run_mob_attack(HeroNode& hero_node, double delta) {
+void Enemy::run_mob_attack(CombatHero& hero_node, double delta) {
     if (MobAttack* lunge = running_mob_attack()) {
         lunge->advance(delta);
         return;
@@ -458,7 +458,7 @@ void Enemy::run_mob_attack(HeroNode& hero_node, double delta) {
     _mob_attack_timer = MobAttack::cooldown(enemy_kind);
 }
 
-void Enemy::run_boss_attack(HeroNode& hero_node, double delta) {
+void Enemy::run_boss_attack(CombatHero& hero_node, double delta) {
     if (_stun_time > 0.0 || !BossAttack::enabled(hero_node)) return;
     _boss_attack_timer -= delta;
     if (!step_timer::run_out(_boss_attack_timer) || !on_screen(45.0) || hero_node._stage_targets_met()) return;
@@ -470,7 +470,7 @@ void Enemy::run_boss_attack(HeroNode& hero_node, double delta) {
     _boss_attack = get_parent()->add_child(std::move(attack));
 }
 
-Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
+Vector2 Enemy::steer(CombatHero& hero_node, double delta) {
     const Vector2 own = get_global_position();
     const Vector2 hero_at = hero_node.get_global_position();
     Vector2 direction = combat_geometry::direction(own, hero_at);
@@ -529,7 +529,7 @@ Vector2 Enemy::steer(HeroNode& hero_node, double delta) {
     return velocity;
 }
 
-double Enemy::shooting_factor(HeroNode& hero_node, Vector2 direction, double distance, double delta) {
+double Enemy::shooting_factor(CombatHero& hero_node, Vector2 direction, double distance, double delta) {
     const auto rest = [this] {
         _windup = 0.0;
         if (_sprite != nullptr) _sprite->set_frame(0);
@@ -654,7 +654,7 @@ void Enemy::pose_for_boss_attack() {
          aim * static_cast<float>(k * (slam ? 2.0 : -4.0)), 0.0);
 }
 
-void Enemy::touch(HeroNode& hero_node) {
+void Enemy::touch(CombatHero& hero_node) {
     if (BossAttack* attack = running_boss_attack(); attack != nullptr && attack->airborne()) return;
     if (running_mob_attack() != nullptr) return;
     const double range = is_boss ? 46.0 : 28.0;

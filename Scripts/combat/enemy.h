@@ -16,7 +16,7 @@
 #include "engine/physics/character_body_2d.h"
 #include "engine/scene/signal.h"
 
-class HeroNode;
+class CombatHero;
 class FieldBuffs;
 class BossAttack;
 class ActorShadow;
@@ -67,7 +67,7 @@ private:
 
 // Everything an enemy is made as, filled by its creator and taken whole by the body.
 struct EnemyDefinition {
-    HeroNode* player = nullptr;
+    CombatHero* player = nullptr;
     std::string kind = "skelrat";
     bool boss = false;
     int64_t boss_index = 0;  // the place in the attempt's boss order; a boss's only
@@ -99,7 +99,7 @@ public:
     ~Enemy() override;
 
     // ---------------------------------------------------------------- from the definition
-    engine::Weak<HeroNode> player;
+    engine::Weak<CombatHero> player;
     double move_speed;  // next to the base's health and boss flag, which the step also reads
     double contact_damage;
     double defense;
@@ -126,7 +126,7 @@ public:
     bool sight_blocked(engine::Vector2 to) const;
     // Where a test move of the body along `offset` from its place would first collide (all of it when clear).
     engine::Vector2 clear_travel(engine::Vector2 offset) const;
-    HeroNode* hero() const;
+    CombatHero* hero() const;
 
     // The speech bubble of a boss at screen x `screen_x`: its box in the enemy's coordinates (kept 12 px inside
     // the screen edges) and its one line of text, cut to the box's inner width.
@@ -201,12 +201,12 @@ private:
     uint32_t status_bits() const;
     void face(engine::Vector2 target);
     void run_bark(double delta);
-    void run_mob_attack(HeroNode& hero, double delta);
-    void run_boss_attack(HeroNode& hero, double delta);
-    engine::Vector2 steer(HeroNode& hero, double delta);
-    double shooting_factor(HeroNode& hero, engine::Vector2 direction, double distance, double delta);
+    void run_mob_attack(CombatHero& hero, double delta);
+    void run_boss_attack(CombatHero& hero, double delta);
+    engine::Vector2 steer(CombatHero& hero, double delta);
+    double shooting_factor(CombatHero& hero, engine::Vector2 direction, double distance, double delta);
     void pose_for_boss_attack();
-    void touch(HeroNode& hero);
+    void touch(CombatHero& hero);
     BossAttack* running_boss_attack() const;
     MobAttack* running_mob_attack() const;
 

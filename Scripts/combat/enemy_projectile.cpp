@@ -1,8 +1,8 @@
 #include "Scripts/combat/enemy_projectile.h"
 
 #include "Scripts/combat/combat_geometry.h"
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/physics/physics_world_2d.h"
 
 void EnemyProjectile::_ready() {
@@ -11,7 +11,7 @@ void EnemyProjectile::_ready() {
 }
 
 void EnemyProjectile::_physics_process(double delta) {
-    HeroNode* hero = player.get();
+    CombatHero* hero = player.get();
     if (hero == nullptr || hero->_round_finished) {
         queue_free();
         return;

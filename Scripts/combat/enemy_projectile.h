@@ -6,7 +6,7 @@
 
 #include "engine/canvas/node_2d.h"
 
-class HeroNode;
+class CombatHero;
 
 class EnemyProjectile : public engine::Node2D {
 public:
@@ -18,7 +18,7 @@ public:
     engine::Vector2 direction{1, 0};
     double speed = DEFAULT_SPEED;
     double damage = 6.0;
-    engine::Weak<HeroNode> player;
+    engine::Weak<CombatHero> player;
     std::string source_id;
     std::string status;
     engine::Color ink = engine::Color::hex("#dd88ed");

@@ -1,34 +1,30 @@
 #include "Scripts/combat/enemy_spawning.h"
 
-#include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/meta_progress.h"
-#include "Scripts/run/node_2d.h"
-#include "engine/core/strings.h"
 
 namespace enemy_spawning {
 
 namespace {
 
-const engine::Color BOSS_ANNOUNCE_INK = engine::Color::hex("#ff9a8a");
-
-uint32_t scenery_mask(const HeroNode& hero) {
+uint32_t scenery_mask(const CombatHero& hero) {
     return hero._bounded_world || hero._uses_map_navigation ? Enemy::SCENERY_LAYER : 0;
 }
 
 }  // namespace
 
-double enemy_speed_multiplier(const HeroNode& hero) {
+double enemy_speed_multiplier(const CombatHero& hero) {
     if (hero._training || hero._endless) return 1.0;
     return meta_progress::enemy_speed_multiplier(hero._chapter, hero._stage, hero._hard_mode);
 }
 
-EnemyDefinition boss_definition(HeroNode& hero, int64_t index) {
+EnemyDefinition boss_definition(CombatHero& hero, int64_t index) {
     const int64_t strength = hero._endless ? index % 4 : index;
     const double speed_multiplier = enemy_speed_multiplier(hero);
     EnemyDefinition boss;
@@ -47,7 +43,7 @@ EnemyDefinition boss_definition(HeroNode& hero, int64_t index) {
     return boss;
 }
 
-EnemyDefinition mob_definition(HeroNode& hero, const std::string& kind, double speed_factor) {
+EnemyDefinition mob_definition(CombatHero& hero, const std::string& kind, double speed_factor) {
     EnemyDefinition mob;
     mob.player = &hero;
     mob.kind = kind;
@@ -62,15 +58,15 @@ EnemyDefinition mob_definition(HeroNode& hero, const std::string& kind, double s
     return mob;
 }
 
-std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index) {
+std::unique_ptr<Enemy> make_boss(CombatHero& hero, int64_t index) {
     return std::make_unique<Enemy>(boss_definition(hero, index));
 }
 
-std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor) {
+std::unique_ptr<Enemy> make_mob(CombatHero& hero, const std::string& kind, double speed_factor) {
     return std::make_unique<Enemy>(mob_definition(hero, kind, speed_factor));
 }
 
-engine::Vector2 spawn_point(HeroNode& hero, double distance) {
+engine::Vector2 spawn_point(CombatHero& hero, double distance) {
     const engine::Vector2 around = hero.get_global_position();
     if (hero._bounded_world || hero._uses_map_navigation) {
         auto* stage = dynamic_cast<StageQueries*>(hero._map_props);
@@ -81,7 +77,7 @@ engine::Vector2 spawn_point(HeroNode& hero, double distance) {
     return around + engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(distance);
 }
 
-Enemy* place(HeroNode& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point) {
+Enemy* place(CombatHero& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point) {
     engine::Node* scene = hero.get_parent();
     if (scene == nullptr) return nullptr;
     Enemy* added = scene->add_child(std::move(enemy));
@@ -92,17 +88,3 @@ Enemy* place(HeroNode& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point
 }
 
 }  // namespace enemy_spawning
-
-Enemy* HeroNode::_spawn_boss() {
-    const int64_t index = _bosses_spawned;
-    std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(*this, index);
-    boss->encountered.connect(this, [this](const std::string& art_id) { _on_monster_encountered(art_id); });
-    const engine::Vector2 point = enemy_spawning::spawn_point(*this, enemy_spawning::BOSS_DISTANCE);
-    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-    _bosses_spawned += 1;
-    const std::string kind = boss->enemy_kind;
-    Enemy* placed = enemy_spawning::place(*this, std::move(boss), point);
-    _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22,
-              enemy_spawning::BOSS_ANNOUNCE_INK, 1.0);
-    return placed;
-}

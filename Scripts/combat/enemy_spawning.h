@@ -11,26 +11,26 @@
 
 class Enemy;
 struct EnemyDefinition;
-class HeroNode;
+class CombatHero;
 
 namespace enemy_spawning {
 
 inline constexpr double BOSS_DISTANCE = 300.0;
 
 // The run's enemy speed multiplier: 1 in training and survival, else the stage's.
-double enemy_speed_multiplier(const HeroNode& hero);
+double enemy_speed_multiplier(const CombatHero& hero);
 // The boss for place `index` (0 first) of the attempt's boss order.
-EnemyDefinition boss_definition(HeroNode& hero, int64_t index);
+EnemyDefinition boss_definition(CombatHero& hero, int64_t index);
 // A mob of `kind` with its archetype's body scaled by the stage; `speed_factor` is the spawner's random factor
 // times the run's enemy speed multiplier.
-EnemyDefinition mob_definition(HeroNode& hero, const std::string& kind, double speed_factor);
+EnemyDefinition mob_definition(CombatHero& hero, const std::string& kind, double speed_factor);
 // The body made from the definition above, signals not yet connected.
-std::unique_ptr<Enemy> make_boss(HeroNode& hero, int64_t index);
-std::unique_ptr<Enemy> make_mob(HeroNode& hero, const std::string& kind, double speed_factor);
+std::unique_ptr<Enemy> make_boss(CombatHero& hero, int64_t index);
+std::unique_ptr<Enemy> make_mob(CombatHero& hero, const std::string& kind, double speed_factor);
 // On a bounded map or the castle interior the stage props' free interior point (non-finite when none, or without
 // stage props); on the open map the hero's position plus `distance` in a direction drawn with the hero's generator.
-engine::Vector2 spawn_point(HeroNode& hero, double distance);
+engine::Vector2 spawn_point(CombatHero& hero, double distance);
 // Adds the enemy to the hero's scene at the point, connects `died` and appends it to the live-enemy list.
-Enemy* place(HeroNode& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point);
+Enemy* place(CombatHero& hero, std::unique_ptr<Enemy> enemy, engine::Vector2 point);
 
 }  // namespace enemy_spawning

@@ -8,10 +8,10 @@
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/attack_pictures.h"
 #include "Scripts/combat/combat_geometry.h"
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_status_fx.h"
 #include "Scripts/progress/enemy_catalog.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -83,7 +83,7 @@ double MobAttack::cooldown(std::string_view kind) {
 
 double MobAttack::initial_cooldown(const Enemy& mob) {
     double seconds = cooldown(mob.enemy_kind);
-    const HeroNode* hero = mob.hero();
+    const CombatHero* hero = mob.hero();
     if (hero != nullptr && hero->_chapter == 1 && hero->_stage == 1 && !hero->_training && !hero->_endless &&
         !hero->_bonus_mode && !hero->_hard_mode) {
         seconds *= 0.2;
@@ -93,7 +93,7 @@ double MobAttack::initial_cooldown(const Enemy& mob) {
 
 bool MobAttack::can_start(const Enemy& mob) {
     if (!enabled(mob) || mob._stun_time > 0.0 || mob._spawn_elapsed < Enemy::SPAWN_DURATION) return false;
-    const HeroNode* hero = mob.hero();
+    const CombatHero* hero = mob.hero();
     if (hero->health <= 0.0 || hero->_round_finished || hero->_castle_entering || hero->_stage_targets_met()) {
         return false;
     }
@@ -115,7 +115,7 @@ void MobAttack::_ready() {
     set_z_index(-2);
     set_texture_filter(engine::TextureFilter::Nearest);
     Enemy* mob = actor.get();
-    HeroNode* target = hero.get();
+    CombatHero* target = hero.get();
     pattern_ = mob != nullptr ? mob->_lunge : nullptr;
     kind = pattern_ != nullptr ? std::string(pattern_->name) : std::string();
     if (mob == nullptr || target == nullptr || pattern_ == nullptr) {
@@ -141,7 +141,7 @@ void MobAttack::advance(double step) {
     if (cancelled || is_queued_for_deletion()) return;
     landing_frame_ = false;
     const Enemy* mob = actor.get();
-    const HeroNode* target = hero.get();
+    const CombatHero* target = hero.get();
     if (target == nullptr || mob == nullptr || !enabled(*mob) || mob->_dead || mob->_stun_time > 0.0 ||
         target->health <= 0.0 || target->_round_finished || target->_castle_entering || target->_stage_targets_met()) {
         finish(true);
@@ -169,7 +169,7 @@ Vector2 MobAttack::velocity_for(double step) const {
 
 void MobAttack::resolve_hit() {
     Enemy* mob = actor.get();
-    HeroNode* target = hero.get();
+    CombatHero* target = hero.get();
     if (mob == nullptr || target == nullptr) return;
     const Vector2 now = mob->get_global_position();
     if (!released) {

@@ -11,7 +11,7 @@
 #include "engine/canvas/node_2d.h"
 
 class Enemy;
-class HeroNode;
+class CombatHero;
 
 class MobAttack : public engine::Node2D {
 public:
@@ -48,7 +48,7 @@ public:
     static bool can_start(const Enemy& mob);
 
     engine::Weak<Enemy> actor;
-    engine::Weak<HeroNode> hero;
+    engine::Weak<CombatHero> hero;
 
     std::string kind;
     double elapsed = 0.0;

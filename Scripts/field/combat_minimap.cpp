@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/maps/outdoor/grass_floor.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
-#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/canvas/camera_2d.h"
 #include "engine/canvas/viewport.h"
@@ -70,7 +70,7 @@ void CombatMinimap::_process(double delta) {
 // Only the fixed map repeats: on a bounded generated map a far chest or enemy wrapped by the fixed period would
 // show where nothing is.
 engine::Vector2 CombatMinimap::point(engine::Vector2 world) const {
-    const HeroNode* hero = player.get();
+    const CombatHero* hero = player.get();
     const engine::Vector2 from = hero ? hero->get_global_position() : engine::Vector2();
     engine::Vector2 offset = world - from;
     if (!hero || !hero->_bounded_world) offset = {wrapped(offset.x), wrapped(offset.y)};
@@ -78,7 +78,7 @@ engine::Vector2 CombatMinimap::point(engine::Vector2 world) const {
 }
 
 engine::Rect2 CombatMinimap::camera_rect() const {
-    const HeroNode* hero = player.get();
+    const CombatHero* hero = player.get();
     const engine::Viewport* viewport = hero ? engine::Viewport::of(*hero) : nullptr;
     if (!hero || !viewport) return {};
     const engine::Transform2D view = hero->get_canvas_transform();
@@ -88,7 +88,7 @@ engine::Rect2 CombatMinimap::camera_rect() const {
 }
 
 void CombatMinimap::_draw() {
-    const HeroNode* hero = player.get();
+    const CombatHero* hero = player.get();
     if (!floor_texture || !hero || !camera.get()) return;
     draw_rect({0, 0, SIDE, SIDE}, engine::Color::hex("#130e16"));
     if (frame_texture_) draw_texture_rect(frame_texture_, {0, 0, SIDE, SIDE}, false);

@@ -9,7 +9,7 @@
 #include "engine/scene/object.h"
 #include "engine/ui/control.h"
 
-class HeroNode;
+class CombatHero;
 
 namespace engine {
 class Camera2D;
@@ -29,7 +29,7 @@ public:
     static constexpr float SCREEN_MARGIN = 12.0F;
     static constexpr float SCREEN_TOP = 76.0F;
 
-    engine::Weak<HeroNode> player;
+    engine::Weak<CombatHero> player;
     engine::Weak<engine::Camera2D> camera;
     // The stage's chest while it stands, as the stage props node holds it; unset without stage props.
     std::function<engine::Node2D*()> chest;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/field/combat_minimap.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -12,7 +13,6 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/saved_settings.h"
 #include "Scripts/progress/zone_catalog.h"
-#include "Scripts/run/node_2d.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/canvas/camera_2d.h"
 #include "engine/canvas/canvas_layer.h"

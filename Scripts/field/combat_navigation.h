@@ -12,7 +12,7 @@
 #include "engine/scene/object.h"
 
 class CombatMinimap;
-class HeroNode;
+class CombatHero;
 
 namespace engine {
 class AcceptDialog;
@@ -39,7 +39,7 @@ public:
     using Touches = std::vector<std::pair<int, engine::Vector2>>;
 
     // Set by the creator before adding.
-    HeroNode* player = nullptr;
+    CombatHero* player = nullptr;
     engine::Weak<engine::Camera2D> camera;
     engine::Weak<CombatMinimap> minimap;
 

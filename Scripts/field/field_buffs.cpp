@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/step_timer.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/champion_catalog.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
@@ -43,7 +43,7 @@ std::vector<WorldPickup*> buff_pickups(engine::SceneTree* tree) {
 const std::array<engine::Color, 4> FieldBuffs::INK = {engine::Color::hex("#ffc477"), engine::Color::hex("#8ee7ff"),
                                                       engine::Color::hex("#bda6ff"), engine::Color::hex("#a7ffbe")};
 
-FieldBuffs::FieldBuffs(HeroNode& hero) : engine::Node2D(), player(hero) {
+FieldBuffs::FieldBuffs(CombatHero& hero) : engine::Node2D(), player(hero) {
     set_name("FieldBuffs");
     set_z_index(2);
 }

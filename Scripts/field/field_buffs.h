@@ -14,7 +14,7 @@
 #include "engine/core/geometry.h"
 #include "engine/render/texture.h"
 
-class HeroNode;
+class CombatHero;
 
 // The run HUD's row of buff timers; the HUD implements it.
 class FieldBuffTimers {
@@ -42,7 +42,7 @@ public:
                                                               "Temporary shield; no stacking", "+20% movement speed"};
     static const std::array<engine::Color, 4> INK;
 
-    explicit FieldBuffs(HeroNode& player);
+    explicit FieldBuffs(CombatHero& player);
 
     bool enabled() const;
     void collect(std::string_view kind);
@@ -59,7 +59,7 @@ public:
     void set_timers(FieldBuffTimers* timers);
 
     std::map<std::string, FieldBuffEntry, std::less<>> active;
-    HeroNode& player;
+    CombatHero& player;
 
 protected:
     void _enter_tree() override;

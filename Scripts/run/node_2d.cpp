@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
-HeroNode::HeroNode() : engine::CharacterBody2D("Hero") {
+HeroNode::HeroNode() : CombatHero("Hero") {
     _damage_ledger = std::make_shared<DamageLedger>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The hero node of a run: the run's central object. Combat, the field, the stage props and the enemies hold it
-// and read or call its members directly, the underscore ones included.
+// The hero node of a run: the run's central object. The field and the enemies hold it as their CombatHero; the
+// weapons and the stage props read or call its members directly, the underscore ones included.
 //
 // The run-item tables are class-level data, readable without a hero. The combat members are defined in
 // Scripts/combat/ (tables, stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake);
@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
@@ -109,7 +110,7 @@ struct WeaponHit {
     bool critical;
 };
 
-class HeroNode : public engine::CharacterBody2D, private RunProgress::Run, private RunHud::Run {
+class HeroNode : public CombatHero, private RunProgress::Run, private RunHud::Run {
 public:
     using Table = engine::Dictionary;
 
@@ -188,17 +189,8 @@ public:
     // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
     // and field tests) is a bare body with the combat state.
     bool runs_stage_attempt = false;
-    double health = 100.0;
-    double max_health = 100.0;
-    double move_speed = 250.0;
     engine::Vector2 velocity;
 
-    bool _training = false;
-    bool _endless = false;
-    bool _bonus_mode = false;
-    bool _hard_mode = false;
-    int64_t _chapter = 1;
-    int64_t _stage = 1;
     int64_t _kill_goal = 100;
     int64_t _boss_goal = 3;
     double _run_duration = ROUND_DURATION;
@@ -206,12 +198,8 @@ public:
     double _extra_time_added = 0.0;
     bool _extra_time_used = false;
     int64_t _last_second = -1;
-    double _hp_multiplier = 1.0;
-    double _damage_multiplier = 1.0;
     int64_t _hero_level = 1;
     engine::Dictionary _gear_pool;
-    bool _round_finished = false;
-    bool _castle_entering = false;
     bool _castle_unlocked = false;
     bool _castle_reached = false;
 
@@ -235,18 +223,10 @@ public:
     bool _was_running = false;
 
     // The stage map and the world around it.
-    engine::Vector2 _world_origin;
     engine::Vector2 _wrap_offset;
-    bool _bounded_world = false;
-    bool _uses_map_navigation = false;
     std::optional<maps::StageMapRecord> _generated_stage_map;  // none: the zone's fixed map
-    std::shared_ptr<engine::Texture> _generated_floor_texture;
-    double _generated_floor_scale = 0.0;
-    engine::Node2D* _map_props = nullptr;  // the stage props node, once that subsystem is part of the run
 
     engine::Weak<StageNoticeOverlay> _announce_layer;
-
-    std::vector<EnemyRef> _enemies;
 
     HeldItems _held;
 
@@ -257,12 +237,9 @@ public:
     engine::Dictionary _champion_bonuses;
     std::string _champion_id = "rat";
     engine::Dictionary _equipment_bonuses;
-    double _hero_damage_bonus = 0.0;
     double _hero_defense = 0.0;
     double _base_max_health = 100.0;
     double _base_move_speed = 0.0;
-
-    engine::Rng _rng;
 
     // ------------------------------------------------------------------ combat state of the attempt
     double _kill_shield = 0.0;
@@ -323,8 +300,8 @@ public:
     const engine::Dictionary& _effect_source(const engine::Dictionary& source, std::string_view detail,
                                              engine::Dictionary& mixed);
     const engine::Dictionary& _ability_source(std::string_view ability);
-    void record_damage_dealt(const engine::Dictionary& source, double amount);
-    void _heal(double amount);
+    void record_damage_dealt(const engine::Dictionary& source, double amount) override;
+    void _heal(double amount) override;
 
     // ------------------------------------------------------------------ armour passives
     void _update_armor(double delta);
@@ -343,7 +320,7 @@ public:
     void _grant_shield(double amount);
 
     // ------------------------------------------------------------------ damage intake and hero statuses
-    void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {});
+    void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {}) override;
     void apply_hero_status(std::string_view status, double hit_damage, std::string_view source_id = {});
     void _update_hero_statuses(double delta);
     void _take_status_damage(double amount, std::string_view source_id);
@@ -357,13 +334,13 @@ public:
     std::string _weapon_class(std::string_view weapon_id) const;
 
     // ------------------------------------------------------------------ run-controller operations combat calls
-    virtual void _announce(const std::string& text, int font_size, engine::Color colour, double hold);
+    void _announce(const std::string& text, int font_size, engine::Color colour, double hold) override;
     virtual void _finish_run(bool stage_won, const std::string& reason);
-    virtual bool _stage_targets_met() const;
+    bool _stage_targets_met() const override;
     virtual void _gain_experience(int64_t amount);
-    virtual engine::Vector2 _loot_position(double distance = 300.0);
-    virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
-                                          const engine::Dictionary& reward = {});
+    engine::Vector2 _loot_position(double distance = 300.0) override;
+    engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
+                                  const engine::Dictionary& reward = {}) override;
     virtual void _damage_feedback();
     virtual void _flash_player(double seconds);
     virtual void _play_ability_sfx(std::string_view ability);
@@ -409,7 +386,7 @@ public:
 
     // ------------------------------------------------------------------ input
     engine::Vector2 aim_direction() const;
-    void _reset_movement();
+    void _reset_movement() override;
     void _stick_begin(engine::Vector2 at);
     void _stick_drag(engine::Vector2 at);
     void _stick_end();
@@ -483,7 +460,7 @@ public:
     const RunProgress& progress() const { return progress_; }
 
     // Kills and sightings arrive from the enemy body's `died` and `encountered`.
-    void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind);
+    void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) override;
     void _on_monster_encountered(const std::string& id);
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();

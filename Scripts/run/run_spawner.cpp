@@ -7,6 +7,7 @@
 #include "Scripts/combat/mob_attack.h"
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/progress/campaign_rules.h"
+#include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_spawner.h"
@@ -195,4 +196,24 @@ engine::Vector2 RunSpawner::_recycled_enemy_position(const engine::Rect2& view) 
         return point;
     }
     return kNowhere;
+}
+
+namespace {
+
+const engine::Color BOSS_ANNOUNCE_INK = engine::Color::hex("#ff9a8a");
+
+}  // namespace
+
+Enemy* HeroNode::_spawn_boss() {
+    const int64_t index = _bosses_spawned;
+    std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(*this, index);
+    boss->encountered.connect(this, [this](const std::string& art_id) { _on_monster_encountered(art_id); });
+    const engine::Vector2 point = enemy_spawning::spawn_point(*this, enemy_spawning::BOSS_DISTANCE);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
+    _bosses_spawned += 1;
+    const std::string kind = boss->enemy_kind;
+    Enemy* placed = enemy_spawning::place(*this, std::move(boss), point);
+    _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22,
+              BOSS_ANNOUNCE_INK, 1.0);
+    return placed;
 }
