@@ -13,7 +13,7 @@
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_spawning.h"
 #include "Scripts/combat/weapon_arsenal.h"
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"

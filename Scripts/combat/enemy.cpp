@@ -9,6 +9,7 @@
 
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/combat/boss_attack.h"
+#include "Scripts/combat/buff_effects.h"
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/combat_text.h"
@@ -18,7 +19,6 @@
 #include "Scripts/combat/mob_attack.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/combat/step_timer.h"
-#include "Scripts/field/field_buffs.h"
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -154,7 +154,7 @@ Vector2 Enemy::clear_travel(Vector2 offset) const {
 
 void Enemy::_ready() {
     CombatHero* hero_node = hero();
-    if (hero_node != nullptr) field_buffs_ = dynamic_cast<FieldBuffs*>(hero_node->find_child("FieldBuffs", false));
+    if (hero_node != nullptr) buffs_ = dynamic_cast<const BuffEffects*>(hero_node->find_child("FieldBuffs", false));
     const enemy_catalog::EnemyEntry& entry = enemy_catalog::definition(enemy_kind, is_boss);
     if (entry.id.empty()) {
         _dead = true;
@@ -488,7 +488,7 @@ Vector2 Enemy::steer(CombatHero& hero_node, double delta) {
         if (distance <= ROUTE_IGNORED_WITHIN) direction = combat_geometry::direction(own, hero_at);
     }
     double scale = _slow_time > 0.0 ? SLOW_FACTOR : 1.0;
-    if (field_buffs_ != nullptr) scale = std::min(scale, field_buffs_->enemy_speed_scale(EnemyRef::of(*this)));
+    if (buffs_ != nullptr) scale = std::min(scale, buffs_->enemy_speed_scale(EnemyRef::of(*this)));
     if (_stun_time > 0.0) scale = 0.0;
 
     double speed = move_speed;

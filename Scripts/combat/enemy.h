@@ -17,7 +17,7 @@
 #include "engine/scene/signal.h"
 
 class CombatHero;
-class FieldBuffs;
+class BuffEffects;
 class BossAttack;
 class ActorShadow;
 class EnemyStatusFx;
@@ -220,7 +220,7 @@ private:
     };
     void redraw_when_changed();
 
-    FieldBuffs* field_buffs_ = nullptr;
+    const BuffEffects* buffs_ = nullptr;
     DrawnState drawn_;
     uint32_t shown_status_bits_ = 0;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;

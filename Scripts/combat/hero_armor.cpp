@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/buff_effects.h"
 #include "Scripts/combat/step_timer.h"
-#include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
 
 namespace {
@@ -34,8 +34,8 @@ void HeroNode::_update_armor(double delta) {
         health = std::clamp(health, 1.0, max_health);
     }
 
-    double speed_bonus =
-        _held._armor_stat("speed") + _trinket_sum("speed") + (_field_buffs ? _field_buffs->speed_bonus() : 0.0);
+    double speed_bonus = _held._armor_stat("speed") + _trinket_sum("speed");
+    if (const BuffEffects* buffs = _buff_effects()) speed_bonus += buffs->speed_bonus();
     if (_phase_timer > 0.0) speed_bonus += 0.3;
     if (_gale_timer > 0.0) speed_bonus += 0.5;
     if (_haste_timer > 0.0) speed_bonus += 0.4;

@@ -7,8 +7,8 @@
 
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/combat/item_rows.h"
-#include "Scripts/field/damage_ledger.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/buff_effects.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/combat/step_timer.h"
-#include "Scripts/field/damage_ledger.h"
-#include "Scripts/field/field_buffs.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/run/node_2d.h"
 
@@ -65,7 +65,7 @@ void HeroNode::take_damage(double amount, std::string_view source_id, std::strin
     amount *= 1.0 - reduction;
     const double landed = amount;
 
-    if (_field_buffs) amount = _field_buffs->absorb(amount);
+    if (BuffEffects* buffs = _buff_effects()) amount = buffs->absorb(amount);
 
     if (_kill_shield > 0.0) {
         const double absorbed = std::min(_kill_shield, amount);
@@ -219,7 +219,7 @@ void HeroNode::_update_hero_statuses(double delta) {
 
 void HeroNode::_take_status_damage(double amount, std::string_view source_id) {
     if (health <= 0.0 || _round_finished || _stage_targets_met()) return;
-    if (_field_buffs) amount = _field_buffs->absorb(amount);
+    if (BuffEffects* buffs = _buff_effects()) amount = buffs->absorb(amount);
     const double absorbed = std::min(_kill_shield, std::max(0.0, amount));
     _kill_shield -= absorbed;
     amount -= absorbed;

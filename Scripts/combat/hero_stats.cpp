@@ -6,7 +6,6 @@
 #include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/status_effects.h"
-#include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
 
 namespace {

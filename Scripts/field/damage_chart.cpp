@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/touch_scroll_container.h"

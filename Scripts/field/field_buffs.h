@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/combat/buff_effects.h"
 #include "Scripts/combat/combat_target.h"
 #include "engine/canvas/node_2d.h"
 #include "engine/core/geometry.h"
@@ -31,7 +32,7 @@ struct FieldBuffEntry {
     double budget = 0.0;  // the Ration's healing pool and the Ward's shield
 };
 
-class FieldBuffs : public engine::Node2D {
+class FieldBuffs : public engine::Node2D, public BuffEffects {
 public:
     static constexpr double DURATION = 15.0;
     static constexpr double RADIUS = 120.0;
@@ -48,10 +49,10 @@ public:
     void collect(std::string_view kind);
     void update(double delta);
     void clear();
-    double speed_bonus() const;
+    double speed_bonus() const override;
     double shield_amount() const;
-    double absorb(double amount);
-    double enemy_speed_scale(const EnemyRef& enemy) const;
+    double absorb(double amount) override;
+    double enemy_speed_scale(const EnemyRef& enemy) const override;
     // "Icons/FieldPickups/%s_%d.png" with the kind and (index mod 2) + 1, loaded once per path.
     static std::shared_ptr<engine::Texture> frame(std::string_view kind, int index);
     static std::string frame_path(std::string_view kind, int index);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/damage_chart.h"
-#include "Scripts/field/damage_ledger.h"
 #include "Scripts/pages/reward_celebration.h"
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/progress/equipment_progress.h"

@@ -3,7 +3,7 @@
 
 #include "Scripts/run/node_2d.h"
 
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/field/starting_weapon_popup.h"
 #include "engine/core/log.h"

@@ -45,6 +45,7 @@ class LevelUpChestPopup;
 class WorldPickup;
 class WeaponArsenal;
 class Enemy;
+class BuffEffects;
 class FieldBuffs;
 class GameOverMenu;
 class MovementHint;
@@ -271,6 +272,8 @@ public:
     std::shared_ptr<DamageLedger> _damage_ledger;
     std::unordered_map<std::string, engine::Dictionary, engine::TextHash, std::equal_to<>> _damage_sources;
     FieldBuffs* _field_buffs = nullptr;
+    // The buffs as combat sees them; combat cannot know the field's class.
+    BuffEffects* _buff_effects() const;
 
     HeroNode();
     ~HeroNode() override;

@@ -253,3 +253,5 @@ void HeroNode::_ready() {
     set_physics_process(true);
     set_process_input(true);
 }
+
+BuffEffects* HeroNode::_buff_effects() const { return _field_buffs; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../progress/resource_fixture.h"
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/scene/scene_tree.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../progress/resource_fixture.h"
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

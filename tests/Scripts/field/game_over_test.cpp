@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/damage_chart.h"
-#include "Scripts/field/damage_ledger.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"

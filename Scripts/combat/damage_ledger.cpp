@@ -1,4 +1,4 @@
-#include "Scripts/field/damage_ledger.h"
+#include "Scripts/combat/damage_ledger.h"
 
 #include <algorithm>
 #include <cmath>
