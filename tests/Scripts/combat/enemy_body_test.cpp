@@ -259,6 +259,19 @@ TEST_F(EnemyTest, UnknownKindRemovesItselfAtOnce) {
     EXPECT_FALSE(weak);
 }
 
+TEST_F(EnemyTest, TheHerosFrostSlowsAMobItFindsAtSpawnOnlyWithinItsRadius) {
+    FieldBuffs* buffs = hero->add_child(std::make_unique<FieldBuffs>(*hero));
+    buffs->collect("frost");
+    Enemy& near = add_enemy("croc", {195, 310}, false, 60.0);  // 110 px above the hero
+    Enemy& far = add_enemy("croc", {195, 120}, false, 60.0);
+    step();
+    const engine::Vector2 near_from = near.get_position();
+    const engine::Vector2 far_from = far.get_position();
+    step(10);
+    EXPECT_NEAR(near_from.distance_to(near.get_position()), 0.75 * 60.0 * 10.0 / 60.0, 0.05);
+    EXPECT_NEAR(far_from.distance_to(far.get_position()), 60.0 * 10.0 / 60.0, 0.05);
+}
+
 TEST_F(EnemyTest, FarBossCatchesUpAtUpToOnePointEightTimes) {
     Enemy& boss = add_enemy("croc", {195, -1000}, true, 40.0);
     boss.boss_catchup_multiplier = 1.0;
