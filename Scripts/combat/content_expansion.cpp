@@ -5,23 +5,21 @@
 namespace content_expansion {
 
 using engine::Dictionary;
-using item_rows::ability;
-using item_rows::Kind;
-using item_rows::row;
-using item_rows::step;
-using item_rows::steps;
 using item_rows::weapon;
 
 namespace {
 
-constexpr Kind A = Kind::Armor;
-constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
 using B = item_rows::WeaponBoost;
 using item_rows::WeaponStep;
 using item_rows::WeaponUpgrades;
 using AC = item_rows::ArmorColumn;
 using TC = item_rows::TrinketColumn;
+using AB = item_rows::ArmorBoost;
+using item_rows::ArmorStep;
+using item_rows::ArmorUpgrades;
+using item_rows::TrinketStep;
+using item_rows::TrinketUpgrades;
 using item_rows::ArmorRow;
 using item_rows::TrinketRow;
 
@@ -128,6 +126,34 @@ constexpr std::array WEAPON_STEPS = {
 };
 static_assert(item_rows::numbered_from(WEAPON_STEPS, "wep", 11));
 
+constexpr std::array ARMOR_STEPS = {
+    ArmorUpgrades{"armor_11", {ArmorStep({{AB::ExecuteGuard, 0.05}}), ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::Hp, 0.1}}), ArmorStep({{AB::LastStand, 0.25}}, "Last Stand: +25% damage below 35% HP")}},
+    ArmorUpgrades{"armor_12", {ArmorStep({{AB::BossGuard, 0.06}}), ArmorStep({{AB::BossDamage, 0.15}}), ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::BossDamage, 0.2}, {AB::BossChill, 1.0}}, "Kingslayer: +20% boss damage, hits chill bosses")}},
+    ArmorUpgrades{"armor_13", {ArmorStep({{AB::KillHeal, 0.003}}), ArmorStep({{AB::Lifesteal, 0.01}}), ArmorStep({{AB::KillHeal, 0.003}}), ArmorStep({{AB::Feast, 25.0}}, "Feast: every 25th kill heals 10% and bursts in blood")}},
+    ArmorUpgrades{"armor_14", {ArmorStep({{AB::Cooldown, 0.03}}), ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::Cooldown, 0.04}}), ArmorStep({{AB::Surge, 8.0}}, "Arcane Surge: all weapons are ready again every 8s")}},
+    ArmorUpgrades{"armor_15", {ArmorStep({{AB::Speed, 0.05}}), ArmorStep({{AB::Dodge, 0.04}}), ArmorStep({{AB::Speed, 0.05}}), ArmorStep({{AB::StrideDamage, 0.15}}, "Windrunner: +15% damage while moving")}},
+    ArmorUpgrades{"armor_16", {ArmorStep({{AB::Dodge, 0.03}}), ArmorStep({{AB::Speed, 0.04}}), ArmorStep({{AB::Dodge, 0.03}}), ArmorStep({{AB::DodgeHaste, 1.0}}, "Blink: a dodge gives +40% move speed for 2s")}},
+    ArmorUpgrades{"armor_17", {ArmorStep({{AB::Ward, 0.02}}), ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::WardCap, 0.15}}), ArmorStep({{AB::WardBurst, 1.0}}, "Bulwark Burst: a broken shield blasts foes away")}},
+    ArmorUpgrades{"armor_18", {ArmorStep({{AB::Thorns, 0.02}}), ArmorStep({{AB::Reduction, 0.06}}), ArmorStep({{AB::Thorns, 0.02}}), ArmorStep({{AB::ThornsStun, 1.0}}, "Retribution: thorns freeze attackers")}},
+    ArmorUpgrades{"armor_19", {ArmorStep({{AB::Hp, 0.08}}), ArmorStep({{AB::Regen, 0.003}}), ArmorStep({{AB::Hp, 0.08}}), ArmorStep({{AB::Overgrowth, 1.0}}, "Overgrowth: healing past full HP becomes shield")}},
+    ArmorUpgrades{"armor_20", {ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::Reduction, 0.06}}), ArmorStep({{AB::Speed, 0.06}}), ArmorStep({{AB::Ward, 0.05}}, "Aegis: a 5% max HP shield every 8s")}},
+};
+static_assert(item_rows::numbered_from(ARMOR_STEPS, "armor", 11));
+
+constexpr std::array TRINKET_STEPS = {
+    TrinketUpgrades{"trinket_11", TrinketStep({{TC::FireDamage, 0.1}}), {18.0, "firegarden", "Fire Garden: flames burst under 8 foes every 18s"}},
+    TrinketUpgrades{"trinket_12", TrinketStep({{TC::IceDamage, 0.1}}), {22.0, "iceprison", "Ice Prison: freeze 5 nearby foes every 22s"}},
+    TrinketUpgrades{"trinket_13", TrinketStep({{TC::Regen, 0.3}}), {24.0, "renewal", "Renewal: heal 12% and gain an 8% shield every 24s"}},
+    TrinketUpgrades{"trinket_14", TrinketStep({{TC::MagicDamage, 0.06}, {TC::MeleeDamage, 0.04}, {TC::RangedDamage, 0.04}}), {20.0, "hexstorm", "Hexstorm: corrode 6 nearby foes every 20s"}},
+    TrinketUpgrades{"trinket_15", TrinketStep({{TC::Dodge, 0.03}}), {20.0, "moonveil", "Moonveil: gain a 12% max HP shield every 20s"}},
+    TrinketUpgrades{"trinket_16", TrinketStep({{TC::BossDamage, 0.1}}), {18.0, "sunlance", "Sun Lance: a lance of light strikes the nearest boss every 18s"}},
+    TrinketUpgrades{"trinket_17", TrinketStep({{TC::Execute, 0.15}}), {20.0, "reaping", "Reaping: strike 6 weakened foes every 20s"}},
+    TrinketUpgrades{"trinket_18", TrinketStep({{TC::RangedDamage, 0.08}, {TC::MeleeDamage, 0.04}}), {16.0, "huntvolley", "Hunt Volley: 4 foes bleed from a volley every 16s"}},
+    TrinketUpgrades{"trinket_19", TrinketStep({{TC::MeleeDamage, 0.08}, {TC::RangedDamage, 0.04}}), {18.0, "ironpulse", "Iron Pulse: a close blast and a 6% shield every 18s"}},
+    TrinketUpgrades{"trinket_20", TrinketStep({{TC::Exp, 0.08}, {TC::Luck, 0.08}}), {30.0, "pilgrimage", "Pilgrimage: bonus EXP and an 8% heal every 30s"}},
+};
+static_assert(item_rows::numbered_from(TRINKET_STEPS, "trinket", 11));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> WEAPONS() { return ROWS; }
@@ -138,79 +164,10 @@ std::span<const item_rows::TrinketRow> TRINKETS() { return TRINKET_ROWS; }
 
 std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES() { return WEAPON_STEPS; }
 
-const Dictionary& ARMOR_UPGRADES() {
-    static const Dictionary table{
-        {"armor_11", steps({{2, step(A, {{"execute_guard", 0.05}})},
-                            {3, step(A, {{"defense", 3.0}})},
-                            {4, step(A, {{"hp", 0.1}})},
-                            {5, step(A, {{"last_stand", 0.25}}, "Last Stand: +25% damage below 35% HP")}})},
-        {"armor_12", steps({{2, step(A, {{"boss_guard", 0.06}})},
-                            {3, step(A, {{"boss_damage", 0.15}})},
-                            {4, step(A, {{"defense", 3.0}})},
-                            {5, step(A, {{"boss_damage", 0.2}, {"boss_chill", 1.0}},
-                                     "Kingslayer: +20% boss damage, hits chill bosses")}})},
-        {"armor_13", steps({{2, step(A, {{"kill_heal", 0.003}})},
-                            {3, step(A, {{"lifesteal", 0.01}})},
-                            {4, step(A, {{"kill_heal", 0.003}})},
-                            {5, step(A, {{"feast", 25.0}}, "Feast: every 25th kill heals 10% and bursts in blood")}})},
-        {"armor_14", steps({{2, step(A, {{"cooldown", 0.03}})},
-                            {3, step(A, {{"defense", 3.0}})},
-                            {4, step(A, {{"cooldown", 0.04}})},
-                            {5, step(A, {{"surge", 8.0}}, "Arcane Surge: all weapons are ready again every 8s")}})},
-        {"armor_15", steps({{2, step(A, {{"speed", 0.05}})},
-                            {3, step(A, {{"dodge", 0.04}})},
-                            {4, step(A, {{"speed", 0.05}})},
-                            {5, step(A, {{"stride_damage", 0.15}}, "Windrunner: +15% damage while moving")}})},
-        {"armor_16", steps({{2, step(A, {{"dodge", 0.03}})},
-                            {3, step(A, {{"speed", 0.04}})},
-                            {4, step(A, {{"dodge", 0.03}})},
-                            {5, step(A, {{"dodge_haste", 1.0}}, "Blink: a dodge gives +40% move speed for 2s")}})},
-        {"armor_17", steps({{2, step(A, {{"ward", 0.02}})},
-                            {3, step(A, {{"defense", 3.0}})},
-                            {4, step(A, {{"ward_cap", 0.15}})},
-                            {5, step(A, {{"ward_burst", 1.0}}, "Bulwark Burst: a broken shield blasts foes away")}})},
-        {"armor_18", steps({{2, step(A, {{"thorns", 0.02}})},
-                            {3, step(A, {{"reduction", 0.06}})},
-                            {4, step(A, {{"thorns", 0.02}})},
-                            {5, step(A, {{"thorns_stun", 1.0}}, "Retribution: thorns freeze attackers")}})},
-        {"armor_19", steps({{2, step(A, {{"hp", 0.08}})},
-                            {3, step(A, {{"regen", 0.003}})},
-                            {4, step(A, {{"hp", 0.08}})},
-                            {5, step(A, {{"overgrowth", 1.0}}, "Overgrowth: healing past full HP becomes shield")}})},
-        {"armor_20", steps({{2, step(A, {{"defense", 4.0}})},
-                            {3, step(A, {{"reduction", 0.06}})},
-                            {4, step(A, {{"speed", 0.06}})},
-                            {5, step(A, {{"ward", 0.05}}, "Aegis: a 5% max HP shield every 8s")}})},
-    };
-    return table;
-}
+std::span<const ArmorUpgrades> ARMOR_UPGRADES() { return ARMOR_STEPS; }
 
-const Dictionary& TRINKET_UPGRADES() {
-    static const Dictionary table{
-        {"trinket_11", steps({{3, step(T, {{"fire_damage", 0.1}})},
-                              {5, ability(18, "firegarden", "Fire Garden: flames burst under 8 foes every 18s")}})},
-        {"trinket_12", steps({{3, step(T, {{"ice_damage", 0.1}})},
-                              {5, ability(22, "iceprison", "Ice Prison: freeze 5 nearby foes every 22s")}})},
-        {"trinket_13", steps({{3, step(T, {{"regen", 0.3}})},
-                              {5, ability(24, "renewal", "Renewal: heal 12% and gain an 8% shield every 24s")}})},
-        {"trinket_14", steps({{3, step(T, {{"magic_damage", 0.06}, {"melee_damage", 0.04}, {"ranged_damage", 0.04}})},
-                              {5, ability(20, "hexstorm", "Hexstorm: corrode 6 nearby foes every 20s")}})},
-        {"trinket_15", steps({{3, step(T, {{"dodge", 0.03}})},
-                              {5, ability(20, "moonveil", "Moonveil: gain a 12% max HP shield every 20s")}})},
-        {"trinket_16",
-         steps({{3, step(T, {{"boss_damage", 0.1}})},
-                {5, ability(18, "sunlance", "Sun Lance: a lance of light strikes the nearest boss every 18s")}})},
-        {"trinket_17", steps({{3, step(T, {{"execute", 0.15}})},
-                              {5, ability(20, "reaping", "Reaping: strike 6 weakened foes every 20s")}})},
-        {"trinket_18", steps({{3, step(T, {{"ranged_damage", 0.08}, {"melee_damage", 0.04}})},
-                              {5, ability(16, "huntvolley", "Hunt Volley: 4 foes bleed from a volley every 16s")}})},
-        {"trinket_19", steps({{3, step(T, {{"melee_damage", 0.08}, {"ranged_damage", 0.04}})},
-                              {5, ability(18, "ironpulse", "Iron Pulse: a close blast and a 6% shield every 18s")}})},
-        {"trinket_20", steps({{3, step(T, {{"exp", 0.08}, {"luck", 0.08}})},
-                              {5, ability(30, "pilgrimage", "Pilgrimage: bonus EXP and an 8% heal every 30s")}})},
-    };
-    return table;
-}
+std::span<const TrinketUpgrades> TRINKET_UPGRADES() { return TRINKET_STEPS; }
+
 
 const Dictionary& SFX() {
     static const Dictionary table{

@@ -12,8 +12,8 @@ std::span<const item_rows::WeaponRow> WEAPONS();
 std::span<const item_rows::ArmorRow> ARMORS();
 std::span<const item_rows::TrinketRow> TRINKETS();
 std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES();
-const engine::Dictionary& ARMOR_UPGRADES();
-const engine::Dictionary& TRINKET_UPGRADES();
+std::span<const item_rows::ArmorUpgrades> ARMOR_UPGRADES();
+std::span<const item_rows::TrinketUpgrades> TRINKET_UPGRADES();
 const engine::Dictionary& SFX();
 
 // A copy of `base` with every key of `additions` it lacks appended; a key in both keeps the base value.

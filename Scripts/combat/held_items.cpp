@@ -2,25 +2,19 @@
 
 #include <algorithm>
 
-#include "Scripts/combat/bonus_values.h"
 #include "Scripts/run/node_2d.h"
 
 namespace {
 
-constexpr std::array<int64_t, 4> ITEM_STEPS = {2, 3, 4, 5};
+double reached_steps(std::string_view id, int64_t level, item_rows::ArmorBoost boost) {
+    const item_rows::ArmorUpgrades* upgrades = item_rows::find_armor_upgrades(id);
+    return upgrades ? upgrades->reached(level, boost) : 0.0;
+}
 
-// The key summed over the steps 2..5 the level has reached.
-double reached_steps(std::string_view id, item_rows::Kind kind, int64_t level, std::string_view key) {
-    const item_rows::Entry* entry = item_rows::entry(kind, id);
-    if (!entry) return 0.0;
-    double sum = 0.0;
-    for (const int64_t step : ITEM_STEPS) {
-        if (level < step) break;
-        if (const engine::Dictionary* record = entry->steps[static_cast<size_t>(step)]) {
-            sum += bonus_values::of(*record, key);
-        }
-    }
-    return sum;
+// The key summed over the armour's upgrade steps the level has reached.
+double reached_steps(std::string_view id, int64_t level, std::string_view key) {
+    const std::optional<item_rows::ArmorBoost> boost = item_rows::armor_boost(key);
+    return boost ? reached_steps(id, level, *boost) : 0.0;
 }
 
 double armor_row_value(std::string_view id, std::string_view key) {
@@ -94,17 +88,11 @@ void HeldItems::set_timer(Slot slot, std::string_view id, double seconds) {
 
 double HeldItems::_wup(std::string_view weapon_id, item_rows::WeaponBoost boost) const {
     const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(weapon_id);
-    if (!upgrades) return 0.0;
-    const int64_t reached = level(Slot::Weapon, weapon_id) - item_rows::WeaponUpgrades::FIRST_STEP;
-    double sum = 0.0;
-    for (size_t place = 0; place < upgrades->steps.size() && static_cast<int64_t>(place) <= reached; ++place) {
-        sum += upgrades->steps[place].number(boost);
-    }
-    return sum;
+    return upgrades ? upgrades->reached(level(Slot::Weapon, weapon_id), boost) : 0.0;
 }
 
-double HeldItems::_aup(std::string_view armor_id, std::string_view key) const {
-    return reached_steps(armor_id, Slot::Armor, level(Slot::Armor, armor_id), key);
+double HeldItems::_aup(std::string_view armor_id, item_rows::ArmorBoost boost) const {
+    return reached_steps(armor_id, level(Slot::Armor, armor_id), boost);
 }
 
 double HeldItems::_trinket_sum(std::string_view key, double from) const {
@@ -119,13 +107,13 @@ bool HeldItems::_has_trinket_flag(std::string_view key) const {
 }
 
 double HeldItems::_armor_value(std::string_view armor_id, std::string_view key) const {
-    return armor_row_value(armor_id, key) + _aup(armor_id, key);
+    return armor_row_value(armor_id, key) + reached_steps(armor_id, level(Slot::Armor, armor_id), key);
 }
 
 double HeldItems::_armor_stat(std::string_view key) const {
     double sum = 0.0;
     for (const HeldItem& item : items(Slot::Armor)) {
-        sum += armor_row_value(item.id, key) + reached_steps(item.id, Slot::Armor, item.level, key);
+        sum += armor_row_value(item.id, key) + reached_steps(item.id, item.level, key);
     }
     return sum;
 }
@@ -134,7 +122,7 @@ bool HeldItems::_armor_has(std::string_view key) const { return !_armor_with(key
 
 std::string HeldItems::_armor_with(std::string_view key) const {
     for (const HeldItem& item : items(Slot::Armor)) {
-        if (armor_row_has(item.id, key) || reached_steps(item.id, Slot::Armor, item.level, key) != 0.0) {
+        if (armor_row_has(item.id, key) || reached_steps(item.id, item.level, key) != 0.0) {
             return item.id;
         }
     }

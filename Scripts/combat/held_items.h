@@ -45,7 +45,7 @@ public:
     // ------------------------------------------------------------------ stat sums
     // The boost or key over the upgrade steps the held item's level has reached.
     double _wup(std::string_view weapon_id, item_rows::WeaponBoost boost) const;
-    double _aup(std::string_view armor_id, std::string_view key) const;
+    double _aup(std::string_view armor_id, item_rows::ArmorBoost boost) const;
     // `from` plus the key's value of every held trinket at its level, in pick order.
     double _trinket_sum(std::string_view key, double from) const;
     bool _has_trinket_flag(std::string_view key) const;

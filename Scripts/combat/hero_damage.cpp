@@ -296,11 +296,8 @@ const engine::Dictionary& HeroNode::_effect_source(const engine::Dictionary& sou
 
 const engine::Dictionary& HeroNode::_ability_source(std::string_view ability) {
     static const engine::Dictionary empty;
-    for (const auto& [id, steps] : TRINKET_UPGRADES()) {
-        const engine::Variant* top = steps.as_dictionary().find(int64_t{5});
-        if (top && top->as_dictionary().get("ability").as_string() == ability) {
-            return _damage_source(id.as_string(), capitalised(ability));
-        }
+    if (const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_ability(ability)) {
+        return _damage_source(upgrades->id, capitalised(ability));
     }
     engine::log_error("Unknown damaging trinket ability: " + std::string(ability));
     return empty;

@@ -6,22 +6,21 @@
 #include "Scripts/run/node_2d.h"
 
 using engine::Dictionary;
-using item_rows::ability;
-using item_rows::Kind;
-using item_rows::step;
-using item_rows::steps;
 using item_rows::weapon;
 
 namespace {
 
-constexpr Kind A = Kind::Armor;
-constexpr Kind T = Kind::Trinket;
 using C = item_rows::WeaponColumn;
 using B = item_rows::WeaponBoost;
 using item_rows::WeaponStep;
 using item_rows::WeaponUpgrades;
 using AC = item_rows::ArmorColumn;
 using TC = item_rows::TrinketColumn;
+using AB = item_rows::ArmorBoost;
+using item_rows::ArmorStep;
+using item_rows::ArmorUpgrades;
+using item_rows::TrinketStep;
+using item_rows::TrinketUpgrades;
 using item_rows::ArmorRow;
 using item_rows::TrinketRow;
 
@@ -133,6 +132,34 @@ constexpr std::array BASE_WEAPON_STEPS = {
 };
 static_assert(item_rows::numbered_from(BASE_WEAPON_STEPS, "wep", 1));
 
+constexpr std::array BASE_ARMOR_STEPS = {
+    ArmorUpgrades{"armor_01", {ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::Reduction, 0.06}}), ArmorStep({{AB::Hp, 0.15}}), ArmorStep({{AB::Block, 10.0}}, "Unbreakable: fully block one hit every 10s")}},
+    ArmorUpgrades{"armor_02", {ArmorStep({{AB::Thorns, 0.03}}), ArmorStep({{AB::ThornArea, 0.4}}), ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::Reflect, 0.3}, {AB::ThornBleed, 1.0}}, "Briar Burst: +30% reflected, thorns cause bleeding")}},
+    ArmorUpgrades{"armor_03", {ArmorStep({{AB::Regen, 0.003}}), ArmorStep({{AB::Hp, 0.12}}), ArmorStep({{AB::Regen, 0.003}}), ArmorStep({{AB::SecondWind, 1.0}}, "Second Wind: survive a lethal hit once at 40% HP")}},
+    ArmorUpgrades{"armor_04", {ArmorStep({{AB::Dodge, 0.04}}), ArmorStep({{AB::Speed, 0.08}}), ArmorStep({{AB::Dodge, 0.04}}), ArmorStep({{AB::PhaseRate, 0.5}, {AB::DodgeBurst, 1.0}}, "Spectral Veil: phase twice as often, dodges burst with shadow")}},
+    ArmorUpgrades{"armor_05", {ArmorStep({{AB::Aura, 0.15}}), ArmorStep({{AB::AuraArea, 0.3}}), ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::Aura, 0.3}, {AB::AuraBurn, 1.0}}, "Inferno Heart: +30% aura damage, the aura burns")}},
+    ArmorUpgrades{"armor_06", {ArmorStep({{AB::Hp, 0.1}}), ArmorStep({{AB::KillShield, 0.05}}), ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::ShieldFury, 0.2}}, "Blood Pact: +20% damage while shielded")}},
+    ArmorUpgrades{"armor_07", {ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::PulseArea, 0.3}}), ArmorStep({{AB::PulseRate, 0.25}}), ArmorStep({{AB::PulseFreeze, 1.0}}, "Glacial Nova: the pulse freezes and hurts foes")}},
+    ArmorUpgrades{"armor_08", {ArmorStep({{AB::Speed, 0.04}}), ArmorStep({{AB::WaveArea, 0.3}}), ArmorStep({{AB::Lightning, 0.1}}), ArmorStep({{AB::WaveStrike, 1.0}}, "Thunderstep: each wave calls down five lightning strikes")}},
+    ArmorUpgrades{"armor_09", {ArmorStep({{AB::Lifesteal, 0.01}}), ArmorStep({{AB::Defense, 4.0}}), ArmorStep({{AB::Lifesteal, 0.01}}), ArmorStep({{AB::KillHealLow, 0.015}}, "Undying Hunger: kills heal 1.5% max HP below 50% HP")}},
+    ArmorUpgrades{"armor_10", {ArmorStep({{AB::Defense, 3.0}}), ArmorStep({{AB::GildedRate, 1.0}}), ArmorStep({{AB::Hp, 0.1}}), ArmorStep({{AB::Tribute, 1.0}}, "Imperial Tribute: +5% damage per 50 kills, up to +25%")}},
+};
+static_assert(item_rows::numbered_from(BASE_ARMOR_STEPS, "armor", 1));
+
+constexpr std::array BASE_TRINKET_STEPS = {
+    TrinketUpgrades{"trinket_01", TrinketStep({{TC::Area, 0.15}, {TC::Ammo, 1.0}}), {15.0, "beam", "Prism Beam: beams strike 5 nearby foes every 15s"}},
+    TrinketUpgrades{"trinket_02", TrinketStep({{TC::Exp, 0.15}}), {30.0, "insight", "Insight: gain bonus EXP every 30s"}},
+    TrinketUpgrades{"trinket_03", TrinketStep({{TC::Reach, 0.2}}), {20.0, "nova", "Compass Nova: a blast pushes nearby foes away every 20s"}},
+    TrinketUpgrades{"trinket_04", TrinketStep({{TC::Cooldown, 0.1}, {TC::Speed, 0.05}}), {30.0, "frostwave", "Frost Wave: a freezing wave rolls out every 30s"}},
+    TrinketUpgrades{"trinket_05", TrinketStep({{TC::Crit, 0.15}}), {15.0, "lucky", "Lucky Strike: lightning hits 3 foes every 15s"}},
+    TrinketUpgrades{"trinket_06", TrinketStep({{TC::Exp, 0.15}}), {20.0, "soulburst", "Soul Burst: eight soul lances fly out every 20s"}},
+    TrinketUpgrades{"trinket_07", TrinketStep({{TC::Speed, 0.15}}), {15.0, "gale", "Gale Rush: +50% move speed for 4s every 15s"}},
+    TrinketUpgrades{"trinket_08", TrinketStep({{TC::Luck, 0.2}}), {30.0, "blessing", "Blessing: heal 30% max HP every 30s when hurt"}},
+    TrinketUpgrades{"trinket_09", TrinketStep({{TC::Lifesteal, 0.02}}), {20.0, "bloodnova", "Blood Nova: a blood blast heals you every 20s"}},
+    TrinketUpgrades{"trinket_10", TrinketStep({{TC::Area, 0.1}}), {25.0, "blackhole", "Black Hole: a vortex drags foes in every 25s"}},
+};
+static_assert(item_rows::numbered_from(BASE_TRINKET_STEPS, "trinket", 1));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> HeroNode::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
@@ -143,83 +170,10 @@ std::span<const item_rows::TrinketRow> HeroNode::BASE_TRINKETS() { return BASE_T
 
 std::span<const item_rows::WeaponUpgrades> HeroNode::BASE_WEAPON_UPGRADES() { return BASE_WEAPON_STEPS; }
 
-const Dictionary& HeroNode::BASE_ARMOR_UPGRADES() {
-    static const Dictionary table{
-        {"armor_01", steps({{2, step(A, {{"defense", 4.0}})},
-                            {3, step(A, {{"reduction", 0.06}})},
-                            {4, step(A, {{"hp", 0.15}})},
-                            {5, step(A, {{"block", 10.0}}, "Unbreakable: fully block one hit every 10s")}})},
-        {"armor_02", steps({{2, step(A, {{"thorns", 0.03}})},
-                            {3, step(A, {{"thorn_area", 0.4}})},
-                            {4, step(A, {{"defense", 4.0}})},
-                            {5, step(A, {{"reflect", 0.3}, {"thorn_bleed", 1.0}},
-                                     "Briar Burst: +30% reflected, thorns cause bleeding")}})},
-        {"armor_03", steps({{2, step(A, {{"regen", 0.003}})},
-                            {3, step(A, {{"hp", 0.12}})},
-                            {4, step(A, {{"regen", 0.003}})},
-                            {5, step(A, {{"second_wind", 1.0}}, "Second Wind: survive a lethal hit once at 40% HP")}})},
-        {"armor_04", steps({{2, step(A, {{"dodge", 0.04}})},
-                            {3, step(A, {{"speed", 0.08}})},
-                            {4, step(A, {{"dodge", 0.04}})},
-                            {5, step(A, {{"phase_rate", 0.5}, {"dodge_burst", 1.0}},
-                                     "Spectral Veil: phase twice as often, dodges burst with shadow")}})},
-        {"armor_05",
-         steps({{2, step(A, {{"aura", 0.15}})},
-                {3, step(A, {{"aura_area", 0.3}})},
-                {4, step(A, {{"defense", 4.0}})},
-                {5, step(A, {{"aura", 0.3}, {"aura_burn", 1.0}}, "Inferno Heart: +30% aura damage, the aura burns")}})},
-        {"armor_06", steps({{2, step(A, {{"hp", 0.1}})},
-                            {3, step(A, {{"kill_shield", 0.05}})},
-                            {4, step(A, {{"defense", 4.0}})},
-                            {5, step(A, {{"shield_fury", 0.2}}, "Blood Pact: +20% damage while shielded")}})},
-        {"armor_07", steps({{2, step(A, {{"defense", 3.0}})},
-                            {3, step(A, {{"pulse_area", 0.3}})},
-                            {4, step(A, {{"pulse_rate", 0.25}})},
-                            {5, step(A, {{"pulse_freeze", 1.0}}, "Glacial Nova: the pulse freezes and hurts foes")}})},
-        {"armor_08",
-         steps({{2, step(A, {{"speed", 0.04}})},
-                {3, step(A, {{"wave_area", 0.3}})},
-                {4, step(A, {{"lightning", 0.1}})},
-                {5, step(A, {{"wave_strike", 1.0}}, "Thunderstep: each wave calls down five lightning strikes")}})},
-        {"armor_09",
-         steps({{2, step(A, {{"lifesteal", 0.01}})},
-                {3, step(A, {{"defense", 4.0}})},
-                {4, step(A, {{"lifesteal", 0.01}})},
-                {5, step(A, {{"kill_heal_low", 0.015}}, "Undying Hunger: kills heal 1.5% max HP below 50% HP")}})},
-        {"armor_10",
-         steps({{2, step(A, {{"defense", 3.0}})},
-                {3, step(A, {{"gilded_rate", 1.0}})},
-                {4, step(A, {{"hp", 0.1}})},
-                {5, step(A, {{"tribute", 1.0}}, "Imperial Tribute: +5% damage per 50 kills, up to +25%")}})},
-    };
-    return table;
-}
+std::span<const ArmorUpgrades> HeroNode::BASE_ARMOR_UPGRADES() { return BASE_ARMOR_STEPS; }
 
-const Dictionary& HeroNode::BASE_TRINKET_UPGRADES() {
-    static const Dictionary table{
-        {"trinket_01", steps({{3, step(T, {{"area", 0.15}, {"ammo", 1.0}})},
-                              {5, ability(15, "beam", "Prism Beam: beams strike 5 nearby foes every 15s")}})},
-        {"trinket_02",
-         steps({{3, step(T, {{"exp", 0.15}})}, {5, ability(30, "insight", "Insight: gain bonus EXP every 30s")}})},
-        {"trinket_03", steps({{3, step(T, {{"reach", 0.2}})},
-                              {5, ability(20, "nova", "Compass Nova: a blast pushes nearby foes away every 20s")}})},
-        {"trinket_04", steps({{3, step(T, {{"cooldown", 0.1}, {"speed", 0.05}})},
-                              {5, ability(30, "frostwave", "Frost Wave: a freezing wave rolls out every 30s")}})},
-        {"trinket_05", steps({{3, step(T, {{"crit", 0.15}})},
-                              {5, ability(15, "lucky", "Lucky Strike: lightning hits 3 foes every 15s")}})},
-        {"trinket_06", steps({{3, step(T, {{"exp", 0.15}})},
-                              {5, ability(20, "soulburst", "Soul Burst: eight soul lances fly out every 20s")}})},
-        {"trinket_07", steps({{3, step(T, {{"speed", 0.15}})},
-                              {5, ability(15, "gale", "Gale Rush: +50% move speed for 4s every 15s")}})},
-        {"trinket_08", steps({{3, step(T, {{"luck", 0.2}})},
-                              {5, ability(30, "blessing", "Blessing: heal 30% max HP every 30s when hurt")}})},
-        {"trinket_09", steps({{3, step(T, {{"lifesteal", 0.02}})},
-                              {5, ability(20, "bloodnova", "Blood Nova: a blood blast heals you every 20s")}})},
-        {"trinket_10", steps({{3, step(T, {{"area", 0.1}})},
-                              {5, ability(25, "blackhole", "Black Hole: a vortex drags foes in every 25s")}})},
-    };
-    return table;
-}
+std::span<const TrinketUpgrades> HeroNode::BASE_TRINKET_UPGRADES() { return BASE_TRINKET_STEPS; }
+
 
 const Dictionary& HeroNode::BASE_WEAPON_SFX() {
     static const Dictionary table{
@@ -259,16 +213,6 @@ const Dictionary& HeroNode::TRINKETS() {
 const Dictionary& run_item_tables::weapons() { return HeroNode::WEAPONS(); }
 const Dictionary& run_item_tables::armors() { return HeroNode::ARMORS(); }
 const Dictionary& run_item_tables::trinkets() { return HeroNode::TRINKETS(); }
-const Dictionary& HeroNode::ARMOR_UPGRADES() {
-    static const Dictionary joined =
-        content_expansion::extend(BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
-    return joined;
-}
-const Dictionary& HeroNode::TRINKET_UPGRADES() {
-    static const Dictionary joined =
-        content_expansion::extend(BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES());
-    return joined;
-}
 const Dictionary& HeroNode::WEAPON_SFX() {
     static const Dictionary joined = content_expansion::extend(BASE_WEAPON_SFX(), content_expansion::SFX());
     return joined;
@@ -286,20 +230,18 @@ const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
     return ARMORS();
 }
 
-const Dictionary& HeroNode::_upgrade_table(std::string_view item_id) {
-    static const Dictionary none;
-    for (const Dictionary* table : {&ARMOR_UPGRADES(), &TRINKET_UPGRADES()}) {
-        if (const engine::Variant* steps_of = table->find(item_id)) return steps_of->as_dictionary();
-    }
-    return none;
-}
-
 std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
     if (const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(item_id)) {
-        const int64_t place = level - item_rows::WeaponUpgrades::FIRST_STEP;
-        if (place < 0 || place >= static_cast<int64_t>(upgrades->steps.size())) return {};
-        return item_rows::text_of(upgrades->steps[static_cast<size_t>(place)]);
+        const item_rows::WeaponStep* reached = upgrades->at(level);
+        return reached ? item_rows::text_of(*reached) : std::string();
     }
-    const engine::Variant* found = _upgrade_table(item_id).find(level);
-    return found ? found->as_dictionary().get("text").as_string() : std::string();
+    if (const ArmorUpgrades* upgrades = item_rows::find_armor_upgrades(item_id)) {
+        const ArmorStep* reached = upgrades->at(level);
+        return reached ? item_rows::text_of(*reached) : std::string();
+    }
+    if (const TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(item_id)) {
+        if (level == TrinketUpgrades::BOOST_STEP) return item_rows::text_of(upgrades->boosts);
+        if (level == TrinketUpgrades::ABILITY_STEP) return std::string(upgrades->ability.text);
+    }
+    return {};
 }

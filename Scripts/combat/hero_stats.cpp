@@ -21,10 +21,9 @@ double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string
     const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
     const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
     double value = (column ? row->number(*column) : 0.0) * scale;
-    const item_rows::Entry* entry = item_rows::entry(item_rows::Kind::Trinket, trinket_id);
-    for (const int64_t step : {int64_t{3}, int64_t{5}}) {
-        const engine::Dictionary* record = entry ? entry->steps[static_cast<size_t>(step)] : nullptr;
-        if (level >= step && record) value += bonus_values::of(*record, key);
+    const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket_id);
+    if (column && upgrades && level >= item_rows::TrinketUpgrades::BOOST_STEP) {
+        value += upgrades->boosts.number(*column);
     }
     return value;
 }

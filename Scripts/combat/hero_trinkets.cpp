@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/step_timer.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/scene/scene_tree.h"
@@ -74,14 +75,11 @@ void HeroNode::_update_trinket_abilities(double delta) {
     const std::vector<std::string> held = _held.ids(HeldItems::Slot::Trinket);
     for (const std::string& id : held) {
         if (_held.level(HeldItems::Slot::Trinket, id) < MAX_ITEM_LEVEL) continue;
-        const engine::Variant* steps = TRINKET_UPGRADES().find(id);
-        const engine::Variant* top = steps ? steps->as_dictionary().find(int64_t{5}) : nullptr;
-        if (!top) continue;
-        const engine::Dictionary& record = top->as_dictionary();
-        const double every = record.get("every").as_real();
-        double timer = _held.timer(HeldItems::Slot::Trinket, id).value_or(every) - delta;
-        if (step_timer::run_out(timer))
-            timer = _fire_trinket_ability(record.get("ability").as_string()) ? every : RETRY_SECONDS;
+        const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(id);
+        if (!upgrades) continue;
+        const item_rows::TrinketAbility& ability = upgrades->ability;
+        double timer = _held.timer(HeldItems::Slot::Trinket, id).value_or(ability.every) - delta;
+        if (step_timer::run_out(timer)) timer = _fire_trinket_ability(ability.id) ? ability.every : RETRY_SECONDS;
         _held.set_timer(HeldItems::Slot::Trinket, id, timer);
     }
     _update_frost_waves(delta);

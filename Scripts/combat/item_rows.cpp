@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "Scripts/combat/content_expansion.h"
 #include "Scripts/run/node_2d.h"
@@ -70,39 +69,130 @@ std::string weapon_phrase(WeaponBoost boost, double value) {
     return {};
 }
 
-std::string armor_phrase(std::string_view key, double value) {
-    if (key == "defense") return signed_number(value) + " defense";
-    if (key == "hp") return percent(value) + " max HP";
-    if (key == "speed") return percent(value) + " move speed";
-    if (key == "reduction") return percent(value) + " damage reduction";
-    if (key == "regen") return percent(value) + " max HP regen per second";
-    if (key == "thorns") return percent(value) + " max HP thorns";
-    if (key == "thorn_area") return percent(value) + " thorn area";
-    if (key == "dodge") return percent(value) + " dodge";
-    if (key == "aura") return percent(value) + " aura damage";
-    if (key == "aura_area") return percent(value) + " aura area";
-    if (key == "kill_shield") return percent(value) + " max HP shield every 10 kills";
-    if (key == "pulse_area") return percent(value) + " pulse area";
-    if (key == "pulse_rate") return percent(-value) + " pulse interval";
-    if (key == "wave_area") return percent(value) + " wave area";
-    if (key == "lightning") return percent(value) + " lightning damage";
-    if (key == "lifesteal") return percent(value) + " lifesteal";
-    if (key == "gilded_rate") return "Defense from kills grows twice as fast";
-    if (key == "execute_guard") return percent(value) + " reduction below 35% HP";
-    if (key == "boss_guard") return percent(value) + " reduction against bosses";
-    if (key == "boss_damage") return percent(value) + " weapon damage to bosses";
-    if (key == "kill_heal") return percent(value) + " max HP healed per kill";
-    if (key == "cooldown") return percent(-value) + " weapon cooldown";
-    if (key == "ward") return percent(value) + " max HP ward";
-    if (key == "ward_cap") return percent(value) + " ward cap";
-    return std::string(key);
-}
+// By `ArmorBoost`: the key of each boost.
+constexpr std::array<std::string_view, 45> ARMOR_BOOSTS = {
+    "defense",
+    "reduction",
+    "hp",
+    "block",
+    "thorns",
+    "thorn_area",
+    "reflect",
+    "thorn_bleed",
+    "regen",
+    "second_wind",
+    "dodge",
+    "speed",
+    "phase_rate",
+    "dodge_burst",
+    "aura",
+    "aura_area",
+    "aura_burn",
+    "kill_shield",
+    "shield_fury",
+    "pulse_area",
+    "pulse_rate",
+    "pulse_freeze",
+    "wave_area",
+    "lightning",
+    "wave_strike",
+    "lifesteal",
+    "kill_heal_low",
+    "gilded_rate",
+    "tribute",
+    "execute_guard",
+    "last_stand",
+    "boss_guard",
+    "boss_damage",
+    "boss_chill",
+    "kill_heal",
+    "feast",
+    "cooldown",
+    "surge",
+    "stride_damage",
+    "dodge_haste",
+    "ward",
+    "ward_cap",
+    "ward_burst",
+    "thorns_stun",
+    "overgrowth",
+};
+static_assert(ARMOR_BOOSTS.size() == static_cast<size_t>(ArmorBoost::Overgrowth) + 1);
 
-std::string trinket_phrase(std::string_view key, double value) {
-    for (const auto& [stat, label] : HeroNode::TRINKET_STAT_LABELS) {
-        if (stat == key) return HeroNode::trinket_stat_value_text(key, value) + " " + std::string(label);
+std::string armor_phrase(ArmorBoost boost, double value) {
+    switch (boost) {
+        case ArmorBoost::Defense:
+            return signed_number(value) + " defense";
+        case ArmorBoost::Reduction:
+            return percent(value) + " damage reduction";
+        case ArmorBoost::Hp:
+            return percent(value) + " max HP";
+        case ArmorBoost::Thorns:
+            return percent(value) + " max HP thorns";
+        case ArmorBoost::ThornArea:
+            return percent(value) + " thorn area";
+        case ArmorBoost::Regen:
+            return percent(value) + " max HP regen per second";
+        case ArmorBoost::Dodge:
+            return percent(value) + " dodge";
+        case ArmorBoost::Speed:
+            return percent(value) + " move speed";
+        case ArmorBoost::Aura:
+            return percent(value) + " aura damage";
+        case ArmorBoost::AuraArea:
+            return percent(value) + " aura area";
+        case ArmorBoost::KillShield:
+            return percent(value) + " max HP shield every 10 kills";
+        case ArmorBoost::PulseArea:
+            return percent(value) + " pulse area";
+        case ArmorBoost::PulseRate:
+            return percent(-value) + " pulse interval";
+        case ArmorBoost::WaveArea:
+            return percent(value) + " wave area";
+        case ArmorBoost::Lightning:
+            return percent(value) + " lightning damage";
+        case ArmorBoost::Lifesteal:
+            return percent(value) + " lifesteal";
+        case ArmorBoost::GildedRate:
+            return "Defense from kills grows twice as fast";
+        case ArmorBoost::ExecuteGuard:
+            return percent(value) + " reduction below 35% HP";
+        case ArmorBoost::BossGuard:
+            return percent(value) + " reduction against bosses";
+        case ArmorBoost::BossDamage:
+            return percent(value) + " weapon damage to bosses";
+        case ArmorBoost::KillHeal:
+            return percent(value) + " max HP healed per kill";
+        case ArmorBoost::Cooldown:
+            return percent(-value) + " weapon cooldown";
+        case ArmorBoost::Ward:
+            return percent(value) + " max HP ward";
+        case ArmorBoost::WardCap:
+            return percent(value) + " ward cap";
+        case ArmorBoost::Block:
+        case ArmorBoost::Reflect:
+        case ArmorBoost::ThornBleed:
+        case ArmorBoost::SecondWind:
+        case ArmorBoost::PhaseRate:
+        case ArmorBoost::DodgeBurst:
+        case ArmorBoost::AuraBurn:
+        case ArmorBoost::ShieldFury:
+        case ArmorBoost::PulseFreeze:
+        case ArmorBoost::WaveStrike:
+        case ArmorBoost::KillHealLow:
+        case ArmorBoost::Tribute:
+        case ArmorBoost::LastStand:
+        case ArmorBoost::BossChill:
+        case ArmorBoost::Feast:
+        case ArmorBoost::Surge:
+        case ArmorBoost::StrideDamage:
+        case ArmorBoost::DodgeHaste:
+        case ArmorBoost::WardBurst:
+        case ArmorBoost::ThornsStun:
+        case ArmorBoost::Overgrowth:
+            break;
     }
-    return std::string(key);
+    return std::string(ARMOR_BOOSTS[static_cast<size_t>(boost)]);
 }
 
 enum class ColumnValue { Number, Whole, Word };
@@ -144,6 +234,24 @@ constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
     {"execute", false},
 }};
 static_assert(TRINKET_COLUMNS.size() == static_cast<size_t>(TrinketColumn::Execute) + 1);
+
+std::string trinket_phrase(TrinketColumn column, double value) {
+    const std::string_view key = TRINKET_COLUMNS[static_cast<size_t>(column)].first;
+    for (const auto& [stat, label] : HeroNode::TRINKET_STAT_LABELS) {
+        if (stat == key) return HeroNode::trinket_stat_value_text(key, value) + " " + std::string(label);
+    }
+    return std::string(key);
+}
+
+// The values worded, in their order.
+template <typename Column, size_t N>
+std::string worded(const ItemValues<Column, N>& values, std::string (*phrase)(Column, double)) {
+    std::string out;
+    for (const ItemValue<Column>& value : values.columns()) {
+        out += (out.empty() ? "" : ", ") + phrase(value.column, value.number);
+    }
+    return out;
+}
 
 // The halves are numbered on from `prefix`01 without a gap, so the number is the place.
 template <typename Row>
@@ -298,12 +406,7 @@ const WeaponUpgrades* find_weapon_upgrades(std::string_view id) {
 }
 
 std::string text_of(const WeaponStep& step) {
-    if (!step.text.empty()) return std::string(step.text);
-    std::string worded;
-    for (const ItemValue<WeaponBoost>& boost : step.columns()) {
-        worded += (worded.empty() ? "" : ", ") + weapon_phrase(boost.column, boost.number);
-    }
-    return worded;
+    return step.text.empty() ? worded(step, weapon_phrase) : std::string(step.text);
 }
 
 std::string icon_of(const WeaponRow& weapon) {
@@ -314,58 +417,35 @@ engine::Color colour_of(const WeaponRow& weapon) {
     return weapon.colour.empty() ? engine::Color(1, 1, 1, 1) : engine::Color::hex(weapon.colour);
 }
 
-engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text) {
-    engine::Dictionary out;
-    std::string worded;
-    for (const auto& [key, value] : values) {
-        out.set(key, value);
-        const double number = value.is_bool() ? (value.as_bool() ? 1.0 : 0.0) : value.as_real();
-        const std::string& name = key.as_string();
-        const std::string phrase = kind == Kind::Armor ? armor_phrase(name, number) : trinket_phrase(name, number);
-        worded += (worded.empty() ? "" : ", ") + phrase;
-    }
-    out.set("text", text.empty() ? worded : std::string(text));
-    return out;
+std::string text_of(const ArmorStep& step) {
+    return step.text.empty() ? worded(step, armor_phrase) : std::string(step.text);
 }
 
-engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text) {
-    return engine::Dictionary{{"every", every}, {"ability", ability_id}, {"text", text}};
+std::string text_of(const TrinketStep& step) { return worded(step, trinket_phrase); }
+
+const ArmorUpgrades* find_armor_upgrades(std::string_view id) {
+    return numbered(id, "armor_", HeroNode::BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
 }
 
-engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level) {
-    engine::Dictionary out;
-    for (const auto& [level, entry] : by_level) out.set(level, entry);
-    return out;
+const TrinketUpgrades* find_trinket_upgrades(std::string_view id) {
+    return numbered(id, "trinket_", HeroNode::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES());
 }
 
-// Found once: the tables never change after they are built.
-const Entry* entry(Kind kind, std::string_view id) {
-    struct Indexed {
-        Kind kind;
-        Entry entry;
-    };
-    static const std::map<std::string, Indexed, std::less<>> index = [] {
-        std::map<std::string, Indexed, std::less<>> entries;
-        const struct {
-            Kind kind;
-            const engine::Dictionary* upgrades;
-        } kinds[] = {{Kind::Armor, &HeroNode::ARMOR_UPGRADES()}, {Kind::Trinket, &HeroNode::TRINKET_UPGRADES()}};
-        for (const auto& [of_kind, upgrades] : kinds) {
-            for (const auto& [key, steps_of] : *upgrades) {
-                Indexed& indexed = entries[key.as_string()];
-                indexed.kind = of_kind;
-                for (const auto& [number, record] : steps_of.as_dictionary()) {
-                    const int64_t step_number = number.as_int();
-                    if (step_number >= 0 && step_number < static_cast<int64_t>(indexed.entry.steps.size())) {
-                        indexed.entry.steps[static_cast<size_t>(step_number)] = &record.as_dictionary();
-                    }
-                }
-            }
+const TrinketUpgrades* find_trinket_ability(std::string_view ability) {
+    for (const std::span<const TrinketUpgrades> half :
+         {HeroNode::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES()}) {
+        for (const TrinketUpgrades& upgrades : half) {
+            if (upgrades.ability.id == ability) return &upgrades;
         }
-        return entries;
-    }();
-    const auto found = index.find(id);
-    return found == index.end() || found->second.kind != kind ? nullptr : &found->second.entry;
+    }
+    return nullptr;
+}
+
+std::optional<ArmorBoost> armor_boost(std::string_view key) {
+    for (size_t boost = 0; boost < ARMOR_BOOSTS.size(); ++boost) {
+        if (ARMOR_BOOSTS[boost] == key) return static_cast<ArmorBoost>(boost);
+    }
+    return std::nullopt;
 }
 
 }  // namespace item_rows

@@ -220,20 +220,112 @@ enum class WeaponBoost {
     Cluster
 };
 
-// A weapon's upgrade step: its boosts in their order and its own text, if it has one.
-struct WeaponStep : ItemValues<WeaponBoost, 2> {
+// An upgrade step: its boosts in their order and its own text, if it has one.
+template <typename Boost>
+struct UpgradeStep : ItemValues<Boost, 2> {
     std::string_view text{};
 
-    constexpr WeaponStep(std::initializer_list<ItemValue<WeaponBoost>> boosts, std::string_view own_text = {})
-        : ItemValues<WeaponBoost, 2>(boosts), text(own_text) {}
+    constexpr UpgradeStep(std::initializer_list<ItemValue<Boost>> boosts, std::string_view own_text = {})
+        : ItemValues<Boost, 2>(boosts), text(own_text) {}
 };
 
-// A weapon's upgrade steps 2 to 5.
-struct WeaponUpgrades {
+// An item's upgrade steps 2 to 5.
+template <typename Step>
+struct Upgrades {
     std::string_view id{};
-    std::array<WeaponStep, 4> steps;
+    std::array<Step, 4> steps;
 
     static constexpr int64_t FIRST_STEP = 2;
+
+    // The step of that number; null for none.
+    constexpr const Step* at(int64_t number) const {
+        const int64_t place = number - FIRST_STEP;
+        return place < 0 || place >= static_cast<int64_t>(steps.size()) ? nullptr : &steps[static_cast<size_t>(place)];
+    }
+    // The boost summed over the steps up to that number.
+    template <typename Boost>
+    constexpr double reached(int64_t number, Boost boost) const {
+        double sum = 0.0;
+        for (size_t place = 0; place < steps.size() && static_cast<int64_t>(place) + FIRST_STEP <= number; ++place) {
+            sum += steps[place].number(boost);
+        }
+        return sum;
+    }
+};
+
+using WeaponStep = UpgradeStep<WeaponBoost>;
+using WeaponUpgrades = Upgrades<WeaponStep>;
+
+// What an armour's upgrade step adds.
+enum class ArmorBoost {
+    Defense,
+    Reduction,
+    Hp,
+    Block,
+    Thorns,
+    ThornArea,
+    Reflect,
+    ThornBleed,
+    Regen,
+    SecondWind,
+    Dodge,
+    Speed,
+    PhaseRate,
+    DodgeBurst,
+    Aura,
+    AuraArea,
+    AuraBurn,
+    KillShield,
+    ShieldFury,
+    PulseArea,
+    PulseRate,
+    PulseFreeze,
+    WaveArea,
+    Lightning,
+    WaveStrike,
+    Lifesteal,
+    KillHealLow,
+    GildedRate,
+    Tribute,
+    ExecuteGuard,
+    LastStand,
+    BossGuard,
+    BossDamage,
+    BossChill,
+    KillHeal,
+    Feast,
+    Cooldown,
+    Surge,
+    StrideDamage,
+    DodgeHaste,
+    Ward,
+    WardCap,
+    WardBurst,
+    ThornsStun,
+    Overgrowth
+};
+
+using ArmorStep = UpgradeStep<ArmorBoost>;
+using ArmorUpgrades = Upgrades<ArmorStep>;
+
+// What a trinket's step 3 adds.
+using TrinketStep = ItemValues<TrinketColumn, 3>;
+
+// A trinket's level-5 ability, cast every `every` seconds.
+struct TrinketAbility {
+    double every = 0.0;
+    std::string_view id{};
+    std::string_view text{};
+};
+
+// A trinket's upgrade steps: values at step 3, an ability at step 5.
+struct TrinketUpgrades {
+    std::string_view id{};
+    TrinketStep boosts;
+    TrinketAbility ability;
+
+    static constexpr int64_t BOOST_STEP = 3;
+    static constexpr int64_t ABILITY_STEP = 5;
 };
 
 // Whether the rows' ids run `prefix`_NN from `first` on, one apart.
@@ -281,18 +373,15 @@ engine::Color colour_of(const WeaponRow& weapon);
 const WeaponUpgrades* find_weapon_upgrades(std::string_view id);
 // The step's own text, or its boosts worded ("+20% damage, -15% cooldown").
 std::string text_of(const WeaponStep& step);
-// An armour or trinket upgrade step: its values and `text`, the values worded ("+10% dodge") unless `text` is given.
-engine::Dictionary step(Kind kind, std::initializer_list<engine::Dictionary::Entry> values, std::string_view text = {});
-// A trinket's level-5 ability step.
-engine::Dictionary ability(double every, std::string_view ability_id, std::string_view text);
-// Step number → step.
-engine::Dictionary steps(std::initializer_list<std::pair<int64_t, engine::Dictionary>> by_level);
-
-// An item's upgrade steps of the joined tables by step number.
-struct Entry {
-    std::array<const engine::Dictionary*, 6> steps{};
-};
-// Null for an id that is not an item of that kind with upgrade steps.
-const Entry* entry(Kind kind, std::string_view id);
+// An armour's or trinket's upgrades of the joined tables; null for an id that is no such item.
+const ArmorUpgrades* find_armor_upgrades(std::string_view id);
+const TrinketUpgrades* find_trinket_upgrades(std::string_view id);
+// The trinket whose level-5 ability it is; null for none.
+const TrinketUpgrades* find_trinket_ability(std::string_view ability);
+// The boost of an armour key; none for a key that is no boost.
+std::optional<ArmorBoost> armor_boost(std::string_view key);
+// The step's own text, or its values worded ("+10% dodge").
+std::string text_of(const ArmorStep& step);
+std::string text_of(const TrinketStep& step);
 
 }  // namespace item_rows

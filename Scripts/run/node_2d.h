@@ -154,21 +154,17 @@ public:
     static std::span<const item_rows::ArmorRow> BASE_ARMORS();
     static std::span<const item_rows::TrinketRow> BASE_TRINKETS();
     static std::span<const item_rows::WeaponUpgrades> BASE_WEAPON_UPGRADES();
-    static const Table& BASE_ARMOR_UPGRADES();
-    static const Table& BASE_TRINKET_UPGRADES();
+    static std::span<const item_rows::ArmorUpgrades> BASE_ARMOR_UPGRADES();
+    static std::span<const item_rows::TrinketUpgrades> BASE_TRINKET_UPGRADES();
     static const Table& BASE_WEAPON_SFX();
     static const Table& WEAPONS();
     static const Table& ARMORS();
     static const Table& TRINKETS();
-    static const Table& ARMOR_UPGRADES();
-    static const Table& TRINKET_UPGRADES();
     static const Table& WEAPON_SFX();
     // The joined rows of the slot's kind.
     static const Table& item_table(HeldItems::Slot slot);
 
-    // Step number → step record of an armour's or trinket's upgrades; empty for an id without any.
-    static const engine::Dictionary& _upgrade_table(std::string_view item_id);
-    // The step's `text`, or "" when the item has no step of that number.
+    // The step's text, or "" when the item has no step of that number.
     static std::string _upgrade_text(std::string_view item_id, int64_t level);
     static double trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level);
     static std::string trinket_stat_value_text(std::string_view stat, double value);

@@ -68,9 +68,10 @@ TEST(HeldItems, UpgradeSumsCountOnlyTheStepsTheLevelReached) {
         EXPECT_DOUBLE_EQ(held._wup(weapon, boost), sum) << weapon << static_cast<int>(boost);
     }
     held.hold(Slot::Armor, "armor_20", 4);
-    EXPECT_DOUBLE_EQ(held._aup("armor_20", "speed"), 0.06);
-    EXPECT_DOUBLE_EQ(held._aup("armor_20", "ward"), 0.0);
-    EXPECT_DOUBLE_EQ(held._aup("wep_08", "width"), 0.0) << "a weapon's steps are no armour's";
+    using AB = item_rows::ArmorBoost;
+    EXPECT_DOUBLE_EQ(held._aup("armor_20", AB::Speed), 0.06);
+    EXPECT_DOUBLE_EQ(held._aup("armor_20", AB::Ward), 0.0);
+    EXPECT_DOUBLE_EQ(held._aup("wep_08", AB::Cooldown), 0.0) << "a weapon's steps are no armour's";
 }
 
 TEST(HeldItems, APassiveHeldByBothArmoursIsOneAttributedToTheFirst) {

@@ -70,15 +70,17 @@ TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
         const std::string trinket = id.as_string();
         EXPECT_FALSE(HeroNode::_upgrade_text(trinket, 3).empty()) << trinket;
         EXPECT_EQ(HeroNode::_upgrade_text(trinket, 4), "") << trinket;
-        const engine::Dictionary top = HeroNode::_upgrade_table(trinket).get(int64_t{5}).as_dictionary();
-        EXPECT_GT(top.get("every").as_real(), 0.0) << trinket;
-        abilities.insert(top.get("ability").as_string());
+        const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket);
+        ASSERT_NE(upgrades, nullptr) << trinket;
+        EXPECT_GT(upgrades->ability.every, 0.0) << trinket;
+        EXPECT_EQ(HeroNode::_upgrade_text(trinket, 5), upgrades->ability.text) << trinket;
+        abilities.insert(std::string(upgrades->ability.id));
     }
     EXPECT_EQ(abilities.size(), 20u);
     EXPECT_EQ(HeroNode::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
     EXPECT_EQ(HeroNode::_upgrade_text("armor_20", 4), "+6% move speed");
     const struct {
-        const char* weapon;
+        const char* item;
         int64_t level;
         const char* text;
     } worded[] = {
@@ -91,11 +93,19 @@ TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
         {"wep_08", 3, "+25 width, +20% reach"},
         {"wep_04", 1, ""},
         {"wep_04", 6, ""},
+        {"armor_07", 4, "-25% pulse interval"},
+        {"armor_10", 3, "Defense from kills grows twice as fast"},
+        {"armor_02", 5, "Briar Burst: +30% reflected, thorns cause bleeding"},
+        {"armor_02", 1, ""},
+        {"armor_02", 6, ""},
+        {"trinket_14", 3, "+6% Magic weapon damage, +4% Melee weapon damage, +4% Projectile damage"},
+        {"trinket_13", 3, "+0.3 HP/s Health regen"},
+        {"trinket_13", 2, ""},
+        {"nothing", 3, ""},
     };
-    for (const auto& [weapon, level, text] : worded) {
-        EXPECT_EQ(HeroNode::_upgrade_text(weapon, level), text) << weapon << " " << level;
+    for (const auto& [item, level, text] : worded) {
+        EXPECT_EQ(HeroNode::_upgrade_text(item, level), text) << item << " " << level;
     }
-    EXPECT_TRUE(HeroNode::_upgrade_table("nothing").empty());
 }
 
 TEST(ItemTables, ExtendKeepsBaseRowsAndAppendsTheRest) {
