@@ -6,23 +6,10 @@
 #include "Scripts/run/node_2d.h"
 
 using engine::Dictionary;
-using item_rows::weapon;
 
 namespace {
 
-using C = item_rows::WeaponColumn;
-using B = item_rows::WeaponBoost;
-using item_rows::WeaponStep;
-using item_rows::WeaponUpgrades;
-using AC = item_rows::ArmorColumn;
-using TC = item_rows::TrinketColumn;
-using AB = item_rows::ArmorBoost;
-using item_rows::ArmorStep;
-using item_rows::ArmorUpgrades;
-using item_rows::TrinketStep;
-using item_rows::TrinketUpgrades;
-using item_rows::ArmorRow;
-using item_rows::TrinketRow;
+using namespace item_rows::table_words;
 
 constexpr std::array BASE_WEAPON_ROWS = {
     weapon("wep_01", "Whirlwind Greatsword", "Spins around you, knocks foes back", "orbit", "melee", 60, 1.0, 140,

@@ -384,4 +384,22 @@ std::optional<ArmorBoost> armor_boost(std::string_view key);
 std::string text_of(const ArmorStep& step);
 std::string text_of(const TrinketStep& step);
 
+// The short names both halves of the tables are written in.
+namespace table_words {
+using C = WeaponColumn;
+using B = WeaponBoost;
+using AC = ArmorColumn;
+using TC = TrinketColumn;
+using AB = ArmorBoost;
+using item_rows::ArmorRow;
+using item_rows::ArmorStep;
+using item_rows::ArmorUpgrades;
+using item_rows::TrinketRow;
+using item_rows::TrinketStep;
+using item_rows::TrinketUpgrades;
+using item_rows::weapon;
+using item_rows::WeaponStep;
+using item_rows::WeaponUpgrades;
+}  // namespace table_words
+
 }  // namespace item_rows
