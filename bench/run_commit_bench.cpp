@@ -51,7 +51,7 @@ public:
 
     void _announce(const std::string&, int, engine::Color, double) override {}
     Enemy* _spawn_boss() override {
-        ++_bosses_spawned;
+        ++levels()._bosses_spawned;
         boss_frames.push_back(frame + BOSS_DELAY_FRAMES);
         return nullptr;
     }
@@ -79,7 +79,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
     engine::Node* scene = tree.get_root()->add_child(std::move(root));
     tree.set_current_scene(scene);
     hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
-    hero->_batch_killing = false;
+    hero->levels()._batch_killing = false;
 
     std::vector<int> mob_frames;
     for (int i = 0; i < MOBS - WIPE_KILLS; ++i) mob_frames.push_back(5 * 60 + i * (105 * 60) / (MOBS - WIPE_KILLS));
@@ -92,7 +92,7 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
         const Clock::time_point start = Clock::now();
         meta_progress::settle_commits();
         if (next_kind < kKinds.size() && frame % 600 == 10) {
-            hero->_on_monster_encountered(kKinds[next_kind] + (next_kind < 3 ? "" : "_boss"));
+            hero->levels()._on_monster_encountered(kKinds[next_kind] + (next_kind < 3 ? "" : "_boss"));
             ++next_kind;
             ++commits;
         }
@@ -106,16 +106,16 @@ bool play_stage(const save_bench::BenchFolder& folder, StageFigures& figures) {
             ++commits;
         }
         if (frame == WIPE_FRAME) {
-            hero->_batch_killing = true;
+            hero->levels()._batch_killing = true;
             for (int i = 0; i < WIPE_KILLS; ++i) kill(*scene, *hero, false, "eyeclops");
-            hero->_batch_killing = false;
+            hero->levels()._batch_killing = false;
             saved = saved && hero->progress()._hand_over_combat_rewards("Rewards save failed - retry Menu");
             hero->_gain_experience(0);
             ++commits;
         }
         if (std::find(kGemFrames.begin(), kGemFrames.end(), frame) != kGemFrames.end()) {
             auto* gem = dynamic_cast<WorldPickup*>(hero->_spawn_pickup("exp", hero->get_global_position()));
-            if (gem != nullptr) hero->_collect_pickup(*gem);
+            if (gem != nullptr) hero->loot()._collect_pickup(*gem);
             saved = saved && !hero->progress()._combat_progress_pending();
             ++commits;
         }

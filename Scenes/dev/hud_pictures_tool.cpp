@@ -40,7 +40,7 @@ bool play(RunScenePictures& run) {
     hero._kill_shield = hero.max_health * 0.25;
     hero.apply_hero_status("burn", 10.0);
     if (hero._field_buffs != nullptr) hero._field_buffs->collect("haste");
-    hero._experience = 1;
+    hero.levels()._experience = 1;
     hero._refresh_run_progress();
     pictures.run_for(0.5);
     bool ok = pictures.save("1-hud.png");

@@ -24,18 +24,20 @@ bool play(RunScenePictures& run) {
 
     hero._gain_experience(1);
     pictures.run_for(0.4);
-    if (hero._level != 2 || !hero._level_reward_overlay.get()) return run.fail("no level reward card");
+    if (hero.levels()._level != 2 || !hero.levels()._level_reward_overlay.get()) {
+        return run.fail("no level reward card");
+    }
     bool ok = pictures.save("1-level-card.png");
-    hero._show_loot_notice("Stormbrand\nEquipment waiting in menu", "Hero/directional/gear-storm-icon.png",
-                           engine::Color::hex("#ffd66b"));
+    hero.chest()._show_loot_notice("Stormbrand\nEquipment waiting in menu", "Hero/directional/gear-storm-icon.png",
+                                   engine::Color::hex("#ffd66b"));
     pictures.run_for(2.4);
     ok = pictures.save("2-loot-card.png") && ok;
     pictures.run_for(2.5);
 
     auto* chest = dynamic_cast<WorldPickup*>(hero._spawn_pickup("chest", hero.get_global_position()));
     if (chest == nullptr) return run.fail("no chest pickup");
-    hero._collect_pickup(*chest);
-    LevelUpChestPopup* popup = hero._level_up_popup.get();
+    hero.loot()._collect_pickup(*chest);
+    LevelUpChestPopup* popup = hero.chest()._level_up_popup.get();
     if (popup == nullptr) return run.fail("no treasure popup");
     pictures.run_for(0.6);
     ok = pictures.save("3-chest-closed.png") && ok;
@@ -44,7 +46,9 @@ bool play(RunScenePictures& run) {
     ok = pictures.save("4-chest-open.png") && ok;
     popup->request_continue();
     pictures.run_for(0.5);
-    if (hero._level_up_popup.get() != nullptr || tree.is_paused()) return run.fail("the treasure popup did not close");
+    if (hero.chest()._level_up_popup.get() != nullptr || tree.is_paused()) {
+        return run.fail("the treasure popup did not close");
+    }
     return pictures.save("5-after-chest.png") && ok;
 }
 

@@ -54,7 +54,7 @@ double weapon_damage_of(const HeroNode& hero, const HeroNode::WeaponHitFactors& 
     const double max_health = hero.max_health;
     double damage = factors.item_damage;
     if (factors.berserk && health < 0.5 * max_health) damage *= 1.25;
-    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(hero._level) / 10.0);
+    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(hero.levels()._level) / 10.0);
     if (factors.zap) damage *= 1.0 + factors.lightning;
 
     double conditional = 0.0;
@@ -62,7 +62,7 @@ double weapon_damage_of(const HeroNode& hero, const HeroNode::WeaponHitFactors& 
     if (hero._kill_shield > 0.0) conditional += factors.shield_fury;
     if (hero.velocity.length() > 10.0F) conditional += factors.stride_damage;
     if (factors.tribute) {
-        conditional += std::min(0.25, std::floor(static_cast<double>(hero._kill_count) / 50.0) * 0.05);
+        conditional += std::min(0.25, std::floor(static_cast<double>(hero.levels()._kill_count) / 50.0) * 0.05);
     }
     return damage * (1.0 + conditional);
 }

@@ -47,7 +47,8 @@ double HeroNode::_missing_health_fraction() const {
 double HeroNode::_defense_total() const {
     double total = _held._armor_stat("defense") + _hero_defense;
     if (_held._armor_has("gilded")) {
-        total += std::min(20.0, static_cast<double>(_kill_count) * (1.0 + _held._armor_stat("gilded_rate")) / 20.0);
+        total += std::min(20.0,
+                          static_cast<double>(levels()._kill_count) * (1.0 + _held._armor_stat("gilded_rate")) / 20.0);
     }
     if (_held._armor_has("desperate")) {
         // Whole tenths of missing health; the small epsilon keeps 90 % health from reading as 89.99... %.

@@ -56,7 +56,7 @@ constexpr std::array<StrikingAbility, 7> STRIKING = {{
 }  // namespace
 
 double HeroNode::_ability_damage(double multiplier) const {
-    return (20.0 + 3.0 * static_cast<double>(_level)) * multiplier * (1.0 + _hero_damage_bonus);
+    return (20.0 + 3.0 * static_cast<double>(levels()._level)) * multiplier * (1.0 + _hero_damage_bonus);
 }
 
 void HeroNode::_grant_shield(double amount) {
@@ -94,7 +94,7 @@ bool HeroNode::_fire_trinket_ability(std::string_view ability) {
         return true;
     }
     if (ability == "insight") {
-        _gain_experience(8 + _level);
+        _gain_experience(8 + levels()._level);
         _spawn_fx("shine", origin, Color::hex("#ffd75e"), 90, 1.0, true);
         _spawn_fx("ring", origin, Color::hex("#ffd75e"), 110, 0.8);
         _flash_player(0.8);
@@ -228,7 +228,7 @@ bool HeroNode::_fire_expansion_ability(std::string_view ability) {
         return true;
     }
     if (ability == "pilgrimage") {
-        _gain_experience(5 + _level / 2);
+        _gain_experience(5 + levels()._level / 2);
         health = std::min(max_health, health + 0.08 * max_health);
         _spawn_fx("shine", origin, Color::hex("#acd9ff"), 75, 0.7, true);
         return true;

@@ -95,7 +95,7 @@ int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
         shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
-        if (_held._has_trinket_flag("tome")) shots += _level / 10;
+        if (_held._has_trinket_flag("tome")) shots += levels()._level / 10;
     }
     return shots;
 }

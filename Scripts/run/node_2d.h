@@ -25,8 +25,11 @@
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/run/run_chest.h"
 #include "Scripts/run/run_exit.h"
 #include "Scripts/run/run_hud.h"
+#include "Scripts/run/run_levels.h"
+#include "Scripts/run/run_loot.h"
 #include "Scripts/run/run_progress.h"
 #include "Scripts/run/run_spawner.h"
 #include "Scripts/ui/hub_entry.h"
@@ -40,9 +43,6 @@
 
 class CombatNavigation;
 class DamageLedger;
-class LevelRewardOverlay;
-class LevelUpChestPopup;
-class WorldPickup;
 class WeaponArsenal;
 class Enemy;
 class BuffEffects;
@@ -226,9 +226,6 @@ public:
     engine::Weak<StageNoticeOverlay> _announce_layer;
 
     HeldItems _held;
-
-    int64_t _level = 1;
-    int64_t _kill_count = 0;
 
     engine::Dictionary _skill_bonuses;
     engine::Dictionary _champion_bonuses;
@@ -424,73 +421,27 @@ private:
     // ------------------------------------------------------------------ run progression: kills and the combat-progress
     // flush, run EXP and level rewards, treasure chests and run-item rolls, floor loot, damage feedback
 public:
-    static constexpr double LOOT_COLLECT_RADIUS = 36.0;
-    static constexpr double LOOT_TAP_RADIUS = 30.0;
-    static constexpr int64_t MAX_EXP_PICKUPS = 6;
-    static constexpr const char* EXP_ICON = "Icons/exp.png";
-
-    int64_t _normal_kills = 0;
-    int64_t _bosses_killed = 0;
-    int64_t _bosses_spawned = 0;
-    bool _batch_killing = false;
-
-    int64_t _experience = 0;
-    double _exp_carry = 0.0;
-    engine::Weak<LevelRewardOverlay> _level_reward_overlay;
-
-    // The run-item offer: {option, kind, key, tier, level}, empty when nothing can be offered.
-    engine::Dictionary _pending_chest;
-    std::string _last_loot;
-    std::string _last_loot_icon;
-    int64_t _last_loot_tier = 0;
-    engine::Dictionary _chest_ticket_bonus;
-    bool _stage_ticket_dropped = false;
-    engine::Weak<LevelUpChestPopup> _level_up_popup;
-    engine::Weak<engine::AudioStreamPlayer> _drumroll_player;
-
-    double _pickup_spawn_timer = 12.0;
-    int64_t _exp_pickups_spawned = 0;
-
-    double _last_damage_feedback = -1.0;
-    std::shared_ptr<engine::Tween> _damage_flash_tween;
-
     // What the save has not yet learnt of this attempt.
     RunProgress& progress() { return progress_; }
     const RunProgress& progress() const { return progress_; }
+    // Kills, sightings, run EXP and the levels it pays.
+    RunLevels& levels() { return levels_; }
+    const RunLevels& levels() const { return levels_; }
+    // The run-item offers and the treasure chest.
+    RunChest& chest() { return chest_; }
+    const RunChest& chest() const { return chest_; }
+    // Floor loot and the feedback of a hit.
+    RunLoot& loot() { return loot_; }
+    const RunLoot& loot() const { return loot_; }
 
-    // Kills and sightings arrive from the enemy body's `died` and `encountered`.
+    // Kills arrive from the enemy body's `died`.
     void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) override;
-    void _on_monster_encountered(const std::string& id);
     // The stage clear's, the boss spawner's and the HUD's; what they do is not part of progression.
     virtual void _check_stage_completion();
     virtual void _refresh_run_progress();
     virtual void _refresh_item_hud();
     virtual void _update_status_hud();
 
-    int64_t _experience_to_next_level() const;
-    static int64_t experience_needed(int64_t level);
-    void _grant_level_reward();
-
-    std::vector<std::string> _chest_options();
-    void _roll_chest(std::string_view exclude = {}, bool map_chest = true);
-    void _apply_chest();
-    void _roll_stage_ticket();
-    void _show_level_up_chest();
-    void _on_level_up_chest_opened();
-    void _on_chest_reroll();
-    void _on_level_up_chest_dismissed();
-    void _show_loot_notice(const std::string& words, const std::string& icon, engine::Color colour);
-    LevelRewardOverlay& level_reward_overlay();
-
-    void _seed_world_rewards();
-    bool _tap_pickup(engine::Vector2 screen_position);
-    void _collect_pickup(WorldPickup& pickup);
-    void _update_world_rewards(double delta);
-    // Set equipment still lies on the floor; the stage clear waits for it.
-    bool _floor_equipment_waiting() const;
-    // The chapter argument of the gear drop rolls: (stage index − 1) div 10 + 1.
-    int64_t drop_chapter() const;
-    void _apply_kill_effects();
     // The treasure point of the stage props; not finite when the stage has none.
     virtual engine::Vector2 _treasure_point();
 
@@ -501,6 +452,9 @@ private:
     RunProgress progress_{*this, *this};
     RunSpawner spawner_{*this};
     RunExit exit_{*this};
+    RunLevels levels_{*this};
+    RunChest chest_{*this};
+    RunLoot loot_{*this};
 
     RunHud::Run::Hero hud_hero() const override;
     RunHud::Run::Stage hud_stage() const override;
@@ -516,15 +470,6 @@ private:
     RunHud hud_{*this, *this};
 
 public:
-    struct LootMarker {
-        bool visible = false;
-        engine::Vector2 position;
-        std::string text;
-        bool exp_icon = false;
-    };
-    // Where the edge marker of the nearest loot sits: hidden while the loot is inside the safe rectangle.
-    static LootMarker loot_marker(engine::Vector2 loot_screen, engine::Vector2 viewport_size, bool exp_kind);
-
     // The way back to the hub. Combat progress that cannot be committed never traps the player: a confirm names
     // what would be lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
     bool _menu_return_pending = false;

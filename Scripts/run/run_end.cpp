@@ -59,10 +59,10 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     _round_finished = true;
     if (_field_buffs) _field_buffs->clear();
     _reset_movement();
-    _remove_overlay(_level_up_popup.get());
-    _level_up_popup = {};
-    _remove_overlay(_level_reward_overlay.get());
-    _level_reward_overlay = {};
+    _remove_overlay(chest()._level_up_popup.get());
+    chest()._level_up_popup = {};
+    _remove_overlay(levels()._level_reward_overlay.get());
+    levels()._level_reward_overlay = {};
     _remove_overlay(_game_over_menu.get());
     _game_over_menu = {};
     hud_._remove_run_modal();
@@ -102,8 +102,8 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     _game_over_menu = engine::Weak<GameOverMenu>(&menu);
     menu.show_result({.chapter = _chapter,
                       .stage = _stage,
-                      .regular_kills = _normal_kills,
-                      .bosses_killed = _bosses_killed,
+                      .regular_kills = levels()._normal_kills,
+                      .bosses_killed = levels()._bosses_killed,
                       .stage_won = won,
                       .reason = shown_reason,
                       .kill_goal = _kill_goal,
@@ -115,7 +115,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
                       .save_failed = _reward_save_failed});
     if (won && !_training && !_endless && !_hard_mode && _chapter == 1 && _stage == 5) menu.show_transition_hint();
     if (_endless) {
-        menu.set_endless_result(_normal_kills, _bosses_killed);
+        menu.set_endless_result(levels()._normal_kills, levels()._bosses_killed);
     } else if (_training && !_reward_save_failed) {
         menu.set_training_result(won, rewards.crystals);
     } else {

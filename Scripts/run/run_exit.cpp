@@ -92,15 +92,17 @@ engine::Vector2 exit_arrival(const maps::StageMapProps& props) {
 }  // namespace
 
 bool HeroNode::_stage_targets_met() const {
-    return !_endless && _normal_kills >= _kill_goal && _bosses_killed >= _boss_goal;
+    return !_endless && levels()._normal_kills >= _kill_goal && levels()._bosses_killed >= _boss_goal;
 }
 
 void HeroNode::_check_stage_completion() { exit_._check_stage_completion(); }
 
 void RunExit::_check_stage_completion() {
     HeroNode& hero = hero_;
-    if (hero._round_finished || hero._castle_reached || !hero._stage_targets_met() || hero._batch_killing) return;
-    if (hero._floor_equipment_waiting()) {
+    if (hero._round_finished || hero._castle_reached || !hero._stage_targets_met() || hero.levels()._batch_killing) {
+        return;
+    }
+    if (hero.loot()._floor_equipment_waiting()) {
         if (!collection_notice_shown_) {
             collection_notice_shown_ = true;
             hero._announce("Floor cleared!\nCollect your equipment to finish", 18, kGold, 2.0);

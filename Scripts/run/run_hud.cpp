@@ -384,7 +384,7 @@ void RunHud::_build_run_controls() {
     bar->add_theme_stylebox_override("fill", flat(kBuffGreen));
     _hero_exp_bar = bar;
 
-    engine::TextureRect* icon = picture(*hud, "RunEXPIcon", HeroNode::EXP_ICON, {26, 32});
+    engine::TextureRect* icon = picture(*hud, "RunEXPIcon", RunLevels::EXP_ICON, {26, 32});
     anchor(*icon, 0, 1, 0, 1, {12, -209}, {38, -177});
 
     _hero_exp_label = centred_label(*bar, "RunEXPText", 10, 2);
@@ -420,7 +420,7 @@ void RunHud::_build_run_controls() {
     marker->add_theme_color_override("font_color", Color::hex("#7ce6d3"));
     marker->set_visible(false);
     _exp_marker = marker;
-    engine::TextureRect* marker_icon = picture(*marker, "EXPIcon", HeroNode::EXP_ICON, {26, 32});
+    engine::TextureRect* marker_icon = picture(*marker, "EXPIcon", RunLevels::EXP_ICON, {26, 32});
     marker_icon->set_position({-29, -6});
     _exp_marker_icon = marker_icon;
 
@@ -476,13 +476,15 @@ RunHud::Run::Stage HeroNode::hud_stage() const {
                                   : _endless ? run_hud::RunKind::Survival
                                   : _hard_mode ? run_hud::RunKind::Hard
                                                : run_hud::RunKind::Campaign;
-    return {kind, {_chapter, _stage, _normal_kills, _kill_goal, _bosses_killed, _boss_goal}, _time_remaining};
+    return {kind,
+            {_chapter, _stage, levels()._normal_kills, _kill_goal, levels()._bosses_killed, _boss_goal},
+            _time_remaining};
 }
 
 std::vector<HeroStatusChip> HeroNode::hud_statuses() const { return hero_status_list(); }
 
 RunHud::Run::RunLevel HeroNode::hud_run_level() const {
-    return {_experience, _experience_to_next_level(), _floor_wipe_used, _endless};
+    return {levels()._experience, levels()._experience_to_next_level(), _floor_wipe_used, _endless};
 }
 
 const std::vector<EnemyRef>& HeroNode::hud_enemies() const { return _enemies; }
@@ -531,13 +533,13 @@ void HeroNode::_use_screen_kill() {
     }
     _floor_wipe_used = true;
     _reset_movement();
-    _batch_killing = true;
+    levels()._batch_killing = true;
     for (const EnemyRef& enemy : targets) {
         if (CombatTarget* target = enemy.get()) {
             target->take_damage(target->health + 1.0, false, _damage_source("floor_wipe"), true);
         }
     }
-    _batch_killing = false;
+    levels()._batch_killing = false;
     progress_._hand_over_combat_rewards("Rewards save failed - retry Menu");
     _refresh_run_progress();
     _spawn_fx("ring", get_global_position(), Color::hex("#bf91ff"), 400.0, 0.5);

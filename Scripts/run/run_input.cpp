@@ -48,7 +48,7 @@ void HeroNode::_unhandled_input(engine::InputEvent& event) {
     if ((tree && tree->is_paused()) || _round_finished || _gameplay_blocked()) return;
     if (auto* touch = dynamic_cast<engine::InputEventScreenTouch*>(&event)) {
         if (touch->pressed) {
-            if (_active_touch_index < 0 && _tap_pickup(touch->position)) {
+            if (_active_touch_index < 0 && loot()._tap_pickup(touch->position)) {
                 event.set_handled();
             } else if (_active_touch_index < 0) {
                 _active_touch_index = touch->index;
@@ -80,7 +80,7 @@ void HeroNode::_unhandled_input(engine::InputEvent& event) {
     // The first finger also arrives as the left button; only a real mouse drives the stick that way.
     if (auto* button = dynamic_cast<engine::InputEventMouseButton*>(&event)) {
         if (button->emulated || button->button != engine::MouseButton::Left || _active_touch_index >= 0) return;
-        if (button->pressed && _tap_pickup(button->position)) {
+        if (button->pressed && loot()._tap_pickup(button->position)) {
             event.set_handled();
         } else if (button->pressed) {
             _stick_begin(button->position);

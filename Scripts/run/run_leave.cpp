@@ -118,7 +118,7 @@ void HeroNode::_return_to_menu() {
     _menu_return_pending = true;
     const bool was_paused = tree->is_paused();
     // Overlays under the tree root go with the run scene when the change frees it.
-    for (engine::Node* overlay : {static_cast<engine::Node*>(_level_up_popup.get()),
+    for (engine::Node* overlay : {static_cast<engine::Node*>(chest()._level_up_popup.get()),
                                   static_cast<engine::Node*>(hud_.run_modal()),
                                   static_cast<engine::Node*>(_game_over_menu.get())}) {
         if (overlay == nullptr) continue;

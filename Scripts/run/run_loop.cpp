@@ -85,7 +85,7 @@ void HeroNode::run_fixed_step(double delta) {
     if (!_round_finished) {
         _check_stage_completion();
         exit_._update_exit();
-        _update_world_rewards(delta);
+        loot()._update_world_rewards(delta);
         // A chest opened by walking over it pauses the game in the middle of the step.
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
         if (health > 0.0) {

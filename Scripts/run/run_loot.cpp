@@ -1,6 +1,8 @@
 // Floor loot: the first EXP crystal and the treasure chest, timed EXP crystals, free floor points, collecting by
 // walking or tapping, and what each kind gives; and the short sound and flash of a hit on the hero.
 
+#include "Scripts/run/run_loot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -73,14 +75,15 @@ engine::Vector2 HeroNode::_treasure_point() {
     return {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 }
 
-void HeroNode::_seed_world_rewards() {
-    if (_endless) return;
-    _spawn_pickup("exp", _loot_position());
-    _exp_pickups_spawned = 1;
-    const engine::Vector2 treasure = _treasure_point();
+void RunLoot::_seed_world_rewards() {
+    HeroNode& hero = hero_;
+    if (hero._endless) return;
+    hero._spawn_pickup("exp", hero._loot_position());
+    exp_pickups_spawned_ = 1;
+    const engine::Vector2 treasure = hero._treasure_point();
     if (!treasure.is_finite()) return;
-    engine::Node2D* chest = _spawn_pickup("chest", treasure);
-    if (auto* props = dynamic_cast<maps::StageMapProps*>(_map_props); props != nullptr && chest != nullptr) {
+    engine::Node2D* chest = hero._spawn_pickup("chest", treasure);
+    if (auto* props = dynamic_cast<maps::StageMapProps*>(hero._map_props); props != nullptr && chest != nullptr) {
         props->anchor_chest(chest);
     }
 }
@@ -119,13 +122,13 @@ engine::Node2D* HeroNode::_spawn_pickup(std::string_view kind, engine::Vector2 p
     return pickup;
 }
 
-bool HeroNode::_tap_pickup(engine::Vector2 screen_position) {
-    engine::SceneTree* tree = get_tree();
-    engine::Viewport* viewport = get_viewport();
+bool RunLoot::_tap_pickup(engine::Vector2 screen_position) {
+    engine::SceneTree* tree = hero_.get_tree();
+    engine::Viewport* viewport = hero_.get_viewport();
     if (tree == nullptr || viewport == nullptr) return false;
     const engine::Transform2D canvas = viewport->get_canvas_transform();
     for (WorldPickup* pickup : live_pickups(*tree)) {
-        const double from_hero = pickup->get_global_position().distance_to(get_global_position());
+        const double from_hero = pickup->get_global_position().distance_to(hero_.get_global_position());
         if (pickup->is_buff() && from_hero > LOOT_COLLECT_RADIUS) continue;
         if (canvas.xform(pickup->get_global_position()).distance_to(screen_position) <= LOOT_TAP_RADIUS) {
             _collect_pickup(*pickup);
@@ -135,15 +138,16 @@ bool HeroNode::_tap_pickup(engine::Vector2 screen_position) {
     return false;
 }
 
-void HeroNode::_collect_pickup(WorldPickup& pickup) {
-    engine::SceneTree* tree = get_tree();
-    if (pickup.collected || _round_finished || (tree != nullptr && tree->is_paused())) return;
+void RunLoot::_collect_pickup(WorldPickup& pickup) {
+    HeroNode& hero = hero_;
+    engine::SceneTree* tree = hero.get_tree();
+    if (pickup.collected || hero._round_finished || (tree != nullptr && tree->is_paused())) return;
     if (pickup.is_buff()) {
-        if (_field_buffs == nullptr || !_field_buffs->enabled() ||
-            pickup.get_global_position().distance_to(get_global_position()) > LOOT_COLLECT_RADIUS) {
+        if (hero._field_buffs == nullptr || !hero._field_buffs->enabled() ||
+            pickup.get_global_position().distance_to(hero.get_global_position()) > LOOT_COLLECT_RADIUS) {
             return;
         }
-        _field_buffs->collect(pickup.kind);
+        hero._field_buffs->collect(pickup.kind);
         pickup.collected = true;
         pickup.remove_from_group("world_pickups");
         pickup.queue_free();
@@ -153,43 +157,43 @@ void HeroNode::_collect_pickup(WorldPickup& pickup) {
     pickup.remove_from_group("world_pickups");
     pickup.queue_free();
     const std::string kind = pickup.kind;
-    if (_endless) {
-        if (kind == "exp") _gain_experience(1);
+    if (hero._endless) {
+        if (kind == "exp") hero._gain_experience(1);
         return;
     }
     if (kind == "equipment") {
         const equipment_progress::GearDrop drop{pickup.reward.get("id", "").as_string(),
                                                 pickup.reward.get("tier", 0).as_int()};
-        progress_.add_gear(drop);
-        if (progress_._hand_over_combat_rewards("Equipment save failed - retry Menu")) {
+        hero.progress().add_gear(drop);
+        if (hero.progress()._hand_over_combat_rewards("Equipment save failed - retry Menu")) {
             const equipment_catalog::EquipmentItem* item = equipment_catalog::item(drop.id);
             const std::string name = item != nullptr ? std::string(item->name) : drop.id;
-            _show_loot_notice(name + "\nEquipment waiting in menu", item != nullptr ? std::string(item->icon) : "",
-                              kGold);
+            hero.chest()._show_loot_notice(name + "\nEquipment waiting in menu",
+                                           item != nullptr ? std::string(item->icon) : "", kGold);
         }
     } else if (kind == "exp") {
-        progress_.add_pickup_exp(1.0);
-        progress_._hand_over_combat_rewards("EXP save failed - retry Menu");
+        hero.progress().add_pickup_exp(1.0);
+        hero.progress()._hand_over_combat_rewards("EXP save failed - retry Menu");
     } else if (kind == "chest") {
-        const double roll = _rng.randf();
-        const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
-        if (const auto drop = equipment_progress::chest_drop(drop_chapter(), roll, item)) {
-            _spawn_pickup("equipment", pickup.get_global_position(), {{"id", drop->id}, {"tier", drop->tier}});
+        const double roll = hero._rng.randf();
+        const int64_t item = hero._rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
+        if (const auto drop = equipment_progress::chest_drop(hero.levels().drop_chapter(), roll, item)) {
+            hero._spawn_pickup("equipment", pickup.get_global_position(), {{"id", drop->id}, {"tier", drop->tier}});
         } else {
-            _show_level_up_chest();
+            hero.chest()._show_level_up_chest();
         }
     }
-    _check_stage_completion();
+    hero._check_stage_completion();
 }
 
-bool HeroNode::_floor_equipment_waiting() const {
-    engine::SceneTree* tree = get_tree();
+bool RunLoot::_floor_equipment_waiting() const {
+    engine::SceneTree* tree = hero_.get_tree();
     if (tree == nullptr) return false;
     const std::vector<WorldPickup*> pickups = live_pickups(*tree);
     return std::any_of(pickups.begin(), pickups.end(), [](const WorldPickup* pickup) { return pickup->kind == "equipment"; });
 }
 
-HeroNode::LootMarker HeroNode::loot_marker(engine::Vector2 loot_screen, engine::Vector2 viewport_size, bool exp_kind) {
+RunLoot::LootMarker RunLoot::loot_marker(engine::Vector2 loot_screen, engine::Vector2 viewport_size, bool exp_kind) {
     const engine::Rect2 safe(engine::Vector2(34, 80), viewport_size - engine::Vector2(68, 320));
     if (safe.has_point(loot_screen)) return {};
     const engine::Vector2 centre = safe.get_center();
@@ -206,21 +210,22 @@ HeroNode::LootMarker HeroNode::loot_marker(engine::Vector2 loot_screen, engine::
     return {true, centre + d * static_cast<float>(ratio) - engine::Vector2(12, 10), text, exp_kind};
 }
 
-void HeroNode::_update_world_rewards(double delta) {
-    engine::SceneTree* tree = get_tree();
+void RunLoot::_update_world_rewards(double delta) {
+    HeroNode& hero = hero_;
+    engine::SceneTree* tree = hero.get_tree();
     if (tree == nullptr) return;
-    _pickup_spawn_timer -= delta;
-    if (_pickup_spawn_timer <= 0.0 && _exp_pickups_spawned < MAX_EXP_PICKUPS && !_stage_targets_met()) {
-        _pickup_spawn_timer = _rng.randf_range(12.0, 20.0);
-        ++_exp_pickups_spawned;
-        _spawn_pickup("exp", _loot_position());
+    pickup_spawn_timer_ -= delta;
+    if (pickup_spawn_timer_ <= 0.0 && exp_pickups_spawned_ < MAX_EXP_PICKUPS && !hero._stage_targets_met()) {
+        pickup_spawn_timer_ = hero._rng.randf_range(12.0, 20.0);
+        ++exp_pickups_spawned_;
+        hero._spawn_pickup("exp", hero._loot_position());
     }
 
 #if MK_DEV_TOOLS
-    if (exit_aid && _stage_targets_met()) {
+    if (HeroNode::exit_aid && hero._stage_targets_met()) {
         for (const WorldPickup* pickup : live_pickups(*tree)) {
             if (pickup->kind != "equipment") continue;
-            set_global_position(pickup->get_global_position());
+            hero.set_global_position(pickup->get_global_position());
             break;
         }
     }
@@ -230,7 +235,7 @@ void HeroNode::_update_world_rewards(double delta) {
     float nearest_distance = std::numeric_limits<float>::infinity();
     for (WorldPickup* pickup : live_pickups(*tree)) {
         if (pickup->collected || pickup->is_queued_for_deletion()) continue;
-        const float distance = pickup->get_global_position().distance_squared_to(get_global_position());
+        const float distance = pickup->get_global_position().distance_squared_to(hero.get_global_position());
         if (distance <= static_cast<float>(LOOT_COLLECT_RADIUS * LOOT_COLLECT_RADIUS)) {
             _collect_pickup(*pickup);
             if (tree->is_paused()) return;
@@ -242,9 +247,9 @@ void HeroNode::_update_world_rewards(double delta) {
         }
     }
 
-    engine::Control* marker = hud_.loot_marker();
+    engine::Control* marker = hero.hud().loot_marker();
     if (marker == nullptr) return;
-    engine::Viewport* viewport = get_viewport();
+    engine::Viewport* viewport = hero.get_viewport();
     if (nearest == nullptr || viewport == nullptr) {
         marker->set_visible(false);
         return;
@@ -254,13 +259,15 @@ void HeroNode::_update_world_rewards(double delta) {
     marker->set_visible(place.visible);
     marker->set_position(place.position);
     if (auto* label = dynamic_cast<engine::Label*>(marker)) label->set_text(place.text);
-    if (engine::Control* icon = hud_.loot_marker_icon()) icon->set_visible(place.exp_icon);
+    if (engine::Control* icon = hero.hud().loot_marker_icon()) icon->set_visible(place.exp_icon);
 }
 
-void HeroNode::_damage_feedback() {
+void HeroNode::_damage_feedback() { loot_._damage_feedback(); }
+
+void RunLoot::_damage_feedback() {
     const double now = static_cast<double>(engine::monotonic_usec()) / 1e6;
-    if (_last_damage_feedback >= 0.0 && now - _last_damage_feedback < FEEDBACK_GAP) return;
-    _last_damage_feedback = now;
+    if (last_damage_feedback_ >= 0.0 && now - last_damage_feedback_ < FEEDBACK_GAP) return;
+    last_damage_feedback_ = now;
     if (auto* audio = engine::services::get<AudioManager>("AudioManager")) audio->play_damage_oof();
     const std::optional<saved_settings::Settings> settings = saved_settings::current();
     if (!settings) {
@@ -268,14 +275,15 @@ void HeroNode::_damage_feedback() {
         return;
     }
     if (settings->reduced_motion) return;
-    engine::ColorRect* flash = hud_.damage_flash();
+    engine::ColorRect* flash = hero_.hud().damage_flash();
     if (flash == nullptr) return;
-    if (_damage_flash_tween) _damage_flash_tween->kill();
+    if (damage_flash_tween_) damage_flash_tween_->kill();
     engine::Color shown = flash->get_color();
     shown.a = 0.12F;
     flash->set_color(shown);
     engine::Color faded = shown;
     faded.a = 0.0F;
-    _damage_flash_tween = create_tween();
-    _damage_flash_tween->tween_property(flash, &engine::ColorRect::set_color, &engine::ColorRect::get_color, faded, 0.18);
+    damage_flash_tween_ = hero_.create_tween();
+    damage_flash_tween_->tween_property(flash, &engine::ColorRect::set_color, &engine::ColorRect::get_color, faded,
+                                        0.18);
 }

@@ -1,19 +1,13 @@
-// Kills, first sightings and the commit of combat progress; run EXP and the run levels it pays.
+// The commit of combat progress, and what the hero answers a commit.
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "Scripts/field/level_reward_overlay.h"
-#include "Scripts/field/level_up_chest_popup.h"
-#include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_progress.h"
-#include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/ui/control.h"
 
 namespace {
@@ -21,74 +15,11 @@ namespace {
 const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 const engine::Color kGold = engine::Color::hex("#ffd66b");
 
-constexpr int64_t BOSS_RUN_EXP = 5;
-constexpr int64_t MOB_RUN_EXP = 1;
-constexpr int64_t KILL_SHIELD_EVERY = 10;
-constexpr double FEAST_RADIUS = 120.0;
-
 std::string counted(int64_t amount, std::string_view one, std::string_view many) {
     return std::to_string(amount) + " " + std::string(amount == 1 ? one : many);
 }
 
 }  // namespace
-
-int64_t HeroNode::drop_chapter() const { return (meta_progress::stage_index(_chapter, _stage) - 1) / 10 + 1; }
-
-void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) {
-    const CombatTarget* target = enemy.get();
-    const bool boss = target != nullptr && target->is_boss;
-    const engine::Vector2 at = target != nullptr ? enemy.position() : get_global_position();
-    if (!_endless) progress_.add_kill(enemy_kind, boss);
-    if (boss) {
-        const double roll = _rng.randf();
-        const int64_t item = _rng.randi_range(0, static_cast<int64_t>(equipment_catalog::IDS.size()) - 1);
-        const std::optional<equipment_progress::GearDrop> drop =
-            equipment_progress::boss_drop(drop_chapter(), roll, item);
-        if (drop && !_endless) {
-            _spawn_pickup("equipment", at, {{"id", drop->id}, {"tier", drop->tier}});
-        }
-    }
-    if (!_batch_killing) progress_._hand_over_combat_rewards("PROGRESS SAVE FAILED - RETRYING", 18);
-    ++_kill_count;
-    _apply_kill_effects();
-    if (boss) {
-        ++_bosses_killed;
-        _gain_experience(BOSS_RUN_EXP);
-    } else {
-        ++_normal_kills;
-        _gain_experience(MOB_RUN_EXP);
-        const int64_t every = _training ? 100 : 30;
-        if (!_endless && _bosses_spawned < _boss_goal && _normal_kills >= every * (_bosses_spawned + 1)) {
-            _spawn_boss();
-        }
-    }
-    _check_stage_completion();
-    _update_status_hud();
-}
-
-void HeroNode::_apply_kill_effects() {
-    if (_held._armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
-        _grant_shield(max_health * _held._armor_stat("kill_shield"));
-    }
-    double heal = _held._armor_stat("kill_heal");
-    if (health < max_health * 0.5) heal += _held._armor_stat("kill_heal_low");
-    if (heal > 0.0) _heal(max_health * heal);
-    const auto feast_every = static_cast<int64_t>(_held._armor_stat("feast"));
-    if (_held._armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && health > 0.0) {
-        _heal(max_health * 0.1);
-        const engine::Color red = engine::Color::hex("#d94a5a");
-        _spawn_fx("ring", get_global_position(), red, FEAST_RADIUS, 0.5);
-        const engine::Dictionary source = _damage_source(_held._armor_with("feast"), "Feast");
-        for (const EnemyRef& enemy : _enemies_within(FEAST_RADIUS)) {
-            _deal_damage(enemy, _ability_damage(1.5), "bleed", false, source);
-        }
-    }
-}
-
-void HeroNode::_on_monster_encountered(const std::string& id) {
-    if (_endless || !progress_.add_encounter(id)) return;
-    progress_._hand_over_combat_rewards("Collection save failed - retry Menu");
-}
 
 RunProgress::RunProgress(const engine::Object& owner, Run& run) : owner_(&owner), run_(run) {}
 
@@ -222,41 +153,4 @@ void HeroNode::progress_saved() {
     _hero_level = level;
     _refresh_run_progress();
     hud_._update_quest_badge();
-}
-
-int64_t HeroNode::experience_needed(int64_t level) { return level <= 1 ? 1 : 5 + 2 * (level - 1); }
-
-int64_t HeroNode::_experience_to_next_level() const { return experience_needed(_level); }
-
-void HeroNode::_gain_experience(int64_t amount) {
-    _exp_carry += static_cast<double>(amount) * (1.0 + _trinket_sum("exp"));
-    const double whole = std::floor(_exp_carry);
-    _experience += static_cast<int64_t>(whole);
-    _exp_carry -= whole;
-    while (!_batch_killing && !_level_up_popup && _experience >= _experience_to_next_level()) {
-        _experience -= _experience_to_next_level();
-        ++_level;
-        _grant_level_reward();
-    }
-    _refresh_run_progress();
-}
-
-void HeroNode::_grant_level_reward() {
-    _roll_stage_ticket();
-    _roll_chest({}, false);
-    const std::string words = _last_loot;
-    const std::string icon = _last_loot_icon;
-    const engine::Color colour = engine::Color::hex(TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(_last_loot_tier, 0, 4))]);
-    _apply_chest();
-    level_reward_overlay().show_reward(_level, words, engine::ResourceCache::load<engine::Texture>(icon), colour);
-}
-
-LevelRewardOverlay& HeroNode::level_reward_overlay() {
-    if (LevelRewardOverlay* overlay = _level_reward_overlay.get()) return *overlay;
-    engine::SceneTree* tree = get_tree();
-    engine::Node* scene = tree != nullptr ? (tree->get_current_scene() ? tree->get_current_scene() : tree->get_root())
-                                          : static_cast<engine::Node*>(this);
-    LevelRewardOverlay* overlay = scene->add_child(std::make_unique<LevelRewardOverlay>());
-    _level_reward_overlay = engine::Weak<LevelRewardOverlay>(overlay);
-    return *overlay;
 }

@@ -247,7 +247,7 @@ void HeroNode::_ready() {
 
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     _movement_tutorial_done = save && save_values::read(*save, save_keys::HERO_MOVED);
-    call_deferred(this, [this] { _seed_world_rewards(); });
+    call_deferred(this, [this] { loot()._seed_world_rewards(); });
     _build_field_controls();
     call_deferred(this, [this] { _show_stage_story(); });
     set_physics_process(true);

@@ -67,7 +67,7 @@ void RunSpawner::_update_spawners(double delta) {
         scene->set_meta(MobAttack::START_GAP_META, std::max(0.0, gap - delta));
     }
     _update_enemy_recycling(delta);
-    if (!hero._endless && hero._normal_kills >= hero._kill_goal) return;
+    if (!hero._endless && hero.levels()._normal_kills >= hero._kill_goal) return;
     std::vector<EnemyRef>& enemies = hero._enemies;
     for (size_t i = enemies.size(); i-- > 0;) {
         if (!present(enemies[i])) enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
@@ -100,7 +100,7 @@ void RunSpawner::_update_spawners(double delta) {
         return entry.body.get() != nullptr;
     }));
     const double elapsed = std::max(1.0, hero._run_duration - hero._time_remaining);
-    const double kill_rate = static_cast<double>(hero._normal_kills) / elapsed;
+    const double kill_rate = static_cast<double>(hero.levels()._normal_kills) / elapsed;
     const double interval = spawn_interval(kill_rate);
     const int64_t limit = hero._endless ? SURVIVAL_ENEMY_LIMIT : enemy_limit(kill_rate);
     if (live >= limit) {
@@ -116,14 +116,16 @@ void RunSpawner::_update_spawners(double delta) {
 
 void RunSpawner::_spawn_enemy() {
     HeroNode& hero = hero_;
-    const std::vector<std::string> roster = meta_progress::enemy_roster(hero._chapter, hero._stage, hero._bosses_spawned);
+    const std::vector<std::string> roster =
+        meta_progress::enemy_roster(hero._chapter, hero._stage, hero.levels()._bosses_spawned);
     if (roster.empty()) return;
     const std::string& kind = roster[static_cast<size_t>(pace_.cursor) % roster.size()];
     ++pace_.cursor;
     const double speed_factor =
         hero._rng.randf_range(1.0 - SPEED_SPREAD, 1.0 + SPEED_SPREAD) * _enemy_speed_multiplier();
     std::unique_ptr<Enemy> mob = enemy_spawning::make_mob(hero, kind, speed_factor);
-    mob->encountered.connect(&hero, [&hero](const std::string& art_id) { hero._on_monster_encountered(art_id); });
+    mob->encountered.connect(&hero,
+                             [&hero](const std::string& art_id) { hero.levels()._on_monster_encountered(art_id); });
     const double distance = hero._enemies.empty() ? FIRST_SPAWN_DISTANCE : SPAWN_DISTANCE;
     const engine::Vector2 point = enemy_spawning::spawn_point(hero, distance);
     if (!point.is_finite()) return;
@@ -205,12 +207,12 @@ const engine::Color BOSS_ANNOUNCE_INK = engine::Color::hex("#ff9a8a");
 }  // namespace
 
 Enemy* HeroNode::_spawn_boss() {
-    const int64_t index = _bosses_spawned;
+    const int64_t index = levels()._bosses_spawned;
     std::unique_ptr<Enemy> boss = enemy_spawning::make_boss(*this, index);
-    boss->encountered.connect(this, [this](const std::string& art_id) { _on_monster_encountered(art_id); });
+    boss->encountered.connect(this, [this](const std::string& art_id) { levels()._on_monster_encountered(art_id); });
     const engine::Vector2 point = enemy_spawning::spawn_point(*this, enemy_spawning::BOSS_DISTANCE);
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-    _bosses_spawned += 1;
+    levels()._bosses_spawned += 1;
     const std::string kind = boss->enemy_kind;
     Enemy* placed = enemy_spawning::place(*this, std::move(boss), point);
     _announce(engine::to_upper(std::string(enemy_catalog::definition(kind, true).name)), 22,

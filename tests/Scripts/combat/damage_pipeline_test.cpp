@@ -211,9 +211,9 @@ TEST_F(CombatTest, DefenceTotalGrowsWithKillsAndExactlyAtMissingTenths) {
     hero->health = 100;
     hold_only(HeldItems::Slot::Armor, {});
     hold_armor("armor_10", 3);  // defense 2 + 3, gilded, gilded_rate 1
-    hero->_kill_count = 50;
+    hero->levels()._kill_count = 50;
     EXPECT_DOUBLE_EQ(hero->_defense_total(), 10.0);
-    hero->_kill_count = 1000;
+    hero->levels()._kill_count = 1000;
     EXPECT_DOUBLE_EQ(hero->_defense_total(), 25.0);
 }
 

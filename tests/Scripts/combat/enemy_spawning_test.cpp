@@ -59,7 +59,7 @@ TEST_F(EnemyTest, SpawnedBossStandsThreeHundredAwayIsListedCountedAndAnnounced) 
     Enemy* boss = hero->_spawn_boss();
     ASSERT_NE(boss, nullptr);
     EXPECT_NEAR(boss->get_global_position().distance_to(hero->get_global_position()), 300.0F, 1e-3F);
-    EXPECT_EQ(hero->_bosses_spawned, 1);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 1);
     ASSERT_EQ(hero->_enemies.size(), 1U);
     EXPECT_EQ(hero->_enemies[0].get(), boss);
     ASSERT_EQ(hero->announcements.size(), 1U);
@@ -70,7 +70,7 @@ TEST_F(EnemyTest, SpawnedBossStandsThreeHundredAwayIsListedCountedAndAnnounced) 
 TEST_F(EnemyTest, BoundedMapWithoutAFreePointDiscardsTheBoss) {
     hero->_bounded_world = true;
     EXPECT_EQ(hero->_spawn_boss(), nullptr);
-    EXPECT_EQ(hero->_bosses_spawned, 0);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 0);
     EXPECT_TRUE(hero->_enemies.empty());
     EXPECT_TRUE(hero->announcements.empty());
 }

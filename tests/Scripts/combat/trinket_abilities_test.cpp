@@ -54,7 +54,7 @@ TEST_F(TrinketAbilityTest, HealingAbilitiesWaitUntilTheyCanHelp) {
 }
 
 TEST_F(TrinketAbilityTest, ExperienceAbilitiesPassTheirAmountByRunLevel) {
-    hero->_level = 7;
+    hero->levels()._level = 7;
     hero->health = 50;
     EXPECT_TRUE(hero->_fire_trinket_ability("pilgrimage"));
     EXPECT_TRUE(hero->_fire_trinket_ability("insight"));

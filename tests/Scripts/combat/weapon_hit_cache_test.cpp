@@ -38,8 +38,8 @@ protected:
             hero->health = hero->max_health * (1.0 - 0.3 * round);
             hero->_kill_shield = round % 2 == 0 ? 0.0 : 5.0;
             hero->velocity = {round >= 2 ? 50.0F : 0.0F, 0.0F};
-            hero->_kill_count = 60 * round;
-            hero->_level = 10 * round + 1;
+            hero->levels()._kill_count = 60 * round;
+            hero->levels()._level = 10 * round + 1;
             for (const HeldItem& weapon : hero->_held.items(HeldItems::Slot::Weapon)) {
                 const WeaponHit hit = hero->_weapon_hit(weapon.id);
                 out.push_back({hit.damage, hit.critical});
@@ -85,12 +85,13 @@ TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
 
 TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     const std::string id = first_weapon();
+    for (const auto& [other, row] : HeroNode::WEAPONS()) hold_weapon(other.as_string(), 5, 2);
     hero->_held.hold(HeldItems::Slot::Weapon, id, 1, 2);
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);
-    hero->_pending_chest = {{"option", "weapon:" + id}, {"kind", "weapon"}, {"key", id}, {"tier", int64_t{2}},
-                            {"level", int64_t{5}}};
-    hero->_apply_chest();
+    hero->chest()._roll_chest({}, true);  // the one item below level 5, as Epic or Legendary
+    ASSERT_EQ(hero->chest().pending_chest()->key, id);
+    hero->chest()._apply_chest();
     EXPECT_GT(hero->_weapon_damage(id), before);
 }
 

@@ -57,7 +57,7 @@ TEST_F(CastleRunTest, MobsAndABossStandOnFreeFloorOfTheMap) {
     hero->spawner()._update_spawners(6.0);
     Enemy* boss = hero->_spawn_boss();
     ASSERT_NE(boss, nullptr) << "a boss finds its place on a castle map";
-    EXPECT_EQ(hero->_bosses_spawned, 1);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 1);
     ASSERT_GE(hero->_enemies.size(), 6U);
     for (const EnemyRef& entry : hero->_enemies) {
         const auto* enemy = dynamic_cast<const Enemy*>(entry.body.get());
@@ -91,14 +91,14 @@ TEST_F(CastleRunTest, EnemiesWalkTheGridTowardTheHero) {
 TEST_F(CastleRunTest, TheFloorChestStandsOnTheTreasurePointAndIsHeldThere) {
     const Vector2 treasure = ORIGIN + (record.chest - Vector2(1024, 1024)) * 2.5F;
     EXPECT_EQ(hero->_treasure_point(), treasure);
-    hero->_seed_world_rewards();
+    hero->loot()._seed_world_rewards();
     engine::Node2D* chest = props->chest();
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->get_global_position(), treasure);
 }
 
 TEST_F(CastleRunTest, RecycledMobsComeBackOnFreeFloorJustOutsideTheView) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     const engine::Rect2 view = hero->spawner().recycling_view();
     for (int attempt = 0; attempt < 40; ++attempt) {
         const Vector2 at = hero->spawner()._recycled_enemy_position(view);

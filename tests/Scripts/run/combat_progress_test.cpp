@@ -25,15 +25,15 @@ bool names(const engine::Node& node, std::string_view text) {
 }
 
 TEST_F(ProgressionTest, ABossKillCommitsOneKillAndOneBossThenPaysFiveRunExp) {
-    hero->_level = 2;
-    hero->_experience = 0;
+    hero->levels()._level = 2;
+    hero->levels()._experience = 0;
     kill(true, "orc");
     EXPECT_EQ(saved("daily", "kills"), 1);
     EXPECT_EQ(saved("daily", "bosses"), 1);
     EXPECT_EQ(saved("daily", "kill_orc"), 1);
-    EXPECT_EQ(hero->_bosses_killed, 1);
-    EXPECT_EQ(hero->_normal_kills, 0);
-    EXPECT_EQ(hero->_experience, 5);
+    EXPECT_EQ(hero->levels()._bosses_killed, 1);
+    EXPECT_EQ(hero->levels()._normal_kills, 0);
+    EXPECT_EQ(hero->levels()._experience, 5);
     EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(hero->stage_checks, 1);
 }
@@ -52,7 +52,7 @@ TEST_F(ProgressionTest, AFailedCommitKeepsItsKillForTheNextCommit) {
     EXPECT_TRUE(hero->announced("PROGRESS SAVE FAILED - RETRYING"));
     EXPECT_EQ(save_bytes(), before);
     EXPECT_EQ(hero->progress().unsaved().kills, 1);
-    EXPECT_EQ(hero->_normal_kills, 1);  // the attempt counts it either way
+    EXPECT_EQ(hero->levels()._normal_kills, 1);  // the attempt counts it either way
 
     kill();
     EXPECT_EQ(saved("daily", "kills"), 2);
@@ -63,15 +63,15 @@ TEST_F(ProgressionTest, AFailedCommitKeepsItsKillForTheNextCommit) {
 
 TEST_F(ProgressionTest, AFloorWipeCommitsItsKillsOnceAfterTheBatch) {
     const std::string before = save_bytes();
-    hero->_batch_killing = true;
+    hero->levels()._batch_killing = true;
     for (int i = 0; i < 12; ++i) kill();
     EXPECT_EQ(save_bytes(), before);
-    EXPECT_EQ(hero->_level, 1);  // levels wait for the batch to end
-    hero->_batch_killing = false;
+    EXPECT_EQ(hero->levels()._level, 1);  // levels wait for the batch to end
+    hero->levels()._batch_killing = false;
     ASSERT_TRUE(hero->progress()._flush_combat_rewards());
     EXPECT_EQ(saved("daily", "kills"), 12);
     hero->_gain_experience(0);
-    EXPECT_GT(hero->_level, 1);
+    EXPECT_GT(hero->levels()._level, 1);
 }
 
 TEST_F(ProgressionTest, SurvivalSavesNothingYetKillsStillPayRunExp) {
@@ -79,12 +79,12 @@ TEST_F(ProgressionTest, SurvivalSavesNothingYetKillsStillPayRunExp) {
     const std::string before = save_bytes();
     kill(true);
     kill();
-    hero->_on_monster_encountered("croc");
+    hero->levels()._on_monster_encountered("croc");
     EXPECT_EQ(save_bytes(), before);
     EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_TRUE(pickups().empty());
-    EXPECT_EQ(hero->_normal_kills, 1);
-    EXPECT_GT(hero->_level, 1);
+    EXPECT_EQ(hero->levels()._normal_kills, 1);
+    EXPECT_GT(hero->levels()._level, 1);
 }
 
 TEST_F(ProgressionTest, AnArtIdIsReportedOncePerAttemptEvenAfterAFailedCommit) {
@@ -93,19 +93,19 @@ TEST_F(ProgressionTest, AnArtIdIsReportedOncePerAttemptEvenAfterAFailedCommit) {
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_on(engine::FileStep::Write, ".pending");
         engine::LogCapture log;
-        hero->_on_monster_encountered("croc");
+        hero->levels()._on_monster_encountered("croc");
         meta_progress::wait_for_commits();
     }
     EXPECT_TRUE(hero->announced("Collection save failed - retry Menu"));
-    hero->_on_monster_encountered("croc");
+    hero->levels()._on_monster_encountered("croc");
     EXPECT_EQ(hero->progress().unsaved().encounters, std::vector<std::string>{"croc"});
     ASSERT_TRUE(hero->progress()._flush_combat_rewards());
-    hero->_on_monster_encountered("croc");
+    hero->levels()._on_monster_encountered("croc");
     EXPECT_FALSE(hero->progress()._combat_progress_pending());
 }
 
 TEST_F(ProgressionTest, TheThirtiethMobKillAsksForTheFirstBoss) {
-    hero->_batch_killing = true;  // keeps the test off the disk
+    hero->levels()._batch_killing = true;  // keeps the test off the disk
     for (int i = 0; i < 29; ++i) kill();
     EXPECT_EQ(hero->bosses_asked, 0);
     kill();
@@ -124,10 +124,10 @@ TEST_F(ProgressionTest, TrainingBossesComeEveryHundredKillsAndSurvivalNever) {
     for (const Case test : {Case{true, false, 99, 0}, Case{true, false, 100, 1}, Case{false, true, 120, 0}}) {
         hero->_training = test.training;
         hero->_endless = test.endless;
-        hero->_normal_kills = 0;
-        hero->_bosses_spawned = 0;
+        hero->levels()._normal_kills = 0;
+        hero->levels()._bosses_spawned = 0;
         hero->bosses_asked = 0;
-        hero->_batch_killing = true;
+        hero->levels()._batch_killing = true;
         for (int i = 0; i < test.kills; ++i) kill();
         EXPECT_EQ(hero->bosses_asked, test.bosses) << test.kills;
     }
@@ -137,7 +137,7 @@ TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
     hero->_held.hold(HeldItems::Slot::Armor, "armor_06", 1);
     const double share = hero->_held._armor_stat("kill_shield");
     ASSERT_DOUBLE_EQ(share, 0.05);
-    hero->_batch_killing = true;
+    hero->levels()._batch_killing = true;
     for (int i = 0; i < 9; ++i) kill();
     EXPECT_DOUBLE_EQ(hero->_kill_shield, 0.0);
     kill();

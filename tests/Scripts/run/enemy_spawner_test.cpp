@@ -70,14 +70,14 @@ TEST_F(SpawnerTest, FirstMobComesCloseTheNextOnesFurtherFromTheRoster) {
 }
 
 TEST_F(SpawnerTest, MobsReportTheirSightingAndTheirDeathToTheHero) {
-    hero->_batch_killing = true;  // keeps the test off the disk
+    hero->levels()._batch_killing = true;  // keeps the test off the disk
     hero->spawner()._update_spawners(0.75);
     ASSERT_EQ(hero->_enemies.size(), 1U);
     Enemy& mob = listed(0);
     mob.encountered.emit(mob.art_id());
     EXPECT_FALSE(hero->progress().add_encounter(mob.art_id()));  // met already
     mob.take_damage(1e9, false, {}, true);
-    EXPECT_EQ(hero->_normal_kills, 1);
+    EXPECT_EQ(hero->levels()._normal_kills, 1);
 }
 
 TEST_F(SpawnerTest, OneStepSpawnsAtMostEightAndBanksTheRest) {
@@ -103,7 +103,7 @@ TEST_F(SpawnerTest, FullFieldDropsTheBankedTime) {
 }
 
 TEST_F(SpawnerTest, FasterKillingRaisesTheLimit) {
-    hero->_normal_kills = 20;
+    hero->levels()._normal_kills = 20;
     hero->_time_remaining = 170.0;  // two kills a second: limit 52
     for (int i = 0; i < 51; ++i) add_enemy("skelrat", CENTRE);
     hero->spawner()._update_spawners(5.0);
@@ -111,7 +111,7 @@ TEST_F(SpawnerTest, FasterKillingRaisesTheLimit) {
 }
 
 TEST_F(SpawnerTest, KillGoalStopsSpawningForGoodButRecyclingGoesOn) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     Enemy& straggler = add_enemy("skelrat", FAR_AWAY);
     for (int pass = 0; pass < 16; ++pass) hero->spawner()._update_spawners(0.5);
     EXPECT_EQ(hero->_enemies.size(), 1U);
@@ -119,7 +119,7 @@ TEST_F(SpawnerTest, KillGoalStopsSpawningForGoodButRecyclingGoesOn) {
 }
 
 TEST_F(SpawnerTest, StartGapOfMobAttacksCountsDownToZero) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     engine::Node* scene = hero->get_parent();
     scene->set_meta(MobAttack::START_GAP_META, 0.4);
     hero->spawner()._update_spawners(0.25);
@@ -131,14 +131,14 @@ TEST_F(SpawnerTest, StartGapOfMobAttacksCountsDownToZero) {
 TEST_F(SpawnerTest, TrainingBossOfTheThreeHundredthKillEndsTheSpawning) {
     hero->_training = true;
     hero->_kill_goal = HeroNode::TRAINING_KILL_GOAL;
-    hero->_batch_killing = true;
-    hero->_normal_kills = 299;
-    hero->_bosses_spawned = 2;
+    hero->levels()._batch_killing = true;
+    hero->levels()._normal_kills = 299;
+    hero->levels()._bosses_spawned = 2;
     Enemy& last = add_enemy("skelrat", CENTRE);
     last.health = 0.0;
     hero->_on_enemy_died(EnemyRef::of(last), last.enemy_kind);
-    EXPECT_EQ(hero->_normal_kills, 300);
-    EXPECT_EQ(hero->_bosses_spawned, 3);
+    EXPECT_EQ(hero->levels()._normal_kills, 300);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 3);
     const size_t listed_before = hero->_enemies.size();
     hero->spawner()._update_spawners(5.0);
     EXPECT_EQ(hero->_enemies.size(), listed_before);
@@ -158,15 +158,15 @@ TEST_F(SpawnerTest, SurvivalStepsUpTheStageEveryThirtySeconds) {
 TEST_F(SpawnerTest, SurvivalBossesComeByTimeAndNeverMoreThanThreeAlive) {
     hero->_endless = true;
     hero->spawner()._update_spawners(7.9);
-    EXPECT_EQ(hero->_bosses_spawned, 0);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 0);
     hero->spawner()._update_spawners(0.1);
-    EXPECT_EQ(hero->_bosses_spawned, 1);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 1);
     EXPECT_DOUBLE_EQ(hero->spawner().pace().boss_timer, 12.0);
     hero->spawner()._update_spawners(12.0);
     hero->spawner()._update_spawners(12.0);
-    EXPECT_EQ(hero->_bosses_spawned, 3);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 3);
     hero->spawner()._update_spawners(12.5);
-    EXPECT_EQ(hero->_bosses_spawned, 3) << "three bosses alive hold the fourth back";
+    EXPECT_EQ(hero->levels()._bosses_spawned, 3) << "three bosses alive hold the fourth back";
     EXPECT_LT(hero->spawner().pace().boss_timer, 0.0);
 
     for (const EnemyRef& entry : hero->_enemies) {
@@ -176,19 +176,19 @@ TEST_F(SpawnerTest, SurvivalBossesComeByTimeAndNeverMoreThanThreeAlive) {
         }
     }
     hero->spawner()._update_spawners(0.0);
-    EXPECT_EQ(hero->_bosses_spawned, 4) << "the held boss comes in the first step that allows it";
+    EXPECT_EQ(hero->levels()._bosses_spawned, 4) << "the held boss comes in the first step that allows it";
 }
 
 TEST_F(SpawnerTest, SurvivalBossWaitsWhileTheListIsFull) {
     hero->_endless = true;
     for (int i = 0; i < RunSpawner::SURVIVAL_ENEMY_LIMIT; ++i) add_enemy("skelrat", CENTRE);
     hero->spawner()._update_spawners(20.0);
-    EXPECT_EQ(hero->_bosses_spawned, 0);
+    EXPECT_EQ(hero->levels()._bosses_spawned, 0);
     EXPECT_EQ(mobs(), static_cast<size_t>(RunSpawner::SURVIVAL_ENEMY_LIMIT));
 }
 
 TEST_F(SpawnerTest, MobSeenBeforeEightSecondsStartsCountingAgain) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     Enemy& mob = add_enemy("skelrat", FAR_AWAY);
     for (int pass = 0; pass < 15; ++pass) hero->spawner()._update_spawners(0.5);
     EXPECT_DOUBLE_EQ(mob.offscreen_seconds, 7.5);
@@ -199,7 +199,7 @@ TEST_F(SpawnerTest, MobSeenBeforeEightSecondsStartsCountingAgain) {
 }
 
 TEST_F(SpawnerTest, RecyclingMovesTwoOverdueMobsAPassAndNeverABoss) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     Enemy& boss = add_enemy("croc", FAR_AWAY, true);
     boss.offscreen_seconds = 100.0;
     std::vector<Enemy*> overdue;
@@ -237,7 +237,7 @@ TEST_F(SpawnerTest, RecyclingMovesTwoOverdueMobsAPassAndNeverABoss) {
 }
 
 TEST_F(SpawnerTest, RecyclingRunsTwiceASecondOnTheBankedClock) {
-    hero->_normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->_kill_goal;
     Enemy& mob = add_enemy("skelrat", FAR_AWAY);
     hero->spawner()._update_spawners(0.3);
     EXPECT_EQ(mob.offscreen_seconds, 0.0);

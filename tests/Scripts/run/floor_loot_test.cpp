@@ -28,12 +28,12 @@ TEST_F(ProgressionTest, FloorEquipmentBlocksTheClearUntilPickedUp) {
     const engine::Dictionary drop{{"id", "storm_blade"}, {"tier", 1}};
     place(*this, *hero, "chest", {400, 0});
     place(*this, *hero, "exp", {0, 400});
-    EXPECT_FALSE(hero->_floor_equipment_waiting());
+    EXPECT_FALSE(hero->loot()._floor_equipment_waiting());
     WorldPickup& item = place(*this, *hero, "equipment", {10, 0}, drop);
-    EXPECT_TRUE(hero->_floor_equipment_waiting());
-    hero->_update_world_rewards(1.0 / 60.0);
+    EXPECT_TRUE(hero->loot()._floor_equipment_waiting());
+    hero->loot()._update_world_rewards(1.0 / 60.0);
     EXPECT_TRUE(item.collected);
-    EXPECT_FALSE(hero->_floor_equipment_waiting());
+    EXPECT_FALSE(hero->loot()._floor_equipment_waiting());
     EXPECT_EQ(hero->stage_checks, 1);
     const engine::Variant inventory = stored().get_value("equipment", "inventory", engine::Dictionary{});
     EXPECT_TRUE(inventory.as_dictionary().has("storm_blade:1")) << save_bytes();
@@ -41,17 +41,17 @@ TEST_F(ProgressionTest, FloorEquipmentBlocksTheClearUntilPickedUp) {
 
 TEST_F(ProgressionTest, AnExpPickupIsHeroExpOutsideSurvivalAndRunExpInIt) {
     WorldPickup& gem = place(*this, *hero, "exp", {5, 5});
-    hero->_collect_pickup(gem);
+    hero->loot()._collect_pickup(gem);
     EXPECT_EQ(hero->progress().unsaved().pickup_exp, 0.0);
     EXPECT_EQ(saved("hero", "exp"), 1);
-    EXPECT_EQ(hero->_level, 1);
+    EXPECT_EQ(hero->levels()._level, 1);
 
     hero->_endless = true;
     const std::string before = save_bytes();
     hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
-    hero->_collect_pickup(place(*this, *hero, "exp", {5, 5}));
+    hero->loot()._collect_pickup(place(*this, *hero, "exp", {5, 5}));
     EXPECT_EQ(save_bytes(), before);
-    EXPECT_EQ(hero->_level, 2);
+    EXPECT_EQ(hero->levels()._level, 2);
 }
 
 TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
@@ -61,8 +61,8 @@ TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_always(engine::FileStep::Write, ".pending");
         engine::LogCapture log;
-        hero->_collect_pickup(item);
-        hero->_collect_pickup(place(*this, *hero, "exp", {5, 5}));
+        hero->loot()._collect_pickup(item);
+        hero->loot()._collect_pickup(place(*this, *hero, "exp", {5, 5}));
         meta_progress::wait_for_commits();
     }
     EXPECT_TRUE(hero->announced("Equipment save failed - retry Menu"));
@@ -75,23 +75,21 @@ TEST_F(ProgressionTest, AFailedPickupCommitKeepsTheRewardPending) {
 }
 
 TEST_F(ProgressionTest, SeedingPlacesOneGemAndTimedGemsStopAtSix) {
-    hero->_seed_world_rewards();
-    EXPECT_EQ(hero->_exp_pickups_spawned, 1);
+    hero->loot()._seed_world_rewards();
+    EXPECT_EQ(hero->loot().exp_pickups_spawned(), 1);
     for (int i = 0; i < 5; ++i) {
-        hero->_pickup_spawn_timer = 0.0;
-        hero->_update_world_rewards(1.0 / 60.0);
-        EXPECT_GE(hero->_pickup_spawn_timer, 12.0);
-        EXPECT_LE(hero->_pickup_spawn_timer, 20.0);
+        hero->loot()._update_world_rewards(hero->loot().pickup_spawn_timer());
+        EXPECT_GE(hero->loot().pickup_spawn_timer(), 12.0);
+        EXPECT_LE(hero->loot().pickup_spawn_timer(), 20.0);
     }
-    EXPECT_EQ(hero->_exp_pickups_spawned, 6);
-    hero->_pickup_spawn_timer = 0.0;
-    hero->_update_world_rewards(1.0 / 60.0);
-    EXPECT_EQ(hero->_exp_pickups_spawned, 6);
+    EXPECT_EQ(hero->loot().exp_pickups_spawned(), 6);
+    hero->loot()._update_world_rewards(hero->loot().pickup_spawn_timer());
+    EXPECT_EQ(hero->loot().exp_pickups_spawned(), 6);
     EXPECT_EQ(pickups().size(), 6U);
 
     hero->_endless = true;
     const size_t before = pickups().size();
-    hero->_seed_world_rewards();
+    hero->loot()._seed_world_rewards();
     EXPECT_EQ(pickups().size(), before);
 }
 
@@ -115,10 +113,10 @@ TEST_F(ProgressionTest, TapsCollectLootAnywhereButBuffsOnlyBesideTheHero) {
     const engine::Transform2D canvas = hero->get_viewport()->get_canvas_transform();
     WorldPickup& far_gem = place(*this, *hero, "exp", {220, 0});
     WorldPickup& far_ration = place(*this, *hero, "ration", {0, 200});
-    EXPECT_FALSE(hero->_tap_pickup(canvas.xform(far_ration.get_global_position())));
+    EXPECT_FALSE(hero->loot()._tap_pickup(canvas.xform(far_ration.get_global_position())));
     EXPECT_FALSE(far_ration.collected);
-    EXPECT_FALSE(hero->_tap_pickup(canvas.xform(far_gem.get_global_position()) + engine::Vector2(31, 0)));
-    EXPECT_TRUE(hero->_tap_pickup(canvas.xform(far_gem.get_global_position()) + engine::Vector2(25, 0)));
+    EXPECT_FALSE(hero->loot()._tap_pickup(canvas.xform(far_gem.get_global_position()) + engine::Vector2(31, 0)));
+    EXPECT_TRUE(hero->loot()._tap_pickup(canvas.xform(far_gem.get_global_position()) + engine::Vector2(25, 0)));
     EXPECT_TRUE(far_gem.collected);
 }
 
@@ -138,13 +136,13 @@ TEST(LootMarker, PointsFromTheSafeRectangleTowardTheLoot) {
         {{-500, 300}, false, true, "< ?"},
     };
     for (const Case& test : cases) {
-        const HeroNode::LootMarker marker = HeroNode::loot_marker(test.loot, screen, test.exp);
+        const RunLoot::LootMarker marker = RunLoot::loot_marker(test.loot, screen, test.exp);
         EXPECT_EQ(marker.visible, test.visible) << test.text;
         if (!test.visible) continue;
         EXPECT_EQ(marker.text, test.text);
         EXPECT_EQ(marker.exp_icon, test.exp);
     }
-    const HeroNode::LootMarker above = HeroNode::loot_marker({195, -400}, screen, true);
+    const RunLoot::LootMarker above = RunLoot::loot_marker({195, -400}, screen, true);
     EXPECT_NEAR(above.position.x, 195 - 12, 0.01);
     EXPECT_NEAR(above.position.y, 80 - 10, 0.01);
 }
@@ -187,7 +185,7 @@ TEST_F(ProgressionTest, HitFeedbackGruntsAtMostEverySixTenthsAndFlashesUnlessMot
     clock.advance_usec(1'000'000);
     hero->_damage_feedback();
     EXPECT_FLOAT_EQ(flash->get_color().a, 0.0F);
-    EXPECT_NEAR(hero->_last_damage_feedback, 11.7, 1e-6);
+    EXPECT_NEAR(hero->loot().last_damage_feedback(), 11.7, 1e-6);
 }
 
 }  // namespace

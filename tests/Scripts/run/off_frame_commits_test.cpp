@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OffFrameCommitTest, TheFramesSettlingReportsAFailedWriteWithoutWaitingForIt) {
     faulty.fail_on(engine::FileStep::Rename, "stage_progress.cfg");
     gated.close_gate();
-    hero->_on_monster_encountered("croc");
+    hero->levels()._on_monster_encountered("croc");
     gated.wait_until_held();
     meta_progress::settle_commits();  // the write is held: nothing to report yet, and no wait for it
     EXPECT_TRUE(hero->announcements.empty());

@@ -41,7 +41,7 @@ public:
     void _check_stage_completion() override { ++stage_checks; }
     Enemy* _spawn_boss() override {
         ++bosses_asked;
-        ++_bosses_spawned;
+        ++levels()._bosses_spawned;
         return nullptr;
     }
     bool announced(std::string_view text) const {

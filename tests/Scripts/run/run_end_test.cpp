@@ -37,8 +37,8 @@ protected:
 
 TEST_F(RunEndTest, AWonStageIsClaimedOnceWhateverRepeatsTheEnd) {
     play(1, 1);
-    hero->_normal_kills = 100;
-    hero->_bosses_killed = 3;
+    hero->levels()._normal_kills = 100;
+    hero->levels()._bosses_killed = 3;
     const int64_t before = crystals();
     hero->_finish_run(true, "YOU WON");
     ASSERT_NE(menu(), nullptr);

@@ -127,9 +127,9 @@ TEST_F(RunHudTest, TheStatusLabelAndThePlaqueShowTheStageAndTheClock) {
     hero->_training = true;
     hero->_chapter = 2;
     hero->_stage = 3;
-    hero->_normal_kills = 45;
+    hero->levels()._normal_kills = 45;
     hero->_kill_goal = 300;
-    hero->_bosses_killed = 1;
+    hero->levels()._bosses_killed = 1;
     hero->_boss_goal = 3;
     hero->_time_remaining = 59.2;
     hero->_update_status_hud();
@@ -302,8 +302,8 @@ TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
 }
 
 TEST_F(RunHudTest, TheRunExpBarReadsTheRunExpTowardTheNextLevel) {
-    hero->_level = 3;
-    hero->_experience = 3;
+    hero->levels()._level = 3;
+    hero->levels()._experience = 3;
     hero->_refresh_run_progress();
     EXPECT_EQ(find<engine::Label>("RunEXPText")->get_text(), "STAGE LVL EXP 3/9");
     EXPECT_DOUBLE_EQ(find<engine::ProgressBar>("RunExperience")->get_value(), 3.0);

@@ -31,7 +31,7 @@ void fill_every_slot(HeroNode& hero) {
 
 TEST(RunExpCurve, NeedsOneThenFivePlusTwoPerLevel) {
     const std::pair<int64_t, int64_t> needs[] = {{1, 1}, {2, 7}, {3, 9}, {4, 11}, {5, 13}, {10, 23}};
-    for (const auto& [level, need] : needs) EXPECT_EQ(HeroNode::experience_needed(level), need) << level;
+    for (const auto& [level, need] : needs) EXPECT_EQ(RunLevels::experience_needed(level), need) << level;
 }
 
 TEST_F(ProgressionTest, TheCurveReachesLevelsTwoToFiveAtOneEightSeventeenAndTwentyEight) {
@@ -40,19 +40,19 @@ TEST_F(ProgressionTest, TheCurveReachesLevelsTwoToFiveAtOneEightSeventeenAndTwen
     int64_t gained = 0;
     for (const auto& [total, level] : totals) {
         hero->_gain_experience(total - 1 - gained);
-        EXPECT_EQ(hero->_level, level - 1) << total;
+        EXPECT_EQ(hero->levels()._level, level - 1) << total;
         hero->_gain_experience(1);
         gained = total;
-        EXPECT_EQ(hero->_level, level) << total;
+        EXPECT_EQ(hero->levels()._level, level) << total;
     }
 }
 
 TEST_F(ProgressionTest, TheFirstKillReachesLevelTwoAndQueuesItsCard) {
     hold(*hero, "weapon", "wep_01", 1);
-    hero->_batch_killing = false;
+    hero->levels()._batch_killing = false;
     kill();
-    EXPECT_EQ(hero->_level, 2);
-    LevelRewardOverlay* overlay = hero->_level_reward_overlay.get();
+    EXPECT_EQ(hero->levels()._level, 2);
+    LevelRewardOverlay* overlay = hero->levels()._level_reward_overlay.get();
     ASSERT_NE(overlay, nullptr);
     tree.iterate(1.0 / 60.0);
     tree.iterate(1.0 / 60.0);
@@ -64,51 +64,51 @@ TEST_F(ProgressionTest, TheFirstKillReachesLevelTwoAndQueuesItsCard) {
 TEST_F(ProgressionTest, AHalfExpBonusGivesOneAndTwoPointsInTurn) {
     hold(*hero, "weapon", "wep_01", 5);
     hero->_skill_bonuses.set("exp", 0.5);
-    hero->_level = 10;  // far from the next level
+    hero->levels()._level = 10;  // far from the next level
     std::vector<int64_t> steps;
     for (int i = 0; i < 4; ++i) {
-        const int64_t before = hero->_experience;
+        const int64_t before = hero->levels()._experience;
         hero->_gain_experience(1);
-        steps.push_back(hero->_experience - before);
+        steps.push_back(hero->levels()._experience - before);
     }
     EXPECT_EQ(steps, (std::vector<int64_t>{1, 2, 1, 2}));
 }
 
 TEST_F(ProgressionTest, ABossAtLevelTwoWithSixPaysLevelThreeAndKeepsFour) {
     hold(*hero, "weapon", "wep_01", 1);
-    hero->_level = 2;
-    hero->_experience = 6;
+    hero->levels()._level = 2;
+    hero->levels()._experience = 6;
     hero->_gain_experience(5);
-    EXPECT_EQ(hero->_level, 3);
-    EXPECT_EQ(hero->_experience, 4);
+    EXPECT_EQ(hero->levels()._level, 3);
+    EXPECT_EQ(hero->levels()._experience, 4);
 }
 
 TEST_F(ProgressionTest, LevelsHeldByTheBatchOrThePopupArePaidOneByOneAfterwards) {
     hold(*hero, "weapon", "wep_01", 1);
-    hero->_level = 3;
-    hero->_batch_killing = true;
+    hero->levels()._level = 3;
+    hero->levels()._batch_killing = true;
     hero->_gain_experience(20);
-    EXPECT_EQ(hero->_level, 3);
-    hero->_batch_killing = false;
+    EXPECT_EQ(hero->levels()._level, 3);
+    hero->levels()._batch_killing = false;
     hero->_gain_experience(0);
-    EXPECT_EQ(hero->_level, 5);  // 9 then 11 of the 20
-    EXPECT_EQ(hero->_experience, 0);
-    LevelRewardOverlay* overlay = hero->_level_reward_overlay.get();
+    EXPECT_EQ(hero->levels()._level, 5);  // 9 then 11 of the 20
+    EXPECT_EQ(hero->levels()._experience, 0);
+    LevelRewardOverlay* overlay = hero->levels()._level_reward_overlay.get();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->queued(), 1U);  // the first card shows, the second waits
 
-    hero->_show_level_up_chest();
+    hero->chest()._show_level_up_chest();
     hero->_gain_experience(13);
-    EXPECT_EQ(hero->_level, 5);
-    hero->_level_up_popup.get()->tap_chest();
-    hero->_level_up_popup.get()->request_continue();
+    EXPECT_EQ(hero->levels()._level, 5);
+    hero->chest()._level_up_popup.get()->tap_chest();
+    hero->chest()._level_up_popup.get()->request_continue();
     tree.iterate(0.0);
-    EXPECT_EQ(hero->_level_up_popup.get(), nullptr);
-    EXPECT_EQ(hero->_level, 6);
+    EXPECT_EQ(hero->chest()._level_up_popup.get(), nullptr);
+    EXPECT_EQ(hero->levels()._level, 6);
 }
 
 TEST_F(ProgressionTest, OnlyWeaponsAreOfferedBeforeAWeaponIsHeld) {
-    const std::vector<std::string> options = hero->_chest_options();
+    const std::vector<std::string> options = hero->chest()._chest_options();
     ASSERT_EQ(options.size(), 20U);
     for (const std::string& option : options) EXPECT_TRUE(option.starts_with("weapon:")) << option;
 }
@@ -118,7 +118,7 @@ TEST_F(ProgressionTest, TwoHeldTrinketsAreTheOnlyTrinketOptions) {
     hold(*hero, "trinket", "trinket_03", 2);
     hold(*hero, "trinket", "trinket_07", 5);
     std::vector<std::string> trinkets;
-    for (const std::string& option : hero->_chest_options()) {
+    for (const std::string& option : hero->chest()._chest_options()) {
         if (option.starts_with("trinket:")) trinkets.push_back(option);
     }
     EXPECT_EQ(trinkets, std::vector<std::string>{"trinket:trinket_03"});
@@ -127,40 +127,40 @@ TEST_F(ProgressionTest, TwoHeldTrinketsAreTheOnlyTrinketOptions) {
 TEST_F(ProgressionTest, TheGearPoolLimitsNewItemsButNeverAHeldOne) {
     hold(*hero, "weapon", "wep_09", 2);
     hero->_gear_pool = engine::Dictionary{{"wep_02", true}, {"armor_01", true}};
-    const std::vector<std::string> options = hero->_chest_options();
+    const std::vector<std::string> options = hero->chest()._chest_options();
     EXPECT_EQ(options, (std::vector<std::string>{"weapon:wep_02", "weapon:wep_09", "armor:armor_01"}));
 }
 
 TEST_F(ProgressionTest, NothingLeftToOfferGivesThreeRunExpAndItsCard) {
     fill_every_slot(*hero);
-    ASSERT_TRUE(hero->_chest_options().empty());
-    hero->_roll_chest({}, false);
-    EXPECT_TRUE(hero->_pending_chest.empty());
-    EXPECT_EQ(hero->_last_loot, "+3\nRun experience");
-    EXPECT_EQ(hero->_last_loot_icon, "Icons/exp.png");
-    EXPECT_EQ(hero->_last_loot_tier, 0);
-    hero->_apply_chest();
-    EXPECT_EQ(hero->_experience, 3);
+    ASSERT_TRUE(hero->chest()._chest_options().empty());
+    hero->chest()._roll_chest({}, false);
+    EXPECT_FALSE(hero->chest().pending_chest().has_value());
+    EXPECT_EQ(hero->chest().last_loot(), "+3\nRun experience");
+    EXPECT_EQ(hero->chest().last_loot_icon(), "Icons/exp.png");
+    EXPECT_EQ(hero->chest().last_loot_tier(), 0);
+    hero->chest()._apply_chest();
+    EXPECT_EQ(hero->levels()._experience, 3);
 
     // A level paid that way adds its +3 and can pay one further level at most.
-    hero->_level = 1;
-    hero->_experience = 0;
+    hero->levels()._level = 1;
+    hero->levels()._experience = 0;
     hero->_gain_experience(1);
-    EXPECT_EQ(hero->_level, 2);
-    EXPECT_EQ(hero->_experience, 3);
+    EXPECT_EQ(hero->levels()._level, 2);
+    EXPECT_EQ(hero->levels()._experience, 3);
 }
 
 TEST_F(ProgressionTest, AHeldItemAtLevelFourIsOfferedItsLevelFiveWithTheUpgradeLine) {
     hold(*hero, "weapon", "wep_01", 4, 2);
     fill_every_slot(*hero);
-    ASSERT_EQ(hero->_chest_options(), std::vector<std::string>{"weapon:wep_01"});
-    hero->_roll_chest({}, false);
+    ASSERT_EQ(hero->chest()._chest_options(), std::vector<std::string>{"weapon:wep_01"});
+    hero->chest()._roll_chest({}, false);
     const std::string upgrade = HeroNode::_upgrade_text("wep_01", 5);
     ASSERT_FALSE(upgrade.empty());
-    EXPECT_TRUE(hero->_last_loot.find(": level 5\n") != std::string::npos) << hero->_last_loot;
-    EXPECT_TRUE(hero->_last_loot.ends_with("\nUpgrade: " + upgrade)) << hero->_last_loot;
-    EXPECT_GE(hero->_pending_chest.get("tier").as_int(), 2);
-    hero->_apply_chest();
+    EXPECT_TRUE(hero->chest().last_loot().find(": level 5\n") != std::string::npos) << hero->chest().last_loot();
+    EXPECT_TRUE(hero->chest().last_loot().ends_with("\nUpgrade: " + upgrade)) << hero->chest().last_loot();
+    EXPECT_GE(hero->chest().pending_chest()->tier, 2);
+    hero->chest()._apply_chest();
     EXPECT_EQ(hero->_held.level(HeldItems::Slot::Weapon, "wep_01"), 5);
 }
 
@@ -169,10 +169,10 @@ TEST_F(ProgressionTest, NewItemTiersAreUniformAndTheMapChestIsMostlyEpic) {
     std::map<int64_t, int> chest_tiers;
     constexpr int rolls = 5000;
     for (int i = 0; i < rolls; ++i) {
-        hero->_roll_chest({}, false);
-        ++level_tiers[hero->_pending_chest.get("tier").as_int()];
-        hero->_roll_chest({}, true);
-        ++chest_tiers[hero->_pending_chest.get("tier").as_int()];
+        hero->chest()._roll_chest({}, false);
+        ++level_tiers[hero->chest().pending_chest()->tier];
+        hero->chest()._roll_chest({}, true);
+        ++chest_tiers[hero->chest().pending_chest()->tier];
     }
     for (int64_t tier = 0; tier < 5; ++tier) EXPECT_NEAR(level_tiers[tier], rolls / 5, rolls / 25) << tier;
     EXPECT_EQ(chest_tiers[3] + chest_tiers[4], rolls);
@@ -181,8 +181,8 @@ TEST_F(ProgressionTest, NewItemTiersAreUniformAndTheMapChestIsMostlyEpic) {
     hold(*hero, "weapon", "wep_01", 2, 4);
     fill_every_slot(*hero);
     for (int i = 0; i < 50; ++i) {
-        hero->_roll_chest({}, true);
-        EXPECT_EQ(hero->_pending_chest.get("tier").as_int(), 4);
+        hero->chest()._roll_chest({}, true);
+        EXPECT_EQ(hero->chest().pending_chest()->tier, 4);
     }
 }
 
@@ -191,68 +191,69 @@ TEST_F(ProgressionTest, ARerollWithOneOptionOffersItAgainAndSpendsTheCube) {
     put_save(save_testing::SaveBuilder().frontier(1).set(save_keys::ROLLS, 2));
     hold(*hero, "weapon", "wep_01", 3);
     fill_every_slot(*hero);
-    hero->_show_level_up_chest();
-    LevelUpChestPopup* popup = hero->_level_up_popup.get();
+    hero->chest()._show_level_up_chest();
+    LevelUpChestPopup* popup = hero->chest()._level_up_popup.get();
     ASSERT_NE(popup, nullptr);
     popup->tap_chest();
-    EXPECT_EQ(hero->_pending_chest.get("option").as_string(), "weapon:wep_01");
+    EXPECT_EQ(hero->chest().pending_chest()->option, "weapon:wep_01");
     EXPECT_EQ(popup->rolls_text(), "REROLL  x2");
-    hero->_on_chest_reroll();
-    EXPECT_EQ(hero->_pending_chest.get("option").as_string(), "weapon:wep_01");
+    hero->chest()._on_chest_reroll();
+    EXPECT_EQ(hero->chest().pending_chest()->option, "weapon:wep_01");
     EXPECT_EQ(saved("dice", "rolls"), 1);
     EXPECT_EQ(popup->rolls_text(), "REROLL  x1");
 }
 
-TEST_F(ProgressionTest, TheFirstTicketEndsTicketRollsAndSurvivalRollsNone) {
+TEST_F(ProgressionTest, TheFirstTicketEndsTicketRolls) {
     int rolls = 0;
-    while (hero->_chest_ticket_bonus.empty() && rolls < 1000) {
-        hero->_roll_stage_ticket();
+    while (hero->chest().chest_ticket_bonus().empty() && rolls < 1000) {
+        hero->chest()._roll_stage_ticket();
         ++rolls;
     }
-    ASSERT_FALSE(hero->_chest_ticket_bonus.empty());
-    EXPECT_TRUE(hero->_stage_ticket_dropped);
-    hero->_apply_chest();
+    ASSERT_FALSE(hero->chest().chest_ticket_bonus().empty());
+    EXPECT_TRUE(hero->chest().stage_ticket_dropped());
+    hero->chest()._apply_chest();
     EXPECT_FALSE(hero->progress()._combat_progress_pending());  // committed at once
     for (int i = 0; i < 200; ++i) {
-        hero->_roll_stage_ticket();
-        EXPECT_TRUE(hero->_chest_ticket_bonus.empty());
+        hero->chest()._roll_stage_ticket();
+        EXPECT_TRUE(hero->chest().chest_ticket_bonus().empty());
     }
+}
 
-    hero->_stage_ticket_dropped = false;
+TEST_F(ProgressionTest, SurvivalRollsNoTicket) {
     hero->_endless = true;
     for (int i = 0; i < 200; ++i) {
-        hero->_roll_stage_ticket();
-        EXPECT_TRUE(hero->_chest_ticket_bonus.empty());
+        hero->chest()._roll_stage_ticket();
+        EXPECT_TRUE(hero->chest().chest_ticket_bonus().empty());
     }
 }
 
 TEST_F(ProgressionTest, TheChestPausesTheGameAndItsItemJoinsTheSlotOnContinue) {
     put_item_icons();
     hold(*hero, "weapon", "wep_01", 1);
-    hero->_show_level_up_chest();
-    LevelUpChestPopup* popup = hero->_level_up_popup.get();
+    hero->chest()._show_level_up_chest();
+    LevelUpChestPopup* popup = hero->chest()._level_up_popup.get();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(tree.is_paused());
     EXPECT_EQ(popup->headline_text(), "Treasure found");
     popup->tap_chest();
-    const std::string key = hero->_pending_chest.get("key").as_string();
-    const std::string kind = hero->_pending_chest.get("kind").as_string();
+    const std::string key = hero->chest().pending_chest()->key;
+    const std::string kind = hero->chest().pending_chest()->kind;
     EXPECT_EQ(popup->headline_text(), "Item found");
     EXPECT_TRUE(popup->run_loot_visible());
     popup->request_continue();
     popup->request_continue();
     tree.iterate(0.0);
     EXPECT_FALSE(tree.is_paused());
-    EXPECT_EQ(hero->_level_up_popup.get(), nullptr);
+    EXPECT_EQ(hero->chest()._level_up_popup.get(), nullptr);
     EXPECT_TRUE(hero->_held.has(HeldItems::slot_named(kind), key));
     EXPECT_TRUE(hero->_resume_drag_after_chest);
 }
 
 TEST_F(ProgressionTest, AnEmptyTreasureChestShowsRunExperienceWithoutTheDie) {
     fill_every_slot(*hero);
-    hero->_level = 10;
-    hero->_show_level_up_chest();
-    LevelUpChestPopup* popup = hero->_level_up_popup.get();
+    hero->levels()._level = 10;
+    hero->chest()._show_level_up_chest();
+    LevelUpChestPopup* popup = hero->chest()._level_up_popup.get();
     popup->tap_chest();
     EXPECT_EQ(popup->reward_text(), "+3");
     EXPECT_EQ(popup->description_text(), "Run experience");
@@ -260,7 +261,7 @@ TEST_F(ProgressionTest, AnEmptyTreasureChestShowsRunExperienceWithoutTheDie) {
     EXPECT_FALSE(popup->run_loot_visible());
     popup->request_continue();
     tree.iterate(0.0);
-    EXPECT_EQ(hero->_experience, 3);
+    EXPECT_EQ(hero->levels()._experience, 3);
 }
 
 }  // namespace
