@@ -71,10 +71,10 @@ struct Battle {
         // The armour step rescales the maximum from its base every step, so the base must be raised too.
         hero->health = hero->max_health = hero->_base_max_health = 1e15;
         hero->_time_remaining = hero->_run_duration = 1e9;
-        hero->_stage_start_pending = false;
+        hero->start()._stage_start_pending = false;
         hero->_kill_goal = 1'000'000;
         if (!armed) {
-            hero->_stage_start_pending = true;  // the reference's hero stands by
+            hero->start()._stage_start_pending = true;  // the reference's hero stands by
             for (int i = 0; i < kEnemies; ++i) {
                 auto body = std::make_unique<Slider>(hero);
                 body->set_collision_layer(Enemy::LAYER);

@@ -72,12 +72,12 @@ void BM_RunStepHeroAlone(benchmark::State& state) {
     const RunWorld world("chapter=1\nstage=2\nhighest_cleared=1\n");
     engine::SceneTree tree;
     HeroNode* hero = start_attempt(tree);
-    hero->_show_starting_weapon();
-    if (hero->_starting_weapon_choices.empty()) {
+    hero->start()._show_starting_weapon();
+    if (hero->start().choices().empty()) {
         state.SkipWithError("no starting weapons on offer");
         return;
     }
-    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    hero->start()._choose_starting_weapon(hero->start().choices().front());
     hero->run_fixed_step(engine::SceneTree::kPhysicsStep);  // releases the keys once
     for (const engine::Key key : {engine::Key::W, engine::Key::D}) {
         auto event = std::make_unique<engine::InputEventKey>();

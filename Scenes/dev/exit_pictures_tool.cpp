@@ -46,9 +46,9 @@ HeroNode* start_attempt(engine::SceneTree& tree) {
         }
     }
     tree.iterate(engine::SceneTree::kPhysicsStep);
-    hero->_show_starting_weapon();
-    if (hero->_starting_weapon_choices.empty()) return nullptr;
-    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    hero->start()._show_starting_weapon();
+    if (hero->start().choices().empty()) return nullptr;
+    hero->start()._choose_starting_weapon(hero->start().choices().front());
     tree.iterate(engine::SceneTree::kPhysicsStep);
     return hero;
 }

@@ -36,7 +36,7 @@ bool play(RunScenePictures& run) {
     hero.levels()._bosses_killed = hero._boss_goal;
     hero._finish_run(true, "YOU WON");
     pictures.run_for(1.2);
-    GameOverMenu* menu = hero._game_over_menu.get();
+    GameOverMenu* menu = hero.run_end().game_over_menu();
     if (menu == nullptr || !menu->stage_won()) return run.fail("no victory screen");
     bool ok = pictures.save("1-victory.png");
 
@@ -54,13 +54,13 @@ bool play(RunScenePictures& run) {
     ok = pictures.save("4-loot-totals.png") && ok;
     if (!run.press("RewardContinue")) return false;
     pictures.run_for(0.5);
-    if (hero._reward_layer.get() != nullptr) return run.fail("the reward screens did not close");
+    if (hero.rewards().reward_layer() != nullptr) return run.fail("the reward screens did not close");
 
     // Without a scene transition service the reload cannot happen: the same hero ends two more attempts.
     hero._round_finished = false;
     hero._finish_run(false, "DEFEATED");
     pictures.run_for(1.0);
-    if (hero._game_over_menu.get() == nullptr) return run.fail("no defeat screen");
+    if (hero.run_end().game_over_menu() == nullptr) return run.fail("no defeat screen");
     ok = pictures.save("5-defeat.png") && ok;
 
     hero._round_finished = false;
@@ -72,13 +72,13 @@ bool play(RunScenePictures& run) {
         hero._finish_run(false, "TIME UP");
     }
     pictures.run_for(1.0);
-    menu = hero._game_over_menu.get();
+    menu = hero.run_end().game_over_menu();
     if (menu == nullptr || menu->primary_caption() != "RETRY SAVE") return run.fail("no failed-save screen");
     ok = pictures.save("6-save-failed.png") && ok;
     menu->press_primary();
     pictures.run_for(1.0);
-    menu = hero._game_over_menu.get();
-    if (menu == nullptr || hero._reward_save_failed) return run.fail("the retry did not save");
+    menu = hero.run_end().game_over_menu();
+    if (menu == nullptr || hero.run_end().reward_save_failed()) return run.fail("the retry did not save");
     return pictures.save("7-retry-saved.png") && ok;
 }
 

@@ -71,9 +71,9 @@ struct RunScenePictures {
             }
         }
         pictures->run_for(engine::SceneTree::kPhysicsStep);
-        if (hero->_stage_start_pending) hero->_show_starting_weapon();
-        if (hero->_starting_weapon_choices.empty()) return false;
-        hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+        if (hero->start()._stage_start_pending) hero->start()._show_starting_weapon();
+        if (hero->start().choices().empty()) return false;
+        hero->start()._choose_starting_weapon(hero->start().choices().front());
         pictures->run_for(settle);
         return true;
     }

@@ -23,16 +23,18 @@
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
-#include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_chest.h"
+#include "Scripts/run/run_end.h"
 #include "Scripts/run/run_exit.h"
 #include "Scripts/run/run_hud.h"
+#include "Scripts/run/run_leave.h"
 #include "Scripts/run/run_levels.h"
 #include "Scripts/run/run_loot.h"
 #include "Scripts/run/run_progress.h"
+#include "Scripts/run/run_rewards.h"
 #include "Scripts/run/run_spawner.h"
-#include "Scripts/ui/hub_entry.h"
+#include "Scripts/run/run_start.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
@@ -47,26 +49,21 @@ class WeaponArsenal;
 class Enemy;
 class BuffEffects;
 class FieldBuffs;
-class GameOverMenu;
 class MovementHint;
 class PixelStatusLabel;
 class StageNoticeOverlay;
-class StartingWeaponPopup;
 class TouchStick;
 
 namespace engine {
 class AnimatedSprite2D;
 class AudioStreamPlayer;
 class Button;
-class CanvasLayer;
 class Label;
 class ProgressBar;
 class Sprite2D;
 class VBoxContainer;
 class ColorRect;
-class Control;
 class Tween;
-class ConfigFile;
 class InputEvent;
 }  // namespace engine
 
@@ -177,7 +174,6 @@ public:
     static constexpr double IDLE_HOP_PERIOD = 1.4;
     static constexpr double IDLE_HOP_DURATION = 0.4;
     static constexpr double IDLE_HOP_HEIGHT = 7.0;
-    static constexpr std::array<int64_t, 5> STARTING_TIER_WEIGHTS = {25, 30, 20, 15, 10};
     static constexpr double WORLD_HALF = 2048.0;
     static constexpr double LONG_RUN_DURATION = 300.0;
     static constexpr int64_t TRAINING_KILL_GOAL = 300;
@@ -199,12 +195,6 @@ public:
     engine::Dictionary _gear_pool;
     bool _castle_unlocked = false;
     bool _castle_reached = false;
-
-    // The start gate: story, then the starting-weapon offer.
-    bool _stage_start_pending = true;
-    engine::Weak<StartingWeaponPopup> _starting_weapon_popup;
-    std::vector<std::string> _starting_weapon_choices;
-    std::map<std::string, int64_t, std::less<>> _starting_weapon_tiers;
 
     // Movement input and the hero's animation.
     engine::Vector2 _stick_input;
@@ -366,19 +356,8 @@ public:
     void _wrap_world();
     static engine::Vector2 wrap_shift(engine::Vector2 relative);
 
-    // ------------------------------------------------------------------ start gate
-    void _show_stage_story();
-    void _show_starting_weapon();
-    void _refresh_starting_weapons();
-    void _reroll_starting_weapons();
-    void _choose_starting_weapon(const std::string& weapon_id);
-    static std::vector<std::string> _starting_weapon_pool(const engine::ConfigFile& save);
-    static int64_t _starting_weapon_tier(int64_t roll);
-    // Draws three ids of the pool; never the previous set again when the pool holds another id.
-    static std::vector<std::string> draw_starting_choices(std::vector<std::string> pool,
-                                                          const std::vector<std::string>& previous, engine::Rng& rng);
+    // ------------------------------------------------------------------ the run modal's extra-time offer
     void _offer_extra_time();
-    void _request_leave_run();
 
     // ------------------------------------------------------------------ input
     engine::Vector2 aim_direction() const;
@@ -400,10 +379,8 @@ protected:
     void _unhandled_input(engine::InputEvent& event) override;
 
 private:
-    void pause_tree(bool paused);
     void set_up_hero_art();
     bool directional_art() const;
-    void apply_starting_pick(const std::string& weapon_id, int64_t tier);
 
     // The floor, weather and light layers made at set-up, added under the scene at the end of that frame.
     std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
@@ -470,12 +447,6 @@ private:
     RunHud hud_{*this, *this};
 
 public:
-    // The way back to the hub. Combat progress that cannot be committed never traps the player: a confirm names
-    // what would be lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
-    bool _menu_return_pending = false;
-    int _hub_tab = hub_tabs::PLAY;  // the tab the hub opens on
-    void _return_to_menu();
-    void _confirm_leave_unsaved();
 
     // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
 public:
@@ -550,27 +521,22 @@ public:
 protected:
     void _draw() override;
 
-    // ------------------------------------------------------------------ run end: result, claims, retry, reward screens
+    // ------------------------------------------------------------------ start gate, run end, reward screens, leaving
 public:
-    bool _victory_claimed = false;
-    bool _reward_save_failed = false;
-    bool _reward_retry_win = false;
-    engine::Weak<GameOverMenu> _game_over_menu;
-    engine::Weak<engine::CanvasLayer> _reward_layer;
-    bool _stage_skill_prompt_pending = false;
-    // Screens of the current chain that left their entries in the save; the hub shows those later.
-    std::vector<std::string> _rewards_set_aside;
+    RunStart& start() { return start_; }
+    const RunStart& start() const { return start_; }
+    RunEnd& run_end() { return end_; }
+    const RunEnd& run_end() const { return end_; }
+    RunRewards& rewards() { return rewards_; }
+    const RunRewards& rewards() const { return rewards_; }
+    RunLeave& leave() { return leave_; }
+    const RunLeave& leave() const { return leave_; }
 
-    void _retry_stage();
-    void _restart_scene();
-    void _remove_overlay(engine::Node* overlay);
-    // Where the hub's journey starts after this attempt: the saved campaign stage after a claimed campaign win.
-    campaign_rules::StagePosition _arrival() const;
-    void _present_rewards_then(std::function<void()> next);
-    void _show_next_reward(engine::Control& holder, std::function<void()> next);
-    void _complete_stage_rewards(const std::function<void()>& next);
-    void _close_stage_rewards();
-    void _use_stage_skill_points();
+private:
+    RunStart start_{*this};
+    RunEnd end_{*this};
+    RunRewards rewards_{*this};
+    RunLeave leave_{*this};
 
 public:
     // ------------------------------------------------------------------ stage clear and exit

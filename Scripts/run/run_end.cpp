@@ -14,6 +14,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_end.h"
 #include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
 #include "engine/scene/scene_tree.h"
@@ -49,100 +50,109 @@ engine::Task<> reload_run_scene(engine::Weak<SceneTransition> transition, engine
 
 }  // namespace
 
-void HeroNode::_remove_overlay(engine::Node* overlay) {
+GameOverMenu* RunEnd::game_over_menu() const { return game_over_menu_.get(); }
+
+void RunEnd::_remove_overlay(engine::Node* overlay) {
     // The overlay may be emitting the signal that brought us here.
     if (overlay != nullptr) overlay->detach_and_free();
 }
 
-void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
-    if (_round_finished) return;
-    _round_finished = true;
-    if (_field_buffs) _field_buffs->clear();
-    _reset_movement();
-    _remove_overlay(chest()._level_up_popup.get());
-    chest()._level_up_popup = {};
-    _remove_overlay(levels()._level_reward_overlay.get());
-    levels()._level_reward_overlay = {};
-    _remove_overlay(_game_over_menu.get());
-    _game_over_menu = {};
-    hud_._remove_run_modal();
+void HeroNode::_finish_run(bool stage_won, const std::string& reason) { end_._finish_run(stage_won, reason); }
+
+void RunEnd::_finish_run(bool stage_won, const std::string& reason) {
+    HeroNode& hero = hero_;
+    if (hero._round_finished) return;
+    hero._round_finished = true;
+    if (hero._field_buffs) hero._field_buffs->clear();
+    hero._reset_movement();
+    _remove_overlay(hero.chest()._level_up_popup.get());
+    hero.chest()._level_up_popup = {};
+    _remove_overlay(hero.levels()._level_reward_overlay.get());
+    hero.levels()._level_reward_overlay = {};
+    _remove_overlay(game_over_menu_.get());
+    game_over_menu_ = {};
+    hero.hud()._remove_run_modal();
 
     bool won = stage_won;
     std::string shown_reason = reason;
     meta_progress::StageClaim rewards;
-    _reward_retry_win = stage_won;
-    _reward_save_failed = false;
+    reward_retry_win_ = stage_won;
+    reward_save_failed_ = false;
     const auto fail_save = [&] {
-        _reward_save_failed = true;
+        reward_save_failed_ = true;
         won = false;
         shown_reason = kSaveFailed;
     };
-    if (!progress_._flush_combat_rewards()) {
+    if (!hero.progress()._flush_combat_rewards()) {
         fail_save();
-    } else if (won && !_victory_claimed && !_endless) {
-        const double elapsed = std::max(0.0, _run_duration + _extra_time_added - _time_remaining);
+    } else if (won && !_victory_claimed && !hero._endless) {
+        const double elapsed = std::max(0.0, hero._run_duration + hero._extra_time_added - hero._time_remaining);
         const meta_progress::StageClaim answer =
-            _training ? meta_progress::claim_training(_chapter, _stage) : meta_progress::claim_stage_win(_chapter, _stage, elapsed);
+            hero._training ? meta_progress::claim_training(hero._chapter, hero._stage)
+                           : meta_progress::claim_stage_win(hero._chapter, hero._stage, elapsed);
         if (!answer.ok) {
             fail_save();
         } else {
             rewards = answer;
-            _hero_level = answer.level ? *answer.level : meta_progress::get_hero().level;
+            hero._hero_level = answer.level ? *answer.level : meta_progress::get_hero().level;
             _victory_claimed = true;
         }
     }
 
-    engine::SceneTree* tree = get_tree();
+    engine::SceneTree* tree = hero.get_tree();
     if (tree == nullptr) return;
     auto made = std::make_unique<GameOverMenu>();
-    made->retry_requested.connect(this, [this] { _retry_stage(); });
-    made->next_stage_requested.connect(this, [this] { _present_rewards_then([this] { _restart_scene(); }); });
-    made->menu_requested.connect(this, [this] { _return_to_menu(); });
+    made->retry_requested.connect(&hero, [this] { _retry_stage(); });
+    made->next_stage_requested.connect(&hero,
+                                       [this] { hero_.rewards()._present_rewards_then([this] { _restart_scene(); }); });
+    made->menu_requested.connect(&hero, [this] { hero_.leave()._return_to_menu(); });
     GameOverMenu& menu = *tree->get_root()->add_child(std::move(made));
-    _game_over_menu = engine::Weak<GameOverMenu>(&menu);
-    menu.show_result({.chapter = _chapter,
-                      .stage = _stage,
-                      .regular_kills = levels()._normal_kills,
-                      .bosses_killed = levels()._bosses_killed,
+    game_over_menu_ = engine::Weak<GameOverMenu>(&menu);
+    menu.show_result({.chapter = hero._chapter,
+                      .stage = hero._stage,
+                      .regular_kills = hero.levels()._normal_kills,
+                      .bosses_killed = hero.levels()._bosses_killed,
                       .stage_won = won,
                       .reason = shown_reason,
-                      .kill_goal = _kill_goal,
-                      .boss_goal = _boss_goal,
+                      .kill_goal = hero._kill_goal,
+                      .boss_goal = hero._boss_goal,
                       .reward_exp = rewards.exp,
-                      .hero_level = _hero_level,
+                      .hero_level = hero._hero_level,
                       .reward_crystals = rewards.crystals,
                       .reward_rolls = rewards.rolls,
-                      .save_failed = _reward_save_failed});
-    if (won && !_training && !_endless && !_hard_mode && _chapter == 1 && _stage == 5) menu.show_transition_hint();
-    if (_endless) {
-        menu.set_endless_result(levels()._normal_kills, levels()._bosses_killed);
-    } else if (_training && !_reward_save_failed) {
+                      .save_failed = reward_save_failed_});
+    if (won && !hero._training && !hero._endless && !hero._hard_mode && hero._chapter == 1 && hero._stage == 5) {
+        menu.show_transition_hint();
+    }
+    if (hero._endless) {
+        menu.set_endless_result(hero.levels()._normal_kills, hero.levels()._bosses_killed);
+    } else if (hero._training && !reward_save_failed_) {
         menu.set_training_result(won, rewards.crystals);
     } else {
         menu.allow_continue(false);
     }
-    menu.set_damage_ledger(_damage_ledger);
+    menu.set_damage_ledger(hero._damage_ledger);
     tree->set_paused(true);
 }
 
-void HeroNode::_retry_stage() {
-    if (_reward_save_failed) {
-        _round_finished = false;
-        _finish_run(_reward_retry_win, _reward_retry_win ? "YOU WON" : "DEFEATED");
+void RunEnd::_retry_stage() {
+    if (reward_save_failed_) {
+        hero_._round_finished = false;
+        hero_._finish_run(reward_retry_win_, reward_retry_win_ ? "YOU WON" : "DEFEATED");
         return;
     }
     _restart_scene();
 }
 
-void HeroNode::_restart_scene() {
-    engine::SceneTree* tree = get_tree();
+void RunEnd::_restart_scene() {
+    engine::SceneTree* tree = hero_.get_tree();
     const SceneTransition* transition = transition_service();
     if (tree == nullptr || (transition != nullptr && transition->busy())) return;
     std::optional<double> training_started_at;
-    if (_training) {
-        const meta_progress::TrainingStart started = meta_progress::start_training(_chapter, _stage);
+    if (hero_._training) {
+        const meta_progress::TrainingStart started = meta_progress::start_training(hero_._chapter, hero_._stage);
         if (!started.ok) {
-            if (GameOverMenu* menu = _game_over_menu.get()) {
+            if (GameOverMenu* menu = game_over_menu_.get()) {
                 engine::Label* details = menu->details_label();
                 details->set_text(started.message + "\nReturn to menu for Training choices.");
                 details->set_offset(engine::Side::Bottom, kRefusalDetailBottom);
@@ -152,15 +162,15 @@ void HeroNode::_restart_scene() {
         }
         training_started_at = started.started_at;
     }
-    if (_endless) meta_progress::start_endless(meta_progress::endless_range());
+    if (hero_._endless) meta_progress::start_endless(meta_progress::endless_range());
     tree->set_paused(false);
-    _remove_overlay(_game_over_menu.get());
-    _game_over_menu = {};
-    engine::start(reload_run_scene(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
+    _remove_overlay(game_over_menu_.get());
+    game_over_menu_ = {};
+    engine::start(reload_run_scene(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(&hero_),
                                    training_started_at));
 }
 
-campaign_rules::StagePosition HeroNode::_arrival() const {
-    if (!_victory_claimed || _training || _endless) return {};
+campaign_rules::StagePosition RunEnd::_arrival() const {
+    if (!_victory_claimed || hero_._training || hero_._endless) return {};
     return meta_progress::get_stage();
 }

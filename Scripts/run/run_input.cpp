@@ -39,7 +39,7 @@ bool HeroNode::_gameplay_blocked() const {
 void HeroNode::_unhandled_input(engine::InputEvent& event) {
     if (auto* key = dynamic_cast<engine::InputEventKey*>(&event)) {
         if (key->keycode == engine::Key::Escape && key->pressed && !key->echo) {
-            _request_leave_run();
+            leave()._request_leave_run();
             event.set_handled();
         }
         return;

@@ -50,7 +50,7 @@ void HeroNode::hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t
     _inspect_run_item(item, tier, level);
 }
 
-void HeroNode::hud_menu() { _request_leave_run(); }
+void HeroNode::hud_menu() { leave()._request_leave_run(); }
 
 void HeroNode::_refresh_item_hud() { hud_._refresh_item_hud(); }
 

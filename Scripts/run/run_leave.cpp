@@ -8,6 +8,7 @@
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_leave.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/scene_paths.h"
 #include "Scripts/ui/scene_transition.h"
@@ -45,9 +46,10 @@ void open_confirm(engine::SceneTree& tree, const std::string& name, std::string_
                           closing(std::move(canceled)));
 }
 
-// Not owned by the hero, which the change frees: what follows a shown hub must still run.
-engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero, bool was_paused,
-                             campaign_rules::StagePosition arrival, int hub_tab) {
+}  // namespace
+
+engine::Task<> RunLeave::change_to_hub(engine::Weak<SceneTransition> transition, engine::Weak<HeroNode> hero,
+                                       bool was_paused, campaign_rules::StagePosition arrival, int hub_tab) {
     engine::Error result = engine::Error::Unavailable;
     if (SceneTransition* service = transition.get()) {
         const engine::TaskResult<engine::Error> answer =
@@ -61,18 +63,16 @@ engine::Task<> change_to_hub(engine::Weak<SceneTransition> transition, engine::W
     HeroNode* node = hero.get();
     if (node == nullptr || !node->is_inside_tree()) co_return;
     if (engine::SceneTree* tree = node->get_tree()) tree->set_paused(was_paused);
-    node->_menu_return_pending = false;
+    node->leave().menu_return_pending_ = false;
     node->_announce("Could not return to menu. Please retry.", 18, kFailure, 3.0);
 }
 
-}  // namespace
-
-void HeroNode::_request_leave_run() {
-    engine::SceneTree* tree = get_tree();
+void RunLeave::_request_leave_run() {
+    engine::SceneTree* tree = hero_.get_tree();
     if (tree == nullptr) return;
     // The hero already walked into the exit: the stage is won, and leaving must not forfeit it.
-    if (_castle_reached && !_round_finished) _finish_run(true, "YOU WON");
-    if (_round_finished) {
+    if (hero_._castle_reached && !hero_._round_finished) hero_._finish_run(true, "YOU WON");
+    if (hero_._round_finished) {
         _return_to_menu();
         return;
     }
@@ -82,71 +82,73 @@ void HeroNode::_request_leave_run() {
         return;
     }
     const bool was_paused = tree->is_paused();
-    _reset_movement();
+    hero_._reset_movement();
     tree->set_paused(true);
     open_confirm(*tree, "LeaveRunConfirmation", "Leave this run?",
                  "Are you sure?\nCollected rewards will be saved, but this stage attempt will end.",
                  "Yes, return to menu",
                  [this, was_paused] {
-                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                     if (engine::SceneTree* own = hero_.get_tree()) own->set_paused(was_paused);
                      _return_to_menu();
                  },
                  [this, was_paused] {
-                     _reset_movement();
-                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                     hero_._reset_movement();
+                     if (engine::SceneTree* own = hero_.get_tree()) own->set_paused(was_paused);
                  });
 }
 
-void HeroNode::_return_to_menu() {
-    engine::SceneTree* tree = get_tree();
+void RunLeave::_return_to_menu() {
+    HeroNode& hero = hero_;
+    RunEnd& end = hero.run_end();
+    engine::SceneTree* tree = hero.get_tree();
     const SceneTransition* transition = transition_service();
-    if (tree == nullptr || _menu_return_pending || (transition != nullptr && transition->busy())) return;
-    if (_reward_save_failed) {
-        _retry_stage();
-        if (_reward_save_failed) return;
+    if (tree == nullptr || menu_return_pending_ || (transition != nullptr && transition->busy())) return;
+    if (end.reward_save_failed()) {
+        end._retry_stage();
+        if (end.reward_save_failed()) return;
     }
-    if (!progress_._flush_combat_rewards()) {
-        _announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
+    if (!hero.progress()._flush_combat_rewards()) {
+        hero._announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
         _confirm_leave_unsaved();
         return;
     }
-    const campaign_rules::StagePosition arrival = _arrival();
-    if (_victory_claimed && !_training && !_endless && arrival == campaign_rules::StagePosition{}) {
-        _announce("Could not load journey progress. Please retry Menu.", 18, kFailure, 3.0);
+    const campaign_rules::StagePosition arrival = end._arrival();
+    if (end._victory_claimed && !hero._training && !hero._endless && arrival == campaign_rules::StagePosition{}) {
+        hero._announce("Could not load journey progress. Please retry Menu.", 18, kFailure, 3.0);
         return;
     }
-    _menu_return_pending = true;
+    menu_return_pending_ = true;
     const bool was_paused = tree->is_paused();
     // Overlays under the tree root go with the run scene when the change frees it.
-    for (engine::Node* overlay : {static_cast<engine::Node*>(chest()._level_up_popup.get()),
-                                  static_cast<engine::Node*>(hud_.run_modal()),
-                                  static_cast<engine::Node*>(_game_over_menu.get())}) {
+    for (engine::Node* overlay : {static_cast<engine::Node*>(hero.chest()._level_up_popup.get()),
+                                  static_cast<engine::Node*>(hero.hud().run_modal()),
+                                  static_cast<engine::Node*>(end.game_over_menu())}) {
         if (overlay == nullptr) continue;
-        if (engine::Node* parent = overlay->get_parent(); parent != nullptr && parent != this) {
-            add_child(parent->remove_child(overlay));
+        if (engine::Node* parent = overlay->get_parent(); parent != nullptr && parent != &hero) {
+            hero.add_child(parent->remove_child(overlay));
         }
     }
     procedural_island_generator::clear_run_seed();
-    engine::start(change_to_hub(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(this),
+    engine::start(change_to_hub(engine::Weak<SceneTransition>(transition_service()), engine::Weak<HeroNode>(&hero),
                                 was_paused, arrival, _hub_tab));
 }
 
-void HeroNode::_confirm_leave_unsaved() {
-    engine::SceneTree* tree = get_tree();
+void RunLeave::_confirm_leave_unsaved() {
+    engine::SceneTree* tree = hero_.get_tree();
     if (tree == nullptr || tree->get_root()->find_child("LeaveUnsavedConfirmation", false) != nullptr) return;
     const bool was_paused = tree->is_paused();
     tree->set_paused(true);
     open_confirm(*tree, "LeaveUnsavedConfirmation", "Progress not saved",
-                 "Not saved: " + progress_._unsaved_progress_text() +
+                 "Not saved: " + hero_.progress()._unsaved_progress_text() +
                      ".\nLeave now and these are lost; your saved progress stays as it is.",
                  "Leave without saving",
                  [this, was_paused] {
-                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
-                     progress_._discard_combat_progress();
+                     if (engine::SceneTree* own = hero_.get_tree()) own->set_paused(was_paused);
+                     hero_.progress()._discard_combat_progress();
                      _return_to_menu();
                  },
                  [this, was_paused] {
-                     _reset_movement();
-                     if (engine::SceneTree* own = get_tree()) own->set_paused(was_paused);
+                     hero_._reset_movement();
+                     if (engine::SceneTree* own = hero_.get_tree()) own->set_paused(was_paused);
                  });
 }

@@ -46,7 +46,7 @@ std::string HeroNode::_run_clock_ending() const {
 }
 
 void HeroNode::run_fixed_step(double delta) {
-    if (_stage_start_pending) return;
+    if (start()._stage_start_pending) return;
     lower(_tutorial_save_retry, delta);
     lower(_hurt_invulnerability, delta);
     lower(_equipment_chain_cooldown, delta);

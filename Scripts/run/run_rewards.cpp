@@ -17,6 +17,7 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_rewards.h"
 #include "Scripts/ui/hub_entry.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/canvas/canvas_layer.h"
@@ -57,21 +58,23 @@ constexpr std::array<RewardScreen, 3> kScreens = {{
 
 }  // namespace
 
-void HeroNode::_present_rewards_then(std::function<void()> next) {
-    engine::SceneTree* tree = get_tree();
-    if (tree == nullptr || _reward_layer.get() != nullptr) return;
+const engine::CanvasLayer* RunRewards::reward_layer() const { return reward_layer_.get(); }
+
+void RunRewards::_present_rewards_then(std::function<void()> next) {
+    engine::SceneTree* tree = hero_.get_tree();
+    if (tree == nullptr || reward_layer_.get() != nullptr) return;
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        _announce(std::string(kLoadFailed), 18, kFailure, 3.0);
+        hero_._announce(std::string(kLoadFailed), 18, kFailure, 3.0);
         return;
     }
-    _rewards_set_aside.clear();
+    rewards_set_aside_.clear();
     const engine::Dictionary summary = save_values::map(*save, save_keys::RUN_SUMMARY);
-    _stage_skill_prompt_pending =
-        _victory_claimed && save_values::number_value(summary.get(reward_keys::LEVELS, 0), 0.0) > 0.0;
+    stage_skill_prompt_pending_ =
+        hero_.run_end()._victory_claimed && save_values::number_value(summary.get(reward_keys::LEVELS, 0), 0.0) > 0.0;
     const bool anything = std::any_of(kScreens.begin(), kScreens.end(),
                                       [&save](const RewardScreen& screen) { return screen.due(*save); });
-    if (!anything && !_stage_skill_prompt_pending) {
+    if (!anything && !stage_skill_prompt_pending_) {
         next();
         return;
     }
@@ -79,13 +82,13 @@ void HeroNode::_present_rewards_then(std::function<void()> next) {
     layer->set_layer(REWARD_LAYER);
     layer->set_process_mode(engine::ProcessMode::Always);
     engine::CanvasLayer& placed = *tree->get_root()->add_child(std::move(layer));
-    _reward_layer = engine::Weak<engine::CanvasLayer>(&placed);
+    reward_layer_ = engine::Weak<engine::CanvasLayer>(&placed);
     auto holder = std::make_unique<engine::Control>("RewardHolder");
     holder->set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
     _show_next_reward(*placed.add_child(std::move(holder)), std::move(next));
 }
 
-void HeroNode::_show_next_reward(engine::Control& holder, std::function<void()> next) {
+void RunRewards::_show_next_reward(engine::Control& holder, std::function<void()> next) {
     const engine::Weak<engine::Control> weak_holder(&holder);
     const auto again = [this, weak_holder, next] {
         if (engine::Control* still = weak_holder.get()) _show_next_reward(*still, next);
@@ -97,27 +100,27 @@ void HeroNode::_show_next_reward(engine::Control& holder, std::function<void()> 
         return;
     }
     for (const RewardScreen& screen : kScreens) {
-        if (std::ranges::find(_rewards_set_aside, screen.name) != _rewards_set_aside.end() || !screen.due(*save)) {
+        if (std::ranges::find(rewards_set_aside_, screen.name) != rewards_set_aside_.end() || !screen.due(*save)) {
             continue;
         }
         engine::Signal<>* finished = nullptr;
         engine::Control& shown = *holder.add_child(screen.make(finished));
         shown.set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect);
         finished->connect(
-            this,
+            &hero_,
             [this, again, &screen] {
-                engine::SceneTree* tree = get_tree();
+                engine::SceneTree* tree = hero_.get_tree();
                 if (tree == nullptr) return;
-                tree->call_deferred(this, [this, again, &screen] {
+                tree->call_deferred(&hero_, [this, again, &screen] {
                     const std::optional<engine::ConfigFile> after = equipment_progress::read();
-                    if (after && screen.due(*after)) _rewards_set_aside.emplace_back(screen.name);
+                    if (after && screen.due(*after)) rewards_set_aside_.emplace_back(screen.name);
                     again();
                 });
             },
             engine::ConnectFlags::OneShot);
         return;
     }
-    if (!_stage_skill_prompt_pending) {
+    if (!stage_skill_prompt_pending_) {
         _complete_stage_rewards(next);
         return;
     }
@@ -135,23 +138,23 @@ void HeroNode::_show_next_reward(engine::Control& holder, std::function<void()> 
                                      [this, next] { _complete_stage_rewards(next); });
 }
 
-void HeroNode::_complete_stage_rewards(const std::function<void()>& next) {
-    if (_reward_layer.get() == nullptr) return;
+void RunRewards::_complete_stage_rewards(const std::function<void()>& next) {
+    if (reward_layer_.get() == nullptr) return;
     // `next` may live in a node of the layer being closed.
     const std::function<void()> then = next;
     _close_stage_rewards();
-    _stage_skill_prompt_pending = false;
+    stage_skill_prompt_pending_ = false;
     if (then) then();
 }
 
-void HeroNode::_close_stage_rewards() {
-    _remove_overlay(_reward_layer.get());
-    _reward_layer = {};
+void RunRewards::_close_stage_rewards() {
+    RunEnd::_remove_overlay(reward_layer_.get());
+    reward_layer_ = {};
 }
 
-void HeroNode::_use_stage_skill_points() {
-    if (_reward_layer.get() == nullptr) return;
-    _hub_tab = hub_tabs::SKILL;
+void RunRewards::_use_stage_skill_points() {
+    if (reward_layer_.get() == nullptr) return;
+    hero_.leave()._hub_tab = hub_tabs::SKILL;
     _close_stage_rewards();
-    _return_to_menu();
+    hero_.leave()._return_to_menu();
 }

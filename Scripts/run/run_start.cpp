@@ -13,6 +13,7 @@
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
+#include "Scripts/run/run_start.h"
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
@@ -23,22 +24,24 @@ const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 
 }  // namespace
 
-void HeroNode::pause_tree(bool paused) {
-    if (engine::SceneTree* tree = get_tree()) tree->set_paused(paused);
+StartingWeaponPopup* RunStart::popup() const { return starting_weapon_popup_.get(); }
+
+void RunStart::pause_tree(bool paused) {
+    if (engine::SceneTree* tree = hero_.get_tree()) tree->set_paused(paused);
 }
 
-void HeroNode::_show_stage_story() {
-    if (_training || _endless) {
+void RunStart::_show_stage_story() {
+    if (hero_._training || hero_._endless) {
         _show_starting_weapon();
         return;
     }
-    if (JourneyHandshake* journey = prepared_stage_map::journey(get_tree())) {
-        _reset_movement();
+    if (JourneyHandshake* journey = prepared_stage_map::journey(hero_.get_tree())) {
+        hero_._reset_movement();
         pause_tree(true);
         journey->finished.connect(
-            this,
+            &hero_,
             [this] {
-                _reset_movement();
+                hero_._reset_movement();
                 pause_tree(false);
                 _show_starting_weapon();
             },
@@ -47,13 +50,13 @@ void HeroNode::_show_stage_story() {
     }
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        _announce("Story could not load. Retry this stage.", 18, kFailure, 3.0);
+        hero_._announce("Story could not load. Retry this stage.", 18, kFailure, 3.0);
         _show_starting_weapon();
         return;
     }
     engine::Array roster;
-    for (const std::string& kind : meta_progress::enemy_roster(_chapter, _stage, 2)) roster.push_back(kind);
-    const engine::Array lines = zone_catalog::intro(*save, _chapter, _stage, roster, _hard_mode);
+    for (const std::string& kind : meta_progress::enemy_roster(hero_._chapter, hero_._stage, 2)) roster.push_back(kind);
+    const engine::Array lines = zone_catalog::intro(*save, hero_._chapter, hero_._stage, roster, hero_._hard_mode);
     if (lines.empty()) {
         _show_starting_weapon();
         return;
@@ -63,45 +66,45 @@ void HeroNode::_show_stage_story() {
         _show_starting_weapon();
         return;
     }
-    _reset_movement();
+    hero_._reset_movement();
     auto dialogue = std::make_unique<StoryDialogue>();
-    dialogue->hard_mode = _hard_mode;
+    dialogue->hard_mode = hero_._hard_mode;
     dialogue->lines = lines;
-    dialogue->chapter = _chapter;
-    dialogue->stage = _stage;
-    dialogue->finished.connect(this, [this] {
-        _reset_movement();
+    dialogue->chapter = hero_._chapter;
+    dialogue->stage = hero_._stage;
+    dialogue->finished.connect(&hero_, [this] {
+        hero_._reset_movement();
         pause_tree(false);
         _show_starting_weapon();
     });
-    add_child(std::move(dialogue));
+    hero_.add_child(std::move(dialogue));
     pause_tree(true);
 }
 
-void HeroNode::_show_starting_weapon() {
-    if (!_stage_start_pending || _round_finished || _starting_weapon_popup.get()) return;
-    _reset_movement();
+void RunStart::_show_starting_weapon() {
+    if (!_stage_start_pending || hero_._round_finished || starting_weapon_popup_.get()) return;
+    hero_._reset_movement();
     pause_tree(true);
     auto popup = std::make_unique<StartingWeaponPopup>();
-    popup->weapon_selected.connect(this, [this](const std::string& id) { _choose_starting_weapon(id); });
-    popup->reroll_requested.connect(this, [this] { _reroll_starting_weapons(); });
-    popup->retry_requested.connect(this, [this] { _refresh_starting_weapons(); });
-    popup->menu_requested.connect(this, [this] { _request_leave_run(); });
-    _starting_weapon_popup = engine::Weak<StartingWeaponPopup>(add_child(std::move(popup)));
+    popup->weapon_selected.connect(&hero_, [this](const std::string& id) { _choose_starting_weapon(id); });
+    popup->reroll_requested.connect(&hero_, [this] { _reroll_starting_weapons(); });
+    popup->retry_requested.connect(&hero_, [this] { _refresh_starting_weapons(); });
+    popup->menu_requested.connect(&hero_, [this] { hero_.leave()._request_leave_run(); });
+    starting_weapon_popup_ = engine::Weak<StartingWeaponPopup>(hero_.add_child(std::move(popup)));
     _refresh_starting_weapons();
 }
 
-std::vector<std::string> HeroNode::_starting_weapon_pool(const engine::ConfigFile& save) {
+std::vector<std::string> RunStart::_starting_weapon_pool(const engine::ConfigFile& save) {
     const engine::Array disabled = run_gear_unlocks::disabled(save);
     std::vector<std::string> pool;
     for (const std::string& id : run_gear_unlocks::enabled("weapon", save)) {
-        if (!WEAPONS().has(id) || disabled.has(id)) continue;
+        if (!HeroNode::WEAPONS().has(id) || disabled.has(id)) continue;
         pool.push_back(id);
     }
     return pool;
 }
 
-int64_t HeroNode::_starting_weapon_tier(int64_t roll) {
+int64_t RunStart::_starting_weapon_tier(int64_t roll) {
     if (roll < 0 || roll > 99) {
         engine::log_error("Starting rarity roll outside 0-99: " + std::to_string(roll));
         return -1;
@@ -114,7 +117,7 @@ int64_t HeroNode::_starting_weapon_tier(int64_t roll) {
     return static_cast<int64_t>(STARTING_TIER_WEIGHTS.size()) - 1;
 }
 
-std::vector<std::string> HeroNode::draw_starting_choices(std::vector<std::string> pool,
+std::vector<std::string> RunStart::draw_starting_choices(std::vector<std::string> pool,
                                                          const std::vector<std::string>& previous, engine::Rng& rng) {
     std::vector<std::string> picks;
     for (int i = 0; i < 3 && !pool.empty(); ++i) {
@@ -134,37 +137,37 @@ std::vector<std::string> HeroNode::draw_starting_choices(std::vector<std::string
     return picks;
 }
 
-void HeroNode::_refresh_starting_weapons() {
-    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+void RunStart::_refresh_starting_weapons() {
+    StartingWeaponPopup* popup = starting_weapon_popup_.get();
     const std::shared_ptr<const engine::ConfigFile> loaded = equipment_progress::read_shared();
     if (!loaded) {
-        _starting_weapon_choices.clear();
-        _starting_weapon_tiers.clear();
+        starting_weapon_choices_.clear();
+        starting_weapon_tiers_.clear();
         if (popup) popup->show_error("Weapon collection could not load. Retry to start.", true);
         return;
     }
     const std::vector<std::string> pool = _starting_weapon_pool(*loaded);
     if (pool.size() < 3) {
-        _starting_weapon_choices.clear();
-        _starting_weapon_tiers.clear();
+        starting_weapon_choices_.clear();
+        starting_weapon_tiers_.clear();
         engine::log_error("Starting weapon selection needs three active unlocked weapons.");
         if (popup) popup->show_error("Keep at least three unlocked weapons active in Collection, then retry.", true);
         return;
     }
-    _starting_weapon_choices = draw_starting_choices(pool, _starting_weapon_choices, _rng);
-    _starting_weapon_tiers.clear();
-    for (const std::string& id : _starting_weapon_choices) {
-        _starting_weapon_tiers[id] = _starting_weapon_tier(_rng.randi_range(0, 99));
+    starting_weapon_choices_ = draw_starting_choices(pool, starting_weapon_choices_, hero_._rng);
+    starting_weapon_tiers_.clear();
+    for (const std::string& id : starting_weapon_choices_) {
+        starting_weapon_tiers_[id] = _starting_weapon_tier(hero_._rng.randi_range(0, 99));
     }
     const int64_t rolls = save_values::read(*loaded, save_keys::ROLLS);
     if (popup) {
-        popup->show_choices(_starting_weapon_choices, WEAPONS(), _starting_weapon_tiers, TIER_NAMES, TIER_COLORS,
-                            rolls);
+        popup->show_choices(starting_weapon_choices_, HeroNode::WEAPONS(), starting_weapon_tiers_, HeroNode::TIER_NAMES,
+                            HeroNode::TIER_COLORS, rolls);
     }
 }
 
-void HeroNode::_reroll_starting_weapons() {
-    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+void RunStart::_reroll_starting_weapons() {
+    StartingWeaponPopup* popup = starting_weapon_popup_.get();
     if (!_stage_start_pending || popup == nullptr) return;
     const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
@@ -186,18 +189,18 @@ void HeroNode::_reroll_starting_weapons() {
     _refresh_starting_weapons();
 }
 
-void HeroNode::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
+void RunStart::apply_starting_pick(const std::string& weapon_id, int64_t tier) {
     // The run-item offer and its apply step belong to the run's level rewards; the starting pick is the same
     // record, so it joins the run exactly as that step adds a new weapon.
-    _held.hold(HeldItems::Slot::Weapon, weapon_id, 1, std::max<int64_t>(0, tier));
-    _refresh_item_hud();
+    hero_._held.hold(HeldItems::Slot::Weapon, weapon_id, 1, std::max<int64_t>(0, tier));
+    hero_._refresh_item_hud();
 }
 
-void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
-    StartingWeaponPopup* popup = _starting_weapon_popup.get();
+void RunStart::_choose_starting_weapon(const std::string& weapon_id) {
+    StartingWeaponPopup* popup = starting_weapon_popup_.get();
     if (!_stage_start_pending || popup == nullptr) return;
-    if (std::find(_starting_weapon_choices.begin(), _starting_weapon_choices.end(), weapon_id) ==
-        _starting_weapon_choices.end()) {
+    if (std::find(starting_weapon_choices_.begin(), starting_weapon_choices_.end(), weapon_id) ==
+        starting_weapon_choices_.end()) {
         engine::log_error("Unlisted starting weapon selected: " + weapon_id);
         popup->show_error("Choose one of the three displayed weapons.");
         return;
@@ -207,20 +210,20 @@ void HeroNode::_choose_starting_weapon(const std::string& weapon_id) {
         popup->show_error("Starting weapon could not load. Please retry.");
         return;
     }
-    if (!_training && !_endless && save_values::text(*save, save_keys::MENU_INTRO, "") == "stage") {
+    if (!hero_._training && !hero_._endless && save_values::text(*save, save_keys::MENU_INTRO, "") == "stage") {
         save_values::write(*save, save_keys::MENU_INTRO, "done");
         if (!meta_progress::save_transaction(*save, false)) {
             popup->show_error("Tutorial progress could not save. Please retry your weapon choice.");
             return;
         }
     }
-    const auto tier = _starting_weapon_tiers.find(weapon_id);
-    apply_starting_pick(weapon_id, tier == _starting_weapon_tiers.end() ? 0 : tier->second);
+    const auto tier = starting_weapon_tiers_.find(weapon_id);
+    apply_starting_pick(weapon_id, tier == starting_weapon_tiers_.end() ? 0 : tier->second);
     _stage_start_pending = false;
     popup->queue_free();
-    _starting_weapon_popup = {};
-    _starting_weapon_choices.clear();
-    _starting_weapon_tiers.clear();
-    _reset_movement();
+    starting_weapon_popup_ = {};
+    starting_weapon_choices_.clear();
+    starting_weapon_tiers_.clear();
+    hero_._reset_movement();
     pause_tree(false);
 }

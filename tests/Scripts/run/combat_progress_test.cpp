@@ -234,7 +234,7 @@ TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     faulty.fail_always(engine::FileStep::Write, ".pending");
     engine::LogCapture log;
 
-    hero->_return_to_menu();
+    hero->leave()._return_to_menu();
     EXPECT_TRUE(hero->announced("SAVE FAILED - RETRY MENU"));
     engine::Node* confirm = tree.get_root()->find_child("LeaveUnsavedConfirmation", false);
     ASSERT_NE(confirm, nullptr);
@@ -249,7 +249,7 @@ TEST_F(ProgressionTest, LeavingWithAnUnwritableSaveOffersToLeaveWithoutIt) {
     EXPECT_FALSE(hero->progress()._combat_progress_pending());
     EXPECT_EQ(save_bytes(), before);
     EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
-    EXPECT_FALSE(hero->_menu_return_pending);
+    EXPECT_FALSE(hero->leave().menu_return_pending());
     EXPECT_EQ(meta_progress::endless_range(), (meta_progress::StagePosition{3, 1}));
 }
 

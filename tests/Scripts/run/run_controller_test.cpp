@@ -38,7 +38,7 @@ TEST_F(RunTest, AnAttemptReadsStageModeGoalsAndMultipliersFromTheSave) {
         EXPECT_DOUBLE_EQ(run._time_remaining, 120.0);
         EXPECT_DOUBLE_EQ(run._hp_multiplier, meta_progress::hp_multiplier(c.chapter, c.stage, c.hard));
         EXPECT_DOUBLE_EQ(run._damage_multiplier, meta_progress::damage_multiplier(c.chapter, c.stage, c.hard));
-        EXPECT_TRUE(run._stage_start_pending);
+        EXPECT_TRUE(run.start()._stage_start_pending);
         EXPECT_TRUE(tree.is_paused()) << "the start gate pauses the tree";
         // A hard run keeps the normal run's seed key, so both replay the same map.
         EXPECT_EQ(run.seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
@@ -76,7 +76,7 @@ TEST_F(RunTest, KeysMoveAtMoveSpeedAlongTheUnitDiagonalAfterTheyWereReleasedOnce
     put_current_save(run_testing::kFixedMapStage);
     key(engine::Key::W, true);  // held through the starting pick
     start_playing();
-    ASSERT_FALSE(hero->_stage_start_pending);
+    ASSERT_FALSE(hero->start()._stage_start_pending);
     ASSERT_FALSE(tree.is_paused());
     EXPECT_EQ(hero->_held.count(HeldItems::Slot::Weapon), 1U);
     step();
@@ -207,20 +207,20 @@ TEST_F(RunTest, TheWrapShiftKeepsEverythingWhereItWasAroundTheHero) {
 TEST_F(RunTest, TheStartingOfferAndItsRerolls) {
     put_current_save(std::string(run_testing::kFixedMapStage) + "\n[dice]\nrolls=0\n");
     start_attempt();
-    StartingWeaponPopup* popup = hero->_starting_weapon_popup.get();
+    StartingWeaponPopup* popup = hero->start().popup();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->card_ids().size(), 3U);
     EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 0 LEFT");
     EXPECT_TRUE(popup->reroll_disabled());
     const std::vector<std::string> offer = popup->card_ids();
-    hero->_reroll_starting_weapons();
+    hero->start()._reroll_starting_weapons();
     EXPECT_EQ(popup->notice_text(), "No reroll cubes left. Choose a weapon to start.");
     EXPECT_EQ(popup->card_ids(), offer) << "nothing spent, nothing changed";
-    hero->_choose_starting_weapon("wep_not_offered");
+    hero->start()._choose_starting_weapon("wep_not_offered");
     EXPECT_EQ(popup->notice_text(), "Choose one of the three displayed weapons.");
-    EXPECT_TRUE(hero->_stage_start_pending);
-    hero->_choose_starting_weapon(offer[1]);
-    EXPECT_FALSE(hero->_stage_start_pending);
+    EXPECT_TRUE(hero->start()._stage_start_pending);
+    hero->start()._choose_starting_weapon(offer[1]);
+    EXPECT_FALSE(hero->start()._stage_start_pending);
     EXPECT_EQ(hero->_held.ids(HeldItems::Slot::Weapon), std::vector<std::string>{offer[1]});
     EXPECT_EQ(hero->_held.level(HeldItems::Slot::Weapon, offer[1]), 1);
     EXPECT_FALSE(tree.is_paused());
@@ -229,14 +229,14 @@ TEST_F(RunTest, TheStartingOfferAndItsRerolls) {
 TEST_F(RunTest, ARerollOfTheStartingOfferSpendsOneCubeAndShowsWhatIsLeft) {
     put_save(save_testing::SaveBuilder().frontier(1, 3).set(save_keys::HIGHEST_CLEARED, 2).set(save_keys::ROLLS, 2));
     start_attempt();
-    StartingWeaponPopup* popup = hero->_starting_weapon_popup.get();
+    StartingWeaponPopup* popup = hero->start().popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 2 LEFT");
-    hero->_reroll_starting_weapons();
+    hero->start()._reroll_starting_weapons();
     EXPECT_EQ(popup->reroll_caption(), "REROLL / 1 / 1 LEFT");
     EXPECT_EQ(stored().get_value("dice", "rolls"), engine::Variant(1));
     EXPECT_EQ(popup->card_ids().size(), 3U);
-    EXPECT_TRUE(hero->_stage_start_pending);
+    EXPECT_TRUE(hero->start()._stage_start_pending);
 }
 
 TEST(StartingWeapons, ARerollWithFourOrMoreWeaponsNeverRepeatsTheSet) {
@@ -244,9 +244,9 @@ TEST(StartingWeapons, ARerollWithFourOrMoreWeaponsNeverRepeatsTheSet) {
     for (const size_t pool_size : {3U, 4U, 6U}) {
         std::vector<std::string> pool;
         for (size_t i = 0; i < pool_size; ++i) pool.push_back("wep_0" + std::to_string(i + 1));
-        std::vector<std::string> previous = HeroNode::draw_starting_choices(pool, {}, rng);
+        std::vector<std::string> previous = RunStart::draw_starting_choices(pool, {}, rng);
         for (int reroll = 0; reroll < 200; ++reroll) {
-            const std::vector<std::string> next = HeroNode::draw_starting_choices(pool, previous, rng);
+            const std::vector<std::string> next = RunStart::draw_starting_choices(pool, previous, rng);
             ASSERT_EQ(std::set<std::string>(next.begin(), next.end()).size(), 3U) << "three different weapons";
             const bool same = std::set<std::string>(next.begin(), next.end()) ==
                               std::set<std::string>(previous.begin(), previous.end());
@@ -261,7 +261,7 @@ TEST(StartingWeapons, TheTierRollFollowsTheWeights) {
         int64_t roll, tier;
     } const cases[] = {{0, 0}, {24, 0}, {25, 1}, {54, 1}, {55, 2}, {74, 2}, {75, 3}, {89, 3}, {90, 4}, {99, 4},
                        {-1, -1}, {100, -1}};
-    for (const Case& c : cases) EXPECT_EQ(HeroNode::_starting_weapon_tier(c.roll), c.tier) << c.roll;
+    for (const Case& c : cases) EXPECT_EQ(RunStart::_starting_weapon_tier(c.roll), c.tier) << c.roll;
 }
 
 TEST_F(RunTest, TheCountdownAnnouncesEachWatchedSecondOnce) {

@@ -44,7 +44,7 @@ TEST_F(RunEndTest, AWonStageIsClaimedOnceWhateverRepeatsTheEnd) {
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(menu()->title_text(), "Victory!");
     EXPECT_EQ(menu()->primary_caption(), "NEXT STAGE");
-    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_TRUE(hero->run_end()._victory_claimed);
     EXPECT_TRUE(tree.is_paused());
     EXPECT_EQ(crystals(), before + meta_progress::STAGE_WIN_CRYSTALS);
 
@@ -76,7 +76,7 @@ TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
         put_save(save_testing::SaveBuilder().frontier(1));
         play(1, 1);
         hero->_round_finished = false;
-        hero->_victory_claimed = false;
+        hero->run_end()._victory_claimed = false;
         if (c.kills_pending) hero->progress().give_back({.kills = 2});
         const std::string before = save_bytes();
         {
@@ -92,14 +92,14 @@ TEST_F(RunEndTest, AFailedSaveIsNeverShownAsTheOutcomeAndItsRepeatClaims) {
         EXPECT_EQ(menu()->primary_caption(), "RETRY SAVE");
         EXPECT_NE(menu()->details_text().find("Rewards could not be saved."), std::string::npos);
         EXPECT_EQ(save_bytes(), before);
-        EXPECT_FALSE(hero->_victory_claimed);
+        EXPECT_FALSE(hero->run_end()._victory_claimed);
 
         menu()->press_primary();
         tree.iterate(0.0);
         ASSERT_NE(menu(), nullptr);
         EXPECT_EQ(menu()->title_text(), c.repeated_title);
-        EXPECT_FALSE(hero->_reward_save_failed);
-        EXPECT_EQ(hero->_victory_claimed, c.won);
+        EXPECT_FALSE(hero->run_end().reward_save_failed());
+        EXPECT_EQ(hero->run_end()._victory_claimed, c.won);
         EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), c.won ? meta_progress::STAGE_WIN_CRYSTALS : 0);
         EXPECT_EQ(hero->progress().unsaved().kills, 0);
     }
@@ -122,7 +122,7 @@ TEST_F(RunEndTest, AHardWinShowsNoRewardExp) {
     hero->_hard_mode = true;
     hero->_finish_run(true, "YOU WON");
     ASSERT_NE(menu(), nullptr);
-    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_TRUE(hero->run_end()._victory_claimed);
     EXPECT_EQ(menu()->reward_row() ? menu()->reward_row()->find_child("exp", true) : nullptr, nullptr);
 }
 
@@ -140,13 +140,13 @@ TEST_F(RunEndTest, MenuAfterAFailedSaveRepeatsItFirstAndStaysWhileItFails) {
     }
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(menu()->primary_caption(), "RETRY SAVE");
-    EXPECT_FALSE(hero->_menu_return_pending);
+    EXPECT_FALSE(hero->leave().menu_return_pending());
     EXPECT_EQ(tree.get_root()->find_child("LeaveUnsavedConfirmation", false), nullptr)
         << "a result still unsaved is repeated, not left behind";
 
     engine::LogCapture log;
     menu()->press_menu();  // saved now; with no hub to change to the player stays, told so
-    EXPECT_TRUE(hero->_victory_claimed);
+    EXPECT_TRUE(hero->run_end()._victory_claimed);
     EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), meta_progress::STAGE_WIN_CRYSTALS);
     EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
 }
@@ -170,7 +170,7 @@ TEST_F(RunEndTest, ATrainingRestartReservesAStartAndGivesItBackWhenTheChangeFail
         play(1, 1);
         hero->_training = true;
         hero->_round_finished = false;
-        hero->_victory_claimed = false;
+        hero->run_end()._victory_claimed = false;
         hero->_finish_run(true, "YOU WON");
         ASSERT_NE(menu(), nullptr);
         EXPECT_EQ(menu()->title_text(), "Training complete!");
@@ -226,9 +226,9 @@ TEST_F(RunEndTest, TheArrivalIsTheSavedStageAfterAClaimedCampaignWinOnly) {
         hero->_training = c.training;
         hero->_endless = c.endless;
         hero->_round_finished = false;
-        hero->_victory_claimed = false;
+        hero->run_end()._victory_claimed = false;
         hero->_finish_run(c.won, c.won ? "YOU WON" : "DEFEATED");
-        EXPECT_EQ(hero->_arrival(), c.arrival);
+        EXPECT_EQ(hero->run_end()._arrival(), c.arrival);
         ASSERT_NE(menu(), nullptr);
         const bool hint = menu()->find_child("TransitionVideosHint", true) != nullptr;
         EXPECT_EQ(hint, c.won && !c.training) << "the stage videos hint follows a normal win of 1-5";
@@ -261,9 +261,9 @@ protected:
 };
 
 TEST_F(StageRewardsTest, RevealThenSummaryThenTotalsThenTheNextStage) {
-    hero->_victory_claimed = false;  // no skill prompt in this chain
-    hero->_present_rewards_then(next);
-    hero->_present_rewards_then(next);  // a second press while the chain runs
+    hero->run_end()._victory_claimed = false;  // no skill prompt in this chain
+    hero->rewards()._present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);  // a second press while the chain runs
     int layers = 0;
     for (const engine::Node* child : tree.get_root()->get_children()) layers += child->get_name() == "StageRewards";
     EXPECT_EQ(layers, 1);
@@ -284,7 +284,7 @@ TEST_F(StageRewardsTest, RevealThenSummaryThenTotalsThenTheNextStage) {
 
 TEST_F(StageRewardsTest, NothingToShowGoesOnAtOnce) {
     put_save(save_testing::SaveBuilder().frontier(1, 2));
-    hero->_present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);
     EXPECT_EQ(nexts, 1);
     EXPECT_EQ(holder(), nullptr);
 }
@@ -294,19 +294,19 @@ TEST_F(StageRewardsTest, TheSkillPromptAsksOnlyWithFreePointsAndUseNowOpensTheSk
                  .frontier(1, 2)
                  .set(save_keys::HERO_LEVEL, 2)
                  .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"levels", 0.0}}));
-    hero->_present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);
     EXPECT_EQ(nexts, 1) << "no level gained, no prompt";
 
     put_current_save("chapter=1\nstage=2\n[hero]\nlevel=2\n[skills]\nunlocked=[]\n[rewards]\nrun_summary={\"levels\": 0.5}\n");
-    hero->_present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);
     ASSERT_NE(holder(), nullptr);
     ASSERT_NE(holder()->find_child("RunSummary", false), nullptr) << "the summary of the levels comes first";
     wait(0.5);
     press("SummaryContinue");
     ASSERT_NE(holder()->find_child("UnspentSkillPoints", true), nullptr);
-    EXPECT_EQ(hero->_hub_tab, hub_tabs::PLAY);
-    hero->_use_stage_skill_points();
-    EXPECT_EQ(hero->_hub_tab, hub_tabs::SKILL);
+    EXPECT_EQ(hero->leave()._hub_tab, hub_tabs::PLAY);
+    hero->rewards()._use_stage_skill_points();
+    EXPECT_EQ(hero->leave()._hub_tab, hub_tabs::SKILL);
     EXPECT_EQ(holder(), nullptr);
     EXPECT_EQ(nexts, 1) << "the hub instead of the next stage";
 }
@@ -314,7 +314,7 @@ TEST_F(StageRewardsTest, TheSkillPromptAsksOnlyWithFreePointsAndUseNowOpensTheSk
 TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {
     put_save("not a save [");
     engine::LogCapture log;
-    hero->_present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);
     EXPECT_TRUE(hero->announced("Could not load rewards. Please retry."));
     EXPECT_EQ(holder(), nullptr);
     EXPECT_EQ(nexts, 0);
@@ -323,12 +323,12 @@ TEST_F(StageRewardsTest, AnUnreadableSaveAtTheStartAnnouncesAndMakesNoLayer) {
 TEST_F(StageRewardsTest, AScreenThatKeepsItsEntriesIsNotReopenedAndTheChainGoesOn) {
     put_save(save_testing::SaveBuilder().frontier(1, 2).set(
         save_keys::LOOT_QUEUE, engine::Array{engine::Dictionary{{"key", "rolls"}, {"amount", 1.0}}}));
-    hero->_victory_claimed = false;
+    hero->run_end()._victory_claimed = false;
     engine::FaultyFileLayer faulty(engine::file_layer());
     engine::ScopedFileLayer scope(faulty);
     faulty.fail_always(engine::FileStep::Write, ".pending");
     engine::LogCapture log;
-    hero->_present_rewards_then(next);
+    hero->rewards()._present_rewards_then(next);
     ASSERT_NE(shown("RewardMenu"), nullptr);
     for (int press_count = 0; press_count < RewardMenu::RETRIES_BEFORE_EXIT; ++press_count) press("RewardContinue");
     EXPECT_EQ(nexts, 1);

@@ -66,14 +66,14 @@ protected:
     // Past the story and the starting pick, keys released once: the loop plays.
     RecordingHero& start_playing() {
         start_attempt();
-        while (StartingWeaponPopup* popup = hero->_starting_weapon_popup.get()) {
+        while (StartingWeaponPopup* popup = hero->start().popup()) {
             if (popup->card_ids().empty()) break;
-            hero->_choose_starting_weapon(popup->card_ids().front());
+            hero->start()._choose_starting_weapon(popup->card_ids().front());
             tree.iterate(0.0);
         }
-        if (hero->_stage_start_pending) {
-            hero->_show_starting_weapon();
-            hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+        if (hero->start()._stage_start_pending) {
+            hero->start()._show_starting_weapon();
+            hero->start()._choose_starting_weapon(hero->start().choices().front());
         }
         step();
         return *hero;

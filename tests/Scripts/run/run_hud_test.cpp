@@ -199,9 +199,9 @@ TEST_F(RunHudTest, HeldItemsFillTheirSlotsAndTheRestStayEmpty) {
 }
 
 TEST_F(RunHudTest, TheStartingPickFillsTheFirstWeaponSlot) {
-    hero->_show_starting_weapon();
-    ASSERT_FALSE(hero->_starting_weapon_choices.empty());
-    hero->_choose_starting_weapon(hero->_starting_weapon_choices.front());
+    hero->start()._show_starting_weapon();
+    ASSERT_FALSE(hero->start().choices().empty());
+    hero->start()._choose_starting_weapon(hero->start().choices().front());
     const std::vector<engine::Node*> slots = hero->hud().item_grid()->get_children();
     ASSERT_EQ(slots.size(), 6U);
     EXPECT_NE(slots[0]->get_node_or_null("InspectRunItem"), nullptr);

@@ -128,7 +128,7 @@ TEST_F(StageClearTest, LeavingDuringTheExitWalkKeepsTheWin) {
     hero->set_global_position({0, -400});
     step();
     ASSERT_TRUE(hero->_castle_reached);
-    hero->_request_leave_run();
+    hero->leave()._request_leave_run();
     EXPECT_EQ(hero->finishes, std::vector<std::string>{"YOU WON"});
 }
 
