@@ -4,6 +4,7 @@
 // hit deals, the held items and the effect pictures stay the hero's.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
