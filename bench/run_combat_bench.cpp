@@ -95,7 +95,7 @@ struct Battle {
         tree.iterate(0.0);
         for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
         tree.iterate(engine::SceneTree::kPhysicsStep);
-        WeaponArsenal& arsenal = *hero->_arsenal;
+        WeaponArsenal& arsenal = hero->weapons().arsenal();
         add_endless_bolts(arsenal, kProjectiles);
     }
 

@@ -34,7 +34,9 @@ struct Crowd {
         for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
     }
     void step() {
-        if (hero->_held.count(HeldItems::Slot::Weapon) > 0) hero->_update_weapons(engine::SceneTree::kPhysicsStep);
+        if (hero->_held.count(HeldItems::Slot::Weapon) > 0) {
+            hero->weapons()._update_weapons(engine::SceneTree::kPhysicsStep);
+        }
         tree.iterate(engine::SceneTree::kPhysicsStep);
     }
     size_t weapon_visuals() { return tree.get_nodes_in_group("combat_weapon_visuals").size(); }
@@ -76,7 +78,7 @@ BENCHMARK(BM_EveryWeaponLevel5)->Arg(500)->Arg(2000)->Unit(benchmark::kMilliseco
 void BM_EveryWeaponLevel5With500Projectiles(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)), true);
     crowd.step();
-    WeaponArsenal& arsenal = *crowd.hero->_arsenal;
+    WeaponArsenal& arsenal = crowd.hero->weapons().arsenal();
     add_endless_bolts(arsenal, 500);
     for (int i = 0; i < 180; ++i) crowd.step();
     const double seconds = time_steps(state, crowd);

@@ -1,9 +1,12 @@
-// The hero's weapon step: cooldowns, reach, the hand-over of each shot to the arsenal, its homing bolts and their impacts, the swing visual, the effect maker, and the spectral spin blades.
+// The weapon loop the hero owns: cooldowns, reach, the hand-over of each shot to the arsenal, its homing bolts and
+// their impacts, the swing visual and the spectral spin blades; and the hero's effect maker and sounds.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#include "Scripts/combat/hero_weapons.h"
 
 #include "Scripts/combat/ability_fx.h"
 #include "Scripts/combat/melee_swing.h"
@@ -55,73 +58,84 @@ engine::Node* HeroNode::_run_scene() const {
 
 // ---------------------------------------------------------------------------------------------------- the step
 
-void HeroNode::_update_weapons(double delta) {
-    _share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
+void HeroWeapons::_update_weapons(double delta) {
+    hero_._share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
 }
 
-void HeroNode::update_weapon_loop(double delta) {
+WeaponArsenal& HeroWeapons::arsenal() {
+    if (!arsenal_) arsenal_ = std::make_shared<WeaponArsenal>(hero_);
+    return *arsenal_;
+}
+
+const engine::Node2D* HeroWeapons::spin_pivot(std::string_view weapon_id) const {
+    const auto found = spin_pivots_.find(weapon_id);
+    return found == spin_pivots_.end() ? nullptr : found->second.get();
+}
+
+void HeroWeapons::update_weapon_loop(double delta) {
     _update_spin_blades(delta);
-    if (!_arsenal) _arsenal = std::make_shared<WeaponArsenal>(*this);
-    _arsenal->update(delta);
-    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
+    arsenal().update(delta);
+    const std::vector<std::string> held = hero_._held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
         if (const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(id); mode && is_persistent(*mode)) continue;
-        const double left = std::max(0.0, _held.timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
-        _held.set_timer(HeldItems::Slot::Weapon, id, left);
+        const double left = std::max(0.0, hero_._held.timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
+        hero_._held.set_timer(HeldItems::Slot::Weapon, id, left);
         if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
-        const EnemyRef target = _nearest_enemy(reach);
+        const EnemyRef target = hero_._nearest_enemy(reach);
         if (!target.get()) continue;
         const double cooldown = _weapon_cooldown(id);
-        _held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
+        hero_._held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        _swing_held_weapon(cooldown);
+        hero_._swing_held_weapon(cooldown);
     }
 }
 
-double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
-    if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
-    scale *= 1.0 - _held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
+double HeroWeapons::_weapon_cooldown(std::string_view weapon_id) const {
+    double scale = std::max(0.4, 1.0 - hero_._trinket_sum("cooldown") - hero_._held._armor_stat("cooldown"));
+    if (hero_._held._armor_has("desperate")) {
+        scale /= 1.0 + std::floor(hero_._missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    }
+    scale *= 1.0 - hero_._held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     return (row ? row->cooldown : 1.0) * scale;
 }
 
-int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
-    const std::string weapon_class = _weapon_class(weapon_id);
+int64_t HeroWeapons::_weapon_ammo(std::string_view weapon_id) const {
+    const std::string weapon_class = hero_._weapon_class(weapon_id);
     const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
-    int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
-    if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
+    int64_t shots = own_shots + static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
+    if (hero_._skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
-        shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
-        if (_held._has_trinket_flag("tome")) shots += levels()._level / 10;
+        shots += static_cast<int64_t>(std::trunc(hero_._trinket_sum("ammo")));
+        if (hero_._held._has_trinket_flag("tome")) shots += hero_.levels()._level / 10;
     }
     return shots;
 }
 
-double HeroNode::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Size) + _trinket_sum("area");
+double HeroWeapons::_weapon_size(std::string_view weapon_id) const {
+    return 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Size) + hero_._trinket_sum("area");
 }
 
-double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) *
-                   (1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Area));
-    if (_weapon_class(weapon_id) == "melee") {
-        reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
+double HeroWeapons::_weapon_reach(std::string_view weapon_id) const {
+    double reach = row_of(weapon_id).range * (1.0 + hero_._trinket_sum("reach")) *
+                   (1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Area));
+    if (hero_._weapon_class(weapon_id) == "melee") {
+        reach *= 1.0 + hero_._trinket_sum("area") + hero_._skill_bonuses.get("melee_area", 0.0).as_real();
     }
     return reach;
 }
 
-void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
-    const engine::Variant* sound = WEAPON_SFX().find(weapon_id);
-    if (sound && sound->is_string()) _play_sfx(sound->as_string(), -17.0);
-    _arsenal->attack(weapon_id, target, reach);
+void HeroWeapons::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
+    const engine::Variant* sound = HeroNode::WEAPON_SFX().find(weapon_id);
+    if (sound && sound->is_string()) hero_._play_sfx(sound->as_string(), -17.0);
+    arsenal_->attack(weapon_id, target, reach);
 }
 
 // ---------------------------------------------------------------------------------------------------- bolts
 
-const std::vector<std::string>& HeroNode::_projectile_animation_paths(std::string_view weapon_id) {
+const std::vector<std::string>& HeroWeapons::_projectile_animation_paths(std::string_view weapon_id) {
     const auto cached = _projectile_paths_by_weapon.find(weapon_id);
     if (cached != _projectile_paths_by_weapon.end()) return cached->second;
     const auto count = static_cast<int>(row_of(weapon_id).number(C::ProjectileFrames));
@@ -131,42 +145,44 @@ const std::vector<std::string>& HeroNode::_projectile_animation_paths(std::strin
         .first->second;
 }
 
-void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& target,
-                                std::optional<engine::Vector2> origin, double multiplier, bool split_child) {
-    engine::Node* scene = _run_scene();
+void HeroWeapons::_fire_projectile(const std::string& weapon_id, const EnemyRef& target,
+                                   std::optional<engine::Vector2> origin, double multiplier, bool split_child) {
+    engine::Node* scene = hero_._run_scene();
     if (!scene) return;
-    const WeaponHit hit = _weapon_hit(weapon_id);
+    const WeaponHit hit = hero_._weapon_hit(weapon_id);
     const std::string projectile(row_of(weapon_id).word(C::Projectile));
     const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
     auto bolt = std::make_unique<WeaponProjectile>();
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
                     hit.critical);
     bolt->color = colour_of(weapon_id);
-    bolt->travel_speed *= 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Speed);
-    engine::Weak<HeroNode> self(this);
+    bolt->travel_speed *= 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Speed);
+    engine::Weak<HeroNode> self(&hero_);
     bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
-        if (HeroNode* hero = self.get()) hero->_on_projectile_impact(id, struck, damage, critical, split_child);
+        if (HeroNode* hero = self.get()) {
+            hero->weapons()._on_projectile_impact(id, struck, damage, critical, split_child);
+        }
     };
     bolt->add_to_group("wrap_transients");
     bolt->add_to_group("combat_weapon_visuals");
     if (split_child) bolt->set_scale({0.7F, 0.7F});
     WeaponProjectile* placed = scene->add_child(std::move(bolt));
-    placed->set_global_position(origin.value_or(get_global_position()));
+    placed->set_global_position(origin.value_or(hero_.get_global_position()));
 }
 
-void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRef& target, double damage,
-                                     bool critical, bool split_child) {
+void HeroWeapons::_on_projectile_impact(const std::string& weapon_id, const EnemyRef& target, double damage,
+                                        bool critical, bool split_child) {
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
-    _deal_damage(target, damage, row_of(weapon_id).effect, critical,
-                 split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
-    _add_flash(point, point, colour_of(weapon_id));
-    const auto splits = static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Split));
-    const bool held = _held.has(HeldItems::Slot::Weapon, weapon_id);
+    hero_._deal_damage(target, damage, row_of(weapon_id).effect, critical,
+                       split_child ? hero_._damage_source(weapon_id, "Split bolt") : hero_._damage_source(weapon_id));
+    hero_._add_flash(point, point, colour_of(weapon_id));
+    const auto splits = static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Split));
+    const bool held = hero_._held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
-        std::vector<EnemyRef> others = _enemies_within(220.0, point);
+        std::vector<EnemyRef> others = hero_._enemies_within(220.0, point);
         std::erase(others, target);
-        _rng.shuffle(others);
+        hero_._rng.shuffle(others);
         for (int64_t k = 0; k < splits; ++k) {
             const EnemyRef next = others.empty() ? target : others[static_cast<size_t>(k) % others.size()];
             const engine::Vector2 from =
@@ -174,8 +190,8 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
             _fire_projectile(weapon_id, next, from, 0.5, true);
         }
     }
-    if (_held._has_trinket_flag("pull")) {
-        for (const EnemyRef& enemy : _enemies_within(110.0, point)) {
+    if (hero_._held._has_trinket_flag("pull")) {
+        for (const EnemyRef& enemy : hero_._enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
     }
@@ -183,15 +199,15 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
 
 // ---------------------------------------------------------------------------------------------------- visuals
 
-void HeroNode::_swing_weapon(std::string_view weapon_id, std::string_view mode, double angle, double reach,
-                             double half_arc) {
+void HeroWeapons::_swing_weapon(std::string_view weapon_id, std::string_view mode, double angle, double reach,
+                                double half_arc) {
     auto swing = std::make_unique<MeleeSwing>();
     swing->configure(colour_of(weapon_id), icon_of(weapon_id), std::string(mode), angle, reach, half_arc);
-    add_child(std::move(swing));
+    hero_.add_child(std::move(swing));
 }
 
-void HeroNode::_ring_at(engine::Vector2 point, double radius, engine::Color colour) {
-    _spawn_fx("ring", point, colour, radius, 0.45);
+void HeroWeapons::_ring_at(engine::Vector2 point, double radius, engine::Color colour) {
+    hero_._spawn_fx("ring", point, colour, radius, 0.45);
 }
 
 engine::Node2D* HeroNode::_spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
@@ -264,12 +280,12 @@ void HeroNode::_flash_player(double seconds) {
 
 // ---------------------------------------------------------------------------------------------------- spin blades
 
-void HeroNode::_update_spin_blades(double delta) {
-    const std::vector<std::string> held = _held.ids(HeldItems::Slot::Weapon);
+void HeroWeapons::_update_spin_blades(double delta) {
+    const std::vector<std::string> held = hero_._held.ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
-        const auto blades = static_cast<int64_t>(_held._wup(id, item_rows::WeaponBoost::Spin));
+        const auto blades = static_cast<int64_t>(hero_._held._wup(id, item_rows::WeaponBoost::Spin));
         if (blades <= 0) continue;
-        engine::Node2D* pivot = _spin_pivots[id].get();
+        engine::Node2D* pivot = spin_pivots_[id].get();
         if (!pivot) {
             auto made = std::make_unique<engine::Node2D>("SpinBlades");
             made->add_to_group("combat_weapon_visuals");
@@ -291,26 +307,26 @@ void HeroNode::_update_spin_blades(double delta) {
                 holder->add_child(std::move(blade));
                 made->add_child(std::move(holder));
             }
-            pivot = add_child(std::move(made));
-            _spin_pivots[id] = pivot;
-            if (is_inside_tree()) {
+            pivot = hero_.add_child(std::move(made));
+            spin_pivots_[id] = pivot;
+            if (hero_.is_inside_tree()) {
                 pivot->create_tween()
                     ->tween_property(pivot, &engine::Node2D::set_scale, &engine::Node2D::get_scale,
                                      engine::Vector2(1, 1), 0.6)
                     .set_trans(engine::Trans::Back)
                     .set_ease(engine::Ease::Out);
             }
-            _spawn_fx("ring", get_global_position(), colour_of(id), 90.0, 0.6, true);
+            hero_._spawn_fx("ring", hero_.get_global_position(), colour_of(id), 90.0, 0.6, true);
         }
         pivot->rotate(static_cast<float>(delta * SPIN_SPEED));
-        double& beat = _spin_timers[id];
+        double& beat = spin_timers_[id];
         beat -= delta;
         if (beat > 0.0) continue;
         beat = SPIN_BEAT;
-        const double radius =
-            SPIN_HIT_RADIUS * (1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real());
-        for (const EnemyRef& enemy : _enemies_within(radius)) {
-            _deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
+        const double radius = SPIN_HIT_RADIUS * (1.0 + hero_._trinket_sum("area") +
+                                                 hero_._skill_bonuses.get("melee_area", 0.0).as_real());
+        for (const EnemyRef& enemy : hero_._enemies_within(radius)) {
+            hero_._deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
         }
     }
 }

@@ -143,7 +143,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
         }
     }
     const double hit_radius = 22.0 * (1.0 + up(id, WeaponBoost::Size));
-    const double rehit = player._weapon_cooldown(id);
+    const double rehit = player.weapons()._weapon_cooldown(id);
     for (const EnemyRef& enemy : player._enemies_within(orbit + hit_radius + 30.0)) {
         const CombatTarget* body = enemy.get();
         const auto last = kept.hits.find(enemy.body.id());
@@ -183,7 +183,7 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
     aura->radius = radius;
     kept.timer -= delta;
     if (kept.timer > 0.0) return;
-    kept.timer = player._weapon_cooldown(id);
+    kept.timer = player.weapons()._weapon_cooldown(id);
     const double base = player._weapon_damage(id);
     const bool grows = evolved(id);
     const bool knock = up(id, WeaponBoost::Knock) > 0.0;
@@ -283,7 +283,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
     const int64_t cap = ammo(id);
     if (kept.charges < cap) {
         kept.timer += delta;
-        if (kept.timer >= player._weapon_cooldown(id)) {
+        if (kept.timer >= player.weapons()._weapon_cooldown(id)) {
             kept.timer = 0.0;
             ++kept.charges;
         }
@@ -304,7 +304,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
         return;
     }
     if (kept.charges < 1) return;
-    const double reach = player._weapon_reach(id);
+    const double reach = player.weapons()._weapon_reach(id);
     if (!player._nearest_enemy(reach).get()) return;
     const bool full = kept.charges >= cap;
     const int64_t strikes = kept.charges + static_cast<int64_t>(up(id, WeaponBoost::Strikes));

@@ -85,9 +85,11 @@ double WeaponArsenal::up(std::string_view id, item_rows::WeaponBoost boost) cons
 
 bool WeaponArsenal::evolved(std::string_view id) const { return up(id, WeaponBoost::Evolve) > 0.0; }
 
-double WeaponArsenal::size_scale(std::string_view id) const { return player._weapon_size(id); }
+double WeaponArsenal::size_scale(std::string_view id) const { return player.weapons()._weapon_size(id); }
 
-int64_t WeaponArsenal::ammo(std::string_view id) const { return std::max<int64_t>(1, player._weapon_ammo(id)); }
+int64_t WeaponArsenal::ammo(std::string_view id) const {
+    return std::max<int64_t>(1, player.weapons()._weapon_ammo(id));
+}
 
 bool WeaponArsenal::moving() const { return player.velocity.length() > 10.0F; }
 

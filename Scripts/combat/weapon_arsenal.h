@@ -1,7 +1,7 @@
 #pragma once
 // The weapon modes, dispatched by one table, and the flying or lingering bodies they put in the world. The arsenal
-// belongs to the hero node; every entity calls back into it for what depends on its kind, and goes quietly once the
-// arsenal, the hero or its weapon is gone.
+// belongs to the hero's weapon loop; every entity calls back into it for what depends on its kind, and goes quietly
+// once the arsenal, the hero or its weapon is gone.
 
 #include <array>
 #include <cstdint>

@@ -32,7 +32,7 @@ engine::Vector2 turned(engine::Vector2 direction, double radians) {
 void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, double reach) {
     const std::string_view effect = weapon(id).effect;
     const engine::Vector2 origin = player.get_global_position();
-    player._swing_weapon(id, "orbit", 0.0, reach);
+    player.weapons()._swing_weapon(id, "orbit", 0.0, reach);
     const double knock = weapon(id).number(C::Knockback) * (1.0 + up(id, WeaponBoost::Knock));
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         player._deal_weapon_damage(enemy, id, 1.0, effect);
@@ -46,7 +46,7 @@ void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double r
     const std::string_view effect = weapon(id).effect;
     const engine::Vector2 origin = player.get_global_position();
     const engine::Vector2 d = combat_geometry::direction(origin, target.position(), {1, 0});
-    player._swing_weapon(id, "stab", d.angle(), reach);
+    player.weapons()._swing_weapon(id, "stab", d.angle(), reach);
     const double width = weapon(id).number(C::Width, 30.0) + up(id, WeaponBoost::Width);
     for (const EnemyRef& enemy : player._enemies_within(reach)) {
         const engine::Vector2 r = enemy.position() - origin;
@@ -54,7 +54,7 @@ void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double r
     }
     if (up(id, WeaponBoost::Tipblast) > 0.0) {
         const engine::Vector2 tip = origin + d * static_cast<float>(reach);
-        player._ring_at(tip, 90.0, colour_of(id));
+        player.weapons()._ring_at(tip, 90.0, colour_of(id));
         player._spawn_fx("burst", tip, colour_of(id), 90.0, 0.4);
         for (const EnemyRef& enemy : player._enemies_within(90.0, tip)) {
             player._deal_weapon_damage(enemy, id, 0.6, effect, "Shockwave");
@@ -83,7 +83,7 @@ void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::
     const double half = row.number(C::HalfArc, 1.2);
     const double knock = row.number(C::Knockback) * (1.0 + up(id, WeaponBoost::Knock));
     for (const engine::Vector2 direction : directions) {
-        player._swing_weapon(id, "cleave", direction.angle(), reach, half);
+        player.weapons()._swing_weapon(id, "cleave", direction.angle(), reach, half);
         const engine::Vector2 origin = player.get_global_position();
         for (const EnemyRef& enemy : player._enemies_within(reach, origin)) {
             const engine::Vector2 to = enemy.position() - origin;
@@ -104,7 +104,7 @@ void WeaponArsenal::lash_attack(const std::string& id, const EnemyRef& target, d
 
 void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, double length, bool may_echo) {
     const engine::Vector2 origin = player.get_global_position();
-    player._swing_weapon(id, "stab", direction.angle(), length);
+    player.weapons()._swing_weapon(id, "stab", direction.angle(), length);
     player._spawn_fx("beam", origin + direction * 18.0F, colour_of(id), 0.0, 0.22, false, 0.0,
                      direction * static_cast<float>(length - 18.0));
     const double width = weapon(id).number(C::Width, 30.0);
@@ -162,9 +162,9 @@ void WeaponArsenal::shots(const std::string& id, const EnemyRef& /*target*/, dou
         return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
     });
     if (candidates.empty()) return;
-    const int64_t count = player._weapon_ammo(id);
+    const int64_t count = player.weapons()._weapon_ammo(id);
     for (int64_t k = 0; k < count; ++k) {
-        player._fire_projectile(id, candidates[static_cast<size_t>(k) % candidates.size()]);
+        player.weapons()._fire_projectile(id, candidates[static_cast<size_t>(k) % candidates.size()]);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_weapons.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_chest.h"
@@ -45,7 +46,6 @@
 
 class CombatNavigation;
 class DamageLedger;
-class WeaponArsenal;
 class Enemy;
 class BuffEffects;
 class FieldBuffs;
@@ -460,32 +460,19 @@ public:
 
     // ------------------------------------------------------------------ weapons
 public:
-    std::shared_ptr<WeaponArsenal> _arsenal;
-    std::map<std::string, std::vector<std::string>, std::less<>> _projectile_paths_by_weapon;
-    std::map<std::string, engine::Weak<engine::Node2D>, std::less<>> _spin_pivots;
-    std::map<std::string, double, std::less<>> _spin_timers;
+    // The weapon loop: the arsenal, the bolts, the swings and the spin blades.
+    HeroWeapons& weapons() { return weapons_; }
+    const HeroWeapons& weapons() const { return weapons_; }
     static constexpr int64_t ABILITY_SFX_GAP_MS = 250;
     std::map<std::string, int64_t, std::less<>> _ability_sfx_at;
 
-    void _update_weapons(double delta);
-    double _weapon_cooldown(std::string_view weapon_id) const;
-    int64_t _weapon_ammo(std::string_view weapon_id) const;
-    double _weapon_size(std::string_view weapon_id) const;
-    double _weapon_reach(std::string_view weapon_id) const;
-    void _attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach);
-    void _fire_projectile(const std::string& weapon_id, const EnemyRef& target, std::optional<engine::Vector2> origin = {},
-                          double multiplier = 1.0, bool split_child = false);
-    const std::vector<std::string>& _projectile_animation_paths(std::string_view weapon_id);
-    void _on_projectile_impact(const std::string& weapon_id, const EnemyRef& target, double damage, bool critical,
-                               bool split_child);
-    void _swing_weapon(std::string_view weapon_id, std::string_view mode, double angle, double reach,
-                       double half_arc = 1.05);
-    void _ring_at(engine::Vector2 point, double radius, engine::Color colour);
-    void _update_spin_blades(double delta);
     // The run scene, else the tree's root; null outside a tree.
     engine::Node* _run_scene() const;
     // The weapon sounds; null when the sound is missing.
     virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
+
+private:
+    HeroWeapons weapons_{*this};
 
 public:
     // ------------------------------------------------------------------ enemies
@@ -570,7 +557,6 @@ public:
     // Opens the cache for the fixed steps of this frame; it closes in the frame's deferred stage.
     void _open_weapon_hit_cache();
     void _forget_weapon_hit_factors() { _weapon_hit_cache.clear(); }
-    void update_weapon_loop(double delta);
 
     // ------------------------------------------------------------------ development aid: scripted runs
     // Scripts cannot know where a seeded map puts its exit or drops floor equipment: with this set, once the

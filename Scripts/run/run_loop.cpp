@@ -90,7 +90,7 @@ void HeroNode::run_fixed_step(double delta) {
         if (const engine::SceneTree* tree = get_tree(); tree != nullptr && tree->is_paused()) return;
         if (health > 0.0) {
             spawner_._update_spawners(delta);
-            _update_weapons(delta);
+            weapons_._update_weapons(delta);
             _update_trinket_abilities(delta);
         }
     }

@@ -142,11 +142,11 @@ std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64
         if (kind == "weapon" && key == "damage") {
             line = formatted("%s: %.2f", label, _weapon_damage(id));
         } else if (kind == "weapon" && key == "range") {
-            line = formatted("%s: %.2f", label, _weapon_reach(id));
+            line = formatted("%s: %.2f", label, weapons_._weapon_reach(id));
         } else if (kind == "weapon" && key == "cooldown") {
-            line = formatted("%s: %.2f", label, _weapon_cooldown(id));
+            line = formatted("%s: %.2f", label, weapons_._weapon_cooldown(id));
         } else if (kind == "weapon" && key == "ammo") {
-            line = formatted("%s: %.2f", label, static_cast<double>(_weapon_ammo(id)));
+            line = formatted("%s: %.2f", label, static_cast<double>(weapons_._weapon_ammo(id)));
         } else if (kind == "weapon" && key == "splash") {
             line = formatted("%s: %.2f", label, stored * (1.0 + _trinket_sum("area")));
         } else if (kind == "armor") {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/picture_tool.h"
 #include "engine/render/gl/window.h"
@@ -73,10 +74,10 @@ bool picture_of(const std::string& weapon_id, const std::string& mode, engine::W
         hero->_enemies.push_back(EnemyRef::of(*added));
     }
     // Thunder stores charges while the hero runs and strikes when it stops.
-    const bool runs_first = mode == "thunder";
+    const bool runs_first = WeaponArsenal::mode_of(weapon_id) == WeaponMode::Thunder;
     for (int step = 0; step < 150; ++step) {
         hero->velocity = runs_first && step < 120 ? engine::Vector2(200, 0) : engine::Vector2();
-        hero->_update_weapons(engine::SceneTree::kPhysicsStep);
+        hero->weapons()._update_weapons(engine::SceneTree::kPhysicsStep);
         tree.iterate(engine::SceneTree::kPhysicsStep);
         if (step == (runs_first ? 126 : 20)) break;
     }

@@ -17,13 +17,12 @@ protected:
     // One fixed step: the weapon loop, then every node (entities, bolts, timers).
     void step_weapons(int steps = 1) {
         for (int i = 0; i < steps; ++i) {
-            hero->_update_weapons(kStep);
+            hero->weapons()._update_weapons(kStep);
             tree.iterate(engine::SceneTree::kPhysicsStep);
         }
     }
     WeaponArsenal& arsenal() {
-        if (!hero->_arsenal) hero->_arsenal = std::make_shared<WeaponArsenal>(*hero);
-        return *hero->_arsenal;
+        return hero->weapons().arsenal();
     }
     template <typename T>
     std::vector<T*> nodes_of() const {

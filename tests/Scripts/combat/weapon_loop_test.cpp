@@ -47,7 +47,7 @@ TEST_F(WeaponTest, AReadyWeaponFiresInTheStepAnEnemyEntersReachAndStartsItsCoold
     foe.set_position({100, 0});
     step_weapons();
     EXPECT_EQ(hit_count(foe), 1U);
-    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_01"), hero->_weapon_cooldown("wep_01"));
+    EXPECT_EQ(hero->_held.timer(HeldItems::Slot::Weapon, "wep_01"), hero->weapons()._weapon_cooldown("wep_01"));
     ASSERT_EQ(foe.pushes.size(), 1U);
     EXPECT_GT(foe.pushes[0].x, 0.0F);  // away from the hero
 }
@@ -80,7 +80,7 @@ TEST_F(WeaponTest, CooldownFloorComesBeforeTheUpgradeFactor) {
         SCOPED_TRACE(testing::Message() << c.trinket_cooldown << " level " << c.level);
         hero->_skill_bonuses = {{"cooldown", c.trinket_cooldown}};
         hold_weapon("wep_04", c.level);
-        EXPECT_NEAR(hero->_weapon_cooldown("wep_04"), 0.55 * c.factor, 1e-9);
+        EXPECT_NEAR(hero->weapons()._weapon_cooldown("wep_04"), 0.55 * c.factor, 1e-9);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(WeaponTest, ShotsGoRoundTheCandidatesNearestFirst) {
 
 TEST_F(WeaponTest, ABoltWithoutItsFramesStillFliesAndDeliversItsDamage) {
     hold_weapon("wep_04");
-    hero->_projectile_paths_by_weapon["wep_04"] = {"projectiles/Missing/PNG/Missing_Frame_01.png"};
+    hero->weapons()._projectile_paths_by_weapon["wep_04"] = {"projectiles/Missing/PNG/Missing_Frame_01.png"};
     StandInEnemy& foe = enemy({150, 0});
     step_weapons();
     const std::vector<WeaponProjectile*> bolts = nodes_of<WeaponProjectile>();
@@ -135,11 +135,11 @@ TEST_F(WeaponTest, BoltsVanishWithoutDamageWhenTheirTargetGoes) {
 TEST_F(WeaponTest, ASplitWithNoOtherEnemySendsBothSplitBoltsAtTheStruckEnemy) {
     hold_weapon("wep_04", 5);
     StandInEnemy& foe = enemy({10, 0});
-    hero->_on_projectile_impact("wep_04", EnemyRef::of(foe), 10.0, false, false);
+    hero->weapons()._on_projectile_impact("wep_04", EnemyRef::of(foe), 10.0, false, false);
     const std::vector<WeaponProjectile*> splits = nodes_of<WeaponProjectile>();
     ASSERT_EQ(splits.size(), 2U);
     for (const WeaponProjectile* bolt : splits) EXPECT_EQ(bolt->target.get(), &foe);
-    hero->_on_projectile_impact("wep_04", EnemyRef::of(foe), 10.0, false, true);
+    hero->weapons()._on_projectile_impact("wep_04", EnemyRef::of(foe), 10.0, false, true);
     EXPECT_EQ(nodes_of<WeaponProjectile>().size(), 2U);  // split children never split
 }
 
@@ -160,7 +160,7 @@ TEST_F(WeaponTest, AmmoCountsTrinketShotsOnlyForNonMeleeCooldownWeapons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         hold_weapon(c.id);
-        EXPECT_EQ(hero->_weapon_ammo(c.id), c.ammo);
+        EXPECT_EQ(hero->weapons()._weapon_ammo(c.id), c.ammo);
     }
 }
 
@@ -170,15 +170,15 @@ TEST_F(WeaponTest, SpinBladesAppearAtTheEvolutionAndStrikeAtOnceThenOnTheBeat) {
     hold_weapon("wep_01", 5);
     StandInEnemy& foe = enemy({70, 0});
     hero->_held.set_timer(HeldItems::Slot::Weapon, "wep_01", 100.0);  // keep the weapon's own swing out
-    hero->_update_spin_blades(kStep);
-    ASSERT_TRUE(hero->_spin_pivots["wep_01"]);
-    EXPECT_EQ(hero->_spin_pivots["wep_01"]->get_child_count(), 2);
-    const auto* second = dynamic_cast<engine::Node2D*>(hero->_spin_pivots["wep_01"]->get_child(1));
+    hero->weapons()._update_spin_blades(kStep);
+    ASSERT_TRUE(hero->weapons().spin_pivot("wep_01"));
+    EXPECT_EQ(hero->weapons().spin_pivot("wep_01")->get_child_count(), 2);
+    const auto* second = dynamic_cast<engine::Node2D*>(hero->weapons().spin_pivot("wep_01")->get_child(1));
     EXPECT_NEAR(second->get_rotation(), std::numbers::pi, 1e-6);
     EXPECT_EQ(hit_count(foe), 1U);
-    for (int i = 0; i < 23; ++i) hero->_update_spin_blades(kStep);
+    for (int i = 0; i < 23; ++i) hero->weapons()._update_spin_blades(kStep);
     EXPECT_EQ(hit_count(foe), 1U);
-    for (int i = 0; i < 2; ++i) hero->_update_spin_blades(kStep);
+    for (int i = 0; i < 2; ++i) hero->weapons()._update_spin_blades(kStep);
     EXPECT_EQ(hit_count(foe), 2U);
 }
 
@@ -187,15 +187,15 @@ TEST_F(WeaponTest, SpinBladeReachGrowsWithArea) {
     hero->_skill_bonuses = {{"area", 0.25}};
     StandInEnemy& inside = enemy({97, 0});
     StandInEnemy& outside = enemy({98, 0});
-    hero->_update_spin_blades(kStep);
+    hero->weapons()._update_spin_blades(kStep);
     EXPECT_EQ(hit_count(inside), 1U);
     EXPECT_TRUE(outside.hits.empty());
 }
 
 TEST_F(WeaponTest, AWeaponWithoutSpinNeverGetsBlades) {
     hold_weapon("wep_01", 4);
-    hero->_update_spin_blades(kStep);
-    EXPECT_FALSE(hero->_spin_pivots.contains("wep_01"));
+    hero->weapons()._update_spin_blades(kStep);
+    EXPECT_EQ(hero->weapons().spin_pivot("wep_01"), nullptr);
 }
 
 // -------------------------------------------------------------------------------------------- sounds

@@ -300,7 +300,7 @@ TEST_F(ArsenalTest, EntitiesAndBoltsWearTheirWeaponsColour) {
     EXPECT_EQ(arsenal().spawn("wep_06", EntityKind::Pool, "toxic_pool")->color, engine::Color::hex("#7be05a"));
     hold_weapon("wep_04");
     StandInEnemy& foe = enemy({100, 0});
-    hero->_fire_projectile("wep_04", EnemyRef::of(foe));
+    hero->weapons()._fire_projectile("wep_04", EnemyRef::of(foe));
     ASSERT_EQ(nodes_of<WeaponProjectile>().size(), 1U);
     EXPECT_EQ(nodes_of<WeaponProjectile>()[0]->color, engine::Color::hex("#bf82ff"));
 }
@@ -375,7 +375,7 @@ TEST_F(ArsenalTest, SweepArcsAndTheFinalSlash) {
         hold_weapon("wep_02", c.level);
         StandInEnemy& right = enemy({100, 0});
         StandInEnemy& left = enemy({-100, 0});
-        arsenal().attack("wep_02", EnemyRef::of(right), hero->_weapon_reach("wep_02"));
+        arsenal().attack("wep_02", EnemyRef::of(right), hero->weapons()._weapon_reach("wep_02"));
         EXPECT_EQ(!left.hits.empty(), c.left_hit);
         step_world(15);
         EXPECT_EQ(hit_count(right), c.right_hits);
@@ -596,7 +596,7 @@ TEST_F(ArsenalTest, EveryThirdEvolvedPillarCastIsAHeavenfall) {
 TEST_F(ArsenalTest, TomesHitAnEnemyOnceAndAgainOnlyAfterTheCooldown) {
     hold_weapon("wep_05");
     StandInEnemy& foe = enemy({70, 0});
-    const int rehit_steps = static_cast<int>(std::floor(hero->_weapon_cooldown("wep_05") * 60.0));
+    const int rehit_steps = static_cast<int>(std::floor(hero->weapons()._weapon_cooldown("wep_05") * 60.0));
     std::vector<int> hit_steps;
     for (int i = 0; i < 240; ++i) {
         const size_t before = foe.hits.size();
@@ -611,7 +611,7 @@ TEST_F(ArsenalTest, TomesHitAnEnemyOnceAndAgainOnlyAfterTheCooldown) {
 TEST_F(ArsenalTest, AnEvolvedAuraStacksUpToDoubleAndLeavingResets) {
     hold_weapon("wep_07", 5);
     StandInEnemy& foe = enemy({20, 0});
-    const int period = static_cast<int>(std::round(hero->_weapon_cooldown("wep_07") * 60.0));
+    const int period = static_cast<int>(std::round(hero->weapons()._weapon_cooldown("wep_07") * 60.0));
     std::vector<double> ratios;
     for (int pulse = 0; pulse < 12; ++pulse) {
         step_weapons(period);
@@ -656,7 +656,8 @@ TEST_F(ArsenalTest, ThunderZonesWhileRunningAndAFullReleaseWhenStopping) {
     StandInEnemy& foe = enemy({100, 0}, 100000.0);
     hero->velocity = {300, 0};
     const int64_t cap = arsenal().ammo("wep_18");
-    step_weapons(static_cast<int>(std::ceil(hero->_weapon_cooldown("wep_18") * 60.0 * static_cast<double>(cap))) + 5);
+    step_weapons(
+        static_cast<int>(std::ceil(hero->weapons()._weapon_cooldown("wep_18") * 60.0 * static_cast<double>(cap))) + 5);
     EXPECT_FALSE(entities(EntityKind::Zone).empty());
     EXPECT_EQ(arsenal().state("wep_18").charges, cap);
     foe.hits.clear();
