@@ -75,7 +75,7 @@ void HeroNode::update_weapon_loop(double delta) {
         const double cooldown = _weapon_cooldown(id);
         _held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        _swing_held_weapon(cooldown);
+        held_gear_._swing_held_weapon(cooldown);
     }
 }
 

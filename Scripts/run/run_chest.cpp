@@ -179,7 +179,7 @@ void HeroNode::_on_level_up_chest_dismissed() {
     _level_up_popup = {};
     if (engine::SceneTree* tree = get_tree()) tree->set_paused(false);
     _gain_experience(0);
-    _resume_drag_after_chest = true;
+    input_._resume_drag_after_chest = true;
 }
 
 void HeroNode::_show_loot_notice(const std::string& words, const std::string& icon, engine::Color colour) {
