@@ -29,11 +29,13 @@ public:
     void _reset_movement();
     // Keys: x = D − A, y = S − W; zero while a held key waits for its release.
     engine::Vector2 _keyboard_direction();
+    // Toward the aim finger in the world; zero without one or while it is within 8 px of the hero on screen.
     engine::Vector2 aim_direction() const;
     void _stick_begin(engine::Vector2 at);
     void _stick_drag(engine::Vector2 at);
     void _stick_end();
     void _complete_movement_hint();
+    // A failed save of the tutorial key is not tried again on every step of movement.
     void _lower_tutorial_save_retry(double delta);
 
     engine::Vector2 stick_input() const { return _stick_input; }
