@@ -87,7 +87,7 @@ void HeroWeapons::update_weapon_loop(double delta) {
         const double cooldown = _weapon_cooldown(id);
         hero_._held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        hero_._swing_held_weapon(cooldown);
+        hero_.held_gear()._swing_held_weapon(cooldown);
     }
 }
 

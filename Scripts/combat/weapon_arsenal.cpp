@@ -115,7 +115,7 @@ engine::Color WeaponArsenal::colour_of(std::string_view id) const {
 double WeaponArsenal::random_range(double low, double high) { return player._rng.randf_range(low, high); }
 
 engine::Vector2 WeaponArsenal::facing(const EnemyRef& target) const {
-    const engine::Vector2 aim = player.aim_direction();
+    const engine::Vector2 aim = player.input().aim_direction();
     if (aim.length_squared() > 0.0F) return aim.normalized();
     if (moving()) return player.velocity.normalized();
     if (target.get()) {

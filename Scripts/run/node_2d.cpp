@@ -17,7 +17,7 @@ HeroNode::~HeroNode() = default;
 
 // Before the overlay exists a post is dropped.
 void HeroNode::_announce(const std::string& text, int font_size, engine::Color colour, double hold) {
-    if (StageNoticeOverlay* overlay = _announce_layer.get()) overlay->post(text, font_size, colour, hold);
+    if (StageNoticeOverlay* overlay = announcer_.notices()) overlay->post(text, font_size, colour, hold);
 }
 
 

@@ -25,13 +25,17 @@
 #include "Scripts/combat/hero_weapons.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/run/run_announcer.h"
 #include "Scripts/run/run_chest.h"
 #include "Scripts/run/run_end.h"
 #include "Scripts/run/run_exit.h"
+#include "Scripts/run/run_held_gear.h"
 #include "Scripts/run/run_hud.h"
+#include "Scripts/run/run_input.h"
 #include "Scripts/run/run_leave.h"
 #include "Scripts/run/run_levels.h"
 #include "Scripts/run/run_loot.h"
+#include "Scripts/run/run_motion.h"
 #include "Scripts/run/run_progress.h"
 #include "Scripts/run/run_rewards.h"
 #include "Scripts/run/run_spawner.h"
@@ -44,15 +48,11 @@
 #include "engine/render/texture.h"
 #include "engine/scene/task.h"
 
-class CombatNavigation;
 class DamageLedger;
 class Enemy;
 class BuffEffects;
 class FieldBuffs;
-class MovementHint;
 class PixelStatusLabel;
-class StageNoticeOverlay;
-class TouchStick;
 
 namespace engine {
 class AnimatedSprite2D;
@@ -60,7 +60,6 @@ class AudioStreamPlayer;
 class Button;
 class Label;
 class ProgressBar;
-class Sprite2D;
 class VBoxContainer;
 class ColorRect;
 class Tween;
@@ -167,13 +166,6 @@ public:
     static std::string trinket_stat_value_text(std::string_view stat, double value);
 
     // ------------------------------------------------------------------ run controller constants
-    static constexpr double ICE_ACCELERATION = 850.0;
-    static constexpr double ICE_BRAKING = 600.0;
-    static constexpr double STICK_DEAD_ZONE = 0.12;
-    static constexpr double STOP_SETTLE_DURATION = 0.2;
-    static constexpr double IDLE_HOP_PERIOD = 1.4;
-    static constexpr double IDLE_HOP_DURATION = 0.4;
-    static constexpr double IDLE_HOP_HEIGHT = 7.0;
     static constexpr double WORLD_HALF = 2048.0;
     static constexpr double LONG_RUN_DURATION = 300.0;
     static constexpr int64_t TRAINING_KILL_GOAL = 300;
@@ -196,24 +188,10 @@ public:
     bool _castle_unlocked = false;
     bool _castle_reached = false;
 
-    // Movement input and the hero's animation.
-    engine::Vector2 _stick_input;
-    int _active_touch_index = -1;
-    int _aim_touch_index = -1;
-    engine::Vector2 _aim_screen;
-    bool _keyboard_needs_release = false;
-    bool _resume_drag_after_chest = false;
-    bool _movement_tutorial_done = false;
-    double _tutorial_save_retry = 0.0;
-    double _idle_hop_time = 0.0;
-    double _stop_settle_remaining = 0.0;
-    bool _was_running = false;
 
     // The stage map and the world around it.
     engine::Vector2 _wrap_offset;
     std::optional<maps::StageMapRecord> _generated_stage_map;  // none: the zone's fixed map
-
-    engine::Weak<StageNoticeOverlay> _announce_layer;
 
     HeldItems _held;
 
@@ -346,11 +324,6 @@ public:
 
     // ------------------------------------------------------------------ fixed-rate loop and movement
     void run_fixed_step(double delta);
-    // Keys: x = D − A, y = S − W; zero while a held key waits for its release.
-    engine::Vector2 _keyboard_direction();
-    engine::Vector2 _desired_velocity(engine::Vector2 keys) const;
-    engine::Vector2 _surface_velocity(engine::Vector2 current, engine::Vector2 desired, double delta) const;
-    void _update_hero_animation(double delta = 0.0);
     // Answers the clock's ending, or "" while the run goes on; a campaign run without bought time opens the offer.
     std::string _run_clock_ending() const;
     void _wrap_world();
@@ -360,18 +333,10 @@ public:
     void _offer_extra_time();
 
     // ------------------------------------------------------------------ input
-    engine::Vector2 aim_direction() const;
     void _reset_movement() override;
-    void _stick_begin(engine::Vector2 at);
-    void _stick_drag(engine::Vector2 at);
-    void _stick_end();
-    void _complete_movement_hint();
-
-    // ------------------------------------------------------------------ announcements
-    void _build_announcer();
-    void _check_time_announce();
 
     engine::AnimatedSprite2D* hero_sprite() const;
+    bool directional_art() const;
 
 protected:
     void _ready() override;
@@ -380,11 +345,9 @@ protected:
 
 private:
     void set_up_hero_art();
-    bool directional_art() const;
 
     // The floor, weather and light layers made at set-up, added under the scene at the end of that frame.
     std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
-    std::unique_ptr<StageNoticeOverlay> pending_announcer_;
 
     // The first enemy of the list, other than `except`, alive and within the radius of the point.
     EnemyRef first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const;
@@ -445,18 +408,12 @@ private:
     void hud_menu() override;
     void hud_reset_movement() override;
     RunHud hud_{*this, *this};
+    RunInput input_{*this};
+    HeroMotion motion_{*this};
+    HeldGear held_gear_{*this};
+    RunAnnouncer announcer_{*this};
 
 public:
-
-    // Field controls: the touch stick with the movement hint on the stick layer, and the camera navigation.
-public:
-    static constexpr int STICK_LAYER = 5;
-    engine::Weak<TouchStick> _touch_stick;
-    engine::Weak<MovementHint> _movement_hint;
-    engine::Weak<CombatNavigation> _navigation;
-    void _build_field_controls();
-    // A recognised pinch owns the fingers until every one of them is lifted.
-    bool _gameplay_blocked() const;
 
     // ------------------------------------------------------------------ weapons
 public:
@@ -479,8 +436,7 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: the part that shows the run; the hero keeps the floor wipe, the run modal's content, the held
-    // weapon visuals and what it draws
+    // Run HUD: the part that shows the run; the hero keeps the floor wipe, the run modal's content and what it draws
 public:
     static constexpr double EXTRA_TIME_SECONDS = 10.0;
     RunHud& hud() { return hud_; }
@@ -494,16 +450,6 @@ public:
     // The stat lines of an inspected run item, one per numeric key of its table row.
     std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;
     void _buy_extra_time(engine::Label& notice);
-
-    engine::Weak<engine::Sprite2D> _held_weapon;
-    double _held_swing = 0.0;
-    std::shared_ptr<engine::Tween> _held_swing_tween;
-    void _setup_held_weapon(engine::AnimatedSprite2D& sprite);
-    void _update_held_trinket();
-    void _update_held_weapon();
-    // A run weapon attacked; its new cooldown sets the swing's length. Attacks during a swing do not restart it.
-    void _swing_held_weapon(double cooldown);
-    void _set_held_swing(double value);
 
 protected:
     void _draw() override;
@@ -533,6 +479,16 @@ public:
     // ------------------------------------------------------------------ enemy spawner and recycling
     RunSpawner& spawner() { return spawner_; }
     const RunSpawner& spawner() const { return spawner_; }
+
+    // ------------------------------------------------------------------ field controls, movement, held weapon, notices
+    RunInput& input() { return input_; }
+    const RunInput& input() const { return input_; }
+    HeroMotion& motion() { return motion_; }
+    const HeroMotion& motion() const { return motion_; }
+    HeldGear& held_gear() { return held_gear_; }
+    const HeldGear& held_gear() const { return held_gear_; }
+    RunAnnouncer& announcer() { return announcer_; }
+    const RunAnnouncer& announcer() const { return announcer_; }
 
     // ------------------------------------------------------------------ damage pipeline: per-step weapon factors
     // What a weapon hit takes from the held items. Items change only between fixed steps or through a chest, so

@@ -183,7 +183,7 @@ void RunChest::_on_level_up_chest_dismissed() {
     _level_up_popup = {};
     if (engine::SceneTree* tree = hero_.get_tree()) tree->set_paused(false);
     hero_._gain_experience(0);
-    hero_._resume_drag_after_chest = true;
+    hero_.input()._resume_drag_after_chest = true;
 }
 
 void RunChest::_show_loot_notice(const std::string& words, const std::string& icon, engine::Color colour) {

@@ -265,7 +265,7 @@ engine::Task<> RunExit::_exit_cinematic() {
         if (auto* hud = dynamic_cast<engine::CanvasLayer*>(scene->find_child("ItemHUD", false))) hud->hide();
     }
     hero.queue_redraw();
-    StageNoticeOverlay* notices = hero._announce_layer.get();
+    StageNoticeOverlay* notices = hero.announcer().notices();
     if (notices != nullptr) notices->clear_notices();
     const std::string remark = exit_remark(kind);
     const double reading = reading_seconds(remark);

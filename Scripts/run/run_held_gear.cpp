@@ -10,6 +10,7 @@
 #include "Scripts/art/weapon_visuals.h"
 #include "Scripts/progress/saved_settings.h"
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_held_gear.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/sprite_2d.h"
@@ -36,7 +37,7 @@ engine::Vector2 half_texture(const engine::AnimatedSprite2D& sprite) {
 
 }  // namespace
 
-void HeroNode::_setup_held_weapon(engine::AnimatedSprite2D& sprite) {
+void HeldGear::_setup_held_weapon(engine::AnimatedSprite2D& sprite) {
     const std::shared_ptr<engine::SpriteFrames> frames = sprite.get_sprite_frames();
     if (!frames) return;
     if (frames->has_meta("directional_hero")) {
@@ -48,8 +49,8 @@ void HeroNode::_setup_held_weapon(engine::AnimatedSprite2D& sprite) {
     if (current && current->has_meta("trinket_layers")) {
         auto* trinket = sprite.add_child<trinket_visuals::TrinketVisuals>();
         trinket->reduced_motion = motion_reduced;
-        sprite.frame_changed.connect(this, [this] { _update_held_trinket(); });
-        sprite.animation_changed.connect(this, [this] { _update_held_trinket(); });
+        sprite.frame_changed.connect(&hero_, [this] { _update_held_trinket(); });
+        sprite.animation_changed.connect(&hero_, [this] { _update_held_trinket(); });
         _update_held_trinket();
     }
     const auto icon = std::dynamic_pointer_cast<engine::Texture>(frames->get_meta("weapon").as_resource());
@@ -84,13 +85,13 @@ void HeroNode::_setup_held_weapon(engine::AnimatedSprite2D& sprite) {
         }
     }
     if (frames->has_meta("hand_overlays")) sprite.add_child<engine::Sprite2D>("HeldHand")->set_z_index(1);
-    sprite.frame_changed.connect(this, [this] { _update_held_weapon(); });
-    sprite.animation_changed.connect(this, [this] { _update_held_weapon(); });
+    sprite.frame_changed.connect(&hero_, [this] { _update_held_weapon(); });
+    sprite.animation_changed.connect(&hero_, [this] { _update_held_weapon(); });
     _update_held_weapon();
 }
 
-void HeroNode::_update_held_trinket() {
-    engine::AnimatedSprite2D* sprite = hero_sprite();
+void HeldGear::_update_held_trinket() {
+    engine::AnimatedSprite2D* sprite = hero_.hero_sprite();
     auto* trinket = sprite ? dynamic_cast<trinket_visuals::TrinketVisuals*>(sprite->get_node_or_null("HeldTrinket"))
                            : nullptr;
     if (trinket == nullptr) return;
@@ -108,7 +109,7 @@ void HeroNode::_update_held_trinket() {
     trinket->queue_redraw();
 }
 
-void HeroNode::_update_held_weapon() {
+void HeldGear::_update_held_weapon() {
     _update_held_trinket();
     engine::Sprite2D* weapon = _held_weapon.get();
     engine::AnimatedSprite2D* sprite = sprite_of(weapon);
@@ -134,28 +135,28 @@ void HeroNode::_update_held_weapon() {
     hand_sprite->set_flip_h(sprite->is_flipped_h());
 }
 
-void HeroNode::_swing_held_weapon(double cooldown) {
-    engine::AnimatedSprite2D* sprite = hero_sprite();
+void HeldGear::_swing_held_weapon(double cooldown) {
+    engine::AnimatedSprite2D* sprite = hero_.hero_sprite();
     const bool directional = sprite != nullptr && sprite->get_node_or_null("DirectionalHero") != nullptr;
     if (_held_weapon.get() == nullptr && !directional) return;
     if (_held_swing_tween && _held_swing_tween->is_running()) return;
     const double d = run_hud::swing_duration(cooldown);
-    _held_swing_tween = create_tween();
-    _held_swing_tween->tween_method(this, [this](double value) { _set_held_swing(value); }, 0.0, -0.5, 0.3 * d);
-    _held_swing_tween->tween_callback(this, [this, d] {
+    _held_swing_tween = hero_.create_tween();
+    _held_swing_tween->tween_method(&hero_, [this](double value) { _set_held_swing(value); }, 0.0, -0.5, 0.3 * d);
+    _held_swing_tween->tween_callback(&hero_, [this, d] {
         engine::Sprite2D* weapon = _held_weapon.get();
         if (auto* effects = weapon ? dynamic_cast<weapon_visuals::WeaponVisuals*>(weapon->get_node_or_null("WeaponEffects"))
                                    : nullptr) {
             effects->slash_remaining = 0.5 * d;
         }
     });
-    _held_swing_tween->tween_method(this, [this](double value) { _set_held_swing(value); }, -0.5, 1.5, 0.3 * d);
-    _held_swing_tween->tween_method(this, [this](double value) { _set_held_swing(value); }, 1.5, 0.0, 0.4 * d);
+    _held_swing_tween->tween_method(&hero_, [this](double value) { _set_held_swing(value); }, -0.5, 1.5, 0.3 * d);
+    _held_swing_tween->tween_method(&hero_, [this](double value) { _set_held_swing(value); }, 1.5, 0.0, 0.4 * d);
 }
 
-void HeroNode::_set_held_swing(double value) {
+void HeldGear::_set_held_swing(double value) {
     _held_swing = value;
-    if (engine::AnimatedSprite2D* sprite = hero_sprite()) {
+    if (engine::AnimatedSprite2D* sprite = hero_.hero_sprite()) {
         if (auto* actor = dynamic_cast<directional_actor::DirectionalActor*>(sprite->get_node_or_null("DirectionalHero"))) {
             actor->swing = value;
         }

@@ -19,7 +19,6 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/run_gear_unlocks.h"
-#include "Scripts/progress/save_values.h"
 #include "Scripts/progress/skill_progress.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
@@ -177,7 +176,7 @@ void HeroNode::set_up_hero_art() {
     add_child(std::move(shadow));
     const bool caped = cape_wear::worn(_champion_id);
     if (caped) show(champion_animations::combat_animations(_champion_id, true));
-    if (show(champion_animations::combat_animations(_champion_id, caped, true))) _setup_held_weapon(*sprite);
+    if (show(champion_animations::combat_animations(_champion_id, caped, true))) held_gear_._setup_held_weapon(*sprite);
 }
 
 void HeroNode::_ready() {
@@ -240,15 +239,13 @@ void HeroNode::_ready() {
         set_position(viewport->get_visible_rect().size / 2.0F);
     }
     _create_grass_floor();
-    _build_announcer();
+    announcer_._build_announcer();
     auto buffs = std::make_unique<FieldBuffs>(*this);
     _field_buffs = add_child(std::move(buffs));
     hud_._build_run_hud();
 
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
-    _movement_tutorial_done = save && save_values::read(*save, save_keys::HERO_MOVED);
     call_deferred(this, [this] { loot()._seed_world_rewards(); });
-    _build_field_controls();
+    input_._build_field_controls();
     call_deferred(this, [this] { start()._show_stage_story(); });
     set_physics_process(true);
     set_process_input(true);

@@ -82,10 +82,10 @@ TEST_F(HeldGearSetUp, EveryFrameOfTheRunHeroCarriesTheWornGearAndItsFigureDrawsI
 TEST_F(HeldGearSetUp, AWeaponAttackSwingsTheWeaponTheFigureHolds) {
     directional_actor::DirectionalActor* actor = set_up_wearing(R"({"weapon": "ember_blade:2"})", true);
     ASSERT_NE(actor, nullptr);
-    hero->_swing_held_weapon(1.0);
+    hero->held_gear()._swing_held_weapon(1.0);
     tree.iterate(0.05);
     EXPECT_LT(actor->swing, 0.0) << "the wind-up";
-    EXPECT_EQ(actor->swing, hero->_held_swing);
+    EXPECT_EQ(actor->swing, hero->held_gear().held_swing());
     tree.iterate(0.5);
     EXPECT_NEAR(actor->swing, 0.0, 1e-6);
 }
@@ -111,7 +111,7 @@ TEST_F(ClassicHeldFrames, TheWeaponSitsOnEveryFramesHand) {
         auto* sprite = hero->add_child<engine::AnimatedSprite2D>("AnimatedSprite2D");
         sprite->set_sprite_frames(set);
         sprite->play("run");
-        hero->_setup_held_weapon(*sprite);
+        hero->held_gear()._setup_held_weapon(*sprite);
         auto* weapon = dynamic_cast<engine::Sprite2D*>(sprite->get_node_or_null("HeldWeapon"));
         ASSERT_NE(weapon, nullptr);
         ASSERT_TRUE(weapon->get_texture());

@@ -46,32 +46,32 @@ TEST_F(FieldControlsTest, TheRunMakesOneStickOnLayerFiveAndTheNavigationUnderThe
     start_playing();
     engine::CanvasLayer* layer = stick_layer();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->get_layer(), HeroNode::STICK_LAYER);
-    EXPECT_EQ(hero->_touch_stick.get()->get_parent(), layer);
-    EXPECT_EQ(hero->_navigation.get(), hero->find_child("CombatNavigation", false));
-    EXPECT_EQ(hero->_navigation.get()->player, hero);
+    EXPECT_EQ(layer->get_layer(), RunInput::STICK_LAYER);
+    EXPECT_EQ(hero->input().touch_stick()->get_parent(), layer);
+    EXPECT_EQ(hero->input().navigation(), hero->find_child("CombatNavigation", false));
+    EXPECT_EQ(hero->input().navigation()->player, hero);
 }
 
 TEST_F(FieldControlsTest, TheHintShowsUntilTheFirstMovementSavesTheTutorialFlag) {
     put_current_save(run_testing::kFixedMapStage);
     start_playing();
-    const engine::Weak<MovementHint> hint = hero->_movement_hint;
+    const engine::Weak<MovementHint> hint = hero->input().movement_hint();
     ASSERT_NE(hint.get(), nullptr);
     EXPECT_EQ(hint.get()->get_parent(), stick_layer());
 
-    hero->_stick_begin({100, 400});
-    hero->_stick_drag({106, 400});
+    hero->input()._stick_begin({100, 400});
+    hero->input()._stick_drag({106, 400});
     tree.iterate(0.0);
     EXPECT_NE(hint.get(), nullptr) << "inside the dead zone is no movement";
     EXPECT_FALSE(stored().has_section_key("tutorial", "moved"));
 
-    hero->_stick_drag({140, 400});
+    hero->input()._stick_drag({140, 400});
     tree.iterate(0.0);
     EXPECT_TRUE(stored().get_value("tutorial", "moved", false).as_bool());
     EXPECT_EQ(hint.get(), nullptr) << "the hint goes once the flag is saved";
 
     start_playing();
-    EXPECT_EQ(hero->_movement_hint.get(), nullptr) << "a later run has no hint";
+    EXPECT_EQ(hero->input().movement_hint().get(), nullptr) << "a later run has no hint";
 }
 
 TEST_F(FieldControlsTest, SurvivalNeverShowsTheHintAndAFailedSaveKeepsIt) {
@@ -79,58 +79,58 @@ TEST_F(FieldControlsTest, SurvivalNeverShowsTheHintAndAFailedSaveKeepsIt) {
     ASSERT_TRUE(meta_progress::start_endless({1, 2}).ok);
     start_playing();
     EXPECT_TRUE(hero->_endless);
-    EXPECT_EQ(hero->_movement_hint.get(), nullptr);
+    EXPECT_EQ(hero->input().movement_hint().get(), nullptr);
     meta_progress::clear_run_choices();
 
     start_playing();
-    ASSERT_NE(hero->_movement_hint.get(), nullptr);
+    ASSERT_NE(hero->input().movement_hint().get(), nullptr);
     {
         engine::FaultyFileLayer faulty(engine::file_layer());
         engine::ScopedFileLayer scope(faulty);
         faulty.fail_always(engine::FileStep::Fsync, ".pending");
-        hero->_stick_begin({100, 400});
-        hero->_stick_drag({150, 400});
+        hero->input()._stick_begin({100, 400});
+        hero->input()._stick_drag({150, 400});
         tree.iterate(0.0);
     }
-    EXPECT_NE(hero->_movement_hint.get(), nullptr);
+    EXPECT_NE(hero->input().movement_hint().get(), nullptr);
     EXPECT_EQ(std::count(hero->announcements.begin(), hero->announcements.end(), "Could not save movement tutorial"), 1);
 }
 
 TEST_F(FieldControlsTest, TheFirstFingerSteersThroughTheStickAndItsReleaseStopsIt) {
     put_current_save(run_testing::kFixedMapStage);
     start_playing();
-    TouchStick* stick = hero->_touch_stick.get();
+    const TouchStick* stick = hero->input().touch_stick();
     finger(0, {100, 400}, true);
     EXPECT_TRUE(stick->active());
     EXPECT_EQ(stick->origin(), Vector2(100, 400));
     slide(0, {100, 400}, {128, 400});
-    EXPECT_NEAR(hero->_stick_input.x, 0.5F, 1e-4);
+    EXPECT_NEAR(hero->input().stick_input().x, 0.5F, 1e-4);
     EXPECT_EQ(stick->knob(), Vector2(128, 400));
     finger(0, {128, 400}, false);
     EXPECT_FALSE(stick->active());
-    EXPECT_EQ(hero->_stick_input, Vector2());
+    EXPECT_EQ(hero->input().stick_input(), Vector2());
 }
 
 TEST_F(FieldControlsTest, APinchStopsTheStickAndTheFingerLeftBehindNeverRestartsIt) {
     put_current_save(run_testing::kFixedMapStage);
     start_playing();
-    TouchStick* stick = hero->_touch_stick.get();
+    const TouchStick* stick = hero->input().touch_stick();
     finger(0, {95, 400}, true);
     finger(1, {295, 400}, true);
     EXPECT_TRUE(stick->active()) << "two fingers start as the stick and the aim";
-    EXPECT_EQ(hero->_aim_touch_index, 1);
+    EXPECT_EQ(hero->input().aim_touch_index(), 1);
     slide(0, {95, 400}, {75, 400});
     slide(1, {295, 400}, {315, 400});
-    ASSERT_TRUE(hero->_navigation.get()->pinching);
+    ASSERT_TRUE(hero->input().navigation()->pinching);
     EXPECT_FALSE(stick->active()) << "the pinch takes the fingers over";
-    EXPECT_EQ(hero->_active_touch_index, -1);
-    EXPECT_EQ(hero->_aim_touch_index, -1);
+    EXPECT_EQ(hero->input().active_touch_index(), -1);
+    EXPECT_EQ(hero->input().aim_touch_index(), -1);
 
     finger(0, {75, 400}, false);
     slide(1, {315, 400}, {250, 420});
     finger(2, {150, 350}, true);
     EXPECT_FALSE(stick->active()) << "the other finger and a new one stay swallowed while one is down";
-    EXPECT_EQ(hero->_stick_input, Vector2());
+    EXPECT_EQ(hero->input().stick_input(), Vector2());
     finger(1, {250, 420}, false);
     finger(2, {150, 350}, false);
 

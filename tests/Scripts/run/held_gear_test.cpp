@@ -33,7 +33,7 @@ protected:
         auto* sprite = hero->add_child<engine::AnimatedSprite2D>("AnimatedSprite2D");
         sprite->set_sprite_frames(frames);
         sprite->play("idle");
-        hero->_setup_held_weapon(*sprite);
+        hero->held_gear()._setup_held_weapon(*sprite);
         return *sprite;
     }
 
@@ -50,8 +50,8 @@ protected:
 TEST_F(HeldGearTest, NoSetWeaponMeansNoHeldWeaponAndNoSwing) {
     engine::AnimatedSprite2D& sprite = sprite_with({});
     EXPECT_EQ(sprite.get_node_or_null("HeldWeapon"), nullptr);
-    hero->_swing_held_weapon(1.0);
-    EXPECT_EQ(hero->_held_swing_tween, nullptr);
+    hero->held_gear()._swing_held_weapon(1.0);
+    EXPECT_EQ(hero->held_gear().held_swing_tween(), nullptr);
 }
 
 TEST_F(HeldGearTest, EffectNodesNeedBothATierAndASet) {
@@ -79,7 +79,7 @@ TEST_F(HeldGearTest, MirroringTurnsPositionScaleAndRotationTogether) {
     EXPECT_FLOAT_EQ(weapon->get_rotation(), 0.25F);
 
     sprite.set_flip_h(true);
-    hero->_set_held_swing(0.5);
+    hero->held_gear()._set_held_swing(0.5);
     EXPECT_EQ(weapon->get_position(), engine::Vector2(-10, 2));
     EXPECT_EQ(weapon->get_scale(), engine::Vector2(-1, 1));
     EXPECT_FLOAT_EQ(weapon->get_rotation(), -0.75F);
@@ -87,14 +87,14 @@ TEST_F(HeldGearTest, MirroringTurnsPositionScaleAndRotationTogether) {
 
 TEST_F(HeldGearTest, AttacksDuringASwingMakeOneSwing) {
     sprite_with(armed(-1, ""));
-    hero->_swing_held_weapon(1.0);
-    const std::shared_ptr<engine::Tween> first = hero->_held_swing_tween;
+    hero->held_gear()._swing_held_weapon(1.0);
+    const std::shared_ptr<engine::Tween> first = hero->held_gear().held_swing_tween();
     ASSERT_NE(first, nullptr);
     tree.iterate(0.05);
-    hero->_swing_held_weapon(1.0);
-    EXPECT_EQ(hero->_held_swing_tween, first);
+    hero->held_gear()._swing_held_weapon(1.0);
+    EXPECT_EQ(hero->held_gear().held_swing_tween(), first);
     tree.iterate(0.5);
-    EXPECT_NEAR(hero->_held_swing, 0.0, 1e-6);
+    EXPECT_NEAR(hero->held_gear().held_swing(), 0.0, 1e-6);
 }
 
 TEST(HeldSwing, TheSwingLastsBetweenATenthAndAThirdOfASecond) {

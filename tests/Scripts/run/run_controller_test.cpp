@@ -102,11 +102,11 @@ TEST_F(RunTest, TheStickIsAnalogueAboveItsDeadZone) {
         double speed_fraction;
     } const cases[] = {{6, 0.0}, {7, 7.0 / 56.0}, {28, 0.5}, {56, 1.0}, {112, 1.0}};
     for (const Case& c : cases) {
-        hero->_stick_begin({100, 400});
-        hero->_stick_drag({100 + c.drag_px, 400});
+        hero->input()._stick_begin({100, 400});
+        hero->input()._stick_drag({100 + c.drag_px, 400});
         step();
         EXPECT_NEAR(hero->velocity.length(), hero->move_speed * c.speed_fraction, 1e-3) << c.drag_px << " px";
-        hero->_stick_end();
+        hero->input()._stick_end();
     }
 }
 
@@ -115,10 +115,10 @@ TEST_F(RunTest, TheFirstMovementSavesTheTutorialKeyExceptInSurvival) {
         put_current_save(run_testing::kFixedMapStage);
         start_playing();
         hero->_endless = survival;
-        hero->_stick_begin({100, 400});
-        hero->_stick_drag({160, 400});
+        hero->input()._stick_begin({100, 400});
+        hero->input()._stick_drag({160, 400});
         EXPECT_EQ(stored().has_section_key("tutorial", "moved"), !survival) << (survival ? "survival" : "campaign");
-        EXPECT_EQ(hero->_movement_tutorial_done, !survival);
+        EXPECT_EQ(hero->input().movement_tutorial_done(), !survival);
     }
 }
 
@@ -133,11 +133,11 @@ TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     hero->_generated_stage_map = snow;
     hero->velocity = {250, 0};
     step();
-    EXPECT_NEAR(hero->velocity.x, 250.0 - HeroNode::ICE_BRAKING * kStep, 1e-3) << "letting go brakes at 600";
+    EXPECT_NEAR(hero->velocity.x, 250.0 - HeroMotion::ICE_BRAKING * kStep, 1e-3) << "letting go brakes at 600";
     key(engine::Key::A, true);
     const float before = hero->velocity.x;
     step();
-    EXPECT_NEAR(hero->velocity.x, before - HeroNode::ICE_ACCELERATION * kStep, 1e-3) << "turning accelerates at 850";
+    EXPECT_NEAR(hero->velocity.x, before - HeroMotion::ICE_ACCELERATION * kStep, 1e-3) << "turning accelerates at 850";
     snow.kind = maps::StageMapKind::Grounds;
     hero->_generated_stage_map = snow;
     step();
@@ -278,12 +278,12 @@ TEST_F(RunTest, TheCountdownAnnouncesEachWatchedSecondOnce) {
     for (const Case& c : cases) {
         hero->announcements.clear();
         hero->_time_remaining = c.clock;
-        hero->_check_time_announce();
+        hero->announcer()._check_time_announce();
         EXPECT_EQ(hero->announcements, c.said) << c.clock;
     }
     hero->_round_finished = true;
     hero->_time_remaining = 9.0;
-    hero->_check_time_announce();
+    hero->announcer()._check_time_announce();
     EXPECT_EQ(hero->announcements, std::vector<std::string>{}) << "no countdown once the attempt is over";
 }
 

@@ -246,7 +246,7 @@ TEST_F(ProgressionTest, TheChestPausesTheGameAndItsItemJoinsTheSlotOnContinue) {
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(hero->chest()._level_up_popup.get(), nullptr);
     EXPECT_TRUE(hero->_held.has(HeldItems::slot_named(kind), key));
-    EXPECT_TRUE(hero->_resume_drag_after_chest);
+    EXPECT_TRUE(hero->input()._resume_drag_after_chest);
 }
 
 TEST_F(ProgressionTest, AnEmptyTreasureChestShowsRunExperienceWithoutTheDie) {
