@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Scripts/run/node_2d.h"
+#include "Scripts/combat/run_item_tables.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ double HeldItems::_aup(std::string_view armor_id, item_rows::ArmorBoost boost) c
 
 double HeldItems::_trinket_sum(std::string_view key, double from) const {
     double sum = from;
-    for (const HeldItem& item : items(Slot::Trinket)) sum += HeroNode::trinket_bonus_at_level(item.id, key, item.level);
+    for (const HeldItem& item : items(Slot::Trinket)) sum += run_items::trinket_bonus_at_level(item.id, key, item.level);
     return sum;
 }
 

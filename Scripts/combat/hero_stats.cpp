@@ -15,7 +15,7 @@ constexpr double TRINKET_LEVEL_GROWTH = 0.25;
 
 }  // namespace
 
-double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
+double run_items::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
     const item_rows::TrinketRow* row = item_rows::find_trinket(trinket_id);
     if (!row) return 0.0;
     const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
@@ -28,7 +28,7 @@ double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string
     return value;
 }
 
-std::string HeroNode::trinket_stat_value_text(std::string_view stat, double value) {
+std::string run_items::trinket_stat_value_text(std::string_view stat, double value) {
     const bool as_is = stat == "ammo" || stat == "regen";
     const double shown = as_is ? value : value * 100.0;
     const std::string unit = stat == "regen" ? " HP/s" : stat == "ammo" ? "" : "%";

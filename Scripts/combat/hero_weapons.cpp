@@ -114,8 +114,8 @@ double HeroNode::_weapon_reach(std::string_view weapon_id) const {
 }
 
 void HeroNode::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
-    const engine::Variant* sound = WEAPON_SFX().find(weapon_id);
-    if (sound && sound->is_string()) _play_sfx(sound->as_string(), -17.0);
+    const item_rows::WeaponSound* sound = item_rows::find_row(run_items::WEAPON_SFX(), weapon_id);
+    if (sound) _play_sfx(sound->sound, -17.0);
     _arsenal->attack(weapon_id, target, reach);
 }
 

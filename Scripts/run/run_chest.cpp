@@ -33,11 +33,12 @@ std::vector<std::string> HeroNode::_chest_options() {
     std::vector<std::string> options;
     for (const std::string_view kind : kinds) {
         const HeldItems::Slot slot = HeldItems::slot_named(kind);
-        for (const auto& [id_variant, row] : item_table(slot)) {
-            const std::string& id = id_variant.as_string();
+        for (const item_rows::ItemEntry& row : run_items::item_table(slot)) {
+            const std::string id(row.id);
             if (_held.has(slot, id)) {
-                if (_held.level(slot, id) >= MAX_ITEM_LEVEL) continue;
-            } else if (_held.count(slot) >= MAX_ITEMS_PER_SLOT || (!_gear_pool.empty() && !_gear_pool.has(id))) {
+                if (_held.level(slot, id) >= run_items::MAX_ITEM_LEVEL) continue;
+            } else if (_held.count(slot) >= run_items::MAX_ITEMS_PER_SLOT ||
+                       (!_gear_pool.empty() && !_gear_pool.has(id))) {
                 continue;
             }
             options.push_back(std::string(kind) + ":" + id);
@@ -61,8 +62,7 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
     const std::string kind = option.substr(0, colon);
     const std::string key = option.substr(colon + 1);
     const HeldItems::Slot slot = HeldItems::slot_named(kind);
-    const engine::Variant row_value = item_table(slot).get(key);
-    const engine::Dictionary& row = row_value.as_dictionary();
+    const item_rows::ItemEntry& row = *run_items::find_item(slot, key);
     const double luck = _trinket_sum("luck");
 
     const bool held = _held.has(slot, key);
@@ -82,19 +82,19 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
     }
     tier = std::clamp<int64_t>(tier, 0, 4);
 
-    const std::string tier_name(TIER_NAMES[static_cast<size_t>(tier)]);
-    const std::string name = row.get("name").as_string();
-    const std::string description = row.get("desc").as_string();
+    const std::string tier_name(run_items::TIER_NAMES[static_cast<size_t>(tier)]);
+    const std::string name(row.name);
+    const std::string description(row.desc);
     if (level == 1) {
         _last_loot = tier_name + " " + name + "\n" + description;
     } else {
         _last_loot = tier_name + " " + name + ": level " + std::to_string(level) + "\n" + description;
-        const std::string upgrade = _upgrade_text(key, level);
+        const std::string upgrade = run_items::_upgrade_text(key, level);
         if (!upgrade.empty()) _last_loot += "\nUpgrade: " + upgrade;
     }
     _pending_chest = {{"option", option}, {"kind", kind}, {"key", key}, {"tier", tier}, {"level", level}};
     _last_loot_tier = tier;
-    _last_loot_icon = row.get("icon").as_string();
+    _last_loot_icon = row.icon;
 }
 
 void HeroNode::_apply_chest() {
@@ -112,7 +112,7 @@ void HeroNode::_apply_chest() {
     const int64_t level = _pending_chest.get("level").as_int();
     _held.hold(HeldItems::slot_named(kind), key, level, _pending_chest.get("tier").as_int());
     _forget_weapon_hit_factors();
-    if (!_upgrade_text(key, level).empty()) {
+    if (!run_items::_upgrade_text(key, level).empty()) {
         _spawn_fx("shine", get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
     }
     _pending_chest.clear();
@@ -155,7 +155,7 @@ void HeroNode::_on_level_up_chest_opened() {
     _roll_chest({}, true);
     if (LevelUpChestPopup* popup = _level_up_popup.get()) {
         popup->show_reward(_last_loot, engine::ResourceCache::load<engine::Texture>(_last_loot_icon),
-                           engine::Color::hex(TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
+                           engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
                            meta_progress::get_rolls(), _last_loot_tier, !_pending_chest.empty() && !_endless);
     }
 }
@@ -166,7 +166,7 @@ void HeroNode::_on_chest_reroll() {
     const std::string previous = _pending_chest.get("option", "").as_string();
     if (meta_progress::use_roll()) _roll_chest(previous, true);
     popup->show_reward(_last_loot, engine::ResourceCache::load<engine::Texture>(_last_loot_icon),
-                       engine::Color::hex(TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
+                       engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(_last_loot_tier)]),
                        meta_progress::get_rolls(), _last_loot_tier, !_pending_chest.empty() && !_endless);
 }
 

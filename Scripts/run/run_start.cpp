@@ -95,7 +95,7 @@ std::vector<std::string> HeroNode::_starting_weapon_pool(const engine::ConfigFil
     const engine::Array disabled = run_gear_unlocks::disabled(save);
     std::vector<std::string> pool;
     for (const std::string& id : run_gear_unlocks::enabled("weapon", save)) {
-        if (!WEAPONS().has(id) || disabled.has(id)) continue;
+        if (!item_rows::find_row(run_items::WEAPONS(), id) || disabled.has(id)) continue;
         pool.push_back(id);
     }
     return pool;
@@ -158,8 +158,8 @@ void HeroNode::_refresh_starting_weapons() {
     }
     const int64_t rolls = save_values::read(*loaded, save_keys::ROLLS);
     if (popup) {
-        popup->show_choices(_starting_weapon_choices, WEAPONS(), _starting_weapon_tiers, TIER_NAMES, TIER_COLORS,
-                            rolls);
+        popup->show_choices(_starting_weapon_choices, run_items::WEAPONS(), _starting_weapon_tiers,
+                            run_items::TIER_NAMES, run_items::TIER_COLORS, rolls);
     }
 }
 
