@@ -234,11 +234,10 @@ constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
 static_assert(TRINKET_COLUMNS.size() == static_cast<size_t>(TrinketColumn::Execute) + 1);
 
 std::string trinket_phrase(TrinketColumn column, double value) {
-    const std::string_view key = TRINKET_COLUMNS[static_cast<size_t>(column)].first;
     for (const auto& [stat, label] : run_items::TRINKET_STAT_LABELS) {
-        if (stat == key) return run_items::trinket_stat_value_text(key, value) + " " + std::string(label);
+        if (stat == column) return run_items::trinket_stat_value_text(column, value) + " " + std::string(label);
     }
-    return std::string(key);
+    return std::string(key_of(column));
 }
 
 // The values worded, in their order.

@@ -1,5 +1,5 @@
 #pragma once
-// The run-item rows and upgrade steps and their builders, shared by the base tables of the hero node and the expansion.
+// The run-item rows and upgrade steps and their builders, shared by both halves of the run-item tables.
 
 #include <array>
 #include <cstdint>

@@ -17,29 +17,29 @@ inline constexpr int64_t MAX_ITEM_LEVEL = 5;
 inline constexpr size_t MAX_ITEMS_PER_SLOT = 2;
 inline constexpr std::array<std::string_view, 5> TIER_NAMES = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
 inline constexpr std::array<std::string_view, 5> TIER_COLORS = {"#a7a7a7", "#55c96b", "#4d91ff", "#b76bdf", "#f29a38"};
-inline constexpr std::array<std::string_view, 21> ARMOR_FLAGS = {
-    "phase",       "pulse",      "wave",        "desperate",   "gilded",       "second_wind", "dodge_burst",
-    "dodge_haste", "aura_burn",  "thorn_bleed", "thorns_stun", "pulse_freeze", "wave_strike", "boss_chill",
-    "overgrowth",  "ward_burst", "tribute",     "gilded_rate", "block",        "feast",       "surge"};
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 18> TRINKET_STAT_LABELS = {{
-    {"area", "Weapon area"},
-    {"ammo", "Extra projectiles"},
-    {"exp", "EXP gain"},
-    {"reach", "Weapon reach"},
-    {"cooldown", "Cooldown reduction"},
-    {"speed", "Move speed"},
-    {"crit", "Critical chance"},
-    {"luck", "Luck"},
-    {"lifesteal", "Lifesteal"},
-    {"fire_damage", "Burn weapon damage"},
-    {"ice_damage", "Ice weapon damage"},
-    {"regen", "Health regen"},
-    {"magic_damage", "Magic weapon damage"},
-    {"melee_damage", "Melee weapon damage"},
-    {"ranged_damage", "Projectile damage"},
-    {"dodge", "Dodge chance"},
-    {"boss_damage", "Damage to bosses"},
-    {"execute", "Damage vs foes below 35% HP"},
+// The armour columns that switch a passive on, with no number to show.
+inline constexpr std::array<item_rows::ArmorColumn, 5> ARMOR_FLAGS = {
+    item_rows::ArmorColumn::Phase, item_rows::ArmorColumn::Pulse, item_rows::ArmorColumn::Wave,
+    item_rows::ArmorColumn::Desperate, item_rows::ArmorColumn::Gilded};
+inline constexpr std::array<std::pair<item_rows::TrinketColumn, std::string_view>, 18> TRINKET_STAT_LABELS = {{
+    {item_rows::TrinketColumn::Area, "Weapon area"},
+    {item_rows::TrinketColumn::Ammo, "Extra projectiles"},
+    {item_rows::TrinketColumn::Exp, "EXP gain"},
+    {item_rows::TrinketColumn::Reach, "Weapon reach"},
+    {item_rows::TrinketColumn::Cooldown, "Cooldown reduction"},
+    {item_rows::TrinketColumn::Speed, "Move speed"},
+    {item_rows::TrinketColumn::Crit, "Critical chance"},
+    {item_rows::TrinketColumn::Luck, "Luck"},
+    {item_rows::TrinketColumn::Lifesteal, "Lifesteal"},
+    {item_rows::TrinketColumn::FireDamage, "Burn weapon damage"},
+    {item_rows::TrinketColumn::IceDamage, "Ice weapon damage"},
+    {item_rows::TrinketColumn::Regen, "Health regen"},
+    {item_rows::TrinketColumn::MagicDamage, "Magic weapon damage"},
+    {item_rows::TrinketColumn::MeleeDamage, "Melee weapon damage"},
+    {item_rows::TrinketColumn::RangedDamage, "Projectile damage"},
+    {item_rows::TrinketColumn::Dodge, "Dodge chance"},
+    {item_rows::TrinketColumn::BossDamage, "Damage to bosses"},
+    {item_rows::TrinketColumn::Execute, "Damage vs foes below 35% HP"},
 }};
 
 // The first ten rows of each table; the joined tables add the expansion's ten. Each iterates base rows in id
@@ -62,7 +62,7 @@ const item_rows::ItemEntry* find_item(item_rows::Kind slot, std::string_view id)
 
 // The step's text, or "" when the item has no step of that number.
 std::string _upgrade_text(std::string_view item_id, int64_t level);
-double trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level);
-std::string trinket_stat_value_text(std::string_view stat, double value);
+double trinket_bonus_at_level(std::string_view trinket_id, item_rows::TrinketColumn column, int64_t level);
+std::string trinket_stat_value_text(item_rows::TrinketColumn stat, double value);
 
 }  // namespace run_items

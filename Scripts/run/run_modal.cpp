@@ -137,11 +137,11 @@ std::string RunModal::_run_item_stat_lines(const item_rows::ItemEntry& item, int
         case item_rows::Kind::Armor:
             if (const item_rows::ArmorRow* row = item_rows::find_armor(id)) {
                 for (const item_rows::ItemValue<item_rows::ArmorColumn>& value : row->columns()) {
-                    const std::string_view key = item_rows::key_of(value.column);
-                    if (std::find(run_items::ARMOR_FLAGS.begin(), run_items::ARMOR_FLAGS.end(), key) !=
+                    if (std::find(run_items::ARMOR_FLAGS.begin(), run_items::ARMOR_FLAGS.end(), value.column) !=
                         run_items::ARMOR_FLAGS.end()) {
                         continue;
                     }
+                    const std::string_view key = item_rows::key_of(value.column);
                     const std::string label = capitalised_words(key);
                     const double shown = hero_._held._armor_value(id, key);
                     add(key == "defense" ? formatted("%s: %.2f", label, shown)
@@ -153,13 +153,12 @@ std::string RunModal::_run_item_stat_lines(const item_rows::ItemEntry& item, int
             if (const item_rows::TrinketRow* row = item_rows::find_trinket(id)) {
                 for (const item_rows::ItemValue<item_rows::TrinketColumn>& value : row->columns()) {
                     if (item_rows::is_switch(value.column)) continue;
-                    const std::string_view key = item_rows::key_of(value.column);
-                    std::string stat_label = capitalised_words(key);
+                    std::string stat_label = capitalised_words(item_rows::key_of(value.column));
                     for (const auto& [stat, words] : run_items::TRINKET_STAT_LABELS) {
-                        if (stat == key) stat_label = std::string(words);
+                        if (stat == value.column) stat_label = std::string(words);
                     }
-                    add(stat_label + ": " +
-                        run_items::trinket_stat_value_text(key, run_items::trinket_bonus_at_level(id, key, level)));
+                    const double bonus = run_items::trinket_bonus_at_level(id, value.column, level);
+                    add(stat_label + ": " + run_items::trinket_stat_value_text(value.column, bonus));
                 }
             }
             break;

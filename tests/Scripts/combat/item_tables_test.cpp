@@ -171,25 +171,31 @@ TEST(ItemTables, ArmourAndTrinketRowsAreFoundByIdOfTheirKindOnly) {
 }
 
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
+    using item_rows::TrinketColumn;
     const struct {
         const char* trinket;
-        const char* key;
+        TrinketColumn column;
         int64_t level;
         double value;
         const char* text;
     } cases[] = {
-        {"trinket_05", "crit", 3, 0.45, "+45%"},        {"trinket_05", "crit", 2, 0.25, "+25%"},
-        {"trinket_01", "ammo", 5, 3.0, "+3"},           {"trinket_01", "area", 5, 0.65, "+65%"},
-        {"trinket_13", "regen", 5, 1.3, "+1.3 HP/s"},   {"trinket_13", "regen", 1, 0.5, "+0.5 HP/s"},
-        {"trinket_19", "lifesteal", 1, 0.005, "+0.5%"}, {"trinket_02", "crit", 5, 0.0, "+0%"},
+        {"trinket_05", TrinketColumn::Crit, 3, 0.45, "+45%"},
+        {"trinket_05", TrinketColumn::Crit, 2, 0.25, "+25%"},
+        {"trinket_01", TrinketColumn::Ammo, 5, 3.0, "+3"},
+        {"trinket_01", TrinketColumn::Area, 5, 0.65, "+65%"},
+        {"trinket_13", TrinketColumn::Regen, 5, 1.3, "+1.3 HP/s"},
+        {"trinket_13", TrinketColumn::Regen, 1, 0.5, "+0.5 HP/s"},
+        {"trinket_19", TrinketColumn::Lifesteal, 1, 0.005, "+0.5%"},
+        {"trinket_02", TrinketColumn::Crit, 5, 0.0, "+0%"},
     };
-    for (const auto& [trinket, key, level, value, text] : cases) {
-        const double got = run_items::trinket_bonus_at_level(trinket, key, level);
+    for (const auto& [trinket, column, level, value, text] : cases) {
+        const std::string_view key = item_rows::key_of(column);
+        const double got = run_items::trinket_bonus_at_level(trinket, column, level);
         EXPECT_NEAR(got, value, 1e-12) << trinket << " " << key << " " << level;
-        EXPECT_EQ(run_items::trinket_stat_value_text(key, got), text) << trinket << " " << key;
+        EXPECT_EQ(run_items::trinket_stat_value_text(column, got), text) << trinket << " " << key;
     }
-    EXPECT_EQ(run_items::trinket_stat_value_text("regen", 0.625), "+0.625 HP/s");
-    EXPECT_EQ(run_items::trinket_stat_value_text("speed", -0.05), "-5%");
+    EXPECT_EQ(run_items::trinket_stat_value_text(TrinketColumn::Regen, 0.625), "+0.625 HP/s");
+    EXPECT_EQ(run_items::trinket_stat_value_text(TrinketColumn::Speed, -0.05), "-5%");
 }
 
 }  // namespace
