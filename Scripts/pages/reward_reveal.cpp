@@ -275,9 +275,10 @@ bool RewardReveal::fill(const engine::Dictionary& entry) {
         gear->set_columns(3);
         gear->add_theme_constant_override("h_separation", 8);
         const engine::Dictionary items = run_gear_unlocks::release_items(release.as_int());
-        const std::array<std::pair<const char*, item_rows::Kind>, 3> kinds = {{{"Weapon", item_rows::Kind::Weapon},
-                                                                               {"Armor", item_rows::Kind::Armor},
-                                                                               {"Trinket", item_rows::Kind::Trinket}}};
+        const std::array<std::pair<const char*, item_rows::Kind>, 3> kinds = {
+            {{"Weapon", item_rows::Kind::Weapon},
+             {"Armor", item_rows::Kind::Armor},
+             {"Trinket", item_rows::Kind::Trinket}}};
         const std::array<const char*, 3> fields = {"weapon", "armor", "trinket"};
         for (size_t k = 0; k < kinds.size(); ++k) {
             const std::string item_id = items.get(fields[k]).to_string();

@@ -246,7 +246,8 @@ void HeroNode::_grant_level_reward() {
     _roll_chest({}, false);
     const std::string words = _last_loot;
     const std::string icon = _last_loot_icon;
-    const engine::Color colour = engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(_last_loot_tier, 0, 4))]);
+    const engine::Color colour =
+        engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(_last_loot_tier, 0, 4))]);
     _apply_chest();
     level_reward_overlay().show_reward(_level, words, engine::ResourceCache::load<engine::Texture>(icon), colour);
 }

@@ -95,7 +95,7 @@ std::vector<std::string> HeroNode::_starting_weapon_pool(const engine::ConfigFil
     const engine::Array disabled = run_gear_unlocks::disabled(save);
     std::vector<std::string> pool;
     for (const std::string& id : run_gear_unlocks::enabled("weapon", save)) {
-        if (!item_rows::find_row(run_items::WEAPONS(), id) || disabled.has(id)) continue;
+        if (!item_rows::find_weapon(id) || disabled.has(id)) continue;
         pool.push_back(id);
     }
     return pool;
