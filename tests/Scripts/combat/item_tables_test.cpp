@@ -146,6 +146,11 @@ TEST(ItemTables, ExpansionRowsCarryTheirColumns) {
     const item_rows::WeaponRow* cart_row = item_rows::find_weapon("wep_12");
     ASSERT_NE(cart_row, nullptr);
     EXPECT_EQ(cart_row->number(item_rows::WeaponColumn::Width, 30.0), 30.0) << "a column the row lacks";
+    EXPECT_EQ(cart_row->word(item_rows::WeaponColumn::Art), "minecart");
+    EXPECT_TRUE(item_rows::is_word(item_rows::WeaponColumn::Art));
+    EXPECT_FALSE(item_rows::is_word(item_rows::WeaponColumn::Speed));
+    EXPECT_TRUE(item_rows::is_switch(item_rows::TrinketColumn::Tome));
+    EXPECT_FALSE(item_rows::is_switch(item_rows::TrinketColumn::Exp));
     EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
     EXPECT_DOUBLE_EQ(item_rows::find_armor("armor_20")->number(item_rows::ArmorColumn::Speed), -0.06);
     EXPECT_DOUBLE_EQ(item_rows::find_trinket("trinket_01")->number(item_rows::TrinketColumn::Ammo), 2.0);
