@@ -71,8 +71,8 @@ void BM_HeroStepEveryArmourPassive(benchmark::State& state) {
     Arena arena(40);
     HeroNode& hero = arena.hero;
     // More armours than a run may hold, so that every passive runs in the one step.
-    for (const auto& [id, row] : HeroNode::ARMORS()) {
-        hero._held.hold(HeldItems::Slot::Armor, id.as_string(), 5);
+    for (const item_rows::ArmorRow& row : run_items::ARMORS()) {
+        hero._held.hold(HeldItems::Slot::Armor, row.id, 5);
     }
     hero._base_max_health = 100.0;
     hero._base_move_speed = 200.0;

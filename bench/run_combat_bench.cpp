@@ -93,7 +93,9 @@ struct Battle {
             enemy_spawning::place(*hero, std::make_unique<Enemy>(mob), crowd_place(i));
         }
         tree.iterate(0.0);
-        for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
+        for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
+            hero->_held.hold(HeldItems::Slot::Weapon, row.id, 5);
+        }
         tree.iterate(engine::SceneTree::kPhysicsStep);
         WeaponArsenal& arsenal = hero->weapons().arsenal();
         add_endless_bolts(arsenal, kProjectiles);

@@ -31,7 +31,9 @@ struct Crowd {
             hero->_enemies.push_back(EnemyRef::of(*added));
         }
         if (!armed) return;
-        for (const auto& [id, row] : HeroNode::WEAPONS()) hero->_held.hold(HeldItems::Slot::Weapon, id.as_string(), 5);
+        for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
+            hero->_held.hold(HeldItems::Slot::Weapon, row.id, 5);
+        }
     }
     void step() {
         if (hero->_held.count(HeldItems::Slot::Weapon) > 0) {

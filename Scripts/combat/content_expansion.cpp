@@ -4,8 +4,6 @@
 
 namespace content_expansion {
 
-using engine::Dictionary;
-
 namespace {
 
 using namespace item_rows::table_words;
@@ -141,6 +139,13 @@ constexpr std::array TRINKET_STEPS = {
 };
 static_assert(item_rows::numbered_from(TRINKET_STEPS, "trinket", 11));
 
+constexpr std::array<item_rows::WeaponSound, 10> SOUNDS = {{
+    {"wep_11", "shot_mortar"},  {"wep_12", "shot_boomerang"}, {"wep_13", "shot_bolt"}, {"wep_14", "shot_mortar"},
+    {"wep_15", "shot_bolt"},    {"wep_16", "shot_rune"},      {"wep_17", "shot_zap"},  {"wep_18", "shot_zap"},
+    {"wep_19", "swing_cleave"}, {"wep_20", "swing_whirl"},
+}};
+static_assert(item_rows::numbered_from(SOUNDS, "wep", 11));
+
 }  // namespace
 
 std::span<const item_rows::WeaponRow> WEAPONS() { return ROWS; }
@@ -156,21 +161,6 @@ std::span<const ArmorUpgrades> ARMOR_UPGRADES() { return ARMOR_STEPS; }
 std::span<const TrinketUpgrades> TRINKET_UPGRADES() { return TRINKET_STEPS; }
 
 
-const Dictionary& SFX() {
-    static const Dictionary table{
-        {"wep_11", "shot_mortar"},  {"wep_12", "shot_boomerang"}, {"wep_13", "shot_bolt"}, {"wep_14", "shot_mortar"},
-        {"wep_15", "shot_bolt"},    {"wep_16", "shot_rune"},      {"wep_17", "shot_zap"},  {"wep_18", "shot_zap"},
-        {"wep_19", "swing_cleave"}, {"wep_20", "swing_whirl"},
-    };
-    return table;
-}
-
-Dictionary extend(const Dictionary& base, const Dictionary& additions) {
-    Dictionary out = base;
-    for (const auto& [key, value] : additions) {
-        if (!out.has(key)) out.set(key, value);
-    }
-    return out;
-}
+std::span<const item_rows::WeaponSound> SFX() { return SOUNDS; }
 
 }  // namespace content_expansion

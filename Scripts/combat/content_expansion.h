@@ -1,10 +1,10 @@
 #pragma once
-// The second ten rows of every run-item table; `extend` joins the tables still kept as Dictionaries onto the base ones.
+// The second ten rows of every run-item table; `extend` joins a table's halves.
 
 #include <span>
+#include <vector>
 
 #include "Scripts/combat/item_rows.h"
-#include "engine/core/variant.h"
 
 namespace content_expansion {
 
@@ -14,9 +14,16 @@ std::span<const item_rows::TrinketRow> TRINKETS();
 std::span<const item_rows::WeaponUpgrades> WEAPON_UPGRADES();
 std::span<const item_rows::ArmorUpgrades> ARMOR_UPGRADES();
 std::span<const item_rows::TrinketUpgrades> TRINKET_UPGRADES();
-const engine::Dictionary& SFX();
+std::span<const item_rows::WeaponSound> SFX();
 
-// A copy of `base` with every key of `additions` it lacks appended; a key in both keeps the base value.
-engine::Dictionary extend(const engine::Dictionary& base, const engine::Dictionary& additions);
+// A copy of `base` with every row of `additions` whose id it lacks appended; an id in both keeps the base row.
+template <typename Row>
+std::vector<Row> extend(std::span<const Row> base, std::span<const Row> additions) {
+    std::vector<Row> out(base.begin(), base.end());
+    for (const Row& row : additions) {
+        if (!item_rows::find_row(std::span<const Row>(out), row.id)) out.push_back(row);
+    }
+    return out;
+}
 
 }  // namespace content_expansion

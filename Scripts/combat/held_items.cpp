@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Scripts/run/node_2d.h"
+#include "Scripts/combat/run_item_tables.h"
 
 namespace {
 
@@ -97,7 +97,10 @@ double HeldItems::_aup(std::string_view armor_id, item_rows::ArmorBoost boost) c
 
 double HeldItems::_trinket_sum(std::string_view key, double from) const {
     double sum = from;
-    for (const HeldItem& item : items(Slot::Trinket)) sum += HeroNode::trinket_bonus_at_level(item.id, key, item.level);
+    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
+    for (const HeldItem& item : items(Slot::Trinket)) {
+        sum += column ? run_items::trinket_bonus_at_level(item.id, *column, item.level) : 0.0;
+    }
     return sum;
 }
 

@@ -33,8 +33,7 @@ std::string capitalised(std::string_view text) {
 
 bool is_weapon_id(const engine::Dictionary& source) {
     const engine::Variant* item = source.find("item");
-    // Every weapon id starts so; the prefix spares most sources the table lookup.
-    return item && item->is_string() && item->as_string().starts_with("wep_") && HeroNode::WEAPONS().has(*item);
+    return item && item->is_string() && item_rows::find_weapon(item->as_string());
 }
 
 // The set id of an equipment effect tag, or empty.
@@ -89,7 +88,7 @@ HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_
             school_sums.set(key, _trinket_sum(key));
         }
         factors.item_damage *=
-            1.0 + skill_progress::weapon_bonus(school_sums, WEAPONS().find(weapon_id)->as_dictionary(), weapon_id);
+            1.0 + skill_progress::weapon_bonus(school_sums, row->school, row->effect);
         factors.berserk = _held._has_trinket_flag("berserk");
         factors.melee_tome = _held._has_trinket_flag("tome") && row->school == "melee";
         factors.zap = row->effect == "zap";
@@ -239,13 +238,13 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
 
     std::string title;
     std::shared_ptr<engine::Texture> icon;
-    const engine::Variant* item = nullptr;
-    for (const engine::Dictionary* table : {&WEAPONS(), &ARMORS(), &TRINKETS()}) {
-        if ((item = table->find(id))) break;
+    const item_rows::ItemEntry* item = nullptr;
+    for (const item_rows::Kind kind : {item_rows::Kind::Weapon, item_rows::Kind::Armor, item_rows::Kind::Trinket}) {
+        if ((item = run_items::find_item(kind, id))) break;
     }
     if (item) {
-        title = item->as_dictionary().get("name").as_string();
-        icon = champion_catalog::_texture(item->as_dictionary().get("icon").as_string());
+        title = std::string(item->name);
+        icon = champion_catalog::_texture(item->icon);
     } else if (id == "equipment") {
         const engine::Variant* effect = _equipment_bonuses.find("effect");
         const std::string_view set = set_of_effect(effect && effect->is_string() ? effect->as_string() : "");

@@ -3,9 +3,6 @@
 #include "Scripts/combat/content_expansion.h"
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/run_item_tables.h"
-#include "Scripts/run/node_2d.h"
-
-using engine::Dictionary;
 
 namespace {
 
@@ -147,77 +144,73 @@ constexpr std::array BASE_TRINKET_STEPS = {
 };
 static_assert(item_rows::numbered_from(BASE_TRINKET_STEPS, "trinket", 1));
 
+constexpr std::array<item_rows::WeaponSound, 10> BASE_SOUNDS = {{
+    {"wep_01", "swing_whirl"}, {"wep_02", "swing_cleave"},   {"wep_03", "stab_fast"}, {"wep_04", "shot_zap"},
+    {"wep_05", "shot_rune"},   {"wep_06", "shot_mortar"},    {"wep_07", "shot_rune"}, {"wep_08", "stab_long"},
+    {"wep_09", "shot_fire"},   {"wep_10", "shot_boomerang"},
+}};
+static_assert(item_rows::numbered_from(BASE_SOUNDS, "wep", 1));
+
 }  // namespace
 
-std::span<const item_rows::WeaponRow> HeroNode::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
+std::span<const item_rows::WeaponRow> run_items::BASE_WEAPONS() { return BASE_WEAPON_ROWS; }
 
-std::span<const item_rows::ArmorRow> HeroNode::BASE_ARMORS() { return BASE_ARMOR_ROWS; }
+std::span<const item_rows::ArmorRow> run_items::BASE_ARMORS() { return BASE_ARMOR_ROWS; }
 
-std::span<const item_rows::TrinketRow> HeroNode::BASE_TRINKETS() { return BASE_TRINKET_ROWS; }
+std::span<const item_rows::TrinketRow> run_items::BASE_TRINKETS() { return BASE_TRINKET_ROWS; }
 
-std::span<const item_rows::WeaponUpgrades> HeroNode::BASE_WEAPON_UPGRADES() { return BASE_WEAPON_STEPS; }
+std::span<const item_rows::WeaponUpgrades> run_items::BASE_WEAPON_UPGRADES() { return BASE_WEAPON_STEPS; }
 
-std::span<const ArmorUpgrades> HeroNode::BASE_ARMOR_UPGRADES() { return BASE_ARMOR_STEPS; }
+std::span<const ArmorUpgrades> run_items::BASE_ARMOR_UPGRADES() { return BASE_ARMOR_STEPS; }
 
-std::span<const TrinketUpgrades> HeroNode::BASE_TRINKET_UPGRADES() { return BASE_TRINKET_STEPS; }
+std::span<const TrinketUpgrades> run_items::BASE_TRINKET_UPGRADES() { return BASE_TRINKET_STEPS; }
 
+std::span<const item_rows::WeaponSound> run_items::BASE_WEAPON_SFX() { return BASE_SOUNDS; }
 
-const Dictionary& HeroNode::BASE_WEAPON_SFX() {
-    static const Dictionary table{
-        {"wep_01", "swing_whirl"}, {"wep_02", "swing_cleave"},   {"wep_03", "stab_fast"}, {"wep_04", "shot_zap"},
-        {"wep_05", "shot_rune"},   {"wep_06", "shot_mortar"},    {"wep_07", "shot_rune"}, {"wep_08", "stab_long"},
-        {"wep_09", "shot_fire"},   {"wep_10", "shot_boomerang"},
-    };
-    return table;
+std::span<const item_rows::WeaponRow> run_items::WEAPONS() {
+    static const std::vector<item_rows::WeaponRow> joined =
+        content_expansion::extend(BASE_WEAPONS(), content_expansion::WEAPONS());
+    return joined;
+}
+std::span<const item_rows::ArmorRow> run_items::ARMORS() {
+    static const std::vector<item_rows::ArmorRow> joined =
+        content_expansion::extend(BASE_ARMORS(), content_expansion::ARMORS());
+    return joined;
+}
+std::span<const item_rows::TrinketRow> run_items::TRINKETS() {
+    static const std::vector<item_rows::TrinketRow> joined =
+        content_expansion::extend(BASE_TRINKETS(), content_expansion::TRINKETS());
+    return joined;
+}
+std::span<const item_rows::WeaponSound> run_items::WEAPON_SFX() {
+    static const std::vector<item_rows::WeaponSound> joined =
+        content_expansion::extend(BASE_WEAPON_SFX(), content_expansion::SFX());
+    return joined;
 }
 
 namespace {
 
-// The records of both halves, base rows first.
 template <typename Row>
-Dictionary records(std::span<const Row> base, std::span<const Row> expansion) {
-    Dictionary rows;
-    for (const std::span<const Row> half : {base, expansion}) {
-        for (const Row& row : half) rows.set(row.id, item_rows::record(row));
-    }
-    return rows;
+std::vector<item_rows::ItemEntry> entries(item_rows::Kind kind, std::span<const Row> rows) {
+    std::vector<item_rows::ItemEntry> out;
+    for (const Row& row : rows) out.push_back({kind, row.id, row.name, row.desc, item_rows::icon_of(row)});
+    return out;
 }
 
 }  // namespace
 
-const Dictionary& HeroNode::WEAPONS() {
-    static const Dictionary joined = records(BASE_WEAPONS(), content_expansion::WEAPONS());
-    return joined;
-}
-const Dictionary& HeroNode::ARMORS() {
-    static const Dictionary joined = records(BASE_ARMORS(), content_expansion::ARMORS());
-    return joined;
-}
-const Dictionary& HeroNode::TRINKETS() {
-    static const Dictionary joined = records(BASE_TRINKETS(), content_expansion::TRINKETS());
-    return joined;
-}
-const Dictionary& run_item_tables::weapons() { return HeroNode::WEAPONS(); }
-const Dictionary& run_item_tables::armors() { return HeroNode::ARMORS(); }
-const Dictionary& run_item_tables::trinkets() { return HeroNode::TRINKETS(); }
-const Dictionary& HeroNode::WEAPON_SFX() {
-    static const Dictionary joined = content_expansion::extend(BASE_WEAPON_SFX(), content_expansion::SFX());
-    return joined;
+std::span<const item_rows::ItemEntry> run_items::item_table(item_rows::Kind slot) {
+    static const std::array<std::vector<item_rows::ItemEntry>, 3> tables = {
+        entries(item_rows::Kind::Weapon, WEAPONS()), entries(item_rows::Kind::Armor, ARMORS()),
+        entries(item_rows::Kind::Trinket, TRINKETS())};
+    return tables[static_cast<size_t>(slot)];
 }
 
-const Dictionary& HeroNode::item_table(HeldItems::Slot slot) {
-    switch (slot) {
-        case HeldItems::Slot::Weapon:
-            return WEAPONS();
-        case HeldItems::Slot::Trinket:
-            return TRINKETS();
-        case HeldItems::Slot::Armor:
-            break;
-    }
-    return ARMORS();
+const item_rows::ItemEntry* run_items::find_item(item_rows::Kind slot, std::string_view id) {
+    return item_rows::find_row(item_table(slot), id);
 }
 
-std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
+std::string run_items::_upgrade_text(std::string_view item_id, int64_t level) {
     if (const item_rows::WeaponUpgrades* upgrades = item_rows::find_weapon_upgrades(item_id)) {
         const item_rows::WeaponStep* reached = upgrades->at(level);
         return reached ? item_rows::text_of(*reached) : std::string();

@@ -15,23 +15,23 @@ constexpr double TRINKET_LEVEL_GROWTH = 0.25;
 
 }  // namespace
 
-double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
+double run_items::trinket_bonus_at_level(std::string_view trinket_id, item_rows::TrinketColumn column, int64_t level) {
     const item_rows::TrinketRow* row = item_rows::find_trinket(trinket_id);
     if (!row) return 0.0;
-    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
-    const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
-    double value = (column ? row->number(*column) : 0.0) * scale;
+    const double scale = column == item_rows::TrinketColumn::Ammo
+                             ? 1.0
+                             : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
+    double value = row->number(column) * scale;
     const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket_id);
-    if (column && upgrades && level >= item_rows::TrinketUpgrades::BOOST_STEP) {
-        value += upgrades->boosts.number(*column);
-    }
+    if (upgrades && level >= item_rows::TrinketUpgrades::BOOST_STEP) value += upgrades->boosts.number(column);
     return value;
 }
 
-std::string HeroNode::trinket_stat_value_text(std::string_view stat, double value) {
-    const bool as_is = stat == "ammo" || stat == "regen";
+std::string run_items::trinket_stat_value_text(item_rows::TrinketColumn stat, double value) {
+    using item_rows::TrinketColumn;
+    const bool as_is = stat == TrinketColumn::Ammo || stat == TrinketColumn::Regen;
     const double shown = as_is ? value : value * 100.0;
-    const std::string unit = stat == "regen" ? " HP/s" : stat == "ammo" ? "" : "%";
+    const std::string unit = stat == TrinketColumn::Regen ? " HP/s" : stat == TrinketColumn::Ammo ? "" : "%";
     const std::string digits = item_rows::number_text(shown);
     return (digits.front() == '-' ? "" : "+") + digits + unit;
 }

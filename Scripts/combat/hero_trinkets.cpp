@@ -74,7 +74,7 @@ void HeroNode::_update_trinket_abilities(double delta) {
     // A copy: a cast may change what the hero holds.
     const std::vector<std::string> held = _held.ids(HeldItems::Slot::Trinket);
     for (const std::string& id : held) {
-        if (_held.level(HeldItems::Slot::Trinket, id) < MAX_ITEM_LEVEL) continue;
+        if (_held.level(HeldItems::Slot::Trinket, id) < run_items::MAX_ITEM_LEVEL) continue;
         const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(id);
         if (!upgrades) continue;
         const item_rows::TrinketAbility& ability = upgrades->ability;

@@ -128,8 +128,8 @@ double HeroWeapons::_weapon_reach(std::string_view weapon_id) const {
 }
 
 void HeroWeapons::_attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach) {
-    const engine::Variant* sound = HeroNode::WEAPON_SFX().find(weapon_id);
-    if (sound && sound->is_string()) hero_._play_sfx(sound->as_string(), -17.0);
+    const item_rows::WeaponSound* sound = item_rows::find_row(run_items::WEAPON_SFX(), weapon_id);
+    if (sound) hero_._play_sfx(sound->sound, -17.0);
     arsenal_->attack(weapon_id, target, reach);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Scripts/combat/content_expansion.h"
-#include "Scripts/run/node_2d.h"
+#include "Scripts/combat/run_item_tables.h"
 
 namespace item_rows {
 
@@ -195,27 +195,25 @@ std::string armor_phrase(ArmorBoost boost, double value) {
     return std::string(ARMOR_BOOSTS[static_cast<size_t>(boost)]);
 }
 
-enum class ColumnValue { Number, Whole, Word };
-
-// By `WeaponColumn`: the record's key of each further column and what its value is.
-constexpr std::array<std::pair<std::string_view, ColumnValue>, 13> WEAPON_COLUMNS = {{
-    {"knockback", ColumnValue::Number},
-    {"half_arc", ColumnValue::Number},
-    {"ammo", ColumnValue::Whole},
-    {"speed", ColumnValue::Number},
-    {"art", ColumnValue::Word},
-    {"projectile", ColumnValue::Word},
-    {"projectile_frames", ColumnValue::Whole},
-    {"size", ColumnValue::Number},
-    {"duration", ColumnValue::Number},
-    {"tick", ColumnValue::Number},
-    {"width", ColumnValue::Number},
-    {"pierce", ColumnValue::Whole},
-    {"crit", ColumnValue::Number},
+// By `WeaponColumn`: the key of each further column and whether it holds a word.
+constexpr std::array<std::pair<std::string_view, bool>, 13> WEAPON_COLUMNS = {{
+    {"knockback", false},
+    {"half_arc", false},
+    {"ammo", false},
+    {"speed", false},
+    {"art", true},
+    {"projectile", true},
+    {"projectile_frames", false},
+    {"size", false},
+    {"duration", false},
+    {"tick", false},
+    {"width", false},
+    {"pierce", false},
+    {"crit", false},
 }};
 static_assert(WEAPON_COLUMNS.size() == static_cast<size_t>(WeaponColumn::Crit) + 1);
 
-// By `ArmorColumn`: the record's key of each column.
+// By `ArmorColumn`: the key of each column.
 constexpr std::array<std::string_view, 22> ARMOR_COLUMNS = {
     "defense",    "speed",     "reduction", "thorns",    "reflect",     "regen",
     "dodge",      "phase",     "aura",      "hp",        "kill_shield", "pulse",
@@ -224,7 +222,7 @@ constexpr std::array<std::string_view, 22> ARMOR_COLUMNS = {
 };
 static_assert(ARMOR_COLUMNS.size() == static_cast<size_t>(ArmorColumn::Ward) + 1);
 
-// By `TrinketColumn`: the record's key of each column and whether it is a switch.
+// By `TrinketColumn`: the key of each column and whether it is a switch.
 constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
     {"area", false},         {"ammo", false},          {"exp", false},    {"reach", false},
     {"cooldown", false},     {"speed", false},         {"crit", false},   {"tome", true},
@@ -236,11 +234,10 @@ constexpr std::array<std::pair<std::string_view, bool>, 21> TRINKET_COLUMNS = {{
 static_assert(TRINKET_COLUMNS.size() == static_cast<size_t>(TrinketColumn::Execute) + 1);
 
 std::string trinket_phrase(TrinketColumn column, double value) {
-    const std::string_view key = TRINKET_COLUMNS[static_cast<size_t>(column)].first;
-    for (const auto& [stat, label] : HeroNode::TRINKET_STAT_LABELS) {
-        if (stat == key) return HeroNode::trinket_stat_value_text(key, value) + " " + std::string(label);
+    for (const auto& [stat, label] : run_items::TRINKET_STAT_LABELS) {
+        if (stat == column) return run_items::trinket_stat_value_text(column, value) + " " + std::string(label);
     }
-    return std::string(key);
+    return std::string(key_of(column));
 }
 
 // The values worded, in their order.
@@ -318,73 +315,26 @@ std::string number_text(double value) {
     return out;
 }
 
-engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
-                       std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file) {
-    engine::Dictionary out{{"name", name}};
-    out.set("icon", icon_of(kind, name, icon_file));
-    out.set("desc", desc);
-    for (const auto& [key, value] : columns) out.set(key, value);
-    return out;
-}
+std::string_view key_of(WeaponColumn column) { return WEAPON_COLUMNS[static_cast<size_t>(column)].first; }
 
-engine::Dictionary record(const WeaponRow& weapon) {
-    engine::Dictionary out = row(Kind::Weapon, weapon.name, weapon.desc,
-                                 {{"mode", weapon.mode},
-                                  {"class", weapon.school},
-                                  {"damage", weapon.damage},
-                                  {"cooldown", weapon.cooldown},
-                                  {"range", weapon.range},
-                                  {"effect", weapon.effect}},
-                                 weapon.icon_file);
-    for (const WeaponExtra& extra : weapon.further()) {
-        const auto& [key, value] = WEAPON_COLUMNS[static_cast<size_t>(extra.column)];
-        switch (value) {
-            case ColumnValue::Number:
-                out.set(key, extra.number);
-                break;
-            case ColumnValue::Whole:
-                out.set(key, static_cast<int64_t>(extra.number));
-                break;
-            case ColumnValue::Word:
-                out.set(key, extra.word);
-                break;
-        }
-    }
-    out.set("color", colour_of(weapon));
-    return out;
-}
+std::string_view key_of(ArmorColumn column) { return ARMOR_COLUMNS[static_cast<size_t>(column)]; }
 
-engine::Dictionary record(const ArmorRow& armor) {
-    engine::Dictionary out = row(Kind::Armor, armor.name, armor.desc, {});
-    for (const ItemValue<ArmorColumn>& value : armor.columns()) {
-        out.set(ARMOR_COLUMNS[static_cast<size_t>(value.column)], value.number);
-    }
-    return out;
-}
+std::string_view key_of(TrinketColumn column) { return TRINKET_COLUMNS[static_cast<size_t>(column)].first; }
 
-engine::Dictionary record(const TrinketRow& trinket) {
-    engine::Dictionary out = row(Kind::Trinket, trinket.name, trinket.desc, {});
-    for (const ItemValue<TrinketColumn>& value : trinket.columns()) {
-        const auto& [key, is_switch] = TRINKET_COLUMNS[static_cast<size_t>(value.column)];
-        if (is_switch) {
-            out.set(key, value.number != 0.0);
-        } else {
-            out.set(key, value.number);
-        }
-    }
-    return out;
-}
+bool is_word(WeaponColumn column) { return WEAPON_COLUMNS[static_cast<size_t>(column)].second; }
+
+bool is_switch(TrinketColumn column) { return TRINKET_COLUMNS[static_cast<size_t>(column)].second; }
 
 const WeaponRow* find_weapon(std::string_view id) {
-    return numbered(id, "wep_", HeroNode::BASE_WEAPONS(), content_expansion::WEAPONS());
+    return numbered(id, "wep_", run_items::BASE_WEAPONS(), content_expansion::WEAPONS());
 }
 
 const ArmorRow* find_armor(std::string_view id) {
-    return numbered(id, "armor_", HeroNode::BASE_ARMORS(), content_expansion::ARMORS());
+    return numbered(id, "armor_", run_items::BASE_ARMORS(), content_expansion::ARMORS());
 }
 
 const TrinketRow* find_trinket(std::string_view id) {
-    return numbered(id, "trinket_", HeroNode::BASE_TRINKETS(), content_expansion::TRINKETS());
+    return numbered(id, "trinket_", run_items::BASE_TRINKETS(), content_expansion::TRINKETS());
 }
 
 std::optional<ArmorColumn> armor_column(std::string_view key) {
@@ -402,7 +352,7 @@ std::optional<TrinketColumn> trinket_column(std::string_view key) {
 }
 
 const WeaponUpgrades* find_weapon_upgrades(std::string_view id) {
-    return numbered(id, "wep_", HeroNode::BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
+    return numbered(id, "wep_", run_items::BASE_WEAPON_UPGRADES(), content_expansion::WEAPON_UPGRADES());
 }
 
 std::string text_of(const WeaponStep& step) {
@@ -412,6 +362,10 @@ std::string text_of(const WeaponStep& step) {
 std::string icon_of(const WeaponRow& weapon) {
     return weapon.name.empty() ? std::string() : icon_of(Kind::Weapon, weapon.name, weapon.icon_file);
 }
+
+std::string icon_of(const ArmorRow& armor) { return icon_of(Kind::Armor, armor.name, {}); }
+
+std::string icon_of(const TrinketRow& trinket) { return icon_of(Kind::Trinket, trinket.name, {}); }
 
 engine::Color colour_of(const WeaponRow& weapon) {
     return weapon.colour.empty() ? engine::Color(1, 1, 1, 1) : engine::Color::hex(weapon.colour);
@@ -424,16 +378,16 @@ std::string text_of(const ArmorStep& step) {
 std::string text_of(const TrinketStep& step) { return worded(step, trinket_phrase); }
 
 const ArmorUpgrades* find_armor_upgrades(std::string_view id) {
-    return numbered(id, "armor_", HeroNode::BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
+    return numbered(id, "armor_", run_items::BASE_ARMOR_UPGRADES(), content_expansion::ARMOR_UPGRADES());
 }
 
 const TrinketUpgrades* find_trinket_upgrades(std::string_view id) {
-    return numbered(id, "trinket_", HeroNode::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES());
+    return numbered(id, "trinket_", run_items::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES());
 }
 
 const TrinketUpgrades* find_trinket_ability(std::string_view ability) {
     for (const std::span<const TrinketUpgrades> half :
-         {HeroNode::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES()}) {
+         {run_items::BASE_TRINKET_UPGRADES(), content_expansion::TRINKET_UPGRADES()}) {
         for (const TrinketUpgrades& upgrades : half) {
             if (upgrades.ability.id == ability) return &upgrades;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The run-item rows and upgrade steps and their builders, shared by the base tables of the hero node and the expansion.
+// The run-item rows and upgrade steps and their builders, shared by both halves of the run-item tables.
 
 #include <array>
 #include <cstdint>
@@ -343,31 +343,56 @@ constexpr bool numbered_from(const Rows& rows, std::string_view prefix, int firs
     return true;
 }
 
+// A weapon's attack sound.
+struct WeaponSound {
+    std::string_view id{};
+    std::string_view sound{};
+};
+
+// A row of any of the three tables, as what lists or shows items of every kind reads it.
+struct ItemEntry {
+    Kind kind = Kind::Weapon;
+    std::string_view id{};
+    std::string_view name{};
+    std::string_view desc{};
+    std::string icon;
+};
+
+// The row of that id; null for none.
+template <typename Row>
+const Row* find_row(std::span<const Row> rows, std::string_view id) {
+    for (const Row& row : rows) {
+        if (row.id == id) return &row;
+    }
+    return nullptr;
+}
+
 // The item picture: "Icons/InGame/<folder>/" + the name in lower case, apostrophes removed, every other run of
 // non-letters one underscore, + ".png".
 std::string icon_path(std::string_view folder, std::string_view name);
 // At most three decimals, no trailing zeros or point.
 std::string number_text(double value);
 
-// A row: `name`, `icon` (from the name unless `icon_file` is given), `desc`, then the columns in their order.
-engine::Dictionary row(Kind kind, std::string_view name, std::string_view desc,
-                       std::initializer_list<engine::Dictionary::Entry> columns, std::string_view icon_file = {});
-// The weapon row as a record: `name`, `icon`, `desc`, `mode`, `class`, `damage`, `cooldown`, `range`, `effect`,
-// the further columns in their order (the shot counts, pierce and frame counts whole numbers), then `color`.
-engine::Dictionary record(const WeaponRow& row);
-engine::Dictionary record(const ArmorRow& row);
-// The switches as `true`.
-engine::Dictionary record(const TrinketRow& row);
+// The key a column is named by in labels and the string-keyed sums.
+std::string_view key_of(WeaponColumn column);
+std::string_view key_of(ArmorColumn column);
+std::string_view key_of(TrinketColumn column);
+// Whether the column holds a word (the art, the projectile), not a number.
+bool is_word(WeaponColumn column);
+// Whether the column is a switch, on or off.
+bool is_switch(TrinketColumn column);
 // The row of the joined tables; null for an id that is no item of that kind.
 const WeaponRow* find_weapon(std::string_view id);
 const ArmorRow* find_armor(std::string_view id);
 const TrinketRow* find_trinket(std::string_view id);
-// The column of a record's key; none for a key that is no column.
+// The column of a key; none for a key that is no column.
 std::optional<ArmorColumn> armor_column(std::string_view key);
 std::optional<TrinketColumn> trinket_column(std::string_view key);
-// The weapon's picture, the record's `icon`; "" for a row without a name.
+// The item's picture; "" for a weapon row without a name.
 std::string icon_of(const WeaponRow& weapon);
-// The weapon's colour, the record's `color`; white for a row without one.
+std::string icon_of(const ArmorRow& armor);
+std::string icon_of(const TrinketRow& trinket);
+// The weapon's colour; white for a row without one.
 engine::Color colour_of(const WeaponRow& weapon);
 // A weapon's upgrades of the joined tables; null for an id that is no weapon.
 const WeaponUpgrades* find_weapon_upgrades(std::string_view id);

@@ -159,7 +159,8 @@ void StartingWeaponPopup::clear_cards() {
     card_ids_.clear();
 }
 
-void StartingWeaponPopup::show_choices(const std::vector<std::string>& ids, const engine::Dictionary& weapons,
+void StartingWeaponPopup::show_choices(const std::vector<std::string>& ids,
+                                       std::span<const item_rows::WeaponRow> weapons,
                                        const std::map<std::string, int64_t, std::less<>>& tiers,
                                        const std::array<std::string_view, 5>& tier_names,
                                        const std::array<std::string_view, 5>& tier_colors, int64_t rolls) {
@@ -167,12 +168,12 @@ void StartingWeaponPopup::show_choices(const std::vector<std::string>& ids, cons
     clear_cards();
     engine::VBoxContainer& choices = *_choices.get();
     for (const std::string& id : ids) {
-        const engine::Dictionary item = weapons.get(id, engine::Dictionary()).as_dictionary();
+        const item_rows::WeaponRow* item = item_rows::find_row(weapons, id);
         const auto found = tiers.find(id);
         const auto tier = static_cast<size_t>(std::clamp<int64_t>(found == tiers.end() ? 0 : found->second, 0, 4));
         const Color colour = Color::hex(std::string(tier_colors[tier]));
-        const std::string name = item.get("name", id).as_string();
-        const std::string desc = item.get("desc", "").as_string();
+        const std::string name(item ? item->name : id);
+        const std::string desc(item ? item->desc : "");
 
         auto card = std::make_unique<engine::Button>("Choose_" + id);
         card->add_theme_stylebox_override("normal", flat(Color(0.05F, 0.06F, 0.09F, 0.78F), colour, 0));
@@ -205,8 +206,8 @@ void StartingWeaponPopup::show_choices(const std::vector<std::string>& ids, cons
         picture->set_ignore_texture_size(true);
         picture->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
         picture->set_texture_filter(engine::TextureFilter::Nearest);
-        if (item.get("icon").is_string()) {
-            picture->set_texture(engine::ResourceCache::load<engine::Texture>(item.get("icon").as_string()));
+        if (item) {
+            picture->set_texture(engine::ResourceCache::load<engine::Texture>(item_rows::icon_of(*item)));
         }
         frame.add_child(std::move(picture));
         auto lines_box = std::make_unique<engine::VBoxContainer>("Lines");

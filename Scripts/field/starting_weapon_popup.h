@@ -5,10 +5,12 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Scripts/combat/item_rows.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/core/variant.h"
 #include "engine/scene/object.h"
@@ -34,7 +36,7 @@ public:
     engine::Signal<> retry_requested;
     engine::Signal<> menu_requested;
 
-    void show_choices(const std::vector<std::string>& ids, const engine::Dictionary& weapons,
+    void show_choices(const std::vector<std::string>& ids, std::span<const item_rows::WeaponRow> weapons,
                       const std::map<std::string, int64_t, std::less<>>& tiers,
                       const std::array<std::string_view, 5>& tier_names,
                       const std::array<std::string_view, 5>& tier_colors, int64_t rolls);

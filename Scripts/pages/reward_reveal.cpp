@@ -275,15 +275,15 @@ bool RewardReveal::fill(const engine::Dictionary& entry) {
         gear->set_columns(3);
         gear->add_theme_constant_override("h_separation", 8);
         const engine::Dictionary items = run_gear_unlocks::release_items(release.as_int());
-        const std::array<std::pair<const char*, const engine::Dictionary*>, 3> kinds = {
-            {{"Weapon", &run_item_tables::weapons()},
-             {"Armor", &run_item_tables::armors()},
-             {"Trinket", &run_item_tables::trinkets()}}};
+        const std::array<std::pair<const char*, item_rows::Kind>, 3> kinds = {
+            {{"Weapon", item_rows::Kind::Weapon},
+             {"Armor", item_rows::Kind::Armor},
+             {"Trinket", item_rows::Kind::Trinket}}};
         const std::array<const char*, 3> fields = {"weapon", "armor", "trinket"};
         for (size_t k = 0; k < kinds.size(); ++k) {
             const std::string item_id = items.get(fields[k]).to_string();
-            const engine::Variant row = kinds[k].second->get(item_id);
-            const engine::Dictionary item = row.is_dictionary() ? row.as_dictionary() : engine::Dictionary{};
+            const item_rows::ItemEntry* found = run_items::find_item(kinds[k].second, item_id);
+            const item_rows::ItemEntry item = found ? *found : item_rows::ItemEntry{};
             auto* cell = gear->add_child<engine::VBoxContainer>(item_id);
             cell->set_custom_minimum_size({112, 0});
             UI::text(*cell, kinds[k].first, 12, HEADING);
@@ -292,8 +292,8 @@ bool RewardReveal::fill(const engine::Dictionary& entry) {
             slot->set_h_size_flags(0);
             slot->add_theme_stylebox_override("panel", ui_theme::slot_style({84, 84}));
             auto* centre = slot->add_child<engine::CenterContainer>("Centre");
-            UI::icon(*centre, champion_catalog::_texture(item.get("icon").to_string()), {64, 64});
-            engine::Label* label = UI::text(*cell, item.get("name").to_string(), 11, ITEM_NAME);
+            UI::icon(*centre, champion_catalog::_texture(item.icon), {64, 64});
+            engine::Label* label = UI::text(*cell, item.name, 11, ITEM_NAME);
             label->set_custom_minimum_size({112, 32});
         }
         grid_ = gear;

@@ -66,17 +66,6 @@ double stat(const engine::Dictionary& stats, std::string_view key) {
     return save_values::number_value(stats.get(key), 0.0);
 }
 
-constexpr std::array<std::string_view, 3> MAGIC_WEAPONS = {"wep_04", "wep_07", "wep_09"};
-
-std::string weapon_class(const engine::Dictionary& weapon, std::string_view weapon_id) {
-    if (const engine::Variant* stated = weapon.find("class")) return stated->as_string();
-    for (const std::string_view magic : MAGIC_WEAPONS) {
-        if (weapon_id == magic) return "magic";
-    }
-    if (weapon.get("magic").as_bool()) return "magic";
-    return weapon.get("mode") == engine::Variant("shot") ? "ranged" : "melee";
-}
-
 }  // namespace
 
 engine::Dictionary state() {
@@ -153,19 +142,14 @@ engine::Dictionary bonuses(const engine::Dictionary& skill_state) {
     return totals;
 }
 
-double weapon_bonus(const engine::Dictionary& damage_stats, const engine::Dictionary& weapon,
-                    std::string_view weapon_id) {
-    const std::string kind = weapon_class(weapon, weapon_id);
+double weapon_bonus(const engine::Dictionary& damage_stats, std::string_view weapon_class, std::string_view effect) {
     double share = 0.0;
-    if (kind == "melee") share += stat(damage_stats, "melee_damage");
-    if (kind == "ranged" || kind == "magic") share += stat(damage_stats, "ranged_damage");
-    const engine::Variant effect = weapon.get("effect");
-    if (effect == engine::Variant("burn")) share += stat(damage_stats, "fire_damage");
-    if (effect == engine::Variant("freeze") || effect == engine::Variant("chill")) {
-        share += stat(damage_stats, "ice_damage");
-    }
-    if (effect == engine::Variant("zap")) share += stat(damage_stats, "lightning_damage");
-    if (kind == "magic") share += stat(damage_stats, "magic_damage");
+    if (weapon_class == "melee") share += stat(damage_stats, "melee_damage");
+    if (weapon_class == "ranged" || weapon_class == "magic") share += stat(damage_stats, "ranged_damage");
+    if (effect == "burn") share += stat(damage_stats, "fire_damage");
+    if (effect == "freeze" || effect == "chill") share += stat(damage_stats, "ice_damage");
+    if (effect == "zap") share += stat(damage_stats, "lightning_damage");
+    if (weapon_class == "magic") share += stat(damage_stats, "magic_damage");
     return share;
 }
 

@@ -20,9 +20,9 @@ result_record::Result unlock(std::string_view id);
 result_record::Result reset(int64_t expected_spent);
 // Stat key → the sum over the learned nodes, keys in the order first met; empty for a failed state.
 engine::Dictionary bonuses(const engine::Dictionary& skill_state);
-// The extra damage share of one run weapon (combat multiplies its damage by 1 + share), from the summed damage
-// stats (`melee_damage`, `ranged_damage`, `magic_damage`, `fire_damage`, `ice_damage`, `lightning_damage`).
-double weapon_bonus(const engine::Dictionary& damage_stats, const engine::Dictionary& weapon,
-                    std::string_view weapon_id);
+// The extra damage share of one run weapon of that class and effect (combat multiplies its damage by 1 + share),
+// from the summed damage stats (`melee_damage`, `ranged_damage`, `magic_damage`, `fire_damage`, `ice_damage`,
+// `lightning_damage`).
+double weapon_bonus(const engine::Dictionary& damage_stats, std::string_view weapon_class, std::string_view effect);
 
 }  // namespace skill_progress

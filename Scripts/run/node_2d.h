@@ -2,8 +2,9 @@
 // The hero node of a run: the run's central object. The field and the enemies hold it as their CombatHero; the
 // weapons and the stage props read or call its members directly, the underscore ones included.
 //
-// The run-item tables are class-level data, readable without a hero. The combat members are defined in
-// Scripts/combat/ (tables, stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake);
+// The run-item tables are fixed data of Scripts/combat/run_item_tables.h, readable without a hero. The combat
+// members are defined in Scripts/combat/ (stat sums, the damage pipeline, armour passives, trinket abilities, the
+// damage intake);
 // the run controller's own operations that combat calls are virtual, so that the run's set-up can be exercised
 // without a whole run scene.
 
@@ -23,6 +24,7 @@
 #include "Scripts/combat/combat_target.h"
 #include "Scripts/combat/held_items.h"
 #include "Scripts/combat/hero_weapons.h"
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_announcer.h"
@@ -35,6 +37,7 @@
 #include "Scripts/run/run_leave.h"
 #include "Scripts/run/run_levels.h"
 #include "Scripts/run/run_loot.h"
+#include "Scripts/run/run_modal.h"
 #include "Scripts/run/run_motion.h"
 #include "Scripts/run/run_progress.h"
 #include "Scripts/run/run_rewards.h"
@@ -109,61 +112,8 @@ struct WeaponHit {
 
 class HeroNode : public CombatHero, private RunProgress::Run, private RunHud::Run {
 public:
-    using Table = engine::Dictionary;
-
-    // ------------------------------------------------------------------ run-item tables and limits
-    static constexpr int64_t MAX_ITEM_LEVEL = 5;
-    static constexpr size_t MAX_ITEMS_PER_SLOT = 2;
+    // ------------------------------------------------------------------ run limits
     static constexpr double ROUND_DURATION = 120.0;
-    static constexpr std::array<std::string_view, 5> TIER_NAMES = {"Common", "Uncommon", "Rare", "Epic", "Legendary"};
-    static constexpr std::array<std::string_view, 5> TIER_COLORS = {"#a7a7a7", "#55c96b", "#4d91ff", "#b76bdf",
-                                                                    "#f29a38"};
-    static constexpr std::array<std::string_view, 21> ARMOR_FLAGS = {
-        "phase",       "pulse",      "wave",        "desperate",   "gilded",       "second_wind", "dodge_burst",
-        "dodge_haste", "aura_burn",  "thorn_bleed", "thorns_stun", "pulse_freeze", "wave_strike", "boss_chill",
-        "overgrowth",  "ward_burst", "tribute",     "gilded_rate", "block",        "feast",       "surge"};
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> TRINKET_STAT_LABELS = {{
-        {"area", "Weapon area"},
-        {"ammo", "Extra projectiles"},
-        {"exp", "EXP gain"},
-        {"reach", "Weapon reach"},
-        {"cooldown", "Cooldown reduction"},
-        {"speed", "Move speed"},
-        {"crit", "Critical chance"},
-        {"luck", "Luck"},
-        {"lifesteal", "Lifesteal"},
-        {"fire_damage", "Burn weapon damage"},
-        {"ice_damage", "Ice weapon damage"},
-        {"regen", "Health regen"},
-        {"magic_damage", "Magic weapon damage"},
-        {"melee_damage", "Melee weapon damage"},
-        {"ranged_damage", "Projectile damage"},
-        {"dodge", "Dodge chance"},
-        {"boss_damage", "Damage to bosses"},
-        {"execute", "Damage vs foes below 35% HP"},
-    }};
-
-    // The first ten rows of each table; the joined tables add the expansion's ten. The item rows are fixed
-    // structs, the joined item tables their records; the other tables are built on first use, never written
-    // afterwards. Each iterates base rows in id order, then expansion rows in id order.
-    static std::span<const item_rows::WeaponRow> BASE_WEAPONS();
-    static std::span<const item_rows::ArmorRow> BASE_ARMORS();
-    static std::span<const item_rows::TrinketRow> BASE_TRINKETS();
-    static std::span<const item_rows::WeaponUpgrades> BASE_WEAPON_UPGRADES();
-    static std::span<const item_rows::ArmorUpgrades> BASE_ARMOR_UPGRADES();
-    static std::span<const item_rows::TrinketUpgrades> BASE_TRINKET_UPGRADES();
-    static const Table& BASE_WEAPON_SFX();
-    static const Table& WEAPONS();
-    static const Table& ARMORS();
-    static const Table& TRINKETS();
-    static const Table& WEAPON_SFX();
-    // The joined rows of the slot's kind.
-    static const Table& item_table(HeldItems::Slot slot);
-
-    // The step's text, or "" when the item has no step of that number.
-    static std::string _upgrade_text(std::string_view item_id, int64_t level);
-    static double trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level);
-    static std::string trinket_stat_value_text(std::string_view stat, double value);
 
     // ------------------------------------------------------------------ run controller constants
     static constexpr double WORLD_HALF = 2048.0;
@@ -404,7 +354,7 @@ private:
     const std::vector<EnemyRef>& hud_enemies() const override;
     FieldBuffs* hud_field_buffs() const override;
     void hud_floor_wipe() override;
-    void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) override;
+    void hud_inspect(const item_rows::ItemEntry& item, int64_t tier, int64_t level) override;
     void hud_menu() override;
     void hud_reset_movement() override;
     RunHud hud_{*this, *this};
@@ -412,6 +362,7 @@ private:
     HeroMotion motion_{*this};
     HeldGear held_gear_{*this};
     RunAnnouncer announcer_{*this};
+    RunModal modal_{*this};
 
 public:
 
@@ -436,20 +387,18 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: the part that shows the run; the hero keeps the floor wipe, the run modal's content and what it draws
+    // Run HUD: the part that shows the run, and the part that fills its modal; the hero keeps the floor wipe and
+    // what it draws
 public:
-    static constexpr double EXTRA_TIME_SECONDS = 10.0;
     RunHud& hud() { return hud_; }
     const RunHud& hud() const { return hud_; }
+    RunModal& modal() { return modal_; }
+    const RunModal& modal() const { return modal_; }
 
     bool _floor_wipe_used = false;
 
     void _use_screen_kill();
     double _visible_shield() const;
-    void _inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level);
-    // The stat lines of an inspected run item, one per numeric key of its table row.
-    std::string _run_item_stat_lines(const engine::Dictionary& item, int64_t level) const;
-    void _buy_extra_time(engine::Label& notice);
 
 protected:
     void _draw() override;

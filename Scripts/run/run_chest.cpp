@@ -36,11 +36,11 @@ std::vector<std::string> RunChest::_chest_options() const {
     std::vector<std::string> options;
     for (const std::string_view kind : kinds) {
         const HeldItems::Slot slot = HeldItems::slot_named(kind);
-        for (const auto& [id_variant, row] : HeroNode::item_table(slot)) {
-            const std::string& id = id_variant.as_string();
+        for (const item_rows::ItemEntry& row : run_items::item_table(slot)) {
+            const std::string id(row.id);
             if (held.has(slot, id)) {
-                if (held.level(slot, id) >= HeroNode::MAX_ITEM_LEVEL) continue;
-            } else if (held.count(slot) >= HeroNode::MAX_ITEMS_PER_SLOT ||
+                if (held.level(slot, id) >= run_items::MAX_ITEM_LEVEL) continue;
+            } else if (held.count(slot) >= run_items::MAX_ITEMS_PER_SLOT ||
                        (!hero_._gear_pool.empty() && !hero_._gear_pool.has(id))) {
                 continue;
             }
@@ -67,8 +67,7 @@ void RunChest::_roll_chest(std::string_view exclude, bool map_chest) {
     const std::string kind = option.substr(0, colon);
     const std::string key = option.substr(colon + 1);
     const HeldItems::Slot slot = HeldItems::slot_named(kind);
-    const engine::Variant row_value = HeroNode::item_table(slot).get(key);
-    const engine::Dictionary& row = row_value.as_dictionary();
+    const item_rows::ItemEntry& row = *run_items::find_item(slot, key);
     const double luck = hero_._trinket_sum("luck");
 
     const bool held = hero_._held.has(slot, key);
@@ -88,19 +87,19 @@ void RunChest::_roll_chest(std::string_view exclude, bool map_chest) {
     }
     tier = std::clamp<int64_t>(tier, 0, 4);
 
-    const std::string tier_name(HeroNode::TIER_NAMES[static_cast<size_t>(tier)]);
-    const std::string name = row.get("name").as_string();
-    const std::string description = row.get("desc").as_string();
+    const std::string tier_name(run_items::TIER_NAMES[static_cast<size_t>(tier)]);
+    const std::string name(row.name);
+    const std::string description(row.desc);
     if (level == 1) {
         last_loot_ = tier_name + " " + name + "\n" + description;
     } else {
         last_loot_ = tier_name + " " + name + ": level " + std::to_string(level) + "\n" + description;
-        const std::string upgrade = HeroNode::_upgrade_text(key, level);
+        const std::string upgrade = run_items::_upgrade_text(key, level);
         if (!upgrade.empty()) last_loot_ += "\nUpgrade: " + upgrade;
     }
     pending_chest_ = Offer{option, kind, key, tier, level};
     last_loot_tier_ = tier;
-    last_loot_icon_ = row.get("icon").as_string();
+    last_loot_icon_ = row.icon;
 }
 
 void RunChest::_apply_chest() {
@@ -116,7 +115,7 @@ void RunChest::_apply_chest() {
     const Offer& offer = *pending_chest_;
     hero_._held.hold(HeldItems::slot_named(offer.kind), offer.key, offer.level, offer.tier);
     hero_._forget_weapon_hit_factors();
-    if (!HeroNode::_upgrade_text(offer.key, offer.level).empty()) {
+    if (!run_items::_upgrade_text(offer.key, offer.level).empty()) {
         hero_._spawn_fx("shine", hero_.get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
     }
     pending_chest_.reset();
@@ -159,7 +158,7 @@ void RunChest::_on_level_up_chest_opened() {
     _roll_chest({}, true);
     if (LevelUpChestPopup* popup = _level_up_popup.get()) {
         popup->show_reward(last_loot_, engine::ResourceCache::load<engine::Texture>(last_loot_icon_),
-                           engine::Color::hex(HeroNode::TIER_COLORS[static_cast<size_t>(last_loot_tier_)]),
+                           engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(last_loot_tier_)]),
                            meta_progress::get_rolls(), last_loot_tier_, pending_chest_ && !hero_._endless);
     }
 }
@@ -170,7 +169,7 @@ void RunChest::_on_chest_reroll() {
     const std::string previous = pending_chest_ ? pending_chest_->option : "";
     if (meta_progress::use_roll()) _roll_chest(previous, true);
     popup->show_reward(last_loot_, engine::ResourceCache::load<engine::Texture>(last_loot_icon_),
-                       engine::Color::hex(HeroNode::TIER_COLORS[static_cast<size_t>(last_loot_tier_)]),
+                       engine::Color::hex(run_items::TIER_COLORS[static_cast<size_t>(last_loot_tier_)]),
                        meta_progress::get_rolls(), last_loot_tier_, pending_chest_ && !hero_._endless);
 }
 

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Scripts/combat/combat_target.h"
+#include "Scripts/combat/item_rows.h"
 #include "Scripts/run/run_hud_layout.h"
 #include "engine/core/variant.h"
 #include "engine/scene/object.h"
@@ -67,9 +69,9 @@ public:
             bool floor_wipe_used = false;
             bool survival = false;
         };
-        // A held item's row, tier and level; an empty row for an empty slot.
+        // A held item's row, tier and level; no row for an empty slot.
         struct Slot {
-            engine::Dictionary row;
+            std::optional<item_rows::ItemEntry> row;
             int64_t tier = 0;
             int64_t level = 0;
         };
@@ -83,7 +85,7 @@ public:
         virtual const std::vector<EnemyRef>& hud_enemies() const = 0;
         virtual FieldBuffs* hud_field_buffs() const = 0;
         virtual void hud_floor_wipe() = 0;
-        virtual void hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) = 0;
+        virtual void hud_inspect(const item_rows::ItemEntry& item, int64_t tier, int64_t level) = 0;
         virtual void hud_menu() = 0;
         virtual void hud_reset_movement() = 0;
 

@@ -34,20 +34,21 @@ std::vector<RunHud::Run::Slot> HeroNode::hud_slots() {
     for (const std::string_view kind : {"weapon", "armor", "trinket"}) {
         const HeldItems::Slot slot = HeldItems::slot_named(kind);
         const std::span<const HeldItem> held = _held.items(slot);
-        for (size_t index = 0; index < MAX_ITEMS_PER_SLOT; ++index) {
+        for (size_t index = 0; index < run_items::MAX_ITEMS_PER_SLOT; ++index) {
             if (index >= held.size()) {
                 slots.emplace_back();
                 continue;
             }
             const HeldItem& item = held[index];
-            slots.push_back({item_table(slot).get(item.id).as_dictionary(), item.tier, item.level});
+            const item_rows::ItemEntry* row = run_items::find_item(slot, item.id);
+            slots.push_back({row ? std::optional(*row) : std::nullopt, item.tier, item.level});
         }
     }
     return slots;
 }
 
-void HeroNode::hud_inspect(const engine::Dictionary& item, int64_t tier, int64_t level) {
-    _inspect_run_item(item, tier, level);
+void HeroNode::hud_inspect(const item_rows::ItemEntry& item, int64_t tier, int64_t level) {
+    modal_._inspect_run_item(item, tier, level);
 }
 
 void HeroNode::hud_menu() { leave()._request_leave_run(); }
@@ -64,17 +65,17 @@ void RunHud::_refresh_item_hud() {
 void RunHud::_add_item_hud_icon(const Run::Slot& slot) {
     engine::Control* grid = _item_hud_grid.get();
     if (grid == nullptr) return;
-    const engine::Dictionary& item = slot.row;
     const int64_t tier = slot.tier;
     const int64_t level = slot.level;
     auto* frame = grid->add_child<engine::Control>("RunItemSlot");
     frame->set_position(slot_position(grid->get_child_count() - 1));
     frame->set_size({window::SLOT_SIDE, window::SLOT_SIDE});
     frame->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    if (item.empty()) return;
+    if (!slot.row) return;
+    const item_rows::ItemEntry& item = *slot.row;
 
     const size_t tier_index = static_cast<size_t>(std::clamp<int64_t>(tier, 0, 4));
-    engine::Color tint = engine::Color::hex(HeroNode::TIER_COLORS[tier_index]);
+    engine::Color tint = engine::Color::hex(run_items::TIER_COLORS[tier_index]);
     tint.a = 0.55F;
     auto box = std::make_shared<engine::StyleBoxFlat>();
     box->set_bg_color(tint);
@@ -85,7 +86,7 @@ void RunHud::_add_item_hud_icon(const Run::Slot& slot) {
     tint_panel->set_mouse_filter(engine::Control::MouseFilter::Ignore);
 
     auto* icon = frame->add_child<engine::TextureRect>("Icon");
-    icon->set_texture(champion_catalog::_texture(item.get("icon", "").as_string()));
+    icon->set_texture(champion_catalog::_texture(item.icon));
     icon->set_ignore_texture_size(true);
     icon->set_stretch_mode(engine::StretchMode::KeepAspectCentered);
     icon->set_texture_filter(engine::TextureFilter::Nearest);

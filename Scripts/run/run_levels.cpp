@@ -116,7 +116,7 @@ void RunLevels::_grant_level_reward() {
     const std::string words = chest.last_loot();
     const std::string icon = chest.last_loot_icon();
     const engine::Color colour = engine::Color::hex(
-        HeroNode::TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(chest.last_loot_tier(), 0, 4))]);
+        run_items::TIER_COLORS[static_cast<size_t>(std::clamp<int64_t>(chest.last_loot_tier(), 0, 4))]);
     chest._apply_chest();
     level_reward_overlay().show_reward(_level, words, engine::ResourceCache::load<engine::Texture>(icon), colour);
 }

@@ -1,5 +1,5 @@
-// The run modal: one paused frame, the HUD's, for the run-item inspection and the extra-time offer, which are the
-// hero's. At most one is open; it lives under the tree root so that it draws over the HUD, and leaves with the run
+// The run modal: one paused frame, the HUD's, for the run-item inspection and the extra time of `RunModal` and the
+// hero's extra-time offer. At most one is open; it lives under the tree root so that it draws over the HUD, and leaves with the run
 // scene (see run_leave.cpp).
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud.h"
+#include "Scripts/run/run_modal.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/popup_motion.h"
 #include "Scripts/ui/ui_theme.h"
@@ -42,24 +43,6 @@ std::string capitalised_words(std::string_view key) {
         word_start = false;
     }
     return label;
-}
-
-struct ItemIdentity {
-    std::string id;
-    std::string kind;
-};
-
-// Rows are matched by name, weapons, then armours, then trinkets; the last match wins.
-ItemIdentity identify(const engine::Dictionary& item) {
-    const std::string name = item.get("name", "").as_string();
-    ItemIdentity found;
-    for (const auto& [table, kind] : {std::pair{&HeroNode::WEAPONS(), "weapon"}, std::pair{&HeroNode::ARMORS(), "armor"},
-                                      std::pair{&HeroNode::TRINKETS(), "trinket"}}) {
-        for (const auto& [row_id, row] : *table) {
-            if (row.as_dictionary().get("name", "").as_string() == name) found = {row_id.as_string(), kind};
-        }
-    }
-    return found;
 }
 
 std::string formatted(const char* form, const std::string& label, double value) {
@@ -129,66 +112,82 @@ void RunHud::_remove_run_modal() {
 
 void HeroNode::hud_reset_movement() { _reset_movement(); }
 
-std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64_t level) const {
-    const auto [id, kind] = identify(item);
+std::string RunModal::_run_item_stat_lines(const item_rows::ItemEntry& item, int64_t level) const {
+    const std::string id(item.id);
     std::string lines;
-    for (const auto& [key_variant, value] : item) {
-        const std::string key = key_variant.as_string();
-        if (!value.is_number() || key == "projectile_frames") continue;
-        if (kind == "armor" && std::find(ARMOR_FLAGS.begin(), ARMOR_FLAGS.end(), key) != ARMOR_FLAGS.end()) continue;
-        const std::string label = capitalised_words(key);
-        const double stored = value.as_real();
-        std::string line;
-        if (kind == "weapon" && key == "damage") {
-            line = formatted("%s: %.2f", label, _weapon_damage(id));
-        } else if (kind == "weapon" && key == "range") {
-            line = formatted("%s: %.2f", label, weapons_._weapon_reach(id));
-        } else if (kind == "weapon" && key == "cooldown") {
-            line = formatted("%s: %.2f", label, weapons_._weapon_cooldown(id));
-        } else if (kind == "weapon" && key == "ammo") {
-            line = formatted("%s: %.2f", label, static_cast<double>(weapons_._weapon_ammo(id)));
-        } else if (kind == "weapon" && key == "splash") {
-            line = formatted("%s: %.2f", label, stored * (1.0 + _trinket_sum("area")));
-        } else if (kind == "armor") {
-            const double shown = _held._armor_value(id, key);
-            line = key == "defense" ? formatted("%s: %.2f", label, shown) : formatted("%s: %+.1f%%", label, shown * 100.0);
-        } else if (kind == "trinket") {
-            std::string stat_label = label;
-            for (const auto& [stat, words] : TRINKET_STAT_LABELS) {
-                if (stat == key) stat_label = std::string(words);
+    const auto add = [&lines](const std::string& line) { lines += (lines.empty() ? "" : "\n") + line; };
+    switch (item.kind) {
+        case item_rows::Kind::Weapon:
+            if (const item_rows::WeaponRow* row = item_rows::find_weapon(id)) {
+                add(formatted("%s: %.2f", "Damage", hero_._weapon_damage(id)));
+                add(formatted("%s: %.2f", "Cooldown", hero_.weapons()._weapon_cooldown(id)));
+                add(formatted("%s: %.2f", "Range", hero_.weapons()._weapon_reach(id)));
+                for (const item_rows::WeaponExtra& extra : row->further()) {
+                    if (item_rows::is_word(extra.column) || extra.column == item_rows::WeaponColumn::ProjectileFrames) {
+                        continue;
+                    }
+                    const std::string label = capitalised_words(item_rows::key_of(extra.column));
+                    const double shown = extra.column == item_rows::WeaponColumn::Ammo
+                                             ? static_cast<double>(hero_.weapons()._weapon_ammo(id))
+                                             : extra.number;
+                    add(formatted("%s: %.2f", label, shown));
+                }
             }
-            line = stat_label + ": " + trinket_stat_value_text(key, trinket_bonus_at_level(id, key, level));
-        } else {
-            line = formatted("%s: %.2f", label, stored);
-        }
-        lines += (lines.empty() ? "" : "\n") + line;
+            break;
+        case item_rows::Kind::Armor:
+            if (const item_rows::ArmorRow* row = item_rows::find_armor(id)) {
+                for (const item_rows::ItemValue<item_rows::ArmorColumn>& value : row->columns()) {
+                    if (std::find(run_items::ARMOR_FLAGS.begin(), run_items::ARMOR_FLAGS.end(), value.column) !=
+                        run_items::ARMOR_FLAGS.end()) {
+                        continue;
+                    }
+                    const std::string_view key = item_rows::key_of(value.column);
+                    const std::string label = capitalised_words(key);
+                    const double shown = hero_._held._armor_value(id, key);
+                    add(key == "defense" ? formatted("%s: %.2f", label, shown)
+                                         : formatted("%s: %+.1f%%", label, shown * 100.0));
+                }
+            }
+            break;
+        case item_rows::Kind::Trinket:
+            if (const item_rows::TrinketRow* row = item_rows::find_trinket(id)) {
+                for (const item_rows::ItemValue<item_rows::TrinketColumn>& value : row->columns()) {
+                    if (item_rows::is_switch(value.column)) continue;
+                    std::string stat_label = capitalised_words(item_rows::key_of(value.column));
+                    for (const auto& [stat, words] : run_items::TRINKET_STAT_LABELS) {
+                        if (stat == value.column) stat_label = std::string(words);
+                    }
+                    const double bonus = run_items::trinket_bonus_at_level(id, value.column, level);
+                    add(stat_label + ": " + run_items::trinket_stat_value_text(value.column, bonus));
+                }
+            }
+            break;
     }
     return lines;
 }
 
-void HeroNode::_inspect_run_item(const engine::Dictionary& item, int64_t tier, int64_t level) {
-    const engine::SceneTree* tree = get_tree();
-    if (_round_finished || tree == nullptr || tree->is_paused()) return;
-    engine::VBoxContainer* column = hud_._modal_column(item.get("name", "").as_string());
+void RunModal::_inspect_run_item(const item_rows::ItemEntry& item, int64_t tier, int64_t level) {
+    const engine::SceneTree* tree = hero_.get_tree();
+    if (hero_._round_finished || tree == nullptr || tree->is_paused()) return;
+    engine::VBoxContainer* column = hero_.hud()._modal_column(item.name);
     if (column == nullptr) return;
     menu_page_ui::text(*column, "Run loot - resets after this run.", 12);
-    menu_page_ui::icon(*column, champion_catalog::_texture(item.get("icon", "").as_string()), {64, 64});
+    menu_page_ui::icon(*column, champion_catalog::_texture(item.icon), {64, 64});
     const size_t tier_index = static_cast<size_t>(std::clamp<int64_t>(tier, 0, 4));
     char tier_line[96];
-    std::snprintf(tier_line, sizeof tier_line, "%s - Level %lld", std::string(TIER_NAMES[tier_index]).c_str(),
-                  static_cast<long long>(level));
-    menu_page_ui::text(*column, tier_line, 16, engine::Color::hex(TIER_COLORS[tier_index]));
-    menu_page_ui::text(*column, item.get("desc", "").as_string(), 15);
+    std::snprintf(tier_line, sizeof tier_line, "%s - Level %lld",
+                  std::string(run_items::TIER_NAMES[tier_index]).c_str(), static_cast<long long>(level));
+    menu_page_ui::text(*column, tier_line, 16, engine::Color::hex(run_items::TIER_COLORS[tier_index]));
+    menu_page_ui::text(*column, item.desc, 15);
     menu_page_ui::text(*column, _run_item_stat_lines(item, level), 14);
-    const std::string id = identify(item).id;
-    for (int64_t step = 2; step <= MAX_ITEM_LEVEL && !id.empty(); ++step) {
-        const std::string upgrade = _upgrade_text(id, step);
+    for (int64_t step = 2; step <= run_items::MAX_ITEM_LEVEL && !item.id.empty(); ++step) {
+        const std::string upgrade = run_items::_upgrade_text(item.id, step);
         if (level >= step && !upgrade.empty()) {
             menu_page_ui::text(*column, "Lv " + std::to_string(step) + ": " + upgrade, 14);
         }
     }
     engine::Button* close = menu_page_ui::inventory_button(*column, "CloseItem", "Continue", {0, 48},
-                                                           [this] { hud_._close_run_modal(); });
+                                                           [this] { hero_.hud()._close_run_modal(); });
     close->set_h_size_flags(engine::Control::SizeExpandFill);
 }
 
@@ -203,7 +202,7 @@ void HeroNode::_offer_extra_time() {
     engine::Button* buy = menu_page_ui::inventory_button(*column, "BuyExtraTime", "100 crystals - +10 seconds",
                                                          {0, 52}, [this, weak_notice] {
                                                              if (engine::Label* shown = weak_notice.get()) {
-                                                                 _buy_extra_time(*shown);
+                                                                 modal_._buy_extra_time(*shown);
                                                              }
                                                          });
     buy->set_h_size_flags(engine::Control::SizeExpandFill);
@@ -214,16 +213,16 @@ void HeroNode::_offer_extra_time() {
     end->set_h_size_flags(engine::Control::SizeExpandFill);
 }
 
-void HeroNode::_buy_extra_time(engine::Label& notice) {
-    if (_extra_time_used) return;
+void RunModal::_buy_extra_time(engine::Label& notice) {
+    if (hero_._extra_time_used) return;
     const result_record::Result result = meta_progress::buy_extra_time();
     if (!result.ok) {
         notice.set_text(result.message);
         return;
     }
-    _extra_time_used = true;
-    _extra_time_added += EXTRA_TIME_SECONDS;
-    _time_remaining = EXTRA_TIME_SECONDS;
-    _last_second = -1;
-    hud_._close_run_modal();
+    hero_._extra_time_used = true;
+    hero_._extra_time_added += EXTRA_TIME_SECONDS;
+    hero_._time_remaining = EXTRA_TIME_SECONDS;
+    hero_._last_second = -1;
+    hero_.hud()._close_run_modal();
 }

@@ -98,7 +98,7 @@ std::vector<std::string> RunStart::_starting_weapon_pool(const engine::ConfigFil
     const engine::Array disabled = run_gear_unlocks::disabled(save);
     std::vector<std::string> pool;
     for (const std::string& id : run_gear_unlocks::enabled("weapon", save)) {
-        if (!HeroNode::WEAPONS().has(id) || disabled.has(id)) continue;
+        if (!item_rows::find_weapon(id) || disabled.has(id)) continue;
         pool.push_back(id);
     }
     return pool;
@@ -161,8 +161,8 @@ void RunStart::_refresh_starting_weapons() {
     }
     const int64_t rolls = save_values::read(*loaded, save_keys::ROLLS);
     if (popup) {
-        popup->show_choices(starting_weapon_choices_, HeroNode::WEAPONS(), starting_weapon_tiers_, HeroNode::TIER_NAMES,
-                            HeroNode::TIER_COLORS, rolls);
+        popup->show_choices(starting_weapon_choices_, run_items::WEAPONS(), starting_weapon_tiers_,
+                            run_items::TIER_NAMES, run_items::TIER_COLORS, rolls);
     }
 }
 

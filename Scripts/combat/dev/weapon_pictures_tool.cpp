@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool ok = true;
-    for (const auto& [id, row] : HeroNode::WEAPONS()) {
-        ok = picture_of(id.as_string(), row.as_dictionary().get("mode").as_string(), *window, out) && ok;
+    for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
+        ok = picture_of(std::string(row.id), std::string(row.mode), *window, out) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <span>
+#include <string_view>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Scripts/combat/content_expansion.h"
 #include "Scripts/combat/item_rows.h"
-#include "Scripts/run/node_2d.h"
+#include "Scripts/combat/run_item_tables.h"
 
 namespace {
 
@@ -19,66 +23,76 @@ std::string item_id(const char* prefix, int number) {
 
 TEST(ItemTables, EachTableHoldsTwentyRowsBaseFirstInIdOrder) {
     const struct {
-        const engine::Dictionary& table;
+        item_rows::Kind kind;
         const char* prefix;
-    } tables[] = {{HeroNode::WEAPONS(), "wep"}, {HeroNode::ARMORS(), "armor"}, {HeroNode::TRINKETS(), "trinket"}};
-    for (const auto& [table, prefix] : tables) {
+    } tables[] = {
+        {item_rows::Kind::Weapon, "wep"}, {item_rows::Kind::Armor, "armor"}, {item_rows::Kind::Trinket, "trinket"}};
+    for (const auto& [kind, prefix] : tables) {
+        const std::span<const item_rows::ItemEntry> table = run_items::item_table(kind);
         ASSERT_EQ(table.size(), 20u) << prefix;
         for (int number = 1; number <= 20; ++number) {
-            const engine::Variant& key = table.entries()[static_cast<size_t>(number - 1)].first;
-            EXPECT_EQ(key.as_string(), item_id(prefix, number));
-            const engine::Dictionary row = table.get(key).as_dictionary();
-            for (const char* field : {"name", "icon", "desc"}) {
-                EXPECT_FALSE(row.get(field).as_string().empty()) << key.as_string() << " " << field;
+            const item_rows::ItemEntry& row = table[static_cast<size_t>(number - 1)];
+            EXPECT_EQ(row.id, item_id(prefix, number));
+            EXPECT_EQ(row.kind, kind);
+            for (const std::string_view field : {row.name, std::string_view(row.icon), row.desc}) {
+                EXPECT_FALSE(field.empty()) << row.id;
             }
         }
     }
+    EXPECT_EQ(run_items::WEAPONS().size(), 20u);
+    EXPECT_EQ(run_items::ARMORS().size(), 20u);
+    EXPECT_EQ(run_items::TRINKETS().size(), 20u);
+    EXPECT_EQ(run_items::find_item(item_rows::Kind::Armor, "wep_01"), nullptr) << "found only in its own kind";
 }
 
 TEST(ItemTables, IconsFollowTheNameRuleButTwoWeapons) {
     const struct {
-        const engine::Dictionary& table;
+        item_rows::Kind kind;
         const char* id;
         const char* icon;
     } cases[] = {
-        {HeroNode::WEAPONS(), "wep_01", "Icons/InGame/weapons/whirlwind_greatsword.png"},
-        {HeroNode::WEAPONS(), "wep_05", "Icons/InGame/weapons/hexbound_skull.png"},
-        {HeroNode::WEAPONS(), "wep_09", "Icons/InGame/weapons/wildfire_blade.png"},
-        {HeroNode::ARMORS(), "armor_09", "Icons/InGame/armor/gravekeepers_shroud.png"},
-        {HeroNode::ARMORS(), "armor_10", "Icons/InGame/armor/gilded_emperors_belt.png"},
-        {HeroNode::TRINKETS(), "trinket_18", "Icons/InGame/trinkets/huntmasters_fang.png"},
+        {item_rows::Kind::Weapon, "wep_01", "Icons/InGame/weapons/whirlwind_greatsword.png"},
+        {item_rows::Kind::Weapon, "wep_05", "Icons/InGame/weapons/hexbound_skull.png"},
+        {item_rows::Kind::Weapon, "wep_09", "Icons/InGame/weapons/wildfire_blade.png"},
+        {item_rows::Kind::Armor, "armor_09", "Icons/InGame/armor/gravekeepers_shroud.png"},
+        {item_rows::Kind::Armor, "armor_10", "Icons/InGame/armor/gilded_emperors_belt.png"},
+        {item_rows::Kind::Trinket, "trinket_18", "Icons/InGame/trinkets/huntmasters_fang.png"},
     };
-    for (const auto& [table, id, icon] : cases) {
-        EXPECT_EQ(table.get(id).as_dictionary().get("icon").as_string(), icon) << id;
+    for (const auto& [kind, id, icon] : cases) {
+        const item_rows::ItemEntry* row = run_items::find_item(kind, id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->icon, icon) << id;
     }
+    EXPECT_EQ(item_rows::icon_of(*item_rows::find_weapon("wep_05")), "Icons/InGame/weapons/hexbound_skull.png");
+    EXPECT_EQ(item_rows::icon_of(*item_rows::find_armor("armor_09")), "Icons/InGame/armor/gravekeepers_shroud.png");
 }
 
 TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
-    for (const auto& [id, row] : HeroNode::WEAPONS()) {
+    for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
         for (int64_t level = 2; level <= 5; ++level) {
-            EXPECT_FALSE(HeroNode::_upgrade_text(id.as_string(), level).empty()) << id.as_string() << level;
+            EXPECT_FALSE(run_items::_upgrade_text(row.id, level).empty()) << row.id << level;
         }
-        EXPECT_TRUE(HeroNode::WEAPON_SFX().has(id)) << id.as_string();
+        EXPECT_NE(item_rows::find_row(run_items::WEAPON_SFX(), row.id), nullptr) << row.id;
     }
-    for (const auto& [id, row] : HeroNode::ARMORS()) {
+    for (const item_rows::ArmorRow& row : run_items::ARMORS()) {
         for (int64_t level = 2; level <= 5; ++level) {
-            EXPECT_FALSE(HeroNode::_upgrade_text(id.as_string(), level).empty()) << id.as_string() << level;
+            EXPECT_FALSE(run_items::_upgrade_text(row.id, level).empty()) << row.id << level;
         }
     }
     std::set<std::string> abilities;
-    for (const auto& [id, row] : HeroNode::TRINKETS()) {
-        const std::string trinket = id.as_string();
-        EXPECT_FALSE(HeroNode::_upgrade_text(trinket, 3).empty()) << trinket;
-        EXPECT_EQ(HeroNode::_upgrade_text(trinket, 4), "") << trinket;
+    for (const item_rows::TrinketRow& row : run_items::TRINKETS()) {
+        const std::string trinket(row.id);
+        EXPECT_FALSE(run_items::_upgrade_text(trinket, 3).empty()) << trinket;
+        EXPECT_EQ(run_items::_upgrade_text(trinket, 4), "") << trinket;
         const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket);
         ASSERT_NE(upgrades, nullptr) << trinket;
         EXPECT_GT(upgrades->ability.every, 0.0) << trinket;
-        EXPECT_EQ(HeroNode::_upgrade_text(trinket, 5), upgrades->ability.text) << trinket;
+        EXPECT_EQ(run_items::_upgrade_text(trinket, 5), upgrades->ability.text) << trinket;
         abilities.insert(std::string(upgrades->ability.id));
     }
     EXPECT_EQ(abilities.size(), 20u);
-    EXPECT_EQ(HeroNode::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
-    EXPECT_EQ(HeroNode::_upgrade_text("armor_20", 4), "+6% move speed");
+    EXPECT_EQ(run_items::_upgrade_text("wep_01", 5), "Spectral Cyclone: two spectral greatswords orbit you constantly");
+    EXPECT_EQ(run_items::_upgrade_text("armor_20", 4), "+6% move speed");
     const struct {
         const char* item;
         int64_t level;
@@ -104,69 +118,42 @@ TEST(ItemTables, EveryItemHasItsUpgradeStepsWithTexts) {
         {"nothing", 3, ""},
     };
     for (const auto& [item, level, text] : worded) {
-        EXPECT_EQ(HeroNode::_upgrade_text(item, level), text) << item << " " << level;
+        EXPECT_EQ(run_items::_upgrade_text(item, level), text) << item << " " << level;
     }
 }
 
 TEST(ItemTables, ExtendKeepsBaseRowsAndAppendsTheRest) {
-    const engine::Dictionary base{{"a", 1}, {"b", 2}};
-    const engine::Dictionary joined = content_expansion::extend(base, {{"b", 20}, {"c", 3}});
-    EXPECT_EQ(joined, (engine::Dictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
-    EXPECT_EQ(joined.entries().back().first.as_string(), "c");
+    const std::array<item_rows::WeaponSound, 2> base = {{{"a", "one"}, {"b", "two"}}};
+    const std::array<item_rows::WeaponSound, 2> additions = {{{"b", "twenty"}, {"c", "three"}}};
+    const std::vector<item_rows::WeaponSound> joined =
+        content_expansion::extend<item_rows::WeaponSound>(base, additions);
+    std::vector<std::pair<std::string_view, std::string_view>> got;
+    for (const item_rows::WeaponSound& row : joined) got.emplace_back(row.id, row.sound);
+    const std::vector<std::pair<std::string_view, std::string_view>> expected = {
+        {"a", "one"}, {"b", "two"}, {"c", "three"}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST(ItemTables, ExpansionRowsCarryTheirColumns) {
-    const engine::Dictionary flail = HeroNode::WEAPONS().get("wep_19").as_dictionary();
-    EXPECT_EQ(flail.get("mode").as_string(), "lash");
-    EXPECT_DOUBLE_EQ(flail.get("crit").as_real(), 0.1);
-    EXPECT_FALSE(flail.has("splash"));
-    const engine::Dictionary wand = HeroNode::WEAPONS().get("wep_04").as_dictionary();
-    EXPECT_EQ(wand.get("projectile").as_string(), "Arcane Bolt");
-    EXPECT_EQ(wand.get("projectile_frames").as_int(), 4);
-    EXPECT_TRUE(HeroNode::TRINKETS().get("trinket_09").as_dictionary().has("berserk"));
-}
-
-// The inspection lists a weapon's numbers in the order of its record, and the weapon loop reads shot counts whole.
-TEST(ItemTables, AWeaponsRecordKeepsItsColumnsInRowOrderWithWholeCounts) {
-    const engine::Dictionary cart = HeroNode::WEAPONS().get("wep_12").as_dictionary();
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : cart) keys.push_back(key.as_string());
-    EXPECT_EQ(keys, (std::vector<std::string>{"name", "icon", "desc", "mode", "class", "damage", "cooldown", "range",
-                                              "effect", "ammo", "speed", "duration", "size", "knockback", "art",
-                                              "color"}));
-    EXPECT_TRUE(cart.get("ammo").is_int());
-    EXPECT_FALSE(cart.get("speed").is_int());
-    EXPECT_EQ(cart.get("art").as_string(), "minecart");
-    EXPECT_TRUE(HeroNode::WEAPONS().get("wep_13").as_dictionary().get("pierce").is_int());
+    const item_rows::WeaponRow& flail = *item_rows::find_weapon("wep_19");
+    EXPECT_EQ(flail.mode, "lash");
+    EXPECT_DOUBLE_EQ(flail.number(item_rows::WeaponColumn::Crit), 0.1);
+    const item_rows::WeaponRow& wand = *item_rows::find_weapon("wep_04");
+    EXPECT_EQ(wand.word(item_rows::WeaponColumn::Projectile), "Arcane Bolt");
+    EXPECT_EQ(wand.number(item_rows::WeaponColumn::ProjectileFrames), 4.0);
+    EXPECT_TRUE(item_rows::find_trinket("trinket_09")->has(item_rows::TrinketColumn::Berserk));
+    EXPECT_EQ(item_rows::find_row(run_items::WEAPON_SFX(), "wep_12")->sound, "shot_boomerang");
     const item_rows::WeaponRow* cart_row = item_rows::find_weapon("wep_12");
     ASSERT_NE(cart_row, nullptr);
     EXPECT_EQ(cart_row->number(item_rows::WeaponColumn::Width, 30.0), 30.0) << "a column the row lacks";
+    EXPECT_EQ(cart_row->word(item_rows::WeaponColumn::Art), "minecart");
+    EXPECT_TRUE(item_rows::is_word(item_rows::WeaponColumn::Art));
+    EXPECT_FALSE(item_rows::is_word(item_rows::WeaponColumn::Speed));
+    EXPECT_TRUE(item_rows::is_switch(item_rows::TrinketColumn::Tome));
+    EXPECT_FALSE(item_rows::is_switch(item_rows::TrinketColumn::Exp));
     EXPECT_EQ(item_rows::find_weapon("armor_01"), nullptr);
-}
-
-// The inspection lists an armour's or trinket's numbers in the order of its record; switches stay switches.
-TEST(ItemTables, ArmourAndTrinketRecordsKeepTheirColumnsInRowOrder) {
-    const struct {
-        const engine::Dictionary& table;
-        const char* id;
-        std::vector<std::string> keys;
-    } cases[] = {
-        {HeroNode::ARMORS(), "armor_08", {"name", "icon", "desc", "defense", "speed", "lightning", "wave"}},
-        {HeroNode::ARMORS(), "armor_20", {"name", "icon", "desc", "defense", "speed", "reduction"}},
-        {HeroNode::TRINKETS(), "trinket_06", {"name", "icon", "desc", "tome", "exp"}},
-        {HeroNode::TRINKETS(), "trinket_19", {"name", "icon", "desc", "melee_damage", "ranged_damage", "lifesteal"}},
-    };
-    for (const auto& [table, id, keys] : cases) {
-        const engine::Dictionary record = table.get(id).as_dictionary();
-        std::vector<std::string> got;
-        for (const auto& [key, value] : record) got.push_back(key.as_string());
-        EXPECT_EQ(got, keys) << id;
-    }
-    const engine::Dictionary tome = HeroNode::TRINKETS().get("trinket_06").as_dictionary();
-    EXPECT_TRUE(tome.get("tome").is_bool());
-    EXPECT_FALSE(tome.get("exp").is_bool());
-    EXPECT_DOUBLE_EQ(HeroNode::ARMORS().get("armor_20").as_dictionary().get("speed").as_real(), -0.06);
-    EXPECT_DOUBLE_EQ(HeroNode::TRINKETS().get("trinket_01").as_dictionary().get("ammo").as_real(), 2.0);
+    EXPECT_DOUBLE_EQ(item_rows::find_armor("armor_20")->number(item_rows::ArmorColumn::Speed), -0.06);
+    EXPECT_DOUBLE_EQ(item_rows::find_trinket("trinket_01")->number(item_rows::TrinketColumn::Ammo), 2.0);
 }
 
 TEST(ItemTables, ArmourAndTrinketRowsAreFoundByIdOfTheirKindOnly) {
@@ -189,25 +176,31 @@ TEST(ItemTables, ArmourAndTrinketRowsAreFoundByIdOfTheirKindOnly) {
 }
 
 TEST(TrinketValues, LevelScalingAndStepsAndTheirTexts) {
+    using item_rows::TrinketColumn;
     const struct {
         const char* trinket;
-        const char* key;
+        TrinketColumn column;
         int64_t level;
         double value;
         const char* text;
     } cases[] = {
-        {"trinket_05", "crit", 3, 0.45, "+45%"},        {"trinket_05", "crit", 2, 0.25, "+25%"},
-        {"trinket_01", "ammo", 5, 3.0, "+3"},           {"trinket_01", "area", 5, 0.65, "+65%"},
-        {"trinket_13", "regen", 5, 1.3, "+1.3 HP/s"},   {"trinket_13", "regen", 1, 0.5, "+0.5 HP/s"},
-        {"trinket_19", "lifesteal", 1, 0.005, "+0.5%"}, {"trinket_02", "crit", 5, 0.0, "+0%"},
+        {"trinket_05", TrinketColumn::Crit, 3, 0.45, "+45%"},
+        {"trinket_05", TrinketColumn::Crit, 2, 0.25, "+25%"},
+        {"trinket_01", TrinketColumn::Ammo, 5, 3.0, "+3"},
+        {"trinket_01", TrinketColumn::Area, 5, 0.65, "+65%"},
+        {"trinket_13", TrinketColumn::Regen, 5, 1.3, "+1.3 HP/s"},
+        {"trinket_13", TrinketColumn::Regen, 1, 0.5, "+0.5 HP/s"},
+        {"trinket_19", TrinketColumn::Lifesteal, 1, 0.005, "+0.5%"},
+        {"trinket_02", TrinketColumn::Crit, 5, 0.0, "+0%"},
     };
-    for (const auto& [trinket, key, level, value, text] : cases) {
-        const double got = HeroNode::trinket_bonus_at_level(trinket, key, level);
+    for (const auto& [trinket, column, level, value, text] : cases) {
+        const std::string_view key = item_rows::key_of(column);
+        const double got = run_items::trinket_bonus_at_level(trinket, column, level);
         EXPECT_NEAR(got, value, 1e-12) << trinket << " " << key << " " << level;
-        EXPECT_EQ(HeroNode::trinket_stat_value_text(key, got), text) << trinket << " " << key;
+        EXPECT_EQ(run_items::trinket_stat_value_text(column, got), text) << trinket << " " << key;
     }
-    EXPECT_EQ(HeroNode::trinket_stat_value_text("regen", 0.625), "+0.625 HP/s");
-    EXPECT_EQ(HeroNode::trinket_stat_value_text("speed", -0.05), "-5%");
+    EXPECT_EQ(run_items::trinket_stat_value_text(TrinketColumn::Regen, 0.625), "+0.625 HP/s");
+    EXPECT_EQ(run_items::trinket_stat_value_text(TrinketColumn::Speed, -0.05), "-5%");
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ using combat_testing::CombatTest;
 class WeaponHitCacheTest : public CombatTest {
 protected:
     WeaponHitCacheTest() {
-        for (const auto& [id, row] : HeroNode::WEAPONS()) hold_weapon(id.as_string(), 3, 2);
-        for (const auto& [id, row] : HeroNode::TRINKETS()) hold_trinket(id.as_string(), 5);
-        for (const auto& [id, row] : HeroNode::ARMORS()) hold_armor(id.as_string(), 5);
+        for (const item_rows::WeaponRow& row : run_items::WEAPONS()) hold_weapon(std::string(row.id), 3, 2);
+        for (const item_rows::TrinketRow& row : run_items::TRINKETS()) hold_trinket(std::string(row.id), 5);
+        for (const item_rows::ArmorRow& row : run_items::ARMORS()) hold_armor(std::string(row.id), 5);
     }
 
     std::string first_weapon() const { return hero->_held.items(HeldItems::Slot::Weapon).front().id; }
@@ -85,7 +85,7 @@ TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
 
 TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     const std::string id = first_weapon();
-    for (const auto& [other, row] : HeroNode::WEAPONS()) hold_weapon(other.as_string(), 5, 2);
+    for (const auto& [other, row] : run_items::WEAPONS()) hold_weapon(other.as_string(), 5, 2);
     hero->_held.hold(HeldItems::Slot::Weapon, id, 1, 2);
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);

@@ -55,10 +55,10 @@ TEST_F(WeaponTest, AReadyWeaponFiresInTheStepAnEnemyEntersReachAndStartsItsCoold
 // A row whose mode no table knows, or a mode the dispatch table has no move for, would leave its weapon idle.
 TEST_F(WeaponTest, EveryWeaponRowNamesAModeTheArsenalCarriesOut) {
     const engine::LogCapture log;
-    for (const auto& [key, row] : HeroNode::WEAPONS()) {
-        const std::string id = key.as_string();
+    for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
+        const std::string id(row.id);
         SCOPED_TRACE(id);
-        ASSERT_TRUE(WeaponArsenal::mode_of(id).has_value()) << row.as_dictionary().get("mode").as_string();
+        ASSERT_TRUE(WeaponArsenal::mode_of(id).has_value()) << row.mode;
         hold_only(HeldItems::Slot::Weapon, {});
         hold_weapon(id);
         StandInEnemy& foe = enemy({40, 0}, 1e9);

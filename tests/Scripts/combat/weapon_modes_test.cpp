@@ -154,9 +154,8 @@ TEST_F(ArsenalTest, EachHitCarriesItsOwnWeaponsEffectHoweverTheWeaponsInterleave
     // One weapon of each distinct effect tag, and one that names none.
     std::vector<std::string> ids;
     std::set<std::string> tags;
-    for (const auto& [key, row] : HeroNode::WEAPONS()) {
-        const engine::Variant* effect = row.as_dictionary().find("effect");
-        if (tags.insert(effect ? effect->as_string() : "hit").second) ids.push_back(key.as_string());
+    for (const item_rows::WeaponRow& row : run_items::WEAPONS()) {
+        if (tags.insert(std::string(row.effect)).second) ids.push_back(std::string(row.id));
     }
     ASSERT_GE(ids.size(), 3U);
     for (const std::string& id : ids) hold_weapon(id);
@@ -166,8 +165,7 @@ TEST_F(ArsenalTest, EachHitCarriesItsOwnWeaponsEffectHoweverTheWeaponsInterleave
         std::vector<std::string> expected;
         for (const size_t k : order) {
             arsenal().hit(EnemyRef::of(foe), ids[k], 1.0);
-            const engine::Variant* effect = HeroNode::WEAPONS().find(ids[k])->as_dictionary().find("effect");
-            expected.push_back(effect ? effect->as_string() : "hit");
+            expected.push_back(std::string(item_rows::find_weapon(ids[k])->effect));
         }
         std::vector<std::string> given;
         for (const StatusGiven& status : foe.statuses) given.push_back(status.effect);

@@ -210,23 +210,23 @@ TEST(WeaponBonus, ClassAndEffectPickTheDamageStats) {
                            {"fire_damage", 0.8},  {"ice_damage", 1.6},    {"lightning_damage", 3.2}};
     struct Case {
         const char* name;
-        Dictionary weapon;
-        const char* id;
+        const char* weapon_class;
+        const char* effect;
         double share;
     };
     const Case cases[] = {
-        {"magic class with zap", {{"class", "magic"}, {"effect", "zap"}}, "wep_01", 0.2 + 3.2 + 0.4},
-        {"melee with bleed", {{"effect", "bleed"}}, "wep_02", 0.1},
-        {"magic by id", {{"mode", "shot"}}, "wep_07", 0.2 + 0.4},
-        {"magic flag", {{"magic", true}, {"effect", "burn"}}, "wep_11", 0.2 + 0.8 + 0.4},
-        {"shot is ranged", {{"mode", "shot"}, {"effect", "freeze"}}, "wep_12", 0.2 + 1.6},
-        {"class wins over the id", {{"class", "melee"}, {"effect", "chill"}}, "wep_04", 0.1 + 1.6},
+        {"magic with zap", "magic", "zap", 0.2 + 3.2 + 0.4},
+        {"melee with bleed", "melee", "bleed", 0.1},
+        {"magic with a plain hit", "magic", "hit", 0.2 + 0.4},
+        {"magic with burn", "magic", "burn", 0.2 + 0.8 + 0.4},
+        {"ranged with freeze", "ranged", "freeze", 0.2 + 1.6},
+        {"melee with chill", "melee", "chill", 0.1 + 1.6},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_NEAR(skill_progress::weapon_bonus(stats, test.weapon, test.id), test.share, 1e-12);
+        EXPECT_NEAR(skill_progress::weapon_bonus(stats, test.weapon_class, test.effect), test.share, 1e-12);
     }
-    EXPECT_DOUBLE_EQ(skill_progress::weapon_bonus({}, {{"class", "magic"}, {"effect", "zap"}}, "wep_04"), 0.0)
+    EXPECT_DOUBLE_EQ(skill_progress::weapon_bonus({}, "magic", "zap"), 0.0)
         << "missing stats count 0";
 }
 

@@ -74,8 +74,8 @@ protected:
     // Every run item's icon as a small picture, so that reveals have an image to show.
     void put_item_icons() {
         icons = std::make_unique<progress_testing::ScopedResourceFolder>();
-        for (const HeroNode::Table* table : {&HeroNode::WEAPONS(), &HeroNode::ARMORS(), &HeroNode::TRINKETS()}) {
-            for (const auto& [id, row] : *table) icons->put_picture(row.as_dictionary().get("icon").as_string(), 8, 8);
+        for (const item_rows::Kind kind : {item_rows::Kind::Weapon, item_rows::Kind::Armor, item_rows::Kind::Trinket}) {
+            for (const item_rows::ItemEntry& row : run_items::item_table(kind)) icons->put_picture(row.icon, 8, 8);
         }
     }
 

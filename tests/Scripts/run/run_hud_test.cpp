@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Scripts/field/exit_markers.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/run_hud.h"
@@ -225,8 +227,32 @@ TEST_F(RunHudTest, TappingASlotWhileThePopupPausesOpensNothing) {
 
 TEST_F(RunHudTest, AnArmourListsItsNumbersInItsRowOrder) {
     hero->_held.hold(HeldItems::Slot::Armor, "armor_01", 1);
-    const engine::Dictionary row = HeroNode::ARMORS().get("armor_01").as_dictionary();
-    EXPECT_EQ(hero->_run_item_stat_lines(row, 1), "Defense: 8.00\nSpeed: -5.0%\nReduction: +10.0%");
+    const item_rows::ItemEntry& row = *run_items::find_item(item_rows::Kind::Armor, "armor_01");
+    EXPECT_EQ(hero->modal()._run_item_stat_lines(row, 1), "Defense: 8.00\nSpeed: -5.0%\nReduction: +10.0%");
+}
+
+// Words, frame counts and switches are no numbers to list; the rest follow the row's order.
+TEST_F(RunHudTest, AnItemListsItsNumbersInItsRowOrder) {
+    const struct {
+        item_rows::Kind kind;
+        const char* id;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {item_rows::Kind::Weapon,
+         "wep_12",
+         {"Damage", "Cooldown", "Range", "Ammo", "Speed", "Duration", "Size", "Knockback"}},
+        {item_rows::Kind::Weapon, "wep_04", {"Damage", "Cooldown", "Range", "Ammo"}},
+        {item_rows::Kind::Armor, "armor_08", {"Defense", "Speed", "Lightning"}},
+        {item_rows::Kind::Armor, "armor_20", {"Defense", "Speed", "Reduction"}},
+        {item_rows::Kind::Trinket, "trinket_06", {"EXP gain"}},
+        {item_rows::Kind::Trinket, "trinket_19", {"Melee weapon damage", "Projectile damage", "Lifesteal"}},
+    };
+    for (const auto& [kind, id, labels] : cases) {
+        std::vector<std::string> got;
+        std::istringstream lines(hero->modal()._run_item_stat_lines(*run_items::find_item(kind, id), 1));
+        for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, line.find(':')));
+        EXPECT_EQ(got, labels) << id;
+    }
 }
 
 // The inspection of the first weapon slot reads the reach, cooldown and shots the weapon loop attacks with.
@@ -382,8 +408,8 @@ public:
     const std::vector<EnemyRef>& hud_enemies() const override { return enemies; }
     FieldBuffs* hud_field_buffs() const override { return nullptr; }
     void hud_floor_wipe() override { ++wipes; }
-    void hud_inspect(const engine::Dictionary& item, int64_t, int64_t) override {
-        inspected.push_back(item.get("name", "").as_string());
+    void hud_inspect(const item_rows::ItemEntry& item, int64_t, int64_t) override {
+        inspected.push_back(std::string(item.name));
     }
     void hud_menu() override { ++menus; }
     void hud_reset_movement() override {}
@@ -438,7 +464,7 @@ TEST_F(RunHudAloneTest, TheHeroWindowShowsTheViewsNumbersWithTheirCaps) {
 
 TEST_F(RunHudAloneTest, ItsPressesGoBackToTheRun) {
     run.level = {.experience = 3, .needed = 7, .floor_wipe_used = false, .survival = true};
-    run.slots[2].row = {{"name", "Iron Plate"}, {"icon", ""}};
+    run.slots[2].row = item_rows::ItemEntry{.kind = item_rows::Kind::Armor, .name = "Iron Plate", .icon = ""};
     run.slots[2].level = 1;
     hud->_refresh_run_progress();
     hud->_refresh_item_hud();

@@ -20,10 +20,10 @@ void hold(HeroNode& hero, const std::string& kind, const std::string& id, int64_
 void fill_every_slot(HeroNode& hero) {
     for (const char* kind : {"weapon", "armor", "trinket"}) {
         const HeldItems::Slot slot = HeldItems::slot_named(kind);
-        for (const auto& [id, row] : HeroNode::item_table(slot)) {
-            if (hero._held.count(slot) == HeroNode::MAX_ITEMS_PER_SLOT) break;
-            if (!hero._held.has(slot, id.as_string())) {
-                hold(hero, kind, id.as_string(), 5);
+        for (const item_rows::ItemEntry& row : run_items::item_table(slot)) {
+            if (hero._held.count(slot) == run_items::MAX_ITEMS_PER_SLOT) break;
+            if (!hero._held.has(slot, row.id)) {
+                hold(hero, kind, std::string(row.id), 5);
             }
         }
     }
@@ -155,7 +155,7 @@ TEST_F(ProgressionTest, AHeldItemAtLevelFourIsOfferedItsLevelFiveWithTheUpgradeL
     fill_every_slot(*hero);
     ASSERT_EQ(hero->chest()._chest_options(), std::vector<std::string>{"weapon:wep_01"});
     hero->chest()._roll_chest({}, false);
-    const std::string upgrade = HeroNode::_upgrade_text("wep_01", 5);
+    const std::string upgrade = run_items::_upgrade_text("wep_01", 5);
     ASSERT_FALSE(upgrade.empty());
     EXPECT_TRUE(hero->chest().last_loot().find(": level 5\n") != std::string::npos) << hero->chest().last_loot();
     EXPECT_TRUE(hero->chest().last_loot().ends_with("\nUpgrade: " + upgrade)) << hero->chest().last_loot();

@@ -81,7 +81,7 @@ TEST(StartingWeaponPopupStates, RetryFormWithdrawsTheOffersUntilTheyAreShownAgai
     StartingWeaponPopup& popup = *tree.get_root()->add_child(std::make_unique<StartingWeaponPopup>());
     const std::vector<std::string> ids = {"wep_01", "wep_02", "wep_03"};
     const std::map<std::string, int64_t, std::less<>> tiers = {{"wep_01", 0}, {"wep_02", 4}, {"wep_03", 2}};
-    popup.show_choices(ids, HeroNode::WEAPONS(), tiers, HeroNode::TIER_NAMES, HeroNode::TIER_COLORS, 2);
+    popup.show_choices(ids, run_items::WEAPONS(), tiers, run_items::TIER_NAMES, run_items::TIER_COLORS, 2);
     EXPECT_EQ(popup.card_ids(), ids);
     EXPECT_EQ(popup.reroll_caption(), "REROLL / 1 / 2 LEFT");
     EXPECT_FALSE(popup.reroll_disabled());
@@ -93,7 +93,7 @@ TEST(StartingWeaponPopupStates, RetryFormWithdrawsTheOffersUntilTheyAreShownAgai
     EXPECT_TRUE(popup.card_ids().empty());
     EXPECT_FALSE(popup.reroll_visible());
     EXPECT_TRUE(popup.retry_visible());
-    popup.show_choices(ids, HeroNode::WEAPONS(), tiers, HeroNode::TIER_NAMES, HeroNode::TIER_COLORS, 0);
+    popup.show_choices(ids, run_items::WEAPONS(), tiers, run_items::TIER_NAMES, run_items::TIER_COLORS, 0);
     EXPECT_EQ(popup.card_ids(), ids);
     EXPECT_TRUE(popup.reroll_visible());
     EXPECT_TRUE(popup.reroll_disabled());
