@@ -85,7 +85,7 @@ TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
 
 TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     const std::string id = first_weapon();
-    for (const auto& [other, row] : run_items::WEAPONS()) hold_weapon(other.as_string(), 5, 2);
+    for (const item_rows::WeaponRow& other : run_items::WEAPONS()) hold_weapon(std::string(other.id), 5, 2);
     hero->_held.hold(HeldItems::Slot::Weapon, id, 1, 2);
     hero->_open_weapon_hit_cache();
     const double before = hero->_weapon_damage(id);
