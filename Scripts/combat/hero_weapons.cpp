@@ -56,7 +56,7 @@ engine::Node* HeroNode::_run_scene() const {
 // ---------------------------------------------------------------------------------------------------- the step
 
 void HeroNode::_update_weapons(double delta) {
-    _share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
+    damage_._share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
 }
 
 void HeroNode::update_weapon_loop(double delta) {
@@ -70,7 +70,7 @@ void HeroNode::update_weapon_loop(double delta) {
         _held.set_timer(HeldItems::Slot::Weapon, id, left);
         if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
-        const EnemyRef target = _nearest_enemy(reach);
+        const EnemyRef target = stats_._nearest_enemy(reach);
         if (!target.get()) continue;
         const double cooldown = _weapon_cooldown(id);
         _held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
@@ -80,35 +80,37 @@ void HeroNode::update_weapon_loop(double delta) {
 }
 
 double HeroNode::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - _trinket_sum("cooldown") - _held._armor_stat("cooldown"));
-    if (_held._armor_has("desperate")) scale /= 1.0 + std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    double scale = std::max(0.4, 1.0 - stats_._trinket_sum("cooldown") - _held._armor_stat("cooldown"));
+    if (_held._armor_has("desperate")) {
+        scale /= 1.0 + std::floor(stats_._missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+    }
     scale *= 1.0 - _held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     return (row ? row->cooldown : 1.0) * scale;
 }
 
 int64_t HeroNode::_weapon_ammo(std::string_view weapon_id) const {
-    const std::string weapon_class = _weapon_class(weapon_id);
+    const std::string weapon_class = stats_._weapon_class(weapon_id);
     const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
     int64_t shots = own_shots + static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
-    if (_skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
+    if (stats_._skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
-        shots += static_cast<int64_t>(std::trunc(_trinket_sum("ammo")));
+        shots += static_cast<int64_t>(std::trunc(stats_._trinket_sum("ammo")));
         if (_held._has_trinket_flag("tome")) shots += _level / 10;
     }
     return shots;
 }
 
 double HeroNode::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Size) + _trinket_sum("area");
+    return 1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Size) + stats_._trinket_sum("area");
 }
 
 double HeroNode::_weapon_reach(std::string_view weapon_id) const {
-    double reach = row_of(weapon_id).range * (1.0 + _trinket_sum("reach")) *
+    double reach = row_of(weapon_id).range * (1.0 + stats_._trinket_sum("reach")) *
                    (1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Area));
-    if (_weapon_class(weapon_id) == "melee") {
-        reach *= 1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real();
+    if (stats_._weapon_class(weapon_id) == "melee") {
+        reach *= 1.0 + stats_._trinket_sum("area") + stats_._skill_bonuses.get("melee_area", 0.0).as_real();
     }
     return reach;
 }
@@ -135,7 +137,7 @@ void HeroNode::_fire_projectile(const std::string& weapon_id, const EnemyRef& ta
                                 std::optional<engine::Vector2> origin, double multiplier, bool split_child) {
     engine::Node* scene = _run_scene();
     if (!scene) return;
-    const WeaponHit hit = _weapon_hit(weapon_id);
+    const WeaponHit hit = damage_._weapon_hit(weapon_id);
     const std::string projectile(row_of(weapon_id).word(C::Projectile));
     const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
     auto bolt = std::make_unique<WeaponProjectile>();
@@ -158,13 +160,13 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
                                      bool critical, bool split_child) {
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
-    _deal_damage(target, damage, row_of(weapon_id).effect, critical,
-                 split_child ? _damage_source(weapon_id, "Split bolt") : _damage_source(weapon_id));
-    _add_flash(point, point, colour_of(weapon_id));
+    damage_._deal_damage(target, damage, row_of(weapon_id).effect, critical,
+                         split_child ? damage_._damage_source(weapon_id, "Split bolt") : damage_._damage_source(weapon_id));
+    armor_._add_flash(point, point, colour_of(weapon_id));
     const auto splits = static_cast<int64_t>(_held._wup(weapon_id, item_rows::WeaponBoost::Split));
     const bool held = _held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
-        std::vector<EnemyRef> others = _enemies_within(220.0, point);
+        std::vector<EnemyRef> others = stats_._enemies_within(220.0, point);
         std::erase(others, target);
         _rng.shuffle(others);
         for (int64_t k = 0; k < splits; ++k) {
@@ -175,7 +177,7 @@ void HeroNode::_on_projectile_impact(const std::string& weapon_id, const EnemyRe
         }
     }
     if (_held._has_trinket_flag("pull")) {
-        for (const EnemyRef& enemy : _enemies_within(110.0, point)) {
+        for (const EnemyRef& enemy : stats_._enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
     }
@@ -307,10 +309,10 @@ void HeroNode::_update_spin_blades(double delta) {
         beat -= delta;
         if (beat > 0.0) continue;
         beat = SPIN_BEAT;
-        const double radius =
-            SPIN_HIT_RADIUS * (1.0 + _trinket_sum("area") + _skill_bonuses.get("melee_area", 0.0).as_real());
-        for (const EnemyRef& enemy : _enemies_within(radius)) {
-            _deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
+        const double radius = SPIN_HIT_RADIUS * (1.0 + stats_._trinket_sum("area") +
+                                                 stats_._skill_bonuses.get("melee_area", 0.0).as_real());
+        for (const EnemyRef& enemy : stats_._enemies_within(radius)) {
+            damage_._deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
         }
     }
 }

@@ -63,7 +63,7 @@ void HeroNode::_roll_chest(std::string_view exclude, bool map_chest) {
     const HeldItems::Slot slot = HeldItems::slot_named(kind);
     const engine::Variant row_value = item_table(slot).get(key);
     const engine::Dictionary& row = row_value.as_dictionary();
-    const double luck = _trinket_sum("luck");
+    const double luck = stats_._trinket_sum("luck");
 
     const bool held = _held.has(slot, key);
     int64_t tier = 0;
@@ -111,7 +111,7 @@ void HeroNode::_apply_chest() {
     const std::string key = _pending_chest.get("key").as_string();
     const int64_t level = _pending_chest.get("level").as_int();
     _held.hold(HeldItems::slot_named(kind), key, level, _pending_chest.get("tier").as_int());
-    _forget_weapon_hit_factors();
+    damage_._forget_weapon_hit_factors();
     if (!_upgrade_text(key, level).empty()) {
         _spawn_fx("shine", get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
     }

@@ -121,7 +121,7 @@ void HeroNode::_finish_run(bool stage_won, const std::string& reason) {
     } else {
         menu.allow_continue(false);
     }
-    menu.set_damage_ledger(_damage_ledger);
+    menu.set_damage_ledger(damage_._damage_ledger);
     tree->set_paused(true);
 }
 

@@ -48,16 +48,16 @@ std::string HeroNode::_run_clock_ending() const {
 void HeroNode::run_fixed_step(double delta) {
     if (_stage_start_pending) return;
     lower(_tutorial_save_retry, delta);
-    lower(_hurt_invulnerability, delta);
-    lower(_equipment_chain_cooldown, delta);
-    lower(_skill_zap_cooldown, delta);
-    lower(_final_arc_cooldown, delta);
-    for (FlashRecord& flash : _flashes) flash.t -= delta;
-    std::erase_if(_flashes, [](const FlashRecord& flash) { return flash.t <= 0.0; });
+    lower(intake_._hurt_invulnerability, delta);
+    lower(damage_._equipment_chain_cooldown, delta);
+    lower(damage_._skill_zap_cooldown, delta);
+    lower(trinkets_._final_arc_cooldown, delta);
+    for (FlashRecord& flash : armor_._flashes) flash.t -= delta;
+    std::erase_if(armor_._flashes, [](const FlashRecord& flash) { return flash.t <= 0.0; });
 
     if (_field_buffs) _field_buffs->update(delta);
-    _update_armor(delta);
-    _update_hero_statuses(delta);
+    armor_._update_armor(delta);
+    intake_._update_hero_statuses(delta);
 
     const bool exit_pending = _castle_unlocked && !_castle_reached;
     if (!_round_finished && (!_stage_targets_met() || exit_pending)) {
@@ -91,7 +91,7 @@ void HeroNode::run_fixed_step(double delta) {
         if (health > 0.0) {
             spawner_._update_spawners(delta);
             _update_weapons(delta);
-            _update_trinket_abilities(delta);
+            trinkets_._update_trinket_abilities(delta);
         }
     }
 
@@ -225,9 +225,9 @@ void HeroNode::_wrap_world() {
             node->reset_physics_interpolation();
         }
     }
-    for (FrostWaveRecord& wave : _frost_waves) wave.pos += shift;
-    for (BlackHoleRecord& hole : _black_holes) hole.pos += shift;
-    for (FlashRecord& flash : _flashes) {
+    for (FrostWaveRecord& wave : trinkets_._frost_waves) wave.pos += shift;
+    for (BlackHoleRecord& hole : trinkets_._black_holes) hole.pos += shift;
+    for (FlashRecord& flash : armor_._flashes) {
         flash.a += shift;
         flash.b += shift;
     }

@@ -140,7 +140,7 @@ std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64
         const double stored = value.as_real();
         std::string line;
         if (kind == "weapon" && key == "damage") {
-            line = formatted("%s: %.2f", label, _weapon_damage(id));
+            line = formatted("%s: %.2f", label, damage_._weapon_damage(id));
         } else if (kind == "weapon" && key == "range") {
             line = formatted("%s: %.2f", label, _weapon_reach(id));
         } else if (kind == "weapon" && key == "cooldown") {
@@ -148,7 +148,7 @@ std::string HeroNode::_run_item_stat_lines(const engine::Dictionary& item, int64
         } else if (kind == "weapon" && key == "ammo") {
             line = formatted("%s: %.2f", label, static_cast<double>(_weapon_ammo(id)));
         } else if (kind == "weapon" && key == "splash") {
-            line = formatted("%s: %.2f", label, stored * (1.0 + _trinket_sum("area")));
+            line = formatted("%s: %.2f", label, stored * (1.0 + stats_._trinket_sum("area")));
         } else if (kind == "armor") {
             const double shown = _held._armor_value(id, key);
             line = key == "defense" ? formatted("%s: %.2f", label, shown) : formatted("%s: %+.1f%%", label, shown * 100.0);

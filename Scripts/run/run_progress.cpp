@@ -68,19 +68,19 @@ void HeroNode::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind
 
 void HeroNode::_apply_kill_effects() {
     if (_held._armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
-        _grant_shield(max_health * _held._armor_stat("kill_shield"));
+        trinkets_._grant_shield(max_health * _held._armor_stat("kill_shield"));
     }
     double heal = _held._armor_stat("kill_heal");
     if (health < max_health * 0.5) heal += _held._armor_stat("kill_heal_low");
-    if (heal > 0.0) _heal(max_health * heal);
+    if (heal > 0.0) damage_._heal(max_health * heal);
     const auto feast_every = static_cast<int64_t>(_held._armor_stat("feast"));
     if (_held._armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && health > 0.0) {
-        _heal(max_health * 0.1);
+        damage_._heal(max_health * 0.1);
         const engine::Color red = engine::Color::hex("#d94a5a");
         _spawn_fx("ring", get_global_position(), red, FEAST_RADIUS, 0.5);
-        const engine::Dictionary source = _damage_source(_held._armor_with("feast"), "Feast");
-        for (const EnemyRef& enemy : _enemies_within(FEAST_RADIUS)) {
-            _deal_damage(enemy, _ability_damage(1.5), "bleed", false, source);
+        const engine::Dictionary source = damage_._damage_source(_held._armor_with("feast"), "Feast");
+        for (const EnemyRef& enemy : stats_._enemies_within(FEAST_RADIUS)) {
+            damage_._deal_damage(enemy, trinkets_._ability_damage(1.5), "bleed", false, source);
         }
     }
 }
@@ -229,7 +229,7 @@ int64_t HeroNode::experience_needed(int64_t level) { return level <= 1 ? 1 : 5 +
 int64_t HeroNode::_experience_to_next_level() const { return experience_needed(_level); }
 
 void HeroNode::_gain_experience(int64_t amount) {
-    _exp_carry += static_cast<double>(amount) * (1.0 + _trinket_sum("exp"));
+    _exp_carry += static_cast<double>(amount) * (1.0 + stats_._trinket_sum("exp"));
     const double whole = std::floor(_exp_carry);
     _experience += static_cast<int64_t>(whole);
     _exp_carry -= whole;
