@@ -32,8 +32,8 @@ double combined(double reduction, double extra) { return 1.0 - (1.0 - reduction)
 }  // namespace
 
 void HeroIntake::take_damage(double amount, std::string_view source_id, std::string_view status) {
-    HeroArmor& armour = hero_.armor();
-    if (hero_.health <= 0.0 || hero_._round_finished || armour._phase_timer > 0.0 || _hurt_invulnerability > 0.0 ||
+    HeroArmor& timers = hero_.armor();
+    if (hero_.health <= 0.0 || hero_._round_finished || timers._phase_timer > 0.0 || _hurt_invulnerability > 0.0 ||
         hero_._stage_targets_met()) {
         return;
     }
@@ -46,9 +46,9 @@ void HeroIntake::take_damage(double amount, std::string_view source_id, std::str
     const double dodge =
         held._armor_stat("dodge") + bonus_values::of(stats._equipment_bonuses, "dodge") + stats._trinket_sum("dodge");
     if (dodge > 0.0 && hero_._rng.randf() < dodge) {
-        armour._phase_timer = 0.4;
+        timers._phase_timer = 0.4;
         hero_._spawn_fx("swirl", origin, Color::hex("#bff3ff"), 32, 0.4, true);
-        if (held._armor_has("dodge_haste")) armour._haste_timer = 2.0;
+        if (held._armor_has("dodge_haste")) timers._haste_timer = 2.0;
         if (const std::string armor = held._armor_with("dodge_burst"); !armor.empty()) {
             hero_._spawn_fx("ring", origin, Color::hex("#9a7cff"), 80, 0.35, true);
             const engine::Dictionary& source = damage._damage_source(armor, "Shadow burst");
@@ -58,8 +58,8 @@ void HeroIntake::take_damage(double amount, std::string_view source_id, std::str
         return;
     }
 
-    if (held._armor_has("block") && armour._block_timer <= 0.0) {
-        armour._block_timer = held._armor_stat("block");
+    if (held._armor_has("block") && timers._block_timer <= 0.0) {
+        timers._block_timer = held._armor_stat("block");
         _hurt_invulnerability = HURT_INVULNERABILITY;
         hero_._spawn_fx("ring", origin, Color::hex("#dfe6ee"), 46, 0.3, true);
         return;
@@ -100,9 +100,9 @@ void HeroIntake::take_damage(double amount, std::string_view source_id, std::str
 
     intake_thorns(amount);
 
-    if (held._armor_has("phase") && armour._phase_cooldown <= 0.0) {
-        armour._phase_timer = 1.0;
-        armour._phase_cooldown = 15.0 * (1.0 - held._armor_stat("phase_rate"));
+    if (held._armor_has("phase") && timers._phase_cooldown <= 0.0) {
+        timers._phase_timer = 1.0;
+        timers._phase_cooldown = 15.0 * (1.0 - held._armor_stat("phase_rate"));
     }
 
     // At most one revive per blow, the skill's first.
