@@ -232,31 +232,3 @@ std::string HeroNode::_upgrade_text(std::string_view item_id, int64_t level) {
     }
     return {};
 }
-
-namespace {
-
-// Trinket values grow by a quarter of the base value per level above 1, but extra projectiles do not.
-constexpr double TRINKET_LEVEL_GROWTH = 0.25;
-
-}  // namespace
-
-double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
-    const item_rows::TrinketRow* row = item_rows::find_trinket(trinket_id);
-    if (!row) return 0.0;
-    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
-    const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
-    double value = (column ? row->number(*column) : 0.0) * scale;
-    const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket_id);
-    if (column && upgrades && level >= item_rows::TrinketUpgrades::BOOST_STEP) {
-        value += upgrades->boosts.number(*column);
-    }
-    return value;
-}
-
-std::string HeroNode::trinket_stat_value_text(std::string_view stat, double value) {
-    const bool as_is = stat == "ammo" || stat == "regen";
-    const double shown = as_is ? value : value * 100.0;
-    const std::string unit = stat == "regen" ? " HP/s" : stat == "ammo" ? "" : "%";
-    const std::string digits = item_rows::number_text(shown);
-    return (digits.front() == '-' ? "" : "+") + digits + unit;
-}

@@ -1,4 +1,4 @@
-// The stat sums over the hero's bonuses and its held items, and the enemy queries.
+// Trinket values by level, the stat sums over the hero's bonuses and its held items, and the enemy queries.
 
 #include "Scripts/combat/hero_stats.h"
 
@@ -11,6 +11,35 @@
 #include "Scripts/combat/hero_intake.h"
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/status_effects.h"
+#include "Scripts/run/node_2d.h"
+
+namespace {
+
+// Trinket values grow by a quarter of the base value per level above 1, but extra projectiles do not.
+constexpr double TRINKET_LEVEL_GROWTH = 0.25;
+
+}  // namespace
+
+double HeroNode::trinket_bonus_at_level(std::string_view trinket_id, std::string_view key, int64_t level) {
+    const item_rows::TrinketRow* row = item_rows::find_trinket(trinket_id);
+    if (!row) return 0.0;
+    const std::optional<item_rows::TrinketColumn> column = item_rows::trinket_column(key);
+    const double scale = key == "ammo" ? 1.0 : 1.0 + TRINKET_LEVEL_GROWTH * static_cast<double>(level - 1);
+    double value = (column ? row->number(*column) : 0.0) * scale;
+    const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_upgrades(trinket_id);
+    if (column && upgrades && level >= item_rows::TrinketUpgrades::BOOST_STEP) {
+        value += upgrades->boosts.number(*column);
+    }
+    return value;
+}
+
+std::string HeroNode::trinket_stat_value_text(std::string_view stat, double value) {
+    const bool as_is = stat == "ammo" || stat == "regen";
+    const double shown = as_is ? value : value * 100.0;
+    const std::string unit = stat == "regen" ? " HP/s" : stat == "ammo" ? "" : "%";
+    const std::string digits = item_rows::number_text(shown);
+    return (digits.front() == '-' ? "" : "+") + digits + unit;
+}
 
 double HeroStats::_trinket_sum(std::string_view key) const {
     return hero_.held()._trinket_sum(key,
