@@ -1,7 +1,7 @@
 #pragma once
-// What combat and the field need of the hero: its body, the state of the attempt they read, and the run
-// controller's operations they call. The hero node of run/ implements it, so the parts below run/ never see the
-// run controller.
+// What combat and the field need of the hero: its body, the state of the attempt they read, its combat parts, and
+// the run controller's operations they call. The hero node of run/ implements it, so the parts below run/ never see
+// the run controller.
 
 #include <cstdint>
 #include <functional>

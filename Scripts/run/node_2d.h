@@ -515,6 +515,7 @@ public:
     void _count_weapon_damage(const std::string& weapon_id, int64_t amount) override {
         progress_.add_weapon_damage(weapon_id, amount);
     }
+
     void update_weapon_loop(double delta);
 
     // ------------------------------------------------------------------ development aid: scripted runs
