@@ -19,8 +19,8 @@ struct Arena {
         hero._held.hold(HeldItems::Slot::Weapon, "wep_09", 5);
         hero._held.hold(HeldItems::Slot::Trinket, "trinket_05", 3);
         hero._held.hold(HeldItems::Slot::Trinket, "trinket_09", 5);
-        hero._skill_bonuses = {{"burn_chance", 0.1}, {"fire_damage", 0.1}, {"final_fire", 1.0}};
-        hero._equipment_bonuses = {{"effect", "zap"}, {"lifesteal", 0.01}};
+        hero.stats()._skill_bonuses = {{"burn_chance", 0.1}, {"fire_damage", 0.1}, {"final_fire", 1.0}};
+        hero.stats()._equipment_bonuses = {{"effect", "zap"}, {"lifesteal", 0.01}};
         for (int i = 0; i < enemies; ++i) {
             auto dummy = std::make_unique<TrainingDummy>();
             dummy->hero = &hero;
@@ -47,13 +47,13 @@ BENCHMARK(BM_ReferenceSum);
 
 void BM_DealDamagePerHit(benchmark::State& state) {
     Arena arena(40);
-    const engine::Dictionary& source = arena.hero._damage_source("wep_09");
+    const engine::Dictionary& source = arena.hero.damage()._damage_source("wep_09");
     const EnemyRef target = arena.hero._enemies.front();
     for (auto _ : state) {
         // The run loop ages flashes and counts the chain down; here every hit chains and leaves none behind.
-        arena.hero._equipment_chain_cooldown = 0.0;
-        arena.hero._flashes.clear();
-        arena.hero._deal_damage(target, 120.0, "burn", false, source);
+        arena.hero.damage()._equipment_chain_cooldown = 0.0;
+        arena.hero.armor()._flashes.clear();
+        arena.hero.damage()._deal_damage(target, 120.0, "burn", false, source);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -62,7 +62,7 @@ BENCHMARK(BM_DealDamagePerHit);
 void BM_WeaponHitPerHit(benchmark::State& state) {
     Arena arena(40);
     const EnemyRef target = arena.hero._enemies.front();
-    for (auto _ : state) arena.hero._deal_weapon_damage(target, "wep_09", 1.0, "burn");
+    for (auto _ : state) arena.hero.damage()._deal_weapon_damage(target, "wep_09", 1.0, "burn");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WeaponHitPerHit);
@@ -74,13 +74,13 @@ void BM_HeroStepEveryArmourPassive(benchmark::State& state) {
     for (const item_rows::ArmorRow& row : run_items::ARMORS()) {
         hero._held.hold(HeldItems::Slot::Armor, row.id, 5);
     }
-    hero._base_max_health = 100.0;
-    hero._base_move_speed = 200.0;
+    hero.stats()._base_max_health = 100.0;
+    hero.stats()._base_move_speed = 200.0;
     hero.velocity = {250, 0};
     for (auto _ : state) {
         hero.health = 60.0;
-        hero._update_armor(1.0 / 60.0);
-        hero._update_hero_statuses(1.0 / 60.0);
+        hero.armor()._update_armor(1.0 / 60.0);
+        hero.intake()._update_hero_statuses(1.0 / 60.0);
     }
     state.SetItemsProcessed(state.iterations());
 }

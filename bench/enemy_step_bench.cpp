@@ -55,7 +55,7 @@ struct Field {
         hero = tree.get_root()->add_child(std::make_unique<HeroNode>());
         hero->set_position({FIELD / 2, FIELD / 2});
         hero->_bounded_world = true;
-        hero->_hurt_invulnerability = 1e9;
+        hero->intake()._hurt_invulnerability = 1e9;
         engine::Rng rng(11);
         for (int i = 0; i < RECTANGLES; ++i) {
             auto wall = std::make_unique<engine::StaticBody2D>();

@@ -69,7 +69,7 @@ struct Battle {
         hero = scene->add_child(std::make_unique<EnduringHero>());
         hero->_rng.set_seed(5);
         // The armour step rescales the maximum from its base every step, so the base must be raised too.
-        hero->health = hero->max_health = hero->_base_max_health = 1e15;
+        hero->health = hero->max_health = hero->stats()._base_max_health = 1e15;
         hero->_time_remaining = hero->_run_duration = 1e9;
         hero->start()._stage_start_pending = false;
         hero->_kill_goal = 1'000'000;
@@ -122,7 +122,7 @@ struct Battle {
             mix(std::bit_cast<uint32_t>(enemy.position().y));
         }
         mix(static_cast<uint64_t>(hero->_rng.get_state()));
-        const engine::Dictionary ledger = hero->_damage_ledger->snapshot();
+        const engine::Dictionary ledger = hero->damage()._damage_ledger->snapshot();
         mix(std::bit_cast<uint64_t>(ledger.get("dealt_total").as_real()));
         mix(std::bit_cast<uint64_t>(ledger.get("taken_total").as_real()));
         return digest;

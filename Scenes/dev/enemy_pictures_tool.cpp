@@ -38,7 +38,7 @@ void strike_a_mob(HeroNode& hero, int count) {
         CombatTarget* target = ref.get();
         if (target == nullptr || target->is_boss || target->health <= 0.0) continue;
         if (count % 3 == 0) target->apply_weapon_effect("burn", 8.0);
-        target->take_damage(count % 4 == 0 ? 9.0 : 4.0, count % 4 == 0, hero._damage_source("wep_01"));
+        target->take_damage(count % 4 == 0 ? 9.0 : 4.0, count % 4 == 0, hero.damage()._damage_source("wep_01"));
         return;
     }
 }

@@ -37,8 +37,8 @@ bool play(RunScenePictures& run) {
     hero._held = shown;
     hero._refresh_item_hud();
     hero.health = hero.max_health * 0.6;
-    hero._kill_shield = hero.max_health * 0.25;
-    hero.apply_hero_status("burn", 10.0);
+    hero.intake()._kill_shield = hero.max_health * 0.25;
+    hero.intake().apply_hero_status("burn", 10.0);
     if (hero._field_buffs != nullptr) hero._field_buffs->collect("haste");
     hero.levels()._experience = 1;
     hero._refresh_run_progress();

@@ -9,6 +9,7 @@
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
+#include "Scripts/combat/hero_intake.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -339,7 +340,7 @@ void BossAttack::_physics_process(double delta) {
     }
     if (strikes(*hero, body, delta) && !hit_) {
         hit_ = true;
-        hero->take_damage(damage, source_);
+        hero->intake().take_damage(damage, source_);
     }
     previous_age_ = a;
 }

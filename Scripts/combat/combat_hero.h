@@ -1,9 +1,10 @@
 #pragma once
-// What combat and the field need of the hero: its body, the state of the attempt they read, and the run
-// controller's operations they call. The hero node of run/ implements it, so the parts below run/ never see the
-// run controller.
+// What combat and the field need of the hero: its body, the state of the attempt they read, its combat parts, and
+// the run controller's operations they call. The hero node of run/ implements it, so the parts below run/ never see
+// the run controller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@
 #include "engine/core/variant.h"
 #include "engine/physics/character_body_2d.h"
 #include "engine/render/texture.h"
+
+class BuffEffects;
+class HeldItems;
+class HeroArmor;
+class HeroDamage;
+class HeroIntake;
+class HeroStats;
+class HeroTrinkets;
 
 class CombatHero : public engine::CharacterBody2D {
 public:
@@ -46,16 +55,49 @@ public:
 
     std::vector<EnemyRef> _enemies;
 
-    virtual void take_damage(double amount, std::string_view source_id = {}, std::string_view status = {}) = 0;
-    virtual void record_damage_dealt(const engine::Dictionary& source, double amount) = 0;
+    // The hero's combat parts.
+    virtual HeroStats& stats() = 0;
+    virtual const HeroStats& stats() const = 0;
+    virtual HeroDamage& damage() = 0;
+    virtual const HeroDamage& damage() const = 0;
+    virtual HeroArmor& armor() = 0;
+    virtual const HeroArmor& armor() const = 0;
+    virtual HeroTrinkets& trinkets() = 0;
+    virtual const HeroTrinkets& trinkets() const = 0;
+    virtual HeroIntake& intake() = 0;
+    virtual const HeroIntake& intake() const = 0;
+
+    // The run's state that combat reads.
+    virtual HeldItems& held() = 0;
+    virtual const HeldItems& held() const = 0;
+    virtual int64_t run_level() const = 0;
+    virtual int64_t kill_count() const = 0;
+    virtual engine::Vector2 walk_velocity() const = 0;
+    // The buffs as combat sees them; combat cannot know the field's class.
+    virtual BuffEffects* _buff_effects() const = 0;
+
     virtual void _on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kind) = 0;
-    virtual void _heal(double amount) = 0;
     virtual void _reset_movement() = 0;
     virtual void _announce(const std::string& text, int font_size, engine::Color colour, double hold) = 0;
     virtual bool _stage_targets_met() const = 0;
     virtual engine::Vector2 _loot_position(double distance = 300.0) = 0;
     virtual engine::Node2D* _spawn_pickup(std::string_view kind, engine::Vector2 point,
                                           const engine::Dictionary& reward = {}) = 0;
+    virtual void _finish_run(bool stage_won, const std::string& reason) = 0;
+    virtual void _gain_experience(int64_t amount) = 0;
+    // A weapon's damage of the attempt, for the run's record.
+    virtual void _count_weapon_damage(const std::string& weapon_id, int64_t amount) = 0;
+    virtual void _damage_feedback() = 0;
+    virtual void _flash_player(double seconds) = 0;
+    virtual void _play_ability_sfx(std::string_view ability) = 0;
+    // A short area-effect picture, following the hero or placed in the world; null outside a tree. `angle` heads
+    // a wave or burst; `extent` is a beam's far end, relative to `at`.
+    virtual engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
+                                      double duration, bool follow = false, double angle = 0.0,
+                                      engine::Vector2 extent = {}) = 0;
+
+    // Runs `call` after `seconds` on a timer that stops while the game is paused; dropped when the hero goes.
+    void _after(double seconds, std::function<void()> call);
 
 protected:
     explicit CombatHero(std::string name) : engine::CharacterBody2D(std::move(name)) {}

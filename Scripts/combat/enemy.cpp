@@ -16,6 +16,8 @@
 #include "Scripts/combat/enemy_death_fx.h"
 #include "Scripts/combat/enemy_projectile.h"
 #include "Scripts/combat/enemy_status_fx.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_intake.h"
 #include "Scripts/combat/mob_attack.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/combat/step_timer.h"
@@ -297,7 +299,7 @@ double Enemy::take_damage(double amount, bool critical, const engine::Dictionary
     if (defense > 0.0 && !bypass_defense) amount *= incoming_attack_rating / (incoming_attack_rating + defense);
     test_encounter();
     if (CombatHero* hero_node = hero()) {
-        hero_node->record_damage_dealt(source, std::min(std::max(0.0, health), std::max(0.0, amount)));
+        hero_node->damage().record_damage_dealt(source, std::min(std::max(0.0, health), std::max(0.0, amount)));
     }
     engine::Node* parent = get_parent();
     const Vector2 above{0.0F, is_boss ? -65.0F : -32.0F};
@@ -665,7 +667,7 @@ void Enemy::touch(CombatHero& hero_node) {
         const double chance = is_boss ? status_effects::BOSS_CONTACT_CHANCE : status_effects::CONTACT_CHANCE;
         if (engine::decoration_rng().randf() < chance) status = _inflicts;
     }
-    hero_node.take_damage(contact_damage, art_id(), status);
+    hero_node.intake().take_damage(contact_damage, art_id(), status);
 }
 
 void Enemy::_draw() {

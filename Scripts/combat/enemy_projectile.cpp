@@ -3,6 +3,7 @@
 #include "Scripts/combat/combat_geometry.h"
 #include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
+#include "Scripts/combat/hero_intake.h"
 #include "engine/physics/physics_world_2d.h"
 
 void EnemyProjectile::_ready() {
@@ -32,7 +33,7 @@ void EnemyProjectile::_physics_process(double delta) {
     }
     set_global_position(to);
     if (combat_geometry::segment_distance(hero->get_global_position(), from, to) <= HIT_RADIUS) {
-        hero->take_damage(damage, source_id, status);
+        hero->intake().take_damage(damage, source_id, status);
         queue_free();
     }
 }

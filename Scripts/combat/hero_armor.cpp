@@ -1,12 +1,20 @@
 // The armour step: body stats from armour, regeneration, the ward shield and the armour passives.
 
+#include "Scripts/combat/hero_armor.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Scripts/combat/bonus_values.h"
 #include "Scripts/combat/buff_effects.h"
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_intake.h"
+#include "Scripts/combat/hero_stats.h"
+#include "Scripts/combat/hero_trinkets.h"
 #include "Scripts/combat/step_timer.h"
-#include "Scripts/run/node_2d.h"
 
 namespace {
 
@@ -22,81 +30,90 @@ void count_down(double& timer, double delta) { timer = std::max(0.0, timer - del
 
 }  // namespace
 
-void HeroNode::_update_armor(double delta) {
+void HeroArmor::_update_armor(double delta) {
     for (double* timer : {&_phase_timer, &_phase_cooldown, &_ring_timer, &_block_timer, &_haste_timer}) {
         count_down(*timer, delta);
     }
+    HeldItems& held = hero_.held();
+    const HeroStats& stats = hero_.stats();
+    HeroDamage& damage = hero_.damage();
+    HeroTrinkets& trinkets = hero_.trinkets();
+    double& health = hero_.health;
+    double& max_health = hero_.max_health;
 
-    const double new_max = _base_max_health * (1.0 + _held._armor_stat("hp"));
+    const double new_max = stats._base_max_health * (1.0 + held._armor_stat("hp"));
     if (std::fabs(new_max - max_health) > 1e-9) {
         health += new_max - max_health;
         max_health = new_max;
         health = std::clamp(health, 1.0, max_health);
     }
 
-    double speed_bonus = _held._armor_stat("speed") + _trinket_sum("speed");
-    if (const BuffEffects* buffs = _buff_effects()) speed_bonus += buffs->speed_bonus();
+    double speed_bonus = held._armor_stat("speed") + stats._trinket_sum("speed");
+    if (const BuffEffects* buffs = hero_._buff_effects()) speed_bonus += buffs->speed_bonus();
     if (_phase_timer > 0.0) speed_bonus += 0.3;
-    if (_gale_timer > 0.0) speed_bonus += 0.5;
+    if (trinkets._gale_timer > 0.0) speed_bonus += 0.5;
     if (_haste_timer > 0.0) speed_bonus += 0.4;
-    move_speed = _base_move_speed * std::max(0.3, 1.0 + speed_bonus) * _status_speed_scale();
+    hero_.move_speed = stats._base_move_speed * std::max(0.3, 1.0 + speed_bonus) * stats._status_speed_scale();
 
-    const bool running = !_round_finished && health > 0.0;
+    const bool running = !hero_._round_finished && health > 0.0;
     if (running) {
-        health = std::min(max_health,
-                          health + (_trinket_sum("regen") + bonus_values::of(_equipment_bonuses, "regen")) * delta);
+        const double regen = stats._trinket_sum("regen") + bonus_values::of(stats._equipment_bonuses, "regen");
+        health = std::min(max_health, health + regen * delta);
     }
 
     _ward_timer -= delta;
     if (step_timer::run_out(_ward_timer)) {
         _ward_timer = WARD_INTERVAL;
-        const double ward = _held._armor_stat("ward") * max_health + bonus_values::of(_equipment_bonuses, "ward");
-        const double cap = max_health * (0.25 + _held._armor_stat("ward_cap"));
-        if (ward > 0.0 && running && _kill_shield < cap) _grant_shield(std::min(ward, cap - _kill_shield));
+        const double ward = held._armor_stat("ward") * max_health + bonus_values::of(stats._equipment_bonuses, "ward");
+        const double cap = max_health * (0.25 + held._armor_stat("ward_cap"));
+        const double shield = hero_.intake()._kill_shield;
+        if (ward > 0.0 && running && shield < cap) trinkets._grant_shield(std::min(ward, cap - shield));
     }
 
-    if (_held.count(HeldItems::Slot::Armor) == 0 || !running) return;
+    if (held.count(HeldItems::Slot::Armor) == 0 || !running) return;
 
-    if (_held._armor_has("surge")) {
+    if (held._armor_has("surge")) {
         _surge_timer -= delta;
         if (step_timer::run_out(_surge_timer)) {
-            _surge_timer = _held._armor_stat("surge");
-            for (const std::string& weapon : _held.ids(HeldItems::Slot::Weapon)) {
-                _held.set_timer(HeldItems::Slot::Weapon, weapon, 0.0);
+            _surge_timer = held._armor_stat("surge");
+            for (const std::string& weapon : held.ids(HeldItems::Slot::Weapon)) {
+                held.set_timer(HeldItems::Slot::Weapon, weapon, 0.0);
             }
-            _spawn_fx("shine", get_global_position(), engine::Color::hex("#8fb8ff"), 60, 0.5, true);
+            hero_._spawn_fx("shine", hero_.get_global_position(), engine::Color::hex("#8fb8ff"), 60, 0.5, true);
         }
     }
 
-    if (_held._armor_has("regen")) {
-        double rate = max_health * _held._armor_stat("regen");
+    if (held._armor_has("regen")) {
+        double rate = max_health * held._armor_stat("regen");
         if (health < 0.3 * max_health) rate *= 1.5;
-        _heal(rate * delta);
+        damage._heal(rate * delta);
     }
 
-    if (const std::string aura_armor = _held._armor_with("aura"); !aura_armor.empty()) {
+    if (const std::string aura_armor = held._armor_with("aura"); !aura_armor.empty()) {
         _aura_timer -= delta;
         if (step_timer::run_out(_aura_timer)) {
             _aura_timer = AURA_INTERVAL;
-            const double radius = 95.0 * (1.0 + _held._armor_stat("aura_area"));
-            const std::string_view tag = _held._armor_has("aura_burn") ? "burn" : "hit";
-            const double damage = _ability_damage(_held._armor_stat("aura")) * 0.5;
-            const engine::Dictionary& source = _damage_source(aura_armor, "Aura");
-            for (const EnemyRef& enemy : _enemies_within(radius)) _deal_damage(enemy, damage, tag, false, source);
+            const double radius = 95.0 * (1.0 + held._armor_stat("aura_area"));
+            const std::string_view tag = held._armor_has("aura_burn") ? "burn" : "hit";
+            const double amount = trinkets._ability_damage(held._armor_stat("aura")) * 0.5;
+            const engine::Dictionary& source = damage._damage_source(aura_armor, "Aura");
+            for (const EnemyRef& enemy : stats._enemies_within(radius)) {
+                damage._deal_damage(enemy, amount, tag, false, source);
+            }
             _start_ring(radius, engine::Color::hex("#ff7a3d"));
         }
     }
 
-    if (const std::string pulse_armor = _held._armor_with("pulse"); !pulse_armor.empty()) {
+    if (const std::string pulse_armor = held._armor_with("pulse"); !pulse_armor.empty()) {
         _pulse_timer -= delta;
         if (step_timer::run_out(_pulse_timer)) {
-            _pulse_timer = PULSE_INTERVAL * (1.0 - _held._armor_stat("pulse_rate"));
-            const double radius = 150.0 * (1.0 + _held._armor_stat("pulse_area"));
-            const bool freezing = _held._armor_has("pulse_freeze");
-            const engine::Dictionary& source = _damage_source(pulse_armor, "Glacial nova");
-            for (const EnemyRef& enemy : _enemies_within(radius)) {
+            _pulse_timer = PULSE_INTERVAL * (1.0 - held._armor_stat("pulse_rate"));
+            const double radius = 150.0 * (1.0 + held._armor_stat("pulse_area"));
+            const bool freezing = held._armor_has("pulse_freeze");
+            const engine::Dictionary& source = damage._damage_source(pulse_armor, "Glacial nova");
+            for (const EnemyRef& enemy : stats._enemies_within(radius)) {
                 if (freezing) {
-                    _deal_damage(enemy, _ability_damage(1.0), "freeze", false, source);
+                    damage._deal_damage(enemy, trinkets._ability_damage(1.0), "freeze", false, source);
                 } else if (CombatTarget* target = enemy.get()) {
                     target->apply_weapon_effect("chill", 0.0);
                 }
@@ -105,38 +122,38 @@ void HeroNode::_update_armor(double delta) {
         }
     }
 
-    if (const std::string wave_armor = _held._armor_with("wave"); !wave_armor.empty()) {
-        _wave_distance += static_cast<double>(velocity.length()) * delta;
+    if (const std::string wave_armor = held._armor_with("wave"); !wave_armor.empty()) {
+        _wave_distance += static_cast<double>(hero_.walk_velocity().length()) * delta;
         if (_wave_distance >= WAVE_DISTANCE - step_timer::TOLERANCE) {
             _wave_distance = 0.0;
-            const double radius = 180.0 * (1.0 + _held._armor_stat("wave_area"));
-            for (const EnemyRef& enemy : _enemies_within(radius)) {
+            const double radius = 180.0 * (1.0 + held._armor_stat("wave_area"));
+            for (const EnemyRef& enemy : stats._enemies_within(radius)) {
                 if (CombatTarget* target = enemy.get()) target->apply_weapon_effect("freeze", 0.0);
             }
             const engine::Color colour = engine::Color::hex("#ffe45c");
             _start_ring(radius, colour);
-            if (_held._armor_has("wave_strike")) {
-                std::vector<EnemyRef> struck = _enemies_within(300.0);
-                _rng.shuffle(struck);
-                const engine::Dictionary& source = _damage_source(wave_armor, "Thunderstep");
+            if (held._armor_has("wave_strike")) {
+                std::vector<EnemyRef> struck = stats._enemies_within(300.0);
+                hero_._rng.shuffle(struck);
+                const engine::Dictionary& source = damage._damage_source(wave_armor, "Thunderstep");
                 for (size_t i = 0; i < struck.size() && i < WAVE_STRIKES; ++i) {
                     if (!struck[i].get()) continue;
                     const engine::Vector2 at = struck[i].position();
-                    _spawn_fx("beam", at - engine::Vector2(0, 260), colour, 0, 0.3, false, 0.0, {0, 260});
-                    _deal_damage(struck[i], _ability_damage(1.2), "zap", false, source);
+                    hero_._spawn_fx("beam", at - engine::Vector2(0, 260), colour, 0, 0.3, false, 0.0, {0, 260});
+                    damage._deal_damage(struck[i], trinkets._ability_damage(1.2), "zap", false, source);
                 }
             }
         }
     }
 }
 
-void HeroNode::_start_ring(double radius, engine::Color color) {
+void HeroArmor::_start_ring(double radius, engine::Color color) {
     _ring_radius = radius;
     _ring_color = color;
     _ring_timer = RING_SECONDS;
-    queue_redraw();
+    hero_.queue_redraw();
 }
 
-void HeroNode::_add_flash(engine::Vector2 from_position, engine::Vector2 to_position, engine::Color color) {
+void HeroArmor::_add_flash(engine::Vector2 from_position, engine::Vector2 to_position, engine::Color color) {
     _flashes.push_back({from_position, to_position, color, FLASH_SECONDS});
 }

@@ -1,19 +1,27 @@
 // The damage pipeline of the hero's side: weapon damage, critical rolls, dealing with its procs, attribution and
 // healing.
 
+#include "Scripts/combat/hero_damage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/damage_ledger.h"
+#include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_armor.h"
+#include "Scripts/combat/hero_intake.h"
+#include "Scripts/combat/hero_stats.h"
+#include "Scripts/combat/hero_trinkets.h"
 #include "Scripts/combat/item_rows.h"
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/skill_progress.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -47,28 +55,30 @@ std::string_view set_of_effect(std::string_view effect) {
 }
 
 // A weapon hit's damage from its kept factors and the hero's state at this moment.
-double weapon_damage_of(const HeroNode& hero, const HeroNode::WeaponHitFactors& factors) {
+double weapon_damage_of(const CombatHero& hero, const HeroDamage::WeaponHitFactors& factors) {
     if (!factors.known) return 0.0;
     const double health = hero.health;
     const double max_health = hero.max_health;
     double damage = factors.item_damage;
     if (factors.berserk && health < 0.5 * max_health) damage *= 1.25;
-    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(hero.levels()._level) / 10.0);
+    if (factors.melee_tome) damage *= 1.0 + 0.06 * std::floor(static_cast<double>(hero.run_level()) / 10.0);
     if (factors.zap) damage *= 1.0 + factors.lightning;
 
     double conditional = 0.0;
     if (health < EXECUTE_HEALTH * max_health) conditional += factors.last_stand;
-    if (hero._kill_shield > 0.0) conditional += factors.shield_fury;
-    if (hero.velocity.length() > 10.0F) conditional += factors.stride_damage;
+    if (hero.intake()._kill_shield > 0.0) conditional += factors.shield_fury;
+    if (hero.walk_velocity().length() > 10.0F) conditional += factors.stride_damage;
     if (factors.tribute) {
-        conditional += std::min(0.25, std::floor(static_cast<double>(hero.levels()._kill_count) / 50.0) * 0.05);
+        conditional += std::min(0.25, std::floor(static_cast<double>(hero.kill_count()) / 50.0) * 0.05);
     }
     return damage * (1.0 + conditional);
 }
 
 }  // namespace
 
-HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_id) const {
+HeroDamage::HeroDamage(CombatHero& hero) : _damage_ledger(std::make_shared<DamageLedger>()), hero_(hero) {}
+
+HeroDamage::WeaponHitFactors HeroDamage::weapon_hit_factors(std::string_view weapon_id) const {
     if (_weapon_hit_cache_open) {
         if (const auto cached = _weapon_hit_cache.find(weapon_id); cached != _weapon_hit_cache.end()) {
             return cached->second;
@@ -76,48 +86,50 @@ HeroNode::WeaponHitFactors HeroNode::weapon_hit_factors(std::string_view weapon_
     }
     WeaponHitFactors factors;
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
+    const HeldItems& held = hero_.held();
+    const HeroStats& stats = hero_.stats();
     if (row) {
-        const auto tier = static_cast<double>(_held.tier(HeldItems::Slot::Weapon, weapon_id));
+        const auto tier = static_cast<double>(held.tier(HeldItems::Slot::Weapon, weapon_id));
         factors.known = true;
         factors.item_damage = row->damage * (1.0 + 0.01 * (tier + 1.0)) *
-                              (1.0 + _held._wup(weapon_id, item_rows::WeaponBoost::Damage)) *
-                              (1.0 + _hero_damage_bonus);
+                              (1.0 + held._wup(weapon_id, item_rows::WeaponBoost::Damage)) *
+                              (1.0 + hero_._hero_damage_bonus);
         engine::Dictionary school_sums;
         for (const char* key :
              {"melee_damage", "ranged_damage", "fire_damage", "ice_damage", "lightning_damage", "magic_damage"}) {
-            school_sums.set(key, _trinket_sum(key));
+            school_sums.set(key, stats._trinket_sum(key));
         }
         factors.item_damage *=
             1.0 + skill_progress::weapon_bonus(school_sums, row->school, row->effect);
-        factors.berserk = _held._has_trinket_flag("berserk");
-        factors.melee_tome = _held._has_trinket_flag("tome") && row->school == "melee";
+        factors.berserk = held._has_trinket_flag("berserk");
+        factors.melee_tome = held._has_trinket_flag("tome") && row->school == "melee";
         factors.zap = row->effect == "zap";
-        if (factors.zap) factors.lightning = _held._armor_stat("lightning");
-        factors.last_stand = _held._armor_stat("last_stand");
-        factors.shield_fury = _held._armor_stat("shield_fury");
-        factors.stride_damage = _held._armor_stat("stride_damage");
-        factors.tribute = _held._armor_has("tribute");
+        if (factors.zap) factors.lightning = held._armor_stat("lightning");
+        factors.last_stand = held._armor_stat("last_stand");
+        factors.shield_fury = held._armor_stat("shield_fury");
+        factors.stride_damage = held._armor_stat("stride_damage");
+        factors.tribute = held._armor_has("tribute");
     }
     const double own = row ? row->number(item_rows::WeaponColumn::Crit) : 0.0;
-    factors.crit_chance = _trinket_sum("crit") + bonus_values::of(_equipment_bonuses, "crit") + own +
-                          _held._wup(weapon_id, item_rows::WeaponBoost::Crit);
+    factors.crit_chance = stats._trinket_sum("crit") + bonus_values::of(stats._equipment_bonuses, "crit") + own +
+                          held._wup(weapon_id, item_rows::WeaponBoost::Crit);
     if (_weapon_hit_cache_open) _weapon_hit_cache.emplace(std::string(weapon_id), factors);
     return factors;
 }
 
-void HeroNode::_open_weapon_hit_cache() {
+void HeroDamage::_open_weapon_hit_cache() {
     _weapon_hit_cache.clear();
     _weapon_hit_cache_open = true;
     if (_weapon_hit_cache_closing) return;
     _weapon_hit_cache_closing = true;
-    call_deferred(this, [this] {
+    engine::call_deferred(&hero_, [this] {
         _weapon_hit_cache_closing = false;
         _weapon_hit_cache_open = false;
         _weapon_hit_cache.clear();
     });
 }
 
-void HeroNode::_share_weapon_hit_factors(const std::function<void()>& work) {
+void HeroDamage::_share_weapon_hit_factors(const std::function<void()>& work) {
     const bool own_cache = !_weapon_hit_cache_open;
     _weapon_hit_cache_open = true;
     work();
@@ -127,23 +139,23 @@ void HeroNode::_share_weapon_hit_factors(const std::function<void()>& work) {
     }
 }
 
-double HeroNode::_weapon_damage(std::string_view weapon_id) const {
-    return weapon_damage_of(*this, weapon_hit_factors(weapon_id));
+double HeroDamage::_weapon_damage(std::string_view weapon_id) const {
+    return weapon_damage_of(hero_, weapon_hit_factors(weapon_id));
 }
 
-double HeroNode::_weapon_crit_chance(std::string_view weapon_id) const {
+double HeroDamage::_weapon_crit_chance(std::string_view weapon_id) const {
     return weapon_hit_factors(weapon_id).crit_chance;
 }
 
-WeaponHit HeroNode::_weapon_hit(std::string_view weapon_id, bool allow_critical) {
+WeaponHit HeroDamage::_weapon_hit(std::string_view weapon_id, bool allow_critical) {
     const WeaponHitFactors factors = weapon_hit_factors(weapon_id);  // one look-up serves the roll and the damage
     const double chance = allow_critical ? factors.crit_chance : 0.0;
-    const bool critical = chance > 0.0 && _rng.randf() < chance;
-    const double damage = weapon_damage_of(*this, factors);
+    const bool critical = chance > 0.0 && hero_._rng.randf() < chance;
+    const double damage = weapon_damage_of(hero_, factors);
     return {critical ? damage * 1.5 : damage, critical};
 }
 
-void HeroNode::_deal_weapon_damage(EnemyRef enemy, std::string_view weapon_id, double multiplier,
+void HeroDamage::_deal_weapon_damage(EnemyRef enemy, std::string_view weapon_id, double multiplier,
                                    std::string_view effect, std::string_view detail) {
     CombatTarget* target = enemy.get();
     if (!target || target->health <= 0.0) return;
@@ -151,20 +163,22 @@ void HeroNode::_deal_weapon_damage(EnemyRef enemy, std::string_view weapon_id, d
     _deal_damage(enemy, hit.damage * multiplier, effect, hit.critical, _damage_source(weapon_id, detail));
 }
 
-void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effect, bool critical,
+void HeroDamage::_deal_damage(EnemyRef enemy, double amount, std::string_view effect, bool critical,
                             const engine::Dictionary& attribution) {
     CombatTarget* target = enemy.get();
     if (!target || target->health <= 0.0) return;
     // Cached records stay where they are while the cache grows, so holding a reference is safe.
     const engine::Dictionary& source = attribution.empty() ? _damage_source("other") : attribution;
-    amount *= _status_damage_scale();
+    const HeroStats& stats = hero_.stats();
+    const HeldItems& held = hero_.held();
+    amount *= stats._status_damage_scale();
     const bool weapon_hit = is_weapon_id(source);
     if (weapon_hit) {
         if (target->is_boss) {
-            amount *= 1.0 + _trinket_sum("boss_damage") + _held._armor_stat("boss_damage");
-            if (_held._armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
+            amount *= 1.0 + stats._trinket_sum("boss_damage") + held._armor_stat("boss_damage");
+            if (held._armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
         }
-        if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + _trinket_sum("execute");
+        if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + stats._trinket_sum("execute");
     }
     const double landed = target->take_damage(amount, critical, source);
     if (!enemy.get()) return;
@@ -172,27 +186,27 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     if (target->health > 0.0) {
         target->apply_weapon_effect(effect, amount, _effect_source(source, capitalised(effect), mixed));
     }
-    if (weapon_hit) _apply_final_hit(enemy, amount, source);
+    if (weapon_hit) hero_.trinkets()._apply_final_hit(enemy, amount, source);
     if (!enemy.get()) return;
 
-    const double burn_chance = bonus_values::of(_skill_bonuses, "burn_chance");
-    if (burn_chance > 0.0 && _rng.randf() < burn_chance) {
+    const double burn_chance = bonus_values::of(stats._skill_bonuses, "burn_chance");
+    if (burn_chance > 0.0 && hero_._rng.randf() < burn_chance) {
         if (target->health > 0.0) {
             target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn", mixed));
         }
     }
-    const double chill_chance = bonus_values::of(_skill_bonuses, "chill_chance");
-    if (chill_chance > 0.0 && _rng.randf() < chill_chance && target->health > 0.0) {
+    const double chill_chance = bonus_values::of(stats._skill_bonuses, "chill_chance");
+    if (chill_chance > 0.0 && hero_._rng.randf() < chill_chance && target->health > 0.0) {
         target->apply_weapon_effect("chill", amount);
     }
-    const double zap_chance = bonus_values::of(_skill_bonuses, "zap_chance");
-    if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && _rng.randf() < zap_chance) {
+    const double zap_chance = bonus_values::of(stats._skill_bonuses, "zap_chance");
+    if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && hero_._rng.randf() < zap_chance) {
         _skill_zap_cooldown = PROC_COOLDOWN;
         target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark", mixed));
         if (enemy.get() && target->health > 0.0) target->apply_weapon_effect("zap", amount * 0.15);
     }
 
-    const engine::Variant* set_effect_value = _equipment_bonuses.find("effect");
+    const engine::Variant* set_effect_value = stats._equipment_bonuses.find("effect");
     const std::string_view set_effect =
         set_effect_value && set_effect_value->is_string() ? std::string_view(set_effect_value->as_string()) : "";
     if (!set_effect.empty() && set_effect != "radiance" && set_effect != effect && enemy.get() &&
@@ -201,34 +215,34 @@ void HeroNode::_deal_damage(EnemyRef enemy, double amount, std::string_view effe
     }
     equipment_chain(enemy, amount, set_effect);
 
-    const double lifesteal =
-        _trinket_sum("lifesteal") + _held._armor_stat("lifesteal") + bonus_values::of(_equipment_bonuses, "lifesteal");
-    if (lifesteal > 0.0) health = std::min(max_health, health + landed * lifesteal);
+    const double lifesteal = stats._trinket_sum("lifesteal") + held._armor_stat("lifesteal") +
+                             bonus_values::of(stats._equipment_bonuses, "lifesteal");
+    if (lifesteal > 0.0) hero_.health = std::min(hero_.max_health, hero_.health + landed * lifesteal);
 }
 
-void HeroNode::equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect) {
+void HeroDamage::equipment_chain(const EnemyRef& enemy, double amount, std::string_view set_effect) {
     if (_equipment_chain_cooldown > 0.0 || (set_effect != "zap" && set_effect != "radiance") || !enemy.body) return;
     const engine::Vector2 at = enemy.position();
     if (set_effect == "zap") {
-        const EnemyRef other = first_other_living_within(CHAIN_RADIUS, at, enemy);
+        const EnemyRef other = hero_.stats().first_other_living_within(CHAIN_RADIUS, at, enemy);
         CombatTarget* chained = other.get();
         if (!chained) return;
         _equipment_chain_cooldown = PROC_COOLDOWN;
         chained->take_damage(amount * 0.15, false, _damage_source("equipment", "Chain"));
         if (other.get() && chained->health > 0.0) chained->apply_weapon_effect("zap", amount * 0.15);
-        _add_flash(at, other.body ? other.position() : at, engine::Color::hex("#78d8ed"));
+        hero_.armor()._add_flash(at, other.body ? other.position() : at, engine::Color::hex("#78d8ed"));
         return;
     }
     _equipment_chain_cooldown = RADIANCE_COOLDOWN;
-    _spawn_fx("ring", at, engine::Color::hex("#ffe9a0"), RADIANCE_RADIUS, 0.35);
-    for (const EnemyRef& other : _enemies_within(RADIANCE_RADIUS, at)) {
+    hero_._spawn_fx("ring", at, engine::Color::hex("#ffe9a0"), RADIANCE_RADIUS, 0.35);
+    for (const EnemyRef& other : hero_.stats()._enemies_within(RADIANCE_RADIUS, at)) {
         CombatTarget* struck = other.get();
         if (other == enemy || !struck || struck->health <= 0.0) continue;
         struck->take_damage(amount * 0.12, false, _damage_source("equipment", "Radiance"));
     }
 }
 
-const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::string_view detail) {
+const engine::Dictionary& HeroDamage::_damage_source(std::string_view id, std::string_view detail) {
     static const engine::Dictionary empty;
     // Every hit asks for its record, so the key is built in one kept buffer.
     static std::string wanted;
@@ -246,7 +260,7 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
         title = std::string(item->name);
         icon = champion_catalog::_texture(item->icon);
     } else if (id == "equipment") {
-        const engine::Variant* effect = _equipment_bonuses.find("effect");
+        const engine::Variant* effect = hero_.stats()._equipment_bonuses.find("effect");
         const std::string_view set = set_of_effect(effect && effect->is_string() ? effect->as_string() : "");
         if (set.empty()) {
             engine::log_error("Damage chart equipment effect has no matching set");
@@ -263,9 +277,10 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
         title = "Floor wipe";
         icon = champion_catalog::_texture("Icons/floor wipe.png");
     } else if (id == "hero" || id == "other") {
-        const champion_catalog::ChampionRow* champion = champion_catalog::find(_champion_id);
+        const std::string& champion_id = hero_.stats()._champion_id;
+        const champion_catalog::ChampionRow* champion = champion_catalog::find(champion_id);
         title = id == "other" ? "Other effects" : champion ? std::string(champion->name) : std::string();
-        icon = presentation_frames::dialogue_portrait(_champion_id);
+        icon = presentation_frames::dialogue_portrait(champion_id);
     } else {
         engine::log_error("Unknown damage chart source: " + std::string(id));
         return empty;
@@ -275,7 +290,7 @@ const engine::Dictionary& HeroNode::_damage_source(std::string_view id, std::str
     return _damage_sources.emplace(std::move(key), std::move(record)).first->second;
 }
 
-const engine::Dictionary& HeroNode::_effect_source(const engine::Dictionary& source, std::string_view detail,
+const engine::Dictionary& HeroDamage::_effect_source(const engine::Dictionary& source, std::string_view detail,
                                                    engine::Dictionary& mixed) {
     if (const engine::Variant* parts = source.find("parts")) {
         engine::Array converted;
@@ -293,7 +308,7 @@ const engine::Dictionary& HeroNode::_effect_source(const engine::Dictionary& sou
     return _damage_source(item && item->is_string() ? item->as_string() : "other", detail);
 }
 
-const engine::Dictionary& HeroNode::_ability_source(std::string_view ability) {
+const engine::Dictionary& HeroDamage::_ability_source(std::string_view ability) {
     static const engine::Dictionary empty;
     if (const item_rows::TrinketUpgrades* upgrades = item_rows::find_trinket_ability(ability)) {
         return _damage_source(upgrades->id, capitalised(ability));
@@ -302,19 +317,19 @@ const engine::Dictionary& HeroNode::_ability_source(std::string_view ability) {
     return empty;
 }
 
-void HeroNode::record_damage_dealt(const engine::Dictionary& source, double amount) {
+void HeroDamage::record_damage_dealt(const engine::Dictionary& source, double amount) {
     if (_damage_ledger) _damage_ledger->record_dealt(source.empty() ? _damage_source("other") : source, amount);
-    if (_endless || amount <= 0.0 || !is_weapon_id(source)) return;
+    if (hero_._endless || amount <= 0.0 || !is_weapon_id(source)) return;
     const std::string& weapon_id = source.find("item")->as_string();
-    progress().add_weapon_damage(weapon_id, static_cast<int64_t>(std::ceil(amount)));
+    hero_._count_weapon_damage(weapon_id, static_cast<int64_t>(std::ceil(amount)));
 }
 
-void HeroNode::_heal(double amount) {
-    if (amount <= 0.0 || health <= 0.0) return;
-    const double excess = health + amount - max_health;
-    health = std::min(max_health, health + amount);
-    const double shield_room = OVERGROWTH_SHIELD_SHARE * max_health - _kill_shield;
-    if (excess > 0.0 && _held._armor_has("overgrowth") && shield_room > 0.0) {
-        _grant_shield(std::min(excess, shield_room));
+void HeroDamage::_heal(double amount) {
+    if (amount <= 0.0 || hero_.health <= 0.0) return;
+    const double excess = hero_.health + amount - hero_.max_health;
+    hero_.health = std::min(hero_.max_health, hero_.health + amount);
+    const double shield_room = OVERGROWTH_SHIELD_SHARE * hero_.max_health - hero_.intake()._kill_shield;
+    if (excess > 0.0 && hero_.held()._armor_has("overgrowth") && shield_room > 0.0) {
+        hero_.trinkets()._grant_shield(std::min(excess, shield_room));
     }
 }

@@ -1,9 +1,14 @@
 // Trinket values by level, the stat sums over the hero's bonuses and its held items, and the enemy queries.
 
+#include "Scripts/combat/hero_stats.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "Scripts/combat/bonus_values.h"
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_intake.h"
 #include "Scripts/combat/item_rows.h"
 #include "Scripts/combat/status_effects.h"
 #include "Scripts/run/node_2d.h"
@@ -36,28 +41,30 @@ std::string run_items::trinket_stat_value_text(item_rows::TrinketColumn stat, do
     return (digits.front() == '-' ? "" : "+") + digits + unit;
 }
 
-double HeroNode::_trinket_sum(std::string_view key) const {
-    return _held._trinket_sum(key, bonus_values::of(_skill_bonuses, key) + bonus_values::of(_champion_bonuses, key));
+double HeroStats::_trinket_sum(std::string_view key) const {
+    return hero_.held()._trinket_sum(key,
+                                     bonus_values::of(_skill_bonuses, key) + bonus_values::of(_champion_bonuses, key));
 }
 
-double HeroNode::_missing_health_fraction() const {
-    return std::clamp(1.0 - health / std::max(max_health, 1.0), 0.0, 1.0);
+double HeroStats::_missing_health_fraction() const {
+    return std::clamp(1.0 - hero_.health / std::max(hero_.max_health, 1.0), 0.0, 1.0);
 }
 
-double HeroNode::_defense_total() const {
-    double total = _held._armor_stat("defense") + _hero_defense;
-    if (_held._armor_has("gilded")) {
-        total += std::min(20.0,
-                          static_cast<double>(levels()._kill_count) * (1.0 + _held._armor_stat("gilded_rate")) / 20.0);
+double HeroStats::_defense_total() const {
+    const HeldItems& held = hero_.held();
+    double total = held._armor_stat("defense") + _hero_defense;
+    if (held._armor_has("gilded")) {
+        const auto kills = static_cast<double>(hero_.kill_count());
+        total += std::min(20.0, kills * (1.0 + held._armor_stat("gilded_rate")) / 20.0);
     }
-    if (_held._armor_has("desperate")) {
+    if (held._armor_has("desperate")) {
         // Whole tenths of missing health; the small epsilon keeps 90 % health from reading as 89.99... %.
         total += std::floor(_missing_health_fraction() * 10.0 + 1e-9) * 3.0 / 5.0;
     }
     return total;
 }
 
-void HeroNode::_scale_percent_bonuses(double health_pool) {
+void HeroStats::_scale_percent_bonuses(double health_pool) {
     for (engine::Dictionary* bonuses : {&_champion_bonuses, &_equipment_bonuses, &_skill_bonuses}) {
         for (const char* key : {"thorns", "regen", "ward"}) {
             if (engine::Variant* value = bonuses->find(key)) *value = value->as_real() * health_pool;
@@ -65,18 +72,18 @@ void HeroNode::_scale_percent_bonuses(double health_pool) {
     }
 }
 
-double HeroNode::_status_speed_scale() const {
+double HeroStats::_status_speed_scale() const {
     double scale = 1.0;
-    for (const auto& [id, entry] : _hero_statuses) {
+    for (const auto& [id, entry] : hero_.intake()._hero_statuses) {
         if (const status_effects::HeroDebuff* rule = status_effects::hero_debuff(id))
             scale = std::min(scale, rule->speed);
     }
     return scale;
 }
 
-double HeroNode::_status_damage_scale() const {
+double HeroStats::_status_damage_scale() const {
     double scale = 1.0;
-    for (const auto& [id, entry] : _hero_statuses) {
+    for (const auto& [id, entry] : hero_.intake()._hero_statuses) {
         if (const status_effects::HeroDebuff* rule = status_effects::hero_debuff(id)) {
             scale = std::min(scale, rule->damage);
         }
@@ -84,19 +91,19 @@ double HeroNode::_status_damage_scale() const {
     return scale;
 }
 
-std::string HeroNode::_weapon_class(std::string_view weapon_id) const {
+std::string HeroStats::_weapon_class(std::string_view weapon_id) const {
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     return row ? std::string(row->school) : std::string();
 }
 
-std::vector<EnemyRef> HeroNode::_enemies_within(double radius) const {
-    return _enemies_within(radius, get_global_position());
+std::vector<EnemyRef> HeroStats::_enemies_within(double radius) const {
+    return _enemies_within(radius, hero_.get_global_position());
 }
 
-std::vector<EnemyRef> HeroNode::_enemies_within(double radius, engine::Vector2 origin) const {
+std::vector<EnemyRef> HeroStats::_enemies_within(double radius, engine::Vector2 origin) const {
     std::vector<EnemyRef> found;
     const double limit = radius * radius;
-    for (const EnemyRef& enemy : _enemies) {
+    for (const EnemyRef& enemy : hero_._enemies) {
         const engine::Node2D* node = enemy.node();
         if (node && static_cast<double>(origin.distance_squared_to(node->get_global_position())) <= limit) {
             found.push_back(enemy);
@@ -105,9 +112,9 @@ std::vector<EnemyRef> HeroNode::_enemies_within(double radius, engine::Vector2 o
     return found;
 }
 
-EnemyRef HeroNode::first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const {
+EnemyRef HeroStats::first_other_living_within(double radius, engine::Vector2 at, const EnemyRef& except) const {
     const double limit = radius * radius;
-    for (const EnemyRef& enemy : _enemies) {
+    for (const EnemyRef& enemy : hero_._enemies) {
         const engine::Node2D* node = enemy.node();
         if (!node || enemy.combat->health <= 0.0 || enemy == except) continue;
         if (static_cast<double>(at.distance_squared_to(node->get_global_position())) <= limit) return enemy;
@@ -115,11 +122,11 @@ EnemyRef HeroNode::first_other_living_within(double radius, engine::Vector2 at, 
     return {};
 }
 
-EnemyRef HeroNode::_nearest_enemy(double radius) const {
+EnemyRef HeroStats::_nearest_enemy(double radius) const {
     EnemyRef nearest;
     double best = radius * radius;
-    const engine::Vector2 origin = get_global_position();
-    for (const EnemyRef& enemy : _enemies) {
+    const engine::Vector2 origin = hero_.get_global_position();
+    for (const EnemyRef& enemy : hero_._enemies) {
         const engine::Node2D* node = enemy.node();
         if (!node || enemy.combat->health <= 0.0) continue;
         const auto distance = static_cast<double>(origin.distance_squared_to(node->get_global_position()));

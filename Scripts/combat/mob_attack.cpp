@@ -11,6 +11,7 @@
 #include "Scripts/combat/combat_hero.h"
 #include "Scripts/combat/enemy.h"
 #include "Scripts/combat/enemy_status_fx.h"
+#include "Scripts/combat/hero_intake.h"
 #include "Scripts/progress/enemy_catalog.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/core/log.h"
@@ -189,7 +190,7 @@ void MobAttack::resolve_hit() {
     if (!strikes) return;
     hit = true;
     mob->_contact_timer = 1.0;
-    target->take_damage(DAMAGE_MULTIPLIER * mob->contact_damage, mob->art_id());
+    target->intake().take_damage(DAMAGE_MULTIPLIER * mob->contact_damage, mob->art_id());
 }
 
 void MobAttack::animate() {

@@ -190,7 +190,7 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
     const bool drains = up(id, WeaponBoost::Drain) > 0.0;
     std::map<engine::ObjectId, int64_t> stacks;
     double drained = 0.0;
-    for (const EnemyRef& enemy : player._enemies_within(radius + 10.0)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(radius + 10.0)) {
         const auto before = kept.stacks.find(enemy.body.id());
         const int64_t stack = std::min<int64_t>(10, (before == kept.stacks.end() ? -1 : before->second) + 1);
         stacks[enemy.body.id()] = stack;
@@ -203,12 +203,12 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
         }
         if (drains && body->health > 0.0) {
             const double drain = std::min(body->max_health * (body->is_boss ? 0.002 : 0.01), base * 0.6);
-            player._deal_damage(enemy, drain, "hit", false, player._damage_source(id, "Soul drain"));
+            player.damage()._deal_damage(enemy, drain, "hit", false, player.damage()._damage_source(id, "Soul drain"));
             drained += drain;
         }
     }
     kept.stacks = std::move(stacks);
-    if (drained > 0.0) player._heal(std::min(player.max_health * 0.01, drained * 0.1));
+    if (drained > 0.0) player.damage()._heal(std::min(player.max_health * 0.01, drained * 0.1));
 }
 
 // ---------------------------------------------------------------------------------------------------- wisps
@@ -328,7 +328,7 @@ void WeaponArsenal::strike(const std::string& id, double reach, double splash) {
     player._spawn_fx("beam", at - engine::Vector2(0.0F, 280.0F), colour, 0.0, 0.25, false, 0.0, {0.0F, 280.0F});
     player._spawn_fx("ring", at, colour, 1.1 * splash, 0.3);
     hit(target, id, 1.0, "Strike");
-    for (const EnemyRef& enemy : player._enemies_within(1.1 * splash, at)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(1.1 * splash, at)) {
         if (!(enemy == target)) hit(enemy, id, 0.6, "Strike splash");
     }
 }

@@ -247,7 +247,7 @@ EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback) {
 }
 
 EnemyRef WeaponArsenal::random_enemy(double reach, const EnemyRef& fallback, engine::Vector2 origin) {
-    const std::vector<EnemyRef> within = player._enemies_within(reach, origin);
+    const std::vector<EnemyRef> within = player.stats()._enemies_within(reach, origin);
     if (within.empty()) return fallback;
     return within[static_cast<size_t>(player._rng.randi_range(0, static_cast<int64_t>(within.size()) - 1))];
 }
@@ -331,9 +331,10 @@ engine::Node2D* WeaponArsenal::explosion_sprite(std::string_view id, engine::Vec
 bool WeaponArsenal::hit(const EnemyRef& enemy, std::string_view id, double multiplier, std::string_view detail,
                         bool allow_critical) {
     if (!still_here(enemy)) return false;
-    const WeaponHit rolled = player._weapon_hit(id, allow_critical);
+    HeroDamage& damage = player.damage();
+    const WeaponHit rolled = damage._weapon_hit(id, allow_critical);
     const std::string_view effect = weapon(id).effect;
-    player._deal_damage(enemy, rolled.damage * multiplier, effect, rolled.critical, player._damage_source(id, detail));
+    damage._deal_damage(enemy, rolled.damage * multiplier, effect, rolled.critical, damage._damage_source(id, detail));
     return rolled.critical;
 }
 
@@ -343,7 +344,7 @@ void WeaponArsenal::blast(std::string_view id, engine::Vector2 center, double ra
     player._spawn_fx("ring", center, colour, radius, 0.35);
     player._spawn_fx("burst", center, colour.lerp(engine::Color(1, 1, 1, colour.a), 0.3F), 0.8 * radius, 0.3);
     explosion_sprite(id, center, radius);
-    for (const EnemyRef& enemy : player._enemies_within(radius, center)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(radius, center)) {
         if (!(enemy == exclude)) hit(enemy, id, multiplier, detail);
     }
 }
@@ -357,7 +358,7 @@ void WeaponArsenal::later(double delay, const std::string& id, std::function<voi
     player._after(delay, [self, id, action = std::move(action)] {
         const std::shared_ptr<WeaponArsenal> arsenal = self.lock();
         if (!arsenal || arsenal->player._round_finished || !arsenal->holds(id)) return;
-        arsenal->player._share_weapon_hit_factors(action);
+        arsenal->player.damage()._share_weapon_hit_factors(action);
     });
 }
 
@@ -574,9 +575,9 @@ void WeaponArsenal::on_tick(WeaponEntity& entity) {
     const std::string& id = entity.weapon_id;
     const engine::Vector2 at = entity.get_global_position();
     if (entity.kind == EntityKind::Pool) {
-        for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) hit(enemy, id, 1.0);
+        for (const EnemyRef& enemy : player.stats()._enemies_within(entity.radius + 10.0, at)) hit(enemy, id, 1.0);
     } else if (entity.kind == EntityKind::Zone) {
-        for (const EnemyRef& enemy : player._enemies_within(entity.radius + 10.0, at)) {
+        for (const EnemyRef& enemy : player.stats()._enemies_within(entity.radius + 10.0, at)) {
             hit(enemy, id, 0.2, "Storm zone");
         }
     } else if (entity.kind == EntityKind::Pillar) {

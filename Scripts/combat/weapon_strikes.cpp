@@ -34,8 +34,8 @@ void WeaponArsenal::orbit(const std::string& id, const EnemyRef& /*target*/, dou
     const engine::Vector2 origin = player.get_global_position();
     player.weapons()._swing_weapon(id, "orbit", 0.0, reach);
     const double knock = weapon(id).number(C::Knockback) * (1.0 + up(id, WeaponBoost::Knock));
-    for (const EnemyRef& enemy : player._enemies_within(reach)) {
-        player._deal_weapon_damage(enemy, id, 1.0, effect);
+    for (const EnemyRef& enemy : player.stats()._enemies_within(reach)) {
+        player.damage()._deal_weapon_damage(enemy, id, 1.0, effect);
         if (CombatTarget* body = enemy.get()) {
             body->push(combat_geometry::direction(origin, enemy.position(), {1, 0}) * static_cast<float>(knock));
         }
@@ -48,16 +48,18 @@ void WeaponArsenal::stab(const std::string& id, const EnemyRef& target, double r
     const engine::Vector2 d = combat_geometry::direction(origin, target.position(), {1, 0});
     player.weapons()._swing_weapon(id, "stab", d.angle(), reach);
     const double width = weapon(id).number(C::Width, 30.0) + up(id, WeaponBoost::Width);
-    for (const EnemyRef& enemy : player._enemies_within(reach)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(reach)) {
         const engine::Vector2 r = enemy.position() - origin;
-        if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) player._deal_weapon_damage(enemy, id, 1.0, effect);
+        if (r.dot(d) > 0.0F && std::fabs(r.cross(d)) < width) {
+            player.damage()._deal_weapon_damage(enemy, id, 1.0, effect);
+        }
     }
     if (up(id, WeaponBoost::Tipblast) > 0.0) {
         const engine::Vector2 tip = origin + d * static_cast<float>(reach);
         player.weapons()._ring_at(tip, 90.0, colour_of(id));
         player._spawn_fx("burst", tip, colour_of(id), 90.0, 0.4);
-        for (const EnemyRef& enemy : player._enemies_within(90.0, tip)) {
-            player._deal_weapon_damage(enemy, id, 0.6, effect, "Shockwave");
+        for (const EnemyRef& enemy : player.stats()._enemies_within(90.0, tip)) {
+            player.damage()._deal_weapon_damage(enemy, id, 0.6, effect, "Shockwave");
         }
     }
 }
@@ -85,7 +87,7 @@ void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::
     for (const engine::Vector2 direction : directions) {
         player.weapons()._swing_weapon(id, "cleave", direction.angle(), reach, half);
         const engine::Vector2 origin = player.get_global_position();
-        for (const EnemyRef& enemy : player._enemies_within(reach, origin)) {
+        for (const EnemyRef& enemy : player.stats()._enemies_within(reach, origin)) {
             const engine::Vector2 to = enemy.position() - origin;
             const double off = std::fabs(std::remainder(static_cast<double>(to.angle() - direction.angle()), 2.0 * kPi));
             if (to.length_squared() > 0.0F && off > half) continue;
@@ -110,7 +112,7 @@ void WeaponArsenal::lash(const std::string& id, engine::Vector2 direction, doubl
     const double width = weapon(id).number(C::Width, 30.0);
     const double multiplier = moving() ? 1.25 : 1.0;
     bool critical = false;
-    for (const EnemyRef& enemy : player._enemies_within(length + 13.0, origin)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(length + 13.0, origin)) {
         const engine::Vector2 rel = enemy.position() - origin;
         if (rel.dot(direction) <= 0.0F || std::fabs(rel.cross(direction)) >= width) continue;
         critical = hit(enemy, id, multiplier, may_echo ? "" : "Phantom lash") || critical;
@@ -135,13 +137,13 @@ void WeaponArsenal::judgement(const std::string& id, const EnemyRef& target, dou
         const engine::Color colour = colour_of(id);
         player._spawn_fx("shine", player.get_global_position(), colour, 400.0, 0.6, true);
         player._spawn_fx("ring", player.get_global_position(), colour, 400.0, 0.5, true);
-        for (const EnemyRef& enemy : player._enemies_within(400.0)) hit(enemy, id, 2.0, "Final judgement");
+        for (const EnemyRef& enemy : player.stats()._enemies_within(400.0)) hit(enemy, id, 2.0, "Final judgement");
     });
 }
 
 void WeaponArsenal::judgement_slash(const std::string& id, double reach, double radius, int64_t index,
                                     const EnemyRef& fallback) {
-    EnemyRef target = player._nearest_enemy(reach);
+    EnemyRef target = player.stats()._nearest_enemy(reach);
     if (!target.get()) target = fallback;
     if (!target.get()) return;
     const engine::Vector2 at = target.position();
@@ -150,14 +152,14 @@ void WeaponArsenal::judgement_slash(const std::string& id, double reach, double 
     const engine::Color colour = colour_of(id);
     player._spawn_fx("beam", at - tilt, colour, radius, 0.25, false, 0.0, tilt * 2.0F);
     player._spawn_fx("ring", at, colour, radius, 0.3);
-    for (const EnemyRef& enemy : player._enemies_within(radius, at)) hit(enemy, id, 1.0);
+    for (const EnemyRef& enemy : player.stats()._enemies_within(radius, at)) hit(enemy, id, 1.0);
 }
 
 // ---------------------------------------------------------------------------------------------------- projectiles
 
 void WeaponArsenal::shots(const std::string& id, const EnemyRef& /*target*/, double reach) {
     const engine::Vector2 origin = player.get_global_position();
-    std::vector<EnemyRef> candidates = player._enemies_within(reach);
+    std::vector<EnemyRef> candidates = player.stats()._enemies_within(reach);
     std::stable_sort(candidates.begin(), candidates.end(), [&](const EnemyRef& a, const EnemyRef& b) {
         return origin.distance_squared_to(a.position()) < origin.distance_squared_to(b.position());
     });

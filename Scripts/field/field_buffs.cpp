@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/hero_damage.h"
 #include "Scripts/combat/step_timer.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/progress/champion_catalog.h"
@@ -90,7 +91,7 @@ void FieldBuffs::update(double delta) {
         if (entry->first == "ration") {
             const double heal = std::min(buff.budget, RATION_RATE * player.max_health * elapsed);
             buff.budget -= heal;
-            player._heal(heal);
+            player.damage()._heal(heal);
         }
         buff.left -= elapsed;
         entry = step_timer::run_out(buff.left) ? active.erase(entry) : std::next(entry);

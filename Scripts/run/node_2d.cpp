@@ -3,15 +3,12 @@
 
 #include "Scripts/run/node_2d.h"
 
-#include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/field/starting_weapon_popup.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
-HeroNode::HeroNode() : CombatHero("Hero") {
-    _damage_ledger = std::make_shared<DamageLedger>();
-}
+HeroNode::HeroNode() : CombatHero("Hero") {}
 
 HeroNode::~HeroNode() = default;
 

@@ -457,18 +457,18 @@ void RunHud::_refresh_run_progress() {
 }
 
 RunHud::Run::Hero HeroNode::hud_hero() const {
-    const double base_speed = _base_move_speed > 0.0 ? _base_move_speed : move_speed;
+    const double base_speed = stats_._base_move_speed > 0.0 ? stats_._base_move_speed : move_speed;
     return {.health = health,
             .max_health = max_health,
             .shield = _visible_shield(),
-            .champion_id = _champion_id,
+            .champion_id = stats_._champion_id,
             .hero_level = _hero_level,
             .damage_bonus = _hero_damage_bonus,
-            .defense = _defense_total(),
+            .defense = stats_._defense_total(),
             .speed = base_speed > 0.0 ? move_speed / base_speed : 1.0,
-            .crit = _trinket_sum("crit"),
-            .luck = _trinket_sum("luck"),
-            .cooldown = _trinket_sum("cooldown")};
+            .crit = stats_._trinket_sum("crit"),
+            .luck = stats_._trinket_sum("luck"),
+            .cooldown = stats_._trinket_sum("cooldown")};
 }
 
 RunHud::Run::Stage HeroNode::hud_stage() const {
@@ -481,7 +481,7 @@ RunHud::Run::Stage HeroNode::hud_stage() const {
             _time_remaining};
 }
 
-std::vector<HeroStatusChip> HeroNode::hud_statuses() const { return hero_status_list(); }
+std::vector<HeroStatusChip> HeroNode::hud_statuses() const { return intake_.hero_status_list(); }
 
 RunHud::Run::RunLevel HeroNode::hud_run_level() const {
     return {levels()._experience, levels()._experience_to_next_level(), _floor_wipe_used, _endless};
@@ -498,7 +498,7 @@ void HeroNode::_update_status_hud() { hud_._update_status_hud(); }
 void HeroNode::_refresh_run_progress() { hud_._refresh_run_progress(); }
 
 double HeroNode::_visible_shield() const {
-    return _kill_shield + (_field_buffs != nullptr ? _field_buffs->shield_amount() : 0.0);
+    return intake_._kill_shield + (_field_buffs != nullptr ? _field_buffs->shield_amount() : 0.0);
 }
 
 void HeroNode::_use_screen_kill() {
@@ -536,7 +536,7 @@ void HeroNode::_use_screen_kill() {
     levels()._batch_killing = true;
     for (const EnemyRef& enemy : targets) {
         if (CombatTarget* target = enemy.get()) {
-            target->take_damage(target->health + 1.0, false, _damage_source("floor_wipe"), true);
+            target->take_damage(target->health + 1.0, false, damage_._damage_source("floor_wipe"), true);
         }
     }
     levels()._batch_killing = false;
@@ -565,14 +565,15 @@ void HeroNode::_draw() {
         }
     }
     const engine::Transform2D to_local = get_global_transform().inverse();
-    for (const FlashRecord& flash : _flashes) {
+    for (const FlashRecord& flash : armor_._flashes) {
         Color colour = flash.color;
         colour.a *= static_cast<float>(std::clamp(flash.t / 0.12, 0.0, 1.0));
         pixel_shapes::line(*this, to_local.xform(flash.a), to_local.xform(flash.b), colour, 4.0F);
     }
-    if (_ring_timer > 0.0) {
-        Color colour = _ring_color;
-        colour.a *= static_cast<float>(std::clamp(_ring_timer / 0.2, 0.0, 1.0));
-        pixel_shapes::ring(*this, {}, static_cast<float>(_ring_radius * (1.0 - _ring_timer / 0.2)), colour);
+    if (armor_.ring_timer() > 0.0) {
+        Color colour = armor_.ring_color();
+        colour.a *= static_cast<float>(std::clamp(armor_.ring_timer() / 0.2, 0.0, 1.0));
+        const double spread = 1.0 - armor_.ring_timer() / 0.2;
+        pixel_shapes::ring(*this, {}, static_cast<float>(armor_.ring_radius() * spread), colour);
     }
 }

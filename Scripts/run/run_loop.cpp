@@ -40,8 +40,8 @@ void HeroNode::run_fixed_step(double delta) {
     std::erase_if(_flashes, [](const FlashRecord& flash) { return flash.t <= 0.0; });
 
     if (_field_buffs) _field_buffs->update(delta);
-    _update_armor(delta);
-    _update_hero_statuses(delta);
+    armor_._update_armor(delta);
+    intake_._update_hero_statuses(delta);
 
     const bool exit_pending = _castle_unlocked && !_castle_reached;
     if (!_round_finished && (!_stage_targets_met() || exit_pending)) {
@@ -118,9 +118,9 @@ void HeroNode::_wrap_world() {
             node->reset_physics_interpolation();
         }
     }
-    for (FrostWaveRecord& wave : _frost_waves) wave.pos += shift;
-    for (BlackHoleRecord& hole : _black_holes) hole.pos += shift;
-    for (FlashRecord& flash : _flashes) {
+    for (FrostWaveRecord& wave : trinkets_._frost_waves) wave.pos += shift;
+    for (BlackHoleRecord& hole : trinkets_._black_holes) hole.pos += shift;
+    for (FlashRecord& flash : armor_._flashes) {
         flash.a += shift;
         flash.b += shift;
     }

@@ -170,7 +170,7 @@ void HeroNode::set_up_hero_art() {
         sprite->play("idle");
         return true;
     };
-    show(champion_animations::combat_animations(_champion_id));
+    show(champion_animations::combat_animations(stats_._champion_id));
     auto shadow = std::make_unique<ActorShadow>();
     shadow->configure(*sprite);
     add_child(std::move(shadow));
@@ -180,10 +180,12 @@ void HeroNode::set_up_hero_art() {
 }
 
 void HeroNode::_ready() {
-    if (engine::SceneTree* tree = get_tree()) tree->physics_frame.connect(this, [this](double) { _open_weapon_hit_cache(); });
+    if (engine::SceneTree* tree = get_tree()) {
+        tree->physics_frame.connect(this, [this](double) { damage_._open_weapon_hit_cache(); });
+    }
     if (!runs_stage_attempt) return;
-    _champion_id = champion_progress::active_id();
-    _champion_bonuses = champion_catalog::bonuses(_champion_id);
+    stats_._champion_id = champion_progress::active_id();
+    stats_._champion_bonuses = champion_catalog::bonuses(stats_._champion_id);
     _gear_pool = run_gear_unlocks::drop_pool();
     set_up_hero_art();
 
@@ -205,34 +207,34 @@ void HeroNode::_ready() {
     _damage_multiplier = meta_progress::damage_multiplier(_chapter, _stage, _hard_mode);
 
     const engine::Dictionary hero = meta_progress::hero_bonuses();
-    double health_fraction = bonus(hero, "hp") + bonus(_champion_bonuses, "hp");
+    double health_fraction = bonus(hero, "hp") + bonus(stats_._champion_bonuses, "hp");
     _hero_damage_bonus = bonus(hero, "damage");
-    _hero_defense = bonus(hero, "defense") + bonus(_champion_bonuses, "defense");
+    stats_._hero_defense = bonus(hero, "defense") + bonus(stats_._champion_bonuses, "defense");
     _hero_level = meta_progress::get_hero().level;
     const engine::Dictionary equipment = equipment_progress::state();
     const auto add_strength = [&](const engine::Dictionary& bonuses) {
         health_fraction += bonus(bonuses, "hp");
         _hero_damage_bonus += bonus(bonuses, "damage");
-        _hero_defense += bonus(bonuses, "defense");
+        stats_._hero_defense += bonus(bonuses, "defense");
     };
     if (equipment.get("ok", false).as_bool()) {
-        _equipment_bonuses = equipment_progress::bonuses(equipment);
-        add_strength(_equipment_bonuses);
-        move_speed *= 1.0 + bonus(_equipment_bonuses, "speed");
+        stats_._equipment_bonuses = equipment_progress::bonuses(equipment);
+        add_strength(stats_._equipment_bonuses);
+        move_speed *= 1.0 + bonus(stats_._equipment_bonuses, "speed");
     } else {
         engine::log_error(equipment.get("message", "").as_string());
     }
     const engine::Dictionary skills = skill_progress::state();
     if (skills.get("ok", false).as_bool()) {
-        _skill_bonuses = skill_progress::bonuses(skills);
-        add_strength(_skill_bonuses);
+        stats_._skill_bonuses = skill_progress::bonuses(skills);
+        add_strength(stats_._skill_bonuses);
     } else {
         engine::log_error(skills.get("message", "").as_string());
     }
     max_health *= 1.0 + health_fraction;
-    _scale_percent_bonuses(max_health);
-    _base_max_health = max_health;
-    _base_move_speed = move_speed;
+    stats_._scale_percent_bonuses(max_health);
+    stats_._base_max_health = max_health;
+    stats_._base_move_speed = move_speed;
     health = max_health;
 
     if (const engine::Viewport* viewport = engine::Viewport::of(*this)) {

@@ -25,7 +25,7 @@ public:
     HeroNode* hero = nullptr;
 
     double take_damage(double amount, bool, const engine::Dictionary& source, bool) override {
-        hero->record_damage_dealt(source, amount);
+        hero->damage().record_damage_dealt(source, amount);
         return amount;
     }
     void apply_weapon_effect(std::string_view, double, const engine::Dictionary&) override {}

@@ -35,7 +35,7 @@ public:
                        bool bypass_defense) override {
         if (health <= 0.0) return 0.0;
         if (defense > 0.0 && !bypass_defense) amount *= incoming_attack_rating / (incoming_attack_rating + defense);
-        hero->record_damage_dealt(source, std::max(0.0, std::min(amount, health)));
+        hero->damage().record_damage_dealt(source, std::max(0.0, std::min(amount, health)));
         hits.push_back(amount);
         health -= amount;
         return amount;

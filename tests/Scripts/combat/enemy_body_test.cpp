@@ -134,7 +134,7 @@ TEST_F(EnemyTest, KillingHitCreditsOnlyTheHealthLeftAndDiesOnce) {
     mob.health = 30.0;
     int deaths = 0;
     mob.died.connect(&mob, [&deaths](Enemy*) { ++deaths; });
-    const engine::Dictionary& source = hero->_damage_source("wep_01");
+    const engine::Dictionary& source = hero->damage()._damage_source("wep_01");
     EXPECT_DOUBLE_EQ(mob.take_damage(100.0, false, source), 100.0);
     EXPECT_EQ(mob.take_damage(100.0, false, source), 0.0);
     EXPECT_EQ(deaths, 1);

@@ -48,8 +48,8 @@ protected:
             ++frame;
             if (hero->health < before) blows.push_back({frame, before - hero->health});
             hero->health = hero->max_health;
-            hero->_hurt_invulnerability = 0.0;
-            hero->_hero_statuses.clear();
+            hero->intake()._hurt_invulnerability = 0.0;
+            hero->intake()._hero_statuses.clear();
             // The run controller counts the lunge start gap down each step.
             engine::Node* scene = tree.get_root();
             const double gap = scene->get_meta(MobAttack::START_GAP_META).as_real(0.0);

@@ -89,11 +89,11 @@ TEST_F(FieldBuffTest, ARationNeverHealsMoreThanItsBudget) {
 
 TEST_F(FieldBuffTest, TheWardAbsorbsReducedBlowsBeforeTheShield) {
     buffs->collect("ward");  // 15 of 100
-    hero->_kill_shield = 10;
-    hero->_hero_defense = 25;  // half the blow
-    hero->take_damage(40, "croc");
+    hero->intake()._kill_shield = 10;
+    hero->stats()._hero_defense = 25;  // half the blow
+    hero->intake().take_damage(40, "croc");
     EXPECT_DOUBLE_EQ(buffs->shield_amount(), 0.0);
-    EXPECT_DOUBLE_EQ(hero->_kill_shield, 5.0);
+    EXPECT_DOUBLE_EQ(hero->intake()._kill_shield, 5.0);
     EXPECT_DOUBLE_EQ(hero->health, 100.0);
     buffs->update(STEP);
     EXPECT_FALSE(timers.shown["ward"].first) << "a spent ward hides its box";

@@ -36,12 +36,12 @@ protected:
         std::vector<Hit> out;
         for (int round = 0; round < 4; ++round) {
             hero->health = hero->max_health * (1.0 - 0.3 * round);
-            hero->_kill_shield = round % 2 == 0 ? 0.0 : 5.0;
+            hero->intake()._kill_shield = round % 2 == 0 ? 0.0 : 5.0;
             hero->velocity = {round >= 2 ? 50.0F : 0.0F, 0.0F};
             hero->levels()._kill_count = 60 * round;
             hero->levels()._level = 10 * round + 1;
             for (const HeldItem& weapon : hero->_held.items(HeldItems::Slot::Weapon)) {
-                const WeaponHit hit = hero->_weapon_hit(weapon.id);
+                const WeaponHit hit = hero->damage()._weapon_hit(weapon.id);
                 out.push_back({hit.damage, hit.critical});
             }
         }
@@ -52,7 +52,7 @@ protected:
 TEST_F(WeaponHitCacheTest, HitsWithinAStepEqualFreshOnesDrawForDraw) {
     const std::vector<Hit> fresh = hits();
     const double next_fresh = hero->_rng.randf();
-    hero->_open_weapon_hit_cache();
+    hero->damage()._open_weapon_hit_cache();
     const std::vector<Hit> cached = hits();
     const double next_cached = hero->_rng.randf();
     ASSERT_EQ(cached.size(), fresh.size());
@@ -65,22 +65,22 @@ TEST_F(WeaponHitCacheTest, HitsWithinAStepEqualFreshOnesDrawForDraw) {
 
 TEST_F(WeaponHitCacheTest, FactorsAreForgottenAtTheEndOfTheFrame) {
     const std::string id = first_weapon();
-    hero->_open_weapon_hit_cache();
-    const double before = hero->_weapon_damage(id);
+    hero->damage()._open_weapon_hit_cache();
+    const double before = hero->damage()._weapon_damage(id);
     raise_tier(id);
-    EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
+    EXPECT_EQ(hero->damage()._weapon_damage(id), before) << "still the same step";
     tree.iterate(0.0);
-    EXPECT_FALSE(hero->_weapon_hit_cache_open);
-    EXPECT_GT(hero->_weapon_damage(id), before);
+    EXPECT_FALSE(hero->damage().weapon_hit_cache_open());
+    EXPECT_GT(hero->damage()._weapon_damage(id), before);
 }
 
 TEST_F(WeaponHitCacheTest, EveryFixedStepStartsFromTheHeldItems) {
     const std::string id = first_weapon();
     tree.iterate(engine::SceneTree::kPhysicsStep);
-    const double before = hero->_weapon_damage(id);
+    const double before = hero->damage()._weapon_damage(id);
     raise_tier(id);
     tree.iterate(engine::SceneTree::kPhysicsStep);
-    EXPECT_GT(hero->_weapon_damage(id), before);
+    EXPECT_GT(hero->damage()._weapon_damage(id), before);
 }
 
 TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
@@ -97,26 +97,26 @@ TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
 
 TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {
     const std::string id = first_weapon();
-    ASSERT_FALSE(hero->_weapon_hit_cache_open);
+    ASSERT_FALSE(hero->damage().weapon_hit_cache_open());
     double before = 0.0;
     double within = 0.0;
-    hero->_share_weapon_hit_factors([&] {
-        before = hero->_weapon_damage(id);
+    hero->damage()._share_weapon_hit_factors([&] {
+        before = hero->damage()._weapon_damage(id);
         raise_tier(id);
-        within = hero->_weapon_damage(id);
+        within = hero->damage()._weapon_damage(id);
     });
     EXPECT_EQ(within, before);
-    EXPECT_FALSE(hero->_weapon_hit_cache_open);
-    EXPECT_GT(hero->_weapon_damage(id), before) << "forgotten once the work is done";
+    EXPECT_FALSE(hero->damage().weapon_hit_cache_open());
+    EXPECT_GT(hero->damage()._weapon_damage(id), before) << "forgotten once the work is done";
 }
 
 TEST_F(WeaponHitCacheTest, WorkInsideAStepLeavesTheStepsWindowOpen) {
     const std::string id = first_weapon();
-    hero->_open_weapon_hit_cache();
-    const double before = hero->_weapon_damage(id);
-    hero->_share_weapon_hit_factors([&] { raise_tier(id); });
-    EXPECT_TRUE(hero->_weapon_hit_cache_open);
-    EXPECT_EQ(hero->_weapon_damage(id), before) << "still the same step";
+    hero->damage()._open_weapon_hit_cache();
+    const double before = hero->damage()._weapon_damage(id);
+    hero->damage()._share_weapon_hit_factors([&] { raise_tier(id); });
+    EXPECT_TRUE(hero->damage().weapon_hit_cache_open());
+    EXPECT_EQ(hero->damage()._weapon_damage(id), before) << "still the same step";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(WeaponTest, ReachIsStrictAndTheEarlierOfEqualEnemiesIsTheTarget) {
         hero->_enemies.clear();
         std::vector<StandInEnemy*> made;
         for (const Vector2 at : c.enemies) made.push_back(&enemy(at));
-        const EnemyRef found = hero->_nearest_enemy(140.0);
+        const EnemyRef found = hero->stats()._nearest_enemy(140.0);
         if (c.expected < 0) {
             EXPECT_EQ(found.get(), nullptr);
         } else {
@@ -78,7 +78,7 @@ TEST_F(WeaponTest, CooldownFloorComesBeforeTheUpgradeFactor) {
     const Case cases[] = {{0.0, 1, 1.0}, {0.3, 1, 0.7}, {0.7, 1, 0.4}, {0.7, 2, 0.34}, {0.0, 2, 0.85}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.trinket_cooldown << " level " << c.level);
-        hero->_skill_bonuses = {{"cooldown", c.trinket_cooldown}};
+        hero->stats()._skill_bonuses = {{"cooldown", c.trinket_cooldown}};
         hold_weapon("wep_04", c.level);
         EXPECT_NEAR(hero->weapons()._weapon_cooldown("wep_04"), 0.55 * c.factor, 1e-9);
     }
@@ -99,7 +99,7 @@ TEST_F(WeaponTest, StabHitsOnlyAheadOfTheHeroAndWithinTheWidth) {
 
 TEST_F(WeaponTest, ShotsGoRoundTheCandidatesNearestFirst) {
     hold_weapon("wep_04");
-    hero->_skill_bonuses = {{"ammo", 2.0}};  // three shots
+    hero->stats()._skill_bonuses = {{"ammo", 2.0}};  // three shots
     StandInEnemy& far = enemy({0, 200});
     StandInEnemy& near = enemy({100, 0});
     step_weapons();
@@ -151,7 +151,7 @@ TEST_F(WeaponTest, PersistentModesNeverAttackOnACooldown) {
 }
 
 TEST_F(WeaponTest, AmmoCountsTrinketShotsOnlyForNonMeleeCooldownWeapons) {
-    hero->_skill_bonuses = {{"ammo", 1.9}};
+    hero->stats()._skill_bonuses = {{"ammo", 1.9}};
     struct Case {
         const char* id;
         int64_t ammo;
@@ -184,7 +184,7 @@ TEST_F(WeaponTest, SpinBladesAppearAtTheEvolutionAndStrikeAtOnceThenOnTheBeat) {
 
 TEST_F(WeaponTest, SpinBladeReachGrowsWithArea) {
     hold_weapon("wep_01", 5);
-    hero->_skill_bonuses = {{"area", 0.25}};
+    hero->stats()._skill_bonuses = {{"area", 0.25}};
     StandInEnemy& inside = enemy({97, 0});
     StandInEnemy& outside = enemy({98, 0});
     hero->weapons()._update_spin_blades(kStep);

@@ -377,13 +377,13 @@ TEST_F(ArsenalTest, SweepArcsAndTheFinalSlash) {
         EXPECT_EQ(!left.hits.empty(), c.left_hit);
         step_world(15);
         EXPECT_EQ(hit_count(right), c.right_hits);
-        const auto& sources = hero->_damage_sources;
+        const auto& sources = hero->damage()._damage_sources;
         size_t finals = 0;
         for (const auto& [key, source] : sources) {
             if (key.find("Final slash") != std::string::npos) ++finals;
         }
         EXPECT_EQ(finals, c.finals);
-        hero->_damage_sources.clear();
+        hero->damage()._damage_sources.clear();
     }
 }
 
@@ -634,7 +634,7 @@ TEST_F(ArsenalTest, AuraDrainAndHealAreCapped) {
     hero->health = 50.0;
     step_weapons();
     ASSERT_EQ(boss.hits.size(), 2U);  // the hit and the drain
-    EXPECT_LE(boss.hits[1], std::min(100000.0 * 0.002, hero->_weapon_damage("wep_07") * 0.6) + 1e-9);
+    EXPECT_LE(boss.hits[1], std::min(100000.0 * 0.002, hero->damage()._weapon_damage("wep_07") * 0.6) + 1e-9);
     EXPECT_LE(hero->health - 50.0, hero->max_health * 0.01 + 1e-9);
 }
 
@@ -668,7 +668,9 @@ TEST_F(ArsenalTest, ThunderZonesWhileRunningAndAFullReleaseWhenStopping) {
     EXPECT_EQ(hero->effects_of("beam").size(), strikes);
     EXPECT_GE(foe.hits.size(), strikes + 1);
     bool blasted = false;
-    for (const auto& [key, source] : hero->_damage_sources) blasted = blasted || key.ends_with("|Thunder blast");
+    for (const auto& [key, source] : hero->damage()._damage_sources) {
+        blasted = blasted || key.ends_with("|Thunder blast");
+    }
     EXPECT_TRUE(blasted);
 }
 

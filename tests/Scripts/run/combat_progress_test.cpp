@@ -139,11 +139,11 @@ TEST_F(ProgressionTest, EveryTenthKillGivesTheKillShieldUpToHalfTheHealth) {
     ASSERT_DOUBLE_EQ(share, 0.05);
     hero->levels()._batch_killing = true;
     for (int i = 0; i < 9; ++i) kill();
-    EXPECT_DOUBLE_EQ(hero->_kill_shield, 0.0);
+    EXPECT_DOUBLE_EQ(hero->intake()._kill_shield, 0.0);
     kill();
-    EXPECT_DOUBLE_EQ(hero->_kill_shield, std::min(hero->max_health * share, hero->max_health * 0.5));
+    EXPECT_DOUBLE_EQ(hero->intake()._kill_shield, std::min(hero->max_health * share, hero->max_health * 0.5));
     for (int i = 0; i < 200; ++i) kill();
-    EXPECT_LE(hero->_kill_shield, hero->max_health * 0.5);
+    EXPECT_LE(hero->intake()._kill_shield, hero->max_health * 0.5);
 }
 
 TEST_F(ProgressionTest, ACommitThatRaisesTheHeroLevelSaysSo) {

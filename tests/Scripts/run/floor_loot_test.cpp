@@ -149,17 +149,17 @@ TEST(LootMarker, PointsFromTheSafeRectangleTowardTheLoot) {
 
 TEST_F(ProgressionTest, ATwentyDamageBurnDealsNineOverThreeSeconds) {
     const double start = hero->health;
-    hero->apply_hero_status("burn", 20.0);
+    hero->intake().apply_hero_status("burn", 20.0);
     std::vector<double> lost;
     for (int step = 0; step < 3 * 60 + 30; ++step) {
         const double before = hero->health;
-        hero->_update_hero_statuses(1.0 / 60.0);
+        hero->intake()._update_hero_statuses(1.0 / 60.0);
         if (hero->health < before) lost.push_back(before - hero->health);
     }
     ASSERT_EQ(lost.size(), 6U);
     for (const double tick : lost) EXPECT_NEAR(tick, 1.5, 1e-9);
     EXPECT_NEAR(start - hero->health, 9.0, 1e-9);
-    EXPECT_TRUE(hero->_hero_statuses.empty());
+    EXPECT_TRUE(hero->intake()._hero_statuses.empty());
 }
 
 TEST_F(ProgressionTest, HitFeedbackGruntsAtMostEverySixTenthsAndFlashesUnlessMotionIsReduced) {

@@ -185,12 +185,12 @@ TEST_F(RunTest, TheWrapShiftKeepsEverythingWhereItWasAroundTheHero) {
     pickup->add_to_group("wrap_transients");
     hero->set_position(origin + Vector2(2048.5F, 10));
     pickup->set_position(hero->get_position() + Vector2(100, 0));
-    hero->_frost_waves.push_back({{}, hero->get_position() + Vector2(-30, 5), {1, 0}, 0.0, {}});
+    hero->trinkets()._frost_waves.push_back({{}, hero->get_position() + Vector2(-30, 5), {1, 0}, 0.0, {}});
     hero->_wrap_world();
     EXPECT_NEAR(hero->get_position().x, origin.x - 2047.5F, 1e-3);
     EXPECT_NEAR(hero->get_position().y, origin.y + 10, 1e-3);
     EXPECT_NEAR((pickup->get_position() - hero->get_position()).x, 100.0F, 1e-3);
-    EXPECT_NEAR((hero->_frost_waves[0].pos - hero->get_position()).x, -30.0F, 1e-3);
+    EXPECT_NEAR((hero->trinkets()._frost_waves[0].pos - hero->get_position()).x, -30.0F, 1e-3);
     EXPECT_EQ(hero->_wrap_offset, Vector2(-4096, 0));
 
     struct Case {

@@ -151,7 +151,7 @@ TEST_F(RunHudTest, TheHeroWindowNamesTheShieldRoundedUp) {
     hero->max_health = 100;
     for (const auto& c : cases) {
         hero->health = c.health;
-        hero->_kill_shield = c.shield;
+        hero->intake()._kill_shield = c.shield;
         hero->_update_status_hud();
         EXPECT_EQ(find<engine::Label>("HPText")->get_text(), c.shown);
     }
