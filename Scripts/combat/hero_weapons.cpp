@@ -59,7 +59,7 @@ engine::Node* HeroNode::_run_scene() const {
 // ---------------------------------------------------------------------------------------------------- the step
 
 void HeroWeapons::_update_weapons(double delta) {
-    hero_._share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
+    hero_.damage()._share_weapon_hit_factors([this, delta] { update_weapon_loop(delta); });
 }
 
 WeaponArsenal& HeroWeapons::arsenal() {
@@ -82,7 +82,7 @@ void HeroWeapons::update_weapon_loop(double delta) {
         hero_._held.set_timer(HeldItems::Slot::Weapon, id, left);
         if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
-        const EnemyRef target = hero_._nearest_enemy(reach);
+        const EnemyRef target = hero_.stats()._nearest_enemy(reach);
         if (!target.get()) continue;
         const double cooldown = _weapon_cooldown(id);
         hero_._held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
@@ -92,9 +92,9 @@ void HeroWeapons::update_weapon_loop(double delta) {
 }
 
 double HeroWeapons::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - hero_._trinket_sum("cooldown") - hero_._held._armor_stat("cooldown"));
+    double scale = std::max(0.4, 1.0 - hero_.stats()._trinket_sum("cooldown") - hero_._held._armor_stat("cooldown"));
     if (hero_._held._armor_has("desperate")) {
-        scale /= 1.0 + std::floor(hero_._missing_health_fraction() * 10.0 + 1e-9) * 0.05;
+        scale /= 1.0 + std::floor(hero_.stats()._missing_health_fraction() * 10.0 + 1e-9) * 0.05;
     }
     scale *= 1.0 - hero_._held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
@@ -102,27 +102,27 @@ double HeroWeapons::_weapon_cooldown(std::string_view weapon_id) const {
 }
 
 int64_t HeroWeapons::_weapon_ammo(std::string_view weapon_id) const {
-    const std::string weapon_class = hero_._weapon_class(weapon_id);
+    const std::string weapon_class = hero_.stats()._weapon_class(weapon_id);
     const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
     int64_t shots = own_shots + static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
-    if (hero_._skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
+    if (hero_.stats()._skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
-        shots += static_cast<int64_t>(std::trunc(hero_._trinket_sum("ammo")));
+        shots += static_cast<int64_t>(std::trunc(hero_.stats()._trinket_sum("ammo")));
         if (hero_._held._has_trinket_flag("tome")) shots += hero_.levels()._level / 10;
     }
     return shots;
 }
 
 double HeroWeapons::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Size) + hero_._trinket_sum("area");
+    return 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Size) + hero_.stats()._trinket_sum("area");
 }
 
 double HeroWeapons::_weapon_reach(std::string_view weapon_id) const {
-    double reach = row_of(weapon_id).range * (1.0 + hero_._trinket_sum("reach")) *
+    double reach = row_of(weapon_id).range * (1.0 + hero_.stats()._trinket_sum("reach")) *
                    (1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Area));
-    if (hero_._weapon_class(weapon_id) == "melee") {
-        reach *= 1.0 + hero_._trinket_sum("area") + hero_._skill_bonuses.get("melee_area", 0.0).as_real();
+    if (hero_.stats()._weapon_class(weapon_id) == "melee") {
+        reach *= 1.0 + hero_.stats()._trinket_sum("area") + hero_.stats()._skill_bonuses.get("melee_area", 0.0).as_real();
     }
     return reach;
 }
@@ -149,7 +149,7 @@ void HeroWeapons::_fire_projectile(const std::string& weapon_id, const EnemyRef&
                                    std::optional<engine::Vector2> origin, double multiplier, bool split_child) {
     engine::Node* scene = hero_._run_scene();
     if (!scene) return;
-    const WeaponHit hit = hero_._weapon_hit(weapon_id);
+    const WeaponHit hit = hero_.damage()._weapon_hit(weapon_id);
     const std::string projectile(row_of(weapon_id).word(C::Projectile));
     const bool rotate = projectile.ends_with("Arrow") || projectile.ends_with("Bolt");
     auto bolt = std::make_unique<WeaponProjectile>();
@@ -174,13 +174,13 @@ void HeroWeapons::_on_projectile_impact(const std::string& weapon_id, const Enem
                                         bool critical, bool split_child) {
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
-    hero_._deal_damage(target, damage, row_of(weapon_id).effect, critical,
-                       split_child ? hero_._damage_source(weapon_id, "Split bolt") : hero_._damage_source(weapon_id));
-    hero_._add_flash(point, point, colour_of(weapon_id));
+    hero_.damage()._deal_damage(target, damage, row_of(weapon_id).effect, critical,
+                       split_child ? hero_.damage()._damage_source(weapon_id, "Split bolt") : hero_.damage()._damage_source(weapon_id));
+    hero_.armor()._add_flash(point, point, colour_of(weapon_id));
     const auto splits = static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Split));
     const bool held = hero_._held.has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
-        std::vector<EnemyRef> others = hero_._enemies_within(220.0, point);
+        std::vector<EnemyRef> others = hero_.stats()._enemies_within(220.0, point);
         std::erase(others, target);
         hero_._rng.shuffle(others);
         for (int64_t k = 0; k < splits; ++k) {
@@ -191,7 +191,7 @@ void HeroWeapons::_on_projectile_impact(const std::string& weapon_id, const Enem
         }
     }
     if (hero_._held._has_trinket_flag("pull")) {
-        for (const EnemyRef& enemy : hero_._enemies_within(110.0, point)) {
+        for (const EnemyRef& enemy : hero_.stats()._enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
     }
@@ -323,10 +323,10 @@ void HeroWeapons::_update_spin_blades(double delta) {
         beat -= delta;
         if (beat > 0.0) continue;
         beat = SPIN_BEAT;
-        const double radius = SPIN_HIT_RADIUS * (1.0 + hero_._trinket_sum("area") +
-                                                 hero_._skill_bonuses.get("melee_area", 0.0).as_real());
-        for (const EnemyRef& enemy : hero_._enemies_within(radius)) {
-            hero_._deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
+        const double radius = SPIN_HIT_RADIUS * (1.0 + hero_.stats()._trinket_sum("area") +
+                                                 hero_.stats()._skill_bonuses.get("melee_area", 0.0).as_real());
+        for (const EnemyRef& enemy : hero_.stats()._enemies_within(radius)) {
+            hero_.damage()._deal_weapon_damage(enemy, id, 0.5, row_of(id).effect, "Spectral blades");
         }
     }
 }

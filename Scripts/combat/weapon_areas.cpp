@@ -144,7 +144,7 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
     }
     const double hit_radius = 22.0 * (1.0 + up(id, WeaponBoost::Size));
     const double rehit = player.weapons()._weapon_cooldown(id);
-    for (const EnemyRef& enemy : player._enemies_within(orbit + hit_radius + 30.0)) {
+    for (const EnemyRef& enemy : player.stats()._enemies_within(orbit + hit_radius + 30.0)) {
         const CombatTarget* body = enemy.get();
         const auto last = kept.hits.find(enemy.body.id());
         if (last != kept.hits.end() && kept.clock - last->second < rehit) continue;
@@ -184,7 +184,7 @@ void WeaponArsenal::update_aura(const std::string& id, double delta) {
     kept.timer -= delta;
     if (kept.timer > 0.0) return;
     kept.timer = player.weapons()._weapon_cooldown(id);
-    const double base = player._weapon_damage(id);
+    const double base = player.damage()._weapon_damage(id);
     const bool grows = evolved(id);
     const bool knock = up(id, WeaponBoost::Knock) > 0.0;
     const bool drains = up(id, WeaponBoost::Drain) > 0.0;
@@ -305,7 +305,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
     }
     if (kept.charges < 1) return;
     const double reach = player.weapons()._weapon_reach(id);
-    if (!player._nearest_enemy(reach).get()) return;
+    if (!player.stats()._nearest_enemy(reach).get()) return;
     const bool full = kept.charges >= cap;
     const int64_t strikes = kept.charges + static_cast<int64_t>(up(id, WeaponBoost::Strikes));
     kept.charges = 0;

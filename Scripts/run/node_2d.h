@@ -311,8 +311,8 @@ public:
     const HeroIntake& intake() const override { return intake_; }
     HeldItems& held() override { return _held; }
     const HeldItems& held() const override { return _held; }
-    int64_t run_level() const override { return _level; }
-    int64_t kill_count() const override { return _kill_count; }
+    int64_t run_level() const override { return levels()._level; }
+    int64_t kill_count() const override { return levels()._kill_count; }
     engine::Vector2 walk_velocity() const override { return velocity; }
     void _count_weapon_damage(const std::string& weapon_id, int64_t amount) override {
         progress_.add_weapon_damage(weapon_id, amount);

@@ -68,7 +68,7 @@ void RunChest::_roll_chest(std::string_view exclude, bool map_chest) {
     const std::string key = option.substr(colon + 1);
     const HeldItems::Slot slot = HeldItems::slot_named(kind);
     const item_rows::ItemEntry& row = *run_items::find_item(slot, key);
-    const double luck = hero_._trinket_sum("luck");
+    const double luck = hero_.stats()._trinket_sum("luck");
 
     const bool held = hero_._held.has(slot, key);
     int64_t tier = 0;
@@ -114,7 +114,7 @@ void RunChest::_apply_chest() {
     }
     const Offer& offer = *pending_chest_;
     hero_._held.hold(HeldItems::slot_named(offer.kind), offer.key, offer.level, offer.tier);
-    hero_._forget_weapon_hit_factors();
+    hero_.damage()._forget_weapon_hit_factors();
     if (!run_items::_upgrade_text(offer.key, offer.level).empty()) {
         hero_._spawn_fx("shine", hero_.get_global_position(), engine::Color::hex("#ffd75e"), 110, 1.2, true);
     }

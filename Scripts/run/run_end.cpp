@@ -131,7 +131,7 @@ void RunEnd::_finish_run(bool stage_won, const std::string& reason) {
     } else {
         menu.allow_continue(false);
     }
-    menu.set_damage_ledger(hero._damage_ledger);
+    menu.set_damage_ledger(hero.damage()._damage_ledger);
     tree->set_paused(true);
 }
 

@@ -68,19 +68,19 @@ void RunLevels::_apply_kill_effects() {
     HeroNode& hero = hero_;
     const HeldItems& held = hero._held;
     if (held._armor_has("kill_shield") && _kill_count % KILL_SHIELD_EVERY == 0) {
-        hero._grant_shield(hero.max_health * held._armor_stat("kill_shield"));
+        hero.trinkets()._grant_shield(hero.max_health * held._armor_stat("kill_shield"));
     }
     double heal = held._armor_stat("kill_heal");
     if (hero.health < hero.max_health * 0.5) heal += held._armor_stat("kill_heal_low");
-    if (heal > 0.0) hero._heal(hero.max_health * heal);
+    if (heal > 0.0) hero.damage()._heal(hero.max_health * heal);
     const auto feast_every = static_cast<int64_t>(held._armor_stat("feast"));
     if (held._armor_stat("feast") > 0.0 && feast_every > 0 && _kill_count % feast_every == 0 && hero.health > 0.0) {
-        hero._heal(hero.max_health * 0.1);
+        hero.damage()._heal(hero.max_health * 0.1);
         const engine::Color red = engine::Color::hex("#d94a5a");
         hero._spawn_fx("ring", hero.get_global_position(), red, FEAST_RADIUS, 0.5);
-        const engine::Dictionary source = hero._damage_source(held._armor_with("feast"), "Feast");
-        for (const EnemyRef& enemy : hero._enemies_within(FEAST_RADIUS)) {
-            hero._deal_damage(enemy, hero._ability_damage(1.5), "bleed", false, source);
+        const engine::Dictionary source = hero.damage()._damage_source(held._armor_with("feast"), "Feast");
+        for (const EnemyRef& enemy : hero.stats()._enemies_within(FEAST_RADIUS)) {
+            hero.damage()._deal_damage(enemy, hero.trinkets()._ability_damage(1.5), "bleed", false, source);
         }
     }
 }
@@ -97,7 +97,7 @@ int64_t RunLevels::_experience_to_next_level() const { return experience_needed(
 void HeroNode::_gain_experience(int64_t amount) { levels_._gain_experience(amount); }
 
 void RunLevels::_gain_experience(int64_t amount) {
-    exp_carry_ += static_cast<double>(amount) * (1.0 + hero_._trinket_sum("exp"));
+    exp_carry_ += static_cast<double>(amount) * (1.0 + hero_.stats()._trinket_sum("exp"));
     const double whole = std::floor(exp_carry_);
     _experience += static_cast<int64_t>(whole);
     exp_carry_ -= whole;

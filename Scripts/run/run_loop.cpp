@@ -32,12 +32,12 @@ std::string HeroNode::_run_clock_ending() const {
 void HeroNode::run_fixed_step(double delta) {
     if (start()._stage_start_pending) return;
     input_._lower_tutorial_save_retry(delta);
-    lower(_hurt_invulnerability, delta);
-    lower(_equipment_chain_cooldown, delta);
-    lower(_skill_zap_cooldown, delta);
-    lower(_final_arc_cooldown, delta);
-    for (FlashRecord& flash : _flashes) flash.t -= delta;
-    std::erase_if(_flashes, [](const FlashRecord& flash) { return flash.t <= 0.0; });
+    lower(intake()._hurt_invulnerability, delta);
+    lower(damage()._equipment_chain_cooldown, delta);
+    lower(damage()._skill_zap_cooldown, delta);
+    lower(trinkets()._final_arc_cooldown, delta);
+    for (FlashRecord& flash : armor()._flashes) flash.t -= delta;
+    std::erase_if(armor()._flashes, [](const FlashRecord& flash) { return flash.t <= 0.0; });
 
     if (_field_buffs) _field_buffs->update(delta);
     armor_._update_armor(delta);
@@ -76,7 +76,7 @@ void HeroNode::run_fixed_step(double delta) {
         if (health > 0.0) {
             spawner_._update_spawners(delta);
             weapons_._update_weapons(delta);
-            _update_trinket_abilities(delta);
+            trinkets()._update_trinket_abilities(delta);
         }
     }
 

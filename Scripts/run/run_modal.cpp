@@ -119,7 +119,7 @@ std::string RunModal::_run_item_stat_lines(const item_rows::ItemEntry& item, int
     switch (item.kind) {
         case item_rows::Kind::Weapon:
             if (const item_rows::WeaponRow* row = item_rows::find_weapon(id)) {
-                add(formatted("%s: %.2f", "Damage", hero_._weapon_damage(id)));
+                add(formatted("%s: %.2f", "Damage", hero_.damage()._weapon_damage(id)));
                 add(formatted("%s: %.2f", "Cooldown", hero_.weapons()._weapon_cooldown(id)));
                 add(formatted("%s: %.2f", "Range", hero_.weapons()._weapon_reach(id)));
                 for (const item_rows::WeaponExtra& extra : row->further()) {

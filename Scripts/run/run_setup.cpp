@@ -174,9 +174,9 @@ void HeroNode::set_up_hero_art() {
     auto shadow = std::make_unique<ActorShadow>();
     shadow->configure(*sprite);
     add_child(std::move(shadow));
-    const bool caped = cape_wear::worn(_champion_id);
-    if (caped) show(champion_animations::combat_animations(_champion_id, true));
-    if (show(champion_animations::combat_animations(_champion_id, caped, true))) held_gear_._setup_held_weapon(*sprite);
+    const bool caped = cape_wear::worn(stats()._champion_id);
+    if (caped) show(champion_animations::combat_animations(stats()._champion_id, true));
+    if (show(champion_animations::combat_animations(stats()._champion_id, caped, true))) held_gear_._setup_held_weapon(*sprite);
 }
 
 void HeroNode::_ready() {

@@ -213,9 +213,9 @@ TEST_F(CombatTest, DefenceTotalGrowsWithKillsAndExactlyAtMissingTenths) {
     hold_only(HeldItems::Slot::Armor, {});
     hold_armor("armor_10", 3);  // defense 2 + 3, gilded, gilded_rate 1
     hero->levels()._kill_count = 50;
-    EXPECT_DOUBLE_EQ(hero->_defense_total(), 10.0);
+    EXPECT_DOUBLE_EQ(hero->stats()._defense_total(), 10.0);
     hero->levels()._kill_count = 1000;
-    EXPECT_DOUBLE_EQ(hero->_defense_total(), 25.0);
+    EXPECT_DOUBLE_EQ(hero->stats()._defense_total(), 25.0);
 }
 
 TEST_F(CombatTest, PercentBonusesBecomeAmountsOfTheHealthPool) {

@@ -87,12 +87,12 @@ TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     const std::string id = first_weapon();
     for (const item_rows::WeaponRow& other : run_items::WEAPONS()) hold_weapon(std::string(other.id), 5, 2);
     hero->_held.hold(HeldItems::Slot::Weapon, id, 1, 2);
-    hero->_open_weapon_hit_cache();
-    const double before = hero->_weapon_damage(id);
+    hero->damage()._open_weapon_hit_cache();
+    const double before = hero->damage()._weapon_damage(id);
     hero->chest()._roll_chest({}, true);  // the one item below level 5, as Epic or Legendary
     ASSERT_EQ(hero->chest().pending_chest()->key, id);
     hero->chest()._apply_chest();
-    EXPECT_GT(hero->_weapon_damage(id), before);
+    EXPECT_GT(hero->damage()._weapon_damage(id), before);
 }
 
 TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {

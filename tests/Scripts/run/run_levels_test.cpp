@@ -63,7 +63,7 @@ TEST_F(ProgressionTest, TheFirstKillReachesLevelTwoAndQueuesItsCard) {
 
 TEST_F(ProgressionTest, AHalfExpBonusGivesOneAndTwoPointsInTurn) {
     hold(*hero, "weapon", "wep_01", 5);
-    hero->_skill_bonuses.set("exp", 0.5);
+    hero->stats()._skill_bonuses.set("exp", 0.5);
     hero->levels()._level = 10;  // far from the next level
     std::vector<int64_t> steps;
     for (int i = 0; i < 4; ++i) {
