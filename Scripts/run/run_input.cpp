@@ -112,7 +112,8 @@ void RunInput::_unhandled_input(engine::InputEvent& event) {
 engine::Vector2 RunInput::_keyboard_direction() {
     const engine::Input& input = engine::Input::get();
     const auto held = [&input](engine::Key key) { return input.is_key_pressed(key) ? 1.0F : 0.0F; };
-    const engine::Vector2 keys(held(engine::Key::D) - held(engine::Key::A), held(engine::Key::S) - held(engine::Key::W));
+    const engine::Vector2 keys(held(engine::Key::D) - held(engine::Key::A),
+                               held(engine::Key::S) - held(engine::Key::W));
     const bool any_held = input.is_key_pressed(engine::Key::W) || input.is_key_pressed(engine::Key::A) ||
                           input.is_key_pressed(engine::Key::S) || input.is_key_pressed(engine::Key::D);
     if (_keyboard_needs_release) {

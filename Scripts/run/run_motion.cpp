@@ -49,7 +49,8 @@ void HeroMotion::_update_hero_animation(double delta) {
     if (hero_.directional_art()) {
         const std::string& current = sprite->get_animation();
         const size_t underscore = current.find('_');
-        std::string_view facing = underscore == std::string::npos ? "" : std::string_view(current).substr(underscore + 1);
+        std::string_view facing =
+            underscore == std::string::npos ? "" : std::string_view(current).substr(underscore + 1);
         if (std::find(kFacingsBySector.begin(), kFacingsBySector.end(), facing) == kFacingsBySector.end()) facing = "S";
         if (hero_._castle_entering) {
             facing = "N";
