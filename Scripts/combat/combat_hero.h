@@ -25,6 +25,11 @@ class HeroDamage;
 class HeroIntake;
 class HeroStats;
 class HeroTrinkets;
+class HeroWeapons;
+
+namespace engine {
+class AudioStreamPlayer;
+}
 
 class CombatHero : public engine::CharacterBody2D {
 public:
@@ -66,6 +71,8 @@ public:
     virtual const HeroTrinkets& trinkets() const = 0;
     virtual HeroIntake& intake() = 0;
     virtual const HeroIntake& intake() const = 0;
+    virtual HeroWeapons& weapons() = 0;
+    virtual const HeroWeapons& weapons() const = 0;
 
     // The run's state that combat reads.
     virtual HeldItems& held() = 0;
@@ -73,6 +80,8 @@ public:
     virtual int64_t run_level() const = 0;
     virtual int64_t kill_count() const = 0;
     virtual engine::Vector2 walk_velocity() const = 0;
+    // Toward the aim finger in the world; zero without one.
+    virtual engine::Vector2 aim_direction() const = 0;
     // The buffs as combat sees them; combat cannot know the field's class.
     virtual BuffEffects* _buff_effects() const = 0;
 
@@ -90,6 +99,12 @@ public:
     virtual void _damage_feedback() = 0;
     virtual void _flash_player(double seconds) = 0;
     virtual void _play_ability_sfx(std::string_view ability) = 0;
+    // The weapon sounds; null when the sound is missing.
+    virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0) = 0;
+    // A weapon attacked; its new cooldown sets the length of the held weapon's swing.
+    virtual void _swing_held_weapon(double cooldown) = 0;
+    // The run scene, else the tree's root; null outside a tree.
+    virtual engine::Node* _run_scene() const = 0;
     // A short area-effect picture, following the hero or placed in the world; null outside a tree. `angle` heads
     // a wave or burst; `extent` is a beam's far end, relative to `at`.
     virtual engine::Node2D* _spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,

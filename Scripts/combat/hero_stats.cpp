@@ -10,8 +10,8 @@
 #include "Scripts/combat/held_items.h"
 #include "Scripts/combat/hero_intake.h"
 #include "Scripts/combat/item_rows.h"
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/combat/status_effects.h"
-#include "Scripts/run/node_2d.h"
 
 namespace {
 

@@ -1,27 +1,25 @@
 // The weapon loop the hero owns: cooldowns, reach, the hand-over of each shot to the arsenal, its homing bolts and
-// their impacts, the swing visual and the spectral spin blades; and the hero's effect maker and sounds.
+// their impacts, the swing visual and the spectral spin blades.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "Scripts/combat/hero_weapons.h"
 
-#include "Scripts/combat/ability_fx.h"
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_armor.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_stats.h"
 #include "Scripts/combat/melee_swing.h"
+#include "Scripts/combat/run_item_tables.h"
 #include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/combat/weapon_projectile.h"
-#include "Scripts/run/node_2d.h"
-#include "engine/audio/audio_stream.h"
-#include "engine/audio/audio_stream_player.h"
-#include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/sprite_2d.h"
-#include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 
 namespace {
@@ -50,12 +48,6 @@ engine::Vector2 unit_toward(engine::Vector2 from, engine::Vector2 to) {
 
 }  // namespace
 
-engine::Node* HeroNode::_run_scene() const {
-    engine::SceneTree* tree = get_tree();
-    if (!tree) return nullptr;
-    return tree->get_current_scene() ? tree->get_current_scene() : tree->get_root();
-}
-
 // ---------------------------------------------------------------------------------------------------- the step
 
 void HeroWeapons::_update_weapons(double delta) {
@@ -75,28 +67,28 @@ const engine::Node2D* HeroWeapons::spin_pivot(std::string_view weapon_id) const 
 void HeroWeapons::update_weapon_loop(double delta) {
     _update_spin_blades(delta);
     arsenal().update(delta);
-    const std::vector<std::string> held = hero_._held.ids(HeldItems::Slot::Weapon);
+    const std::vector<std::string> held = hero_.held().ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
         if (const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(id); mode && is_persistent(*mode)) continue;
-        const double left = std::max(0.0, hero_._held.timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
-        hero_._held.set_timer(HeldItems::Slot::Weapon, id, left);
+        const double left = std::max(0.0, hero_.held().timer(HeldItems::Slot::Weapon, id).value_or(0.0) - delta);
+        hero_.held().set_timer(HeldItems::Slot::Weapon, id, left);
         if (left > 0.0) continue;
         const double reach = _weapon_reach(id);
         const EnemyRef target = hero_.stats()._nearest_enemy(reach);
         if (!target.get()) continue;
         const double cooldown = _weapon_cooldown(id);
-        hero_._held.set_timer(HeldItems::Slot::Weapon, id, cooldown);
+        hero_.held().set_timer(HeldItems::Slot::Weapon, id, cooldown);
         _attack_with_weapon(id, target, reach);
-        hero_.held_gear()._swing_held_weapon(cooldown);
+        hero_._swing_held_weapon(cooldown);
     }
 }
 
 double HeroWeapons::_weapon_cooldown(std::string_view weapon_id) const {
-    double scale = std::max(0.4, 1.0 - hero_.stats()._trinket_sum("cooldown") - hero_._held._armor_stat("cooldown"));
-    if (hero_._held._armor_has("desperate")) {
+    double scale = std::max(0.4, 1.0 - hero_.stats()._trinket_sum("cooldown") - hero_.held()._armor_stat("cooldown"));
+    if (hero_.held()._armor_has("desperate")) {
         scale /= 1.0 + std::floor(hero_.stats()._missing_health_fraction() * 10.0 + 1e-9) * 0.05;
     }
-    scale *= 1.0 - hero_._held._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
+    scale *= 1.0 - hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Cooldown);
     const item_rows::WeaponRow* row = item_rows::find_weapon(weapon_id);
     return (row ? row->cooldown : 1.0) * scale;
 }
@@ -104,25 +96,26 @@ double HeroWeapons::_weapon_cooldown(std::string_view weapon_id) const {
 int64_t HeroWeapons::_weapon_ammo(std::string_view weapon_id) const {
     const std::string weapon_class = hero_.stats()._weapon_class(weapon_id);
     const auto own_shots = static_cast<int64_t>(row_of(weapon_id).number(C::Ammo, 1.0));
-    int64_t shots = own_shots + static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Ammo));
+    int64_t shots = own_shots + static_cast<int64_t>(hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Ammo));
     if (hero_.stats()._skill_bonuses.get("final_ranged", false).as_bool() && weapon_class == "ranged") ++shots;
     const std::optional<WeaponMode> mode = WeaponArsenal::mode_of(weapon_id);
     if (weapon_class != "melee" && !(mode && is_persistent(*mode))) {
         shots += static_cast<int64_t>(std::trunc(hero_.stats()._trinket_sum("ammo")));
-        if (hero_._held._has_trinket_flag("tome")) shots += hero_.levels()._level / 10;
+        if (hero_.held()._has_trinket_flag("tome")) shots += hero_.run_level() / 10;
     }
     return shots;
 }
 
 double HeroWeapons::_weapon_size(std::string_view weapon_id) const {
-    return 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Size) + hero_.stats()._trinket_sum("area");
+    return 1.0 + hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Size) + hero_.stats()._trinket_sum("area");
 }
 
 double HeroWeapons::_weapon_reach(std::string_view weapon_id) const {
     double reach = row_of(weapon_id).range * (1.0 + hero_.stats()._trinket_sum("reach")) *
-                   (1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Area));
+                   (1.0 + hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Area));
     if (hero_.stats()._weapon_class(weapon_id) == "melee") {
-        reach *= 1.0 + hero_.stats()._trinket_sum("area") + hero_.stats()._skill_bonuses.get("melee_area", 0.0).as_real();
+        reach *= 1.0 + hero_.stats()._trinket_sum("area") +
+                 hero_.stats()._skill_bonuses.get("melee_area", 0.0).as_real();
     }
     return reach;
 }
@@ -156,10 +149,10 @@ void HeroWeapons::_fire_projectile(const std::string& weapon_id, const EnemyRef&
     bolt->configure(weapon_id, target, hit.damage * multiplier, _projectile_animation_paths(weapon_id), rotate,
                     hit.critical);
     bolt->color = colour_of(weapon_id);
-    bolt->travel_speed *= 1.0 + hero_._held._wup(weapon_id, item_rows::WeaponBoost::Speed);
-    engine::Weak<HeroNode> self(&hero_);
+    bolt->travel_speed *= 1.0 + hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Speed);
+    engine::Weak<CombatHero> self(&hero_);
     bolt->impact = [self, split_child](const std::string& id, const EnemyRef& struck, double damage, bool critical) {
-        if (HeroNode* hero = self.get()) {
+        if (CombatHero* hero = self.get()) {
             hero->weapons()._on_projectile_impact(id, struck, damage, critical, split_child);
         }
     };
@@ -175,22 +168,23 @@ void HeroWeapons::_on_projectile_impact(const std::string& weapon_id, const Enem
     if (!target.get()) return;
     const engine::Vector2 point = target.position();
     hero_.damage()._deal_damage(target, damage, row_of(weapon_id).effect, critical,
-                       split_child ? hero_.damage()._damage_source(weapon_id, "Split bolt") : hero_.damage()._damage_source(weapon_id));
+                                split_child ? hero_.damage()._damage_source(weapon_id, "Split bolt")
+                                            : hero_.damage()._damage_source(weapon_id));
     hero_.armor()._add_flash(point, point, colour_of(weapon_id));
-    const auto splits = static_cast<int64_t>(hero_._held._wup(weapon_id, item_rows::WeaponBoost::Split));
-    const bool held = hero_._held.has(HeldItems::Slot::Weapon, weapon_id);
+    const auto splits = static_cast<int64_t>(hero_.held()._wup(weapon_id, item_rows::WeaponBoost::Split));
+    const bool held = hero_.held().has(HeldItems::Slot::Weapon, weapon_id);
     if (!split_child && splits > 0 && held) {
         std::vector<EnemyRef> others = hero_.stats()._enemies_within(220.0, point);
         std::erase(others, target);
         hero_._rng.shuffle(others);
         for (int64_t k = 0; k < splits; ++k) {
             const EnemyRef next = others.empty() ? target : others[static_cast<size_t>(k) % others.size()];
-            const engine::Vector2 from =
-                point + engine::Vector2::from_angle(static_cast<float>(2.0 * kPi * static_cast<double>(k) / 2.0)) * 8.0F;
+            const auto turn = static_cast<float>(2.0 * kPi * static_cast<double>(k) / 2.0);
+            const engine::Vector2 from = point + engine::Vector2::from_angle(turn) * 8.0F;
             _fire_projectile(weapon_id, next, from, 0.5, true);
         }
     }
-    if (hero_._held._has_trinket_flag("pull")) {
+    if (hero_.held()._has_trinket_flag("pull")) {
         for (const EnemyRef& enemy : hero_.stats()._enemies_within(110.0, point)) {
             if (CombatTarget* body = enemy.get()) body->push(unit_toward(enemy.position(), point) * 140.0F);
         }
@@ -210,80 +204,12 @@ void HeroWeapons::_ring_at(engine::Vector2 point, double radius, engine::Color c
     hero_._spawn_fx("ring", point, colour, radius, 0.45);
 }
 
-engine::Node2D* HeroNode::_spawn_fx(std::string_view kind, engine::Vector2 at, engine::Color colour, double radius,
-                                    double duration, bool follow, double angle, engine::Vector2 extent) {
-    auto fx = std::make_unique<AbilityFx>();
-    fx->add_to_group("combat_weapon_visuals");
-    fx->kind = kind;
-    fx->color = colour;
-    fx->radius = radius;
-    fx->angle = angle;
-    fx->extent = extent;
-    AbilityFx* placed = nullptr;
-    if (follow) {
-        placed = add_child(std::move(fx));
-    } else {
-        engine::Node* scene = _run_scene();
-        if (!scene) return nullptr;
-        fx->add_to_group("wrap_transients");
-        placed = scene->add_child(std::move(fx));
-        placed->set_global_position(at);
-    }
-    placed->play(duration);
-    return placed;
-}
-
-engine::AudioStreamPlayer* HeroNode::_play_sfx(std::string_view name, double volume_db) {
-    const std::string path = "sfx/" + std::string(name) + ".wav";
-    if (!engine::resource_exists(path)) return nullptr;
-    std::shared_ptr<engine::AudioStreamSample> stream = engine::AudioStreamSample::load_wav(path);
-    if (!stream) return nullptr;
-    auto player = std::make_unique<engine::AudioStreamPlayer>("Sfx");
-    player->set_process_mode(engine::ProcessMode::Always);
-    player->set_bus("SFX");
-    player->set_stream(std::move(stream));
-    player->set_volume_db(static_cast<float>(volume_db + _rng.randf_range(-2.0, 0.0)));
-    player->set_pitch_scale(name == "drumroll" ? 1.0F : static_cast<float>(_rng.randf_range(0.8, 1.3)));
-    engine::AudioStreamPlayer* added = add_child(std::move(player));
-    added->finished.connect(added, [added] { added->queue_free(); }, engine::ConnectFlags::OneShot);
-    added->play();
-    return added;
-}
-
-void HeroNode::_play_ability_sfx(std::string_view ability) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> ABILITY_SFX = {{
-        {"firegarden", "ability_fire"},
-        {"iceprison", "ability_ice"},
-        {"frostwave", "ability_ice"},
-        {"hexstorm", "ability_poison"},
-    }};
-    const auto found = std::find_if(ABILITY_SFX.begin(), ABILITY_SFX.end(),
-                                    [ability](const auto& entry) { return entry.first == ability; });
-    if (found == ABILITY_SFX.end()) return;
-    const int64_t now = engine::monotonic_msec();
-    const auto last = _ability_sfx_at.find(found->second);
-    if (last != _ability_sfx_at.end() && now - last->second < ABILITY_SFX_GAP_MS) return;
-    _ability_sfx_at[std::string(found->second)] = now;
-    if (engine::AudioStreamPlayer* player = _play_sfx(found->second, -16.0)) {
-        player->set_pitch_scale(static_cast<float>(_rng.randf_range(0.9, 1.12)));
-    }
-}
-
-void HeroNode::_flash_player(double seconds) {
-    engine::AnimatedSprite2D* sprite = hero_sprite();
-    if (!sprite) return;
-    sprite->set_modulate(engine::Color::hex("#ff3838"));
-    if (!sprite->is_inside_tree()) return;
-    sprite->create_tween()->tween_property(sprite, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate,
-                                           engine::Color(1, 1, 1, 1), seconds);
-}
-
 // ---------------------------------------------------------------------------------------------------- spin blades
 
 void HeroWeapons::_update_spin_blades(double delta) {
-    const std::vector<std::string> held = hero_._held.ids(HeldItems::Slot::Weapon);
+    const std::vector<std::string> held = hero_.held().ids(HeldItems::Slot::Weapon);
     for (const std::string& id : held) {
-        const auto blades = static_cast<int64_t>(hero_._held._wup(id, item_rows::WeaponBoost::Spin));
+        const auto blades = static_cast<int64_t>(hero_.held()._wup(id, item_rows::WeaponBoost::Spin));
         if (blades <= 0) continue;
         engine::Node2D* pivot = spin_pivots_[id].get();
         if (!pivot) {
@@ -294,7 +220,8 @@ void HeroWeapons::_update_spin_blades(double delta) {
             const std::shared_ptr<engine::Texture> icon = icon_of(id);
             for (int64_t i = 0; i < blades; ++i) {
                 auto holder = std::make_unique<engine::Node2D>("Holder");
-                holder->set_rotation(static_cast<float>(2.0 * kPi * static_cast<double>(i) / static_cast<double>(blades)));
+                holder->set_rotation(
+                    static_cast<float>(2.0 * kPi * static_cast<double>(i) / static_cast<double>(blades)));
                 auto blade = std::make_unique<engine::Sprite2D>("Blade");
                 blade->set_texture_filter(engine::TextureFilter::Nearest);
                 if (icon) {

@@ -16,7 +16,7 @@
 #include "engine/core/geometry.h"
 #include "engine/scene/object.h"
 
-class HeroNode;
+class CombatHero;
 class WeaponArsenal;
 
 namespace engine {
@@ -25,7 +25,7 @@ class Node2D;
 
 class HeroWeapons {
 public:
-    explicit HeroWeapons(HeroNode& hero) : hero_(hero) {}
+    explicit HeroWeapons(CombatHero& hero) : hero_(hero) {}
     HeroWeapons(const HeroWeapons&) = delete;
     HeroWeapons& operator=(const HeroWeapons&) = delete;
 
@@ -57,7 +57,7 @@ private:
     void _attack_with_weapon(const std::string& weapon_id, const EnemyRef& target, double reach);
     const std::vector<std::string>& _projectile_animation_paths(std::string_view weapon_id);
 
-    HeroNode& hero_;
+    CombatHero& hero_;
     std::shared_ptr<WeaponArsenal> arsenal_;
     std::map<std::string, engine::Weak<engine::Node2D>, std::less<>> spin_pivots_;
     std::map<std::string, double, std::less<>> spin_timers_;

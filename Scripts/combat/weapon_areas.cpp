@@ -5,8 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_stats.h"
+#include "Scripts/combat/hero_weapons.h"
 #include "Scripts/combat/weapon_arsenal.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/sprite_2d.h"
 #include "engine/core/resource_cache.h"
@@ -23,7 +26,9 @@ bool live(const engine::Weak<WeaponEntity>& entity) {
     return body && !body->is_queued_for_deletion() && !body->is_finished();
 }
 
-double touch_reach(double radius, const CombatTarget& target) { return radius + CombatTarget::body_radius(target.is_boss); }
+double touch_reach(double radius, const CombatTarget& target) {
+    return radius + CombatTarget::body_radius(target.is_boss);
+}
 
 }  // namespace
 
@@ -133,8 +138,9 @@ void WeaponArsenal::update_tomes(const std::string& id, double delta) {
     const engine::Vector2 centre = player.get_global_position();
     for (int64_t i = 0; i < count; ++i) {
         const double angle = kept.angle + 2.0 * kPi * static_cast<double>(i) / static_cast<double>(count);
-        const engine::Vector2 offset = engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(orbit) +
-                                       engine::Vector2(0.0, std::sin(kept.clock * 6.0 + static_cast<double>(i)) * 3.0);
+        const engine::Vector2 offset =
+            engine::Vector2::from_angle(static_cast<float>(angle)) * static_cast<float>(orbit) +
+            engine::Vector2(0.0, std::sin(kept.clock * 6.0 + static_cast<double>(i)) * 3.0);
         books.push_back(centre + offset);
         if (i < pivot->get_child_count()) {
             if (auto* book = dynamic_cast<engine::Node2D*>(pivot->get_child(static_cast<int>(i)))) {
@@ -258,7 +264,8 @@ void WeaponArsenal::steer_wisp(WeaponEntity& wisp, double delta) {
         goal = hero + engine::Vector2::from_angle(static_cast<float>(data.orbit)) * 36.0F;
     }
     const engine::Vector2 to = goal - at;
-    const engine::Vector2 wanted = to.length_squared() > 0.0F ? to.normalized() * static_cast<float>(speed) : engine::Vector2();
+    const engine::Vector2 wanted =
+        to.length_squared() > 0.0F ? to.normalized() * static_cast<float>(speed) : engine::Vector2();
     wisp.velocity = wisp.velocity.lerp(wanted, static_cast<float>(std::clamp(6.0 * delta, 0.0, 1.0)));
     if (!hunting) return;
     const CombatTarget* body = data.target.get();
@@ -290,7 +297,7 @@ void WeaponArsenal::update_thunder(const std::string& id, double delta) {
     }
     const double splash = weapon(id).number(C::Size) * size_scale(id);
     if (moving()) {
-        kept.distance += static_cast<double>(player.velocity.length()) * delta;
+        kept.distance += static_cast<double>(player.walk_velocity().length()) * delta;
         if (kept.distance >= 70.0) {
             kept.distance = 0.0;
             std::unique_ptr<WeaponEntity> zone = spawn(id, EntityKind::Zone, "zone");

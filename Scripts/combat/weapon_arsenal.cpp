@@ -7,8 +7,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/held_items.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_stats.h"
+#include "Scripts/combat/hero_weapons.h"
 #include "Scripts/combat/weapon_projectile.h"
-#include "Scripts/run/node_2d.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/sprite_2d.h"
 #include "engine/canvas/viewport.h"
@@ -71,7 +75,7 @@ double WeaponArsenal::strip_display(std::string_view art) {
 
 // ---------------------------------------------------------------------------------------------------- queries
 
-WeaponArsenal::WeaponArsenal(HeroNode& owner) : player(owner) {}
+WeaponArsenal::WeaponArsenal(CombatHero& owner) : player(owner) {}
 
 const item_rows::WeaponRow& WeaponArsenal::weapon(std::string_view id) {
     static constexpr item_rows::WeaponRow none{.effect = "hit"};
@@ -80,7 +84,7 @@ const item_rows::WeaponRow& WeaponArsenal::weapon(std::string_view id) {
 }
 
 double WeaponArsenal::up(std::string_view id, item_rows::WeaponBoost boost) const {
-    return player._held._wup(id, boost);
+    return player.held()._wup(id, boost);
 }
 
 bool WeaponArsenal::evolved(std::string_view id) const { return up(id, WeaponBoost::Evolve) > 0.0; }
@@ -91,16 +95,16 @@ int64_t WeaponArsenal::ammo(std::string_view id) const {
     return std::max<int64_t>(1, player.weapons()._weapon_ammo(id));
 }
 
-bool WeaponArsenal::moving() const { return player.velocity.length() > 10.0F; }
+bool WeaponArsenal::moving() const { return player.walk_velocity().length() > 10.0F; }
 
 WeaponModeState& WeaponArsenal::state(const std::string& id) { return state_[id]; }
 
 bool WeaponArsenal::holds(std::string_view id) const {
-    return player._held.has(HeldItems::Slot::Weapon, id);
+    return player.held().has(HeldItems::Slot::Weapon, id);
 }
 
 bool WeaponArsenal::holds(std::string_view id, size_t& hint) const {
-    const std::span<const HeldItem> held = player._held.items(HeldItems::Slot::Weapon);
+    const std::span<const HeldItem> held = player.held().items(HeldItems::Slot::Weapon);
     if (hint < held.size() && held[hint].id == id) return true;
     const auto found = std::find_if(held.begin(), held.end(), [&](const HeldItem& item) { return item.id == id; });
     if (found == held.end()) return false;
@@ -115,9 +119,9 @@ engine::Color WeaponArsenal::colour_of(std::string_view id) const {
 double WeaponArsenal::random_range(double low, double high) { return player._rng.randf_range(low, high); }
 
 engine::Vector2 WeaponArsenal::facing(const EnemyRef& target) const {
-    const engine::Vector2 aim = player.input().aim_direction();
+    const engine::Vector2 aim = player.aim_direction();
     if (aim.length_squared() > 0.0F) return aim.normalized();
-    if (moving()) return player.velocity.normalized();
+    if (moving()) return player.walk_velocity().normalized();
     if (target.get()) {
         const engine::Vector2 to = target.position() - player.get_global_position();
         if (to.length_squared() > 0.0F) return to.normalized();
@@ -439,7 +443,7 @@ void WeaponArsenal::update(double delta) {
         if (!holds(id)) dropped.push_back(id);
     }
     for (const std::string& id : dropped) clear(id);
-    for (const std::string& id : player._held.ids(HeldItems::Slot::Weapon)) {
+    for (const std::string& id : player.held().ids(HeldItems::Slot::Weapon)) {
         const std::optional<WeaponMode> mode = mode_of(id);
         if (const auto move = mode ? MODE_MOVES[static_cast<size_t>(*mode)].hold : nullptr) (this->*move)(id, delta);
     }
@@ -549,8 +553,9 @@ void WeaponArsenal::on_expire(WeaponEntity& entity) {
         blast(id, at, size, 1.0, {});
         const auto clusters = static_cast<int64_t>(up(id, WeaponBoost::Cluster));
         for (int64_t k = 0; k < clusters; ++k) {
-            const double angle = 2.0 * kPi * static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, clusters)) +
-                                 random_range(0.0, 0.6);
+            const double angle =
+                2.0 * kPi * static_cast<double>(k) / static_cast<double>(std::max<int64_t>(1, clusters)) +
+                random_range(0.0, 0.6);
             const engine::Vector2 spot = at + engine::Vector2::from_angle(static_cast<float>(angle)) *
                                                   static_cast<float>(0.7 * size);
             later(0.15 + 0.06 * static_cast<double>(k), id,

@@ -22,7 +22,7 @@
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
 
-class HeroNode;
+class CombatHero;
 class WeaponArsenal;
 
 namespace engine {
@@ -167,9 +167,9 @@ public:
     static std::shared_ptr<engine::SpriteFrames> cells_of(const engine::Image& sheet, const std::string& animation,
                                                           double fps, bool loop);
 
-    explicit WeaponArsenal(HeroNode& owner);
+    explicit WeaponArsenal(CombatHero& owner);
 
-    HeroNode& player;
+    CombatHero& player;
 
     // The weapon's row; for an id of no weapon one without columns whose hits carry no effect of their own.
     static const item_rows::WeaponRow& weapon(std::string_view id);

@@ -6,9 +6,12 @@
 #include <numbers>
 
 #include "Scripts/combat/combat_geometry.h"
+#include "Scripts/combat/combat_hero.h"
+#include "Scripts/combat/hero_damage.h"
+#include "Scripts/combat/hero_stats.h"
+#include "Scripts/combat/hero_weapons.h"
 #include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/combat/weapon_projectile.h"
-#include "Scripts/run/node_2d.h"
 
 namespace {
 
@@ -89,7 +92,8 @@ void WeaponArsenal::sweep_once(const std::string& id, const std::vector<engine::
         const engine::Vector2 origin = player.get_global_position();
         for (const EnemyRef& enemy : player.stats()._enemies_within(reach, origin)) {
             const engine::Vector2 to = enemy.position() - origin;
-            const double off = std::fabs(std::remainder(static_cast<double>(to.angle() - direction.angle()), 2.0 * kPi));
+            const double off =
+                std::fabs(std::remainder(static_cast<double>(to.angle() - direction.angle()), 2.0 * kPi));
             if (to.length_squared() > 0.0F && off > half) continue;
             hit(enemy, id, 1.0, detail);
             if (CombatTarget* body = enemy.get()) body->push(to.normalized() * static_cast<float>(knock));
@@ -148,7 +152,8 @@ void WeaponArsenal::judgement_slash(const std::string& id, double reach, double 
     if (!target.get()) return;
     const engine::Vector2 at = target.position();
     const double tilt_angle = index % 2 == 0 ? kPi / 4.0 : 3.0 * kPi / 4.0;
-    const engine::Vector2 tilt = engine::Vector2::from_angle(static_cast<float>(tilt_angle)) * static_cast<float>(radius);
+    const engine::Vector2 tilt =
+        engine::Vector2::from_angle(static_cast<float>(tilt_angle)) * static_cast<float>(radius);
     const engine::Color colour = colour_of(id);
     player._spawn_fx("beam", at - tilt, colour, radius, 0.25, false, 0.0, tilt * 2.0F);
     player._spawn_fx("ring", at, colour, radius, 0.3);
@@ -320,7 +325,8 @@ void WeaponArsenal::bombs(const std::string& id, const EnemyRef& target, double 
         bomb->data.target = aimed;
         bomb->data.dest = aimed.get() ? aimed.position() : start + facing(aimed) * static_cast<float>(reach);
         const engine::Vector2 to = bomb->data.dest - start;
-        bomb->velocity = (to.length_squared() > 0.0F ? to.normalized() : engine::Vector2(1, 0)) * static_cast<float>(speed);
+        bomb->velocity =
+            (to.length_squared() > 0.0F ? to.normalized() : engine::Vector2(1, 0)) * static_cast<float>(speed);
         bomb->radius = 12.0;
         bomb->life = 2.0;
         bomb->pierce = 0;
@@ -336,7 +342,8 @@ void WeaponArsenal::debris(const std::string& id, const EnemyRef& target, double
     const engine::Vector2 origin = player.get_global_position();
     for (int64_t i = 0; i < n; ++i) {
         const EnemyRef aimed = aim(i, target, reach);
-        const engine::Vector2 offset = aimed.get() ? aimed.position() - origin : facing(aimed) * static_cast<float>(reach);
+        const engine::Vector2 offset =
+            aimed.get() ? aimed.position() - origin : facing(aimed) * static_cast<float>(reach);
         std::unique_ptr<WeaponEntity> chunk = spawn(id, EntityKind::Chunk, "magma_chunk");
         const engine::Vector2 heading = offset.length_squared() > 0.0F ? offset.normalized() : engine::Vector2(1, 0);
         chunk->velocity = turned(heading, random_range(-0.15, 0.15)) * (offset.length() * 2.2F + 60.0F);

@@ -1,6 +1,6 @@
 #pragma once
-// The hero node of a run: the run's central object. The field and the enemies hold it as their CombatHero; the
-// weapons and the stage props read or call its members directly, the underscore ones included.
+// The hero node of a run: the run's central object. The field, the enemies and the weapons hold it as their
+// CombatHero; the stage props read or call its members directly, the underscore ones included.
 //
 // The run-item tables are fixed data of Scripts/combat/run_item_tables.h, readable without a hero. The combat
 // parts of Scripts/combat/ (stat sums, the damage pipeline, armour passives, trinket abilities, the damage intake)
@@ -227,15 +227,15 @@ public:
     // ------------------------------------------------------------------ weapons
 public:
     // The weapon loop: the arsenal, the bolts, the swings and the spin blades.
-    HeroWeapons& weapons() { return weapons_; }
-    const HeroWeapons& weapons() const { return weapons_; }
+    HeroWeapons& weapons() override { return weapons_; }
+    const HeroWeapons& weapons() const override { return weapons_; }
+    engine::Vector2 aim_direction() const override { return input_.aim_direction(); }
+    void _swing_held_weapon(double cooldown) override { held_gear_._swing_held_weapon(cooldown); }
     static constexpr int64_t ABILITY_SFX_GAP_MS = 250;
     std::map<std::string, int64_t, std::less<>> _ability_sfx_at;
 
-    // The run scene, else the tree's root; null outside a tree.
-    engine::Node* _run_scene() const;
-    // The weapon sounds; null when the sound is missing.
-    virtual engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0);
+    engine::Node* _run_scene() const override;
+    engine::AudioStreamPlayer* _play_sfx(std::string_view name, double volume_db = -9.0) override;
 
 private:
     HeroWeapons weapons_{*this};

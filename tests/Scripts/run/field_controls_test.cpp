@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Scripts/combat/weapon_arsenal.h"
 #include "Scripts/field/combat_navigation.h"
 #include "Scripts/field/movement_hint.h"
 #include "Scripts/field/touch_stick.h"
@@ -137,6 +138,23 @@ TEST_F(FieldControlsTest, APinchStopsTheStickAndTheFingerLeftBehindNeverRestarts
     finger(0, {200, 300}, true);
     EXPECT_TRUE(stick->active()) << "with every finger up, the next one steers again";
     EXPECT_EQ(stick->origin(), Vector2(200, 300));
+}
+
+// The weapons see the hero only as its combat interface, which must hand them the aim finger ahead of the walk.
+TEST_F(FieldControlsTest, TheAimFingerTurnsTheWeaponsUntilItLifts) {
+    put_current_save(run_testing::kFixedMapStage);
+    start_playing();
+    const Vector2 hero_screen = hero->get_global_transform_with_canvas().origin;
+    finger(0, hero_screen + Vector2(0, 200), true);
+    finger(1, hero_screen - Vector2(120, 0), true);
+    ASSERT_EQ(hero->input().aim_touch_index(), 1);
+    hero->velocity = {0, 200};
+    const Vector2 aimed = hero->weapons().arsenal().facing({});
+    EXPECT_NEAR(aimed.x, -1.0F, 1e-4);
+    EXPECT_NEAR(aimed.y, 0.0F, 1e-4);
+    finger(1, hero_screen - Vector2(120, 0), false);
+    hero->velocity = {0, 200};
+    EXPECT_EQ(hero->weapons().arsenal().facing({}), Vector2(0, 1)) << "the walk leads once the aim lifts";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite_frames.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_tree.h"
 #include "engine/scene/tween.h"
 #include "progression_fixture.h"
 
@@ -95,6 +96,19 @@ TEST_F(HeldGearTest, AttacksDuringASwingMakeOneSwing) {
     EXPECT_EQ(hero->held_gear().held_swing_tween(), first);
     tree.iterate(0.5);
     EXPECT_NEAR(hero->held_gear().held_swing(), 0.0, 1e-6);
+}
+
+// The weapon loop sees the hero only as its combat interface: an attack must still reach the sprite's weapon.
+TEST_F(HeldGearTest, AWeaponLoopAttackSwingsTheHeldWeapon) {
+    sprite_with(armed(-1, ""));
+    hero->_held.hold(HeldItems::Slot::Weapon, "wep_01", 1);
+    hero->weapons()._update_weapons(engine::SceneTree::kPhysicsStep);
+    EXPECT_EQ(hero->held_gear().held_swing_tween(), nullptr) << "nobody in reach, no attack";
+    auto* target = scene->add_child(std::make_unique<progression_testing::StandInEnemy>(false));
+    target->set_global_position(hero->get_global_position() + engine::Vector2(20, 0));
+    hero->_enemies.push_back(EnemyRef::of(*target));
+    hero->weapons()._update_weapons(engine::SceneTree::kPhysicsStep);
+    EXPECT_NE(hero->held_gear().held_swing_tween(), nullptr);
 }
 
 TEST(HeldSwing, TheSwingLastsBetweenATenthAndAThirdOfASecond) {
