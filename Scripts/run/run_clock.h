@@ -13,7 +13,7 @@ public:
     static constexpr double LONG_RUN_DURATION = 300.0;
     static constexpr int64_t TRAINING_KILL_GOAL = 300;
 
-    explicit RunClock(HeroNode& hero) : hero_(hero) {}
+    explicit RunClock(const HeroNode& hero) : hero_(hero) {}
     RunClock(const RunClock&) = delete;
     RunClock& operator=(const RunClock&) = delete;
 
@@ -30,5 +30,5 @@ public:
     std::string _run_clock_ending() const;
 
 private:
-    HeroNode& hero_;
+    const HeroNode& hero_;
 };
