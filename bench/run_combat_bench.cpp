@@ -70,9 +70,9 @@ struct Battle {
         hero->_rng.set_seed(5);
         // The armour step rescales the maximum from its base every step, so the base must be raised too.
         hero->health = hero->max_health = hero->stats()._base_max_health = 1e15;
-        hero->_time_remaining = hero->_run_duration = 1e9;
+        hero->clock()._time_remaining = hero->clock()._run_duration = 1e9;
         hero->start()._stage_start_pending = false;
-        hero->_kill_goal = 1'000'000;
+        hero->clock()._kill_goal = 1'000'000;
         if (!armed) {
             hero->start()._stage_start_pending = true;  // the reference's hero stands by
             for (int i = 0; i < kEnemies; ++i) {

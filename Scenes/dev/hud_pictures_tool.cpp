@@ -52,8 +52,8 @@ bool play(RunScenePictures& run) {
     if (!run.press("CloseItem")) return false;
     pictures.run_for(0.3);
 
-    hero._time_remaining = 0.0;
-    hero._offer_extra_time();
+    hero.clock()._time_remaining = 0.0;
+    hero.modal()._offer_extra_time();
     pictures.run_for(0.6);
     if (hero.hud().run_modal() == nullptr) return run.fail("no extra-time offer");
     ok = pictures.save("3-extra-time.png") && ok;

@@ -32,8 +32,8 @@ bool play(RunScenePictures& run) {
     engine::SceneTree& tree = pictures.tree();
     HeroNode& hero = *run.hero;
 
-    hero.levels()._normal_kills = hero._kill_goal;
-    hero.levels()._bosses_killed = hero._boss_goal;
+    hero.levels()._normal_kills = hero.clock()._kill_goal;
+    hero.levels()._bosses_killed = hero.clock()._boss_goal;
     hero._finish_run(true, "YOU WON");
     pictures.run_for(1.2);
     GameOverMenu* menu = hero.run_end().game_over_menu();

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,12 +27,13 @@
 #include "Scripts/combat/hero_trinkets.h"
 #include "Scripts/combat/hero_weapons.h"
 #include "Scripts/combat/run_item_tables.h"
-#include "Scripts/maps/outdoor/stage_map_record.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/run/run_announcer.h"
 #include "Scripts/run/run_chest.h"
+#include "Scripts/run/run_clock.h"
 #include "Scripts/run/run_end.h"
 #include "Scripts/run/run_exit.h"
+#include "Scripts/run/run_floor_wipe.h"
 #include "Scripts/run/run_held_gear.h"
 #include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_input.h"
@@ -47,6 +46,7 @@
 #include "Scripts/run/run_rewards.h"
 #include "Scripts/run/run_spawner.h"
 #include "Scripts/run/run_start.h"
+#include "Scripts/run/run_world.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rng.h"
 #include "engine/core/strings.h"
@@ -73,27 +73,16 @@ class InputEvent;
 
 class HeroNode : public CombatHero, private RunProgress::Run, private RunHud::Run {
 public:
-    // ------------------------------------------------------------------ run limits
-    static constexpr double ROUND_DURATION = 120.0;
-
-    // ------------------------------------------------------------------ run controller constants
-    static constexpr double WORLD_HALF = 2048.0;
-    static constexpr double LONG_RUN_DURATION = 300.0;
-    static constexpr int64_t TRAINING_KILL_GOAL = 300;
-
     // ------------------------------------------------------------------ state the run controller sets up
     // Set by the run scene: entering the tree sets up a stage attempt from the save. A hero without it (combat
     // and field tests) is a bare body with the combat state.
     bool runs_stage_attempt = false;
     engine::Vector2 velocity;
 
-    int64_t _kill_goal = 100;
-    int64_t _boss_goal = 3;
-    double _run_duration = ROUND_DURATION;
-    double _time_remaining = ROUND_DURATION;
-    double _extra_time_added = 0.0;
-    bool _extra_time_used = false;
-    int64_t _last_second = -1;
+    // The run clock and the stage's goals.
+    RunClock& clock() { return clock_; }
+    const RunClock& clock() const { return clock_; }
+
     int64_t _hero_level = 1;
     engine::Dictionary _gear_pool;
     bool _castle_unlocked = false;
@@ -101,8 +90,8 @@ public:
 
 
     // The stage map and the world around it.
-    engine::Vector2 _wrap_offset;
-    std::optional<maps::StageMapRecord> _generated_stage_map;  // none: the zone's fixed map
+    RunWorld& world() { return world_; }
+    const RunWorld& world() const { return world_; }
 
     HeldItems _held;
 
@@ -130,20 +119,9 @@ public:
     // ------------------------------------------------------------------ set-up
     // Stage, mode and clock from the save and the process-wide training and survival choices.
     void _load_stage_progress();
-    void _prepare_stage_map();
-    void _create_grass_floor();
-    int64_t zone_index() const;
-    std::string seed_key() const;
 
     // ------------------------------------------------------------------ fixed-rate loop and movement
     void run_fixed_step(double delta);
-    // Answers the clock's ending, or "" while the run goes on; a campaign run without bought time opens the offer.
-    std::string _run_clock_ending() const;
-    void _wrap_world();
-    static engine::Vector2 wrap_shift(engine::Vector2 relative);
-
-    // ------------------------------------------------------------------ the run modal's extra-time offer
-    void _offer_extra_time();
 
     // ------------------------------------------------------------------ input
     void _reset_movement() override;
@@ -159,8 +137,9 @@ protected:
 private:
     void set_up_hero_art();
 
-    // The floor, weather and light layers made at set-up, added under the scene at the end of that frame.
-    std::vector<std::unique_ptr<engine::Node>> pending_world_layers_;
+    RunClock clock_{*this};
+    RunWorld world_{*this};
+    RunFloorWipe floor_wipe_{*this};
     // ------------------------------------------------------------------ run progression: kills and the combat-progress
     // flush, run EXP and level rewards, treasure chests and run-item rolls, floor loot, damage feedback
 public:
@@ -245,18 +224,16 @@ public:
     // Makes, places, registers and announces the attempt's next boss; null (nothing counted) without a free point.
     virtual Enemy* _spawn_boss();
 
-    // Run HUD: the part that shows the run, and the part that fills its modal; the hero keeps the floor wipe and
-    // what it draws
+    // Run HUD: the part that shows the run, the part that fills its modal and the floor wipe its button asks for;
+    // the hero keeps what it draws
 public:
     RunHud& hud() { return hud_; }
     const RunHud& hud() const { return hud_; }
     RunModal& modal() { return modal_; }
     const RunModal& modal() const { return modal_; }
 
-    bool _floor_wipe_used = false;
-
-    void _use_screen_kill();
-    double _visible_shield() const;
+    RunFloorWipe& floor_wipe() { return floor_wipe_; }
+    const RunFloorWipe& floor_wipe() const { return floor_wipe_; }
 
 protected:
     void _draw() override;

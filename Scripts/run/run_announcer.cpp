@@ -16,9 +16,10 @@ RunAnnouncer::~RunAnnouncer() = default;
 StageNoticeOverlay* RunAnnouncer::notices() const { return _announce_layer.get(); }
 
 void RunAnnouncer::_check_time_announce() {
-    const auto seconds = static_cast<int64_t>(std::ceil(hero_._time_remaining));
-    if (seconds == hero_._last_second) return;
-    hero_._last_second = seconds;
+    RunClock& clock = hero_.clock();
+    const auto seconds = static_cast<int64_t>(std::ceil(clock._time_remaining));
+    if (seconds == clock._last_second) return;
+    clock._last_second = seconds;
     if (hero_._round_finished || seconds <= 0) return;
     if (seconds == 60) {
         hero_._announce("1 MINUTE LEFT", 30, engine::Color::hex("#fff1c6"), 1.4);

@@ -86,7 +86,8 @@ void RunEnd::_finish_run(bool stage_won, const std::string& reason) {
     if (!hero.progress()._flush_combat_rewards()) {
         fail_save();
     } else if (won && !_victory_claimed && !hero._endless) {
-        const double elapsed = std::max(0.0, hero._run_duration + hero._extra_time_added - hero._time_remaining);
+        const double elapsed =
+            std::max(0.0, hero.clock()._run_duration + hero.clock()._extra_time_added - hero.clock()._time_remaining);
         const meta_progress::StageClaim answer =
             hero._training ? meta_progress::claim_training(hero._chapter, hero._stage)
                            : meta_progress::claim_stage_win(hero._chapter, hero._stage, elapsed);
@@ -114,8 +115,8 @@ void RunEnd::_finish_run(bool stage_won, const std::string& reason) {
                       .bosses_killed = hero.levels()._bosses_killed,
                       .stage_won = won,
                       .reason = shown_reason,
-                      .kill_goal = hero._kill_goal,
-                      .boss_goal = hero._boss_goal,
+                      .kill_goal = hero.clock()._kill_goal,
+                      .boss_goal = hero.clock()._boss_goal,
                       .reward_exp = rewards.exp,
                       .hero_level = hero._hero_level,
                       .reward_crystals = rewards.crystals,

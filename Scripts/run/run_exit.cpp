@@ -92,7 +92,7 @@ engine::Vector2 exit_arrival(const maps::StageMapProps& props) {
 }  // namespace
 
 bool HeroNode::_stage_targets_met() const {
-    return !_endless && levels()._normal_kills >= _kill_goal && levels()._bosses_killed >= _boss_goal;
+    return !_endless && levels()._normal_kills >= clock_._kill_goal && levels()._bosses_killed >= clock_._boss_goal;
 }
 
 void HeroNode::_check_stage_completion() { exit_._check_stage_completion(); }
@@ -127,11 +127,11 @@ void RunExit::_open_castle_gate() {
     if (hero._castle_unlocked || props == nullptr) return;
     hero._castle_unlocked = true;
     props->unlock_castle();
-    hero._time_remaining += CASTLE_BONUS_SECONDS;
-    hero._extra_time_added += CASTLE_BONUS_SECONDS;
+    hero.clock()._time_remaining += CASTLE_BONUS_SECONDS;
+    hero.clock()._extra_time_added += CASTLE_BONUS_SECONDS;
     _build_exit_marker();
     _place_exit_marker();
-    const Line line = opening_line(maps::kind_of(hero._generated_stage_map));
+    const Line line = opening_line(maps::kind_of(hero.world()._generated_stage_map));
     hero._announce(line.text, 24, line.colour, 3.0);
 }
 
@@ -147,7 +147,7 @@ void RunExit::_announce_castle_goal() {
         hero._announce("Stage instructions could not load", 16, kFailure, 3.0);
         return;
     }
-    const std::string area = std::to_string(hero.zone_index() + 1);
+    const std::string area = std::to_string(hero.world().zone_index() + 1);
     engine::Array goals = save_values::list(*save, save_keys::ZONE_GOALS);
     for (const engine::Variant& goal : goals) {
         if (goal.is_string() && goal.as_string() == area) return;
@@ -158,7 +158,7 @@ void RunExit::_announce_castle_goal() {
         hero._announce("Stage instructions could not save", 16, kFailure, 3.0);
         return;
     }
-    const Line line = goal_line(maps::kind_of(hero._generated_stage_map));
+    const Line line = goal_line(maps::kind_of(hero.world()._generated_stage_map));
     hero._announce(line.text, 16, line.colour, 3.0);
 }
 
@@ -188,7 +188,7 @@ void RunExit::_build_exit_marker() {
     if (scene == nullptr) return;
     auto layer = std::make_unique<engine::CanvasLayer>("ExitMarkerLayer");
     layer->set_layer(EXIT_MARKER_LAYER);
-    const int area = static_cast<int>(hero_.zone_index()) + 1;
+    const int area = static_cast<int>(hero_.world().zone_index()) + 1;
     auto card = std::make_unique<ExitWaypoint>();
     card->area = area;
     auto arrow = std::make_unique<HeroExitArrow>();
@@ -257,7 +257,7 @@ engine::Task<> RunExit::_exit_cinematic() {
     engine::SceneTree* tree = hero.get_tree();
     auto* props = dynamic_cast<maps::StageMapProps*>(hero._map_props);
     if (tree == nullptr || props == nullptr) co_return;
-    const StageMapKind kind = maps::kind_of(hero._generated_stage_map);
+    const StageMapKind kind = maps::kind_of(hero.world()._generated_stage_map);
     if (engine::Node* layer = exit_marker_layer_.get()) {
         if (auto* canvas = dynamic_cast<engine::CanvasLayer*>(layer)) canvas->hide();
     }

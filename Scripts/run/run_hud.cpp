@@ -1,6 +1,6 @@
 // The run's HUD: the hero window over the border tier's HUD picture, the timer plaque, the run EXP bar, the status
-// chips, the floor wipe button and the passive overlays; the hero's side: what the HUD reads of the run, the floor
-// wipe itself, and the overhead bar the hero node draws with combat's flashes.
+// chips, the floor wipe button and the passive overlays; the hero's side: what the HUD reads of the run and what its
+// presses ask, and the overhead bar the hero node draws with combat's flashes.
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +22,7 @@
 #include "Scripts/ui/pixel_status_label.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/canvas/canvas_layer.h"
-#include "engine/canvas/viewport.h"
 #include "engine/render/font.h"
-#include "engine/scene/scene_tree.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -46,9 +44,12 @@ namespace window = run_hud::hero_window;
 constexpr float kScale = window::WIDTH / window::PICTURE_WIDTH;
 const Color kInk = Color::hex("#fff1c6");
 const Color kOutline = Color::hex("#1b1724");
-const Color kNotice = Color::hex("#fff1d2");
-const Color kFailure = Color::hex("#ff9a8a");
 const Color kBuffGreen = Color::hex("#69d86e");
+
+// The kill shield and the field buffs' shield, as the bars show them.
+double visible_shield(const HeroNode& hero) {
+    return hero.intake()._kill_shield + (hero._field_buffs != nullptr ? hero._field_buffs->shield_amount() : 0.0);
+}
 
 void anchor(Control& control, float left, float top, float right, float bottom, Vector2 from, Vector2 to) {
     control.set_anchor(Side::Left, left);
@@ -460,7 +461,7 @@ RunHud::Run::Hero HeroNode::hud_hero() const {
     const double base_speed = stats_._base_move_speed > 0.0 ? stats_._base_move_speed : move_speed;
     return {.health = health,
             .max_health = max_health,
-            .shield = _visible_shield(),
+            .shield = visible_shield(*this),
             .champion_id = stats_._champion_id,
             .hero_level = _hero_level,
             .damage_bonus = _hero_damage_bonus,
@@ -477,81 +478,31 @@ RunHud::Run::Stage HeroNode::hud_stage() const {
                                   : _hard_mode ? run_hud::RunKind::Hard
                                                : run_hud::RunKind::Campaign;
     return {kind,
-            {_chapter, _stage, levels()._normal_kills, _kill_goal, levels()._bosses_killed, _boss_goal},
-            _time_remaining};
+            {_chapter, _stage, levels()._normal_kills, clock_._kill_goal, levels()._bosses_killed, clock_._boss_goal},
+            clock_._time_remaining};
 }
 
 std::vector<HeroStatusChip> HeroNode::hud_statuses() const { return intake_.hero_status_list(); }
 
 RunHud::Run::RunLevel HeroNode::hud_run_level() const {
-    return {levels()._experience, levels()._experience_to_next_level(), _floor_wipe_used, _endless};
+    return {levels()._experience, levels()._experience_to_next_level(), floor_wipe_.used(), _endless};
 }
 
 const std::vector<EnemyRef>& HeroNode::hud_enemies() const { return _enemies; }
 
 FieldBuffs* HeroNode::hud_field_buffs() const { return _field_buffs; }
 
-void HeroNode::hud_floor_wipe() { _use_screen_kill(); }
+void HeroNode::hud_floor_wipe() { floor_wipe_._use_screen_kill(); }
 
 void HeroNode::_update_status_hud() { hud_._update_status_hud(); }
 
 void HeroNode::_refresh_run_progress() { hud_._refresh_run_progress(); }
 
-double HeroNode::_visible_shield() const {
-    return intake_._kill_shield + (_field_buffs != nullptr ? _field_buffs->shield_amount() : 0.0);
-}
-
-void HeroNode::_use_screen_kill() {
-    const engine::SceneTree* tree = get_tree();
-    if (_round_finished || tree == nullptr || tree->is_paused()) return;
-    if (_floor_wipe_used) {
-        _announce("Floor wipe used this attempt", 16, kNotice, 1.0);
-        return;
-    }
-    std::vector<EnemyRef> targets;
-    if (const engine::Viewport* viewport = get_viewport()) {
-        const engine::Rect2 screen = viewport->get_visible_rect();
-        for (const EnemyRef& enemy : _enemies) {
-            const CombatTarget* target = enemy.get();
-            if (target == nullptr || target->health <= 0.0) continue;
-            if (screen.has_point(viewport->get_canvas_transform().xform(enemy.position()))) targets.push_back(enemy);
-        }
-    }
-    if (targets.empty()) {
-        _announce("No enemies on screen", 16, kNotice, 1.0);
-        return;
-    }
-    if (!_endless) {
-        if (meta_progress::get_screen_kills() <= 0) {
-            _announce("No soul bursts left", 16, kFailure, 1.0);
-            return;
-        }
-        if (!meta_progress::use_screen_kill()) {
-            _announce("Save failed. No soul burst spent.", 16, kFailure, 2.0);
-            return;
-        }
-    }
-    _floor_wipe_used = true;
-    _reset_movement();
-    levels()._batch_killing = true;
-    for (const EnemyRef& enemy : targets) {
-        if (CombatTarget* target = enemy.get()) {
-            target->take_damage(target->health + 1.0, false, damage_._damage_source("floor_wipe"), true);
-        }
-    }
-    levels()._batch_killing = false;
-    progress_._hand_over_combat_rewards("Rewards save failed - retry Menu");
-    _refresh_run_progress();
-    _spawn_fx("ring", get_global_position(), Color::hex("#bf91ff"), 400.0, 0.5);
-    _gain_experience(0);
-    _check_stage_completion();
-}
-
 // ------------------------------------------------------------------ overhead bar, line flashes and the thorn ring
 
 void HeroNode::_draw() {
     if (!runs_stage_attempt) return;
-    const double shield = _visible_shield();
+    const double shield = visible_shield(*this);
     if (!_castle_entering && health > 0.0 && (health < max_health || shield > 0.0)) {
         constexpr float width = 36.0F;
         draw_rect({-18, -38, width, 5}, Color::hex("#303030"));

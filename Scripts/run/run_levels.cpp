@@ -56,7 +56,8 @@ void RunLevels::_on_enemy_died(const EnemyRef& enemy, std::string_view enemy_kin
         ++_normal_kills;
         hero._gain_experience(MOB_RUN_EXP);
         const int64_t every = hero._training ? 100 : 30;
-        if (!hero._endless && _bosses_spawned < hero._boss_goal && _normal_kills >= every * (_bosses_spawned + 1)) {
+        if (!hero._endless && _bosses_spawned < hero.clock()._boss_goal &&
+            _normal_kills >= every * (_bosses_spawned + 1)) {
             hero._spawn_boss();
         }
     }

@@ -1,6 +1,6 @@
-// The run modal: one paused frame, the HUD's, for the run-item inspection and the extra time of `RunModal` and the
-// hero's extra-time offer. At most one is open; it lives under the tree root so that it draws over the HUD, and leaves with the run
-// scene (see run_leave.cpp).
+// The run modal: one paused frame, the HUD's, for the run-item inspection and the extra-time offer of `RunModal`.
+// At most one is open; it lives under the tree root so that it draws over the HUD, and leaves with the run scene
+// (see run_leave.cpp).
 
 #include <algorithm>
 #include <cctype>
@@ -191,9 +191,9 @@ void RunModal::_inspect_run_item(const item_rows::ItemEntry& item, int64_t tier,
     close->set_h_size_flags(engine::Control::SizeExpandFill);
 }
 
-void HeroNode::_offer_extra_time() {
-    if (_extra_time_used || _round_finished) return;
-    engine::VBoxContainer* column = hud_._modal_column("Out of time");
+void RunModal::_offer_extra_time() {
+    if (hero_.clock()._extra_time_used || hero_._round_finished) return;
+    engine::VBoxContainer* column = hero_.hud()._modal_column("Out of time");
     if (column == nullptr) return;
     menu_page_ui::text(*column, "One last chance?\n100 crystals for 10 more seconds.\nOnce per attempt.", 16);
     engine::Label* notice = menu_page_ui::text(*column, "", 14);
@@ -202,27 +202,28 @@ void HeroNode::_offer_extra_time() {
     engine::Button* buy = menu_page_ui::inventory_button(*column, "BuyExtraTime", "100 crystals - +10 seconds",
                                                          {0, 52}, [this, weak_notice] {
                                                              if (engine::Label* shown = weak_notice.get()) {
-                                                                 modal_._buy_extra_time(*shown);
+                                                                 _buy_extra_time(*shown);
                                                              }
                                                          });
     buy->set_h_size_flags(engine::Control::SizeExpandFill);
     engine::Button* end = menu_page_ui::inventory_button(*column, "EndRun", "End run", {0, 48}, [this] {
-        hud_._close_run_modal();
-        _finish_run(false, "TIME UP");
+        hero_.hud()._close_run_modal();
+        hero_._finish_run(false, "TIME UP");
     });
     end->set_h_size_flags(engine::Control::SizeExpandFill);
 }
 
 void RunModal::_buy_extra_time(engine::Label& notice) {
-    if (hero_._extra_time_used) return;
+    if (hero_.clock()._extra_time_used) return;
     const result_record::Result result = meta_progress::buy_extra_time();
     if (!result.ok) {
         notice.set_text(result.message);
         return;
     }
-    hero_._extra_time_used = true;
-    hero_._extra_time_added += EXTRA_TIME_SECONDS;
-    hero_._time_remaining = EXTRA_TIME_SECONDS;
-    hero_._last_second = -1;
+    RunClock& clock = hero_.clock();
+    clock._extra_time_used = true;
+    clock._extra_time_added += EXTRA_TIME_SECONDS;
+    clock._time_remaining = EXTRA_TIME_SECONDS;
+    clock._last_second = -1;
     hero_.hud()._close_run_modal();
 }

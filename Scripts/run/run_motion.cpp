@@ -34,8 +34,8 @@ engine::Vector2 HeroMotion::_desired_velocity(engine::Vector2 keys) const {
 }
 
 engine::Vector2 HeroMotion::_surface_velocity(engine::Vector2 current, engine::Vector2 desired, double delta) const {
-    if (maps::kind_of(hero_._generated_stage_map) != maps::StageMapKind::Snow ||
-        !snow_map_generator::on_ice(*hero_._generated_stage_map, hero_.get_position() - hero_._world_origin)) {
+    if (maps::kind_of(hero_.world()._generated_stage_map) != maps::StageMapKind::Snow ||
+        !snow_map_generator::on_ice(*hero_.world()._generated_stage_map, hero_.get_position() - hero_._world_origin)) {
         return desired;
     }
     const double rate = desired.length() < 0.001F ? ICE_BRAKING : ICE_ACCELERATION;

@@ -67,7 +67,7 @@ void RunSpawner::_update_spawners(double delta) {
         scene->set_meta(MobAttack::START_GAP_META, std::max(0.0, gap - delta));
     }
     _update_enemy_recycling(delta);
-    if (!hero._endless && hero.levels()._normal_kills >= hero._kill_goal) return;
+    if (!hero._endless && hero.levels()._normal_kills >= hero.clock()._kill_goal) return;
     std::vector<EnemyRef>& enemies = hero._enemies;
     for (size_t i = enemies.size(); i-- > 0;) {
         if (!present(enemies[i])) enemies.erase(enemies.begin() + static_cast<std::ptrdiff_t>(i));
@@ -99,7 +99,7 @@ void RunSpawner::_update_spawners(double delta) {
     auto live = static_cast<int64_t>(std::count_if(enemies.begin(), enemies.end(), [](const EnemyRef& entry) {
         return entry.body.get() != nullptr;
     }));
-    const double elapsed = std::max(1.0, hero._run_duration - hero._time_remaining);
+    const double elapsed = std::max(1.0, hero.clock()._run_duration - hero.clock()._time_remaining);
     const double kill_rate = static_cast<double>(hero.levels()._normal_kills) / elapsed;
     const double interval = spawn_interval(kill_rate);
     const int64_t limit = hero._endless ? SURVIVAL_ENEMY_LIMIT : enemy_limit(kill_rate);

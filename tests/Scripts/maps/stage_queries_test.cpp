@@ -38,8 +38,8 @@ protected:
         hero->_bounded_world = true;
         hero->_uses_map_navigation = true;
         hero->_rng.set_seed(4);
-        hero->_run_duration = 180.0;
-        hero->_time_remaining = 179.0;
+        hero->clock()._run_duration = 180.0;
+        hero->clock()._time_remaining = 179.0;
         tree.iterate(engine::SceneTree::kPhysicsStep);
     }
 
@@ -98,7 +98,7 @@ TEST_F(CastleRunTest, TheFloorChestStandsOnTheTreasurePointAndIsHeldThere) {
 }
 
 TEST_F(CastleRunTest, RecycledMobsComeBackOnFreeFloorJustOutsideTheView) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     const engine::Rect2 view = hero->spawner().recycling_view();
     for (int attempt = 0; attempt < 40; ++attempt) {
         const Vector2 at = hero->spawner()._recycled_enemy_position(view);

@@ -15,8 +15,8 @@ using engine::Vector2;
 class SpawnerTest : public EnemyTest {
 protected:
     SpawnerTest() {
-        hero->_run_duration = 180.0;
-        hero->_time_remaining = 179.0;
+        hero->clock()._run_duration = 180.0;
+        hero->clock()._time_remaining = 179.0;
         hero->_rng.set_seed(11);
     }
 
@@ -104,14 +104,14 @@ TEST_F(SpawnerTest, FullFieldDropsTheBankedTime) {
 
 TEST_F(SpawnerTest, FasterKillingRaisesTheLimit) {
     hero->levels()._normal_kills = 20;
-    hero->_time_remaining = 170.0;  // two kills a second: limit 52
+    hero->clock()._time_remaining = 170.0;  // two kills a second: limit 52
     for (int i = 0; i < 51; ++i) add_enemy("skelrat", CENTRE);
     hero->spawner()._update_spawners(5.0);
     EXPECT_EQ(mobs(), 52U);
 }
 
 TEST_F(SpawnerTest, KillGoalStopsSpawningForGoodButRecyclingGoesOn) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     Enemy& straggler = add_enemy("skelrat", FAR_AWAY);
     for (int pass = 0; pass < 16; ++pass) hero->spawner()._update_spawners(0.5);
     EXPECT_EQ(hero->_enemies.size(), 1U);
@@ -119,7 +119,7 @@ TEST_F(SpawnerTest, KillGoalStopsSpawningForGoodButRecyclingGoesOn) {
 }
 
 TEST_F(SpawnerTest, StartGapOfMobAttacksCountsDownToZero) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     engine::Node* scene = hero->get_parent();
     scene->set_meta(MobAttack::START_GAP_META, 0.4);
     hero->spawner()._update_spawners(0.25);
@@ -130,7 +130,7 @@ TEST_F(SpawnerTest, StartGapOfMobAttacksCountsDownToZero) {
 
 TEST_F(SpawnerTest, TrainingBossOfTheThreeHundredthKillEndsTheSpawning) {
     hero->_training = true;
-    hero->_kill_goal = HeroNode::TRAINING_KILL_GOAL;
+    hero->clock()._kill_goal = RunClock::TRAINING_KILL_GOAL;
     hero->levels()._batch_killing = true;
     hero->levels()._normal_kills = 299;
     hero->levels()._bosses_spawned = 2;
@@ -188,7 +188,7 @@ TEST_F(SpawnerTest, SurvivalBossWaitsWhileTheListIsFull) {
 }
 
 TEST_F(SpawnerTest, MobSeenBeforeEightSecondsStartsCountingAgain) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     Enemy& mob = add_enemy("skelrat", FAR_AWAY);
     for (int pass = 0; pass < 15; ++pass) hero->spawner()._update_spawners(0.5);
     EXPECT_DOUBLE_EQ(mob.offscreen_seconds, 7.5);
@@ -199,7 +199,7 @@ TEST_F(SpawnerTest, MobSeenBeforeEightSecondsStartsCountingAgain) {
 }
 
 TEST_F(SpawnerTest, RecyclingMovesTwoOverdueMobsAPassAndNeverABoss) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     Enemy& boss = add_enemy("croc", FAR_AWAY, true);
     boss.offscreen_seconds = 100.0;
     std::vector<Enemy*> overdue;
@@ -237,7 +237,7 @@ TEST_F(SpawnerTest, RecyclingMovesTwoOverdueMobsAPassAndNeverABoss) {
 }
 
 TEST_F(SpawnerTest, RecyclingRunsTwiceASecondOnTheBankedClock) {
-    hero->levels()._normal_kills = hero->_kill_goal;
+    hero->levels()._normal_kills = hero->clock()._kill_goal;
     Enemy& mob = add_enemy("skelrat", FAR_AWAY);
     hero->spawner()._update_spawners(0.3);
     EXPECT_EQ(mob.offscreen_seconds, 0.0);

@@ -33,17 +33,17 @@ TEST_F(RunTest, AnAttemptReadsStageModeGoalsAndMultipliersFromTheSave) {
         EXPECT_EQ(run._hard_mode, c.hard);
         EXPECT_FALSE(run._training);
         EXPECT_FALSE(run._endless);
-        EXPECT_EQ(run._kill_goal, meta_progress::kill_goal(c.stage));
-        EXPECT_EQ(run._boss_goal, meta_progress::boss_goal(c.stage));
-        EXPECT_DOUBLE_EQ(run._time_remaining, 120.0);
+        EXPECT_EQ(run.clock()._kill_goal, meta_progress::kill_goal(c.stage));
+        EXPECT_EQ(run.clock()._boss_goal, meta_progress::boss_goal(c.stage));
+        EXPECT_DOUBLE_EQ(run.clock()._time_remaining, 120.0);
         EXPECT_DOUBLE_EQ(run._hp_multiplier, meta_progress::hp_multiplier(c.chapter, c.stage, c.hard));
         EXPECT_DOUBLE_EQ(run._damage_multiplier, meta_progress::damage_multiplier(c.chapter, c.stage, c.hard));
         EXPECT_TRUE(run.start()._stage_start_pending);
         EXPECT_TRUE(tree.is_paused()) << "the start gate pauses the tree";
         // A hard run keeps the normal run's seed key, so both replay the same map.
-        EXPECT_EQ(run.seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
+        EXPECT_EQ(run.world().seed_key(), "stage-" + std::to_string(c.chapter) + "-" + std::to_string(c.stage));
         EXPECT_EQ(run._uses_map_navigation, c.stage == 2) << "zone 1 walks grid paths, also on its fixed map";
-        EXPECT_EQ(run._bounded_world, run._generated_stage_map.has_value()) << "only a built map is bounded";
+        EXPECT_EQ(run._bounded_world, run.world()._generated_stage_map.has_value()) << "only a built map is bounded";
         EXPECT_GE(run.health, 100.0);
         EXPECT_DOUBLE_EQ(run.health, run.max_health);
     }
@@ -61,13 +61,13 @@ TEST_F(RunTest, AnEmptyMapRecordFallsBackToTheFixedMapAndSaysSoOnce) {
 
 TEST_F(RunTest, ARetryReplaysTheSeedAndAnotherStageDrawsANewOne) {
     put_current_save(run_testing::kFixedMapStage);
-    const std::string key = start_attempt().seed_key();
+    const std::string key = start_attempt().world().seed_key();
     const int64_t seed = procedural_island_generator::seed_for_run(key);
     start_attempt();
-    EXPECT_EQ(hero->seed_key(), key);
+    EXPECT_EQ(hero->world().seed_key(), key);
     EXPECT_EQ(procedural_island_generator::seed_for_run(key), seed);
     put_save(save_testing::SaveBuilder().frontier(1, 4).set(save_keys::HIGHEST_CLEARED, 3));
-    EXPECT_EQ(start_attempt().seed_key(), "stage-1-4");
+    EXPECT_EQ(start_attempt().world().seed_key(), "stage-1-4");
     procedural_island_generator::seed_for_run("stage-1-4");
     EXPECT_NE(procedural_island_generator::seed_for_run(key), seed) << "the old key's seed is forgotten";
 }
@@ -130,7 +130,7 @@ TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     maps::StageMapRecord snow;
     snow.kind = maps::StageMapKind::Snow;
     snow.ice_mask = ice;
-    hero->_generated_stage_map = snow;
+    hero->world()._generated_stage_map = snow;
     hero->velocity = {250, 0};
     step();
     EXPECT_NEAR(hero->velocity.x, 250.0 - HeroMotion::ICE_BRAKING * kStep, 1e-3) << "letting go brakes at 600";
@@ -139,7 +139,7 @@ TEST_F(RunTest, OnIceTheHeroSlidesInsteadOfStoppingAtOnce) {
     step();
     EXPECT_NEAR(hero->velocity.x, before - HeroMotion::ICE_ACCELERATION * kStep, 1e-3) << "turning accelerates at 850";
     snow.kind = maps::StageMapKind::Grounds;
-    hero->_generated_stage_map = snow;
+    hero->world()._generated_stage_map = snow;
     step();
     EXPECT_NEAR(hero->velocity.x, -hero->move_speed, 1e-3) << "off a snow map the hero turns at once";
 }
@@ -158,23 +158,23 @@ TEST_F(RunTest, TheClockEndsEachModeItsOwnWay) {
         start_playing();
         hero->_training = c.training;
         hero->_endless = c.endless;
-        hero->_extra_time_used = c.extra_time_used;
-        hero->_time_remaining = kStep / 2.0;
+        hero->clock()._extra_time_used = c.extra_time_used;
+        hero->clock()._time_remaining = kStep / 2.0;
         step();
-        EXPECT_EQ(hero->_time_remaining, 0.0);
+        EXPECT_EQ(hero->clock()._time_remaining, 0.0);
         EXPECT_EQ(hero->finishes, std::vector<std::string>{c.ending});
     }
     start_playing();
-    EXPECT_EQ(hero->_run_clock_ending(), "") << "a campaign clock running out first offers extra time";
+    EXPECT_EQ(hero->clock()._run_clock_ending(), "") << "a campaign clock running out first offers extra time";
     hero->targets_met = true;
     hero->_castle_unlocked = true;
-    double left = hero->_time_remaining;
+    double left = hero->clock()._time_remaining;
     step();
-    EXPECT_LT(hero->_time_remaining, left) << "with the targets met the clock runs while the exit is unreached";
+    EXPECT_LT(hero->clock()._time_remaining, left) << "with the targets met the clock runs while the exit is unreached";
     hero->_castle_reached = true;
-    left = hero->_time_remaining;
+    left = hero->clock()._time_remaining;
     step();
-    EXPECT_DOUBLE_EQ(hero->_time_remaining, left) << "the clock stops once the exit is reached";
+    EXPECT_DOUBLE_EQ(hero->clock()._time_remaining, left) << "the clock stops once the exit is reached";
 }
 
 TEST_F(RunTest, TheWrapShiftKeepsEverythingWhereItWasAroundTheHero) {
@@ -186,21 +186,21 @@ TEST_F(RunTest, TheWrapShiftKeepsEverythingWhereItWasAroundTheHero) {
     hero->set_position(origin + Vector2(2048.5F, 10));
     pickup->set_position(hero->get_position() + Vector2(100, 0));
     hero->trinkets()._frost_waves.push_back({{}, hero->get_position() + Vector2(-30, 5), {1, 0}, 0.0, {}});
-    hero->_wrap_world();
+    hero->world()._wrap_world();
     EXPECT_NEAR(hero->get_position().x, origin.x - 2047.5F, 1e-3);
     EXPECT_NEAR(hero->get_position().y, origin.y + 10, 1e-3);
     EXPECT_NEAR((pickup->get_position() - hero->get_position()).x, 100.0F, 1e-3);
     EXPECT_NEAR((hero->trinkets()._frost_waves[0].pos - hero->get_position()).x, -30.0F, 1e-3);
-    EXPECT_EQ(hero->_wrap_offset, Vector2(-4096, 0));
+    EXPECT_EQ(hero->world().wrap_offset(), Vector2(-4096, 0));
 
     struct Case {
         Vector2 rel, shift;
     } const cases[] = {{{2048, -2048}, {0, 0}}, {{2049, -2049}, {-4096, 4096}}, {{-3000, 10}, {4096, 0}}};
-    for (const Case& c : cases) EXPECT_EQ(HeroNode::wrap_shift(c.rel), c.shift) << c.rel.x << ", " << c.rel.y;
+    for (const Case& c : cases) EXPECT_EQ(RunWorld::wrap_shift(c.rel), c.shift) << c.rel.x << ", " << c.rel.y;
 
     hero->_bounded_world = true;
     hero->set_position(origin + Vector2(9000, 9000));
-    hero->_wrap_world();
+    hero->world()._wrap_world();
     EXPECT_EQ(hero->get_position(), origin + Vector2(9000, 9000)) << "a generated map never wraps";
 }
 
@@ -277,12 +277,12 @@ TEST_F(RunTest, TheCountdownAnnouncesEachWatchedSecondOnce) {
     };
     for (const Case& c : cases) {
         hero->announcements.clear();
-        hero->_time_remaining = c.clock;
+        hero->clock()._time_remaining = c.clock;
         hero->announcer()._check_time_announce();
         EXPECT_EQ(hero->announcements, c.said) << c.clock;
     }
     hero->_round_finished = true;
-    hero->_time_remaining = 9.0;
+    hero->clock()._time_remaining = 9.0;
     hero->announcer()._check_time_announce();
     EXPECT_EQ(hero->announcements, std::vector<std::string>{}) << "no countdown once the attempt is over";
 }

@@ -130,10 +130,10 @@ TEST_F(RunHudTest, TheStatusLabelAndThePlaqueShowTheStageAndTheClock) {
     hero->_chapter = 2;
     hero->_stage = 3;
     hero->levels()._normal_kills = 45;
-    hero->_kill_goal = 300;
+    hero->clock()._kill_goal = 300;
     hero->levels()._bosses_killed = 1;
-    hero->_boss_goal = 3;
-    hero->_time_remaining = 59.2;
+    hero->clock()._boss_goal = 3;
+    hero->clock()._time_remaining = 59.2;
     hero->_update_status_hud();
     EXPECT_EQ(find<PixelStatusLabel>("StatusLabel")->get_text(), "TRAIN 2-3\nMOBS 45/300\nBOSS 1/3");
     EXPECT_EQ(find<PixelStatusLabel>("TimerLabel")->get_text(), "01:00");
@@ -296,33 +296,33 @@ TEST_F(RunHudTest, AWeaponsInspectionShowsTheNumbersItsLoopUses) {
 
 TEST_F(RunHudTest, ExtraTimeSetsTheClockToTenSecondsAndResumes) {
     put_save(save_testing::SaveBuilder().set(save_keys::CRYSTALS, 150));
-    hero->_time_remaining = 0.0;
-    hero->_last_second = 1;
-    hero->_offer_extra_time();
+    hero->clock()._time_remaining = 0.0;
+    hero->clock()._last_second = 1;
+    hero->modal()._offer_extra_time();
     ASSERT_TRUE(tree.is_paused());
     press("BuyExtraTime");
     tree.iterate(0.0);
-    EXPECT_DOUBLE_EQ(hero->_time_remaining, 10.0);
-    EXPECT_DOUBLE_EQ(hero->_extra_time_added, 10.0);
-    EXPECT_TRUE(hero->_extra_time_used);
-    EXPECT_EQ(hero->_last_second, -1);
+    EXPECT_DOUBLE_EQ(hero->clock()._time_remaining, 10.0);
+    EXPECT_DOUBLE_EQ(hero->clock()._extra_time_added, 10.0);
+    EXPECT_TRUE(hero->clock()._extra_time_used);
+    EXPECT_EQ(hero->clock()._last_second, -1);
     EXPECT_EQ(hero->hud().run_modal(), nullptr);
     EXPECT_FALSE(tree.is_paused());
     EXPECT_EQ(saved("currency", "crystals"), 50);
-    EXPECT_EQ(hero->_run_clock_ending(), "") << "the clock runs again";
+    EXPECT_EQ(hero->clock()._run_clock_ending(), "") << "the clock runs again";
 
-    hero->_offer_extra_time();
+    hero->modal()._offer_extra_time();
     EXPECT_EQ(hero->hud().run_modal(), nullptr) << "once per attempt";
 }
 
 TEST_F(RunHudTest, TooFewCrystalsKeepTheOfferOpenWithItsReason) {
     put_save(save_testing::SaveBuilder().set(save_keys::CRYSTALS, 99));
-    hero->_time_remaining = 0.0;
-    hero->_offer_extra_time();
+    hero->clock()._time_remaining = 0.0;
+    hero->modal()._offer_extra_time();
     press("BuyExtraTime");
     EXPECT_EQ(find<engine::Label>("ExtraTimeNotice")->get_text(), "Need 100 crystals for 10 more seconds.");
-    EXPECT_DOUBLE_EQ(hero->_time_remaining, 0.0);
-    EXPECT_FALSE(hero->_extra_time_used);
+    EXPECT_DOUBLE_EQ(hero->clock()._time_remaining, 0.0);
+    EXPECT_FALSE(hero->clock()._extra_time_used);
     EXPECT_NE(hero->hud().run_modal(), nullptr);
     EXPECT_EQ(saved("currency", "crystals"), 99);
 }
@@ -339,15 +339,15 @@ TEST_F(RunHudTest, TheFloorWipeSpendsNothingWithoutTargetsAndWorksOncePerAttempt
     hero->_endless = true;
     hero->_refresh_run_progress();
     EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "FREE");
-    hero->_use_screen_kill();
+    hero->floor_wipe()._use_screen_kill();
     EXPECT_TRUE(hero->announced("No enemies on screen"));
-    EXPECT_FALSE(hero->_floor_wipe_used);
+    EXPECT_FALSE(hero->floor_wipe().used());
 
     const engine::Vector2 screen = hero->get_viewport()->get_visible_rect().size;
     StandInEnemy* near = enemy_at(screen / 2.0F);
     StandInEnemy* far = enemy_at({screen.x + 1.0F, screen.y / 2.0F});
-    hero->_use_screen_kill();
-    EXPECT_TRUE(hero->_floor_wipe_used);
+    hero->floor_wipe()._use_screen_kill();
+    EXPECT_TRUE(hero->floor_wipe().used());
     EXPECT_LE(near->health, 0.0);
     EXPECT_GT(far->health, 0.0) << "an origin just outside the screen survives";
     EXPECT_EQ(find<engine::Label>("FloorWipeCount")->get_text(), "USED");
@@ -355,7 +355,7 @@ TEST_F(RunHudTest, TheFloorWipeSpendsNothingWithoutTargetsAndWorksOncePerAttempt
 
     hero->announcements.clear();
     near->health = 10.0;
-    hero->_use_screen_kill();
+    hero->floor_wipe()._use_screen_kill();
     EXPECT_TRUE(hero->announced("Floor wipe used this attempt"));
     EXPECT_GT(near->health, 0.0);
 }
@@ -363,9 +363,9 @@ TEST_F(RunHudTest, TheFloorWipeSpendsNothingWithoutTargetsAndWorksOncePerAttempt
 TEST_F(RunHudTest, ACampaignWipeWithoutChargesLeavesTheButtonEnabled) {
     put_save(save_testing::SaveBuilder().set(save_keys::SCREEN_KILLS, 0));
     enemy_at(hero->get_viewport()->get_visible_rect().size / 2.0F);
-    hero->_use_screen_kill();
+    hero->floor_wipe()._use_screen_kill();
     EXPECT_TRUE(hero->announced("No soul bursts left"));
-    EXPECT_FALSE(hero->_floor_wipe_used);
+    EXPECT_FALSE(hero->floor_wipe().used());
     EXPECT_FALSE(find<engine::BaseButton>("ScreenKill")->is_disabled());
 }
 

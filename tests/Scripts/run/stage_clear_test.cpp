@@ -37,7 +37,7 @@ protected:
         props->generated_layout = grounds_record();
         maps::StageMapProps* raw = scene->add_child(std::move(props));
         hero->_map_props = raw;
-        hero->_generated_stage_map = grounds_record();
+        hero->world()._generated_stage_map = grounds_record();
         tree.iterate(0.0);
         return *raw;
     }
@@ -53,9 +53,9 @@ TEST_F(StageClearTest, TheFixedMapIsWonAsSoonAsTheTargetsAreMet) {
     ASSERT_EQ(hero->finishes, std::vector<std::string>{"YOU WON"});
     EXPECT_FALSE(hero->_castle_unlocked);
     EXPECT_EQ(hero->run_exit().waypoint(), nullptr);
-    const double left = hero->_time_remaining;
+    const double left = hero->clock()._time_remaining;
     step();
-    EXPECT_EQ(hero->_time_remaining, left) << "the clock stops with the targets met";
+    EXPECT_EQ(hero->clock()._time_remaining, left) << "the clock stops with the targets met";
 }
 
 TEST_F(StageClearTest, FloorEquipmentHoldsTheExitShutUntilPickedUp) {
@@ -77,25 +77,25 @@ TEST_F(StageClearTest, FloorEquipmentHoldsTheExitShutUntilPickedUp) {
 
 TEST_F(StageClearTest, OpeningTheExitAddsFiveSecondsOnce) {
     maps::StageMapProps& props = gated_stage();
-    hero->_time_remaining = 3.0;
+    hero->clock()._time_remaining = 3.0;
     hero->targets_met = true;
     step(0.0);
     EXPECT_TRUE(props.castle_open());
     EXPECT_TRUE(hero->_castle_unlocked);
-    EXPECT_DOUBLE_EQ(hero->_time_remaining, 8.0);
-    EXPECT_DOUBLE_EQ(hero->_extra_time_added, 5.0);
+    EXPECT_DOUBLE_EQ(hero->clock()._time_remaining, 8.0);
+    EXPECT_DOUBLE_EQ(hero->clock()._extra_time_added, 5.0);
     EXPECT_EQ(said("CASTLE GATE OPEN!\nFOLLOW THE MARKER!"), 1U);
     EXPECT_NE(hero->run_exit().waypoint(), nullptr);
     EXPECT_NE(hero->run_exit().hero_arrow(), nullptr);
     hero->run_exit()._open_castle_gate();
     step(0.0);
-    EXPECT_DOUBLE_EQ(hero->_time_remaining, 8.0);
+    EXPECT_DOUBLE_EQ(hero->clock()._time_remaining, 8.0);
     EXPECT_EQ(said("CASTLE GATE OPEN!\nFOLLOW THE MARKER!"), 1U);
 }
 
 TEST_F(StageClearTest, TheClockStillRunsOutBeforeTheHeroReachesTheExit) {
     gated_stage();
-    hero->_time_remaining = 3.0;
+    hero->clock()._time_remaining = 3.0;
     hero->targets_met = true;
     step(0.0);
     for (int i = 0; i < 10; ++i) step(1.0);
