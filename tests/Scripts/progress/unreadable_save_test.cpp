@@ -25,6 +25,12 @@ using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
 Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
+// A typed reader's failure: its message when every field of its own is at its default.
+template <typename Answer>
+Variant bare_failure(const Answer& answer) {
+    const Answer failure = result_record::Result::failure(answer.message);
+    return answer == failure ? Variant(answer.message) : Variant("(not a bare failure)");
+}
 // A typed answer's refusal: its message, or a text no refusal has when it went through.
 Variant refusal(const result_record::Result& answer) {
     return answer.ok ? Variant("(went through)") : Variant(answer.message);
@@ -66,7 +72,7 @@ const Case kCases[] = {
     {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
     {"run gear switch", [] { return refusal(run_gear_unlocks::set_enabled("wep_01", true)); },
      "Could not load your gear settings. Please retry."},
-    {"skill state", [] { return message(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
+    {"skill state", [] { return bare_failure(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
     {"skill unlock", [] { return refusal(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
     {"skill reset", [] { return refusal(skill_progress::reset(0)); }, "Skills could not be loaded."},
     {"monsters", [] { return Variant(monster_progress::state()); },
