@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Scripts/progress/result_record.h"
@@ -28,8 +29,24 @@ inline constexpr size_t GRANT_ID_LENGTH = 64;
 int64_t crystals();
 // The border tier in use, 0..4; −1 when the save cannot load.
 int64_t equipped_border();
-// {ok, day, rotation_version, reset_in, offers: [{id, tier, price, sold}] ×2, owned: 5 booleans, selected}.
-engine::Dictionary daily_shop(double now = -1);
+struct DailyOffer {
+    std::string id;
+    int64_t tier = 0;
+    int64_t price = 0;
+    bool sold = false;
+    bool operator==(const DailyOffer&) const = default;
+};
+struct DailyShop : result_record::Result {
+    int64_t day = 0;
+    int64_t rotation_version = 0;
+    double reset_in = 0.0;  // seconds to 00:00 UTC
+    std::array<DailyOffer, 2> offers{};
+    std::array<bool, BORDER_PRICES.size()> owned{};  // by border tier
+    int64_t selected = -1;                           // the border tier in use
+    bool operator==(const DailyShop&) const = default;
+};
+// The day's two offers and the borders, or a failure.
+DailyShop daily_shop(double now = -1);
 // `expected_day` is the day the shop showed; a purchase across midnight is refused.
 result_record::Result buy_daily(int64_t index, int64_t expected_day, double now = -1);
 result_record::Result buy_border(int64_t tier);
