@@ -24,7 +24,6 @@ using engine::Variant;
 using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
-Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
 // A typed reader's failure: its message when every field of its own is at its default.
 template <typename Answer>
 Variant bare_failure(const Answer& answer) {
@@ -48,7 +47,7 @@ const Case kCases[] = {
     {"campaign mode", [] { return Variant(meta_progress::selected_mode()); }, "", "Campaign mode could not load."},
     {"hard unlocked", [] { return Variant(meta_progress::hard_unlocked()); }, false},
     {"hard selected", [] { return Variant(meta_progress::is_hard()); }, false},
-    {"champion state", [] { return message(champion_progress::state()); },
+    {"champion state", [] { return bare_failure(champion_progress::state()); },
      "Champions could not be loaded. Please retry."},
     {"champion purchase", [] { return refusal(champion_progress::buy("brog")); },
      "Champion purchase could not be loaded."},
