@@ -74,8 +74,7 @@ const Case kCases[] = {
     {"skill state", [] { return bare_failure(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
     {"skill unlock", [] { return refusal(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
     {"skill reset", [] { return refusal(skill_progress::reset(0)); }, "Skills could not be loaded."},
-    {"monsters", [] { return Variant(monster_progress::state()); },
-     fail("Monsters could not be loaded. Please retry.")},
+    {"monsters", [] { return bare_failure(monster_progress::state()); }, "Monsters could not be loaded. Please retry."},
 };
 
 using UnreadableSaveTest = progress_testing::SaveTest;
