@@ -289,11 +289,10 @@ void MenuHub::_select_tab(int index) {
 void MenuHub::_refresh_expedition_badge() {
     if (tab_buttons_.size() <= EXPEDITION_TAB) return;
     engine::BaseButton& tab = *tab_buttons_[EXPEDITION_TAB];
-    const engine::Dictionary state = commerce_progress::expedition();
-    const bool ok = state.get("ok", false).as_bool();
-    const bool ready = ok && state.get("ready", false).as_bool();
-    const bool available =
-        ready || (ok && state.get("unlocked", false).as_bool() && !state.get("active", false).as_bool());
+    const commerce_progress::ExpeditionState state = commerce_progress::expedition();
+    const bool ok = state.ok;
+    const bool ready = ok && state.ready;
+    const bool available = ready || (ok && state.unlocked && !state.active);
     if (auto* badge = dynamic_cast<engine::CanvasItem*>(tab.find_child("ExpeditionBadge", false))) {
         badge->set_visible(available);
     }

@@ -76,8 +76,31 @@ inline constexpr std::array<int64_t, 5> EXPEDITION_SUCCESS = {100, 90, 80, 70, 6
 // The bonus of a trip saved before trips had tiers.
 inline constexpr int64_t EXPEDITION_ROLLS = 3;
 
-// {ok, active, ready, remaining, exp, level, unlocked, unlock_level, endless_unlocked} and the offer fields.
-engine::Dictionary expedition(double now = -1);
+// The trip of a day, or of the trip under way.
+struct ExpeditionOffer : result_record::Result {
+    int64_t tier = 0;
+    int64_t reward_variant = 0;
+    engine::Dictionary rewards;  // the bonus bundle with its crystals
+    int64_t gems = 0;
+    int64_t cubes = 0;
+    int64_t screen_kills = 0;
+    int64_t success_chance = 0;  // percent
+    double reset_in = 0.0;       // seconds to 00:00 UTC
+    bool legacy = false;         // a trip saved before trips had tiers
+    bool operator==(const ExpeditionOffer&) const = default;
+};
+struct ExpeditionState : ExpeditionOffer {
+    bool active = false;
+    bool ready = false;
+    double remaining = 0.0;  // seconds
+    int64_t exp = 0;         // what a claim would pay now
+    int64_t level = 0;       // the hero's
+    bool unlocked = false;
+    int64_t unlock_level = 0;
+    bool endless_unlocked = false;
+    bool operator==(const ExpeditionState&) const = default;
+};
+ExpeditionState expedition(double now = -1);
 result_record::Result start_expedition(double now = -1);
 
 struct ExpeditionClaim : result_record::Result {
@@ -92,8 +115,8 @@ ExpeditionClaim claim_expedition(double now = -1);
 int64_t expedition_exp(int64_t level);
 // roll 0..99 below the tier's chance; an impossible request logs an error and fails.
 bool expedition_succeeds(int64_t tier, int64_t roll);
-// {tier, reward_variant, rewards, gems, cubes, screen_kills, success_chance, reset_in, legacy}, or a failure.
-engine::Dictionary _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
+// The offer, or a failure when the trip under way was stored damaged.
+ExpeditionOffer _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
 
 // Earned by the Normal frontier or listed in `overlays/owned`.
 bool _owned(const engine::ConfigFile& copy, int64_t tier);
