@@ -155,8 +155,11 @@ int64_t period(bool weekly, double now);
 // Adds to the counter `kind` of the daily and the weekly section of a loaded copy; a section of an older period is
 // erased first. The caller commits.
 void event(engine::ConfigFile& copy, std::string_view kind, int64_t amount = 1, double now = -1);
-// {ok, quests: seven quest records, the four daily ones first}, or a failure.
-engine::Dictionary objectives(double now = -1);
+struct Objectives : result_record::Result {
+    engine::Array quests;  // seven quest records, the four daily ones first
+    bool operator==(const Objectives&) const = default;
+};
+Objectives objectives(double now = -1);
 result_record::Result claim_objective(std::string_view id, int64_t expected_period, double now = -1);
 struct QuestsClaim : result_record::Result {
     int64_t count = 0;           // the quests claimed

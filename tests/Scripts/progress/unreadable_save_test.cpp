@@ -21,7 +21,6 @@ namespace {
 
 using engine::Array;
 using engine::Variant;
-using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
 // A typed reader's failure: its message when every field of its own is at its default.
@@ -60,8 +59,8 @@ const Case kCases[] = {
     {"daily shop", [] { return bare_failure(commerce_progress::daily_shop(10)); },
      "Shop data could not be loaded. Please retry."},
     {"cube purchase", [] { return refusal(commerce_progress::buy_cube()); }, "Save could not be loaded."},
-    {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
-     fail("Objectives could not be loaded. Please retry.")},
+    {"objectives", [] { return bare_failure(equipment_progress::objectives(progress_testing::kNow)); },
+     "Objectives could not be loaded. Please retry."},
     {"objective claim",
      [] { return refusal(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
      "Objectives could not be loaded."},
