@@ -38,8 +38,6 @@ std::optional<engine::ConfigFile> read();
 // The same state, shared instead of copied, for readers that only look (the reward capture).
 std::shared_ptr<const engine::ConfigFile> read_shared();
 
-// {ok: false, message}.
-engine::Dictionary fail(std::string_view message);
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
 result_record::Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
 
