@@ -12,7 +12,6 @@
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
-#include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "Scripts/ui/inventory_pixel_font.h"
