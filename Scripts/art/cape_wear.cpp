@@ -24,11 +24,9 @@ std::string_view lookup(const auto& table, std::string_view key) {
 
 // The armour slot's key, or nullopt when the equipment cannot be read.
 std::optional<std::string> armor_key() {
-    const engine::Dictionary state = EQUIPMENT::state();
-    if (!state.get("ok", false).as_bool()) return std::nullopt;
-    const engine::Variant equipped = state.get("equipped");
-    if (!equipped.is_dictionary()) return std::string();
-    const engine::Variant key = equipped.as_dictionary().get("armor", "");
+    const EQUIPMENT::EquipmentState state = EQUIPMENT::state();
+    if (!state.ok) return std::nullopt;
+    const engine::Variant key = state.equipped.get("armor", "");
     return key.is_string() ? key.as_string() : key.is_nil() ? std::string() : key.to_string();
 }
 

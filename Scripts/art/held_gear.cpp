@@ -57,13 +57,11 @@ std::shared_ptr<engine::Texture> texture_of(const engine::Dictionary& gear, cons
 }  // namespace
 
 engine::Dictionary equipped() {
-    const engine::Dictionary state = equipment_progress::state();
+    const equipment_progress::EquipmentState state = equipment_progress::state();
     engine::Dictionary gear;
-    if (!state.get("ok", false).as_bool()) return gear;
-    const engine::Variant slots = state.get("equipped");
-    if (!slots.is_dictionary()) return gear;
+    if (!state.ok) return gear;
     for (const std::string_view slot : {std::string_view("weapon"), std::string_view("trinket")}) {
-        const engine::Variant key = slots.as_dictionary().get(slot, "");
+        const engine::Variant key = state.equipped.get(slot, "");
         if (!key.is_string() || key.as_string().empty()) continue;
         const std::string& text = key.as_string();
         const size_t colon = text.find(':');

@@ -12,7 +12,6 @@
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
-#include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/progress/save_values.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -252,18 +251,18 @@ void GameOverMenu::allow_continue(bool value) {
 void GameOverMenu::_refresh_continue() {
     engine::TextureButton* button = _continue.get();
     if (!button) return;
-    const engine::Dictionary state = meta_progress::bonus_hunt_state();
-    if (!result_record::is_ok(state)) {
+    const meta_progress::AllowanceState state = meta_progress::bonus_hunt_state();
+    if (!state.ok) {
         button->set_disabled(true);
         _continue_label.get()->set_text("UNAVAILABLE");
-        button->set_tooltip_text(state.get("message", "").as_string());
+        button->set_tooltip_text(state.message);
         return;
     }
-    const int64_t remaining = state.get("remaining", 0).as_int();
+    const int64_t remaining = state.remaining;
     button->set_disabled(remaining <= 0);
     _continue_label.get()->set_text(engine::format("CONTINUE: %lld LEFT", ll(remaining)));
     if (remaining <= 0) {
-        const auto minutes = static_cast<long long>(std::ceil(state.get("retry_in", 0.0).as_real() / 60.0));
+        const auto minutes = static_cast<long long>(std::ceil(state.retry_in / 60.0));
         button->set_tooltip_text(engine::format("Next free bonus hunt in %lld minutes.", minutes));
     } else {
         button->set_tooltip_text(std::string(CONTINUE_TOOLTIP));

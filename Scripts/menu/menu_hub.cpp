@@ -192,8 +192,8 @@ void MenuHub::build_tab_bar() {
     bar->set_offset(engine::Side::Top, -TAB_HEIGHT);
     bar->add_theme_constant_override("separation", 0);
     const std::shared_ptr<engine::Texture> tab = ui_theme::tab_texture();
-    const engine::Dictionary equipment = equipment_progress::state();
-    const engine::Dictionary skills = skill_progress::state();
+    const equipment_progress::EquipmentState equipment = equipment_progress::state();
+    const skill_progress::SkillState skills = skill_progress::state();
     for (int index = 0; index < TAB_COUNT; ++index) {
         auto* button = bar->add_child<engine::TextureButton>(tab_title(index) + "Tab");
         button->set_texture_normal(tab);
@@ -240,13 +240,11 @@ void MenuHub::build_tab_bar() {
         caption->set_offset(engine::Side::Bottom, -8);
         caption->set_mouse_filter(MouseFilter::Ignore);
 
-        if (index == STATS_TAB && equipment.get("ok", false).as_bool() &&
-            !equipment.get("unseen", engine::Array()).as_array().empty()) {
+        if (index == STATS_TAB && equipment.ok && !equipment.unseen.empty()) {
             place_badge(*menu_page_ui::notification_badge(*button, "NewGearBadge"));
             button->set_tooltip_text("Stats - new gear!");
         }
-        if (const int64_t points = skills.get("available", 0).as_int();
-            index == SKILL_TAB && skills.get("ok", false).as_bool() && points > 0) {
+        if (const int64_t points = skills.available; index == SKILL_TAB && skills.ok && points > 0) {
             place_badge(*menu_page_ui::notification_badge(*button, "TalentPointBadge"));
             button->set_tooltip_text(engine::format("Skill - %d points available", static_cast<int>(points)));
         }
@@ -291,11 +289,10 @@ void MenuHub::_select_tab(int index) {
 void MenuHub::_refresh_expedition_badge() {
     if (tab_buttons_.size() <= EXPEDITION_TAB) return;
     engine::BaseButton& tab = *tab_buttons_[EXPEDITION_TAB];
-    const engine::Dictionary state = commerce_progress::expedition();
-    const bool ok = state.get("ok", false).as_bool();
-    const bool ready = ok && state.get("ready", false).as_bool();
-    const bool available =
-        ready || (ok && state.get("unlocked", false).as_bool() && !state.get("active", false).as_bool());
+    const commerce_progress::ExpeditionState state = commerce_progress::expedition();
+    const bool ok = state.ok;
+    const bool ready = ok && state.ready;
+    const bool available = ready || (ok && state.unlocked && !state.active);
     if (auto* badge = dynamic_cast<engine::CanvasItem*>(tab.find_child("ExpeditionBadge", false))) {
         badge->set_visible(available);
     }
@@ -306,8 +303,8 @@ void MenuHub::_refresh_equipment_badge() {
     if (play_background_) play_background_->refresh_equipment();
     if (tab_buttons_.size() <= STATS_TAB) return;
     engine::BaseButton& tab = *tab_buttons_[STATS_TAB];
-    const engine::Dictionary state = equipment_progress::state();
-    if (!state.get("ok", false).as_bool() || !state.get("unseen", engine::Array()).as_array().empty()) return;
+    const equipment_progress::EquipmentState state = equipment_progress::state();
+    if (!state.ok || !state.unseen.empty()) return;
     if (engine::Node* badge = tab.find_child("NewGearBadge", false)) {
         discard(*badge);
         tab.set_tooltip_text("Stats");

@@ -96,18 +96,19 @@ void MenuHub::_build_minigames() {
 void MenuHub::_refresh_minigames() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     // No minigame keeps a cooldown yet, so a readable save always has its free plays ready.
-    const engine::Dictionary tickets = save ? play_tickets::state(*save) : engine::Dictionary();
+    const play_tickets::TicketState tickets = save ? play_tickets::state(*save) : play_tickets::TicketState{};
     for (engine::BaseButton* button : _minigame_buttons) {
         const std::string kind = kind_of(*button);
         engine::Dictionary status;
         if (!save) {
             status.set("ok", false);
             status.set("message", "Minigames could not load. Please retry.");
-        } else if (!tickets.get("ok", false).as_bool()) {
-            status = tickets;
+        } else if (!tickets.ok) {
+            status.set("ok", false);
+            status.set("message", tickets.message);
         } else {
             status.set("ok", true);
-            status.set("passes", tickets.get("counts", engine::Dictionary()).as_dictionary().get(kind, 0).as_int());
+            status.set("passes", tickets.counts.get(kind, 0).as_int());
             status.set("remaining", 0.0);
         }
         if (auto* badge = dynamic_cast<engine::CanvasItem*>(button->find_child("ReadyBadge", false))) {

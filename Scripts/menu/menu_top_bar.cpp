@@ -183,11 +183,10 @@ void MenuHub::_build_goals_button() {
     goals->set_ignore_texture_size(true);
     goals->set_stretch_mode(engine::StretchMode::Scale);
     span(*goals, 0.688F, 0.988F, 24, 72);
-    const engine::Dictionary quests = equipment_progress::objectives();
+    const equipment_progress::Objectives quests = equipment_progress::objectives();
     bool ready = false;
-    if (quests.get("ok", false).as_bool()) {
-        const engine::Variant held = quests.get("quests", engine::Array());
-        const engine::Array& list = held.as_array();
+    if (quests.ok) {
+        const engine::Array& list = quests.quests;
         for (size_t i = 0; i < list.size() && !ready; ++i) {
             const engine::Dictionary& quest = list[i].as_dictionary();
             ready = !quest.get("claimed", false).as_bool() &&

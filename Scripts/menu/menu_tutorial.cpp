@@ -45,15 +45,15 @@ void MenuHub::_update_menu_guidance() {
         return;
     }
     if (rewards_due(*save)) return;
-    const engine::Dictionary skills = skill_progress::state();
-    if (!skills.get("ok", false).as_bool()) {
-        _guidance_error(skills.get("message", "").as_string());
+    const skill_progress::SkillState skills = skill_progress::state();
+    if (!skills.ok) {
+        _guidance_error(skills.message);
         return;
     }
-    const int64_t level = skills.get("level", 0).as_int();
+    const int64_t level = skills.level;
     if (_last_skill_level > 0 && level > _last_skill_level) _skills_route_pending = true;
     _last_skill_level = level;
-    const bool points_left = skills.get("available", 0).as_int() > 0;
+    const bool points_left = skills.available > 0;
 
     std::string step = save_values::text(*save, save_keys::MENU_INTRO, "");
     if (step == menu_tutorial::LEARN) {

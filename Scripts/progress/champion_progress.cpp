@@ -44,9 +44,9 @@ struct Loaded {
     Champions champions;
 };
 
-engine::Dictionary invalid(std::string_view text) {
+Result invalid(std::string_view text) {
     engine::log_error(std::string(text));
-    return equipment_progress::fail(std::string(text) + std::string(DATA_KEPT));
+    return Result::failure(std::string(text) + std::string(DATA_KEPT));
 }
 
 bool repeated(const engine::Array& list, size_t index) { return list.find(list[index]) != static_cast<int64_t>(index); }
@@ -56,7 +56,7 @@ bool is_milestone(const engine::Variant& value) {
                                  CATALOG::MILESTONES.end();
 }
 
-std::variant<Champions, engine::Dictionary> validated(const engine::ConfigFile& copy) {
+std::variant<Champions, Result> validated(const engine::ConfigFile& copy) {
     const engine::Variant owned = copy.get_value(SECTION, "owned", engine::Array{FIRST_CHAMPION});
     const engine::Variant selected = copy.get_value(SECTION, "selected", FIRST_CHAMPION);
     const engine::Variant milestones = copy.get_value(SECTION, "milestones", engine::Array{});
@@ -89,21 +89,21 @@ std::variant<Champions, engine::Dictionary> validated(const engine::ConfigFile& 
     return Champions{owned_ids, selected.as_string(), testing.as_string(), paid, purchase_week.as_int()};
 }
 
-std::variant<Loaded, engine::Dictionary> load(std::string_view load_failure) {
+std::variant<Loaded, Result> load(std::string_view load_failure) {
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail(load_failure);
+    if (!copy) return Result::failure(load_failure);
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     return Loaded{std::move(*copy), std::get<Champions>(std::move(checked))};
 }
 
-engine::Dictionary state_record(const Champions& champions) {
-    engine::Dictionary record = result_record::success();
-    record.set("owned", champions.owned);
-    record.set("selected", champions.selected);
-    record.set("testing", champions.testing);
-    record.set("milestones", champions.milestones);
-    record.set("purchase_week", champions.purchase_week);
+ChampionState state_record(const Champions& champions) {
+    ChampionState record = Result::success();
+    record.owned = champions.owned;
+    record.selected = champions.selected;
+    record.testing = champions.testing;
+    record.milestones = champions.milestones;
+    record.purchase_week = champions.purchase_week;
     return record;
 }
 
@@ -117,15 +117,15 @@ std::string not_enough_crystals(int64_t price) {
 
 }  // namespace
 
-engine::Dictionary state() {
+ChampionState state() {
     auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
     return state_record(std::get<Loaded>(loaded).champions);
 }
 
-engine::Dictionary _state(const engine::ConfigFile& copy) {
+ChampionState _state(const engine::ConfigFile& copy) {
     auto checked = validated(copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     return state_record(std::get<Champions>(checked));
 }
 
@@ -158,12 +158,12 @@ engine::Dictionary next_milestone(int64_t run, int64_t area) {
 
 Result select(std::string_view id, bool testing) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
+    if (champion == nullptr) return invalid("Unknown champion.");
 #if !MK_DEV_TOOLS
     if (testing) return Result::failure("Champion testing is not part of this build.");
 #endif
     auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
     auto& [copy, champions] = std::get<Loaded>(loaded);
     if (!testing && !champions.owns(id)) return Result::failure("Unlock this champion before selecting it.");
 #if MK_DEV_TOOLS
@@ -192,7 +192,7 @@ bool grant(engine::ConfigFile& copy, std::string_view id) {
 
 MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area) {
     auto checked = validated(copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     Champions& champions = std::get<Champions>(checked);
     MilestoneClaim answer = Result::success();
     const int64_t index = campaign_rules::ordinal(run, area);
@@ -217,24 +217,22 @@ MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t ar
     return answer;
 }
 
-engine::Dictionary shop_offers() {
+ChampionShop shop_offers() {
     auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return *failure;
+    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
     const Champions& champions = std::get<Loaded>(loaded).champions;
-    engine::Array offers;
+    ChampionShop answer = Result::success();
     for (const std::string_view id : CATALOG::IDS) {
-        offers.push_back(engine::Dictionary{{"id", id}, {"price", PRICE}, {"owned", champions.owns(id)}});
+        answer.offers.push_back({std::string(id), PRICE, champions.owns(id)});
     }
-    engine::Dictionary answer = result_record::success();
-    answer.set("offers", offers);
     return answer;
 }
 
 Result buy(std::string_view id) {
     const CATALOG::ChampionRow* champion = CATALOG::find(id);
-    if (champion == nullptr) return result_record::outcome(invalid("Unknown champion."));
+    if (champion == nullptr) return invalid("Unknown champion.");
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
     auto& [copy, champions] = std::get<Loaded>(loaded);
     if (champions.owns(id)) return Result::failure("You already own this champion.");
     const int64_t balance = stored_crystals(copy);
@@ -246,7 +244,7 @@ Result buy(std::string_view id) {
 
 Result buy_all() {
     auto loaded = load("Champion purchase could not be loaded.");
-    if (auto* failure = std::get_if<engine::Dictionary>(&loaded)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
     auto& [copy, champions] = std::get<Loaded>(loaded);
     std::vector<std::string_view> missing;
     for (const std::string_view id : CATALOG::IDS) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
@@ -19,11 +20,18 @@ inline constexpr int64_t PRICE = 3000;
 inline constexpr int64_t ALL_PRICE = 12000;
 inline constexpr int64_t DUPLICATE_GEMS = 500;
 
-// {ok: true, owned, selected, testing (the stored test selection; always "" in a player's build), milestones,
-// purchase_week}, or a failure result record.
-engine::Dictionary state();
+struct ChampionState : result_record::Result {
+    engine::Array owned;
+    std::string selected;
+    std::string testing;  // the stored test selection; always "" in a player's build
+    engine::Array milestones;
+    int64_t purchase_week = -1;
+    bool operator==(const ChampionState&) const = default;
+};
+// The stored champions, or the failure every operation answers while they break a rule.
+ChampionState state();
 // The same for a copy the caller holds (the stage win, the minigame prizes).
-engine::Dictionary _state(const engine::ConfigFile& copy);
+ChampionState _state(const engine::ConfigFile& copy);
 // The champion of the next run: the test selection when one is set, else the selection; "rat" when the save
 // cannot be read.
 std::string active_id();
@@ -41,8 +49,17 @@ struct MilestoneClaim : result_record::Result {
 };
 // Pays the milestone of a won Normal stage into a loaded copy (the caller commits), or the validation failure.
 MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t area);
-// {ok, offers: one {id, price, owned} per champion in shop order}, or a failure.
-engine::Dictionary shop_offers();
+struct ChampionOffer {
+    std::string id;
+    int64_t price = 0;
+    bool owned = false;
+    bool operator==(const ChampionOffer&) const = default;
+};
+struct ChampionShop : result_record::Result {
+    std::vector<ChampionOffer> offers;  // one per champion in shop order
+    bool operator==(const ChampionShop&) const = default;
+};
+ChampionShop shop_offers();
 result_record::Result buy(std::string_view id);
 // Every champion not owned yet, for ALL_PRICE.
 result_record::Result buy_all();

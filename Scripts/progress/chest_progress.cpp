@@ -23,12 +23,28 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
 using result_record::Result;
 
-constexpr std::array<std::string_view, 3> COUNT_KEYS = {"wayfarer_keys", "warden_keys", "enhancement_stones"};
-constexpr std::array<std::string_view, 3> TIME_KEYS = {"wayfarer_free_ready", "warden_free_ready",
-                                                       "warden_ad_free_ready"};
+struct CountKey {
+    std::string_view key;
+    int64_t ChestState::*count;
+};
+constexpr std::array<CountKey, 3> COUNT_KEYS = {{{"wayfarer_keys", &ChestState::wayfarer_keys},
+                                                 {"warden_keys", &ChestState::warden_keys},
+                                                 {"enhancement_stones", &ChestState::enhancement_stones}}};
+struct TimeKey {
+    std::string_view key;
+    double ChestState::*ready;
+    double ChestState::*ready_in;
+};
+constexpr std::array<TimeKey, 3> TIME_KEYS = {
+    {{"wayfarer_free_ready", &ChestState::wayfarer_free_ready, &ChestState::wayfarer_free_in},
+     {"warden_free_ready", &ChestState::warden_free_ready, &ChestState::warden_free_in},
+     {"warden_ad_free_ready", &ChestState::warden_ad_free_ready, &ChestState::warden_ad_free_in}}};
+// By chest, in the order of KINDS.
+constexpr std::array<int64_t ChestState::*, 2> KEYS_OF = {&ChestState::wayfarer_keys, &ChestState::warden_keys};
+constexpr std::array<double ChestState::*, 2> FREE_IN_OF = {&ChestState::wayfarer_free_in,
+                                                            &ChestState::warden_free_in};
 constexpr double CACHE_COMMON_CHANCE = 0.7;
 constexpr double VAULT_EPIC_CHANCE = 0.15;
 constexpr int64_t UNCOMMON_TIER = 1;
@@ -61,15 +77,15 @@ std::string tier_title(size_t chest, int64_t tier) {
 // Rolls one reward into a validated copy: stones, pity, the granted copy and its reveal entry. The draws are taken
 // in this order on every build: stone chance (unless an Epic is due), then the amount, or the tier chance (unless
 // an Epic is due) and the item index. Nothing when the equipment values cannot take the grant.
-std::optional<Dictionary> roll(ConfigFile& copy, const Dictionary& chests, size_t chest, engine::Rng& rng) {
+std::optional<Dictionary> roll(ConfigFile& copy, const ChestState& chests, size_t chest, engine::Rng& rng) {
     const bool vault = KINDS[chest] == VAULT;
-    const int64_t pity = chests.get("warden_pity").as_int();
+    const int64_t pity = chests.warden_pity;
     const bool epic_due = vault && pity <= 1;
     const double stone_chance = vault ? VAULT_STONE_DROP_CHANCE : CACHE_STONE_DROP_CHANCE;
 
     if (!epic_due && rng.randf() < stone_chance) {
         const int64_t amount = rng.randi_range(STONE_DROP_MIN, STONE_DROP_MAX);
-        save_values::write(copy, save_keys::ENHANCEMENT_STONES, chests.get("enhancement_stones").as_int() + amount);
+        save_values::write(copy, save_keys::ENHANCEMENT_STONES, chests.enhancement_stones + amount);
         save_values::queue_reward(copy, Dictionary{{"kind", "chest_stones"}, {"amount", amount}});
         if (vault) copy.set_value("chests", "warden_pity", pity - 1);
         return Dictionary{{"kind", "enhancement_stones"}, {"amount", amount}, {"name", "Forge Stones"}};
@@ -105,43 +121,42 @@ ChestPull pull_result(size_t chest, std::string_view payment, const Dictionary& 
 
 }  // namespace
 
-Dictionary _state(const ConfigFile& copy, double now) {
-    Dictionary chests{{"ok", true}};
-    for (const std::string_view key : COUNT_KEYS) {
+ChestState _state(const ConfigFile& copy, double now) {
+    ChestState chests = Result::success();
+    for (const auto& [key, count] : COUNT_KEYS) {
         const Variant stored = copy.get_value("chests", key, 0);
         if (!stored.is_int() || stored.as_int() < 0 || stored.as_int() > save_values::MAX_WHOLE) {
             engine::log_error("Invalid chest inventory value: " + text(key));
-            return fail("Chest inventory could not be read. Nothing was changed.");
+            return Result::failure("Chest inventory could not be read. Nothing was changed.");
         }
-        chests.set(key, stored);
+        chests.*count = stored.as_int();
     }
     const Variant pity = copy.get_value("chests", "warden_pity", VAULT_PITY_MAX);
     if (!pity.is_int() || pity.as_int() < 0) {
         engine::log_error("Invalid chest inventory value: warden_pity");
-        return fail("Chest inventory could not be read. Nothing was changed.");
+        return Result::failure("Chest inventory could not be read. Nothing was changed.");
     }
     if (pity.as_int() < 1 || pity.as_int() > VAULT_PITY_MAX) {
         engine::log_error("Invalid Warden's Vault pity counter");
-        return fail("Warden's Vault pity could not be read. Nothing was changed.");
+        return Result::failure("Warden's Vault pity could not be read. Nothing was changed.");
     }
-    chests.set("warden_pity", pity);
+    chests.warden_pity = pity.as_int();
     const double time = engine::resolve_now(now);
-    for (const std::string_view key : TIME_KEYS) {
+    for (const auto& [key, ready_at, ready_in] : TIME_KEYS) {
         const double ready = save_values::number_value(copy.get_value("chests", key, 0.0), -1.0);
         if (!(ready >= 0.0)) {
             engine::log_error("Invalid chest cooldown value: " + text(key));
-            return fail("Chest cooldown could not be read. Nothing was changed.");
+            return Result::failure("Chest cooldown could not be read. Nothing was changed.");
         }
-        chests.set(key, ready);
-        chests.set(text(key.substr(0, key.size() - std::string_view("_ready").size())) + "_in",
-                   std::max(0.0, ready - time));
+        chests.*ready_at = ready;
+        chests.*ready_in = std::max(0.0, ready - time);
     }
     return chests;
 }
 
-Dictionary state(double now) {
+ChestState state(double now) {
     const std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return fail("Chests could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Chests could not be loaded. Please retry.");
     return _state(*copy, now);
 }
 
@@ -168,18 +183,18 @@ ChestPull pull(std::string_view kind, std::string_view payment, double now, int6
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return Result::failure("Chest could not be loaded. Nothing was spent.");
     const double time = engine::resolve_now(now);
-    const Dictionary chests = _state(*copy, time);
-    if (!result_record::is_ok(chests)) return result_record::outcome(chests);
+    const ChestState chests = _state(*copy, time);
+    if (!chests.ok) return Result(chests);
 
     if (payment == "free") {
-        if (chests.get(text(kind) + "_free_in").as_real() > 0) {
+        if (chests.*FREE_IN_OF[*chest] > 0) {
             return Result::failure(text(NAMES[*chest]) + " free pull is still cooling down.");
         }
         copy->set_value("chests", text(kind) + "_free_ready",
                         time + (kind == VAULT ? VAULT_FREE_COOLDOWN : CACHE_FREE_COOLDOWN));
     } else if (payment == "key") {
         const std::string key = text(kind) + "_keys";
-        const int64_t keys = chests.get(key).as_int();
+        const int64_t keys = chests.*KEYS_OF[*chest];
         if (keys < 1) return Result::failure("You need a " + text(KEY_NAMES[*chest]) + ".");
         copy->set_value("chests", key, keys - 1);
     } else {
@@ -208,10 +223,10 @@ ChestBatch pull_all_keys(std::string_view kind, int64_t seed_value) {
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return Result::failure("Chests could not be loaded. Nothing was spent.");
     const double now = engine::resolve_now(-1);
-    Dictionary chests = _state(*copy, now);
-    if (!result_record::is_ok(chests)) return result_record::outcome(chests);
+    ChestState chests = _state(*copy, now);
+    if (!chests.ok) return Result(chests);
     const std::string key = text(kind) + "_keys";
-    const int64_t total = chests.get(key).as_int();
+    const int64_t total = chests.*KEYS_OF[*chest];
     if (total < 1) return Result::failure("You need a " + text(KEY_NAMES[*chest]) + ".");
 
     const Array kept_queue = save_values::list(*copy, save_keys::PENDING_REWARDS);
@@ -225,7 +240,7 @@ ChestBatch pull_all_keys(std::string_view kind, int64_t seed_value) {
         batch.results.push_back(pull_result(*chest, "key", *reward));
         rewards.push_back(*reward);
         chests = _state(*copy, now);
-        if (!result_record::is_ok(chests)) return result_record::outcome(chests);
+        if (!chests.ok) return Result(chests);
     }
     copy->set_value("chests", key, 0);
     Array pending = kept_queue;

@@ -33,10 +33,23 @@ inline constexpr int64_t STONE_DROP_MAX = 6;
 inline constexpr double CACHE_STONE_DROP_CHANCE = 0.25;
 inline constexpr double VAULT_STONE_DROP_CHANCE = 0.5;
 
-// {ok, wayfarer_keys, warden_keys, enhancement_stones, warden_pity, the three free-pull and advert times under their
-// save keys, and wayfarer_free_in, warden_free_in, warden_ad_free_in (seconds, at least 0)}, or a failure.
-engine::Dictionary state(double now = -1);
-engine::Dictionary _state(const engine::ConfigFile& copy, double now);
+struct ChestState : result_record::Result {
+    int64_t wayfarer_keys = 0;
+    int64_t warden_keys = 0;
+    int64_t enhancement_stones = 0;
+    int64_t warden_pity = 0;  // pulls until an Epic is forced
+    // When the free pulls and the advert pull are ready again (unix seconds), and the seconds until then, at least 0.
+    double wayfarer_free_ready = 0.0;
+    double warden_free_ready = 0.0;
+    double warden_ad_free_ready = 0.0;
+    double wayfarer_free_in = 0.0;
+    double warden_free_in = 0.0;
+    double warden_ad_free_in = 0.0;
+    bool operator==(const ChestState&) const = default;
+};
+// The keys, stones, pity and cooldowns of section `chests`, or a failure.
+ChestState state(double now = -1);
+ChestState _state(const engine::ConfigFile& copy, double now);
 
 // Adds Wayfarer's and Warden's Keys to a loaded copy (the caller commits). A negative count logs an error and adds
 // neither; a negative stored count counts as 0.

@@ -104,34 +104,29 @@ int64_t equipped_border() {
     return copy ? border_in_use(*copy) : -1;
 }
 
-Dictionary daily_shop(double now) {
+DailyShop daily_shop(double now) {
     const std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Shop data could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Shop data could not be loaded. Please retry.");
     const double time = _now(now);
     const int64_t day = engine::utc_day(time);
     const bool bought_today = shop_day_is(*copy, day);
     const Array bought = bought_today ? save_values::list(*copy, "shop", "purchased") : Array{};
     const int64_t rotation = bought_today ? save_values::whole(*copy, "shop", "rotation_version", 1) : 2;
 
-    Array offers;
+    DailyShop shop = Result::success();
+    shop.day = day;
+    shop.rotation_version = rotation;
+    shop.reset_in = static_cast<double>(day + 1) * 86400.0 - time;
     for (int64_t index = 0; index < 2; ++index) {
         const std::string_view id = rotation == 1
                                         ? offer_id(equipment_catalog::LEGACY_IDS, LEGACY_STEP, day, index)
                                         : offer_id(equipment_catalog::IDS, ROTATION_STEP, day, index);
-        offers.push_back(Dictionary{{"id", id},
-                                    {"tier", 2 + index},
-                                    {"price", index == 0 ? RARE_PRICE : EPIC_PRICE},
-                                    {"sold", bought.has(index)}});
+        shop.offers[static_cast<size_t>(index)] =
+            DailyOffer{std::string(id), 2 + index, index == 0 ? RARE_PRICE : EPIC_PRICE, bought.has(index)};
     }
-    Array owned;
-    for (int64_t tier = 0; tier <= MAX_BORDER_TIER; ++tier) owned.push_back(_owned(*copy, tier));
-    return {{"ok", true},
-            {"day", day},
-            {"rotation_version", rotation},
-            {"reset_in", static_cast<double>(day + 1) * 86400.0 - time},
-            {"offers", offers},
-            {"owned", owned},
-            {"selected", border_in_use(*copy)}};
+    for (int64_t tier = 0; tier <= MAX_BORDER_TIER; ++tier) shop.owned[static_cast<size_t>(tier)] = _owned(*copy, tier);
+    shop.selected = border_in_use(*copy);
+    return shop;
 }
 
 Result buy_daily(int64_t index, int64_t expected_day, double now) {
@@ -139,17 +134,17 @@ Result buy_daily(int64_t index, int64_t expected_day, double now) {
         engine::log_error("Invalid daily offer index");
         return Result::failure("Invalid offer.");
     }
-    const Dictionary shop = daily_shop(now);
-    if (!result_record::is_ok(shop)) return result_record::outcome(shop);
-    if (shop.get("day").as_int() != expected_day) {
+    const DailyShop shop = daily_shop(now);
+    if (!shop.ok) return Result(shop);
+    if (shop.day != expected_day) {
         return Result::failure("Daily offers changed. Refresh the Shop before buying.");
     }
-    const Dictionary offer = shop.get("offers").as_array()[static_cast<size_t>(index)].as_dictionary();
-    if (offer.get("sold").as_bool()) return Result::failure("This offer was already purchased today.");
+    const DailyOffer& offer = shop.offers[static_cast<size_t>(index)];
+    if (offer.sold) return Result::failure("This offer was already purchased today.");
 
     std::optional<ConfigFile> copy = equipment_progress::read();
     if (!copy) return Result::failure(NOT_LOADED);
-    const int64_t price = offer.get("price").as_int();
+    const int64_t price = offer.price;
     const int64_t crystals = balance(*copy);
     if (crystals < price) return Result::failure(need(price));
 
@@ -157,11 +152,11 @@ Result buy_daily(int64_t index, int64_t expected_day, double now) {
     Array purchased = shop_day_is(*copy, expected_day) ? save_values::list(*copy, "shop", "purchased") : Array{};
     purchased.push_back(index);
     copy->set_value("shop", "day", expected_day);
-    copy->set_value("shop", "rotation_version", shop.get("rotation_version"));
+    copy->set_value("shop", "rotation_version", shop.rotation_version);
     copy->set_value("shop", "purchased", purchased);
 
-    const std::string id = offer.get("id").as_string();
-    const int64_t tier = offer.get("tier").as_int();
+    const std::string& id = offer.id;
+    const int64_t tier = offer.tier;
     if (!equipment_progress::grant(*copy, id, tier)) {
         return Result::failure("Equipment could not be loaded. Nothing was charged.");
     }

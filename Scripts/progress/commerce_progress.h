@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Scripts/progress/result_record.h"
@@ -28,8 +29,24 @@ inline constexpr size_t GRANT_ID_LENGTH = 64;
 int64_t crystals();
 // The border tier in use, 0..4; −1 when the save cannot load.
 int64_t equipped_border();
-// {ok, day, rotation_version, reset_in, offers: [{id, tier, price, sold}] ×2, owned: 5 booleans, selected}.
-engine::Dictionary daily_shop(double now = -1);
+struct DailyOffer {
+    std::string id;
+    int64_t tier = 0;
+    int64_t price = 0;
+    bool sold = false;
+    bool operator==(const DailyOffer&) const = default;
+};
+struct DailyShop : result_record::Result {
+    int64_t day = 0;
+    int64_t rotation_version = 0;
+    double reset_in = 0.0;  // seconds to 00:00 UTC
+    std::array<DailyOffer, 2> offers{};
+    std::array<bool, BORDER_PRICES.size()> owned{};  // by border tier
+    int64_t selected = -1;                           // the border tier in use
+    bool operator==(const DailyShop&) const = default;
+};
+// The day's two offers and the borders, or a failure.
+DailyShop daily_shop(double now = -1);
 // `expected_day` is the day the shop showed; a purchase across midnight is refused.
 result_record::Result buy_daily(int64_t index, int64_t expected_day, double now = -1);
 result_record::Result buy_border(int64_t tier);
@@ -59,8 +76,31 @@ inline constexpr std::array<int64_t, 5> EXPEDITION_SUCCESS = {100, 90, 80, 70, 6
 // The bonus of a trip saved before trips had tiers.
 inline constexpr int64_t EXPEDITION_ROLLS = 3;
 
-// {ok, active, ready, remaining, exp, level, unlocked, unlock_level, endless_unlocked} and the offer fields.
-engine::Dictionary expedition(double now = -1);
+// The trip of a day, or of the trip under way.
+struct ExpeditionOffer : result_record::Result {
+    int64_t tier = 0;
+    int64_t reward_variant = 0;
+    engine::Dictionary rewards;  // the bonus bundle with its crystals
+    int64_t gems = 0;
+    int64_t cubes = 0;
+    int64_t screen_kills = 0;
+    int64_t success_chance = 0;  // percent
+    double reset_in = 0.0;       // seconds to 00:00 UTC
+    bool legacy = false;         // a trip saved before trips had tiers
+    bool operator==(const ExpeditionOffer&) const = default;
+};
+struct ExpeditionState : ExpeditionOffer {
+    bool active = false;
+    bool ready = false;
+    double remaining = 0.0;  // seconds
+    int64_t exp = 0;         // what a claim would pay now
+    int64_t level = 0;       // the hero's
+    bool unlocked = false;
+    int64_t unlock_level = 0;
+    bool endless_unlocked = false;
+    bool operator==(const ExpeditionState&) const = default;
+};
+ExpeditionState expedition(double now = -1);
 result_record::Result start_expedition(double now = -1);
 
 struct ExpeditionClaim : result_record::Result {
@@ -75,8 +115,8 @@ ExpeditionClaim claim_expedition(double now = -1);
 int64_t expedition_exp(int64_t level);
 // roll 0..99 below the tier's chance; an impossible request logs an error and fails.
 bool expedition_succeeds(int64_t tier, int64_t roll);
-// {tier, reward_variant, rewards, gems, cubes, screen_kills, success_chance, reset_in, legacy}, or a failure.
-engine::Dictionary _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
+// The offer, or a failure when the trip under way was stored damaged.
+ExpeditionOffer _expedition_offer(const engine::ConfigFile& copy, double now, bool active);
 
 // Earned by the Normal frontier or listed in `overlays/owned`.
 bool _owned(const engine::ConfigFile& copy, int64_t tier);

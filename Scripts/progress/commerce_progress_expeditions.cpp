@@ -44,7 +44,7 @@ bool expedition_succeeds(int64_t tier, int64_t roll) {
     return roll < EXPEDITION_SUCCESS[static_cast<size_t>(tier)];
 }
 
-Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
+ExpeditionOffer _expedition_offer(const ConfigFile& copy, double now, bool active) {
     const double time = _now(now);
     const int64_t day = engine::utc_day(time);
     const bool legacy = active && !copy.has_section_key(SECTION, "tier");
@@ -54,13 +54,13 @@ Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
         const Variant stored = copy.get_value(SECTION, "tier", 0);
         if (!stored.is_int()) {
             engine::log_error("Invalid saved expedition tier type");
-            return equipment_progress::fail("Expedition tier could not be loaded. Your trip was kept.");
+            return Result::failure("Expedition tier could not be loaded. Your trip was kept.");
         }
         tier = stored.as_int();
     }
     if (tier < 0 || tier >= TIER_COUNT) {
         engine::log_error("Invalid saved expedition tier");
-        return equipment_progress::fail("Expedition tier could not be loaded. Your trip was kept.");
+        return Result::failure("Expedition tier could not be loaded. Your trip was kept.");
     }
 
     int64_t variant = (((day / VARIANT_COUNT) + tier) % VARIANT_COUNT + VARIANT_COUNT) % VARIANT_COUNT;
@@ -70,41 +70,44 @@ Dictionary _expedition_offer(const ConfigFile& copy, double now, bool active) {
     }
     if (variant < 0 || variant >= VARIANT_COUNT) {
         engine::log_error("Invalid saved expedition reward rotation");
-        return equipment_progress::fail("Expedition prizes could not be read. Your trip was kept.");
+        return Result::failure("Expedition prizes could not be read. Your trip was kept.");
     }
 
     const auto index = static_cast<size_t>(tier);
     Dictionary rewards = reward_rotation::bonus(variant, legacy ? EXPEDITION_ROLLS : EXPEDITION_CUBES[index]);
     rewards.set("crystals", EXPEDITION_GEMS[index]);
-    return {{"tier", tier},
-            {"reward_variant", variant},
-            {"rewards", rewards},
-            {"gems", EXPEDITION_GEMS[index]},
-            {"cubes", amount_of(rewards, "rolls")},
-            {"screen_kills", amount_of(rewards, "screen_kills")},
-            {"success_chance", legacy ? 100 : EXPEDITION_SUCCESS[index]},
-            {"reset_in", static_cast<double>(day + 1) * 86400.0 - time},
-            {"legacy", legacy}};
+    ExpeditionOffer offer = Result::success();
+    offer.tier = tier;
+    offer.reward_variant = variant;
+    offer.rewards = rewards;
+    offer.gems = EXPEDITION_GEMS[index];
+    offer.cubes = amount_of(rewards, "rolls");
+    offer.screen_kills = amount_of(rewards, "screen_kills");
+    offer.success_chance = legacy ? 100 : EXPEDITION_SUCCESS[index];
+    offer.reset_in = static_cast<double>(day + 1) * 86400.0 - time;
+    offer.legacy = legacy;
+    return offer;
 }
 
-Dictionary expedition(double now) {
+ExpeditionState expedition(double now) {
     const std::optional<ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Expedition data could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Expedition data could not be loaded. Please retry.");
     const double time = _now(now);
     const double ends = ready_at(*copy);
     const double remaining = std::max(0.0, ends - time);
-    Dictionary answer = _expedition_offer(*copy, time, ends > 0);
-    if (answer.has("ok")) return answer;
+    const ExpeditionOffer offer = _expedition_offer(*copy, time, ends > 0);
+    if (!offer.ok) return Result(offer);
     const int64_t level = hero_level(*copy);
-    answer.set("ok", true);
-    answer.set("active", ends > 0);
-    answer.set("ready", ends > 0 && remaining == 0);
-    answer.set("remaining", remaining);
-    answer.set("exp", expedition_exp(level));
-    answer.set("level", level);
-    answer.set("unlocked", level >= meta_progress::EXPEDITION_LEVEL);
-    answer.set("unlock_level", meta_progress::EXPEDITION_LEVEL);
-    answer.set("endless_unlocked", level >= meta_progress::ENDLESS_LEVEL);
+    ExpeditionState answer;
+    static_cast<ExpeditionOffer&>(answer) = offer;
+    answer.active = ends > 0;
+    answer.ready = ends > 0 && remaining == 0;
+    answer.remaining = remaining;
+    answer.exp = expedition_exp(level);
+    answer.level = level;
+    answer.unlocked = level >= meta_progress::EXPEDITION_LEVEL;
+    answer.unlock_level = meta_progress::EXPEDITION_LEVEL;
+    answer.endless_unlocked = level >= meta_progress::ENDLESS_LEVEL;
     return answer;
 }
 
@@ -117,12 +120,12 @@ Result start_expedition(double now) {
                                               static_cast<long long>(meta_progress::EXPEDITION_LEVEL)));
     }
     const double time = _now(now);
-    const Dictionary offer = _expedition_offer(*copy, time, false);
-    const int64_t tier = offer.get("tier").as_int();
+    const ExpeditionOffer offer = _expedition_offer(*copy, time, false);
+    const int64_t tier = offer.tier;
     engine::Rng rng;
     rng.randomize();
     copy->set_value(SECTION, "tier", tier);
-    copy->set_value(SECTION, "reward_variant", offer.get("reward_variant"));
+    copy->set_value(SECTION, "reward_variant", offer.reward_variant);
     copy->set_value(SECTION, "succeeded", expedition_succeeds(tier, rng.randi_range(0, 99)));
     copy->set_value(SECTION, "ready_at", time + EXPEDITION_SECONDS);
     return _save(*copy, "Expedition started. Return in two hours; you can keep playing.");
@@ -134,18 +137,18 @@ ExpeditionClaim claim_expedition(double now) {
     const double time = _now(now);
     const double ends = ready_at(*copy);
     if (ends <= 0 || ends > time) return Result::failure("Expedition rewards are not ready yet.");
-    const Dictionary offer = _expedition_offer(*copy, time, true);
-    if (offer.has("ok")) return result_record::outcome(offer);
+    const ExpeditionOffer offer = _expedition_offer(*copy, time, true);
+    if (!offer.ok) return Result(offer);
 
     // Only a trip saved before outcomes were rolled may lack one; any other gap is damage, not a success.
     const Variant outcome = copy->get_value(SECTION, "succeeded");
-    const bool legacy = offer.get("legacy").as_bool();
+    const bool legacy = offer.legacy;
     if (!outcome.is_bool() && !(legacy && outcome.is_nil())) {
         engine::log_error("Invalid saved expedition outcome");
         return Result::failure("Expedition outcome could not be loaded. Your trip was kept.");
     }
     const bool succeeded = outcome.is_nil() || outcome.as_bool();
-    const Dictionary rewards = offer.get("rewards").as_dictionary();
+    const Dictionary& rewards = offer.rewards;
     if (succeeded) {
         const Result applied = reward_rotation::apply(*copy, rewards);
         if (!applied.ok) return applied;
@@ -166,8 +169,8 @@ ExpeditionClaim claim_expedition(double now) {
     if (!answer.ok) return answer;
     answer.succeeded = succeeded;
     answer.exp = exp;
-    answer.gems = succeeded ? offer.get("gems").as_int() : 0;
-    answer.cubes = succeeded ? offer.get("cubes").as_int() : 0;
+    answer.gems = succeeded ? offer.gems : 0;
+    answer.cubes = succeeded ? offer.cubes : 0;
     if (succeeded) answer.rewards = rewards;
     return answer;
 }

@@ -43,18 +43,18 @@ bool border_owned(const engine::ConfigFile& copy, int64_t tier) {
 struct QueueHead {
     std::optional<engine::ConfigFile> copy;
     engine::Array queue;
-    engine::Dictionary refusal;
+    std::optional<Result> refusal;
 };
 
 QueueHead load_queue_head(const engine::Variant& entry) {
     QueueHead head{read(), {}, {}};
     if (!head.copy) {
-        head.refusal = fail("Reward reveal could not be saved.");
+        head.refusal = Result::failure("Reward reveal could not be saved.");
         return head;
     }
     head.queue = save_values::list(*head.copy, save_keys::PENDING_REWARDS);
     if (head.queue.empty() || head.queue.front() != entry) {
-        head.refusal = fail("Reward queue changed. Please reopen the menu.");
+        head.refusal = Result::failure("Reward queue changed. Please reopen the menu.");
     }
     return head;
 }
@@ -123,8 +123,6 @@ std::optional<engine::ConfigFile> read() {
     return *state;
 }
 
-engine::Dictionary fail(std::string_view message) { return {{"ok", false}, {"message", message}}; }
-
 Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent) {
     if (!meta_progress::save_transaction(copy, true, exp_percent)) {
         return Result::failure("Could not save. Nothing changed. Please retry.");
@@ -134,7 +132,7 @@ Result save(engine::ConfigFile& copy, std::string_view message, double exp_perce
 
 Result acknowledge(const engine::Dictionary& entry) {
     QueueHead head = load_queue_head(entry);
-    if (!head.refusal.empty()) return result_record::outcome(head.refusal);
+    if (head.refusal) return *head.refusal;
     engine::ConfigFile& copy = *head.copy;
     if (entry.get("kind") == engine::Variant("overlay") && entry.get("auto_equip").as_bool()) {
         const engine::Variant tier = entry.get("tier", -1);
@@ -152,7 +150,7 @@ Result acknowledge(const engine::Dictionary& entry) {
 
 Result set_aside_unshown(const engine::Variant& entry) {
     QueueHead head = load_queue_head(entry);
-    if (!head.refusal.empty()) return result_record::outcome(head.refusal);
+    if (head.refusal) return *head.refusal;
     const engine::Variant kept = save_values::value(*head.copy, save_keys::UNSHOWN_REWARDS);
     if (!kept.is_nil() && !kept.is_array()) {
         // Writing a list over it would lose what it holds.

@@ -38,8 +38,6 @@ std::optional<engine::ConfigFile> read();
 // The same state, shared instead of copied, for readers that only look (the reward capture).
 std::shared_ptr<const engine::ConfigFile> read_shared();
 
-// {ok: false, message}.
-engine::Dictionary fail(std::string_view message);
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
 result_record::Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);
 
@@ -63,15 +61,22 @@ inline constexpr int64_t ENHANCE_STONES_PER_TIER = 100;
 // Adds one copy of `id` at `tier` to a loaded copy: the count, the collection, the "new" mark and an `equipment`
 // reveal entry. False, with an error logged and nothing changed, when the copy's equipment values are damaged.
 bool grant(engine::ConfigFile& copy, std::string_view id, int64_t tier);
-// {ok, inventory, equipped, discovered (the stored list and every owned catalogue item not yet in it), unseen}, or
-// the failure "Equipment could not be loaded. Please retry.". The no-copy form loads the save.
-engine::Dictionary state();
-engine::Dictionary state(const engine::ConfigFile& copy);
+struct EquipmentState : result_record::Result {
+    engine::Dictionary inventory;  // key → copies
+    engine::Dictionary equipped;   // slot → key
+    engine::Array discovered;      // the stored list and every owned catalogue item not yet in it
+    engine::Array unseen;
+    bool operator==(const EquipmentState&) const = default;
+};
+// The stored equipment, or the failure "Equipment could not be loaded. Please retry.". The no-copy form loads the
+// save.
+EquipmentState state();
+EquipmentState state(const engine::ConfigFile& copy);
 // A catalogue item id and a whole tier 0..4 joined by one colon.
 bool valid_key(std::string_view key);
 // The valid keys of tier 0..3 with at least three copies (worn ones included), in text order; none for a failed
 // state.
-std::vector<std::string> mergeable_keys(const engine::Dictionary& equipment_state);
+std::vector<std::string> mergeable_keys(const EquipmentState& equipment_state);
 result_record::Result equip(std::string_view key);
 result_record::Result unequip(std::string_view slot);
 // Three copies into one of the next tier; a slot wearing the key moves on with it.
@@ -81,7 +86,7 @@ int64_t enhance_cost(int64_t tier);
 // One copy and Forge Stones into one of the next tier; a slot wearing the key moves on with it.
 result_record::Result enhance(std::string_view key);
 // The key's copies less the worn one, never below 0.
-int64_t available_copies(const engine::Dictionary& equipment_state, std::string_view key);
+int64_t available_copies(const EquipmentState& equipment_state, std::string_view key);
 // Clears "new" marks; {ok: true} alone, writing nothing, when none of the keys was marked.
 result_record::Result mark_seen(const std::vector<std::string>& keys);
 // Test copies that queue no reveal (3, 9 or 27 of a tier 0..3). Development builds only.
@@ -94,12 +99,12 @@ result_record::Result admin_grant_copies(std::string_view id, int64_t tier, int6
 // What one piece gives by slot, set and tier; all zero for an invalid key.
 engine::Dictionary item_bonuses(std::string_view key);
 // The worn and still owned pieces, the collection and the set bonuses.
-engine::Dictionary bonuses(const engine::Dictionary& equipment_state);
+engine::Dictionary bonuses(const EquipmentState& equipment_state);
 // Sets whose three items are all discovered.
-int64_t completed_collection_sets(const engine::Dictionary& equipment_state);
-std::string collection_bonus_text(const engine::Dictionary& equipment_state);
+int64_t completed_collection_sets(const EquipmentState& equipment_state);
+std::string collection_bonus_text(const EquipmentState& equipment_state);
 // One line per active set bonus, or "".
-std::string active_set_bonus_text(const engine::Dictionary& equipment_state);
+std::string active_set_bonus_text(const EquipmentState& equipment_state);
 
 // ---------------------------------------------------------------- daily and weekly quests
 
@@ -148,8 +153,11 @@ int64_t period(bool weekly, double now);
 // Adds to the counter `kind` of the daily and the weekly section of a loaded copy; a section of an older period is
 // erased first. The caller commits.
 void event(engine::ConfigFile& copy, std::string_view kind, int64_t amount = 1, double now = -1);
-// {ok, quests: seven quest records, the four daily ones first}, or a failure.
-engine::Dictionary objectives(double now = -1);
+struct Objectives : result_record::Result {
+    engine::Array quests;  // seven quest records, the four daily ones first
+    bool operator==(const Objectives&) const = default;
+};
+Objectives objectives(double now = -1);
 result_record::Result claim_objective(std::string_view id, int64_t expected_period, double now = -1);
 struct QuestsClaim : result_record::Result {
     int64_t count = 0;           // the quests claimed

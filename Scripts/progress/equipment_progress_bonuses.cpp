@@ -51,10 +51,11 @@ constexpr std::array<TwoPieceBonus, 5> TWO_PIECE_BONUSES = {{{"storm", "speed", 
                                                              {"dawn", "crit", 0.02}}};
 
 // Worn pieces per set: a slot counts when its key is valid and still owned.
-std::map<std::string_view, int64_t> worn_pieces(const Dictionary& equipment_state, Dictionary* bonuses = nullptr) {
+std::map<std::string_view, int64_t> worn_pieces(const EquipmentState& equipment_state,
+                                                Dictionary* bonuses = nullptr) {
     std::map<std::string_view, int64_t> pieces;
-    const Dictionary inventory = equipment_state.get("inventory").as_dictionary();
-    const Dictionary equipped = equipment_state.get("equipped").as_dictionary();
+    const Dictionary& inventory = equipment_state.inventory;
+    const Dictionary& equipped = equipment_state.equipped;
     for (const std::string_view slot : SLOTS) {
         const Variant key = equipped.get(slot);
         const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key.as_string());
@@ -68,8 +69,8 @@ std::map<std::string_view, int64_t> worn_pieces(const Dictionary& equipment_stat
 }
 
 // Distinct catalogue items in the state's collection.
-int64_t discovered_items(const Dictionary& equipment_state) {
-    const engine::Array discovered = equipment_state.get("discovered").as_array();
+int64_t discovered_items(const EquipmentState& equipment_state) {
+    const engine::Array& discovered = equipment_state.discovered;
     return std::count_if(CATALOG::IDS.begin(), CATALOG::IDS.end(),
                          [&discovered](std::string_view id) { return discovered.has(id); });
 }
@@ -103,7 +104,7 @@ Dictionary item_bonuses(std::string_view key) {
     return record;
 }
 
-Dictionary bonuses(const Dictionary& equipment_state) {
+Dictionary bonuses(const EquipmentState& equipment_state) {
     Dictionary record = zero_bonuses();
     const std::map<std::string_view, int64_t> pieces = worn_pieces(equipment_state, &record);
     const auto discovered = static_cast<double>(discovered_items(equipment_state));
@@ -125,8 +126,8 @@ Dictionary bonuses(const Dictionary& equipment_state) {
     return record;
 }
 
-int64_t completed_collection_sets(const Dictionary& equipment_state) {
-    const engine::Array discovered = equipment_state.get("discovered").as_array();
+int64_t completed_collection_sets(const EquipmentState& equipment_state) {
+    const engine::Array& discovered = equipment_state.discovered;
     int64_t complete = 0;
     for (const auto& set_name : SET_NAMES) {
         const std::string_view set_id = set_name.first;
@@ -140,7 +141,7 @@ int64_t completed_collection_sets(const Dictionary& equipment_state) {
     return complete;
 }
 
-std::string collection_bonus_text(const Dictionary& equipment_state) {
+std::string collection_bonus_text(const EquipmentState& equipment_state) {
     const int64_t discovered = discovered_items(equipment_state);
     std::string text = engine::format("+%lld%% health   +%.1f%% damage", static_cast<long long>(2 * discovered),
                                       0.2 * static_cast<double>(discovered));
@@ -150,7 +151,7 @@ std::string collection_bonus_text(const Dictionary& equipment_state) {
     return text;
 }
 
-std::string active_set_bonus_text(const Dictionary& equipment_state) {
+std::string active_set_bonus_text(const EquipmentState& equipment_state) {
     const std::map<std::string_view, int64_t> pieces = worn_pieces(equipment_state);
     std::vector<std::string> lines;
     for (const CATALOG::EquipmentSet& set : CATALOG::SETS) {

@@ -129,28 +129,28 @@ bool grant(ConfigFile& copy, std::string_view id, int64_t tier) {
     return true;
 }
 
-Dictionary state(const ConfigFile& copy) {
-    if (!check_values(copy)) return fail("Equipment could not be loaded. Please retry.");
-    return {{"ok", true},
-            {"inventory", save_values::map(copy, save_keys::INVENTORY)},
-            {"equipped", save_values::map(copy, save_keys::EQUIPPED)},
-            {"discovered", full_discovered(copy)},
-            {"unseen", save_values::list(copy, save_keys::UNSEEN)}};
+EquipmentState state(const ConfigFile& copy) {
+    if (!check_values(copy)) return Result::failure("Equipment could not be loaded. Please retry.");
+    EquipmentState answer = Result::success();
+    answer.inventory = save_values::map(copy, save_keys::INVENTORY);
+    answer.equipped = save_values::map(copy, save_keys::EQUIPPED);
+    answer.discovered = full_discovered(copy);
+    answer.unseen = save_values::list(copy, save_keys::UNSEEN);
+    return answer;
 }
 
-Dictionary state() {
+EquipmentState state() {
     const std::optional<ConfigFile> copy = read();
-    if (!copy) return fail("Equipment could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Equipment could not be loaded. Please retry.");
     return state(*copy);
 }
 
 bool valid_key(std::string_view key) { return CATALOG::parse_key(key).has_value(); }
 
-std::vector<std::string> mergeable_keys(const Dictionary& equipment_state) {
+std::vector<std::string> mergeable_keys(const EquipmentState& equipment_state) {
     std::vector<std::string> keys;
-    if (!result_record::is_ok(equipment_state)) return keys;
-    const Dictionary inventory = equipment_state.get("inventory").as_dictionary();
-    for (const auto& [key, copies] : inventory) {
+    if (!equipment_state.ok) return keys;
+    for (const auto& [key, copies] : equipment_state.inventory) {
         if (!key.is_string()) continue;
         const std::optional<CATALOG::KeyParts> parts = CATALOG::parse_key(key.as_string());
         if (parts && parts->tier < CATALOG::MAX_TIER && save_values::whole_value(copies, 0) >= 3) {
@@ -222,9 +222,9 @@ Result enhance(std::string_view key) {
     return save(*copy, "Enhanced into " + upgraded_name(*parts) + "!");
 }
 
-int64_t available_copies(const Dictionary& equipment_state, std::string_view key) {
-    const int64_t copies = copies_of(equipment_state.get("inventory").as_dictionary(), key);
-    const int64_t in_use = worn(equipment_state.get("equipped").as_dictionary(), key) ? 1 : 0;
+int64_t available_copies(const EquipmentState& equipment_state, std::string_view key) {
+    const int64_t copies = copies_of(equipment_state.inventory, key);
+    const int64_t in_use = worn(equipment_state.equipped, key) ? 1 : 0;
     return std::max<int64_t>(0, copies - in_use);
 }
 

@@ -276,10 +276,12 @@ void event(ConfigFile& copy, std::string_view kind, int64_t amount, double now) 
     }
 }
 
-Dictionary objectives(double now) {
+Objectives objectives(double now) {
     const std::optional<ConfigFile> copy = read();
-    if (!copy) return fail("Objectives could not be loaded. Please retry.");
-    return {{"ok", true}, {"quests", list_quests(*copy, engine::resolve_now(now))}};
+    if (!copy) return Result::failure("Objectives could not be loaded. Please retry.");
+    Objectives listed = Result::success();
+    listed.quests = list_quests(*copy, engine::resolve_now(now));
+    return listed;
 }
 
 Result claim_objective(std::string_view id, int64_t expected_period, double now) {

@@ -197,8 +197,14 @@ void clear_run_choices();
 bool training_unlocked();
 // Stage indices 1, max(1, last − 5) and last (the frontier), without repeats; none up to the frontier 1-5.
 std::vector<StagePosition> training_choices(StagePosition normal_frontier);
-// {ok, message, starts (the recent start times, ascending), remaining, retry_in (seconds)} or a failure.
-engine::Dictionary training_state(double now = -1);
+// An hourly allowance of starts: what is left of it and when the oldest recent start stops counting.
+struct AllowanceState : result_record::Result {
+    engine::Array starts;  // the recent start times, ascending
+    int64_t remaining = 0;
+    double retry_in = 0.0;  // seconds
+    bool operator==(const AllowanceState&) const = default;
+};
+AllowanceState training_state(double now = -1);
 struct TrainingStart : result_record::Result {
     double started_at = 0.0;  // the start used, to give back when the run cannot begin
 };
@@ -213,8 +219,7 @@ result_record::Result start_endless(StagePosition choice);
 
 inline constexpr int64_t BONUS_HUNT_LIMIT = 3;
 
-// {ok, message, starts, remaining, retry_in} of the free bonus hunts: three starts per rolling hour, kept in
-// `bonus_hunt/starts`; or a failure.
-engine::Dictionary bonus_hunt_state(double now = -1);
+// The free bonus hunts: three starts per rolling hour, kept in `bonus_hunt/starts`; or a failure.
+AllowanceState bonus_hunt_state(double now = -1);
 
 }  // namespace meta_progress

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/progress/save_values.h"
@@ -34,19 +33,18 @@ bool training_unlocked(const engine::ConfigFile& copy) {
 }
 
 // The hourly allowance of a start history kept in `section/starts`. `now` is already resolved.
-engine::Dictionary allowance_state(const engine::ConfigFile& copy, std::string_view section, int64_t limit,
-                                   double now) {
+AllowanceState allowance_state(const engine::ConfigFile& copy, std::string_view section, int64_t limit, double now) {
     const engine::Variant history = copy.get_value(section, "starts", engine::Array{});
     if (!history.is_array()) {
         engine::log_error("Invalid " + std::string(section) + " start history");
-        return equipment_progress::fail("Play history could not be read. Please retry.");
+        return Result::failure("Play history could not be read. Please retry.");
     }
     engine::Array recent;
     for (const engine::Variant& start : history.as_array()) {
         const double time = save_values::number_value(start, -1.0);
         if (time < 0) {
             engine::log_error("Invalid " + std::string(section) + " start time");
-            return equipment_progress::fail("Play history could not be read. Please retry.");
+            return Result::failure("Play history could not be read. Please retry.");
         }
         if (time > now - TRAINING_WINDOW) recent.push_back(start);
     }
@@ -54,10 +52,10 @@ engine::Dictionary allowance_state(const engine::ConfigFile& copy, std::string_v
     const auto used = static_cast<int64_t>(recent.size());
     const double retry_in =
         used >= limit ? std::max(0.0, save_values::number_value(recent.front(), 0.0) + TRAINING_WINDOW - now) : 0.0;
-    engine::Dictionary state = result_record::success();
-    state.set("starts", recent);
-    state.set("remaining", std::max<int64_t>(0, limit - used));
-    state.set("retry_in", retry_in);
+    AllowanceState state = Result::success();
+    state.starts = recent;
+    state.remaining = std::max<int64_t>(0, limit - used);
+    state.retry_in = retry_in;
     return state;
 }
 
@@ -98,11 +96,11 @@ std::vector<StagePosition> training_choices(StagePosition normal_frontier) {
     return choices;
 }
 
-engine::Dictionary training_state(double now) {
+AllowanceState training_state(double now) {
     const std::optional<double> time = allowance_now(now);
-    if (!time) return equipment_progress::fail("Play allowance time could not be read. Please retry.");
+    if (!time) return Result::failure("Play allowance time could not be read. Please retry.");
     const std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Play allowance could not load. Please retry.");
+    if (!copy) return Result::failure("Play allowance could not load. Please retry.");
     return allowance_state(*copy, "training", TRAINING_LIMIT, *time);
 }
 
@@ -112,18 +110,18 @@ TrainingStart start_training(int64_t run, int64_t area, double now) {
     if (!copy || !training_unlocked(*copy)) return Result::failure("Clear stage 1-5 to unlock Training.");
     const std::optional<double> time = allowance_now(now);
     if (!time) return Result::failure("Play allowance time could not be read. Please retry.");
-    const engine::Dictionary state = allowance_state(*copy, "training", TRAINING_LIMIT, *time);
-    if (!result_record::is_ok(state)) return result_record::outcome(state);
+    const AllowanceState state = allowance_state(*copy, "training", TRAINING_LIMIT, *time);
+    if (!state.ok) return Result(state);
     const StagePosition stage{run, area};
     if (!contains(training_choices(get_stage(*copy, REGULAR)), stage)) {
         return Result::failure("Choose one of the three available training stages.");
     }
-    if (state.get("remaining").as_int() == 0) {
-        const auto minutes = static_cast<long long>(std::ceil(state.get("retry_in").as_real() / 60.0));
+    if (state.remaining == 0) {
+        const auto minutes = static_cast<long long>(std::ceil(state.retry_in / 60.0));
         return Result::failure(
             engine::format("Five training starts per hour. Retry in %lld minutes.", minutes));
     }
-    engine::Array starts = state.get("starts").as_array();
+    engine::Array starts = state.starts;
     starts.push_back(*time);
     copy->set_value("training", "starts", starts);
     if (!save_transaction(*copy, false)) {
@@ -157,11 +155,11 @@ Result cancel_training_start(double started_at) {
     return Result::success();
 }
 
-engine::Dictionary bonus_hunt_state(double now) {
+AllowanceState bonus_hunt_state(double now) {
     const std::optional<double> time = allowance_now(now);
-    if (!time) return equipment_progress::fail("Bonus hunt time could not be read. Please retry.");
+    if (!time) return Result::failure("Bonus hunt time could not be read. Please retry.");
     const std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) return equipment_progress::fail("Bonus hunt allowance could not load. Please retry.");
+    if (!copy) return Result::failure("Bonus hunt allowance could not load. Please retry.");
     return allowance_state(*copy, save_keys::BONUS_HUNT_STARTS.section, BONUS_HUNT_LIMIT, *time);
 }
 

@@ -15,40 +15,44 @@ constexpr std::string_view UNREADABLE = "Monster discoveries could not be read. 
 
 }  // namespace
 
-engine::Dictionary state(const engine::ConfigFile& copy) {
+using result_record::Result;
+
+MonsterState state(const engine::ConfigFile& copy) {
     const engine::Variant stored = copy.get_value("monsters", "seen", engine::Array{});
     if (!stored.is_array()) {
         engine::log_error("Invalid monster discovery list");
-        return equipment_progress::fail(UNREADABLE);
+        return Result::failure(UNREADABLE);
     }
     for (const engine::Variant& id : stored.as_array()) {
         if (!id.is_string() || enemy_catalog::find(id.as_string()) == nullptr) {
             engine::log_error("Invalid monster discovery: " + id.to_string());
-            return equipment_progress::fail(UNREADABLE);
+            return Result::failure(UNREADABLE);
         }
     }
-    return {{"ok", true}, {"seen", stored}};
+    MonsterState answer = Result::success();
+    answer.seen = stored.as_array();
+    return answer;
 }
 
-engine::Dictionary state() {
+MonsterState state() {
     const std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Monsters could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Monsters could not be loaded. Please retry.");
     return state(*copy);
 }
 
-result_record::Result discover(engine::ConfigFile& copy, const std::vector<std::string>& ids) {
-    engine::Dictionary current = state(copy);
-    if (!result_record::is_ok(current)) return result_record::outcome(current);
-    engine::Array seen = current.get("seen").as_array();
+Result discover(engine::ConfigFile& copy, const std::vector<std::string>& ids) {
+    const MonsterState current = state(copy);
+    if (!current.ok) return Result(current);
+    engine::Array seen = current.seen;
     for (const std::string& id : ids) {
         if (enemy_catalog::find(id) == nullptr) {
             engine::log_error("Unknown encountered monster: " + id);
-            return result_record::Result::failure("Monster encounter could not save. Please retry.");
+            return Result::failure("Monster encounter could not save. Please retry.");
         }
         if (!seen.has(id)) seen.push_back(id);
     }
     copy.set_value("monsters", "seen", seen);
-    return result_record::Result::success();
+    return Result::success();
 }
 
 }  // namespace monster_progress

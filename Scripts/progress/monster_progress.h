@@ -11,9 +11,13 @@
 
 namespace monster_progress {
 
-// {ok: true, seen: a copy of the stored list} or a failure. The no-copy form loads the save.
-engine::Dictionary state();
-engine::Dictionary state(const engine::ConfigFile& copy);
+struct MonsterState : result_record::Result {
+    engine::Array seen;  // a copy of the stored list
+    bool operator==(const MonsterState&) const = default;
+};
+// The collection, or a failure. The no-copy form loads the save.
+MonsterState state();
+MonsterState state(const engine::ConfigFile& copy);
 // Appends the ids not yet seen to a loaded copy (the caller commits); {ok: true} or a failure, and then the copy is
 // unchanged. One id outside the catalogue refuses them all.
 result_record::Result discover(engine::ConfigFile& copy, const std::vector<std::string>& ids);

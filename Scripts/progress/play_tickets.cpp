@@ -42,17 +42,17 @@ std::string_view name(std::string_view kind) {
     return index ? NAMES[*index] : std::string_view{};
 }
 
-Dictionary state(const ConfigFile& copy) {
-    Dictionary counts;
+TicketState state(const ConfigFile& copy) {
+    TicketState tickets = Result::success();
     for (const std::string_view kind : GAMES) {
         const engine::Variant stored = copy.get_value("play_tickets", kind, 0);
         if (!stored.is_int() || stored.as_int() < 0 || stored.as_int() > save_values::MAX_WHOLE) {
             engine::log_error("Invalid saved play ticket count: " + std::string(kind));
-            return equipment_progress::fail("Play tickets could not be read. Your tickets were kept.");
+            return Result::failure("Play tickets could not be read. Your tickets were kept.");
         }
-        counts.set(kind, stored);
+        tickets.counts.set(kind, stored);
     }
-    return {{"ok", true}, {"counts", counts}};
+    return tickets;
 }
 
 bool add(ConfigFile& copy, std::string_view kind, int64_t amount) {
@@ -60,9 +60,9 @@ bool add(ConfigFile& copy, std::string_view kind, int64_t amount) {
         engine::log_error("Invalid play ticket reward");
         return false;
     }
-    const Dictionary counts = state(copy);
-    if (!result_record::is_ok(counts)) return false;
-    copy.set_value("play_tickets", kind, counts.get("counts").as_dictionary().get(kind).as_int() + amount);
+    const TicketState tickets = state(copy);
+    if (!tickets.ok) return false;
+    copy.set_value("play_tickets", kind, tickets.counts.get(kind).as_int() + amount);
     return true;
 }
 

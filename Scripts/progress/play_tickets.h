@@ -28,9 +28,13 @@ inline constexpr int64_t BUNDLE_SIZE = 10;
 
 // The shown name of a kind; "" for one outside GAMES.
 std::string_view name(std::string_view kind);
-// {ok: true, counts: kind → count for all six}, or the failure "Play tickets could not be read. Your tickets were
-// kept." when a stored count is not a whole number ≥ 0.
-engine::Dictionary state(const engine::ConfigFile& copy);
+struct TicketState : result_record::Result {
+    engine::Dictionary counts;  // kind → count for all six
+    bool operator==(const TicketState&) const = default;
+};
+// The counts, or the failure "Play tickets could not be read. Your tickets were kept." when a stored count is not a
+// whole number ≥ 0.
+TicketState state(const engine::ConfigFile& copy);
 // Adds to a loaded copy (the caller commits). False for an unknown kind, an amount below 1 or unreadable counts.
 bool add(engine::ConfigFile& copy, std::string_view kind, int64_t amount);
 // BUNDLE_SIZE tickets of a kind for PRICE crystals, committed.

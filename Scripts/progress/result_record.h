@@ -1,13 +1,10 @@
 #pragma once
-// The answer of every operation that can fail: a `Result` (whether it did, the text to show), or a struct of the
-// operation's own deriving from it. The state readers still answer a Dictionary with `ok`, `message` and their own
-// keys, read by `is_ok` and `message`; equipment_progress::fail builds its failure form.
+// The answer of every operation and state reader that can fail: a `Result` (whether it did, the text to show), or a
+// struct of its own deriving from it, whose failure leaves its own fields at their defaults.
 
 #include <concepts>
 #include <string>
 #include <string_view>
-
-#include "engine/core/variant.h"
 
 namespace result_record {
 
@@ -28,11 +25,5 @@ struct Result {
         return answer;
     }
 };
-
-inline engine::Dictionary success(std::string_view message = {}) { return {{"ok", true}, {"message", message}}; }
-inline bool is_ok(const engine::Dictionary& record) { return record.get("ok").as_bool(); }
-inline std::string message(const engine::Dictionary& record) { return record.get("message").as_string(); }
-// A Dictionary answer met inside a typed operation: its outcome without its own keys.
-inline Result outcome(const engine::Dictionary& record) { return {is_ok(record), message(record)}; }
 
 }  // namespace result_record

@@ -106,9 +106,7 @@ Dictionary chest(int64_t /*day*/, double roll) {
 }
 
 Result apply(ConfigFile& config, const Dictionary& rewards, bool from_run) {
-    if (const Dictionary tickets = play_tickets::state(config); !result_record::is_ok(tickets)) {
-        return result_record::outcome(tickets);
-    }
+    if (const play_tickets::TicketState tickets = play_tickets::state(config); !tickets.ok) return Result(tickets);
     if (!valid_bundle(rewards)) return Result::failure("Rewards could not be read. Nothing was claimed.");
 
     const int64_t wayfarer = rewards.get(KEYS::WAYFARER_KEYS, 0).as_int();

@@ -158,7 +158,7 @@ Result admin_unlock_collection() {
 #if MK_DEV_TOOLS
     std::optional<ConfigFile> save = read();
     // A damaged equipment section would be overwritten below, not added to.
-    if (!save || !result_record::is_ok(equipment_progress::state(*save))) {
+    if (!save || !equipment_progress::state(*save).ok) {
         return Result::failure("Could not load progress. Nothing changed.");
     }
     save->set_value("run_gear", "all_unlocked", true);

@@ -31,13 +31,13 @@ struct Allocation {
     int64_t spent() const { return static_cast<int64_t>(unlocked.size()); }
 };
 
-engine::Dictionary rejected(std::string_view log_line, std::string_view message) {
+Result rejected(std::string_view log_line, std::string_view message) {
     engine::log_error(std::string(log_line));
-    return equipment_progress::fail(message);
+    return Result::failure(message);
 }
 
 // The stored allocation, or the failure that every operation answers while it is broken.
-std::variant<Allocation, engine::Dictionary> validated(const engine::ConfigFile& copy) {
+std::variant<Allocation, Result> validated(const engine::ConfigFile& copy) {
     const engine::Variant stored = copy.get_value("skills", "unlocked", engine::Array{});
     if (!stored.is_array()) return rejected("Invalid saved Skill allocation", INVALID_DATA);
     const engine::Array& unlocked = stored.as_array();
@@ -68,18 +68,18 @@ double stat(const engine::Dictionary& stats, std::string_view key) {
 
 }  // namespace
 
-engine::Dictionary state() {
+SkillState state() {
     const std::optional<engine::ConfigFile> copy = equipment_progress::read();
-    if (!copy) return equipment_progress::fail("Skills could not be loaded. Please retry.");
+    if (!copy) return Result::failure("Skills could not be loaded. Please retry.");
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return *failure;
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     const Allocation& allocation = std::get<Allocation>(checked);
-    engine::Dictionary answer = result_record::success();
-    answer.set("level", allocation.level);
-    answer.set("unlocked", allocation.unlocked);
-    answer.set("spent", allocation.spent());
-    answer.set("available", allocation.level - allocation.spent());
-    answer.set("cubes", allocation.cubes);
+    SkillState answer = Result::success();
+    answer.level = allocation.level;
+    answer.unlocked = allocation.unlocked;
+    answer.spent = allocation.spent();
+    answer.available = allocation.level - allocation.spent();
+    answer.cubes = allocation.cubes;
     return answer;
 }
 
@@ -89,7 +89,7 @@ Result unlock(std::string_view id) {
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
     if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     Allocation& allocation = std::get<Allocation>(checked);
     if (allocation.unlocked.has(engine::Variant(id))) return Result::failure("This Skill is already learned.");
     if (allocation.spent() >= allocation.level) {
@@ -112,7 +112,7 @@ Result reset(int64_t expected_spent) {
     std::optional<engine::ConfigFile> copy = equipment_progress::read();
     if (!copy) return Result::failure("Skills could not be loaded.");
     auto checked = validated(*copy);
-    if (auto* failure = std::get_if<engine::Dictionary>(&checked)) return result_record::outcome(*failure);
+    if (auto* failure = std::get_if<Result>(&checked)) return *failure;
     const Allocation& allocation = std::get<Allocation>(checked);
     const int64_t spent = allocation.spent();
     if (spent != expected_spent) return Result::failure("Your Skills changed. Review the reset cost again.");
@@ -128,11 +128,10 @@ Result reset(int64_t expected_spent) {
                                                    static_cast<long long>(spent), static_cast<long long>(spent)));
 }
 
-engine::Dictionary bonuses(const engine::Dictionary& skill_state) {
+engine::Dictionary bonuses(const SkillState& skill_state) {
     engine::Dictionary totals;
-    if (!result_record::is_ok(skill_state)) return totals;
-    const engine::Variant unlocked = skill_state.get("unlocked");
-    for (const engine::Variant& id : unlocked.as_array()) {
+    if (!skill_state.ok) return totals;
+    for (const engine::Variant& id : skill_state.unlocked) {
         const CATALOG::SkillNode* node = CATALOG::find(id.as_string());
         if (node == nullptr) continue;
         for (const auto& [key, value] : node->bonus) {

@@ -135,10 +135,9 @@ void RunHud::_update_quest_badge() {
     engine::Control* badge = _quest_badge.get();
     if (badge == nullptr) return;
     badge->set_visible(false);
-    const engine::Dictionary answer = equipment_progress::objectives();
-    if (!result_record::is_ok(answer)) return;
-    const engine::Variant quests = answer.get("quests");
-    for (const engine::Variant& quest : quests.as_array()) {
+    const equipment_progress::Objectives answer = equipment_progress::objectives();
+    if (!answer.ok) return;
+    for (const engine::Variant& quest : answer.quests) {
         const engine::Dictionary& entry = quest.as_dictionary();
         if (!entry.get("claimed").as_bool() && entry.get("progress").as_int() >= entry.get("target").as_int()) {
             badge->set_visible(true);

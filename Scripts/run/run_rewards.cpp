@@ -124,13 +124,13 @@ void RunRewards::_show_next_reward(engine::Control& holder, std::function<void()
         _complete_stage_rewards(next);
         return;
     }
-    const engine::Dictionary skills = skill_progress::state();
-    if (!result_record::is_ok(skills)) {
-        menu_page_ui::confirm(holder, "SkillLoadError", "Skills unavailable", result_record::message(skills), "Retry",
+    const skill_progress::SkillState skills = skill_progress::state();
+    if (!skills.ok) {
+        menu_page_ui::confirm(holder, "SkillLoadError", "Skills unavailable", skills.message, "Retry",
                               again, [this, next] { _complete_stage_rewards(next); });
         return;
     }
-    if (skills.get("available", 0).as_int() <= 0) {
+    if (skills.available <= 0) {
         _complete_stage_rewards(next);
         return;
     }

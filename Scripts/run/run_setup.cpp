@@ -114,25 +114,25 @@ void HeroNode::_ready() {
     _hero_damage_bonus = bonus(hero, "damage");
     stats_._hero_defense = bonus(hero, "defense") + bonus(stats_._champion_bonuses, "defense");
     _hero_level = meta_progress::get_hero().level;
-    const engine::Dictionary equipment = equipment_progress::state();
+    const equipment_progress::EquipmentState equipment = equipment_progress::state();
     const auto add_strength = [&](const engine::Dictionary& bonuses) {
         health_fraction += bonus(bonuses, "hp");
         _hero_damage_bonus += bonus(bonuses, "damage");
         stats_._hero_defense += bonus(bonuses, "defense");
     };
-    if (equipment.get("ok", false).as_bool()) {
+    if (equipment.ok) {
         stats_._equipment_bonuses = equipment_progress::bonuses(equipment);
         add_strength(stats_._equipment_bonuses);
         move_speed *= 1.0 + bonus(stats_._equipment_bonuses, "speed");
     } else {
-        engine::log_error(equipment.get("message", "").as_string());
+        engine::log_error(equipment.message);
     }
-    const engine::Dictionary skills = skill_progress::state();
-    if (skills.get("ok", false).as_bool()) {
+    const skill_progress::SkillState skills = skill_progress::state();
+    if (skills.ok) {
         stats_._skill_bonuses = skill_progress::bonuses(skills);
         add_strength(stats_._skill_bonuses);
     } else {
-        engine::log_error(skills.get("message", "").as_string());
+        engine::log_error(skills.message);
     }
     max_health *= 1.0 + health_fraction;
     stats_._scale_percent_bonuses(max_health);

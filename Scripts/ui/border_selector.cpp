@@ -62,12 +62,12 @@ void BorderSelector::build() {
     UI::text(*column, "Earned borders equip after their reveal.\nPurchased borders stay your choice.", 14);
     notice_ = UI::text(*column, "", 14);
 
-    const engine::Dictionary shop = commerce_progress::daily_shop();
-    if (!shop.get("ok").as_bool()) {
-        notice_->set_text(shop.get("message").as_string());
+    const commerce_progress::DailyShop shop = commerce_progress::daily_shop();
+    if (!shop.ok) {
+        notice_->set_text(shop.message);
     } else {
-        const engine::Array owned = shop.get("owned").as_array();
-        const int64_t selected = shop.get("selected").as_int(-1);
+        const auto& owned = shop.owned;
+        const int64_t selected = shop.selected;
         for (int64_t tier = 0; tier < ui_theme::TIER_COUNT; ++tier) {
             const auto index = static_cast<size_t>(tier);
             engine::VBoxContainer* card =
@@ -76,7 +76,7 @@ void BorderSelector::build() {
                      engine::ResourceCache::load<engine::Texture>(
                          engine::format("UI/overlays/%s/hud.png", std::string(ui_theme::TIERS[index]).c_str())),
                      {260, 86});
-            const bool is_owned = index < owned.size() && owned[index].as_bool();
+            const bool is_owned = index < owned.size() && owned[index];
             const bool is_selected = tier == selected;
             engine::Button* button = UI::inventory_button(
                 *card, engine::format("SelectBorder%lld", static_cast<long long>(tier)),

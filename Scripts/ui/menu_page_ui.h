@@ -120,7 +120,7 @@ void locked_button_caption(engine::Button& button, std::string_view value, int f
 // ---- item frames, inspection and the pixel theme
 std::shared_ptr<engine::Theme> inventory_theme();
 engine::VBoxContainer* equipment_frame(engine::Control& parent, std::string_view key,
-                                       const engine::Dictionary& state, float height = 360.0F);
+                                       const equipment_progress::EquipmentState& state, float height = 360.0F);
 void inspect_equipment(engine::Control& parent, std::string_view key);
 // "%s +%.1f%%" of a bonus key and value; defence counts points of 2 %.
 std::string bonus_line(std::string_view key, double value);

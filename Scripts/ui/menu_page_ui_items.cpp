@@ -57,7 +57,7 @@ std::string bonus_line(std::string_view key, double value) {
 }
 
 engine::VBoxContainer* equipment_frame(engine::Control& parent, std::string_view key,
-                                       const engine::Dictionary& /*state*/, float height) {
+                                       const equipment_progress::EquipmentState& /*state*/, float height) {
     auto* modal = parent.add_child<engine::ColorRect>("EquipmentDetails", engine::Color{0, 0, 0, 0.9F});
     modal->set_theme(inventory_theme());
     modal->add_to_group("menu_overlays");
@@ -118,9 +118,9 @@ engine::VBoxContainer* equipment_frame(engine::Control& parent, std::string_view
 
 void inspect_equipment(engine::Control& parent, std::string_view key) {
     if (parent.find_child("EquipmentDetails", false)) return;
-    const engine::Dictionary state = equipment_progress::state();
-    if (!state.get("ok", false).as_bool()) {
-        message_dialog(parent, "EquipmentError", state.get("message", "").as_string());
+    const equipment_progress::EquipmentState state = equipment_progress::state();
+    if (!state.ok) {
+        message_dialog(parent, "EquipmentError", state.message);
         return;
     }
     engine::VBoxContainer* column = equipment_frame(parent, key, state);

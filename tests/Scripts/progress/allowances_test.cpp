@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "engine/core/faulty_file_layer.h"
@@ -15,8 +14,8 @@
 namespace {
 
 using engine::Array;
-using engine::Dictionary;
 using engine::Variant;
+using meta_progress::AllowanceState;
 using meta_progress::StagePosition;
 using progress_testing::kNow;
 using progress_testing::SaveTest;
@@ -83,9 +82,9 @@ TEST_F(AllowanceTest, FiveStartsAnHourInASlidingWindow) {
         ASSERT_TRUE(started.ok) << started.message;
         EXPECT_EQ(started.started_at, t + 60.0 * i);
     }
-    const Dictionary state = meta_progress::training_state(t + 600);
-    EXPECT_EQ(state.get("remaining"), Variant(0));
-    EXPECT_EQ(state.get("retry_in"), Variant(3000.0));
+    const AllowanceState state = meta_progress::training_state(t + 600);
+    EXPECT_EQ(state.remaining, 0);
+    EXPECT_EQ(state.retry_in, 3000.0);
 
     const std::string full = save_bytes();
     EXPECT_EQ(meta_progress::start_training(2, 3, t + 600),
@@ -100,12 +99,12 @@ TEST_F(AllowanceTest, FiveStartsAnHourInASlidingWindow) {
 TEST_F(AllowanceTest, StateListsRecentStartsInOrder) {
     put_frontier_save("\n[training]\nstarts=[" + std::to_string(static_cast<int64_t>(kNow) - 100) + ", " +
                       engine::format_real(kNow - 4000) + ", " + engine::format_real(kNow - 3000.5) + "]\n");
-    const Dictionary state = meta_progress::training_state(kNow);
-    ASSERT_TRUE(result_record::is_ok(state));
-    EXPECT_EQ(state.get("starts"), Variant(Array{kNow - 3000.5, kNow - 100}));
-    EXPECT_EQ(state.get("remaining"), Variant(3));
-    EXPECT_EQ(state.get("retry_in"), Variant(0.0));
-    EXPECT_EQ(meta_progress::training_state(-1).get("starts"), state.get("starts")) << "-1 reads the wall clock";
+    const AllowanceState state = meta_progress::training_state(kNow);
+    ASSERT_TRUE(state.ok);
+    EXPECT_EQ(state.starts, (Array{kNow - 3000.5, kNow - 100}));
+    EXPECT_EQ(state.remaining, 3);
+    EXPECT_EQ(state.retry_in, 0.0);
+    EXPECT_EQ(meta_progress::training_state(-1).starts, state.starts) << "-1 reads the wall clock";
 }
 
 TEST_F(AllowanceTest, DamagedHistoryOrClockRefusesEveryRead) {
@@ -131,7 +130,8 @@ TEST_F(AllowanceTest, DamagedHistoryOrClockRefusesEveryRead) {
         put_frontier_save("\n[training]\n" + test.training_section + "\n");
         const std::string before = save_bytes();
         engine::LogCapture log;
-        EXPECT_EQ(meta_progress::training_state(test.now), equipment_progress::fail(test.failure));
+        const AllowanceState failure = result_record::Result::failure(test.failure);
+        EXPECT_EQ(meta_progress::training_state(test.now), failure);
         EXPECT_EQ(meta_progress::start_training(3, 3, test.now), result_record::Result::failure(test.failure));
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged));
         EXPECT_EQ(save_bytes(), before);
@@ -163,21 +163,21 @@ TEST_F(AllowanceTest, BonusHuntsAreThreePerRollingHour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put_frontier_save(c.starts);
-        const Dictionary state = meta_progress::bonus_hunt_state(c.now);
-        ASSERT_TRUE(result_record::is_ok(state));
-        EXPECT_EQ(state.get("remaining").as_int(), c.remaining);
-        EXPECT_NEAR(state.get("retry_in").as_real(), c.retry_in, 1e-6);
+        const AllowanceState state = meta_progress::bonus_hunt_state(c.now);
+        ASSERT_TRUE(state.ok);
+        EXPECT_EQ(state.remaining, c.remaining);
+        EXPECT_NEAR(state.retry_in, c.retry_in, 1e-6);
     }
 }
 
 TEST_F(AllowanceTest, BonusHuntStateFailsOnADamagedHistoryOrSave) {
     put_frontier_save("[bonus_hunt]\nstarts=[\"noon\"]\n");
-    EXPECT_FALSE(result_record::is_ok(meta_progress::bonus_hunt_state(kNow)));
+    EXPECT_FALSE(meta_progress::bonus_hunt_state(kNow).ok);
     put_save("[progress]\nversion=0\n");
-    const Dictionary unreadable = meta_progress::bonus_hunt_state(kNow);
-    EXPECT_FALSE(result_record::is_ok(unreadable));
-    EXPECT_FALSE(unreadable.get("message").as_string().empty());
-    EXPECT_FALSE(result_record::is_ok(meta_progress::bonus_hunt_state(std::nan(""))));
+    const AllowanceState unreadable = meta_progress::bonus_hunt_state(kNow);
+    EXPECT_FALSE(unreadable.ok);
+    EXPECT_FALSE(unreadable.message.empty());
+    EXPECT_FALSE(meta_progress::bonus_hunt_state(std::nan("")).ok);
 }
 
 TEST_F(AllowanceTest, StartChoosesTheStageOnlyAfterItsCommit) {

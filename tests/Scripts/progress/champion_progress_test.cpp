@@ -20,6 +20,9 @@ using engine::LogLevel;
 using engine::Variant;
 using progress_testing::SaveTest;
 using result_record::Result;
+using champion_progress::ChampionOffer;
+using champion_progress::ChampionShop;
+using champion_progress::ChampionState;
 
 // A milestone claim as one comparable value: ok, message, the champion paid and whether it was a duplicate.
 using Paid = std::tuple<bool, std::string, std::string, bool>;
@@ -41,13 +44,13 @@ protected:
 
 TEST_F(ChampionTest, ANewSaveOwnsScampAndPointsAtBrog) {
     put_current_save("");
-    EXPECT_EQ(champion_progress::state(), (Dictionary{{"ok", true},
-                                                      {"message", ""},
-                                                      {"owned", Array{"rat"}},
-                                                      {"selected", "rat"},
-                                                      {"testing", ""},
-                                                      {"milestones", Array{}},
-                                                      {"purchase_week", -1}}));
+    ChampionState fresh = Result::success();
+    fresh.owned = Array{"rat"};
+    fresh.selected = "rat";
+    fresh.testing = "";
+    fresh.milestones = Array{};
+    fresh.purchase_week = -1;
+    EXPECT_EQ(champion_progress::state(), fresh);
     EXPECT_EQ(champion_progress::active_id(), "rat");
     EXPECT_EQ(champion_progress::next_milestone(1, 1),
               (Dictionary{{"id", "brog"}, {"index", 40}, {"remaining", 39}, {"owned", false}, {"stage_label", "8-5"}}));
@@ -229,7 +232,7 @@ TEST_F(ChampionTest, TestingAnyChampionChangesOnlyTheNextRunsHero) {
     EXPECT_EQ(champion_progress::active_id(), "tuck");
     EXPECT_EQ(champions("owned"), Variant(Array{"rat", "brog"}));
     EXPECT_EQ(champions("selected"), Variant("brog"));
-    EXPECT_EQ(champion_progress::state().get("testing"), Variant("tuck"));
+    EXPECT_EQ(champion_progress::state().testing, "tuck");
 
     EXPECT_TRUE(champion_progress::select("rat").ok);
     EXPECT_EQ(champions("test_selected"), Variant(""));
@@ -250,7 +253,7 @@ TEST_F(ChampionTest, APlayersBuildIgnoresAStoredTestAndKeepsIt) {
         put_champions("owned=[\"rat\", \"brog\"]\nselected=\"brog\"\ntest_selected=" + std::string(stored_test) + "\n");
         const Variant kept = champions("test_selected");
         EXPECT_EQ(champion_progress::active_id(), "brog");
-        EXPECT_EQ(champion_progress::state().get("testing"), Variant(""));
+        EXPECT_EQ(champion_progress::state().testing, "");
         EXPECT_TRUE(champion_progress::select("rat").ok);
         EXPECT_EQ(champions("selected"), Variant("rat"));
         EXPECT_EQ(champions("test_selected"), kept);
@@ -286,16 +289,16 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
         SCOPED_TRACE(test.name);
         put_champions(test.lines, 20000);
         const std::string before = save_bytes();
-        const Dictionary failure{{"ok", false}, {"message", std::string(test.text) + " Your champion data was kept."}};
+        const Result failure = Result::failure(std::string(test.text) + " Your champion data was kept.");
         const LogCapture log;
-        EXPECT_EQ(champion_progress::state(), failure);
-        EXPECT_EQ(champion_progress::select("rat"), result_record::outcome(failure));
-        EXPECT_EQ(champion_progress::shop_offers(), failure);
-        EXPECT_EQ(champion_progress::buy("bruno"), result_record::outcome(failure));
-        EXPECT_EQ(champion_progress::buy_all(), result_record::outcome(failure));
+        EXPECT_EQ(champion_progress::state(), ChampionState(failure));
+        EXPECT_EQ(champion_progress::select("rat"), failure);
+        EXPECT_EQ(champion_progress::shop_offers(), ChampionShop(failure));
+        EXPECT_EQ(champion_progress::buy("bruno"), failure);
+        EXPECT_EQ(champion_progress::buy_all(), failure);
         engine::ConfigFile copy = *equipment_progress::read();
         EXPECT_EQ(payout(champion_progress::claim_milestone(copy, 8, 5)),
-                  (Paid{false, result_record::message(failure), "", false}));
+                  (Paid{false, failure.message, "", false}));
         EXPECT_EQ(champion_progress::active_id(), "rat");
         EXPECT_TRUE(champion_progress::next_milestone(1, 1).empty());
         EXPECT_TRUE(log.contains(LogLevel::Error, test.text));
@@ -305,14 +308,11 @@ TEST_F(ChampionTest, BrokenChampionDataFailsEveryOperationAndIsKept) {
 
 TEST_F(ChampionTest, ShopOffersEveryChampionInShopOrder) {
     put_champions("owned=[\"rat\", \"otto\"]\n");
-    const auto offer = [](const char* id, bool owned) {
-        return Variant(Dictionary{{"id", id}, {"price", 3000}, {"owned", owned}});
-    };
-    EXPECT_EQ(champion_progress::shop_offers(),
-              (Dictionary{{"ok", true},
-                          {"message", ""},
-                          {"offers", Array{offer("rat", true), offer("brog", false), offer("hedgey", false),
-                                           offer("otto", true), offer("tuck", false), offer("bruno", false)}}}));
+    const auto offer = [](const char* id, bool owned) { return ChampionOffer{id, 3000, owned}; };
+    ChampionShop shop = Result::success();
+    shop.offers = {offer("rat", true),  offer("brog", false), offer("hedgey", false),
+                   offer("otto", true), offer("tuck", false), offer("bruno", false)};
+    EXPECT_EQ(champion_progress::shop_offers(), shop);
 }
 
 TEST(ChampionGrant, AddsOnlyAChampionNotOwnedYet) {

@@ -26,20 +26,22 @@ using ChestTest = SaveTest;
 ChestPull fail(std::string_view message) { return result_record::Result::failure(message); }
 
 TEST_F(ChestTest, ANewSaveHasNoKeysFullPityAndBothFreePulls) {
-    const Dictionary chests = chest_progress::state(kNow);
-    ASSERT_TRUE(result_record::is_ok(chests));
-    for (const char* key : {"wayfarer_keys", "warden_keys", "enhancement_stones"}) EXPECT_EQ(chests.get(key), Variant(0));
-    EXPECT_EQ(chests.get("warden_pity"), Variant(10));
-    EXPECT_EQ(chests.get("wayfarer_free_in"), Variant(0.0));
-    EXPECT_EQ(chests.get("warden_free_in"), Variant(0.0));
+    const chest_progress::ChestState chests = chest_progress::state(kNow);
+    ASSERT_TRUE(chests.ok);
+    for (const int64_t count : {chests.wayfarer_keys, chests.warden_keys, chests.enhancement_stones}) {
+        EXPECT_EQ(count, 0);
+    }
+    EXPECT_EQ(chests.warden_pity, 10);
+    EXPECT_EQ(chests.wayfarer_free_in, 0.0);
+    EXPECT_EQ(chests.warden_free_in, 0.0);
 }
 
 TEST_F(ChestTest, AFreeVaultPullCoolsDownForThreeDays) {
     ASSERT_TRUE(chest_progress::pull("warden", "free", kNow, 1).ok);
-    EXPECT_EQ(chest_progress::state(kNow).get("warden_free_in"), Variant(259200.0));
+    EXPECT_EQ(chest_progress::state(kNow).warden_free_in, 259200.0);
     EXPECT_EQ(chest_progress::pull("warden", "free", kNow + 259199, 1),
               fail("Warden's Vault free pull is still cooling down."));
-    EXPECT_EQ(chest_progress::state(kNow + 259200).get("warden_free_in"), Variant(0.0));
+    EXPECT_EQ(chest_progress::state(kNow + 259200).warden_free_in, 0.0);
     EXPECT_TRUE(chest_progress::pull("warden", "free", kNow + 259200, 1).ok);
 }
 
@@ -131,7 +133,7 @@ TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
     int64_t since_epic = 0;
     int64_t forced = 0;
     for (int64_t seed = 0; seed < 40; ++seed) {
-        const int64_t pity = chest_progress::state(kNow).get("warden_pity").as_int();
+        const int64_t pity = chest_progress::state(kNow).warden_pity;
         const Dictionary reward = chest_progress::pull("warden", "key", kNow, seed).reward;
         ++since_epic;
         const bool epic = reward.get("tier") == Variant(3);
@@ -140,7 +142,7 @@ TEST_F(ChestTest, TheVaultForcesAnEpicByTheTenthPull) {
             ++forced;
         }
         EXPECT_LE(since_epic, 10);
-        EXPECT_EQ(chest_progress::state(kNow).get("warden_pity"), Variant(epic ? 10 : pity - 1));
+        EXPECT_EQ(chest_progress::state(kNow).warden_pity, epic ? 10 : pity - 1);
         if (epic) since_epic = 0;
     }
     EXPECT_GT(forced, 0) << "the seeds reach the forced Epic";

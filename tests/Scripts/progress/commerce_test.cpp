@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -15,6 +17,8 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
+using commerce_progress::DailyOffer;
+using commerce_progress::DailyShop;
 using result_record::Result;
 using progress_testing::SaveTest;
 using save_testing::SaveBuilder;
@@ -24,10 +28,10 @@ using CommerceTest = SaveTest;
 constexpr double kDay = 86400.0;
 const std::string kGrant(64, 'g');
 
-Array offer_field(const Dictionary& shop, const char* field) {
-    const Array offers = shop.get("offers").as_array();
-    Array values;
-    for (const Variant& offer : offers) values.push_back(offer.as_dictionary().get(field));
+template <typename Field>
+std::vector<Field> offer_field(const DailyShop& shop, Field DailyOffer::*field) {
+    std::vector<Field> values;
+    for (const DailyOffer& offer : shop.offers) values.push_back(offer.*field);
     return values;
 }
 
@@ -48,13 +52,13 @@ TEST_F(CommerceTest, DailyOffersOnConsecutiveDaysUnderBothRotations) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.now);
         put_current_save(test.shop);
-        const Dictionary shop = commerce_progress::daily_shop(test.now);
-        ASSERT_TRUE(result_record::is_ok(shop));
-        EXPECT_EQ(shop.get("rotation_version"), Variant(test.rotation));
-        EXPECT_EQ(offer_field(shop, "id"), (Array{test.first, test.second}));
-        EXPECT_EQ(shop.get("reset_in").as_real(), kDay - 10);
-        EXPECT_EQ(offer_field(shop, "tier"), (Array{2, 3}));
-        EXPECT_EQ(offer_field(shop, "price"), (Array{1500, 3750}));
+        const DailyShop shop = commerce_progress::daily_shop(test.now);
+        ASSERT_TRUE(shop.ok);
+        EXPECT_EQ(shop.rotation_version, test.rotation);
+        EXPECT_EQ(offer_field(shop, &DailyOffer::id), (std::vector<std::string>{test.first, test.second}));
+        EXPECT_EQ(shop.reset_in, kDay - 10);
+        EXPECT_EQ(offer_field(shop, &DailyOffer::tier), (std::vector<int64_t>{2, 3}));
+        EXPECT_EQ(offer_field(shop, &DailyOffer::price), (std::vector<int64_t>{1500, 3750}));
     }
 }
 
@@ -67,10 +71,12 @@ TEST_F(CommerceTest, ABoughtOfferIsSoldUntilMidnightAndTheRotationStays) {
     EXPECT_EQ(stored().get_value("rewards", "pending"),
               Variant(Array{Dictionary{{"kind", "equipment"}, {"id", "ember_charm"}, {"tier", 2}}}));
 
-    EXPECT_EQ(offer_field(commerce_progress::daily_shop(now + 60), "sold"), (Array{true, false}));
+    EXPECT_EQ(offer_field(commerce_progress::daily_shop(now + 60), &DailyOffer::sold),
+              (std::vector<bool>{true, false}));
     EXPECT_EQ(commerce_progress::buy_daily(0, 1, now + 60), Result::failure("This offer was already purchased today."));
 
-    EXPECT_EQ(offer_field(commerce_progress::daily_shop(2 * kDay), "sold"), (Array{false, false}));
+    EXPECT_EQ(offer_field(commerce_progress::daily_shop(2 * kDay), &DailyOffer::sold),
+              (std::vector<bool>{false, false}));
     EXPECT_EQ(commerce_progress::buy_daily(1, 1, 2 * kDay), Result::failure("Daily offers changed. Refresh the Shop before buying."));
 }
 
@@ -85,9 +91,9 @@ TEST_F(CommerceTest, DailyPurchaseRefusals) {
 
 TEST_F(CommerceTest, BorderOwnershipFollowsTheFrontierAndPurchases) {
     put_save(SaveBuilder().set(save_keys::NORMAL_RUN, 3).set(save_keys::CRYSTALS, 50000));
-    const Dictionary shop = commerce_progress::daily_shop(10);
-    EXPECT_EQ(shop.get("owned"), Variant(Array{true, true, true, false, false}));
-    EXPECT_EQ(shop.get("selected"), Variant(2));
+    const DailyShop shop = commerce_progress::daily_shop(10);
+    EXPECT_EQ(shop.owned, (std::array<bool, 5>{true, true, true, false, false}));
+    EXPECT_EQ(shop.selected, 2);
     engine::LogCapture log;
     EXPECT_EQ(commerce_progress::buy_border(2), Result::failure("You already own this border."));
     EXPECT_EQ(commerce_progress::buy_border(0), Result::failure("Invalid border."));

@@ -17,6 +17,7 @@ using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
+using equipment_progress::EquipmentState;
 using result_record::Result;
 using progress_testing::SaveTest;
 
@@ -185,9 +186,9 @@ TEST_F(InventoryTest, StateCollectsOwnedItemsAndCountsSpareCopies) {
         "inventory={\"storm_blade:1\": 3, \"dawn_mail:4\": 3, \"frost_charm:0\": 2, \"ember_mail:0\": 5, "
         "\"bogus:1\": 9, \"briar_charm:2\": 0}\n"
         "equipped={\"weapon\": \"storm_blade:1\", \"trinket\": \"frost_charm:0\"}\ndiscovered=[\"dawn_mail\"]");
-    const Dictionary state = equipment_progress::state();
-    ASSERT_TRUE(result_record::is_ok(state));
-    EXPECT_EQ(state.get("discovered"), Variant(Array{"dawn_mail", "storm_blade", "frost_charm", "ember_mail"}));
+    const EquipmentState state = equipment_progress::state();
+    ASSERT_TRUE(state.ok);
+    EXPECT_EQ(state.discovered, (Array{"dawn_mail", "storm_blade", "frost_charm", "ember_mail"}));
     EXPECT_EQ(equipment_progress::mergeable_keys(state), (std::vector<std::string>{"ember_mail:0", "storm_blade:1"}));
     struct Case {
         const char* key;
@@ -199,7 +200,7 @@ TEST_F(InventoryTest, StateCollectsOwnedItemsAndCountsSpareCopies) {
 
     put_equipment("inventory={\"storm_blade:0\": 1}\nequipped={\"weapon\": \"storm_blade:0\"}");
     EXPECT_EQ(equipment_progress::available_copies(equipment_progress::state(), "storm_blade:0"), 0);
-    EXPECT_TRUE(equipment_progress::mergeable_keys(equipment_progress::fail("x")).empty());
+    EXPECT_TRUE(equipment_progress::mergeable_keys(EquipmentState(fail("x"))).empty());
 }
 
 TEST_F(InventoryTest, MarkSeenWritesOnlyWhenAMarkGoes) {
@@ -220,7 +221,7 @@ TEST_F(InventoryTest, DamagedEquipmentValuesAreNeitherUsedNorOverwritten) {
         put_equipment(equipment);
         const std::string before = save_bytes();
         engine::LogCapture log;
-        EXPECT_EQ(equipment_progress::state(), equipment_progress::fail("Equipment could not be loaded. Please retry."));
+        EXPECT_EQ(equipment_progress::state(), EquipmentState(fail("Equipment could not be loaded. Please retry.")));
         EXPECT_EQ(equipment_progress::equip("storm_blade:0"), fail("Equipment could not be loaded."));
         EXPECT_EQ(equipment_progress::merge("storm_blade:0"), fail("Equipment could not be loaded."));
         ConfigFile copy = stored();

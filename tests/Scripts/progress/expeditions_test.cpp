@@ -40,14 +40,14 @@ TEST_F(ExpeditionTest, TheDaysOfferRotatesTierAndVariant) {
     put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 5));
     for (const Case& test : cases) {
         SCOPED_TRACE(test.day);
-        const Dictionary state = commerce_progress::expedition(test.day * kDay + 60);
-        ASSERT_TRUE(result_record::is_ok(state));
-        EXPECT_EQ(state.get("tier"), Variant(test.tier));
-        EXPECT_EQ(state.get("reward_variant"), Variant(test.variant));
-        EXPECT_EQ(state.get("rewards"), Variant(test.rewards));
-        EXPECT_EQ(state.get("success_chance"), Variant(test.chance));
-        EXPECT_EQ(state.get("exp"), Variant(19));
-        EXPECT_EQ(state.get("reset_in"), Variant(kDay - 60));
+        const commerce_progress::ExpeditionState state = commerce_progress::expedition(test.day * kDay + 60);
+        ASSERT_TRUE(state.ok);
+        EXPECT_EQ(state.tier, test.tier);
+        EXPECT_EQ(state.reward_variant, test.variant);
+        EXPECT_EQ(state.rewards, test.rewards);
+        EXPECT_EQ(state.success_chance, test.chance);
+        EXPECT_EQ(state.exp, 19);
+        EXPECT_EQ(state.reset_in, kDay - 60);
     }
 }
 
@@ -72,9 +72,9 @@ TEST_F(ExpeditionTest, StartedFinishedAndClaimed) {
     EXPECT_EQ(stored().get_value("expedition", "succeeded"), Variant(true));
     EXPECT_EQ(commerce_progress::start_expedition(start + 1), fail("Finish and claim your current expedition first."));
     EXPECT_EQ(commerce_progress::claim_expedition(start + 7199), fail("Expedition rewards are not ready yet."));
-    const Dictionary running = commerce_progress::expedition(start + 7199);
-    EXPECT_TRUE(running.get("active").as_bool());
-    EXPECT_FALSE(running.get("ready").as_bool());
+    const commerce_progress::ExpeditionState running = commerce_progress::expedition(start + 7199);
+    EXPECT_TRUE(running.active);
+    EXPECT_FALSE(running.ready);
 
     const commerce_progress::ExpeditionClaim claim = commerce_progress::claim_expedition(start + 7200);
     ASSERT_TRUE(claim.ok) << claim.message;
@@ -141,7 +141,7 @@ TEST_F(ExpeditionTest, DamagedTripsAreKept) {
 
 TEST_F(ExpeditionTest, LockedBelowLevelFive) {
     put_save(SaveBuilder().set(save_keys::HERO_LEVEL, 4));
-    EXPECT_FALSE(commerce_progress::expedition(100).get("unlocked").as_bool());
+    EXPECT_FALSE(commerce_progress::expedition(100).unlocked);
     EXPECT_EQ(commerce_progress::start_expedition(100), fail("Expedition unlocks at hero level 5."));
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -10,20 +11,17 @@ namespace {
 using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
+using equipment_progress::EquipmentState;
 
 // An equipment state wearing each key once, owning one copy of each, with the given collection.
-Dictionary wearing(std::initializer_list<std::pair<const char*, const char*>> slots, Array discovered = {}) {
-    Dictionary inventory;
-    Dictionary equipped;
+EquipmentState wearing(std::initializer_list<std::pair<const char*, const char*>> slots, Array discovered = {}) {
+    EquipmentState state = result_record::Result::success();
     for (const auto& [slot, key] : slots) {
-        equipped.set(slot, key);
-        inventory.set(key, 1);
+        state.equipped.set(slot, key);
+        state.inventory.set(key, 1);
     }
-    return {{"ok", true},
-            {"inventory", inventory},
-            {"equipped", equipped},
-            {"discovered", discovered},
-            {"unseen", Array{}}};
+    state.discovered = std::move(discovered);
+    return state;
 }
 
 double stat(const Dictionary& bonuses, const char* name) { return bonuses.get(name).as_real(); }
@@ -57,7 +55,7 @@ TEST(GearBonuses, PieceValuesBySlotSetAndTier) {
 }
 
 TEST(GearBonuses, EmptyStateGivesNothing) {
-    const Dictionary state = wearing({});
+    const EquipmentState state = wearing({});
     const Dictionary bonuses = equipment_progress::bonuses(state);
     for (const auto& [name, value] : bonuses) {
         if (name == Variant("effect")) {
@@ -71,7 +69,7 @@ TEST(GearBonuses, EmptyStateGivesNothing) {
 }
 
 TEST(GearBonuses, FullFrostSetOfCommons) {
-    const Dictionary state =
+    const EquipmentState state =
         wearing({{"weapon", "frost_blade:0"}, {"armor", "frost_mail:0"}, {"trinket", "frost_charm:0"}},
                 Array{"frost_blade", "frost_mail", "frost_charm"});
     const Dictionary bonuses = equipment_progress::bonuses(state);
@@ -84,7 +82,7 @@ TEST(GearBonuses, FullFrostSetOfCommons) {
 }
 
 TEST(GearBonuses, TwoPiecesGiveTheSetBonusWithoutTheEffect) {
-    const Dictionary state =
+    const EquipmentState state =
         wearing({{"weapon", "storm_blade:0"}, {"armor", "storm_mail:0"}, {"trinket", "ember_charm:0"}});
     const Dictionary bonuses = equipment_progress::bonuses(state);
     EXPECT_NEAR(stat(bonuses, "speed"), 0.03, 1e-12);
@@ -108,10 +106,8 @@ TEST(GearBonuses, CompleteSetsSetTheirShieldAndThorns) {
 }
 
 TEST(GearBonuses, AWornKeyNoLongerOwnedCountsForNothing) {
-    Dictionary state = wearing({{"weapon", "storm_blade:2"}, {"armor", "storm_mail:0"}});
-    Dictionary inventory = state.get("inventory").as_dictionary();
-    inventory.set("storm_blade:2", 0);
-    state.set("inventory", inventory);
+    EquipmentState state = wearing({{"weapon", "storm_blade:2"}, {"armor", "storm_mail:0"}});
+    state.inventory.set("storm_blade:2", 0);
     const Dictionary bonuses = equipment_progress::bonuses(state);
     EXPECT_EQ(bonuses.get("damage"), Variant(0.0));
     EXPECT_EQ(bonuses.get("speed"), Variant(0.0)) << "one piece left of the storm set";
@@ -119,7 +115,7 @@ TEST(GearBonuses, AWornKeyNoLongerOwnedCountsForNothing) {
 }
 
 TEST(GearBonuses, TheWholeCollection) {
-    const Dictionary state = wearing({}, all_items());
+    const EquipmentState state = wearing({}, all_items());
     EXPECT_EQ(equipment_progress::completed_collection_sets(state), 5);
     EXPECT_EQ(equipment_progress::collection_bonus_text(state), "+30% health   +3.0% damage\n+5% damage reduction");
     const Dictionary bonuses = equipment_progress::bonuses(state);

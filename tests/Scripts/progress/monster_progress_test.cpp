@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/result_record.h"
 #include "engine/core/log.h"
 #include "save_fixture.h"
 
@@ -12,9 +12,15 @@ namespace {
 
 using engine::Array;
 using engine::ConfigFile;
-using engine::Dictionary;
 using engine::Variant;
-using equipment_progress::fail;
+using monster_progress::MonsterState;
+using result_record::Result;
+
+MonsterState seen_state(const Array& seen) {
+    MonsterState state = Result::success();
+    state.seen = seen;
+    return state;
+}
 
 ConfigFile seen(const std::string& list) {
     ConfigFile copy;
@@ -26,10 +32,10 @@ TEST(MonsterDiscoveries, NewIdsAreAppendedOnceInOrder) {
     ConfigFile copy = seen("[\"bat\"]");
     EXPECT_EQ(monster_progress::discover(copy, {"croc", "bat", "croc_boss", "croc"}), result_record::Result::success());
     EXPECT_EQ(copy.get_value("monsters", "seen"), Variant(Array{"bat", "croc", "croc_boss"}));
-    EXPECT_EQ(monster_progress::state(copy), (Dictionary{{"ok", true}, {"seen", Array{"bat", "croc", "croc_boss"}}}));
+    EXPECT_EQ(monster_progress::state(copy), seen_state(Array{"bat", "croc", "croc_boss"}));
 
     ConfigFile fresh;
-    EXPECT_EQ(monster_progress::state(fresh), (Dictionary{{"ok", true}, {"seen", Array{}}}));
+    EXPECT_EQ(monster_progress::state(fresh), seen_state(Array{}));
 }
 
 TEST(MonsterDiscoveries, OneUnknownIdChangesNothing) {
@@ -56,9 +62,9 @@ TEST(MonsterDiscoveries, ADamagedListIsRefusedAndKept) {
         ConfigFile copy = seen(test.stored);
         const std::string before = copy.encode_to_text();
         engine::LogCapture log;
-        const Dictionary unreadable = fail("Monster discoveries could not be read. Your collection was kept.");
-        EXPECT_EQ(monster_progress::state(copy), unreadable);
-        EXPECT_EQ(monster_progress::discover(copy, {"bat"}), result_record::outcome(unreadable));
+        const Result unreadable = Result::failure("Monster discoveries could not be read. Your collection was kept.");
+        EXPECT_EQ(monster_progress::state(copy), MonsterState(unreadable));
+        EXPECT_EQ(monster_progress::discover(copy, {"bat"}), unreadable);
         EXPECT_EQ(copy.encode_to_text(), before);
         EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.logged));
     }
@@ -68,7 +74,7 @@ using MonsterStateTest = progress_testing::SaveTest;
 
 TEST_F(MonsterStateTest, ReadsTheSave) {
     put_current_save("\n[monsters]\nseen=[\"wisp_boss\"]\n");
-    EXPECT_EQ(monster_progress::state().get("seen"), Variant(Array{"wisp_boss"}));
+    EXPECT_EQ(monster_progress::state().seen, Array{"wisp_boss"});
 }
 
 }  // namespace

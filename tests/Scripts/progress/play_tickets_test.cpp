@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
@@ -25,13 +24,13 @@ using PlayTicketTest = SaveTest;
 
 Result fail(std::string_view message) { return Result::failure(message); }
 
-const Dictionary kUnreadable = equipment_progress::fail("Play tickets could not be read. Your tickets were kept.");
+const play_tickets::TicketState kUnreadable = fail("Play tickets could not be read. Your tickets were kept.");
 
 TEST(PlayTickets, ANewSaveHoldsNoneOfAnyKind) {
-    const Dictionary state = play_tickets::state(ConfigFile{});
-    ASSERT_TRUE(result_record::is_ok(state));
-    EXPECT_EQ(state.get("counts"),
-              Variant(Dictionary{{"darts", 0}, {"fishing", 0}, {"dig", 0}, {"stack", 0}, {"catch", 0}, {"tower", 0}}));
+    const play_tickets::TicketState state = play_tickets::state(ConfigFile{});
+    ASSERT_TRUE(state.ok);
+    EXPECT_EQ(state.counts,
+              (Dictionary{{"darts", 0}, {"fishing", 0}, {"dig", 0}, {"stack", 0}, {"catch", 0}, {"tower", 0}}));
 }
 
 TEST(PlayTickets, AddingChecksKindAmountAndStoredCounts) {

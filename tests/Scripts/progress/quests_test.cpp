@@ -32,9 +32,9 @@ double noon(int64_t day) { return static_cast<double>(day) * kDay + 43200.0; }
 class QuestTest : public SaveTest {
 protected:
     Array quests(double now) const {
-        const Dictionary listed = equipment_progress::objectives(now);
-        EXPECT_TRUE(result_record::is_ok(listed)) << result_record::message(listed);
-        return listed.get("quests").as_array();
+        const equipment_progress::Objectives listed = equipment_progress::objectives(now);
+        EXPECT_TRUE(listed.ok) << listed.message;
+        return listed.quests;
     }
     std::vector<std::string> names(const Array& listed) const {
         std::vector<std::string> shown;

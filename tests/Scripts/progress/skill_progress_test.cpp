@@ -14,6 +14,7 @@
 namespace {
 
 using result_record::Result;
+using skill_progress::SkillState;
 using engine::Array;
 using engine::Dictionary;
 using engine::LogCapture;
@@ -45,20 +46,19 @@ protected:
 
 TEST_F(SkillTest, StateCountsPointsFromTheHeroLevel) {
     put_skills(4, Array{"vitality", "resolve"}, 3);
-    const Dictionary state = skill_progress::state();
-    EXPECT_EQ(state, (Dictionary{{"ok", true},
-                                 {"message", ""},
-                                 {"level", 4},
-                                 {"unlocked", Array{"vitality", "resolve"}},
-                                 {"spent", 2},
-                                 {"available", 2},
-                                 {"cubes", 3}}));
+    SkillState expected = Result::success();
+    expected.level = 4;
+    expected.unlocked = Array{"vitality", "resolve"};
+    expected.spent = 2;
+    expected.available = 2;
+    expected.cubes = 3;
+    EXPECT_EQ(skill_progress::state(), expected);
 
     put_current_save("");
-    const Dictionary fresh = skill_progress::state();
-    EXPECT_EQ(fresh.get("level"), Variant(1));
-    EXPECT_EQ(fresh.get("unlocked"), Variant(Array{}));
-    EXPECT_EQ(fresh.get("available"), Variant(1));
+    const SkillState fresh = skill_progress::state();
+    EXPECT_EQ(fresh.level, 1);
+    EXPECT_EQ(fresh.unlocked, Array{});
+    EXPECT_EQ(fresh.available, 1);
 }
 
 TEST_F(SkillTest, LearningNeedsAPointAndTheParent) {
@@ -134,9 +134,9 @@ TEST_F(SkillTest, ABrokenStoredListFailsEveryOperationAndChangesNothing) {
         SCOPED_TRACE(test.name);
         put_skills(test.level, test.unlocked, 10);
         const std::string before = save_bytes();
-        const Dictionary failure{{"ok", false}, {"message", test.message}};
+        const SkillState failure = Result::failure(test.message);
         LogCapture log;
-        const Dictionary state = skill_progress::state();
+        const SkillState state = skill_progress::state();
         EXPECT_EQ(state, failure);
         EXPECT_EQ(skill_progress::unlock("vitality"), Result::failure(test.message));
         EXPECT_EQ(skill_progress::reset(0), Result::failure(test.message));
@@ -174,7 +174,7 @@ TEST_F(SkillTest, ResetChargesOneCubePerSpentPointAsShown) {
               Result::success("6 points refunded for 6 reroll cubes. Applies next run."));
     EXPECT_EQ(stored_unlocked(), Variant(Array{}));
     EXPECT_EQ(stored().get_value("dice", "rolls"), Variant(1));
-    EXPECT_EQ(skill_progress::state().get("available"), Variant(8));
+    EXPECT_EQ(skill_progress::state().available, 8);
 }
 
 TEST_F(SkillTest, AFailedCommitLearnsNothing) {

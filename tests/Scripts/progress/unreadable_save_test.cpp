@@ -21,10 +21,14 @@ namespace {
 
 using engine::Array;
 using engine::Variant;
-using equipment_progress::fail;
 
 Variant stage(meta_progress::StagePosition position) { return Array{position.run, position.area}; }
-Variant message(const engine::Dictionary& answer) { return result_record::message(answer); }
+// A typed reader's failure: its message when every field of its own is at its default.
+template <typename Answer>
+Variant bare_failure(const Answer& answer) {
+    const Answer failure = result_record::Result::failure(answer.message);
+    return answer == failure ? Variant(answer.message) : Variant("(not a bare failure)");
+}
 // A typed answer's refusal: its message, or a text no refusal has when it went through.
 Variant refusal(const result_record::Result& answer) {
     return answer.ok ? Variant("(went through)") : Variant(answer.message);
@@ -42,7 +46,7 @@ const Case kCases[] = {
     {"campaign mode", [] { return Variant(meta_progress::selected_mode()); }, "", "Campaign mode could not load."},
     {"hard unlocked", [] { return Variant(meta_progress::hard_unlocked()); }, false},
     {"hard selected", [] { return Variant(meta_progress::is_hard()); }, false},
-    {"champion state", [] { return message(champion_progress::state()); },
+    {"champion state", [] { return bare_failure(champion_progress::state()); },
      "Champions could not be loaded. Please retry."},
     {"champion purchase", [] { return refusal(champion_progress::buy("brog")); },
      "Champion purchase could not be loaded."},
@@ -52,11 +56,11 @@ const Case kCases[] = {
     {"next milestone", [] { return Variant(champion_progress::next_milestone(1, 1)); }, engine::Dictionary{}},
     {"crystals", [] { return Variant(commerce_progress::crystals()); }, 0},
     {"border in use", [] { return Variant(commerce_progress::equipped_border()); }, -1},
-    {"daily shop", [] { return Variant(commerce_progress::daily_shop(10)); },
-     fail("Shop data could not be loaded. Please retry.")},
+    {"daily shop", [] { return bare_failure(commerce_progress::daily_shop(10)); },
+     "Shop data could not be loaded. Please retry."},
     {"cube purchase", [] { return refusal(commerce_progress::buy_cube()); }, "Save could not be loaded."},
-    {"objectives", [] { return Variant(equipment_progress::objectives(progress_testing::kNow)); },
-     fail("Objectives could not be loaded. Please retry.")},
+    {"objectives", [] { return bare_failure(equipment_progress::objectives(progress_testing::kNow)); },
+     "Objectives could not be loaded. Please retry."},
     {"objective claim",
      [] { return refusal(equipment_progress::claim_objective("daily_kills", 19670, progress_testing::kNow)); },
      "Objectives could not be loaded."},
@@ -66,11 +70,10 @@ const Case kCases[] = {
     {"run gear pool starter", [] { return run_gear_unlocks::drop_pool().get("trinket_13"); }, true},
     {"run gear switch", [] { return refusal(run_gear_unlocks::set_enabled("wep_01", true)); },
      "Could not load your gear settings. Please retry."},
-    {"skill state", [] { return message(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
+    {"skill state", [] { return bare_failure(skill_progress::state()); }, "Skills could not be loaded. Please retry."},
     {"skill unlock", [] { return refusal(skill_progress::unlock("vitality")); }, "Skills could not be loaded."},
     {"skill reset", [] { return refusal(skill_progress::reset(0)); }, "Skills could not be loaded."},
-    {"monsters", [] { return Variant(monster_progress::state()); },
-     fail("Monsters could not be loaded. Please retry.")},
+    {"monsters", [] { return bare_failure(monster_progress::state()); }, "Monsters could not be loaded. Please retry."},
 };
 
 using UnreadableSaveTest = progress_testing::SaveTest;

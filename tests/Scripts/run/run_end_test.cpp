@@ -28,7 +28,7 @@ protected:
         return dynamic_cast<GameOverMenu*>(tree.get_root()->find_child("GameOverMenu", false));
     }
     int64_t crystals() const { return stored().get_value("currency", "crystals", 0).as_int(); }
-    int64_t trainings_left() const { return meta_progress::training_state().get("remaining").as_int(); }
+    int64_t trainings_left() const { return meta_progress::training_state().remaining; }
     void play(int64_t chapter, int64_t stage) {
         hero->_chapter = chapter;
         hero->_stage = stage;
