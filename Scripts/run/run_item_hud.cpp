@@ -3,7 +3,6 @@
 
 #include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
-#include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/run_hud.h"
 #include "Scripts/run/run_hud_layout.h"

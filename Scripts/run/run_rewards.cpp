@@ -11,7 +11,6 @@
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/pages/reward_reveal.h"
 #include "Scripts/progress/equipment_progress.h"
-#include "Scripts/progress/result_record.h"
 #include "Scripts/progress/reward_keys.h"
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/progress/save_values.h"
