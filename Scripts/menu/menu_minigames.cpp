@@ -96,7 +96,8 @@ void MenuHub::_build_minigames() {
 void MenuHub::_refresh_minigames() {
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
     // No minigame keeps a cooldown yet, so a readable save always has its free plays ready.
-    const play_tickets::TicketState tickets = save ? play_tickets::state(*save) : play_tickets::TicketState{};
+    play_tickets::TicketState tickets;
+    if (save) tickets = play_tickets::state(*save);
     for (engine::BaseButton* button : _minigame_buttons) {
         const std::string kind = kind_of(*button);
         engine::Dictionary status;
