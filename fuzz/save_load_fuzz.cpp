@@ -1,11 +1,12 @@
 // The save loading path: any bytes stored as the save go through the loader (and its migration when the version
-// asks for one), then a few read-only rules run on what it answers. Nothing may crash, hang or leak, and a save the
-// loader refuses must be left byte for byte as it was.
+// asks for one), then a few read-only rules run on what it answers. Nothing may crash, hang or leak, a save past the
+// read cap must be refused, and a save the loader refuses must be left byte for byte as it was.
 //
 // The user folder lives on /dev/shm when there is one: a migration commits with fsync, which costs nothing there.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,12 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(engine::write_file(save_path(), bytes) == engine::Error::Ok);
 
     const std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    require(!copy || bytes.size() <= engine::kSaveFileCap);
     if (!copy) {
-        const engine::ReadResult after = engine::read_file(save_path(), engine::kSaveFileCap);
+        // The cap would refuse this read too for a save past it.
+        const engine::ReadResult after =
+            engine::read_file(save_path(), std::max(bytes.size(), engine::kSaveFileCap));
         require(after.ok() && after.data == bytes);
         return 0;
     }
-    const engine::Dictionary equipment = equipment_progress::state(*copy);
+    const equipment_progress::EquipmentState equipment = equipment_progress::state(*copy);
     equipment_progress::bonuses(equipment);
     equipment_progress::completed_collection_sets(equipment);
     monster_progress::state(*copy);

@@ -189,9 +189,10 @@ void AudioManager::load_settings() {
         }
         return;
     }
-    // A volume beyond 0..1 would play louder than full scale.
+    // A volume beyond 0..1 would play louder than full scale; the clamp keeps a nan, which the mixer refuses.
     const auto volume = [&file](const char* key, double fallback) {
-        return std::clamp(file.get_value(am::SECTION, key).as_real(fallback), 0.0, 1.0);
+        const double value = file.get_value(am::SECTION, key).as_real(fallback);
+        return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : fallback;
     };
     const auto flag = [&file](const char* key, bool fallback) {
         return file.get_value(am::SECTION, key).as_bool(fallback);

@@ -1,12 +1,15 @@
-// Every baker writes only files the game knows, and the same bytes on every run. One test per baker, so CTest runs
-// them side by side.
+// Every baker writes only files the game knows, logs no error, and writes the same bytes on every run. One test per
+// baker, so CTest runs them side by side.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -22,13 +25,32 @@ extern char** environ;
 namespace bake {
 namespace {
 
-// The exit status of the program, or −1 when it could not run or did not exit by itself.
-int run_program(const std::string& program, std::vector<std::string> args) {
+class SpawnActions {
+public:
+    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+// The exit status of the program, or −1 when it could not run or did not exit by itself. Its standard error goes
+// to the file `errors` when one is named.
+int run_program(const std::string& program, std::vector<std::string> args, const std::string& errors = {}) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    SpawnActions actions;
+    if (!errors.empty() &&
+        posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600) != 0) {
+        return -1;
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -52,11 +74,19 @@ std::vector<std::string> bakers() {
     return engine::split(text, "\n", false);
 }
 
-// The files one run of the baker writes into a fresh folder; fails the test when it exits with an error, writes
-// nothing or writes a file the manifest does not name.
+// The files one run of the baker writes into a fresh folder; fails the test when it exits with an error, logs an
+// error, writes nothing or writes a file the manifest does not name.
 std::map<std::string, std::string> bake_once(const std::string& program) {
     const engine::testing::TempFolder folder;
-    EXPECT_EQ(run_program(program, {folder.path()}), 0) << program;
+    const engine::testing::TempFolder logs;
+    const std::string errors = logs / "stderr.txt";
+    EXPECT_EQ(run_program(program, {folder.path()}, errors), 0) << program;
+    const std::string logged = engine::testing::file_text(errors);
+    std::cerr << logged;
+    // The build goes on past a logged error, so nothing else would stop a baker drawing off its picture.
+    for (const std::string& line : engine::split(logged, "\n", false)) {
+        EXPECT_FALSE(line.starts_with("ERROR: ")) << program << " logged: " << line;
+    }
     auto files = tree(folder.path());
     EXPECT_FALSE(files.empty()) << program;
     for (const auto& [path, bytes] : files) {

@@ -144,7 +144,8 @@ std::shared_ptr<Image> fence(int style) {
         if (style == 1 && x == 11) continue;
         const int lean = style == 2 ? (x - 11) / 4 : 0;
         bake::draw_line(*art, {x, 11}, {x + lean, 1}, ramps::WOOD.mid, 2);
-        art->set_pixel(x + lean, 1, ramps::WOOD.light);
+        // The left post leans off the picture; its cap has no pixel there.
+        if (x + lean >= 0) art->set_pixel(x + lean, 1, ramps::WOOD.light);
     }
     for (const int y : {3, 7}) {
         const int end = style == 1 && y == 3 ? 9 : 22;

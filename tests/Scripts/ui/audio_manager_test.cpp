@@ -139,6 +139,26 @@ TEST_F(AudioFixture, HostileFilesGiveDefaultsAndAreNotRewritten) {
     }
 }
 
+TEST_F(AudioFixture, AVolumeThatIsNotAFiniteNumberTakesTheDefault) {
+    struct Case {
+        const char* key;
+        const char* word;
+    };
+    for (const Case& c : std::vector<Case>{{"music_volume", "nan"},
+                                           {"music_volume", "inf"},
+                                           {"music_volume", "-inf"},
+                                           {"sfx_volume", "nan"},
+                                           {"sfx_volume", "inf"},
+                                           {"sfx_volume", "-inf"}}) {
+        put_settings(std::string("[audio]\n") + c.key + "=" + c.word + "\n");
+        start();
+        EXPECT_EQ(audio->music_volume, 0.7) << c.key << "=" << c.word;
+        EXPECT_EQ(audio->sfx_volume, 0.8) << c.key << "=" << c.word;
+        EXPECT_NEAR(level("Music"), am::volume_db(0.7), 1e-4F) << c.key << "=" << c.word;
+        EXPECT_NEAR(level("SFX"), am::volume_db(0.8), 1e-4F) << c.key << "=" << c.word;
+    }
+}
+
 TEST_F(AudioFixture, EverySaveKeepsAllFiveKeys) {
     put_settings("[audio]\nsfx_muted=true\n");
     start();
