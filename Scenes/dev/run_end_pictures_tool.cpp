@@ -1,13 +1,15 @@
 // Development tool: `run_end_pictures OUT_DIR [--res DIR]` plays the run scene on headless GL and writes what a
-// player sees when an attempt ends: the won stage (1-victory.png), the reward screens that "NEXT STAGE" shows
-// before the next stage (2-reward-reveal.png, 3-run-summary.png, 4-loot-totals.png), a lost stage (5-defeat.png),
-// a result that could not be saved (6-save-failed.png) and the same result once its retry saved it
-// (7-retry-saved.png). Exits 1 when a screen did not appear.
+// player sees when an attempt ends: the won stage, ended as the exit walk ends it with its line still up
+// (1-victory.png; exits 1 when a notice shows with it), the reward screens that "NEXT STAGE" shows before the next
+// stage (2-reward-reveal.png, 3-run-summary.png, 4-loot-totals.png), a lost stage (5-defeat.png), a result that
+// could not be saved (6-save-failed.png) and the same result once its retry saved it (7-retry-saved.png). Exits 1
+// when a screen did not appear.
 
 #include <cstdio>
 
 #include "Scenes/dev/run_scene_pictures.h"
 #include "Scripts/field/game_over_menu.h"
+#include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/pages/reward_reveal.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/file_layer.h"
@@ -34,10 +36,17 @@ bool play(RunScenePictures& run) {
 
     hero.levels()._normal_kills = hero.clock()._kill_goal;
     hero.levels()._bosses_killed = hero.clock()._boss_goal;
+    // As the exit walk ends a won stage: its remark still up, the tree paused.
+    hero._announce("...that wasn't the chair.", 18, engine::Color::hex("#ffe395"), 1.2);
+    pictures.run_for(0.2);
+    tree.set_paused(true);
     hero._finish_run(true, "YOU WON");
     pictures.run_for(1.2);
     GameOverMenu* menu = hero.run_end().game_over_menu();
     if (menu == nullptr || !menu->stage_won()) return run.fail("no victory screen");
+    if (const StageNoticeOverlay* notices = hero.announcer().notices(); notices != nullptr && notices->has_notice()) {
+        return run.fail("a notice shows with the victory screen");
+    }
     bool ok = pictures.save("1-victory.png");
 
     menu->press_primary();

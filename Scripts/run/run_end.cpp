@@ -11,6 +11,7 @@
 #include "Scripts/field/game_over_menu.h"
 #include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/level_up_chest_popup.h"
+#include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/run/node_2d.h"
@@ -102,6 +103,9 @@ void RunEnd::_finish_run(bool stage_won, const std::string& reason) {
 
     engine::SceneTree* tree = hero.get_tree();
     if (tree == nullptr) return;
+    // The paused tree would hold a notice for good, faintly through the result screen's backdrop or, a failure,
+    // over it; what the attempt still had to say is the result screen's now.
+    if (StageNoticeOverlay* notices = hero.announcer().notices()) notices->clear_notices();
     auto made = std::make_unique<GameOverMenu>();
     made->retry_requested.connect(&hero, [this] { _retry_stage(); });
     made->next_stage_requested.connect(&hero,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Scripts/field/game_over_menu.h"
+#include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/pages/reward_menu.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -232,6 +233,36 @@ TEST_F(RunEndTest, TheArrivalIsTheSavedStageAfterAClaimedCampaignWinOnly) {
         ASSERT_NE(menu(), nullptr);
         const bool hint = menu()->find_child("TransitionVideosHint", true) != nullptr;
         EXPECT_EQ(hint, c.won && !c.training) << "the stage videos hint follows a normal win of 1-5";
+    }
+}
+
+TEST_F(RunEndTest, NoNoticeOfTheAttemptShowsWithItsResultScreen) {
+    struct Case {
+        const char* what;
+        bool won;
+        const char* notice;
+    } const cases[] = {
+        {"the exit line under a win", true, "...that wasn't the chair."},
+        {"a failure over a defeat", false, "SAVE FAILED - RETRY MENU"},
+    };
+    hero->announcer()._build_announcer();
+    tree.iterate(0.0);
+    StageNoticeOverlay* notices = hero->announcer().notices();
+    ASSERT_NE(notices, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(1, 1);
+        hero->_round_finished = false;
+        hero->run_end()._victory_claimed = false;
+        notices->post(c.notice, 18, engine::Color(1, 1, 1, 1), 1.2);
+        notices->post("BOSS", 18, engine::Color(1, 1, 1, 1), 1.0);
+        tree.set_paused(true);  // as the exit walk holds it
+        hero->_finish_run(c.won, c.won ? "YOU WON" : "DEFEATED");
+        ASSERT_NE(menu(), nullptr);
+        tree.iterate(engine::SceneTree::kPhysicsStep);
+        EXPECT_FALSE(notices->has_notice());
+        EXPECT_TRUE(notices->queue().empty()) << "nothing waits to show over the result screen either";
+        EXPECT_EQ(notices->get_child_count(), 0);
     }
 }
 
