@@ -55,7 +55,14 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
         return Error::InvalidParameter;
     }
     FileLayer& layer = file_layer();
-    const std::string companion = path + std::string(companion_suffix);
+    // Renaming over a link would cut off the file it leads to; a link to nothing may be a drive not mounted.
+    const TargetResult target = layer.replacement_target(path);
+    if (target.error != Error::Ok) {
+        log_warning(format("Could not save '%s': %s; the link was left as it is.", path.c_str(),
+                           error_text(target.error)));
+        return target.error;
+    }
+    const std::string companion = target.path + std::string(companion_suffix);
     // A companion left by an interrupted write would keep its old permissions through the truncating open.
     layer.remove(companion);
     if (const std::optional<StepFailure> failure = write_companion(layer, companion, data, mode)) {
@@ -63,13 +70,13 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
         return report(path, *failure);
     }
     step = AtomicWriteStep::Rename;
-    if (const Error error = layer.rename_replace(companion, path); error != Error::Ok) {
+    if (const Error error = layer.rename_replace(companion, target.path); error != Error::Ok) {
         layer.remove(companion);
         return report(path, {"rename", error});
     }
     // The rename has happened: the new data is what a reader sees, so answering a failure would make the caller
     // promise that nothing changed. Only the rename's durability across a power loss is in doubt.
-    if (const Error error = layer.fsync_folder(folder_of(path)); error != Error::Ok) {
+    if (const Error error = layer.fsync_folder(folder_of(target.path)); error != Error::Ok) {
         log_warning(format("Saved '%s', but its folder could not be synced: %s.", path.c_str(), error_text(error)));
     }
     step = AtomicWriteStep::None;

@@ -14,6 +14,7 @@ enum class Error {
     FileCorrupt,
     FileNotRegular,
     FileTooLarge,
+    FileLinkBroken,
     ParseError,
     OutOfMemory,
     Busy,
@@ -35,6 +36,7 @@ inline const char* error_text(Error error) {
         case Error::FileCorrupt: return "file is corrupt";
         case Error::FileNotRegular: return "not a regular file";
         case Error::FileTooLarge: return "file is larger than the cap for its kind";
+        case Error::FileLinkBroken: return "the link's target cannot be reached";
         case Error::ParseError: return "parse error";
         case Error::OutOfMemory: return "out of memory";
         case Error::Busy: return "busy";

@@ -42,6 +42,7 @@ public:
     Error close(FileHandle handle) override;
     ReadResult read_whole(const std::string& path, size_t max_bytes) override;
     Error rename_replace(const std::string& from, const std::string& to) override;
+    TargetResult replacement_target(const std::string& path) override { return inner_.replacement_target(path); }
     Error remove(const std::string& path) override { return inner_.remove(path); }
     Error fsync_folder(const std::string& path) override;
     PathKind path_kind(const std::string& path) override { return inner_.path_kind(path); }

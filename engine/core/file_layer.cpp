@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 
 namespace engine {
@@ -20,6 +21,11 @@ auto retry_on_eintr(Call call) {
         const auto result = call();
         if (result != -1 || errno != EINTR) return result;
     }
+}
+
+bool is_link(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 }  // namespace
@@ -56,7 +62,8 @@ ReadResult PosixFileLayer::read_whole(const std::string& path, size_t max_bytes)
     // Non-blocking: opening a FIFO must not wait for a writer; it is refused below like any other special file.
     const int fd = retry_on_eintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
-        return {errno == ENOENT || errno == ENOTDIR ? Error::FileNotFound : Error::FileCantRead, {}};
+        if (errno != ENOENT && errno != ENOTDIR) return {Error::FileCantRead, {}};
+        return {is_link(path) ? Error::FileLinkBroken : Error::FileNotFound, {}};
     }
     ReadResult result;
     struct stat info {};
@@ -92,6 +99,13 @@ ReadResult PosixFileLayer::read_whole(const std::string& path, size_t max_bytes)
 Error PosixFileLayer::rename_replace(const std::string& from, const std::string& to) {
     if (retry_on_eintr([&] { return ::rename(from.c_str(), to.c_str()); }) == 0) return Error::Ok;
     return errno == ENOENT ? Error::FileNotFound : Error::FileCantWrite;
+}
+
+TargetResult PosixFileLayer::replacement_target(const std::string& path) {
+    if (!is_link(path)) return {Error::Ok, path};
+    char target[PATH_MAX];
+    if (::realpath(path.c_str(), target) == nullptr) return {Error::FileLinkBroken, {}};
+    return {Error::Ok, target};
 }
 
 Error PosixFileLayer::remove(const std::string& path) {

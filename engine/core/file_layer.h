@@ -14,14 +14,20 @@ namespace engine {
 
 using FileHandle = int;
 
-// A missing file is FileNotFound; anything but a regular file at the path (a folder, a FIFO, a device) is
-// FileNotRegular; a file past the caller's cap is FileTooLarge; anything else that stops the read (no permission,
-// an I/O error) is FileCantRead.
+// A missing file is FileNotFound, but a symbolic link to one is FileLinkBroken: its file may come back (a drive
+// mounted again). Anything but a regular file at the path (a folder, a FIFO, a device) is FileNotRegular; a file
+// past the caller's cap is FileTooLarge; anything else that stops the read (no permission, an I/O error) is
+// FileCantRead.
 struct ReadResult {
     Error error = Error::Ok;
     std::string data;
 
     bool ok() const { return error == Error::Ok; }
+};
+
+struct TargetResult {
+    Error error = Error::Ok;
+    std::string path;
 };
 
 struct OpenResult {
@@ -61,6 +67,9 @@ public:
     virtual ReadResult read_whole(const std::string& path, size_t max_bytes) = 0;
     // Replaces an existing `to` in one step.
     virtual Error rename_replace(const std::string& from, const std::string& to) = 0;
+    // What replacing `path` must rename over to keep a symbolic link there: `path` itself unless it is a link, else
+    // the file at the end of its chain of links; FileLinkBroken when that file cannot be reached.
+    virtual TargetResult replacement_target(const std::string& path) = 0;
     virtual Error remove(const std::string& path) = 0;
     virtual Error fsync_folder(const std::string& path) = 0;
     virtual PathKind path_kind(const std::string& path) = 0;
@@ -78,6 +87,7 @@ public:
     Error close(FileHandle handle) override;
     ReadResult read_whole(const std::string& path, size_t max_bytes) override;
     Error rename_replace(const std::string& from, const std::string& to) override;
+    TargetResult replacement_target(const std::string& path) override;
     Error remove(const std::string& path) override;
     Error fsync_folder(const std::string& path) override;
     PathKind path_kind(const std::string& path) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "Scripts/progress/champion_progress.h"
@@ -210,6 +211,46 @@ TEST_F(SaveTest, CommitWritesTheCopyOverAStaleCompanion) {
     ASSERT_TRUE(meta_progress::save_transaction(*copy, false));
     EXPECT_EQ(save_bytes(), copy->encode_to_text());
     EXPECT_FALSE(engine::testing::exists(companion_path()));
+}
+
+constexpr std::string_view kUnreached = "the link's target cannot be reached";
+
+struct SaveLink {
+    const char* name;
+    std::string target;
+    bool reachable;
+};
+
+TEST_F(SaveTest, ASaveLinkIsWrittenThroughAndOneLeadingNowhereIsReportedAndKept) {
+    const SaveLink links[] = {
+        {"link into another folder", folder / "drive/stage_progress.cfg", true},
+        {"link onto a drive not mounted", folder / "unmounted/stage_progress.cfg", false},
+    };
+    for (const SaveLink& link : links) {
+        SCOPED_TRACE(link.name);
+        std::filesystem::remove(save_path());
+        if (link.reachable) engine::testing::put_file(link.target, kStoredSave);
+        std::filesystem::create_symlink(link.target, save_path());
+
+        LogCapture log;
+        std::optional<ConfigFile> copy = equipment_progress::read();
+        EXPECT_EQ(copy.has_value(), link.reachable);
+        if (!copy) copy.emplace();
+        copy->set_value("currency", "crystals", 999);
+        EXPECT_EQ(meta_progress::save_transaction(*copy, false), link.reachable);
+
+        ASSERT_TRUE(std::filesystem::is_symlink(save_path()));
+        EXPECT_EQ(std::filesystem::read_symlink(save_path()), link.target);
+        EXPECT_FALSE(engine::testing::exists(companion_path()));
+        EXPECT_FALSE(engine::testing::exists(link.target + ".pending"));
+        if (link.reachable) {
+            EXPECT_EQ(engine::testing::file_text(link.target), copy->encode_to_text());
+        } else {
+            EXPECT_FALSE(engine::testing::exists(link.target));
+            EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot load equipment/objectives: " + std::string(kUnreached)));
+            EXPECT_TRUE(log.contains(LogLevel::Error, "Cannot save stage rewards: " + std::string(kUnreached)));
+        }
+    }
 }
 
 TEST_F(SaveTest, SaveAnswersItsMessageOrTheFailureText) {

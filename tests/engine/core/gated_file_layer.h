@@ -61,6 +61,7 @@ public:
     Error rename_replace(const std::string& from, const std::string& to) override {
         return inner_.rename_replace(from, to);
     }
+    TargetResult replacement_target(const std::string& path) override { return inner_.replacement_target(path); }
     Error remove(const std::string& path) override { return inner_.remove(path); }
     Error fsync_folder(const std::string& path) override { return inner_.fsync_folder(path); }
     PathKind path_kind(const std::string& path) override { return inner_.path_kind(path); }
