@@ -5,7 +5,9 @@
 #include <span>
 
 #include "Scripts/ui/inventory_pixel_font.h"
+#include "Scripts/ui/menu_page_ui.h"
 #include "engine/text/bitmap_font.h"
+#include "engine/text/text_effects.h"
 
 namespace {
 
@@ -52,7 +54,10 @@ void MovementHint::_draw() {
     draw_polyline(finger, engine::Color::hex("#32251d"), 2.0F, true);
 
     if (const auto font = inventory_pixel_font::get_reading_font()) {
-        draw_string(*font, origin + engine::Vector2(-75, -72), "Drag the screen to move", engine::HorizontalAlignment::Left,
-                    -1.0F, 14.0F, light);
+        engine::TextStyle style;
+        style.color = light;
+        style.outline_size = menu_page_ui::TEXT_OUTLINE;
+        style.outline_color = menu_page_ui::OUTLINE_COLOR;
+        draw_styled_string(*this, *font, origin + engine::Vector2(-75, -72), "Drag the screen to move", 14.0F, style);
     }
 }

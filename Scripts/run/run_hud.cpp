@@ -151,6 +151,10 @@ void RunHud::_build_run_hud() {
     engine::CanvasLayer* hud = hud_layer();
     if (hud == nullptr) return;
     _status_label = dynamic_cast<PixelStatusLabel*>(hud->get_node_or_null("StatusLabel"));
+    // The stage counters sit on the bare floor, white on the snow without one.
+    if (PixelStatusLabel* status = _status_label.get()) {
+        status->set_outline(menu_page_ui::TEXT_OUTLINE, menu_page_ui::OUTLINE_COLOR);
+    }
     _build_timer_plaque();
     _update_status_hud();
     _build_hero_window();

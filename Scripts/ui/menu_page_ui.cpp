@@ -19,7 +19,6 @@ namespace menu_page_ui {
 
 namespace {
 
-constexpr int kLabelOutline = 3;
 constexpr int kGlowReach = 3;
 constexpr const char* kOverride = "actionable_override";
 
@@ -71,7 +70,7 @@ engine::Label* text(engine::Control& parent, std::string_view value, int font_si
     label->add_theme_font_size_override("font_size", font_size);
     label->add_theme_color_override("font_color", color);
     label->add_theme_color_override("font_outline_color", OUTLINE_COLOR);
-    label->add_theme_constant_override("outline_size", kLabelOutline);
+    label->add_theme_constant_override("outline_size", TEXT_OUTLINE);
     label->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     if (in_pixel_theme(parent)) {
         label->add_theme_constant_override("outline_size", 0);

@@ -54,6 +54,8 @@ inline constexpr double ACTIONABLE_PERIOD = 0.35;
 
 inline constexpr engine::Color TEXT_COLOR = engine::Color::from_rgba8(0xff, 0xf1, 0xc6);
 inline constexpr engine::Color OUTLINE_COLOR = engine::Color::from_rgba8(0x17, 0x15, 0x26);
+// px of OUTLINE_COLOR around reading text, so it reads on any ground.
+inline constexpr int TEXT_OUTLINE = 3;
 inline constexpr engine::Color GLOW_COLOR = engine::Color::from_rgba8(0xff, 0xdb, 0x78);
 inline constexpr engine::Color LOCKED_GREY = engine::Color::from_rgba8(0x99, 0x99, 0x99);
 inline constexpr engine::Color MODAL_BACKDROP{0.02F, 0.02F, 0.03F, 0.96F};

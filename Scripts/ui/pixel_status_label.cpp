@@ -71,6 +71,12 @@ void PixelStatusLabel::configure_button_text(const std::string& text, float font
     set_text(text);
 }
 
+void PixelStatusLabel::set_outline(int size, engine::Color color) {
+    style_.outline_size = size;
+    style_.outline_color = color;
+    queue_redraw();
+}
+
 void PixelStatusLabel::set_font_scale(float scale) {
     scale_ = scale;
     queue_redraw();
@@ -94,7 +100,6 @@ void PixelStatusLabel::_draw() {
     } else {
         draw_large();
     }
-    draw_set_transform({});
 }
 
 void PixelStatusLabel::draw_small() {
@@ -116,8 +121,9 @@ void PixelStatusLabel::draw_small() {
     for (size_t row = 0; row < lines.size(); ++row) {
         const float width = font->get_string_width(lines[row], GLYPH_H) * s;
         const float x = centred_ ? std::max(0.0F, (size.x - width) / 2.0F) : 0.0F;
-        draw_set_transform({x, top + static_cast<float>(row) * line_height}, 0.0F, {s, s});
-        draw_string(*font, {0.0F, GLYPH_H}, lines[row], engine::HorizontalAlignment::Left, -1.0F, GLYPH_H);
+        // Drawn at the screen's size, not scaled, so the outline is whole screen pixels wide.
+        draw_styled_string(*this, *font, {x, top + static_cast<float>(row) * line_height + GLYPH_H * s}, lines[row],
+                           GLYPH_H * s, style_);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/text/text_effects.h"
 #include "engine/ui/control.h"
 
 class PixelStatusLabel : public engine::Control {
@@ -24,6 +25,8 @@ public:
                                engine::Color ink = {1, 1, 1, 1}, engine::Color outline = {0, 0, 0, 1},
                                engine::Color highlight = {1, 1, 1, 1});
     void set_font_scale(float scale);
+    // Around the small text only: the atlas's large glyphs carry a rim of their own.
+    void set_outline(int size, engine::Color color);
 
     // Upper-cased, as the large drawing shows it.
     const std::string& get_text() const { return text_; }
@@ -49,4 +52,5 @@ private:
     float scale_ = 0.8F;
     bool centred_ = false;
     float drawn_factor_ = 0.0F;
+    engine::TextStyle style_;
 };

@@ -32,8 +32,10 @@ public:
     void run_for(double seconds) {
         for (double t = 0; t < seconds; t += engine::SceneTree::kPhysicsStep) tree_.iterate(engine::SceneTree::kPhysicsStep);
     }
+    // The last frame drawn; null when there is none yet.
+    std::shared_ptr<engine::Image> capture() { return renderer_.capture(); }
     bool save(const std::string& name) {
-        const std::shared_ptr<engine::Image> frame = renderer_.capture();
+        const std::shared_ptr<engine::Image> frame = capture();
         const std::string path = (out_ / name).string();
         if (!frame || frame->save_png(path) != engine::Error::Ok) {
             std::fprintf(stderr, "%s: %s not written\n", tool_.c_str(), path.c_str());
