@@ -28,6 +28,7 @@ struct Options {
     std::string scene_path;                 // development builds: start on this registered scene
     bool exit_aid = false;                  // development builds: a cleared stage steps the hero to its goals
     std::optional<long> replay_seed;        // development builds: every random draw replays from this seed
+    bool frame_stats = false;               // development builds: frame times and peak memory at exit
 };
 
 struct ParseResult {

@@ -25,6 +25,7 @@
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 #include "app/command_line.h"
+#include "app/frame_stats.h"
 #include "engine/audio/audio_server.h"
 #include "engine/canvas/viewport.h"
 #include "engine/core/clock.h"
@@ -89,6 +90,7 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
     long frames_left = options.frames.value_or(-1);
     bool screenshot_ok = true;
     bool marked = false;
+    app::FrameStats stats;
     int64_t frame_start = engine::monotonic_usec();
     while (frames_left != 0) {
         const int64_t now = engine::monotonic_usec();
@@ -112,11 +114,13 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
         if (!options.screenshot_path.empty() && options.screenshot_frame == renderer.get_frames_drawn()) {
             screenshot_ok = save_screenshot(renderer, options.screenshot_path);
         }
-        if (!fixed_frames) {
-            const int64_t spent = engine::monotonic_usec() - frame_start;
-            if (spent < slot_usec) std::this_thread::sleep_for(std::chrono::microseconds(slot_usec - spent));
+        const int64_t spent = engine::monotonic_usec() - frame_start;
+        if (options.frame_stats) stats.add(spent);
+        if (!fixed_frames && spent < slot_usec) {
+            std::this_thread::sleep_for(std::chrono::microseconds(slot_usec - spent));
         }
     }
+    if (options.frame_stats) std::printf("%s\n", stats.report(app::peak_resident_kib()).c_str());
     if (!options.screenshot_path.empty()) {
         if (!options.screenshot_frame) {
             screenshot_ok = save_screenshot(renderer, options.screenshot_path);

@@ -50,6 +50,15 @@ TEST(CommandLine, TheReplaySeedIsADevelopmentOption) {
     EXPECT_FALSE(parse_command_line({"--headless"}).options.replay_seed);
 }
 
+TEST(CommandLine, FrameStatisticsAreADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_TRUE(parse_command_line({"--headless", "--frame-stats"}).options.frame_stats);
+#else
+    EXPECT_NE(parse_command_line({"--frame-stats"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_FALSE(parse_command_line({"--headless"}).options.frame_stats);
+}
+
 TEST(CommandLine, OptionsAndErrors) {
     struct Case {
         std::vector<std::string> args;

@@ -158,6 +158,7 @@ bool GlesBackend::init() {
 }
 
 GlesBackend::~GlesBackend() {
+    if (frame_fence_ != nullptr) glDeleteSync(static_cast<GLsync>(frame_fence_));
     for (auto& [id, texture] : textures_) release(texture);
     release(window_);
     release(white_);
@@ -441,7 +442,13 @@ void GlesBackend::end_frame() {
     in_frame_ = false;
     if (frame_target_ == nullptr) return;
     frame_target_->has_frame = true;
-    if (frame_target_ == &window_ && presenter_ != nullptr) present_window_frame();
+    if (frame_target_ == &window_) {
+        if (presenter_ != nullptr) {
+            present_window_frame();
+        } else {
+            finish_unpresented_frame();
+        }
+    }
     frame_target_ = nullptr;
     frame_target_id_ = 0;
     check_gl("drawing a frame");
@@ -457,6 +464,21 @@ void GlesBackend::present_window_frame() {
     glBlitFramebuffer(0, 0, frame.x, frame.y, 0, screen.y, screen.x, 0, GL_COLOR_BUFFER_BIT,
                       screen == frame ? GL_NEAREST : GL_LINEAR);
     presenter_->present();
+}
+
+void GlesBackend::finish_unpresented_frame() {
+    // A swap bounds how far the driver may queue ahead; without one a software rasteriser queues the work of many
+    // frames (gigabytes) and later stalls for seconds draining it. One frame stays in flight, as with a swap.
+    if (frame_fence_ != nullptr) {
+        const auto fence = static_cast<GLsync>(frame_fence_);
+        constexpr GLuint64 kWaitStepNs = 100'000'000;
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED) waited = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitStepNs);
+        if (waited == GL_WAIT_FAILED) error_once("GLES backend: waiting for the previous frame failed.");
+        glDeleteSync(fence);
+    }
+    frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 std::shared_ptr<Image> GlesBackend::capture(TextureId render_target) {

@@ -84,6 +84,8 @@ private:
     unsigned sampler_for(TextureFilter filter, TextureRepeat repeat) const;
     void draw_batch(const DrawList& list, const Batch& batch, size_t index);
     void present_window_frame();
+    // Ends a window frame that nothing presents (a headless run) as a buffer swap would.
+    void finish_unpresented_frame();
     // Logs `text` the first time it comes; GPU faults tend to repeat every frame.
     void error_once(const std::string& text);
     // Logs any GL error raised since the last check, naming the operation.
@@ -107,6 +109,7 @@ private:
     TextureId frame_target_id_ = 0;
     GpuTexture* frame_target_ = nullptr;
     uint64_t frame_serial_ = 0;
+    void* frame_fence_ = nullptr;  // GLsync of the last unpresented frame
     const CanvasProgram* bound_program_ = nullptr;
     int bound_blend_ = -1;
     std::set<std::string> logged_;
