@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Scenes/node_2d.h"
+#include "Scripts/field/stage_transition.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/frame_pictures.h"
 #include "Scripts/ui/dev/picture_tool.h"
@@ -60,7 +61,8 @@ struct RunScenePictures {
         return true;
     }
 
-    // Past the story and the starting offer, then `settle` seconds of play; false when no offer came.
+    // Past the story (dialogue or journey) and the starting offer, then `settle` seconds of play; false when no
+    // offer came.
     bool start_playing(double settle) {
         pictures->run_for(0.5);
         // The stage story is read past, as a player tapping through it would.
@@ -69,6 +71,16 @@ struct RunScenePictures {
                 story->finished.emit();
                 story->queue_free();
             }
+        }
+        // A journey into the stage is skipped: its footage fades, it records the stage as seen and goes.
+        for (int frame = 0; frame < 600; ++frame) {
+            auto* journey = dynamic_cast<StageTransition*>(hero->find_child("StageTransition", false));
+            if (journey == nullptr) break;
+            if (journey->phase() == StageTransition::Phase::Playing ||
+                journey->phase() == StageTransition::Phase::PlaybackFailed) {
+                journey->press_button();
+            }
+            pictures->run_for(engine::SceneTree::kPhysicsStep);
         }
         pictures->run_for(engine::SceneTree::kPhysicsStep);
         if (hero->start()._stage_start_pending) hero->start()._show_starting_weapon();

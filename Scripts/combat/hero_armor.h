@@ -37,6 +37,7 @@ public:
     double ring_radius() const { return _ring_radius; }
     engine::Color ring_color() const { return _ring_color; }
     double ring_timer() const { return _ring_timer; }
+    void clear_ring() { _ring_timer = 0.0; }
 
 private:
     CombatHero& hero_;

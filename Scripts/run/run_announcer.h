@@ -1,7 +1,9 @@
 #pragma once
 // The notice overlay that shows the run's announcements, and the countdown it announces.
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "engine/scene/object.h"
 
@@ -21,6 +23,11 @@ public:
     void _check_time_announce();
     // Null before the overlay is made and once it is gone.
     StageNoticeOverlay* notices() const;
+    // Shows the exit line on its own panel over the notices (it slides in, holds, fades and goes, also while the
+    // tree is paused) and answers how long it stays fully readable, its entrance included; 0 without the overlay.
+    double _announce_castle_joke(const std::string& text);
+    // How long a line of that many characters holds once it is in.
+    static double joke_hold_seconds(size_t characters);
 
 private:
     HeroNode& hero_;

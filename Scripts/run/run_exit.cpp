@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "Scripts/art/directional_actor.h"
 #include "Scripts/field/exit_markers.h"
+#include "Scripts/field/game_over_menu.h"
+#include "Scripts/field/level_reward_overlay.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/maps/castle/stage_exit_gate.h"
@@ -32,7 +35,6 @@ namespace {
 const engine::Color kGold = engine::Color::hex("#ffd66b");
 const engine::Color kFailure = engine::Color::hex("#ff9a8a");
 const engine::Color kCavern = engine::Color::hex("#87dccc");
-const engine::Color kLine = engine::Color::hex("#fff1d2");
 
 using maps::StageMapKind;
 
@@ -66,18 +68,6 @@ Line goal_line(StageMapKind kind) {
     return {"Clear targets, then enter the castle.", kGold};
 }
 
-const char* exit_remark(StageMapKind kind) {
-    switch (kind) {
-        case StageMapKind::Cavern: return "The rocks moved. The water didn't. I'll take the hint.";
-        case StageMapKind::Desert: return "A ship. A dry seat. Why is nobody else getting aboard?";
-        case StageMapKind::Snow: return "No wind inside that light. No footprints coming back. I wish I hadn't noticed.";
-        default: return "";
-    }
-}
-
-// Long enough to read the line at an easy pace.
-double reading_seconds(std::string_view text) { return text.empty() ? 0.0 : 1.2 + 0.045 * static_cast<double>(text.size()); }
-
 double seconds_now() { return static_cast<double>(engine::monotonic_usec()) / 1e6; }
 
 #if MK_DEV_TOOLS
@@ -90,6 +80,15 @@ engine::Vector2 exit_arrival(const maps::StageMapProps& props) {
 #endif
 
 }  // namespace
+
+std::string RunExit::_exit_line(maps::StageMapKind kind, int64_t chapter, int64_t stage) {
+    switch (kind) {
+        case StageMapKind::Cavern: return "The rocks moved. The water didn't. I'll take the hint.";
+        case StageMapKind::Desert: return "A ship. A dry seat. Why is nobody else getting aboard?";
+        case StageMapKind::Snow: return "No wind inside that light. No footprints coming back. I wish I hadn't noticed.";
+        default: return GameOverMenu::castle_victory_joke(chapter, stage);
+    }
+}
 
 bool HeroNode::_stage_targets_met() const {
     return !_endless && levels()._normal_kills >= clock_._kill_goal && levels()._bosses_killed >= clock_._boss_goal;
@@ -252,6 +251,40 @@ void RunExit::_enter_castle() {
     engine::start(_exit_cinematic());
 }
 
+void RunExit::_fade_weapons() {
+    HeroNode& hero = hero_;
+    hero.armor()._flashes.clear();
+    hero.armor().clear_ring();
+    engine::SceneTree* tree = hero.get_tree();
+    if (tree == nullptr) return;
+    std::shared_ptr<engine::Tween> fade = hero.create_tween();
+    fade->set_pause_mode(engine::Tween::PauseMode::Process);
+    fade->set_parallel(true);
+    for (const engine::Weak<engine::Node>& weak : tree->get_nodes_in_group("combat_weapon_visuals")) {
+        auto* visual = dynamic_cast<engine::CanvasItem*>(weak.get());
+        if (visual == nullptr || !visual->is_visible_in_tree() || visual->is_queued_for_deletion()) continue;
+        engine::Color faded = visual->get_modulate();
+        faded.a = 0.0F;
+        fade->tween_property(visual, &engine::CanvasItem::set_modulate, &engine::CanvasItem::get_modulate, faded,
+                             WEAPON_FADE_SECONDS);
+    }
+    engine::AnimatedSprite2D* sprite = hero.hero_sprite();
+    auto* figure = sprite != nullptr ? dynamic_cast<directional_actor::DirectionalActor*>(
+                                           sprite->find_child("DirectionalHero", false))
+                                     : nullptr;
+    if (figure != nullptr) {
+        fade->tween_method(
+            figure,
+            [figure](double opacity) {
+                figure->weapon_opacity = opacity;
+                figure->queue_redraw();
+            },
+            figure->weapon_opacity, 0.0, WEAPON_FADE_SECONDS);
+    }
+    // A tween with nothing to move would never end.
+    fade->tween_interval(WEAPON_FADE_SECONDS);
+}
+
 engine::Task<> RunExit::_exit_cinematic() {
     HeroNode& hero = hero_;
     engine::SceneTree* tree = hero.get_tree();
@@ -264,13 +297,17 @@ engine::Task<> RunExit::_exit_cinematic() {
     if (engine::Node* scene = hero._run_scene()) {
         if (auto* hud = dynamic_cast<engine::CanvasLayer*>(scene->find_child("ItemHUD", false))) hud->hide();
     }
+    if (LevelRewardOverlay* rewards = hero.levels()._level_reward_overlay.get()) {
+        rewards->hide();
+        rewards->set_process(false);
+    }
     hero.queue_redraw();
+    _fade_weapons();
     StageNoticeOverlay* notices = hero.announcer().notices();
     if (notices != nullptr) notices->clear_notices();
-    const std::string remark = exit_remark(kind);
-    const double reading = reading_seconds(remark);
-    if (!remark.empty()) hero._announce(remark, 16, kLine, reading);
-    const double remark_shown = seconds_now();
+    const double reading =
+        hero.announcer()._announce_castle_joke(_exit_line(kind, hero._chapter, hero._stage));
+    const double line_shown = seconds_now();
     tree->set_paused(true);
 
     engine::AnimatedSprite2D* sprite = hero.hero_sprite();
@@ -341,7 +378,7 @@ engine::Task<> RunExit::_exit_cinematic() {
         }
     }
     if (sprite != nullptr) sprite->set_process_mode(sprite_mode);
-    const double left = reading - (seconds_now() - remark_shown);
+    const double left = reading - (seconds_now() - line_shown);
     if (left > 0.0) co_await engine::wait_seconds(*tree, left, true);
     std::shared_ptr<engine::Tween> dark = hero.create_tween();
     dark->set_pause_mode(engine::Tween::PauseMode::Process);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "Scripts/field/stage_transition.h"
 #include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -38,14 +39,7 @@ void RunStart::_show_stage_story() {
     if (JourneyHandshake* journey = prepared_stage_map::journey(hero_.get_tree())) {
         hero_._reset_movement();
         pause_tree(true);
-        journey->finished.connect(
-            &hero_,
-            [this] {
-                hero_._reset_movement();
-                pause_tree(false);
-                _show_starting_weapon();
-            },
-            engine::ConnectFlags::OneShot);
+        _offer_after(journey->finished);
         return;
     }
     const std::optional<engine::ConfigFile> save = equipment_progress::read();
@@ -61,24 +55,38 @@ void RunStart::_show_stage_story() {
         _show_starting_weapon();
         return;
     }
-    // The journey overlay is part of the run's field overlays; until it exists a journey line goes straight on.
+    hero_._reset_movement();
     if (lines[0].as_dictionary().has("transition")) {
-        _show_starting_weapon();
+        // Inside the run the overlay waits for no loading: it plays, saves the acknowledgement and goes.
+        auto journey = std::make_unique<StageTransition>();
+        journey->lines = lines;
+        journey->chapter = hero_._chapter;
+        journey->stage = hero_._stage;
+        journey->destination_name = "stage";
+        _offer_after(journey->finished);
+        hero_.add_child(std::move(journey));
+        pause_tree(true);
         return;
     }
-    hero_._reset_movement();
     auto dialogue = std::make_unique<StoryDialogue>();
     dialogue->hard_mode = hero_._hard_mode;
     dialogue->lines = lines;
     dialogue->chapter = hero_._chapter;
     dialogue->stage = hero_._stage;
-    dialogue->finished.connect(&hero_, [this] {
-        hero_._reset_movement();
-        pause_tree(false);
-        _show_starting_weapon();
-    });
+    _offer_after(dialogue->finished);
     hero_.add_child(std::move(dialogue));
     pause_tree(true);
+}
+
+void RunStart::_offer_after(engine::Signal<>& story_finished) {
+    story_finished.connect(
+        &hero_,
+        [this] {
+            hero_._reset_movement();
+            pause_tree(false);
+            _show_starting_weapon();
+        },
+        engine::ConnectFlags::OneShot);
 }
 
 void RunStart::_show_starting_weapon() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/object.h"
+#include "engine/scene/signal.h"
 
 class HeroNode;
 class StartingWeaponPopup;
@@ -45,6 +46,8 @@ private:
     static constexpr std::array<int64_t, 5> STARTING_TIER_WEIGHTS = {25, 30, 20, 15, 10};
 
     void pause_tree(bool paused);
+    // The weapon offer opens once the story (a journey or the dialogue, over the paused run) has finished.
+    void _offer_after(engine::Signal<>& story_finished);
     void _refresh_starting_weapons();
     static std::vector<std::string> _starting_weapon_pool(const engine::ConfigFile& save);
     void apply_starting_pick(const std::string& weapon_id, int64_t tier);

@@ -7,14 +7,17 @@ file(MAKE_DIRECTORY "${OUT_DIR}")
 if(DEFINED STAGE)
   file(WRITE "${USER_DIR}/stage_progress.cfg" "[progress]\nversion=3\nchapter=1\nstage=${STAGE}\n")
 endif()
+# A fresh save's first stage tells its story in a dialogue; any other stage entered straight into the run scene
+# opens with the journey into its zone, which the script skips (the button at the bottom right).
+if(DEFINED STAGE)
+  set(story "tap 304 802\nwait 40\n")
+else()
+  set(story "tap 195 770\nwait 3\ntap 195 770\nwait 20\n")
+endif()
 set(script "${OUT_DIR}/run.script")
 file(WRITE "${script}" "wait 30
 screenshot ${OUT_DIR}/1-story.png
-tap 195 770
-wait 3
-tap 195 770
-wait 20
-screenshot ${OUT_DIR}/2-starting-weapon.png
+${story}screenshot ${OUT_DIR}/2-starting-weapon.png
 tap 195 150
 wait 10
 screenshot ${OUT_DIR}/3-picked.png

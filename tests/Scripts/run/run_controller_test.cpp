@@ -4,7 +4,10 @@
 #include <cmath>
 #include <set>
 
+#include "Scripts/field/stage_transition.h"
+#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
+#include "Scripts/progress/zone_catalog.h"
 #include "engine/render/image.h"
 #include "run_fixture.h"
 
@@ -202,6 +205,32 @@ TEST_F(RunTest, TheWrapShiftKeepsEverythingWhereItWasAroundTheHero) {
     hero->set_position(origin + Vector2(9000, 9000));
     hero->world()._wrap_world();
     EXPECT_EQ(hero->get_position(), origin + Vector2(9000, 9000)) << "a generated map never wraps";
+}
+
+TEST_F(RunTest, AJourneyLinePlaysTheJourneyBeforeTheWeaponOffer) {
+    // Area 2 of run 1 opens with the journey into its zone; the test's resources hold no footage, so the overlay
+    // offers to go on without it.
+    put_current_save("chapter=1\nstage=2\nhighest_cleared=1\n");
+    open_attempt();
+    auto* journey = dynamic_cast<StageTransition*>(hero->find_child("StageTransition", false));
+    ASSERT_NE(journey, nullptr);
+    EXPECT_EQ(journey->chapter, 1);
+    EXPECT_EQ(journey->stage, 2);
+    EXPECT_TRUE(tree.is_paused());
+    EXPECT_EQ(hero->start().popup(), nullptr) << "no offer while the journey plays";
+    for (int frame = 0; frame < 600 && journey->phase() != StageTransition::Phase::PlaybackFailed; ++frame) {
+        tree.iterate(1.0 / 60.0);
+    }
+    ASSERT_EQ(journey->phase(), StageTransition::Phase::PlaybackFailed);
+    EXPECT_EQ(journey->notice_text(), "Journey video could not play.\nContinue to the stage.");
+    journey->press_button();
+    for (int frame = 0; frame < 120 && hero->start().popup() == nullptr; ++frame) tree.iterate(1.0 / 60.0);
+    ASSERT_NE(hero->start().popup(), nullptr) << "the offer follows the journey";
+    EXPECT_TRUE(hero->start()._stage_start_pending);
+    EXPECT_EQ(hero->find_child("StageTransition", false), nullptr);
+    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(zone_catalog::intro(*save, 1, 2, {}, false).empty()) << "the journey is acknowledged once seen";
 }
 
 TEST_F(RunTest, TheStartingOfferAndItsRerolls) {

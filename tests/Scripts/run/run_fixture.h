@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../progress/save_fixture.h"
+#include "Scripts/field/stage_transition.h"
 #include "Scripts/field/starting_weapon_popup.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/run/node_2d.h"
@@ -49,8 +50,16 @@ protected:
         procedural_island_generator::clear_run_seed();
     }
 
-    // The run scene with the saved stage; its deferred set-up calls (layers, notices, story) have run.
+    // The run scene with the saved stage, past a journey into the stage if it opens with one (a stage entered from
+    // the hub has shown it already): its deferred set-up calls (layers, notices, story) have run.
     RecordingHero& start_attempt() {
+        open_attempt();
+        pass_journey();
+        return *hero;
+    }
+
+    // The run scene as it opens, its story still to come.
+    RecordingHero& open_attempt() {
         if (scene) tree.get_root()->remove_child(scene);
         auto root = std::make_unique<engine::Node2D>("Node2D");
         auto hero_node = std::make_unique<RecordingHero>();
@@ -61,6 +70,21 @@ protected:
         tree.set_current_scene(scene);
         tree.iterate(0.0);
         return *hero;
+    }
+
+    // Skips the journey overlay the attempt opened with, as a player would; with no footage in the test's
+    // resources it is left after its playback error.
+    void pass_journey() {
+        for (int frame = 0; frame < 600; ++frame) {
+            auto* journey = dynamic_cast<StageTransition*>(hero->find_child("StageTransition", false));
+            if (journey == nullptr) return;
+            if (journey->phase() == StageTransition::Phase::Playing ||
+                journey->phase() == StageTransition::Phase::PlaybackFailed) {
+                journey->press_button();
+            }
+            tree.iterate(1.0 / 60.0);
+        }
+        ADD_FAILURE() << "the journey into the stage never ended";
     }
 
     // Past the story and the starting pick, keys released once: the loop plays.

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 
+#include "Scripts/field/game_over_menu.h"
+#include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/maps/castle/stage_map_props.h"
+#include "Scripts/run/run_announcer.h"
+#include "engine/core/clock.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/label.h"
 #include "run_fixture.h"
 
 namespace {
@@ -107,7 +112,9 @@ TEST_F(StageClearTest, TheClockStillRunsOutBeforeTheHeroReachesTheExit) {
     EXPECT_EQ(hero->finishes.front(), "TIME UP");
 }
 
-TEST_F(StageClearTest, WalkingIntoTheOpenGateWinsAfterTheCinematic) {
+TEST_F(StageClearTest, WalkingIntoTheOpenGateWinsAfterTheCinematicAndItsExitLine) {
+    // The line's reading time is counted on the monotonic clock: held still, the cinematic waits all of it.
+    const engine::ScopedMonotonicClock still(0);
     gated_stage();
     hero->targets_met = true;
     step();
@@ -116,9 +123,47 @@ TEST_F(StageClearTest, WalkingIntoTheOpenGateWinsAfterTheCinematic) {
     EXPECT_TRUE(hero->_castle_reached);
     EXPECT_TRUE(hero->_castle_entering);
     EXPECT_TRUE(tree.is_paused());
-    for (int i = 0; i < 240 && hero->finishes.empty(); ++i) tree.iterate(1.0 / 60.0);
+    const std::string line = GameOverMenu::castle_victory_joke(1, 3);
+    const auto* panel = dynamic_cast<engine::Control*>(hero->announcer().notices()->find_child("CastleVictoryJoke"));
+    ASSERT_NE(panel, nullptr);
+    const auto* text = dynamic_cast<engine::Label*>(panel->find_child("JokeText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->get_text(), line);
+    const double reading = 0.2 + RunAnnouncer::joke_hold_seconds(line.size());
+    int frames = 0;
+    for (; frames < 600 && hero->finishes.empty(); ++frames) {
+        tree.iterate(1.0 / 60.0);
+        if (frames == 20) {
+            EXPECT_TRUE(hero->announcer().notices()->has_notice()) << "the line counts as a notice";
+        }
+    }
     EXPECT_EQ(hero->finishes, std::vector<std::string>{"YOU WON"});
+    EXPECT_GE(frames / 60.0, reading) << "the win waits until the exit line was read";
     EXPECT_NEAR(hero->get_global_position().y, -947.5F, 40.0F) << "walked to the castle door";
+}
+
+TEST_F(StageClearTest, TheExitLineHoldsByItsLength) {
+    struct Case {
+        size_t characters;
+        double hold;
+    };
+    for (const Case& c : {Case{20, 1.8}, Case{40, 2.0}, Case{100, 2.8}}) {
+        EXPECT_DOUBLE_EQ(RunAnnouncer::joke_hold_seconds(c.characters), c.hold) << c.characters << " characters";
+    }
+    EXPECT_DOUBLE_EQ(hero->announcer()._announce_castle_joke(std::string(40, 'a')), 2.2) << "entrance included";
+    hero->announcer().notices()->clear_notices();
+    tree.iterate(0.0);
+    EXPECT_EQ(hero->announcer().notices()->find_child("CastleVictoryJoke"), nullptr) << "cleared with the notices";
+}
+
+TEST_F(StageClearTest, EachExitSaysTheLineOfItsMap) {
+    using maps::StageMapKind;
+    EXPECT_EQ(RunExit::_exit_line(StageMapKind::Grounds, 3, 2), GameOverMenu::castle_victory_joke(3, 2));
+    EXPECT_EQ(RunExit::_exit_line(StageMapKind::Castle, 3, 5), GameOverMenu::castle_victory_joke(3, 5));
+    EXPECT_EQ(RunExit::_exit_line(StageMapKind::Cavern, 3, 2), "The rocks moved. The water didn't. I'll take the hint.");
+    EXPECT_EQ(RunExit::_exit_line(StageMapKind::Desert, 1, 1), "A ship. A dry seat. Why is nobody else getting aboard?");
+    EXPECT_EQ(RunExit::_exit_line(StageMapKind::Snow, 1, 1),
+              "No wind inside that light. No footprints coming back. I wish I hadn't noticed.");
 }
 
 TEST_F(StageClearTest, LeavingDuringTheExitWalkKeepsTheWin) {
