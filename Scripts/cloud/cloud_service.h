@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Scripts/cloud/cloud_config.h"
 #include "Scripts/cloud/purchase_account.h"
@@ -94,5 +95,29 @@ protected:
 
 private:
     struct State;
+    // One exchange as the steps see it: the status (0 when the transfer failed), the answer parsed as a JSON
+    // object (else empty) and, for status 0, the transfer's error text.
+    struct Answer {
+        int status = 0;
+        engine::Dictionary json;
+        std::string error;
+    };
+
+    // The ID token, fetched or refreshed when needed (a guest is signed up when there is no account); "" on failure.
+    engine::Task<std::string> token();
+    // One request of the game's cloud API: bearer token, the missing-token case and one retry after a 401.
+    engine::Task<Answer> api(engine::HttpMethod method, std::string path, engine::Variant body = {});
+    // One request with the call's time limit. A text body goes as it is; any other non-nil body as JSON.
+    engine::Task<Answer> http(engine::HttpMethod method, std::string url, engine::Variant body = {},
+                              std::vector<std::string> headers = {});
+    // The user text of a failed cloud API answer, and of a failed identity answer.
+    static std::string api_message(const Answer& answer);
+    static std::string auth_message(const Answer& answer);
+    // Sets last_error, emits status_changed and answers the failure.
+    result_record::Result fail(std::string message);
+    void apply_auth(const engine::Dictionary& answer);
+    void clear_session(bool keep_email);
+    void save_account();
+
     std::unique_ptr<State> state_;
 };

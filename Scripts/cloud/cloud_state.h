@@ -1,0 +1,45 @@
+#pragma once
+// Cloud's private state, shared by the files that implement it (account and tokens, the cloud save, rankings,
+// grants). Nothing outside Scripts/cloud/ includes this.
+
+#include <memory>
+#include <string>
+
+#include "Scripts/cloud/cloud_service.h"
+
+struct Cloud::State {
+    State(cloud_config::Settings settings_in, std::unique_ptr<engine::HttpTransport> transport,
+          std::unique_ptr<engine::SecretStore> secrets_in, engine::CloseGuard* close_guard_in)
+        : settings(std::move(settings_in)),
+          http(std::move(transport)),
+          secrets(std::move(secrets_in)),
+          close_guard(close_guard_in) {}
+
+    cloud_config::Settings settings;  // api_key blanked by the offline switch
+    engine::HttpClient http;
+    std::unique_ptr<engine::SecretStore> secrets;
+    engine::CloseGuard* close_guard;
+
+    // The account file's values.
+    std::string uid;
+    std::string email;
+    int64_t revision = 0;
+    std::string synced_hash;  // MD5 hex of the save text last uploaded, restored or reset
+    double last_sync = 0.0;
+    bool conflict = false;
+
+    std::string last_error;
+    std::string refresh_token;  // mirrored in the secret store, never in the account file
+    std::string id_token;       // memory only
+    double token_expires = 0.0;
+    bool ranking_synced = false;
+
+    bool auth_running = false;
+    bool syncing = false;
+    bool resetting = false;
+    bool granting = false;
+    double timer = 0.0;
+
+    // A token request has ended; the callers that waited on it share its ID token.
+    engine::Signal<> auth_finished;
+};
