@@ -42,9 +42,11 @@ public:
     // How long quitting waits for an upload under way.
     static constexpr double CLOSE_WAIT_SECONDS = 3.0;
 
-    // `close_guard` may be null (tests); the game's guard holds quitting while an upload runs.
+    // `close_guard` may be null (tests); the game's guard holds quitting while an upload runs. Tests shorten
+    // `request_timeout` to meet a server that never answers.
     Cloud(cloud_config::Settings settings, std::unique_ptr<engine::HttpTransport> transport,
-          std::unique_ptr<engine::SecretStore> secrets, engine::CloseGuard* close_guard = nullptr);
+          std::unique_ptr<engine::SecretStore> secrets, engine::CloseGuard* close_guard = nullptr,
+          double request_timeout = REQUEST_TIMEOUT);
     ~Cloud() override;
 
     // ---- state
@@ -58,6 +60,10 @@ public:
     double last_sync() const;
     const std::string& last_error() const;
     const cloud_config::Settings& settings() const;
+    // After the account was deleted no guest is signed up and nothing is uploaded until the player turns the cloud
+    // on again from the account screen (kept in the account file).
+    bool is_switched_off() const;
+    void switch_on();
 
     // ---- account and tokens
     engine::Task<bool> ensure_signed_in() override;

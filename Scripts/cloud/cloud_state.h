@@ -9,16 +9,19 @@
 
 struct Cloud::State {
     State(cloud_config::Settings settings_in, std::unique_ptr<engine::HttpTransport> transport,
-          std::unique_ptr<engine::SecretStore> secrets_in, engine::CloseGuard* close_guard_in)
+          std::unique_ptr<engine::SecretStore> secrets_in, engine::CloseGuard* close_guard_in,
+          double request_timeout_in)
         : settings(std::move(settings_in)),
           http(std::move(transport)),
           secrets(std::move(secrets_in)),
-          close_guard(close_guard_in) {}
+          close_guard(close_guard_in),
+          request_timeout(request_timeout_in) {}
 
     cloud_config::Settings settings;  // api_key blanked by the offline switch
     engine::HttpClient http;
     std::unique_ptr<engine::SecretStore> secrets;
     engine::CloseGuard* close_guard;
+    double request_timeout;
 
     // The account file's values.
     std::string uid;
@@ -27,6 +30,7 @@ struct Cloud::State {
     std::string synced_hash;  // MD5 hex of the save text last uploaded, restored or reset
     double last_sync = 0.0;
     bool conflict = false;
+    bool switched_off = false;  // set by a deleted account, cleared by switch_on
 
     std::string last_error;
     std::string refresh_token;  // mirrored in the secret store, never in the account file
