@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,30 +182,26 @@ TEST_F(StoreTest, WithoutAPluginOrCloudSettingsTheStoreIsUnavailableAndCallsNoth
                           Case{"neither", false, false}}) {
         SCOPED_TRACE(c.name);
         const engine::LogCapture log;
-        FakeBillingPlugin* fake = nullptr;
         std::unique_ptr<BillingPlugin> client;
         if (c.use_fake) {
-            auto made = std::make_unique<FakeBillingPlugin>();
-            made->owned = {{"held", BillingPlugin::kPurchased, {"crystals_100"}}};
-            fake = made.get();
-            client = std::move(made);
+            auto fake = std::make_unique<FakeBillingPlugin>();
+            fake->owned = {{"held", BillingPlugin::kPurchased, {"crystals_100"}}};
+            client = std::move(fake);
         } else {
             client = std::make_unique<engine::NoBillingPlugin>();
         }
+        const engine::Weak<BillingPlugin> let_go(client.get());
         results.clear();
         open_with(std::move(client), c.configured);
         tree.iterate(0.0);
+        EXPECT_FALSE(let_go);  // no client is kept, so nothing can ask the phone store anything
         EXPECT_FALSE(store->is_available());
         EXPECT_FALSE(store->is_ready());
         store->buy("crystals_100");
         store->buy("gold_bar");
         EXPECT_EQ(take_results(), (Lines{"failed Google Play is not ready yet. Please retry in a moment.",
                                          "failed Unknown crystal pack."}));
-        if (fake) {
-            fake->flush();
-            EXPECT_TRUE(fake->calls.empty());
-        }
-        EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());  // the desktop's plugin logs any call made to it
+        EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
         EXPECT_TRUE(account.redeemed.empty());
         EXPECT_EQ(account.sign_in_checks, 0);
         close();
