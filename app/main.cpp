@@ -15,6 +15,7 @@
 #include "Scenes/node_2d.h"
 #include "Scripts/cloud/cloud_config.h"
 #include "Scripts/cloud/cloud_service.h"
+#include "Scripts/cloud/store_billing.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/meta_progress.h"
@@ -40,6 +41,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/net/curl_transport.h"
+#include "engine/platform/billing.h"
 #include "engine/platform/close_guard.h"
 #include "engine/platform/libsecret_store.h"
 #include "engine/platform/secret_store.h"
@@ -222,7 +224,6 @@ int main(int argc, char** argv) {
     main_menu::register_scene();
     node_2d_scene::register_scene();
     credits_screen::register_scene();
-    // The store service stands as an inert node under its name until it is built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
@@ -242,7 +243,14 @@ int main(int argc, char** argv) {
                             std::make_unique<engine::LibsecretStore>("Marrowkeep")),
                         &close_guard);
                 }},
-               {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
+               {"Store",
+                [&tree]() -> std::unique_ptr<engine::Node> {
+                    Cloud* const cloud = engine::services::get<Cloud>(tree, Cloud::SERVICE_NAME);
+                    if (!cloud) return nullptr;
+                    // The desktop has no phone store.
+                    return std::make_unique<Store>(std::make_unique<engine::NoBillingPlugin>(), *cloud,
+                                                   cloud_config::is_configured());
+                }}});
 #if MK_DEV_TOOLS
     HeroNode::exit_aid = options.exit_aid;
 #endif
