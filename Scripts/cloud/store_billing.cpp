@@ -1,6 +1,5 @@
 #include "Scripts/cloud/store_billing.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "Scripts/cloud/cloud_config.h"
@@ -19,10 +18,7 @@ constexpr const char* kPending = "Payment pending. Crystals arrive when Google P
 constexpr const char* kNotConfirmed =
     "Payment received but not confirmed yet: %s Your crystals will be added automatically.";
 
-bool is_pack(std::string_view product_id) {
-    return std::ranges::any_of(cloud_config::PRODUCTS,
-                               [&](const cloud_config::Product& product) { return product.id == product_id; });
-}
+bool is_pack(std::string_view product_id) { return cloud_config::crystals_of(product_id).has_value(); }
 
 }  // namespace
 
