@@ -13,6 +13,9 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/cloud/cloud_config.h"
+#include "Scripts/cloud/cloud_service.h"
+#include "Scripts/cloud/store_billing.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/meta_progress.h"
@@ -38,6 +41,11 @@
 #include "engine/core/strings.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
+#include "engine/net/curl_transport.h"
+#include "engine/platform/billing.h"
+#include "engine/platform/close_guard.h"
+#include "engine/platform/libsecret_store.h"
+#include "engine/platform/secret_store.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
@@ -200,6 +208,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Made before the tree, so the cloud service's holds on it never outlive it.
+    engine::CloseGuard close_guard;
     engine::SceneTree tree;
     tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
     // The canvas takes the requested size before the first scene lays out; the renderer gives it the drawable's
@@ -218,7 +228,6 @@ int main(int argc, char** argv) {
     main_menu::register_scene();
     node_2d_scene::register_scene();
     credits_screen::register_scene();
-    // The cloud and store services stand as inert nodes under their names until they are built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
@@ -230,8 +239,22 @@ int main(int argc, char** argv) {
                     return transition;
                 }},
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
-               {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
-               {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
+               {"Cloud",
+                [&close_guard] {
+                    return std::make_unique<Cloud>(
+                        cloud_config::settings(), std::make_unique<engine::CurlTransport>(),
+                        std::make_unique<engine::FallbackSecretStore>(
+                            std::make_unique<engine::LibsecretStore>("Marrowkeep")),
+                        &close_guard);
+                }},
+               {"Store",
+                [&tree]() -> std::unique_ptr<engine::Node> {
+                    Cloud* const cloud = engine::services::get<Cloud>(tree, Cloud::SERVICE_NAME);
+                    if (!cloud) return nullptr;
+                    // The desktop has no phone store.
+                    return std::make_unique<Store>(std::make_unique<engine::NoBillingPlugin>(), *cloud,
+                                                   cloud_config::is_configured());
+                }}});
 #if MK_DEV_TOOLS
     HeroNode::exit_aid = options.exit_aid;
 #endif
@@ -256,6 +279,8 @@ int main(int argc, char** argv) {
     engine::SdlTextInputKeyboard keyboard;
     engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
     const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
+    // An upload started by the close request gets a few frames to finish.
+    close_guard.wait(Cloud::CLOSE_WAIT_SECONDS, [&tree](double delta) { tree.iterate(delta); });
     // Quitting mid-run must not lose a commit still on its way to disk.
     meta_progress::wait_for_commits();
     return code;
