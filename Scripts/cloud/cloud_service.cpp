@@ -105,6 +105,13 @@ std::string identity_address(const cloud_config::Settings& settings, std::string
     return settings.auth_url + std::string(call) + "?key=" + engine::uri_encode(settings.api_key);
 }
 
+// The task's value, or the type's default when it was cancelled. Outside the coroutine, as GCC 12 mishandles a
+// braced temporary (a `value_or({})`) in an expression with a co_await.
+template <typename T>
+T value_of(engine::TaskResult<T> result) {
+    return result.cancelled() ? T{} : std::move(*result);
+}
+
 // An upload that quitting waits for.
 engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
     engine::CloseGuard::Hold hold;
@@ -113,7 +120,9 @@ engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
 }
 
 engine::Task<> start_up(Cloud& cloud, engine::CloseGuard* guard) {
-    if (!(co_await cloud.ensure_signed_in()).value_or(false)) co_return;
+    // Named first: GCC 12 drops the whole body of a coroutine that awaits inside an if condition.
+    const bool signed_in = value_of(co_await cloud.ensure_signed_in());
+    if (!signed_in) co_return;
     co_await cloud.process_grants();
     co_await upload_holding(cloud, guard);
 }
@@ -229,7 +238,7 @@ engine::Task<std::string> Cloud::token() {
     } else if (s.refresh_token.empty()) {
         const std::string address = identity_address(s.settings, "signUp");
         const engine::Variant body = engine::Dictionary{{"returnSecureToken", true}};
-        const Answer answer = (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
+        const Answer answer = value_of(co_await http(engine::HttpMethod::Post, address, body));
         if (answer.status == 200) {
             apply_auth(answer.json);
         } else {
@@ -239,7 +248,7 @@ engine::Task<std::string> Cloud::token() {
         const std::string address = s.settings.token_url + engine::uri_encode(s.settings.api_key);
         const std::string form = "grant_type=refresh_token&refresh_token=" + engine::uri_encode(s.refresh_token);
         const std::vector<std::string> headers{"Content-Type: application/x-www-form-urlencoded"};
-        const Answer answer = (co_await http(engine::HttpMethod::Post, address, form, headers)).value_or({});
+        const Answer answer = value_of(co_await http(engine::HttpMethod::Post, address, form, headers));
         if (answer.status == 200) {
             s.id_token = credential(answer.json, "id_token");
             if (std::string refreshed = credential(answer.json, "refresh_token"); !refreshed.empty()) {
@@ -262,11 +271,14 @@ engine::Task<std::string> Cloud::token() {
     co_return s.id_token;
 }
 
-engine::Task<bool> Cloud::ensure_signed_in() { co_return !(co_await token()).value_or({}).empty(); }
+engine::Task<bool> Cloud::ensure_signed_in() {
+    const std::string id_token = value_of(co_await token());
+    co_return !id_token.empty();
+}
 
 engine::Task<result_record::Result> Cloud::link_email(std::string new_email, std::string password) {
     State& s = *state_;
-    const std::string id_token = (co_await token()).value_or({});
+    const std::string id_token = value_of(co_await token());
     if (id_token.empty()) co_return fail(s.last_error.empty() ? std::string(NO_INTERNET) : s.last_error);
     const std::string address = identity_address(s.settings, "update");
     const engine::Variant body = engine::Dictionary{{"idToken", id_token},
@@ -274,7 +286,7 @@ engine::Task<result_record::Result> Cloud::link_email(std::string new_email, std
                                   {"password", password},
                                   {"returnSecureToken", true}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
     if (answer.status != 200) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     status_changed.emit();
@@ -290,8 +302,7 @@ engine::Task<result_record::Result> Cloud::sign_in(std::string account_email, st
     const engine::Variant body = engine::Dictionary{
         {"email", engine::strip_edges(account_email)}, {"password", password}, {"returnSecureToken", true}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body))
-            .value_or({});
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
     if (answer.status != 200) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     s.revision = 0;
@@ -311,14 +322,14 @@ engine::Task<result_record::Result> Cloud::send_password_reset(std::string accou
     const std::string address = identity_address(s.settings, "sendOobCode");
     const engine::Variant body = engine::Dictionary{{"requestType", "PASSWORD_RESET"}, {"email", engine::strip_edges(account_email)}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
     if (answer.status != 200) co_return fail(auth_message(answer));
     co_return result_record::Result::success("If that email has an account, a reset link is on its way.");
 }
 
 engine::Task<result_record::Result> Cloud::delete_account() {
     const std::string path = "/account";
-    const Answer answer = (co_await api(engine::HttpMethod::Delete, path)).value_or({});
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Delete, path));
     if (answer.status != 200) co_return fail(api_message(answer));
     // Signing a new guest up at once would copy this phone's progress to a fresh account unasked.
     state_->switched_off = true;
@@ -332,14 +343,14 @@ engine::Task<result_record::Result> Cloud::delete_account() {
 engine::Task<Cloud::Answer> Cloud::api(engine::HttpMethod method, std::string path, engine::Variant body) {
     const std::string url = state_->settings.api_url + path;
     for (int attempt = 0;; ++attempt) {
-        const std::string id_token = (co_await token()).value_or({});
+        const std::string id_token = value_of(co_await token());
         if (id_token.empty()) {
             Answer missing;
             missing.error = state_->last_error.empty() ? std::string(NO_INTERNET) : state_->last_error;
             co_return missing;
         }
         const std::vector<std::string> headers{"Authorization: Bearer " + id_token};
-        Answer answer = (co_await http(method, url, body, headers)).value_or({});
+        Answer answer = value_of(co_await http(method, url, body, headers));
         if (answer.status != 401 || attempt == 1) co_return answer;
         state_->id_token.clear();
         state_->token_expires = 0.0;
