@@ -50,6 +50,12 @@ std::string credential(const engine::Dictionary& answer, std::string_view key) {
     return value.as_string();
 }
 
+// A 200 that hands over no tokens would sign the player out of everything: it counts as a failed sign-in (whose
+// text, for a 200, is the unknown code's).
+bool is_sign_in_answer(int status, const engine::Dictionary& answer) {
+    return status == 200 && !credential(answer, "idToken").empty() && !credential(answer, "refreshToken").empty();
+}
+
 // Seconds a token lives, from an answer's expiresIn (the identity service sends a numeric text). Missing: the
 // usual hour; anything else is kept within a minute and a day, so a hostile value can neither make every call
 // refresh nor keep a token past its day.
@@ -226,20 +232,21 @@ engine::Task<std::string> Cloud::token() {
 
     s.auth_running = true;
     const uint64_t flight = ++s.auth_flight;
+    const bool signed_out = s.refresh_token.empty() && !s.email.empty();
     s.auth_deadline_usec = engine::monotonic_usec() + static_cast<int64_t>(s.request_timeout * 1e6);
-    if (engine::SceneTree* tree = get_tree()) {
+    if (engine::SceneTree* tree = get_tree(); tree != nullptr && !signed_out) {
         tree->create_timer(s.request_timeout, true)->timeout.connect(this, [this, flight] {
             if (state_->auth_running && state_->auth_flight == flight) state_->auth_finished.emit();
         });
     }
 
-    if (s.refresh_token.empty() && !s.email.empty()) {
+    if (signed_out) {
         s.last_error = "Signed out. Sign in again to keep backing up.";
     } else if (s.refresh_token.empty()) {
         const std::string address = identity_address(s.settings, "signUp");
         const engine::Variant body = engine::Dictionary{{"returnSecureToken", true}};
         const Answer answer = value_of(co_await http(engine::HttpMethod::Post, address, body));
-        if (answer.status == 200) {
+        if (is_sign_in_answer(answer.status, answer.json)) {
             apply_auth(answer.json);
         } else {
             s.last_error = auth_message(answer);
@@ -287,7 +294,7 @@ engine::Task<result_record::Result> Cloud::link_email(std::string new_email, std
                                   {"returnSecureToken", true}};
     const Answer answer =
         value_of(co_await http(engine::HttpMethod::Post, address, body));
-    if (answer.status != 200) co_return fail(auth_message(answer));
+    if (!is_sign_in_answer(answer.status, answer.json)) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     status_changed.emit();
     co_await sync_now();
@@ -303,7 +310,7 @@ engine::Task<result_record::Result> Cloud::sign_in(std::string account_email, st
         {"email", engine::strip_edges(account_email)}, {"password", password}, {"returnSecureToken", true}};
     const Answer answer =
         value_of(co_await http(engine::HttpMethod::Post, address, body));
-    if (answer.status != 200) co_return fail(auth_message(answer));
+    if (!is_sign_in_answer(answer.status, answer.json)) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     s.revision = 0;
     s.synced_hash.clear();
@@ -320,7 +327,8 @@ engine::Task<result_record::Result> Cloud::send_password_reset(std::string accou
     const State& s = *state_;
     if (!is_available()) co_return fail(std::string(NOT_SET_UP));
     const std::string address = identity_address(s.settings, "sendOobCode");
-    const engine::Variant body = engine::Dictionary{{"requestType", "PASSWORD_RESET"}, {"email", engine::strip_edges(account_email)}};
+    const engine::Variant body =
+        engine::Dictionary{{"requestType", "PASSWORD_RESET"}, {"email", engine::strip_edges(account_email)}};
     const Answer answer =
         value_of(co_await http(engine::HttpMethod::Post, address, body));
     if (answer.status != 200) co_return fail(auth_message(answer));
@@ -378,7 +386,9 @@ engine::Task<Cloud::Answer> Cloud::http(engine::HttpMethod method, std::string u
         co_return answer;
     }
     answer.status = response.status;
-    if (answer.status != 200) engine::log_warning("Cloud: " + call + " answered " + std::to_string(answer.status) + ".");
+    if (answer.status != 200) {
+        engine::log_warning("Cloud: " + call + " answered " + std::to_string(answer.status) + ".");
+    }
     const engine::JsonResult parsed = engine::parse_json(response.body_text());
     if (parsed.value.is_dictionary()) answer.json = parsed.value.as_dictionary();
     co_return answer;

@@ -53,6 +53,7 @@ public:
 
     void frame(double delta = FRAME) {
         tree->iterate(delta);
+        ++frame_count;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void frames(int count) {
@@ -89,6 +90,7 @@ public:
     std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
     engine::FakeSecretStore* secrets = nullptr;
     Cloud* cloud = nullptr;
+    int frame_count = 0;
 };
 
 }  // namespace cloud_testing
