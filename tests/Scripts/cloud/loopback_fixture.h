@@ -59,9 +59,12 @@ public:
         const int grant_runs = servers.requests("GET /grants");
         Cloud& added = service.add(std::move(settings), std::make_unique<engine::CurlTransport>(), timeout);
         if (!added.is_available()) return;
-        // The start-up signs a guest up and runs its grants; it is over once their answer was taken in.
-        pump_until([&] { return servers.requests("GET /grants") > grant_runs; });
-        service.frames(20);
+        // The start-up signs a guest up and runs its grants. A grant run of the fixture's own is refused while that
+        // one is under way, so once one has gone out too, the start-up's is over.
+        while (servers.requests("GET /grants") < grant_runs + 2 && !::testing::Test::HasFailure()) {
+            run(added.process_grants());
+            service.frame();
+        }
     }
 
     void put_played_save(int64_t crystals = 50) {
