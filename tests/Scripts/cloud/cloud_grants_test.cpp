@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Scripts/progress/meta_progress.h"
-#include "loopback_fixture.h"
+#include "save_loopback_fixture.h"
 #include "engine/core/hashes.h"
 
 namespace {
