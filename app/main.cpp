@@ -14,6 +14,8 @@
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
+#include "Scripts/cloud/cloud_config.h"
+#include "Scripts/cloud/cloud_service.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/meta_progress.h"
@@ -38,6 +40,10 @@
 #include "engine/core/strings.h"
 #include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
+#include "engine/net/curl_transport.h"
+#include "engine/platform/close_guard.h"
+#include "engine/platform/libsecret_store.h"
+#include "engine/platform/secret_store.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/resource_loaders.h"
 #include "engine/render/stretch.h"
@@ -197,6 +203,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Made before the tree, so the cloud service's holds on it never outlive it.
+    engine::CloseGuard close_guard;
     engine::SceneTree tree;
     tree.process_frame.connect(nullptr, [&audio](double delta) { audio->update(delta); });
     // The canvas takes the requested size before the first scene lays out; the renderer gives it the drawable's
@@ -216,7 +224,7 @@ int main(int argc, char** argv) {
     node_2d_scene::register_scene();
     credits_screen::register_scene();
     account_screen::register_scene();
-    // The cloud and store services stand as inert nodes under their names until they are built.
+    // The store service stands as an inert node under its name until it is built.
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},
@@ -228,7 +236,14 @@ int main(int argc, char** argv) {
                     return transition;
                 }},
                {"ButtonFeedback", [] { return std::make_unique<button_feedback::ButtonFeedback>(); }},
-               {"Cloud", [] { return std::make_unique<engine::Node>("Cloud"); }},
+               {"Cloud",
+                [&close_guard] {
+                    return std::make_unique<Cloud>(
+                        cloud_config::settings(), std::make_unique<engine::CurlTransport>(),
+                        std::make_unique<engine::FallbackSecretStore>(
+                            std::make_unique<engine::LibsecretStore>("Marrowkeep")),
+                        &close_guard);
+                }},
                {"Store", [] { return std::make_unique<engine::Node>("Store"); }}});
 #if MK_DEV_TOOLS
     HeroNode::exit_aid = options.exit_aid;
@@ -254,6 +269,8 @@ int main(int argc, char** argv) {
     engine::SdlTextInputKeyboard keyboard;
     engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
     const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
+    // An upload started by the close request gets a few frames to finish.
+    close_guard.wait(Cloud::CLOSE_WAIT_SECONDS, [&tree](double delta) { tree.iterate(delta); });
     // Quitting mid-run must not lose a commit still on its way to disk.
     meta_progress::wait_for_commits();
     return code;

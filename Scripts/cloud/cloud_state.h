@@ -2,6 +2,7 @@
 // Cloud's private state, shared by the files that implement it (account and tokens, the cloud save, rankings,
 // grants). Nothing outside Scripts/cloud/ includes this.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,11 +35,14 @@ struct Cloud::State {
 
     std::string last_error;
     std::string refresh_token;  // mirrored in the secret store, never in the account file
+    std::string stored_refresh_token;  // what the secret store was last given or answered
     std::string id_token;       // memory only
     double token_expires = 0.0;
     bool ranking_synced = false;
 
     bool auth_running = false;
+    uint64_t auth_flight = 0;        // counts token requests, so a waiter knows whether its own one ended
+    int64_t auth_deadline_usec = 0;  // monotonic; past it, the running request no longer holds callers
     bool syncing = false;
     bool resetting = false;
     bool granting = false;

@@ -1386,6 +1386,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Shaders/enemy_burn.glsl", ResourceKind::Text},
     {"Shaders/sea_smog.glsl", ResourceKind::Text},
     {"Shaders/portal_shadow_magic.glsl", ResourceKind::Text},
+    {"config/build.cfg", ResourceKind::Text},
     {"events/dungeon/baked/dust_0.png", ResourceKind::Picture, 24, 24},
     {"events/dungeon/baked/dust_1.png", ResourceKind::Picture, 24, 24},
     {"events/dungeon/baked/dust_2.png", ResourceKind::Picture, 24, 24},
