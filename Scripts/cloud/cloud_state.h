@@ -47,6 +47,9 @@ struct Cloud::State {
     bool resetting = false;
     bool granting = false;
     double timer = 0.0;
+    // When an upload under way has certainly ended (its token request and its request each within the limit);
+    // uploads queued behind it give up then.
+    int64_t sync_deadline_msec = 0;
 
     // A token request has ended; the callers that waited on it share its ID token.
     engine::Signal<> auth_finished;

@@ -59,18 +59,23 @@ QueueHead load_queue_head(const engine::Variant& entry) {
     return head;
 }
 
-std::shared_ptr<const engine::ConfigFile> load_state() {
-    const std::string path = engine::user_path(SAVE_PATH);
-    engine::ReadResult stored = engine::read_file(path, engine::kSaveFileCap);
-    if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
-        engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
-        return nullptr;
+// What the loader makes of save bytes, in memory: the state at the current version (or newer), and whether that
+// took a conversion; nothing, with the reason logged, when the bytes are refused.
+struct Loaded {
+    std::shared_ptr<const engine::ConfigFile> state;
+    bool converted = false;
+};
+
+std::optional<Loaded> load_bytes(const std::string& bytes) {
+    if (bytes.size() > engine::kSaveFileCap) {
+        engine::log_error(std::string("Cannot load equipment/objectives: ") +
+                          engine::error_text(engine::Error::FileTooLarge));
+        return std::nullopt;
     }
-    if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
-    const stored_save::Parsed parsed = stored_save::parse(stored.data);
+    const stored_save::Parsed parsed = stored_save::parse(bytes);
     if (parsed.error != engine::Error::Ok) {
         engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
-        return nullptr;
+        return std::nullopt;
     }
     const save_keys::Whole& key = save_keys::VERSION;
     const engine::Variant version = parsed.state->get_value(key.section, key.key, key.fallback);
@@ -78,26 +83,40 @@ std::shared_ptr<const engine::ConfigFile> load_state() {
     if (!version.is_int()) {
         engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
                           version.to_string());
-        return nullptr;
+        return std::nullopt;
     }
     if (version.as_int() < 1) {
         engine::log_error("Cannot load equipment/objectives: the save version is below 1: " + version.to_string());
+        return std::nullopt;
+    }
+    if (version.as_int() >= campaign_rules::VERSION) return Loaded{parsed.state, false};
+    auto copy = std::make_shared<engine::ConfigFile>(*parsed.state);
+    campaign_rules::migrate(*copy);
+    return Loaded{std::move(copy), true};
+}
+
+// A wrong conversion can then be undone by hand.
+bool keep_before_migration(std::string_view old_bytes) {
+    const engine::Error kept = engine::write_file_atomic(
+        engine::user_path(SAVE_PATH) + std::string(BEFORE_MIGRATION_SUFFIX), old_bytes, ".pending");
+    if (kept == engine::Error::Ok) return true;
+    engine::log_error(std::string("Could not keep the save before its conversion: ") + engine::error_text(kept) +
+                      ". Original save was kept.");
+    return false;
+}
+
+std::shared_ptr<const engine::ConfigFile> load_state() {
+    engine::ReadResult stored = engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap);
+    if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
+        engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
         return nullptr;
     }
-    if (version.as_int() >= campaign_rules::VERSION) return parsed.state;
-
-    engine::ConfigFile copy = *parsed.state;
-    campaign_rules::migrate(copy);
-    // A wrong conversion can then be undone by hand.
-    if (stored.ok()) {
-        const engine::Error kept = engine::write_file_atomic(path + std::string(BEFORE_MIGRATION_SUFFIX), stored.data,
-                                                             ".pending");
-        if (kept != engine::Error::Ok) {
-            engine::log_error(std::string("Could not keep the save before its conversion: ") +
-                              engine::error_text(kept) + ". Original save was kept.");
-            return nullptr;
-        }
-    }
+    if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
+    std::optional<Loaded> loaded = load_bytes(stored.data);
+    if (!loaded) return nullptr;
+    if (!loaded->converted) return loaded->state;
+    if (stored.ok() && !keep_before_migration(stored.data)) return nullptr;
+    engine::ConfigFile copy = *loaded->state;
     if (!meta_progress::save_transaction(copy, false)) {
         engine::log_error("Could not save campaign conversion. Original save was kept.");
         return nullptr;
@@ -121,6 +140,34 @@ std::optional<engine::ConfigFile> read() {
     const std::shared_ptr<const engine::ConfigFile> state = read_shared();
     if (!state) return std::nullopt;
     return *state;
+}
+
+engine::ReadResult read_text() {
+    meta_progress::wait_for_commits();
+    return engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap);
+}
+
+Restore restore_text(const std::string& text) {
+    std::optional<Loaded> loaded = load_bytes(text);
+    if (!loaded) return Restore::Unreadable;
+    const engine::ReadResult local = read_text();
+    if (!local.ok() && local.error != engine::Error::FileNotFound) {
+        engine::log_error(std::string("Could not read the save to keep it before a restore: ") +
+                          engine::error_text(local.error));
+        return Restore::NotWritten;
+    }
+    if (local.ok()) {
+        const engine::Error kept = engine::write_file_atomic(
+            engine::user_path(SAVE_PATH) + std::string(BEFORE_RESTORE_SUFFIX), local.data, ".pending");
+        if (kept != engine::Error::Ok) {
+            engine::log_error(std::string("Could not keep the save before a restore: ") + engine::error_text(kept));
+            return Restore::NotWritten;
+        }
+    }
+    if (loaded->converted && !keep_before_migration(text)) return Restore::NotWritten;
+    engine::ConfigFile copy = *loaded->state;
+    if (!meta_progress::save_transaction(copy, false)) return Restore::NotWritten;
+    return Restore::Done;
 }
 
 Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent) {

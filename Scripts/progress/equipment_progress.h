@@ -18,6 +18,7 @@
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/result_record.h"
 #include "engine/core/config_file.h"
+#include "engine/core/files.h"
 #include "engine/core/variant.h"
 
 namespace equipment_progress {
@@ -37,6 +38,19 @@ inline constexpr std::string_view BEFORE_MIGRATION_SUFFIX = ".before-migration";
 std::optional<engine::ConfigFile> read();
 // The same state, shared instead of copied, for readers that only look (the reward capture).
 std::shared_ptr<const engine::ConfigFile> read_shared();
+
+// The save file's bytes as they lie on disk once every write handed over has landed, within the loader's cap;
+// FileNotFound when there is no save.
+engine::ReadResult read_text();
+
+// Beside the save, the bytes it held before a restore from elsewhere last replaced it.
+inline constexpr std::string_view BEFORE_RESTORE_SUFFIX = ".before-restore";
+enum class Restore { Done, Unreadable, NotWritten };
+// Makes save text from elsewhere (a cloud copy) the save, through the same checks and conversion as the file
+// (its original kept as for the file). Unreadable: the text is refused and nothing is written. Otherwise the save
+// on disk is first kept beside it (one copy, replaced each time), then the text is committed without reward
+// capture; NotWritten leaves the save as it was.
+Restore restore_text(const std::string& text);
 
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
 result_record::Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);

@@ -55,6 +55,7 @@ inline constexpr Whole NORMAL_AREA{"progress", "stage", 1, 5, 1};
 inline constexpr Whole VERSION{"progress", "version", 1, MAX_WHOLE, 1};
 inline constexpr Place CAMPAIGN_MODE{"progress", "mode"};
 inline constexpr Whole HIGHEST_CLEARED{"progress", "highest_cleared", 0, MAX_WHOLE, 0};
+inline constexpr Whole HARD_HIGHEST_CLEARED{"hard_progress", "highest_cleared", 0, MAX_WHOLE, 0};
 // The border tier chosen; −1, absent or not owned follows the earned tier.
 inline constexpr Place BORDER_IN_USE{"overlays", "equipped"};
 
@@ -70,6 +71,7 @@ inline constexpr Place EQUIPPED{"equipment", "equipped"};
 inline constexpr Place UNSEEN{"equipment", "unseen"};
 inline constexpr Place DISCOVERED{"equipment", "discovered"};
 inline constexpr Place OWNED_BORDERS{"overlays", "owned"};
+inline constexpr Place SELECTED_CHAMPION{"champions", "selected"};
 
 // A bonus hunt was started once (the game over screen then skips its help), and the start times of the rolling hour.
 inline constexpr Place BONUS_HUNT_SEEN{"tutorial", "bonus_hunt"};

@@ -126,6 +126,10 @@ engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& pl
     return save.get_value(place.section, place.key);
 }
 
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Whole& value) {
+    return save.get_value(value.section, value.key, value.fallback);
+}
+
 std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback) {
     return text(save, place.section, place.key, fallback);
 }

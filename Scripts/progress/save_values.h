@@ -38,6 +38,8 @@ int64_t stored(const engine::ConfigFile& save, const save_keys::Whole& value);
 int64_t whole(const engine::ConfigFile& save, const save_keys::Place& place, int64_t fallback);
 // Unchecked, for rules that judge the stored type themselves.
 engine::Variant value(const engine::ConfigFile& save, const save_keys::Place& place);
+// Unchecked, its default when absent.
+engine::Variant value(const engine::ConfigFile& save, const save_keys::Whole& value);
 std::string text(const engine::ConfigFile& save, const save_keys::Place& place, std::string_view fallback);
 // A yes/no value (absent or damaged: its default), and written.
 bool read(const engine::ConfigFile& save, const save_keys::Flag& value);
