@@ -109,7 +109,7 @@ void AccountScreen::_build() {
         if (service->is_signed_out()) {
             add_text(*content_, engine::format("Signed out of %s.\nSign in to keep backing up your progress.", service->email().c_str()), 15);
             add_form(*service, true, service->email());
-        } else if (service->email().empty()) {
+        } else if (service->is_guest()) {
             add_text(*content_, GUEST, 15);
             add_form(*service, false, typed_email);
         } else {

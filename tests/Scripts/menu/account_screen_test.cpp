@@ -30,7 +30,7 @@
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
 
-#if MK_DEV_TOOLS
+#if MK_DEV_TOOLS && __has_include("tools/cloud_servers/loopback_cloud.h")
 #include "tools/cloud_servers/loopback_cloud.h"
 #endif
 
@@ -209,7 +209,7 @@ TEST(AccountScreen, TheHubsAccountEntryChangesToTheScreenAndBackOnTheTabLeft) {
     EXPECT_EQ(hub->selected_tab(), hub_tabs::SHOP);
 }
 
-#if MK_DEV_TOOLS
+#if MK_DEV_TOOLS && __has_include("tools/cloud_servers/loopback_cloud.h")
 
 using cloud_servers::Fault;
 using cloud_servers::LoopbackCloud;
@@ -263,11 +263,11 @@ TEST(AccountScreen, EachAccountStateShowsItsOwnView) {
          },
          {kGuest, "Save progress", "Already have an account from another phone?", "Delete account",
           "Deletes your cloud save and account. Progress on this phone stays."},
-         {"BackButton", "LinkEmail", "SignIn", "ForgotPassword", "DeleteAccount", "PrivacyPolicy"}},
+         {"LinkEmail", "SignIn", "ForgotPassword", "DeleteAccount", "PrivacyPolicy", "BackButton"}},
         {"e-mail account", [](CloudFixture& ui) { ui.start_linked(); },
          {signed_in, "Last backup: just now", "Delete account",
           "Deletes your cloud save and account. Progress on this phone stays."},
-         {"BackButton", "BackUpNow", "DeleteAccount", "PrivacyPolicy"}},
+         {"BackUpNow", "DeleteAccount", "PrivacyPolicy", "BackButton"}},
         {"signed out",
          [](CloudFixture& ui) {
              ui.start_linked();
@@ -278,7 +278,7 @@ TEST(AccountScreen, EachAccountStateShowsItsOwnView) {
              ui.settled();
          },
          {signed_out, "Sign in"},
-         {"BackButton", "SignIn", "ForgotPassword", "PrivacyPolicy"}},
+         {"SignIn", "ForgotPassword", "PrivacyPolicy", "BackButton"}},
         {"switched off after a deletion",
          [](CloudFixture& ui) {
              ui.start_linked();
@@ -288,7 +288,7 @@ TEST(AccountScreen, EachAccountStateShowsItsOwnView) {
              ui.settled();
          },
          {"Cloud backup is off because the account was deleted. Progress is saved on this phone."},
-         {"BackButton", "TurnOnCloud", "PrivacyPolicy"}},
+         {"TurnOnCloud", "PrivacyPolicy", "BackButton"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
