@@ -30,7 +30,7 @@
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
 
-#if MK_DEV_TOOLS && __has_include("tools/cloud_servers/loopback_cloud.h")
+#if MK_DEV_TOOLS
 #include "tools/cloud_servers/loopback_cloud.h"
 #endif
 
@@ -209,7 +209,7 @@ TEST(AccountScreen, TheHubsAccountEntryChangesToTheScreenAndBackOnTheTabLeft) {
     EXPECT_EQ(hub->selected_tab(), hub_tabs::SHOP);
 }
 
-#if MK_DEV_TOOLS && __has_include("tools/cloud_servers/loopback_cloud.h")
+#if MK_DEV_TOOLS
 
 using cloud_servers::Fault;
 using cloud_servers::LoopbackCloud;
