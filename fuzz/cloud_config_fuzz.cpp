@@ -25,7 +25,8 @@ bool bounded(const cloud_config::Settings& settings) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cloud_config::Settings from_file = cloud_config::parse(text, [](const char*) -> const char* { return nullptr; });
+    const cloud_config::Settings from_file =
+        cloud_config::parse(text, [](const char*) -> const char* { return nullptr; });
     require(bounded(from_file));
     require(from_file.is_configured() == (!from_file.api_key.empty() && !from_file.api_url.empty()));
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Scripts/cloud/busy_flag.h"
+#include "Scripts/cloud/cloud_steps.h"
 #include "Scripts/cloud/cloud_service.h"
 #include "Scripts/cloud/cloud_state.h"
 #include "Scripts/progress/commerce_progress.h"
@@ -25,8 +25,9 @@ std::string Cloud::obfuscated_account_id() const {
 }
 
 engine::Task<PurchaseResult> Cloud::redeem_purchase(std::string product_id, std::string purchase_token) {
-    const engine::Dictionary body{{"product_id", product_id}, {"purchase_token", purchase_token}};
-    const Answer answer = (co_await api(engine::HttpMethod::Post, "/purchase", body)).value_or(Answer{});
+    const std::string path = "/purchase";
+    const engine::Variant body = engine::Dictionary{{"product_id", product_id}, {"purchase_token", purchase_token}};
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Post, path, body));
     if (answer.status != 200) co_return fail(api_message(answer));
     PurchaseResult result;
     result.ok = true;
@@ -35,7 +36,7 @@ engine::Task<PurchaseResult> Cloud::redeem_purchase(std::string product_id, std:
         result.message = "Payment pending. Crystals arrive when Google Play confirms it.";
         co_return result;
     }
-    result.crystals = (co_await process_grants()).value_or(0);
+    result.crystals = value_of(co_await process_grants());
     result.message = result.crystals > 0
                          ? "+" + std::to_string(result.crystals) + " crystals. Thank you for your support!"
                          : std::string("Purchase confirmed.");
@@ -46,7 +47,8 @@ engine::Task<int64_t> Cloud::process_grants() {
     State& state = *state_;
     if (state.resetting || state.granting || !is_available()) co_return 0;
     BusyFlag granting(*this, state.granting);
-    const Answer answer = (co_await api(engine::HttpMethod::Get, "/grants")).value_or(Answer{});
+    const std::string path = "/grants";
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Get, path));
     const engine::Variant grants = answer.status == 200 ? answer.json.get("grants") : engine::Variant();
     std::vector<std::string> kept;
     int64_t total = 0;
@@ -64,11 +66,14 @@ engine::Task<int64_t> Cloud::process_grants() {
             total += delivery.added;
         }
     }
-    if (!kept.empty() && (co_await sync_now()).value_or(false)) {
+    if (!kept.empty()) {
+        // Named first: GCC 12 drops the body of a coroutine that awaits inside a condition.
+        const bool uploaded = value_of(co_await sync_now());
         engine::Array ids;
         for (std::string& id : kept) ids.push_back(std::move(id));
-        const engine::Dictionary body{{"ids", std::move(ids)}};
-        co_await api(engine::HttpMethod::Post, "/grants/ack", body);
+        const std::string ack_path = "/grants/ack";
+        const engine::Variant ack = engine::Dictionary{{"ids", std::move(ids)}};
+        if (uploaded) co_await api(engine::HttpMethod::Post, ack_path, ack);
     }
     granting.release();
     if (total > 0) crystals_delivered.emit(total);

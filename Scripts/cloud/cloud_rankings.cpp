@@ -5,6 +5,7 @@
 
 #include "Scripts/cloud/cloud_service.h"
 #include "Scripts/cloud/cloud_state.h"
+#include "Scripts/cloud/cloud_steps.h"
 #include "Scripts/cloud/leaderboard_data.h"
 #include "engine/core/uri.h"
 
@@ -15,7 +16,8 @@ constexpr const char* UNREADABLE_PROFILE = "The server returned an unreadable ra
 }  // namespace
 
 engine::Task<RankingProfileResult> Cloud::ranking_profile() {
-    const Answer answer = (co_await api(engine::HttpMethod::Get, "/ranking/profile")).value_or(Answer{});
+    const std::string path = "/ranking/profile";
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Get, path));
     if (answer.status != 200) co_return fail(api_message(answer));
     const engine::Variant profile = answer.json.get("profile");
     if (!profile.is_nil() && !leaderboard_data::valid_profile(profile)) co_return fail(UNREADABLE_PROFILE);
@@ -26,8 +28,9 @@ engine::Task<RankingProfileResult> Cloud::ranking_profile() {
 }
 
 engine::Task<RankingProfileResult> Cloud::rename_ranking(std::string display_name) {
-    const engine::Dictionary body{{"display_name", display_name}};
-    const Answer answer = (co_await api(engine::HttpMethod::Put, "/ranking/username", body)).value_or(Answer{});
+    const std::string path = "/ranking/username";
+    const engine::Variant body = engine::Dictionary{{"display_name", display_name}};
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Put, path, body));
     if (answer.status != 200) co_return fail(api_message(answer));
     const engine::Variant profile = answer.json.get("profile");
     if (!leaderboard_data::valid_profile(profile)) co_return fail(UNREADABLE_PROFILE);
@@ -41,7 +44,7 @@ engine::Task<RankingsResult> Cloud::rankings(std::string mode, std::string after
     if (mode != leaderboard_data::NORMAL && mode != leaderboard_data::HARD) co_return fail("Choose Normal or Hard.");
     std::string path = "/rankings?mode=" + mode;
     if (!after.empty()) path += "&after=" + engine::uri_encode(after);
-    const Answer answer = (co_await api(engine::HttpMethod::Get, path)).value_or(Answer{});
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Get, path));
     if (answer.status != 200) co_return fail(api_message(answer));
     const result_record::Result page = leaderboard_data::check_page(answer.json, mode);
     if (!page.ok) co_return fail(page.message);

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Scripts/cloud/busy_flag.h"
+#include "Scripts/cloud/cloud_steps.h"
 #include "Scripts/cloud/cloud_service.h"
 #include "Scripts/cloud/cloud_state.h"
 #include "Scripts/cloud/leaderboard_data.h"
@@ -73,13 +73,15 @@ engine::Task<bool> Cloud::sync_now(bool force) {
     // A damaged ranking part must not cost the backup: the save goes without it and the server keeps the old
     // profile.
     const leaderboard_data::Snapshot ranking = leaderboard_data::snapshot(parsed);
-    engine::Dictionary body{{"data", stored.text}, {"base_revision", state.revision}, {"force", force}};
-    if (ranking.ok) body.set("ranking", ranking.snapshot);
+    engine::Dictionary fields{{"data", stored.text}, {"base_revision", state.revision}, {"force", force}};
+    if (ranking.ok) fields.set("ranking", ranking.snapshot);
+    const engine::Variant body = std::move(fields);
+    const std::string path = "/save";
 
     BusyFlag syncing(*this, state.syncing);
     state.sync_deadline_msec =
         engine::monotonic_msec() + static_cast<int64_t>(2 * state.request_timeout * 1000.0);
-    const Answer answer = (co_await api(engine::HttpMethod::Put, "/save", body)).value_or(Answer{});
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Put, path, body));
     syncing.release();
 
     if (answer.status == 200) {
@@ -105,7 +107,8 @@ engine::Task<bool> Cloud::sync_now(bool force) {
 engine::Task<Result> Cloud::use_cloud_save() {
     State& state = *state_;
     if (state.resetting) co_return fail("Wait for the hero reset to finish.");
-    const Answer answer = (co_await api(engine::HttpMethod::Get, "/save")).value_or(Answer{});
+    const std::string path = "/save";
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Get, path));
     if (answer.status != 200) co_return fail(api_message(answer));
     const int64_t revision = answer.json.get("revision").to_whole().value_or(0);
     const engine::Variant data = answer.json.get("data");
@@ -117,7 +120,7 @@ engine::Task<Result> Cloud::use_cloud_save() {
             status_changed.emit();
             co_return Result::success("No cloud save yet, and none on this phone. Nothing changed.");
         }
-        const bool backed_up = (co_await sync_now(true)).value_or(false);
+        const bool backed_up = value_of(co_await sync_now(true));
         if (!backed_up) co_return fail(state.last_error);
         co_return Result::success("No cloud save yet. This phone's progress was backed up.");
     }
@@ -145,7 +148,7 @@ engine::Task<Result> Cloud::keep_local_save() {
     State& state = *state_;
     if (!save_text().exists) co_return fail("There is no save on this phone to back up. Nothing changed.");
     state.conflict = false;
-    const bool uploaded = (co_await sync_now(true)).value_or(false);
+    const bool uploaded = value_of(co_await sync_now(true));
     if (!uploaded) co_return fail(state.last_error);
     co_return Result::success("This phone's progress is now your cloud save.");
 }
@@ -160,8 +163,9 @@ engine::Task<Result> Cloud::reset_hero() {
         if (!tree) co_return fail("Hero was not reset. Please retry.");
         co_await engine::next_frame(*tree);
     }
-    const engine::Dictionary empty;
-    const Answer answer = (co_await api(engine::HttpMethod::Post, "/save/reset", empty)).value_or(Answer{});
+    const std::string path = "/save/reset";
+    const engine::Variant empty = engine::Dictionary{};
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Post, path, empty));
     const std::optional<int64_t> revision = answer.json.get("revision").to_whole();
     if (answer.status != 200 || !revision) {
         resetting.release();

@@ -50,6 +50,12 @@ std::string credential(const engine::Dictionary& answer, std::string_view key) {
     return value.as_string();
 }
 
+// A 200 that hands over no tokens would sign the player out of everything: it counts as a failed sign-in (whose
+// text, for a 200, is the unknown code's).
+bool is_sign_in_answer(int status, const engine::Dictionary& answer) {
+    return status == 200 && !credential(answer, "idToken").empty() && !credential(answer, "refreshToken").empty();
+}
+
 // Seconds a token lives, from an answer's expiresIn (the identity service sends a numeric text). Missing: the
 // usual hour; anything else is kept within a minute and a day, so a hostile value can neither make every call
 // refresh nor keep a token past its day.
@@ -105,6 +111,13 @@ std::string identity_address(const cloud_config::Settings& settings, std::string
     return settings.auth_url + std::string(call) + "?key=" + engine::uri_encode(settings.api_key);
 }
 
+// The task's value, or the type's default when it was cancelled. Outside the coroutine, as GCC 12 mishandles a
+// braced temporary (a `value_or({})`) in an expression with a co_await.
+template <typename T>
+T value_of(engine::TaskResult<T> result) {
+    return result.cancelled() ? T{} : std::move(*result);
+}
+
 // An upload that quitting waits for.
 engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
     engine::CloseGuard::Hold hold;
@@ -113,7 +126,9 @@ engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
 }
 
 engine::Task<> start_up(Cloud& cloud, engine::CloseGuard* guard) {
-    if (!(co_await cloud.ensure_signed_in()).value_or(false)) co_return;
+    // Named first: GCC 12 drops the whole body of a coroutine that awaits inside an if condition.
+    const bool signed_in = value_of(co_await cloud.ensure_signed_in());
+    if (!signed_in) co_return;
     co_await cloud.process_grants();
     co_await upload_holding(cloud, guard);
 }
@@ -217,20 +232,21 @@ engine::Task<std::string> Cloud::token() {
 
     s.auth_running = true;
     const uint64_t flight = ++s.auth_flight;
+    const bool signed_out = s.refresh_token.empty() && !s.email.empty();
     s.auth_deadline_usec = engine::monotonic_usec() + static_cast<int64_t>(s.request_timeout * 1e6);
-    if (engine::SceneTree* tree = get_tree()) {
+    if (engine::SceneTree* tree = get_tree(); tree != nullptr && !signed_out) {
         tree->create_timer(s.request_timeout, true)->timeout.connect(this, [this, flight] {
             if (state_->auth_running && state_->auth_flight == flight) state_->auth_finished.emit();
         });
     }
 
-    if (s.refresh_token.empty() && !s.email.empty()) {
+    if (signed_out) {
         s.last_error = "Signed out. Sign in again to keep backing up.";
     } else if (s.refresh_token.empty()) {
         const std::string address = identity_address(s.settings, "signUp");
         const engine::Variant body = engine::Dictionary{{"returnSecureToken", true}};
-        const Answer answer = (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
-        if (answer.status == 200) {
+        const Answer answer = value_of(co_await http(engine::HttpMethod::Post, address, body));
+        if (is_sign_in_answer(answer.status, answer.json)) {
             apply_auth(answer.json);
         } else {
             s.last_error = auth_message(answer);
@@ -239,7 +255,7 @@ engine::Task<std::string> Cloud::token() {
         const std::string address = s.settings.token_url + engine::uri_encode(s.settings.api_key);
         const std::string form = "grant_type=refresh_token&refresh_token=" + engine::uri_encode(s.refresh_token);
         const std::vector<std::string> headers{"Content-Type: application/x-www-form-urlencoded"};
-        const Answer answer = (co_await http(engine::HttpMethod::Post, address, form, headers)).value_or({});
+        const Answer answer = value_of(co_await http(engine::HttpMethod::Post, address, form, headers));
         if (answer.status == 200) {
             s.id_token = credential(answer.json, "id_token");
             if (std::string refreshed = credential(answer.json, "refresh_token"); !refreshed.empty()) {
@@ -262,11 +278,14 @@ engine::Task<std::string> Cloud::token() {
     co_return s.id_token;
 }
 
-engine::Task<bool> Cloud::ensure_signed_in() { co_return !(co_await token()).value_or({}).empty(); }
+engine::Task<bool> Cloud::ensure_signed_in() {
+    const std::string id_token = value_of(co_await token());
+    co_return !id_token.empty();
+}
 
 engine::Task<result_record::Result> Cloud::link_email(std::string new_email, std::string password) {
     State& s = *state_;
-    const std::string id_token = (co_await token()).value_or({});
+    const std::string id_token = value_of(co_await token());
     if (id_token.empty()) co_return fail(s.last_error.empty() ? std::string(NO_INTERNET) : s.last_error);
     const std::string address = identity_address(s.settings, "update");
     const engine::Variant body = engine::Dictionary{{"idToken", id_token},
@@ -274,8 +293,8 @@ engine::Task<result_record::Result> Cloud::link_email(std::string new_email, std
                                   {"password", password},
                                   {"returnSecureToken", true}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
-    if (answer.status != 200) co_return fail(auth_message(answer));
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
+    if (!is_sign_in_answer(answer.status, answer.json)) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     status_changed.emit();
     co_await sync_now();
@@ -290,9 +309,8 @@ engine::Task<result_record::Result> Cloud::sign_in(std::string account_email, st
     const engine::Variant body = engine::Dictionary{
         {"email", engine::strip_edges(account_email)}, {"password", password}, {"returnSecureToken", true}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body))
-            .value_or({});
-    if (answer.status != 200) co_return fail(auth_message(answer));
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
+    if (!is_sign_in_answer(answer.status, answer.json)) co_return fail(auth_message(answer));
     apply_auth(answer.json);
     s.revision = 0;
     s.synced_hash.clear();
@@ -309,16 +327,17 @@ engine::Task<result_record::Result> Cloud::send_password_reset(std::string accou
     const State& s = *state_;
     if (!is_available()) co_return fail(std::string(NOT_SET_UP));
     const std::string address = identity_address(s.settings, "sendOobCode");
-    const engine::Variant body = engine::Dictionary{{"requestType", "PASSWORD_RESET"}, {"email", engine::strip_edges(account_email)}};
+    const engine::Variant body =
+        engine::Dictionary{{"requestType", "PASSWORD_RESET"}, {"email", engine::strip_edges(account_email)}};
     const Answer answer =
-        (co_await http(engine::HttpMethod::Post, address, body)).value_or({});
+        value_of(co_await http(engine::HttpMethod::Post, address, body));
     if (answer.status != 200) co_return fail(auth_message(answer));
     co_return result_record::Result::success("If that email has an account, a reset link is on its way.");
 }
 
 engine::Task<result_record::Result> Cloud::delete_account() {
     const std::string path = "/account";
-    const Answer answer = (co_await api(engine::HttpMethod::Delete, path)).value_or({});
+    const Answer answer = value_of(co_await api(engine::HttpMethod::Delete, path));
     if (answer.status != 200) co_return fail(api_message(answer));
     // Signing a new guest up at once would copy this phone's progress to a fresh account unasked.
     state_->switched_off = true;
@@ -332,14 +351,14 @@ engine::Task<result_record::Result> Cloud::delete_account() {
 engine::Task<Cloud::Answer> Cloud::api(engine::HttpMethod method, std::string path, engine::Variant body) {
     const std::string url = state_->settings.api_url + path;
     for (int attempt = 0;; ++attempt) {
-        const std::string id_token = (co_await token()).value_or({});
+        const std::string id_token = value_of(co_await token());
         if (id_token.empty()) {
             Answer missing;
             missing.error = state_->last_error.empty() ? std::string(NO_INTERNET) : state_->last_error;
             co_return missing;
         }
         const std::vector<std::string> headers{"Authorization: Bearer " + id_token};
-        Answer answer = (co_await http(method, url, body, headers)).value_or({});
+        Answer answer = value_of(co_await http(method, url, body, headers));
         if (answer.status != 401 || attempt == 1) co_return answer;
         state_->id_token.clear();
         state_->token_expires = 0.0;
@@ -367,7 +386,9 @@ engine::Task<Cloud::Answer> Cloud::http(engine::HttpMethod method, std::string u
         co_return answer;
     }
     answer.status = response.status;
-    if (answer.status != 200) engine::log_warning("Cloud: " + call + " answered " + std::to_string(answer.status) + ".");
+    if (answer.status != 200) {
+        engine::log_warning("Cloud: " + call + " answered " + std::to_string(answer.status) + ".");
+    }
     const engine::JsonResult parsed = engine::parse_json(response.body_text());
     if (parsed.value.is_dictionary()) answer.json = parsed.value.as_dictionary();
     co_return answer;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "Scripts/cloud/cloud_service.h"
 #include "Scripts/menu/credits_screen.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_play_background.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
+#include "engine/ui/base_button.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dialogs.h"
@@ -315,6 +317,42 @@ void MenuHub::_save_navigation_setting(bool value, const save_keys::Flag& key, e
     if (!save_flag(key, value)) snap_back(toggle, value, panel, "Could not save navigation setting. Please retry.");
 }
 
+namespace {
+
+// What the player could press to leave or repeat a reset while it runs.
+void enable_reset_controls(engine::Node& hub, bool enabled) {
+    for (const char* name : {"YesResetHeroData", "CancelResetHeroData", "CloseSettingsButton", "SettingsButton"}) {
+        if (auto* button = dynamic_cast<engine::BaseButton*>(hub.find_child(name, true))) button->set_disabled(!enabled);
+    }
+}
+
+void show_reset_warning(engine::Node& hub, const std::string& text) {
+    if (auto* warning = dynamic_cast<engine::Label*>(hub.find_child("ResetWarning", true))) warning->set_text(text);
+}
+
+// The hub owns the wait; the reset itself belongs to the cloud service and runs on if the hub goes.
+engine::Task<> reset_hero_data(MenuHub& hub, int tab) {
+    enable_reset_controls(hub, false);
+    show_reset_warning(hub, "Resetting hero and online data...\nPlease wait.");
+    engine::SceneTree* tree = hub.get_tree();
+    Cloud* cloud = tree ? engine::services::get<Cloud>(*tree, Cloud::SERVICE_NAME) : nullptr;
+    result_record::Result result =
+        result_record::Result::failure("Connect to cloud save before resetting your hero. Nothing changed.");
+    if (cloud) {
+        engine::TaskResult<result_record::Result> answer = co_await cloud->reset_hero();
+        if (answer) result = std::move(*answer);
+    }
+    if (!result.ok) {
+        show_reset_warning(hub, result.message);
+        enable_reset_controls(hub, true);
+        co_return;
+    }
+    ui_theme::set_override(0);
+    if (engine::SceneTree* current = hub.get_tree()) change_to_hub(*current, tab);
+}
+
+}  // namespace
+
 void MenuHub::build_reset_confirmation(engine::Control& panel) {
     auto* confirmation = panel.add_child<engine::Panel>("ResetConfirmation");
     confirmation->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
@@ -328,14 +366,8 @@ void MenuHub::build_reset_confirmation(engine::Control& panel) {
     at(*warning, 10, 40, {280, 110});
     warning->set_horizontal_alignment(engine::HorizontalAlignment::Center);
     warning->set_autowrap_mode(engine::WrapMode::Word);
-    const engine::Weak<engine::Label> weak_warning = warning;
     engine::Button* yes = menu_page_ui::inventory_button(*confirmation, "YesResetHeroData", "Yes, reset", {125, 46},
-                                                         [weak_warning] {
-        // The cloud service is not part of this build, so a reset can never reach its first step.
-        if (engine::Label* shown = weak_warning.get()) {
-            shown->set_text("Connect to cloud save before resetting your hero. Nothing changed.");
-        }
-    });
+                                                         [this] { engine::start(reset_hero_data(*this, selected_tab_)); });
     at(*yes, 20, 240, {125, 46});
     yes->add_theme_font_size_override("font_size", 12);
     const engine::Weak<engine::Panel> weak = confirmation;

@@ -57,7 +57,8 @@ TEST(CloudConfig, TheEnvironmentOverridesTheFourAddressesOnly) {
 
     // An empty variable is a value too: it turns the cloud off.
     const cloud_config::Settings off = cloud_config::parse(
-        kFile, [](const char* name) -> const char* { return std::strcmp(name, "MARROWKEEP_API_KEY") == 0 ? "" : nullptr; });
+        kFile,
+        [](const char* name) -> const char* { return std::strcmp(name, "MARROWKEEP_API_KEY") == 0 ? "" : nullptr; });
     EXPECT_EQ(off.api_key, "");
     EXPECT_FALSE(off.is_configured());
 }
