@@ -18,8 +18,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
-#include "engine/ui/panel.h"
-#include "engine/ui/texture_button.h"
 
 namespace {
 
@@ -107,7 +105,10 @@ void AccountScreen::_build() {
     } else {
         if (service->conflict()) add_conflict_card(*service);
         if (service->is_signed_out()) {
-            add_text(*content_, engine::format("Signed out of %s.\nSign in to keep backing up your progress.", service->email().c_str()), 15);
+            add_text(*content_,
+                     engine::format("Signed out of %s.\nSign in to keep backing up your progress.",
+                                    service->email().c_str()),
+                     15);
             add_form(*service, true, service->email());
         } else if (service->is_guest()) {
             add_text(*content_, GUEST, 15);
