@@ -226,15 +226,29 @@ struct CloudFixture : AccountFixture {
         EXPECT_TRUE(until([&started] { return started.last_sync() > 0.0; }));
         return started;
     }
-    Cloud& start_linked() {
+    // The guest view with its form filled in.
+    Cloud& open_guest_form(const std::string& email, const std::string& password) {
         Cloud& started = start_guest();
         open_account();
-        type("EmailField", kEmail);
-        type("PasswordField", kPassword);
+        type("EmailField", email);
+        type("PasswordField", password);
+        return started;
+    }
+    Cloud& start_linked() {
+        Cloud& started = open_guest_form(kEmail, kPassword);
         tap("LinkEmail");
         EXPECT_TRUE(settled());
         EXPECT_EQ(started.email(), kEmail);
         return started;
+    }
+    // The refresh tokens revoked and the ID token's hour past, so that the next upload's refresh signs out.
+    void sign_out() {
+        servers.revoke_refresh_tokens();
+        clock.advance(2 * 3600);
+        change_save(2);
+        tap("BackUpNow");
+        EXPECT_TRUE(settled());
+        EXPECT_TRUE(cloud->is_signed_out());
     }
     // A different save text, so that the next upload sends a request.
     void change_save(int64_t run) const { put_save(SaveBuilder().welcomed().set(save_keys::NORMAL_RUN, run)); }
@@ -271,11 +285,7 @@ TEST(AccountScreen, EachAccountStateShowsItsOwnView) {
         {"signed out",
          [](CloudFixture& ui) {
              ui.start_linked();
-             ui.servers.revoke_refresh_tokens();
-             ui.clock.advance(2 * 3600);  // past the ID token's hour, so the next call refreshes it
-             ui.change_save(2);
-             ui.tap("BackUpNow");
-             ui.settled();
+             ui.sign_out();
          },
          {signed_out, "Sign in"},
          {"SignIn", "ForgotPassword", "PrivacyPolicy", "BackButton"}},
@@ -370,10 +380,7 @@ TEST(AccountScreen, UsingTheCloudSaveReturnsToTheHub) {
 
 TEST(AccountScreen, WhileAnActionRunsEveryButtonIsOffAndTheContentStandsStill) {
     CloudFixture ui;
-    Cloud& cloud = ui.start_guest();
-    ui.open_account();
-    ui.type("EmailField", kEmail);
-    ui.type("PasswordField", kPassword);
+    Cloud& cloud = ui.open_guest_form(kEmail, kPassword);
     const int resets_before = ui.servers.requests("sendOobCode");
     ui.tap("LinkEmail");
     ASSERT_TRUE(ui.account->busy()) << "the answer arrives only at a later frame";
@@ -397,10 +404,8 @@ TEST(AccountScreen, WhileAnActionRunsEveryButtonIsOffAndTheContentStandsStill) {
 
 TEST(AccountScreen, TheTypedEmailSurvivesARebuildAndThePasswordDoesNot) {
     CloudFixture ui;
-    Cloud& cloud = ui.start_guest();
-    ui.open_account();
-    ui.type("EmailField", "typed@example.com");
-    ui.type("PasswordField", "secret99");
+    Cloud& cloud = ui.open_guest_form("typed@example.com", "secret99");
+    EXPECT_EQ(ui.field("PasswordField")->get_displayed_text().find("secret99"), std::string::npos) << "masked";
     const engine::LineEdit* before = ui.field("EmailField");
     cloud.status_changed.emit();
     ui.frames(1);
@@ -413,13 +418,18 @@ TEST(AccountScreen, TheTypedEmailSurvivesARebuildAndThePasswordDoesNot) {
 TEST(AccountScreen, AFailedSignInStaysInRedAndASuccessfulOneGoesToTheHub) {
     CloudFixture ui;
     ui.servers.add_account("other@example.com", "right-one");
-    ui.start_guest();
-    ui.open_account();
-    ui.type("EmailField", "other@example.com");
-    ui.type("PasswordField", "wrong-one");
+    ui.open_guest_form("other@example.com", "wrong-one");
     ui.tap("SignIn");
     ui.frames(1);
-    ASSERT_NE(ui.account->find_child("SignInConfirm", false), nullptr) << "a guest is asked first";
+    engine::Node* asked = ui.account->find_child("SignInConfirm", false);
+    ASSERT_NE(asked, nullptr) << "a guest is asked first";
+    dynamic_cast<engine::BaseButton*>(asked->find_child("Cancel", true))->pressed.emit();
+    ui.frames(2);
+    EXPECT_EQ(ui.account->find_child("SignInConfirm", false), nullptr);
+    EXPECT_EQ(ui.servers.requests("signInWithPassword"), 0) << "the other button only closes it";
+
+    ui.tap("SignIn");
+    ui.frames(1);
     ui.accept("SignInConfirm");
     ASSERT_TRUE(ui.settled());
     EXPECT_FALSE(ui.on_hub());
@@ -434,6 +444,29 @@ TEST(AccountScreen, AFailedSignInStaysInRedAndASuccessfulOneGoesToTheHub) {
     ui.accept("SignInConfirm");
     ASSERT_TRUE(ui.until([&] { return ui.on_hub(); }));
     EXPECT_EQ(ui.cloud->email(), "other@example.com");
+}
+
+TEST(AccountScreen, FromTheSignedOutViewTheSignInRunsAtOnceAndReturnsToTheHub) {
+    CloudFixture ui;
+    ui.start_linked();
+    ui.sign_out();
+    ui.type("PasswordField", kPassword);
+    ui.tap("SignIn");
+    EXPECT_EQ(ui.account->find_child("SignInConfirm", false), nullptr) << "no confirmation when signed out";
+    ASSERT_TRUE(ui.until([&] { return ui.on_hub(); }));
+    EXPECT_FALSE(ui.cloud->is_signed_out());
+}
+
+TEST(AccountScreen, ForgotPasswordAsksForTheMailOfTheTypedAddress) {
+    CloudFixture ui;
+    ui.servers.add_account("other@example.com", "right-one");
+    ui.open_guest_form("other@example.com", "not-needed");
+    ui.tap("ForgotPassword");
+    ASSERT_TRUE(ui.settled());
+    EXPECT_EQ(ui.servers.requests("sendOobCode"), 1);
+    ASSERT_TRUE(ui.notice()->is_visible());
+    EXPECT_EQ(ui.notice()->get_theme_color("font_color"), AccountScreen::SUCCESS) << ui.notice()->get_text();
+    EXPECT_FALSE(ui.on_hub());
 }
 
 TEST(AccountScreen, BackUpNowReportsItsOutcome) {
