@@ -7,6 +7,7 @@
 
 #include "Scripts/cloud/cloud_account.h"
 #include "Scripts/cloud/cloud_state.h"
+#include "Scripts/cloud/cloud_steps.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
 #include "engine/core/json.h"
@@ -109,13 +110,6 @@ std::string call_name(const cloud_config::Settings& settings, engine::HttpMethod
 
 std::string identity_address(const cloud_config::Settings& settings, std::string_view call) {
     return settings.auth_url + std::string(call) + "?key=" + engine::uri_encode(settings.api_key);
-}
-
-// The task's value, or the type's default when it was cancelled. Outside the coroutine, as GCC 12 mishandles a
-// braced temporary (a `value_or({})`) in an expression with a co_await.
-template <typename T>
-T value_of(engine::TaskResult<T> result) {
-    return result.cancelled() ? T{} : std::move(*result);
 }
 
 // An upload that quitting waits for.
@@ -268,6 +262,9 @@ engine::Task<std::string> Cloud::token() {
             clear_session(true);
             s.last_error = "Your session ended. Sign in again to keep backing up.";
         } else {
+            // The old token is about to expire; the callers learn of the failure rather than get it.
+            s.id_token.clear();
+            s.token_expires = 0.0;
             s.last_error = auth_message(answer);
         }
     }

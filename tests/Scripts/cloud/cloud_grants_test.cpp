@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Scripts/progress/meta_progress.h"
-#include "loopback_fixture.h"
+#include "save_loopback_fixture.h"
 #include "engine/core/hashes.h"
 
 namespace {
@@ -81,6 +82,19 @@ TEST_F(CloudGrantsTest, AGrantTheSaveRefusesStaysOnTheServer) {
     EXPECT_EQ(meta_progress::get_crystals(), 50);
     EXPECT_EQ(acks(), 0);
     EXPECT_EQ(servers.open_grants(cloud().uid()).size(), 1u);
+}
+
+TEST_F(CloudGrantsTest, AFloodOfGrantsIsTakenInRuns) {
+    put_played_save(0);
+    for (int i = 0; i < 60; ++i) {
+        std::string id = engine::sha256_hex(std::to_string(i));
+        servers.add_grant(cloud().uid(), std::move(id), 1);
+    }
+    EXPECT_EQ(run(cloud().process_grants()), 50);
+    EXPECT_EQ(servers.open_grants(cloud().uid()).size(), 10u);
+    EXPECT_EQ(run(cloud().process_grants()), 10);
+    EXPECT_TRUE(servers.open_grants(cloud().uid()).empty());
+    EXPECT_EQ(meta_progress::get_crystals(), 60);
 }
 
 TEST_F(CloudGrantsTest, APurchaseIsCreditedOnceTheStoreConfirmsIt) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Scripts/progress/save_keys.h"
-#include "loopback_fixture.h"
+#include "save_loopback_fixture.h"
 
 namespace {
 

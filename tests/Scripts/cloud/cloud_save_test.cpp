@@ -10,7 +10,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/save_keys.h"
-#include "loopback_fixture.h"
+#include "save_loopback_fixture.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/file_caps.h"
 #include "engine/core/file_layer.h"
