@@ -120,7 +120,7 @@ engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
 }
 
 engine::Task<> start_up(Cloud& cloud, engine::CloseGuard* guard) {
-    // Named first: GCC 12 drops the whole body of a coroutine that awaits inside an if condition.
+    // Named first: with the await inside the if condition GCC 12 built a coroutine whose body never ran.
     const bool signed_in = value_of(co_await cloud.ensure_signed_in());
     if (!signed_in) co_return;
     co_await cloud.process_grants();
