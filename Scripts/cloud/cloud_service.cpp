@@ -228,11 +228,7 @@ engine::Task<std::string> Cloud::token() {
     const uint64_t flight = ++s.auth_flight;
     const bool signed_out = s.refresh_token.empty() && !s.email.empty();
     s.auth_deadline_usec = engine::monotonic_usec() + static_cast<int64_t>(s.request_timeout * 1e6);
-    if (engine::SceneTree* tree = get_tree(); tree != nullptr && !signed_out) {
-        tree->create_timer(s.request_timeout, true)->timeout.connect(this, [this, flight] {
-            if (state_->auth_running && state_->auth_flight == flight) state_->auth_finished.emit();
-        });
-    }
+    if (!signed_out) engine::start(release_token_waiters(flight));
 
     if (signed_out) {
         s.last_error = "Signed out. Sign in again to keep backing up.";
@@ -273,6 +269,21 @@ engine::Task<std::string> Cloud::token() {
     s.auth_finished.emit();
     status_changed.emit();
     co_return s.id_token;
+}
+
+engine::Task<> Cloud::release_token_waiters(uint64_t flight) {
+    const State& s = *state_;
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr) co_return;
+    // Frames may run faster than the clock (headless runs), so the wait is measured in real time.
+    while (s.auth_running && s.auth_flight == flight) {
+        const double left = static_cast<double>(s.auth_deadline_usec - engine::monotonic_usec()) / 1e6;
+        if (left <= 0.0) {
+            state_->auth_finished.emit();
+            co_return;
+        }
+        co_await engine::wait_seconds(*tree, left, true);
+    }
 }
 
 engine::Task<bool> Cloud::ensure_signed_in() {
