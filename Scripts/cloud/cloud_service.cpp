@@ -24,8 +24,6 @@ constexpr double TOKEN_MARGIN_SECONDS = 60.0;
 constexpr double DEFAULT_TOKEN_LIFETIME = 3600.0;
 constexpr double MIN_TOKEN_LIFETIME = 60.0;
 constexpr double MAX_TOKEN_LIFETIME = 86400.0;
-// A token or an id from a server; a longer one is damage, not a credential.
-constexpr size_t MAX_CREDENTIAL_BYTES = 8192;
 // What a server may put on the account screen.
 constexpr size_t MAX_SHOWN_TEXT_BYTES = 400;
 
@@ -45,9 +43,10 @@ const std::map<std::string, std::string, std::less<>> AUTH_ERRORS = {
 };
 
 // A text value of an answer, or "" when it is absent, of another type or too long to be real.
+// Bounded as the account file's texts, since the id and the address go there.
 std::string credential(const engine::Dictionary& answer, std::string_view key) {
     const engine::Variant value = answer.get(key);
-    if (!value.is_string() || value.as_string().size() > MAX_CREDENTIAL_BYTES) return {};
+    if (!value.is_string() || value.as_string().size() > cloud_account::MAX_TEXT_BYTES) return {};
     return value.as_string();
 }
 
