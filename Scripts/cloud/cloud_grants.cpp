@@ -45,7 +45,7 @@ engine::Task<PurchaseResult> Cloud::redeem_purchase(std::string product_id, std:
 
 engine::Task<int64_t> Cloud::process_grants() {
     State& state = *state_;
-    if (state.resetting || state.granting || !is_available()) co_return 0;
+    if (state.resetting || state.granting || !is_available() || state.switched_off) co_return 0;
     BusyFlag granting(*this, state.granting);
     const std::string path = "/grants";
     const Answer answer = value_of(co_await api(engine::HttpMethod::Get, path));

@@ -53,7 +53,7 @@ engine::Task<bool> Cloud::sync_now(bool force) {
             return !state.syncing || engine::monotonic_msec() >= state.sync_deadline_msec;
         });
     }
-    if (state.resetting || !is_available() || (state.conflict && !force)) co_return false;
+    if (state.resetting || !is_available() || state.switched_off || (state.conflict && !force)) co_return false;
     const SaveText stored = save_text();
     if (!stored.readable) {
         state.last_error = UNREADABLE_SAVE;

@@ -142,10 +142,7 @@ std::optional<engine::ConfigFile> read() {
     return *state;
 }
 
-engine::ReadResult read_text() {
-    meta_progress::wait_for_commits();
-    return engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap);
-}
+engine::ReadResult read_text() { return engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap); }
 
 Restore restore_text(const std::string& text) {
     std::optional<Loaded> loaded = load_bytes(text);

@@ -39,8 +39,8 @@ std::optional<engine::ConfigFile> read();
 // The same state, shared instead of copied, for readers that only look (the reward capture).
 std::shared_ptr<const engine::ConfigFile> read_shared();
 
-// The save file's bytes as they lie on disk once every write handed over has landed, within the loader's cap;
-// FileNotFound when there is no save.
+// The save file's bytes as the loader reads them (the newest handed to the writer), within its cap; FileNotFound
+// when there is no save.
 engine::ReadResult read_text();
 
 // Beside the save, the bytes it held before a restore from elsewhere last replaced it.

@@ -357,6 +357,7 @@ TEST_F(LoopbackCloudTest, RenameKeepsNamesOfThreeToTwentyCharacters) {
         {"twenty-one characters", 400, ""},
         {"\xc3\x85sa", 200, "\xc3\x85sa"},  // three characters in four bytes
         {"a\tbc", 400, ""},
+        {"ab\xc2\x85", 400, ""},  // a control character of the second set
         {12345, 400, ""},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/hashes.h"
+#include "engine/core/text_escape.h"
 #include "tools/cloud_servers/fault_table.h"
 
 namespace cloud_servers {
@@ -55,22 +56,12 @@ namespace {
 std::optional<size_t> printable_length(std::string_view text) {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++count) {
+        const size_t size = engine::utf8_sequence_length(text, i);
         const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t size = lead < 0x80            ? 1
-                            : (lead >> 5) == 0x6   ? 2
-                            : (lead >> 4) == 0xe   ? 3
-                            : (lead >> 3) == 0x1e  ? 4
-                                                   : 0;
-        if (size == 0 || i + size > text.size()) return std::nullopt;
-        char32_t code = size == 1 ? lead : lead & (0x7f >> size);
-        for (size_t k = 1; k < size; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next >> 6) != 0x2) return std::nullopt;
-            code = (code << 6) | (next & 0x3f);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < least[size] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return std::nullopt;
-        if (code < 0x20 || (code >= 0x7f && code < 0xa0)) return std::nullopt;
+        // U+0080 to U+009F, the second set of control characters, are 0xC2 0x80 to 0xC2 0x9F.
+        const bool control = size == 1 ? lead < 0x20 || lead == 0x7f
+                                       : size == 2 && lead == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+        if (size == 0 || control) return std::nullopt;
         i += size;
     }
     return count;
