@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Scripts/cloud/cloud_account.h"
 #include "Scripts/cloud/cloud_state.h"
@@ -15,7 +19,6 @@
 #include "engine/core/os.h"
 #include "engine/core/strings.h"
 #include "engine/core/uri.h"
-#include "engine/scene/timer.h"
 
 namespace {
 
