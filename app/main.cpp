@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Scenes/account_screen.h"
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
     main_menu::register_scene();
     node_2d_scene::register_scene();
     credits_screen::register_scene();
+    account_screen::register_scene();
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},

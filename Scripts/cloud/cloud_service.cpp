@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Scripts/cloud/cloud_account.h"
 #include "Scripts/cloud/cloud_state.h"
@@ -15,7 +19,6 @@
 #include "engine/core/os.h"
 #include "engine/core/strings.h"
 #include "engine/core/uri.h"
-#include "engine/scene/timer.h"
 
 namespace {
 
@@ -24,8 +27,6 @@ constexpr double TOKEN_MARGIN_SECONDS = 60.0;
 constexpr double DEFAULT_TOKEN_LIFETIME = 3600.0;
 constexpr double MIN_TOKEN_LIFETIME = 60.0;
 constexpr double MAX_TOKEN_LIFETIME = 86400.0;
-// A token or an id from a server; a longer one is damage, not a credential.
-constexpr size_t MAX_CREDENTIAL_BYTES = 8192;
 // What a server may put on the account screen.
 constexpr size_t MAX_SHOWN_TEXT_BYTES = 400;
 
@@ -45,9 +46,10 @@ const std::map<std::string, std::string, std::less<>> AUTH_ERRORS = {
 };
 
 // A text value of an answer, or "" when it is absent, of another type or too long to be real.
+// Bounded as the account file's texts, since the id and the address go there.
 std::string credential(const engine::Dictionary& answer, std::string_view key) {
     const engine::Variant value = answer.get(key);
-    if (!value.is_string() || value.as_string().size() > MAX_CREDENTIAL_BYTES) return {};
+    if (!value.is_string() || value.as_string().size() > cloud_account::MAX_TEXT_BYTES) return {};
     return value.as_string();
 }
 
@@ -120,7 +122,7 @@ engine::Task<> upload_holding(Cloud& cloud, engine::CloseGuard* guard) {
 }
 
 engine::Task<> start_up(Cloud& cloud, engine::CloseGuard* guard) {
-    // Named first: GCC 12 drops the whole body of a coroutine that awaits inside an if condition.
+    // Named first: with the await inside the if condition GCC 12 built a coroutine whose body never ran.
     const bool signed_in = value_of(co_await cloud.ensure_signed_in());
     if (!signed_in) co_return;
     co_await cloud.process_grants();
@@ -228,11 +230,7 @@ engine::Task<std::string> Cloud::token() {
     const uint64_t flight = ++s.auth_flight;
     const bool signed_out = s.refresh_token.empty() && !s.email.empty();
     s.auth_deadline_usec = engine::monotonic_usec() + static_cast<int64_t>(s.request_timeout * 1e6);
-    if (engine::SceneTree* tree = get_tree(); tree != nullptr && !signed_out) {
-        tree->create_timer(s.request_timeout, true)->timeout.connect(this, [this, flight] {
-            if (state_->auth_running && state_->auth_flight == flight) state_->auth_finished.emit();
-        });
-    }
+    if (!signed_out) engine::start(release_token_waiters(flight));
 
     if (signed_out) {
         s.last_error = "Signed out. Sign in again to keep backing up.";
@@ -273,6 +271,21 @@ engine::Task<std::string> Cloud::token() {
     s.auth_finished.emit();
     status_changed.emit();
     co_return s.id_token;
+}
+
+engine::Task<> Cloud::release_token_waiters(uint64_t flight) {
+    const State& s = *state_;
+    engine::SceneTree* tree = get_tree();
+    if (tree == nullptr) co_return;
+    // Frames may run faster than the clock (headless runs), so the wait is measured in real time.
+    while (s.auth_running && s.auth_flight == flight) {
+        const double left = static_cast<double>(s.auth_deadline_usec - engine::monotonic_usec()) / 1e6;
+        if (left <= 0.0) {
+            state_->auth_finished.emit();
+            co_return;
+        }
+        co_await engine::wait_seconds(*tree, left, true);
+    }
 }
 
 engine::Task<bool> Cloud::ensure_signed_in() {

@@ -111,6 +111,8 @@ private:
 
     // The ID token, fetched or refreshed when needed (a guest is signed up when there is no account); "" on failure.
     engine::Task<std::string> token();
+    // Once the token request `flight` has run for its time limit in real time, its waiting callers give up.
+    engine::Task<> release_token_waiters(uint64_t flight);
     // One request of the game's cloud API: bearer token, the missing-token case and one retry after a 401.
     engine::Task<Answer> api(engine::HttpMethod method, std::string path, engine::Variant body = {});
     // One request with the call's time limit. A text body goes as it is; any other non-nil body as JSON.

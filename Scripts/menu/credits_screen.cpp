@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Scripts/menu/menu_play_background.h"
+#include "Scripts/menu/scenery_screen.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/touch_scroll_container.h"
 #include "Scripts/ui/ui_theme.h"
@@ -84,15 +84,7 @@ void CreditsScreen::_ready() {
     set_theme(menu_page_ui::inventory_theme());
     set_texture_filter(engine::TextureFilter::Nearest);
 
-    auto scenery = std::make_unique<MenuPlayBackground>();
-    scenery->scenery_only = true;
-    scenery->set_name("CreditsScenery");
-    auto* placed = add_child(std::move(scenery));
-    placed->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    placed->set_mouse_filter(MouseFilter::Ignore);
-    auto* shade = add_child<engine::ColorRect>("CreditsShade", SHADE);
-    shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    shade->set_mouse_filter(MouseFilter::Ignore);
+    scenery_screen::add_scenery(*this, "Credits", SHADE);
 
     engine::Label* title = menu_page_ui::text(*this, "Credits", 28);
     title->set_name("CreditsTitle");
@@ -101,14 +93,7 @@ void CreditsScreen::_ready() {
     title->set_offset(engine::Side::Bottom, 90);
     title->set_horizontal_alignment(engine::HorizontalAlignment::Center);
 
-    auto* scroll = add_child<TouchScrollContainer>();
-    scroll->set_name("CreditsScroll");
-    scroll->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    scroll->set_offset(engine::Side::Left, 24);
-    scroll->set_offset(engine::Side::Right, -24);
-    scroll->set_offset(engine::Side::Top, 104);
-    scroll->set_offset(engine::Side::Bottom, -104);
-    scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
+    TouchScrollContainer* scroll = scenery_screen::add_scroll(*this, "CreditsScroll", 104, 104);
     column_ = scroll->add_child<engine::VBoxContainer>("CreditsColumn");
     column_->set_h_size_flags(SizeExpandFill);
     column_->add_theme_constant_override("separation", 6);
@@ -124,15 +109,7 @@ void CreditsScreen::_ready() {
     licences_button_ = column_->add_child(std::move(licences));
     licences_button_->pressed.connect(this, [this] { show_licences(); });
 
-    auto back = menu_page_ui::inventory_texture_button("Back", {170, 54}, 18);
-    back->set_name("BackButton");
-    auto* placed_back = add_child(std::move(back));
-    placed_back->set_anchors_preset(LayoutPreset::CenterBottom);
-    placed_back->set_offset(engine::Side::Left, -85);
-    placed_back->set_offset(engine::Side::Right, 85);
-    placed_back->set_offset(engine::Side::Top, -88);
-    placed_back->set_offset(engine::Side::Bottom, -34);
-    placed_back->pressed.connect(this, [this] { _return_to_menu(); });
+    scenery_screen::add_back_button(*this, [this] { _return_to_menu(); });
 }
 
 engine::Label* CreditsScreen::heading(std::string_view text, int font_size) {

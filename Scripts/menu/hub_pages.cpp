@@ -1,5 +1,6 @@
 #include "Scripts/menu/hub_page.h"
 
+#include "Scripts/menu/account_screen.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -34,7 +35,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HubPage> make(HubPageId /*id*/, HubHost& /*host*/) { return nullptr; }
+std::unique_ptr<HubPage> make(HubPageId id, HubHost& /*host*/) {
+    if (id == HubPageId::Account) return std::make_unique<AccountScreen>();
+    return nullptr;
+}
 
 std::unique_ptr<HubPage> unavailable(HubPageId id) { return std::make_unique<UnavailablePage>(id); }
 

@@ -6,6 +6,7 @@
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/menu_frames.h"
+#include "Scripts/menu/account_screen.h"
 #include "Scripts/menu/menu_play_background.h"
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
@@ -23,6 +24,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/scene/services.h"
 #include "engine/ui/box_container.h"
@@ -346,6 +348,12 @@ void MenuHub::open_overlay_page(HubPageId id) {
     const std::string name(hub_pages::title(id));
     if (find_child(name, false)) return;
     std::unique_ptr<HubPage> page = make_page_ ? make_page_(id, *this) : nullptr;
+    // The account page is a scene of its own: the hub ends, and the page brings it back on the tab left.
+    if (auto* account = dynamic_cast<AccountScreen*>(page.get())) {
+        account->return_tab = selected_tab_;
+        if (engine::SceneTree* tree = get_tree()) engine::change_scene_to_node(*tree, std::move(page));
+        return;
+    }
     if (!page) {
         page = hub_pages::unavailable(id);
         auto* shade = page->add_child<engine::ColorRect>("Shade", menu_page_ui::MODAL_BACKDROP);

@@ -7,5 +7,6 @@ namespace scene_paths {
 inline constexpr const char* HUB = "Scenes/main_menu";
 inline constexpr const char* RUN = "Scenes/node_2d";
 inline constexpr const char* CREDITS = "Scenes/credits_screen";
+inline constexpr const char* ACCOUNT = "Scenes/account_screen";
 
 }  // namespace scene_paths

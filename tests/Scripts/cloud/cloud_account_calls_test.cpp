@@ -80,6 +80,10 @@ TEST(CloudIdentityErrors, EachAnswerGivesItsTextAndChangesNothing) {
         l.server.inject("signInWithPassword", c.fault);
         check(c.name, c.text);
     }
+    const std::string overlong(cloud_account::MAX_TEXT_BYTES + 1, 'r');
+    l.server.inject_error("signInWithPassword", 200,
+                          R"({"idToken":"id","refreshToken":")" + overlong + R"(","localId":"u","email":"e@x.org"})");
+    check("a refresh token past any real length", "Sign-in failed. Please retry.");
 }
 
 TEST(CloudAccountCalls, LinkingAGuestKeepsItsAccountAndGivesItTheTrimmedEmail) {

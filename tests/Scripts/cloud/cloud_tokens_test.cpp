@@ -139,6 +139,10 @@ TEST(CloudTokens, ARefusedRefreshSignsAnEmailAccountOutAndAGuestToNoAccount) {
         if (email_account) {
             EXPECT_EQ(cloud.last_error(), "Signed out. Sign in again to keep backing up.");
             EXPECT_EQ(l.server.requests("signUp"), sign_ups);
+            // A cloud API call without a token sends nothing and says why.
+            const result_record::Result deleted = l.f.finish(cloud.delete_account());
+            EXPECT_EQ(deleted.message, "Signed out. Sign in again to keep backing up.");
+            EXPECT_EQ(l.server.requests("DELETE /account"), 0);
         } else {
             EXPECT_EQ(l.server.requests("signUp"), sign_ups + 1);
             EXPECT_NE(cloud.uid(), uid);

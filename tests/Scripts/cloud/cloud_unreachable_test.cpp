@@ -126,12 +126,15 @@ TEST(CloudTokens, ARequestThatNeverEndsHoldsNoCallerPastItsTimeLimit) {
     engine::start(keep_result(cloud.ensure_signed_in(), second));
     ASSERT_EQ(sent.size(), 1u);
 
-    // The waiting caller (and the start-up's) give up once the limit has passed in frames...
+    // Frames that run ahead of the clock, as in a headless run, do not cut the wait short...
+    f.frame(10 * kLimit);
+    EXPECT_FALSE(second.has_value());
+    // ...but once the limit has passed in real time the waiting caller (and the start-up's) give up...
     EXPECT_TRUE(f.frames_until([&second] { return second.has_value(); }, 10.0));
     EXPECT_EQ(second, false);
     EXPECT_FALSE(first.has_value());
 
-    // ...and one that comes after it in real time does not wait at all, nor sends anything.
+    // ...and one that comes after the limit does not wait at all, nor sends anything.
     std::this_thread::sleep_for(std::chrono::duration<double>(kLimit));
     std::optional<bool> late;
     engine::start(keep_result(cloud.ensure_signed_in(), late));
