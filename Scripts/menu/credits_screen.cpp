@@ -126,6 +126,7 @@ void CreditsScreen::_ready() {
 
     auto back = menu_page_ui::inventory_texture_button("Back", {170, 54}, 18);
     back->set_name("BackButton");
+    back->set_back_button(true);
     auto* placed_back = add_child(std::move(back));
     placed_back->set_anchors_preset(LayoutPreset::CenterBottom);
     placed_back->set_offset(engine::Side::Left, -85);
