@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
 // Each of `pixels` the average of the part of `region` under it, colours weighted by their alpha so that clear
 // texels lend none; texels outside the image count as clear.
 std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Vector2i pixels) {
@@ -44,13 +46,12 @@ std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Ve
                     blue += weight * texel.b;
                 }
             }
-            const auto byte = [](double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); };
             Rgba8& pixel = rows[y][static_cast<size_t>(x)];
-            pixel.a = byte(alpha / (step_x * step_y));
+            pixel.a = to_byte(alpha / (step_x * step_y));
             if (alpha > 0.0) {
-                pixel.r = byte(red / alpha);
-                pixel.g = byte(green / alpha);
-                pixel.b = byte(blue / alpha);
+                pixel.r = to_byte(red / alpha);
+                pixel.g = to_byte(green / alpha);
+                pixel.b = to_byte(blue / alpha);
             }
         }
     }

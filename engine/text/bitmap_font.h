@@ -111,7 +111,8 @@ private:
         char32_t codepoint = 0;
         Vector2i pixels;
         bool operator<(const ScreenKey& other) const {
-            return std::tie(codepoint, pixels.x, pixels.y) < std::tie(other.codepoint, other.pixels.x, other.pixels.y);
+            return std::tie(codepoint, pixels.x, pixels.y) <
+                   std::tie(other.codepoint, other.pixels.x, other.pixels.y);
         }
     };
     mutable std::map<ScreenKey, std::optional<GlyphAtlas::Placed>> screen_pictures_;  // nullopt: none can be made
