@@ -143,7 +143,7 @@ void DamageChart::_ready() {
     section(*sections, report, TAKEN);
 
     const engine::Weak<engine::Control> chart = this;
-    menu_page_ui::inventory_button(*column, "CloseDamageChart", "Back to victory", {0, 48}, [chart] {
+    menu_page_ui::back_button(*column, "CloseDamageChart", "Back to victory", {0, 48}, [chart] {
         if (engine::Control* target = chart.get()) target->queue_free();
     });
 

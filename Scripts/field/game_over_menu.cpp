@@ -363,7 +363,7 @@ void GameOverMenu::open_bonus_help() {
         if (engine::Control* help = modal.get()) help->queue_free();
         if (GameOverMenu* menu = self.get()) menu->continue_requested.emit();
     });
-    menu_page_ui::inventory_button(*column, "CancelBonusHunt", "Not now", {272, 46}, [modal] {
+    menu_page_ui::back_button(*column, "CancelBonusHunt", "Not now", {272, 46}, [modal] {
         if (engine::Control* help = modal.get()) help->queue_free();
     });
     popup_motion::enter(*frame, cover);

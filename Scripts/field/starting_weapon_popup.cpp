@@ -149,7 +149,7 @@ void StartingWeaponPopup::build() {
     engine::Button* retry = action("RetryStartingWeapons", "RETRY", retry_requested, this);
     retry->set_visible(false);
     _retry = engine::Weak<engine::Button>(retry);
-    action("LeaveStartingWeapons", "BACK TO MENU", menu_requested, this);
+    action("LeaveStartingWeapons", "BACK TO MENU", menu_requested, this)->set_back_button(true);
 }
 
 void StartingWeaponPopup::clear_cards() {

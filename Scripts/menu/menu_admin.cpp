@@ -105,7 +105,7 @@ void open_forge(engine::Control& hub) {
         message->set_text(result.message);
     });
     const engine::Weak<engine::Node> panel = hub.find_child("AdminForgeItemsPanel", false);
-    menu_page_ui::inventory_button(*column, "CloseAdminForgeItems", "Back to admin", {FORGE_WIDTH, 48}, [panel] {
+    menu_page_ui::back_button(*column, "CloseAdminForgeItems", "Back to admin", {FORGE_WIDTH, 48}, [panel] {
         if (engine::Node* open = panel.get()) open->queue_free();
     });
 }
@@ -149,7 +149,7 @@ void MenuHub::_open_admin_testing() {
                                    [this] { open_forge(*this); });
     menu_page_ui::inventory_button(*column, "AdminChangeChampion", "Test any champion", {COLUMN_WIDTH, 48},
                                    [this] { _open_champions(true); });
-    menu_page_ui::inventory_button(*column, "CloseAdmin", "Back to menu", {COLUMN_WIDTH, 48}, [this] {
+    menu_page_ui::back_button(*column, "CloseAdmin", "Back to menu", {COLUMN_WIDTH, 48}, [this] {
         if (engine::SceneTree* tree = get_tree()) change_to_hub(*tree, selected_tab_);
     });
 }

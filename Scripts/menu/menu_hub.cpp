@@ -360,7 +360,7 @@ void MenuHub::open_overlay_page(HubPageId id) {
         fill(*shade);
         page->move_child(shade, 0);
         const engine::Weak<HubPage> weak = page.get();
-        auto* close = menu_page_ui::inventory_button(*page, "Close", "Close", {160, 48}, [weak] {
+        auto* close = menu_page_ui::back_button(*page, "Close", "Close", {160, 48}, [weak] {
             if (HubPage* open = weak.get()) discard(*open);
         });
         close->set_anchors_preset(LayoutPreset::CenterBottom);

@@ -133,7 +133,7 @@ void MenuHub::_open_minigame(std::string_view kind) {
     title->set_size({240, 32});
     title->set_horizontal_alignment(engine::HorizontalAlignment::Center);
     const engine::Weak<HubPage> weak = screen.get();
-    auto* close = menu_page_ui::inventory_button(*screen, "Close", "Close", {160, 48}, [this, weak] {
+    auto* close = menu_page_ui::back_button(*screen, "Close", "Close", {160, 48}, [this, weak] {
         if (HubPage* open = weak.get()) discard(*open);
         _refresh_menu_covered();
     });

@@ -175,8 +175,8 @@ void MenuHub::build_settings_modal() {
     auto* scroll = modal->add_child<TouchScrollContainer>();
     scroll->set_name("SettingsScroll");
     scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
-    auto* close = menu_page_ui::inventory_button(*modal, "CloseSettingsButton", "Close", {120, 42},
-                                                 [this] { toggle_settings(); });
+    auto* close = menu_page_ui::back_button(*modal, "CloseSettingsButton", "Close", {120, 42},
+                                            [this] { toggle_settings(); });
     close->add_theme_font_size_override("font_size", 14);
     const engine::Weak<engine::ColorRect> weak_modal = modal;
     const auto fit = [weak_modal, scroll, close] {
@@ -371,8 +371,8 @@ void MenuHub::build_reset_confirmation(engine::Control& panel) {
     at(*yes, 20, 240, {125, 46});
     yes->add_theme_font_size_override("font_size", 12);
     const engine::Weak<engine::Panel> weak = confirmation;
-    engine::Button* cancel = menu_page_ui::inventory_button(*confirmation, "CancelResetHeroData", "Cancel", {125, 46},
-                                                            [weak] {
+    engine::Button* cancel = menu_page_ui::back_button(*confirmation, "CancelResetHeroData", "Cancel", {125, 46},
+                                                       [weak] {
         if (engine::Panel* shown = weak.get()) shown->hide();
     });
     at(*cancel, 155, 240, {125, 46});

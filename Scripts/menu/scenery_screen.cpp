@@ -41,6 +41,7 @@ TouchScrollContainer* add_scroll(engine::Control& screen, std::string name, floa
 engine::TextureButton* add_back_button(engine::Control& screen, std::function<void()> pressed) {
     auto back = menu_page_ui::inventory_texture_button("Back", {170, 54}, 18);
     back->set_name("BackButton");
+    back->set_back_button(true);
     auto* placed = screen.add_child(std::move(back));
     placed->set_anchors_preset(LayoutPreset::CenterBottom);
     placed->set_offset(engine::Side::Left, -85);

@@ -1,6 +1,7 @@
 // Touch, mouse and key input of the run: the first finger (or the left button) drives the touch stick, a second
-// finger aims, Esc asks to leave; a recognised pinch of the camera navigation takes the fingers over. Every modal
-// screen resets the movement input as it opens and closes.
+// finger aims, Esc or the phone's back key asks to leave (once no screen's back button took it); a recognised pinch
+// of the camera navigation takes the fingers over. Every modal screen resets the movement input as it opens and
+// closes.
 
 #include <algorithm>
 #include <memory>
@@ -49,8 +50,8 @@ bool RunInput::_gameplay_blocked() const {
 void HeroNode::_unhandled_input(engine::InputEvent& event) { input_._unhandled_input(event); }
 
 void RunInput::_unhandled_input(engine::InputEvent& event) {
-    if (auto* key = dynamic_cast<engine::InputEventKey*>(&event)) {
-        if (key->keycode == engine::Key::Escape && key->pressed && !key->echo) {
+    if (dynamic_cast<const engine::InputEventKey*>(&event) != nullptr) {
+        if (engine::Input::get().is_action_pressed(event, engine::kActionCancel)) {
             hero_.leave()._request_leave_run();
             event.set_handled();
         }

@@ -91,7 +91,7 @@ void BorderSelector::build() {
         }
     }
 
-    engine::Button* back = UI::inventory_button(*this, "CloseBorders", "Back", {280, 48}, [this] { close(); });
+    engine::Button* back = UI::back_button(*this, "CloseBorders", "Back", {280, 48}, [this] { close(); });
     back->set_anchor(engine::Side::Left, 0.5F);
     back->set_anchor(engine::Side::Right, 0.5F);
     back->set_anchor(engine::Side::Top, 1.0F);

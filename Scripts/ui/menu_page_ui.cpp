@@ -162,6 +162,13 @@ engine::Button* inventory_button(engine::Control& parent, std::string_view name,
     return button;
 }
 
+engine::Button* back_button(engine::Control& parent, std::string_view name, std::string_view value,
+                            engine::Vector2 bounds, Action action) {
+    engine::Button* button = inventory_button(parent, name, value, bounds, std::move(action));
+    button->set_back_button(true);
+    return button;
+}
+
 std::unique_ptr<engine::TextureButton> inventory_texture_button(std::string_view value, engine::Vector2 bounds,
                                                                 int font_size, bool smooth_edges) {
     auto button = tier_texture_button("InventoryTextureButton", bounds, smooth_edges);

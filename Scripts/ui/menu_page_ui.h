@@ -94,6 +94,9 @@ void style_inventory_button(engine::Button& button, std::string_view value, engi
                             int font_size = 16);
 engine::Button* inventory_button(engine::Control& parent, std::string_view name, std::string_view value,
                                  engine::Vector2 bounds, Action action, bool actionable = false);
+// The Back, Close or Cancel of a screen: an inventory button that Esc and the phone's back key press too.
+engine::Button* back_button(engine::Control& parent, std::string_view name, std::string_view value,
+                            engine::Vector2 bounds, Action action);
 std::unique_ptr<engine::TextureButton> inventory_texture_button(std::string_view value, engine::Vector2 bounds,
                                                                 int font_size = 16, bool smooth_edges = false);
 void ready_highlight(engine::Control& button, bool ready);

@@ -125,7 +125,7 @@ void inspect_equipment(engine::Control& parent, std::string_view key) {
     }
     engine::VBoxContainer* column = equipment_frame(parent, key, state);
     const engine::Weak<engine::Node> weak_modal = parent.find_child("EquipmentDetails", false);
-    engine::Button* close = inventory_button(*column, "CloseDetails", "Close", {0, 42}, [weak_modal] {
+    engine::Button* close = back_button(*column, "CloseDetails", "Close", {0, 42}, [weak_modal] {
         if (engine::Node* modal = weak_modal.get()) modal->queue_free();
     });
     close->set_h_size_flags(engine::Control::SizeExpandFill);

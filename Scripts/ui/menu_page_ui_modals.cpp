@@ -150,8 +150,8 @@ void explain(engine::Control& parent, std::string_view title, std::shared_ptr<en
         text(*body, paragraph, 16)->add_theme_constant_override("line_spacing", 8);
     }
     const engine::Weak<engine::Control> weak = modal;
-    engine::Button* close = inventory_button(*modal, "CloseExplanation", tap_anywhere ? "Tap anywhere" : "Got it",
-                                             {280, 48}, [weak] {
+    engine::Button* close = back_button(*modal, "CloseExplanation", tap_anywhere ? "Tap anywhere" : "Got it",
+                                        {280, 48}, [weak] {
                                                  if (engine::Control* target = weak.get()) target->queue_free();
                                              });
     bottom_centre(*close, 140.0F, 68.0F, 20.0F);
@@ -176,7 +176,7 @@ void confirm(engine::Control& parent, std::string_view id, std::string_view titl
     };
     bottom_centre(*inventory_button(*modal, "Confirm", accept_text, {280, 48}, answer(accepted)), 140.0F, 132.0F,
                   84.0F);
-    bottom_centre(*inventory_button(*modal, "Cancel", "Keep playing", {280, 48}, answer(canceled)), 140.0F, 72.0F,
+    bottom_centre(*back_button(*modal, "Cancel", "Keep playing", {280, 48}, answer(canceled)), 140.0F, 72.0F,
                   24.0F);
     popup_motion::enter(*modal, nullptr, false);
 }

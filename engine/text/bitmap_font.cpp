@@ -9,6 +9,56 @@
 #include "engine/render/texture.h"
 
 namespace engine {
+namespace {
+
+uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
+// Each of `pixels` the average of the part of `region` under it, colours weighted by their alpha so that clear
+// texels lend none; texels outside the image count as clear.
+std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Vector2i pixels) {
+    std::shared_ptr<Image> out = Image::create(pixels.x, pixels.y, Image::Format::RGBA8);
+    if (!out) return nullptr;
+    const PixelRows<const Rgba8> in = source.pixel_rows();
+    const PixelRows<Rgba8> rows = out->pixel_rows();
+    const double step_x = static_cast<double>(region.size.x) / pixels.x;
+    const double step_y = static_cast<double>(region.size.y) / pixels.y;
+    for (int y = 0; y < pixels.y; ++y) {
+        const double top = region.position.y + y * step_y;
+        const double bottom = top + step_y;
+        for (int x = 0; x < pixels.x; ++x) {
+            const double left = region.position.x + x * step_x;
+            const double right = left + step_x;
+            double alpha = 0.0;
+            double red = 0.0;
+            double green = 0.0;
+            double blue = 0.0;
+            for (int sy = std::max(0, static_cast<int>(std::floor(top)));
+                 sy < std::min(source.height(), static_cast<int>(std::ceil(bottom))); ++sy) {
+                const double wy = std::min(bottom, sy + 1.0) - std::max(top, static_cast<double>(sy));
+                for (int sx = std::max(0, static_cast<int>(std::floor(left)));
+                     sx < std::min(source.width(), static_cast<int>(std::ceil(right))); ++sx) {
+                    const double wx = std::min(right, sx + 1.0) - std::max(left, static_cast<double>(sx));
+                    const Rgba8 texel = in[sy][static_cast<size_t>(sx)];
+                    const double weight = wx * wy * texel.a;
+                    alpha += weight;
+                    red += weight * texel.r;
+                    green += weight * texel.g;
+                    blue += weight * texel.b;
+                }
+            }
+            Rgba8& pixel = rows[y][static_cast<size_t>(x)];
+            pixel.a = to_byte(alpha / (step_x * step_y));
+            if (alpha > 0.0) {
+                pixel.r = to_byte(red / alpha);
+                pixel.g = to_byte(green / alpha);
+                pixel.b = to_byte(blue / alpha);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::shared_ptr<BitmapFont> BitmapFont::create(float base_size, float ascent, float descent) {
     if (!(base_size > 0.0F) || !std::isfinite(base_size) || !(ascent >= 0.0F) || !std::isfinite(ascent) ||
@@ -60,6 +110,17 @@ void BitmapFont::set_face_brightness(float face_brightness) {
     layers_changed();
 }
 
+void BitmapFont::layers_changed() {
+    layers_current_ = false;
+    forget_screen_pictures();
+}
+
+void BitmapFont::forget_screen_pictures() const {
+    screen_pictures_.clear();
+    screen_atlas_ = GlyphAtlas{};
+    texture_images_.clear();
+}
+
 void BitmapFont::set_fallback(std::shared_ptr<const Font> fallback) {
     if (fallback.get() == this) {
         log_error("BitmapFont: a font cannot be its own fallback.");
@@ -93,6 +154,7 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
     layer.glyphs_ = glyphs_;
     layer.advance_overrides_ = advance_overrides_;
     layer.textures_.clear();
+    layer.forget_screen_pictures();
     const float face_brightness = face_brightness_.value_or(0.0F);
     for (const std::shared_ptr<Texture>& texture : textures_) {
         const std::shared_ptr<Image> image = texture->get_image();
@@ -126,8 +188,44 @@ bool BitmapFont::get_glyph(char32_t codepoint, float size, Glyph& glyph) const {
 }
 
 bool BitmapFont::get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const {
-    return get_own_glyph(codepoint, size, glyph) ||
-           (fallback_glyphs_ && fallback_glyphs_->get_glyph_for_screen(codepoint, size, screen_scale, glyph));
+    if (!get_own_glyph(codepoint, size, glyph)) {
+        return fallback_glyphs_ && fallback_glyphs_->get_glyph_for_screen(codepoint, size, screen_scale, glyph);
+    }
+    const BitmapGlyph* own = find_glyph(codepoint);
+    if (!own || !glyph.texture || !(glyph.size.x > 0.0F && glyph.size.y > 0.0F) || !(screen_scale > 0.0F) ||
+        !std::isfinite(screen_scale) || !GlyphAtlas::on_texture_thread()) {
+        return true;
+    }
+    const Vector2 on_screen = glyph.size * screen_scale;
+    const Vector2i pixels{std::max(1, static_cast<int>(std::lround(on_screen.x))),
+                          std::max(1, static_cast<int>(std::lround(on_screen.y)))};
+    if (static_cast<float>(pixels.x) < own->source.size.x || static_cast<float>(pixels.y) < own->source.size.y) {
+        use_screen_picture(codepoint, *own, pixels, screen_scale, glyph);
+    }
+    return true;
+}
+
+void BitmapFont::use_screen_picture(char32_t codepoint, const BitmapGlyph& own, Vector2i pixels, float screen_scale,
+                                    Glyph& glyph) const {
+    const ScreenKey key{codepoint, pixels};
+    auto found = screen_pictures_.find(key);
+    if (found == screen_pictures_.end()) {
+        texture_images_.resize(textures_.size());
+        std::shared_ptr<Image>& image = texture_images_[static_cast<size_t>(own.texture)];
+        if (!image) {
+            image = textures_[static_cast<size_t>(own.texture)]->get_image();
+            if (image) image->convert(Image::Format::RGBA8);
+        }
+        const std::shared_ptr<Image> picture = image ? average_down(*image, own.source, pixels) : nullptr;
+        found = screen_pictures_.emplace(key, picture ? screen_atlas_.add(*picture) : std::nullopt).first;
+    }
+    if (!found->second) return;
+    std::shared_ptr<Texture> texture = screen_atlas_.page_texture(found->second->page);
+    if (!texture) return;
+    glyph.texture = std::move(texture);
+    glyph.source = found->second->source;
+    glyph.size = pixels.to_vector2() / screen_scale;
+    glyph.pixel_aligned = true;
 }
 
 bool BitmapFont::get_own_glyph(char32_t codepoint, float size, Glyph& glyph) const {

@@ -1,8 +1,11 @@
 #pragma once
 // BitmapFont: glyphs cut from one or more textures, authored at a base size and drawn at any size, fractional ones
-// included, with every metric scaled by size / base size. The glyph pictures are stretched as they are, with no
-// smoothing of the font's own; they sample with the drawing item's texture filter, Nearest unless changed, so pixel
-// art stays sharp. Built in code: create, add textures, set glyphs, then any advance overrides.
+// included, with every metric scaled by size / base size. A glyph drawn at its picture's size or larger is stretched
+// as it is, with no smoothing of the font's own, and samples with the drawing item's texture filter (Nearest unless
+// changed), so pixel art stays sharp. One drawn smaller on the screen gets a picture made for the screen pixels it
+// covers (each the average of the picture's area under it), placed on whole pixels: sampling the large picture
+// there would skip its thin strokes, more of them the smaller the window. Built in code: create, add textures, set
+// glyphs, then any advance overrides.
 //
 // Missing glyphs: a codepoint with neither a glyph nor an advance override comes from the fallback font when one is
 // set (the body font's chain, say), standing on this font's baseline at the same size; the metrics stay this font's.
@@ -12,15 +15,20 @@
 // of their face, so the face can be told from the rim: styled text then draws its outline, rim included, in one
 // colour. The layers are made from the textures' pictures when first asked for, again after any change.
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/render/font.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace engine {
+
+class Image;
 
 // One glyph at the font's base size.
 struct BitmapGlyph {
@@ -67,7 +75,8 @@ public:
 
     // A size that is not positive gives glyphs and metrics of size 0.
     bool get_glyph(char32_t codepoint, float size, Glyph& glyph) const override;
-    // The fallback's glyphs are made for the screen (an outline font's sharp at the screen's scale).
+    // Shrunk glyphs get pictures for the screen; so do the fallback's (an outline font's sharp at the screen's
+    // scale). Main thread only for those pictures: elsewhere a glyph is get_glyph's.
     bool get_glyph_for_screen(char32_t codepoint, float size, float screen_scale, Glyph& glyph) const override;
     float get_ascent(float size) const override { return ascent_ * scale_for(size); }
     float get_descent(float size) const override { return descent_ * scale_for(size); }
@@ -78,7 +87,11 @@ private:
 
     float scale_for(float size) const { return size > 0.0F ? size / base_size_ : 0.0F; }
     bool get_own_glyph(char32_t codepoint, float size, Glyph& glyph) const;
-    void layers_changed() { layers_current_ = false; }
+    // Swaps the glyph's picture for one made at `pixels` screen pixels, when one can be made.
+    void use_screen_picture(char32_t codepoint, const BitmapGlyph& own, Vector2i pixels, float screen_scale,
+                            Glyph& glyph) const;
+    void layers_changed();
+    void forget_screen_pictures() const;
     void update_layer(BitmapFont& layer, GlyphLayer kind) const;
 
     float base_size_;
@@ -94,6 +107,17 @@ private:
     mutable std::unique_ptr<BitmapFont> face_layer_;
     mutable std::unique_ptr<BitmapFont> silhouette_layer_;
     mutable bool layers_current_ = false;
+    struct ScreenKey {
+        char32_t codepoint = 0;
+        Vector2i pixels;
+        bool operator<(const ScreenKey& other) const {
+            return std::tie(codepoint, pixels.x, pixels.y) <
+                   std::tie(other.codepoint, other.pixels.x, other.pixels.y);
+        }
+    };
+    mutable std::map<ScreenKey, std::optional<GlyphAtlas::Placed>> screen_pictures_;  // nullopt: none can be made
+    mutable GlyphAtlas screen_atlas_;
+    mutable std::vector<std::shared_ptr<Image>> texture_images_;  // read once per texture, as RGBA8
 };
 
 }  // namespace engine

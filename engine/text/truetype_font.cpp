@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,15 +20,10 @@
 #include "engine/core/strings.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/text/glyph_atlas.h"
 
 namespace engine {
 namespace {
-
-// Static initialisation runs on the main thread, the only one that may touch textures.
-const std::thread::id main_thread_id = std::this_thread::get_id();
-
-constexpr int kPageSide = 256;
-constexpr int kGlyphGap = 1;  // empty pixels right of and below every glyph, so filtering never reaches the next
 
 // FreeType's own error texts, from its error list (FT_Error_String answers only when FreeType was built with them).
 const char* freetype_error_text(FT_Error error) {
@@ -46,31 +41,6 @@ std::string describe(FT_Error error) { return format("%s, FreeType error %d", fr
 
 // 26.6 fixed point to pixels.
 float from_26_6(FT_Pos value) { return static_cast<float>(value) / 64.0F; }
-
-struct AtlasPage {
-    std::shared_ptr<Image> image;
-    std::shared_ptr<ImageTexture> texture;  // made from the image on the main thread
-    bool texture_stale = true;
-    // Shelf packing: glyphs fill rows left to right; a row is as high as its tallest glyph.
-    int cursor_x = 0;
-    int cursor_y = 0;
-    int row_height = 0;
-
-    bool place(Vector2i size, Vector2i& at) {
-        if (cursor_x + size.x > image->width()) {
-            cursor_x = 0;
-            cursor_y += row_height;
-            row_height = 0;
-        }
-        if (cursor_x + size.x > image->width() || cursor_y + size.y > image->height()) {
-            return false;
-        }
-        at = {cursor_x, cursor_y};
-        cursor_x += size.x + kGlyphGap;
-        row_height = std::max(row_height, size.y + kGlyphGap);
-        return true;
-    }
-};
 
 // At one raster size, in its pixels.
 struct CachedGlyph {
@@ -101,7 +71,7 @@ struct TrueTypeFont::Face {
     std::mutex mutex;
     bool glyph_failure_logged = false;  // a damaged face would otherwise log every glyph at every size
     std::map<FT_F26Dot6, SizedFace> sizes;
-    std::vector<AtlasPage> pages;
+    GlyphAtlas atlas;
 
     Face() = default;
     Face(const Face&) = delete;
@@ -116,7 +86,6 @@ struct TrueTypeFont::Face {
     const CachedGlyph& glyph(SizedFace& sized, char32_t codepoint);
     CachedGlyph rasterise(SizedFace& sized, char32_t codepoint);
     bool store_picture(const FT_Bitmap& bitmap, CachedGlyph& glyph);
-    std::shared_ptr<Texture> page_texture(int index);
 };
 
 SizedFace* TrueTypeFont::Face::at_size(float pixels) {
@@ -188,22 +157,8 @@ bool TrueTypeFont::Face::store_picture(const FT_Bitmap& bitmap, CachedGlyph& gly
         return false;
     }
     const Vector2i size{static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows)};
-    if (size.x + kGlyphGap > Image::MAX_SIDE || size.y + kGlyphGap > Image::MAX_SIDE) {
+    if (size.x > Image::MAX_SIDE || size.y > Image::MAX_SIDE) {
         return false;
-    }
-    Vector2i at;
-    if (pages.empty() || !pages.back().place(size, at)) {
-        int side = kPageSide;
-        while (side < std::max(size.x, size.y) + kGlyphGap) side *= 2;
-        AtlasPage page;
-        page.image = Image::create(side, side, Image::Format::RGBA8);
-        // A white block first: boxes drawn from its middle texel share the text's batches.
-        Vector2i white;
-        if (!page.image || !page.place({3, 3}, white) || !page.place(size, at)) {
-            return false;
-        }
-        page.image->fill_rect({white, {3, 3}}, Color(1, 1, 1, 1));
-        pages.push_back(std::move(page));
     }
     // White with the coverage as alpha; rows run downwards whatever the sign of the pitch.
     std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4U, 255);
@@ -217,30 +172,14 @@ bool TrueTypeFont::Face::store_picture(const FT_Bitmap& bitmap, CachedGlyph& gly
         }
     }
     const auto picture = Image::create_from_data(size.x, size.y, Image::Format::RGBA8, std::move(pixels));
-    if (!picture) {
+    const std::optional<GlyphAtlas::Placed> placed = picture ? atlas.add(*picture) : std::nullopt;
+    if (!placed) {
         return false;
     }
-    AtlasPage& page = pages.back();
-    page.image->blit_rect(*picture, Rect2i(0, 0, size.x, size.y), at);
-    page.texture_stale = true;
-    glyph.page = static_cast<int>(pages.size()) - 1;
-    glyph.source = Rect2(at.to_vector2(), size.to_vector2());
+    glyph.page = placed->page;
+    glyph.source = placed->source;
     glyph.size = size.to_vector2();
     return true;
-}
-
-std::shared_ptr<Texture> TrueTypeFont::Face::page_texture(int index) {
-    AtlasPage& page = pages[static_cast<size_t>(index)];
-    if (page.texture_stale && std::this_thread::get_id() == main_thread_id) {
-        if (!page.texture) {
-            page.texture = ImageTexture::create_from_image(*page.image);
-            if (page.texture) page.texture->set_white_texel({1, 1});
-        } else {
-            page.texture->update(*page.image);
-        }
-        page.texture_stale = !page.texture;
-    }
-    return page.texture;
 }
 
 TrueTypeFont::TrueTypeFont(std::unique_ptr<Face> face) : face_(std::move(face)) {}
@@ -328,7 +267,7 @@ bool TrueTypeFont::get_glyph_for_screen(char32_t codepoint, float size, float sc
     }
     glyph = Glyph{};
     if (cached.page >= 0) {
-        glyph.texture = face_->page_texture(cached.page);
+        glyph.texture = face_->atlas.page_texture(cached.page);
         glyph.source = cached.source;
         glyph.size = cached.size / scale;
     }

@@ -60,6 +60,12 @@ void BaseButton::fire() {
     pressed.emit();
 }
 
+void BaseButton::press_by_key() {
+    const Weak<BaseButton> self(this);
+    pointer_pressed(kKeyboard);
+    if (self && held_ && pointer_ == kKeyboard) pointer_released(kKeyboard, true);
+}
+
 void BaseButton::pointer_pressed(int pointer) {
     accept_event();
     if (disabled_ || held_) return;

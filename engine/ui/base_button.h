@@ -10,6 +10,9 @@
 //
 // Focus mode All by default: a press gives it the focus, unless it is disabled. While focused, Enter or Space
 // holds it down and their release fires it.
+//
+// A back button (the Back, Close or Cancel of its screen) is also pressed by the cancel action (Esc, the phone's back
+// key) while it is the topmost one a press could reach (gui.h).
 
 #include <string>
 
@@ -35,6 +38,10 @@ public:
     bool is_held() const { return held_; }
     DrawMode get_draw_mode() const;
     bool can_take_focus() const override { return !disabled_ && Control::can_take_focus(); }
+    void set_back_button(bool back) { back_button_ = back; }
+    bool is_back_button() const { return back_button_; }
+    // Down and up at once, as a key press on it would; nothing when disabled.
+    void press_by_key();
 
     Signal<> pressed;
     Signal<> button_down;
@@ -64,6 +71,7 @@ private:
     bool held_inside_ = false;
     int pointer_ = kMouse;
     bool hovered_ = false;
+    bool back_button_ = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/input/input_events.h"
 #include "engine/platform/virtual_keyboard.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/base_button.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
 #include "engine/ui/theme.h"
@@ -601,6 +602,12 @@ void Gui::route_key(InputEvent& event) {
     }
     if (Control* focus = focus_.get(); focus && focus->is_visible_in_tree()) deliver(focus, event, true, modal);
     if (!event.is_handled() && key && key->pressed && move_focus(key->keycode)) event.set_handled();
+    if (!event.is_handled() && Input::get().is_action_pressed(event, kActionCancel)) {
+        if (BaseButton* back = find_back_button()) {
+            event.set_handled();
+            back->press_by_key();
+        }
+    }
     // Keys never reach what is under a modal popup.
     if (modal) event.set_handled();
 }
@@ -655,6 +662,20 @@ std::unordered_set<const Control*> Gui::above_cover() const {
     });
     if (cover == order.end()) return {};
     return {order.begin(), cover + 1};
+}
+
+BaseButton* Gui::find_back_button() const {
+    const std::unordered_set<const Control*> reachable = above_cover();
+    BaseButton* found = nullptr;
+    for (Control* control : pick_order()) {
+        if (!reachable.empty() && !reachable.contains(control)) break;
+        auto* button = dynamic_cast<BaseButton*>(control);
+        if (!button || !button->is_back_button() || !button->can_process()) continue;
+        // One inside another's screen belongs to a part opened over that screen (a confirmation in a panel), though
+        // the screen's own button may be drawn above it.
+        if (!found || found->get_parent()->is_ancestor_of(button->get_parent())) found = button;
+    }
+    return found;
 }
 
 bool Gui::move_focus(Key key) {

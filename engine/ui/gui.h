@@ -26,6 +26,9 @@
 // - A control that stops the pointer over the whole screen (a full-screen card or shade) is modal to the keyboard
 //   as well: the focus moves only among the controls a press can still reach, and a key takes the focus from a
 //   control under it.
+// - The cancel action that no popup and no focused control takes presses the topmost back button
+//   (BaseButton::set_back_button) a press could reach, as if pressed by key, where one inside the screen of
+//   another (under its parent) goes before that one; with none, it goes on to `_unhandled_input`.
 // - Tooltips show on hover and long presses (tooltip.h).
 // Main thread only.
 
@@ -43,6 +46,7 @@
 
 namespace engine {
 
+class BaseButton;
 class Container;
 class Control;
 class InputEvent;
@@ -122,6 +126,8 @@ private:
     Control* get_modal() const;
     // Tab (Shift+Tab back) in tree order, arrows to the nearest control that way; true when the focus moved.
     bool move_focus(Key key);
+    // The back button the cancel action presses; null when none.
+    BaseButton* find_back_button() const;
     // Without a popup, the topmost control that stops the pointer over the whole screen is modal too: the controls
     // a press can still reach (it, what lies in it and what is drawn above it); empty when nothing covers the screen.
     std::unordered_set<const Control*> above_cover() const;

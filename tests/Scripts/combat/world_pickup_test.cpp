@@ -35,10 +35,11 @@ protected:
     static std::optional<engine::Rect2> glyph_bounds(const engine::CanvasCommands& commands,
                                                      const engine::BitmapFont& font) {
         std::optional<engine::Rect2> bounds;
+        // Its 20 px picture is made for the screen, on the font's own pages.
+        engine::Glyph mark;
+        if (!font.get_glyph_for_screen(U'?', 20.0F, 1.0F, mark)) return bounds;
         for (const engine::CanvasRun& run : commands.runs()) {
-            bool glyph = false;
-            for (int i = 0; i < font.get_texture_count(); ++i) glyph |= run.texture == font.get_texture(i);
-            if (!glyph) continue;
+            if (run.texture != mark.texture) continue;
             for (uint32_t k = run.first_index; k < run.first_index + run.index_count; ++k) {
                 const engine::Vector2 p = commands.vertices()[commands.indices()[k]].position;
                 bounds = bounds ? bounds->merge(engine::Rect2(p, {})) : engine::Rect2(p, {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/render/canvas_commands.h"
@@ -125,7 +127,6 @@ const engine::Texture* drawn_texture(const PixelStatusLabel& label) {
 
 TEST(PixelStatusLabel, SmallTextUsesTheReadingFontAndLargeTextTheAtlas) {
     KitFixture ui;
-    const engine::Texture* reading = font::get_reading_font()->get_texture(0).get();
     struct Case {
         float scale;
         bool reading;
@@ -136,7 +137,11 @@ TEST(PixelStatusLabel, SmallTextUsesTheReadingFontAndLargeTextTheAtlas) {
         label->configure_button_text("Use now", c.scale);
         ui.frame();
         ASSERT_NE(drawn_texture(*label), nullptr) << c.scale;
-        EXPECT_EQ(drawn_texture(*label) == reading, c.reading) << c.scale;
+        // The reading font's picture of the first letter at the size drawn, made for this screen.
+        engine::Glyph first;
+        ASSERT_TRUE(font::get_reading_font()->get_glyph_for_screen(
+            U'U', PixelStatusLabel::GLYPH_H * label->get_drawn_factor(), 1.0F, first));
+        EXPECT_EQ(drawn_texture(*label) == first.texture.get(), c.reading) << c.scale;
         EXPECT_EQ(label->get_text(), "USE NOW");
         label->queue_free();
         ui.frame();
@@ -167,9 +172,9 @@ TEST(PixelStatusLabel, CentredLinesShrinkToTheWidthLessFourteen) {
     ui.frame();
     EXPECT_FALSE(plain->is_centred());
     EXPECT_FLOAT_EQ(plain->get_font_scale(), 0.8F);
-    // From the top-left corner: the small capital's top is 6 atlas px below the cell's.
+    // From the top-left corner: the small capital's top is 6 atlas px below the cell's, on the nearest whole pixel.
     EXPECT_FLOAT_EQ(plain->get_draw_commands().bounds().position.x, 0.0F);
-    EXPECT_FLOAT_EQ(plain->get_draw_commands().bounds().position.y, 6.0F * 0.8F * 12.0F / 60.0F);
+    EXPECT_FLOAT_EQ(plain->get_draw_commands().bounds().position.y, std::round(6.0F * 0.8F * 12.0F / 60.0F));
 }
 
 }  // namespace

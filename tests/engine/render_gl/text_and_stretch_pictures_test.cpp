@@ -245,6 +245,66 @@ TEST_F(Pictures, WholeNumberScaleGivesEveryTexelTheSameScreenPixels) {
     for (size_t i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "run " << i;  // the ends may be cut
 }
 
+// A 60 px pixel-art glyph of six ink bars 3 texels high, one every 10 rows: drawn at 10 px, a bar is under half a
+// screen pixel high in a window smaller than the canvas, where sampling the picture alone would skip whole bars.
+std::shared_ptr<BitmapFont> barred_font() {
+    auto image = Image::create(60, 60, Image::Format::RGBA8);
+    image->fill(Color(1, 1, 1, 0));
+    for (int bar = 0; bar < 6; ++bar) image->fill_rect({0, bar * 10, 60, 3}, Color(1, 1, 1, 1));
+    auto font = BitmapFont::create(60, 60, 0);
+    font->add_texture(ImageTexture::create_from_image(*image));
+    font->set_glyph(U'I', {0, Rect2(0, 0, 60, 60), {60, 60}, {0, -60}, 60});
+    return font;
+}
+
+TEST_F(Pictures, ShrunkPixelFontGlyphsKeepEveryStrokeOnWholeScreenPixels) {
+    const Vector2i windows[] = {{1280, 720}, {300, 650}, {1080, 2400}};
+    for (const Vector2i window : windows) {
+        SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+        renderer_.reset();  // before its window
+        window_.reset();
+        open(window, {}, Color(0, 0, 0));
+        const auto font = barred_font();
+        const Vector2 pen{20.3F, 100.6F};
+        Drawer* text = drawer([&](Drawer& item) { item.draw_string(*font, pen, "I", {}, -1, 10); });
+        const auto image = frame("shrunk_pixel_font_" + std::to_string(window.x) + "x" + std::to_string(window.y) +
+                                 ".png");
+        ASSERT_TRUE(image);
+
+        const float scale = viewport().get_screen_scale();
+        const Transform2D to_screen = viewport().get_screen_transform() * text->get_global_transform();
+        const Vector2 at = to_screen.xform(pen).round() + Vector2(0, -10 * scale).round();
+        const Vector2i corner{static_cast<int>(at.x), static_cast<int>(at.y)};
+        const int side = static_cast<int>(std::lround(10 * scale));
+        // Every bar inks the screen rows it lies on.
+        for (int bar = 0; bar < 6; ++bar) {
+            const float top = static_cast<float>(bar * 10 * side) / 60.0F;
+            const float bottom = static_cast<float>((bar * 10 + 3) * side) / 60.0F;
+            int ink = 0;
+            for (int y = static_cast<int>(std::floor(top)); y < static_cast<int>(std::ceil(bottom)); ++y) {
+                ink = std::max(ink, pixel(*image, corner.x + side / 2, corner.y + y).r);
+            }
+            EXPECT_GT(ink, 40) << "bar " << bar;
+        }
+        // They are the picture made for this screen, shown texel for pixel: white over black, each pixel its
+        // coverage.
+        Glyph glyph;
+        ASSERT_TRUE(font->get_glyph_for_screen(U'I', 10, scale, glyph));
+        ASSERT_TRUE(glyph.pixel_aligned);
+        EXPECT_EQ(glyph.source.size, Vector2(static_cast<float>(side), static_cast<float>(side)));
+        const auto pictures = glyph.texture->get_image();
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int coverage = pictures->get_pixel(static_cast<int>(glyph.source.position.x) + x,
+                                                         static_cast<int>(glyph.source.position.y) + y).a8();
+                ASSERT_TRUE(near(pixel(*image, corner.x + x, corner.y + y), {coverage, coverage, coverage, 255}, 2))
+                    << x << ", " << y;
+            }
+        }
+        tree_.get_root()->remove_child(text);
+    }
+}
+
 TEST_F(Pictures, ThePixelFontOutlineIsSolidInItsColour) {
     open({390, 844}, {}, Color(0, 0, 0));
     const auto font = baked_pixel_font();
