@@ -182,10 +182,13 @@ TEST(CloudAccountCalls, ADeletedAccountSwitchesTheCloudOffUntilItIsTurnedOnAgain
     EXPECT_TRUE(cloud.is_switched_off());
     EXPECT_TRUE(cloud_account::load(l.f.account_path()).values.switched_off);
 
-    // No guest is made behind the player's back: not by a token, nor by the uploads' timer.
+    // No guest is made behind the player's back: not by a token, nor by the uploads' timer or the background.
     EXPECT_FALSE(l.signed_in());
     l.f.frames(static_cast<int>(Cloud::SYNC_INTERVAL / CloudFixture::FRAME) + 2);
+    l.f.tree->notify_app_event(engine::SceneTree::AppEvent::Background);
+    l.f.frames(5);
     EXPECT_EQ(l.server.requests("signUp"), 1);
+    EXPECT_EQ(l.f.guard.pending(), 0u);
 
     cloud.switch_on();
     EXPECT_FALSE(cloud.is_switched_off());
@@ -193,6 +196,19 @@ TEST(CloudAccountCalls, ADeletedAccountSwitchesTheCloudOffUntilItIsTurnedOnAgain
     EXPECT_TRUE(l.signed_in());
     EXPECT_EQ(l.server.requests("signUp"), 2);
     EXPECT_NE(cloud.uid(), uid);
+}
+
+TEST(CloudAccountCalls, SigningInToAnAccountEndsTheSwitchedOffState) {
+    Loopback l;
+    Cloud& cloud = l.started();
+    ASSERT_TRUE(l.f.finish(cloud.delete_account()).ok);
+    ASSERT_TRUE(cloud.is_switched_off());
+    const std::string uid = l.server.add_account("back@example.org", "secret12");
+
+    EXPECT_TRUE(l.f.finish(cloud.sign_in("back@example.org", "secret12")).ok);
+    EXPECT_FALSE(cloud.is_switched_off());
+    EXPECT_EQ(cloud.uid(), uid);
+    EXPECT_FALSE(cloud_account::load(l.f.account_path()).values.switched_off);
 }
 
 TEST(CloudAccountCalls, ASwitchedOffCloudStaysOffAfterARestart) {
