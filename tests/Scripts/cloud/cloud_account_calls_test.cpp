@@ -198,6 +198,54 @@ TEST(CloudAccountCalls, ADeletedAccountSwitchesTheCloudOffUntilItIsTurnedOnAgain
     EXPECT_NE(cloud.uid(), uid);
 }
 
+TEST(CloudApiErrors, AFailedDeleteShowsTheServersTextAsItIsOrSaysWhatWentWrong) {
+    Loopback l;
+    Cloud& cloud = l.started(1.0);
+    const std::string uid = cloud.uid();
+    const std::string file = l.account_text();
+    const std::string long_text(1000, 'w');
+    const auto check = [&](const char* name, const std::string& text) {
+        SCOPED_TRACE(name);
+        const result_record::Result result = l.f.finish(cloud.delete_account());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, text);
+        EXPECT_EQ(cloud.last_error(), text);
+        EXPECT_TRUE(l.server.has_account(uid));
+        EXPECT_FALSE(cloud.is_switched_off());
+        EXPECT_EQ(l.account_text(), file);
+    };
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* text;
+    } faults[] = {
+        {"the server's text", Fault::ServerError, "Server is busy."},
+        {"markup stays text", Fault::MarkupText, "[b]x[/b] <i>y</i>"},
+        {"no answer in time", Fault::NeverAnswers, "No internet connection."},
+        {"the identity service's error shape", Fault::BadRequest, "Server error, please retry."},
+    };
+    for (const auto& c : faults) {
+        l.server.inject("DELETE /account", c.fault);
+        check(c.name, c.text);
+    }
+    const struct {
+        const char* name;
+        int status;
+        std::string body;
+        std::string text;
+    } answers[] = {
+        {"no error text", 503, "{}", "Server error, please retry."},
+        {"an error of another kind", 500, R"({"error": 5})", "Server error, please retry."},
+        {"an empty error", 500, R"({"error": ""})", "Server error, please retry."},
+        {"a body that is no object", 500, "[\"error\"]", "Server error, please retry."},
+        {"an error past what a screen shows", 500, R"({"error": ")" + long_text + "\"}", long_text.substr(0, 400)},
+    };
+    for (const auto& c : answers) {
+        l.server.inject_error("DELETE /account", c.status, c.body);
+        check(c.name, c.text);
+    }
+}
+
 TEST(CloudAccountCalls, SigningInToAnAccountEndsTheSwitchedOffState) {
     Loopback l;
     Cloud& cloud = l.started();
