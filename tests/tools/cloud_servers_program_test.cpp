@@ -70,6 +70,8 @@ public:
 
     // Its exit status once it ended, sent `signal` first unless 0; none when it did not end within ten seconds.
     std::optional<int> end(int signal = 0) {
+        // Never kill(-1, ...): that would signal every process.
+        if (pid_ <= 0) return std::nullopt;
         if (signal != 0) kill(pid_, signal);
         for (int i = 0; i < 1000; ++i) {
             int status = 0;

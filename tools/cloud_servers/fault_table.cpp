@@ -85,20 +85,20 @@ std::optional<FaultPlan> parse_fault_plan(std::string_view text) {
     return std::nullopt;
 }
 
-void FaultTable::append(std::string_view call, const Planned& planned, int times) {
+void FaultTable::append(std::string_view call, std::initializer_list<std::pair<Planned, int>> runs) {
     if (!is_call(call)) throw std::invalid_argument("not a call of the loopback servers: " + std::string(call));
     const std::lock_guard lock(mutex_);
     auto& queue = planned_[std::string(call)];
-    for (int i = 0; i < times; ++i) queue.push_back(planned);
+    for (const auto& [planned, count] : runs)
+        for (int i = 0; i < count; ++i) queue.push_back(planned);
 }
 
 void FaultTable::plan(std::string_view call, Fault fault, int times, int after) {
-    append(call, std::monostate{}, after);
-    append(call, fault, times);
+    append(call, {{std::monostate{}, after}, {fault, times}});
 }
 
 void FaultTable::plan_answer(std::string_view call, int status, std::string body, int times) {
-    append(call, Answer{status, std::move(body)}, times);
+    append(call, {{Answer{status, std::move(body)}, times}});
 }
 
 void FaultTable::clear() {

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "tools/cloud_servers/loopback_cloud.h"
@@ -67,7 +69,8 @@ private:
     // monostate: the request is answered normally (the ones before a fault planned @AFTER).
     using Planned = std::variant<std::monostate, Fault, Answer>;
 
-    void append(std::string_view call, const Planned& planned, int times);
+    // Each planned answer its count of times, in order.
+    void append(std::string_view call, std::initializer_list<std::pair<Planned, int>> runs);
     bool answer_fault(std::string_view call, Fault fault, httplib::Response& response);
     // Waits until stop(), or at most `limit`; true when stopped.
     bool hold(std::chrono::seconds limit);

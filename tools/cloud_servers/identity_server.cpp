@@ -18,6 +18,10 @@ void identity_error(httplib::Response& response, std::string_view code) {
     answer_json(response, 400, {{"error", {{"message", code}}}});
 }
 
+bool has_key(const httplib::Request& request) {
+    return form_value(query_of(request), "key") == LoopbackCloud::API_KEY;
+}
+
 // The lower-cased address, or none when it is not one: one "@" between a local part and a dotted domain, no
 // blanks or control characters.
 std::optional<std::string> email_address(std::string_view text) {
@@ -48,8 +52,7 @@ void IdentityServer::mount(httplib::Server& server, FaultTable& faults) {
     const auto account_call = [&](std::string_view call, Step step) {
         serve(server, "POST", "/v1/accounts:" + std::string(call), call, faults,
               [this, step](const httplib::Request& request, httplib::Response& response) {
-                  if (form_value(query_of(request), "key") != LoopbackCloud::API_KEY)
-                      return identity_error(response, "API_KEY_INVALID");
+                  if (!has_key(request)) return identity_error(response, "API_KEY_INVALID");
                   const std::optional<Json> body = json_object(request.body);
                   if (media_type(request) != "application/json" || !body)
                       return identity_error(response, "INVALID_ARGUMENT");
@@ -62,8 +65,7 @@ void IdentityServer::mount(httplib::Server& server, FaultTable& faults) {
     account_call("sendOobCode", &IdentityServer::send_oob_code);
     serve(server, "POST", "/v1/token", "token", faults,
           [this](const httplib::Request& request, httplib::Response& response) {
-              if (form_value(query_of(request), "key") != LoopbackCloud::API_KEY)
-                  return identity_error(response, "API_KEY_INVALID");
+              if (!has_key(request)) return identity_error(response, "API_KEY_INVALID");
               if (media_type(request) != "application/x-www-form-urlencoded")
                   return identity_error(response, "INVALID_ARGUMENT");
               refresh(request.body, response);
