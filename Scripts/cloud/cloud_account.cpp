@@ -1,7 +1,9 @@
 #include "Scripts/cloud/cloud_account.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/config_file.h"

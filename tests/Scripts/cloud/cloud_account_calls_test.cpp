@@ -182,10 +182,13 @@ TEST(CloudAccountCalls, ADeletedAccountSwitchesTheCloudOffUntilItIsTurnedOnAgain
     EXPECT_TRUE(cloud.is_switched_off());
     EXPECT_TRUE(cloud_account::load(l.f.account_path()).values.switched_off);
 
-    // No guest is made behind the player's back: not by a token, nor by the uploads' timer.
+    // No guest is made behind the player's back: not by a token, nor by the uploads' timer or the background.
     EXPECT_FALSE(l.signed_in());
     l.f.frames(static_cast<int>(Cloud::SYNC_INTERVAL / CloudFixture::FRAME) + 2);
+    l.f.tree->notify_app_event(engine::SceneTree::AppEvent::Background);
+    l.f.frames(5);
     EXPECT_EQ(l.server.requests("signUp"), 1);
+    EXPECT_EQ(l.f.guard.pending(), 0u);
 
     cloud.switch_on();
     EXPECT_FALSE(cloud.is_switched_off());
@@ -193,6 +196,67 @@ TEST(CloudAccountCalls, ADeletedAccountSwitchesTheCloudOffUntilItIsTurnedOnAgain
     EXPECT_TRUE(l.signed_in());
     EXPECT_EQ(l.server.requests("signUp"), 2);
     EXPECT_NE(cloud.uid(), uid);
+}
+
+TEST(CloudApiErrors, AFailedDeleteShowsTheServersTextAsItIsOrSaysWhatWentWrong) {
+    Loopback l;
+    Cloud& cloud = l.started(1.0);
+    const std::string uid = cloud.uid();
+    const std::string file = l.account_text();
+    const std::string long_text(1000, 'w');
+    const auto check = [&](const char* name, const std::string& text) {
+        SCOPED_TRACE(name);
+        const result_record::Result result = l.f.finish(cloud.delete_account());
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, text);
+        EXPECT_EQ(cloud.last_error(), text);
+        EXPECT_TRUE(l.server.has_account(uid));
+        EXPECT_FALSE(cloud.is_switched_off());
+        EXPECT_EQ(l.account_text(), file);
+    };
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* text;
+    } faults[] = {
+        {"the server's text", Fault::ServerError, "Server is busy."},
+        {"markup stays text", Fault::MarkupText, "[b]x[/b] <i>y</i>"},
+        {"no answer in time", Fault::NeverAnswers, "No internet connection."},
+        {"the identity service's error shape", Fault::BadRequest, "Server error, please retry."},
+    };
+    for (const auto& c : faults) {
+        l.server.inject("DELETE /account", c.fault);
+        check(c.name, c.text);
+    }
+    const struct {
+        const char* name;
+        int status;
+        std::string body;
+        std::string text;
+    } answers[] = {
+        {"no error text", 503, "{}", "Server error, please retry."},
+        {"an error of another kind", 500, R"({"error": 5})", "Server error, please retry."},
+        {"an empty error", 500, R"({"error": ""})", "Server error, please retry."},
+        {"a body that is no object", 500, "[\"error\"]", "Server error, please retry."},
+        {"an error past what a screen shows", 500, R"({"error": ")" + long_text + "\"}", long_text.substr(0, 400)},
+    };
+    for (const auto& c : answers) {
+        l.server.inject_error("DELETE /account", c.status, c.body);
+        check(c.name, c.text);
+    }
+}
+
+TEST(CloudAccountCalls, SigningInToAnAccountEndsTheSwitchedOffState) {
+    Loopback l;
+    Cloud& cloud = l.started();
+    ASSERT_TRUE(l.f.finish(cloud.delete_account()).ok);
+    ASSERT_TRUE(cloud.is_switched_off());
+    const std::string uid = l.server.add_account("back@example.org", "secret12");
+
+    EXPECT_TRUE(l.f.finish(cloud.sign_in("back@example.org", "secret12")).ok);
+    EXPECT_FALSE(cloud.is_switched_off());
+    EXPECT_EQ(cloud.uid(), uid);
+    EXPECT_FALSE(cloud_account::load(l.f.account_path()).values.switched_off);
 }
 
 TEST(CloudAccountCalls, ASwitchedOffCloudStaysOffAfterARestart) {
