@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/menu_cape_atlas.h"
+#include "../../engine/core/output_folder.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
 #include "engine/core/log.h"
@@ -128,10 +128,8 @@ TEST(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
         ++row;
     }
     EXPECT_EQ(rows.size(), 6U) << "every champion looks different";
-    const char* build = std::getenv("MK_TEST_BINARY_DIR");
-    const std::filesystem::path folder = std::filesystem::path(build != nullptr ? build : ".") / "art-preview";
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(sheet->save_png((folder / "menu_frames.png").string()), engine::Error::Ok);
+    const std::filesystem::path sheet_path = engine::testing::output_folder("art-preview") / "menu_frames.png";
+    EXPECT_EQ(sheet->save_png(sheet_path.string()), engine::Error::Ok) << sheet_path;
 }
 
 }  // namespace
