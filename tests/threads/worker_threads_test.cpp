@@ -1,5 +1,5 @@
-// What the game runs on workers while the main thread goes on: the start-up decodes and the first save beside the
-// hub's build, and a stage map built during a journey.
+// What the game runs on workers while the main thread goes on: the start-up decodes and the first save while the
+// main thread reads the hero tables the hub is built from, and a stage map built during a journey.
 
 #include <gtest/gtest.h>
 
