@@ -4,7 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 # Packaged resources are baked into this folder; the game reads it by --res, the tests by MK_RES_DIR.
-set(MK_RES_DIR "${CMAKE_BINARY_DIR}/res")
+set(MK_RES_DIR "${CMAKE_BINARY_DIR}/res" CACHE PATH "The baked resources the game and the tests read")
 
 # mk_library(NAME DIR [DEPS ...]): a static library from every .cpp in DIR.
 function(mk_library name dir)
@@ -23,22 +23,26 @@ endfunction()
 # mk_test(NAME DIR [DEPS ...]): one GoogleTest binary from every .cpp in DIR, its cases registered with CTest (only
 # those matching MK_TEST_FILTER, a --gtest_filter, when the caller sets it).
 function(mk_test name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(sources)
+    mk_test_program(${name} "${sources}" ${ARGN})
+  endif()
+endfunction()
+
+# mk_test_program(NAME "SOURCES" [DEPS ...]): mk_test over a chosen list of sources.
+function(mk_test_program name sources)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  # MK_BINARY_DIR: where a test leaves pictures for a person to look at, however it was started.
   target_compile_definitions(${name} PRIVATE MK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-                                             MK_RES_DIR="${MK_RES_DIR}")
-  set(properties ENVIRONMENT "MK_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+                                             MK_RES_DIR="${MK_RES_DIR}" MK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(filter "")
   if(MK_TEST_FILTER)
     set(filter TEST_FILTER "${MK_TEST_FILTER}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter})
 endfunction()
 
 # mk_bench(NAME SOURCE [DEPS ...]): one Google Benchmark program.

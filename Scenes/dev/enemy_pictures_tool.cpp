@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         RunScenePictures::open(argc, argv, "enemy_pictures", "[progress]\nversion=3\nchapter=1\nstage=1\n");
     if (run.failure != 0) return run.failure;
     if (!run.start_playing(engine::SceneTree::kPhysicsStep)) {
-        std::fputs("enemy_pictures: no starting weapons on offer\n", stderr);
+        run.fail("no starting weapons on offer");
         return 1;
     }
     FramePictures& pictures = *run.pictures;

@@ -2,7 +2,6 @@
 // For the run's picture tools, `TOOL OUT_DIR [--res DIR]`: a fresh user folder holding the tool's save, the run
 // scene on headless GL from replayed seeds, and the hero past the start gate with its first starting weapon.
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,13 +42,17 @@ struct RunScenePictures {
         engine::Node* scene = tree.get_root()->add_child(node_2d_scene::make());
         tree.set_current_scene(scene);
         made.hero = dynamic_cast<HeroNode*>(scene->find_child("Hero", false));
-        if (made.hero != nullptr) made.failure = 0;
+        if (made.hero == nullptr) {
+            made.fail("the run scene has no hero");
+            return made;
+        }
+        made.failure = 0;
         return made;
     }
 
-    // False, after saying what went wrong.
+    // False, after saying what went wrong and keeping the frame it went wrong on.
     bool fail(std::string_view what) const {
-        std::fprintf(stderr, "%s: %.*s\n", tool.c_str(), static_cast<int>(what.size()), what.data());
+        pictures->report_failure(what);
         return false;
     }
 

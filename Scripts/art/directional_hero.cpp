@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <system_error>
 #include <vector>
@@ -59,9 +60,14 @@ Cache<Vector2>& ground_offsets() {
     static Cache<Vector2> cache;
     return cache;
 }
-Cache<Rect2i>& measured_bounds() {
-    static Cache<Rect2i> cache;
-    return cache;
+// Measured from images, which any thread may read, so this one is locked.
+struct MeasuredBounds {
+    std::mutex mutex;
+    Cache<Rect2i> bounds;
+};
+MeasuredBounds& measured_bounds() {
+    static MeasuredBounds measured;
+    return measured;
 }
 
 const Dictionary* dict(const Variant* value) {
@@ -351,15 +357,14 @@ void draw_hand(art_canvas::ArtCanvas& canvas, const Scene& s) {
 
 }  // namespace
 
+// Read by the first caller of any thread; the others wait for it.
 const Dictionary& data() {
-    static Dictionary table;
-    if (table.empty()) table = read_table("heroes.json");
+    static const Dictionary table = read_table("heroes.json");
     return table;
 }
 
 const Dictionary& equipment() {
-    static Dictionary table;
-    if (table.empty()) table = read_table("equipment.json");
+    static const Dictionary table = read_table("equipment.json");
     return table;
 }
 
@@ -407,8 +412,11 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     const std::string view = view_of(entry);
     const std::string key =
         engine::format("%.*s:%s:%d", static_cast<int>(id.size()), id.data(), view.c_str(), pose);
-    auto& bounds = measured_bounds();
-    if (const auto found = bounds.find(key); found != bounds.end()) return found->second;
+    MeasuredBounds& measured = measured_bounds();
+    {
+        const std::lock_guard lock(measured.mutex);
+        if (const auto found = measured.bounds.find(key); found != measured.bounds.end()) return found->second;
+    }
     if (entry.empty()) return {};
     const std::string name = body_name(id, view, pose);
     // Read in place from the shared decode: alpha / 255 above (BOUNDS_ALPHA − 0.5) / 255 is alpha ≥ BOUNDS_ALPHA.
@@ -416,8 +424,8 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
         name.empty() ? nullptr : engine::ResourceCache::load<Image>(std::string(ROOT) + name);
     if (!image) return {};
     const Rect2i used = image->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F);
-    bounds.emplace(key, used);
-    return used;
+    const std::lock_guard lock(measured.mutex);
+    return measured.bounds.emplace(key, used).first->second;
 }
 
 Vector2 ground_offset(std::string_view id, std::string_view direction) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <vector>
 
@@ -68,15 +67,12 @@ void AbilityFx::_physics_process(double delta) {
 }
 
 std::shared_ptr<engine::Texture> AbilityFx::sheet(std::string_view fx_kind) {
-    static std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> cache;
-    const auto cached = cache.find(fx_kind);
-    if (cached != cache.end()) return cached->second;
     const std::string name = fx_kind == "inferno" ? "aoe_fire" : fx_kind == "frost" ? "aoe_frost"
                              : fx_kind == "toxic" ? "aoe_poison" : "";
     const std::string path = "Icons/WeaponFX/" + name + ".png";
-    std::shared_ptr<engine::Texture> image;
-    if (!name.empty() && engine::resource_exists(path)) image = engine::ResourceCache::load<engine::Texture>(path);
-    return cache.emplace(std::string(fx_kind), image).first->second;
+    // Loaded sheets stay in the resource cache; a missing one is looked for again next time.
+    if (name.empty() || !engine::resource_exists(path)) return nullptr;
+    return engine::ResourceCache::load<engine::Texture>(path);
 }
 
 int AbilityFx::sheet_frame(double t, int count) {

@@ -58,12 +58,10 @@ std::optional<std::string> icon_path(std::string_view status) {
     return std::string(path);
 }
 
+// Loaded icons stay in the resource cache; a missing one is looked for again next time.
 std::shared_ptr<engine::Texture> icon(std::string_view status) {
-    static std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> cache;
-    if (const auto cached = cache.find(status); cached != cache.end()) return cached->second;
     const std::optional<std::string> path = icon_path(status);
-    if (!path) return nullptr;
-    return cache.emplace(std::string(status), engine::ResourceCache::load<engine::Texture>(*path)).first->second;
+    return path ? engine::ResourceCache::load<engine::Texture>(*path) : nullptr;
 }
 
 std::shared_ptr<engine::Texture> small_icon(std::string_view status, int size) {

@@ -1,7 +1,6 @@
 #include "Scripts/progress/champion_catalog.h"
 
 #include <cmath>
-#include <map>
 
 #include "Scripts/progress/campaign_rules.h"
 #include "engine/core/log.h"
@@ -64,10 +63,9 @@ std::vector<std::shared_ptr<engine::Texture>> frames(std::string_view id, bool r
     return list;
 }
 
+// The resource cache keeps what loaded; a missing file is looked for again, in whatever folder is in use then.
 std::shared_ptr<engine::Texture> _texture(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> loaded;
-    if (const auto cached = loaded.find(path); cached != loaded.end()) return cached->second;
-    return loaded.emplace(path, engine::ResourceCache::load<engine::Texture>(path)).first->second;
+    return engine::ResourceCache::load<engine::Texture>(path);
 }
 
 int body_anchor(const engine::Image& image) {

@@ -74,8 +74,8 @@ std::string milestone_label(int64_t stage_index);
 // The champion's bare frames: 4 run frames, or the idle frames (4 for "rat", else 2). A frame whose file is missing
 // is a null entry; an unknown id logs an error and gives none.
 std::vector<std::shared_ptr<engine::Texture>> frames(std::string_view id, bool running = false);
-// The texture at a packaged path, loaded on first request and kept for the process, a failed load included (null).
-// Main thread only.
+// The texture at a packaged path, kept by the resource cache once loaded; a missing file gives null and is looked for
+// again on the next request. Main thread only.
 std::shared_ptr<engine::Texture> _texture(const std::string& path);
 
 // The column of the head's centre: the middle of what is drawn in the band from 12 % to 38 % down the picture's

@@ -5,7 +5,6 @@
 // details show (game_over_hover.png); and the run summary once its icons have popped in (run_summary.png).
 // Exits 1 when a screen did not appear or a picture was not written.
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
     StageTransition* overlay = tree.get_root()->add_child(std::move(journey));
     pictures.run_for(0.6);
     if (overlay->phase() != StageTransition::Phase::Playing) {
-        std::fputs("overlay_pictures: the journey did not play\n", stderr);
+        pictures.report_failure("the journey did not play");
         return 1;
     }
     ok = pictures.save("journey.png") && ok;
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     ok = pictures.save("game_over_defeat.png") && ok;
     const auto* hunt = dynamic_cast<const engine::Control*>(menu->find_child("BonusHunt", true));
     if (!hunt || !hunt->is_visible()) {
-        std::fputs("overlay_pictures: no bonus-hunt button\n", stderr);
+        pictures.report_failure("no bonus-hunt button");
         return 1;
     }
     hover(tree, *hunt);
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
     hub->add_child(std::move(summary));
     pictures.run_for(1.2);
     if (!hub->find_child("RunSummary", false)) {
-        std::fputs("overlay_pictures: the run summary closed by itself\n", stderr);
+        pictures.report_failure("the run summary closed by itself");
         return 1;
     }
     ok = pictures.save("run_summary.png") && ok;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/core/json.h"
@@ -11,8 +12,14 @@
 namespace approved_landscapes {
 namespace {
 
-std::map<int, engine::Dictionary>& cache() {
-    static std::map<int, engine::Dictionary> layouts;
+// The map build on its worker and the run scene on the main thread read the same layouts. An entry, once in,
+// stays where it is until forget_cached, so its reference outlives the lock.
+struct Layouts {
+    std::mutex mutex;
+    std::map<int, engine::Dictionary> by_zone;
+};
+Layouts& cache() {
+    static Layouts layouts;
     return layouts;
 }
 
@@ -38,7 +45,9 @@ bool valid_vector(const engine::Variant& value) {
 }
 
 const engine::Dictionary& layout(int zone) {
-    if (const auto found = cache().find(zone); found != cache().end()) return found->second;
+    Layouts& layouts = cache();
+    const std::lock_guard lock(layouts.mutex);
+    if (const auto found = layouts.by_zone.find(zone); found != layouts.by_zone.end()) return found->second;
     const std::string path = std::string(DIRECTORY) + "layout_" + std::to_string(zone) + ".json";
     const engine::ReadResult read = engine::resource_exists(path)
                                         ? engine::read_resource(path, static_cast<size_t>(MAX_FILE_BYTES))
@@ -70,9 +79,13 @@ const engine::Dictionary& layout(int zone) {
         loaded.push_back(std::move(prop));
     }
     engine::Dictionary record{{"props", std::move(loaded)}, {"chest", point_of(chest)}};
-    return cache().emplace(zone, std::move(record)).first->second;
+    return layouts.by_zone.emplace(zone, std::move(record)).first->second;
 }
 
-void forget_cached() { cache().clear(); }
+void forget_cached() {
+    Layouts& layouts = cache();
+    const std::lock_guard lock(layouts.mutex);
+    layouts.by_zone.clear();
+}
 
 }  // namespace approved_landscapes

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         pictures.run_for(0.05);
     }
     if (!screen->find_child(RewardMenu::NODE_NAME, false)) {
-        std::fputs("reward_chain_pictures: no \"Loot secured!\" screen\n", stderr);
+        pictures.report_failure("no \"Loot secured!\" screen");
         return 1;
     }
     pictures.run_for(0.2);

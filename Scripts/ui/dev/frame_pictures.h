@@ -1,12 +1,13 @@
 #pragma once
 // For the development tools that draw screens on headless GL: a headless window and renderer over one tree whose
 // frames also step the audio server; runs the tree in fixed steps and saves the drawn frame as a PNG under one
-// folder, reporting what failed under the tool's name.
+// folder, reporting what failed under the tool's name with the frame it failed on.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_server.h"
 #include "engine/render/gl/window.h"
@@ -42,6 +43,14 @@ public:
             return false;
         }
         return true;
+    }
+    // Says what went wrong and keeps the last frame drawn as failed.png beside the pictures, naming its path.
+    void report_failure(std::string_view what) {
+        const std::shared_ptr<engine::Image> frame = capture();
+        const std::string path = (out_ / "failed.png").string();
+        const bool kept = frame && frame->save_png(path) == engine::Error::Ok;
+        std::fprintf(stderr, "%s: %.*s (%s%s)\n", tool_.c_str(), static_cast<int>(what.size()), what.data(),
+                     kept ? "its frame: " : "no frame kept", kept ? path.c_str() : "");
     }
 
 private:

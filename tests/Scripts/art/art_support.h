@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../engine/core/temp_folder.h"
+#include "../progress/save_fixture.h"
 #include "Scripts/art/art_canvas.h"
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
@@ -72,6 +73,13 @@ inline void use_art_resources() {
     engine::set_resource_dir(root);
     engine::register_render_loaders();
 }
+
+// The art resources above in a user folder of the test's own: worn capes and gear come from the save, and asking
+// for them on no save writes a fresh one.
+class ArtTest : public progress_testing::SaveTest {
+protected:
+    ArtTest() { use_art_resources(); }
+};
 
 // Stores what the task answers and notes that it has.
 template <typename T>

@@ -30,15 +30,15 @@ engine::Vector2 anchor_of(const std::shared_ptr<engine::Texture>& frame) {
     return frame->get_meta("back_layers").as_dictionary().get("anchor").as_vector2();
 }
 
-TEST(BackFrames, NoWeaponGivesTheVeryFrames) {
-    art_testing::use_art_resources();
+class BackFrames : public art_testing::ArtTest {};
+
+TEST_F(BackFrames, NoWeaponGivesTheVeryFrames) {
     const Frames frames = menu_frames::_menu_frames("otto");
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(back_gear::back_frames(frames, Dictionary{}, "otto"), frames);
 }
 
-TEST(BackFrames, GripStaysOnItsAnchorAcrossTiers) {
-    art_testing::use_art_resources();
+TEST_F(BackFrames, GripStaysOnItsAnchorAcrossTiers) {
     const Frames frames = menu_frames::_menu_frames("tuck");
     const Frames low = back_gear::back_frames(frames, gear(0), "tuck", frames);
     const Frames high = back_gear::back_frames(frames, gear(4), "tuck", frames);
@@ -53,8 +53,7 @@ TEST(BackFrames, GripStaysOnItsAnchorAcrossTiers) {
     back_gear::release_back_sources();
 }
 
-TEST(BackFrames, OttoHangsFromItsGroundAnchorOthersFromTheHead) {
-    art_testing::use_art_resources();
+TEST_F(BackFrames, OttoHangsFromItsGroundAnchorOthersFromTheHead) {
     const Frames frames = menu_frames::_menu_frames("otto");
     ASSERT_FALSE(frames.empty());
     const Frames one = {frames[0]};
@@ -73,8 +72,7 @@ TEST(BackFrames, OttoHangsFromItsGroundAnchorOthersFromTheHead) {
     back_gear::release_back_sources();
 }
 
-TEST(BackFrames, BrunosMaskCoversTheFewestRows) {
-    art_testing::use_art_resources();
+TEST_F(BackFrames, BrunosMaskCoversTheFewestRows) {
     const Frames frames = menu_frames::_menu_frames("bruno");
     const auto neck_of = [&](const char* hero) {
         return back_gear::back_frames({frames[0]}, gear(0), hero)[0]->get_meta("back_composite").as_dictionary().get("neck_y").as_int();
@@ -84,8 +82,7 @@ TEST(BackFrames, BrunosMaskCoversTheFewestRows) {
     back_gear::release_back_sources();
 }
 
-TEST(BackFrames, SingleBareFrameServesAllAndAMissingOneFailsTheCall) {
-    art_testing::use_art_resources();
+TEST_F(BackFrames, SingleBareFrameServesAllAndAMissingOneFailsTheCall) {
     const Frames caped = menu_frames::_menu_frames("tuck", true);
     const Frames bare = menu_frames::_menu_frames("tuck");
     ASSERT_FALSE(caped.empty());

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../../engine/core/output_folder.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "engine/core/log.h"
 #include "tests/Scripts/art/art_support.h"
@@ -310,10 +310,8 @@ TEST_F(DirectionalHero, ContactSheetOfEveryChampionInEveryFacing) {
         }
     }
     EXPECT_EQ(cells.size(), 6U * 8U) << "every champion and facing looks different";
-    const char* build = std::getenv("MK_TEST_BINARY_DIR");
-    const std::filesystem::path folder = std::filesystem::path(build != nullptr ? build : ".") / "art-preview";
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(sheet->save_png((folder / "directional_heroes.png").string()), engine::Error::Ok);
+    const std::filesystem::path sheet_path = engine::testing::output_folder("art-preview") / "directional_heroes.png";
+    EXPECT_EQ(sheet->save_png(sheet_path.string()), engine::Error::Ok) << sheet_path;
 }
 
 }  // namespace

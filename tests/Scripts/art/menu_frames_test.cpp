@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/menu_cape_atlas.h"
+#include "../../engine/core/output_folder.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
 #include "engine/core/log.h"
@@ -22,8 +22,9 @@ using menu_frames::Frames;
 
 size_t distinct(const Frames& frames) { return std::set(frames.begin(), frames.end()).size(); }
 
-TEST(MenuFramesBaked, CapedListsRunUntilPoseAndBodyCyclesMeet) {
-    art_testing::use_art_resources();
+class MenuFramesBaked : public art_testing::ArtTest {};
+
+TEST_F(MenuFramesBaked, CapedListsRunUntilPoseAndBodyCyclesMeet) {
     struct Case {
         const char* id;
         size_t total;  // lcm(24 bodies, pose ticks × 5 poses)
@@ -45,8 +46,7 @@ TEST(MenuFramesBaked, CapedListsRunUntilPoseAndBodyCyclesMeet) {
     }
 }
 
-TEST(MenuFramesBaked, NoCapeWornSwaysTheEmberCape) {
-    art_testing::use_art_resources();
+TEST_F(MenuFramesBaked, NoCapeWornSwaysTheEmberCape) {
     const Frames frames = menu_frames::_menu_frames("tuck", true);
     ASSERT_FALSE(frames.empty());
     const auto* frame = dynamic_cast<const engine::AtlasTexture*>(frames[0].get());
@@ -70,8 +70,7 @@ std::shared_ptr<engine::Image> fitted(const engine::Image& image, int width, int
 // Per champion: four bare strides, the five sway poses of the worn (ember) cape, body 0 in every other colour at
 // tier 4, then the classic presentation form standing with a storm sword and the plain portrait. Each row must
 // differ from the others.
-TEST(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
-    art_testing::use_art_resources();
+TEST_F(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
     constexpr int CELL_W = 232;
     constexpr int CELL_H = 216;
     constexpr int COLUMNS = 4 + 5 + 4 + 2;
@@ -128,10 +127,8 @@ TEST(MenuFramesBaked, PictureOfEveryChampionsMenuFrames) {
         ++row;
     }
     EXPECT_EQ(rows.size(), 6U) << "every champion looks different";
-    const char* build = std::getenv("MK_TEST_BINARY_DIR");
-    const std::filesystem::path folder = std::filesystem::path(build != nullptr ? build : ".") / "art-preview";
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(sheet->save_png((folder / "menu_frames.png").string()), engine::Error::Ok);
+    const std::filesystem::path sheet_path = engine::testing::output_folder("art-preview") / "menu_frames.png";
+    EXPECT_EQ(sheet->save_png(sheet_path.string()), engine::Error::Ok) << sheet_path;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A hero in a scene tree with stand-in enemies: the enemy applies its defence, reports the HP it lost to the hero
-// as the enemy body does, and remembers the statuses and pushes it was given.
+// A hero in a scene tree with stand-in enemies, in a user folder of the test's own: the enemy applies its defence,
+// reports the HP it lost to the hero as the enemy body does, and remembers the statuses and pushes it was given.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../progress/resource_fixture.h"
+#include "../progress/save_fixture.h"
 #include "Scripts/combat/damage_ledger.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/run/node_2d.h"
@@ -94,7 +95,8 @@ public:
     }
 };
 
-class CombatTest : public ::testing::Test {
+// The fight's kills commit the save, so each test has a user folder of its own.
+class CombatTest : public progress_testing::SaveTest {
 protected:
     CombatTest() {
         hero = tree.get_root()->add_child(std::make_unique<RecordingHero>());

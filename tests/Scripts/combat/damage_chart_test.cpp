@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../progress/resource_fixture.h"
+#include "../progress/save_fixture.h"
 #include "Scripts/combat/damage_ledger.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
@@ -21,7 +22,8 @@ engine::Dictionary source(const char* key) {
     return {{"key", key}, {"name", key}, {"icon", engine::Variant()}};
 }
 
-class DamageChartTest : public ::testing::Test {
+// The chart's pop-in asks the saved settings whether motion is reduced, so it has a user folder of its own.
+class DamageChartTest : public progress_testing::SaveTest {
 protected:
     DamageChart& open(const DamageLedger& ledger) {
         auto made = std::make_unique<DamageChart>();

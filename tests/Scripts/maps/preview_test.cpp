@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "../../engine/core/output_folder.h"
 #include "Scripts/maps/outdoor/map_preview.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "engine/core/log.h"
@@ -34,10 +34,7 @@ maps::StageMapRecord drawn_record(const engine::Dictionary& island) {
 TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
     maps_testing::ScopedResourceDir use(MK_RES_DIR);
     engine::LogCapture quiet;  // the zones without a generator report their fallback
-    const char* binary_dir = std::getenv("MK_TEST_BINARY_DIR");
-    const std::filesystem::path folder =
-        std::filesystem::path(binary_dir != nullptr ? binary_dir : testing::TempDir()) / "maps";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = engine::testing::output_folder("maps");
     for (int zone = 0; zone < 5; ++zone) {
         const auto picture = map_preview::render_zone(zone, 2024 + zone);
         ASSERT_NE(picture, nullptr) << zone;

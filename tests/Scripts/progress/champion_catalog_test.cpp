@@ -163,13 +163,13 @@ TEST_F(ChampionFrames, EveryCycleStandsOnOneGroundLine) {
     }
 }
 
-TEST_F(ChampionFrames, AMissingPictureIsKeptAsMissing) {
+TEST_F(ChampionFrames, AMissingPictureIsNullAndLookedForAgainOnTheNextRequest) {
     engine::LogCapture log;
     EXPECT_EQ(CATALOG::_texture("Hero/Nobody/run_1.png"), nullptr);
     EXPECT_FALSE(log.lines().empty());
     log.clear();
     EXPECT_EQ(CATALOG::_texture("Hero/Nobody/run_1.png"), nullptr);
-    EXPECT_TRUE(log.lines().empty()) << "not tried again";
+    EXPECT_FALSE(log.lines().empty()) << "tried again";
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/zone_catalog.h"
+#include "engine/core/rng.h"
 #include "engine/render/image.h"
 #include "run_fixture.h"
 
@@ -73,6 +75,20 @@ TEST_F(RunTest, ARetryReplaysTheSeedAndAnotherStageDrawsANewOne) {
     EXPECT_EQ(start_attempt().world().seed_key(), "stage-1-4");
     procedural_island_generator::seed_for_run("stage-1-4");
     EXPECT_NE(procedural_island_generator::seed_for_run(key), seed) << "the old key's seed is forgotten";
+}
+
+TEST_F(RunTest, TheAttemptsOwnSeedComesFromTheTestsFixedSequenceNotTheClock) {
+    put_current_save(run_testing::kFixedMapStage);
+    const int64_t seed = start_attempt()._rng.get_seed();
+    // The fixture's sequence from its start, 32 bits a draw; a seed of 64 bits is two draws in a row.
+    engine::replay_entropy(run_testing::kEntropySeed);
+    std::vector<uint64_t> draws;
+    for (int i = 0; i < 64; ++i) draws.push_back(engine::random_seed32());
+    bool found = false;
+    for (size_t i = 0; i + 1 < draws.size(); ++i) {
+        found = found || static_cast<int64_t>(draws[i] << 32 | draws[i + 1]) == seed;
+    }
+    EXPECT_TRUE(found) << seed;
 }
 
 TEST_F(RunTest, KeysMoveAtMoveSpeedAlongTheUnitDiagonalAfterTheyWereReleasedOnce) {

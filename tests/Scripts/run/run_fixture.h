@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/canvas/animated_sprite_2d.h"
+#include "engine/core/rng.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/scene/scene_tree.h"
@@ -42,9 +44,16 @@ public:
 // Zone 2 (area 3) has no map builder, so its attempts play the fixed map without reading map art.
 inline constexpr std::string_view kFixedMapStage = "chapter=1\nstage=3\nhighest_cleared=2\n";
 
+// Every draw a run makes (its map, its weapons, the hero's own seed) comes from this one sequence, so that a failure
+// seen once is seen on every run of the test.
+inline constexpr uint64_t kEntropySeed = 20240601;
+
 class RunTest : public progress_testing::SaveTest {
 protected:
-    RunTest() { procedural_island_generator::clear_run_seed(); }
+    RunTest() {
+        engine::replay_entropy(kEntropySeed);
+        procedural_island_generator::clear_run_seed();
+    }
     ~RunTest() override {
         engine::Input::get().release_all();
         procedural_island_generator::clear_run_seed();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "../core/output_folder.h"
+
 namespace engine::gl_test {
 
 std::unique_ptr<Window> open_test_window(Vector2i size) {
@@ -77,13 +79,7 @@ Rgba pixel(const Image& image, int x, int y) {
 }
 
 std::string picture_path(const std::string& name) {
-    const char* build = std::getenv("MK_TEST_BINARY_DIR");
-    // Run by hand, the test sits in <build>/tests.
-    const std::filesystem::path folder =
-        (build ? std::filesystem::path(build) : std::filesystem::read_symlink("/proc/self/exe").parent_path() / "..") /
-        "pictures";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
+    return (engine::testing::output_folder("pictures") / name).string();
 }
 
 std::shared_ptr<Shader> fixture_shader(const std::string& name) {

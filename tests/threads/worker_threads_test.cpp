@@ -1,0 +1,76 @@
+// What the game runs on workers while the main thread goes on: the start-up decodes and the first save while the
+// main thread reads the hero tables the hub is built from, and a stage map built during a journey.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../Scripts/maps/map_fixtures.h"
+#include "../engine/core/temp_folder.h"
+#include "Scripts/art/directional_hero.h"
+#include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/menu/menu_hub.h"
+#include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/meta_progress.h"
+#include "Scripts/ui/ui_theme.h"
+#include "engine/core/files.h"
+#include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/core/thread.h"
+#include "engine/render/image.h"
+#include "engine/render/resource_loaders.h"
+
+namespace {
+
+constexpr int kGrounds = 0;
+constexpr int kThroneHalls = 1;
+
+class WorkerThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::set_resource_dir(MK_RES_DIR);
+        engine::set_user_dir(user_.path());
+        engine::register_render_loaders();
+    }
+    void TearDown() override {
+        meta_progress::wait_for_commits();
+        engine::ResourceCache::reset();
+    }
+
+    engine::testing::TempFolder user_;
+};
+
+TEST_F(WorkerThreads, TheHubsArtDecodesAndTheFirstSaveIsWrittenWhileTheMainThreadReadsTheHeroTables) {
+    MenuHub::request_first_build_art();
+    EXPECT_FALSE(directional_hero::data().empty());
+    EXPECT_FALSE(directional_hero::equipment().empty());
+    for (const char* kind : {"button", "slot", "tab"}) {
+        EXPECT_NE(engine::ResourceCache::fetch_threaded<engine::Image>(ui_theme::texture_path(kind)), nullptr) << kind;
+    }
+    meta_progress::wait_for_commits();
+    EXPECT_TRUE(engine::testing::exists(user_ / equipment_progress::SAVE_PATH));
+    EXPECT_TRUE(equipment_progress::read().has_value());
+}
+
+TEST_F(WorkerThreads, AStageMapBuiltOnTheWorkerBesideAnotherOnTheMainThreadIsTheOneEitherBuildsAlone) {
+    constexpr int64_t kSeed = 4242;
+    std::optional<maps::StageMapRecord> on_worker;
+    engine::Thread worker;
+    ASSERT_EQ(worker.start([&on_worker] {
+        on_worker = seeded_stage_map::build(kGrounds, kSeed);
+        return engine::Variant();
+    }),
+              engine::Error::Ok);
+    const std::optional<maps::StageMapRecord> on_main = seeded_stage_map::build(kThroneHalls, kSeed);
+    EXPECT_FALSE(stage_map_catalog::props(kGrounds, kSeed).empty());
+    worker.join();
+    ASSERT_TRUE(on_worker && on_main);
+    const std::optional<maps::StageMapRecord> grounds_alone = seeded_stage_map::build(kGrounds, kSeed);
+    const std::optional<maps::StageMapRecord> halls_alone = seeded_stage_map::build(kThroneHalls, kSeed);
+    ASSERT_TRUE(grounds_alone && halls_alone);
+    EXPECT_TRUE(maps_testing::same_record(*on_worker, *grounds_alone));
+    EXPECT_TRUE(maps_testing::same_record(*on_main, *halls_alone));
+}
+
+}  // namespace
