@@ -320,7 +320,7 @@ engine::Task<> MenuHub::rebuild_for_mode(engine::Weak<SceneTransition> transitio
 
 void MenuHub::_show_hard_welcome() {
     if (find_child("HardWelcome", false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         menu_page_ui::message_dialog(*this, "HardWelcomeError", "Hard guidance could not load. Please tap Hard again.");
         return;
@@ -385,7 +385,7 @@ void MenuHub::_dismiss_hard_welcome() {
 
 void MenuHub::_start_game() {
     if (transition_busy()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _guidance_error("Stage could not load. Please retry.");
         return;

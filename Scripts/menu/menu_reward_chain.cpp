@@ -47,7 +47,7 @@ bool MenuHub::blocks_chain() const {
 
 void MenuHub::_show_rewards() {
     if (blocks_chain()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (save_values::list(*save, save_keys::PENDING_REWARDS).empty()) {
         _show_run_summary();
@@ -70,7 +70,7 @@ void MenuHub::_show_rewards() {
 
 void MenuHub::_show_run_summary() {
     if (find_child(RunSummary::NODE_NAME, false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (!RunSummary::has_rewards(save_values::map(*save, save_keys::RUN_SUMMARY))) {
         RewardMenu::show_pending(*this);
@@ -102,7 +102,7 @@ engine::ColorRect* MenuHub::welcome_shade(const std::string& name) {
 }
 
 void MenuHub::_show_welcome_if_needed() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save || save_values::read(*save, save_keys::WELCOME_SEEN) || save_values::read(*save, save_keys::HERO_MOVED) ||
         save_values::read(*save, save_keys::STAGE_ONE_OBJECTIVE_SEEN)) {
         return;

@@ -2,6 +2,7 @@
 // save holds, stores the step a tap or a skip leads to, and prompts for unspent Skill points once the tutorial is
 // past Tower Swing. It never acts while anything covers the hub or reward screens are still due.
 
+#include <memory>
 #include <optional>
 
 #include "Scripts/menu/menu_guidance.h"
@@ -39,7 +40,7 @@ engine::Control* MenuHub::play_page_target(const char* name) const {
 
 void MenuHub::_update_menu_guidance() {
     if (_menu_is_covered()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _guidance_error(LOAD_FAILED);
         return;

@@ -84,7 +84,7 @@ RewardMenu::RewardMenu() : Control(NODE_NAME) {}
 
 void RewardMenu::show_pending(engine::Control& parent) {
     if (parent.find_child(NODE_NAME, false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save || save_values::list(*save, save_keys::LOOT_QUEUE).empty()) return;
     auto* panel = parent.add_child<RewardMenu>();
     const engine::Weak<RewardMenu> weak = panel;
@@ -100,7 +100,7 @@ void RewardMenu::show_pending(engine::Control& parent) {
 
 void RewardMenu::show_all_pending(engine::Control& parent) {
     if (has_reward_screen(parent)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (save_values::list(*save, save_keys::PENDING_REWARDS).empty()) {
         show_pending(parent);
@@ -173,7 +173,7 @@ void RewardMenu::build() {
 }
 
 void RewardMenu::load_entries() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         notice_->set_text("Could not load rewards. Close and retry.");
         return;

@@ -163,7 +163,7 @@ void RewardReveal::reset_view() {
 
 void RewardReveal::load_head() {
     reset_view();
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         state_ = ++failures_ >= RETRIES_BEFORE_EXIT ? State::Stuck : State::Unloaded;
         notice_->set_text("Rewards could not be loaded. Please retry.");

@@ -59,30 +59,39 @@ QueueHead load_queue_head(const engine::Variant& entry) {
     return head;
 }
 
-std::shared_ptr<const engine::ConfigFile> load_state() {
-    const std::string path = engine::user_path(SAVE_PATH);
+// The last failure said, until the save reads again: every frame asks, and the player's log would fill with it.
+std::string& said_failure() {
+    static std::string line;
+    return line;
+}
+
+std::nullptr_t unreadable(const std::string& path, const std::string& reason) {
+    const std::string line = "Cannot load equipment/objectives: " + reason;
+    if (std::string said = path + '\n' + line; said_failure() != said) {
+        engine::log_error(line);
+        said_failure() = std::move(said);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const engine::ConfigFile> load_state(const std::string& path) {
     engine::ReadResult stored = engine::read_file(path, engine::kSaveFileCap);
     if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
-        engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
-        return nullptr;
+        return unreadable(path, engine::error_text(stored.error));
     }
     if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
     const stored_save::Parsed parsed = stored_save::parse(stored.data);
     if (parsed.error != engine::Error::Ok) {
-        engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
-        return nullptr;
+        return unreadable(path, load_failure_text(*parsed.state, parsed.error));
     }
     const save_keys::Whole& key = save_keys::VERSION;
     const engine::Variant version = parsed.state->get_value(key.section, key.key, key.fallback);
     // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
     if (!version.is_int()) {
-        engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
-                          version.to_string());
-        return nullptr;
+        return unreadable(path, "the save version is not a whole number: " + version.to_string());
     }
     if (version.as_int() < 1) {
-        engine::log_error("Cannot load equipment/objectives: the save version is below 1: " + version.to_string());
-        return nullptr;
+        return unreadable(path, "the save version is below 1: " + version.to_string());
     }
     if (version.as_int() >= campaign_rules::VERSION) return parsed.state;
 
@@ -108,14 +117,22 @@ std::shared_ptr<const engine::ConfigFile> load_state() {
 }  // namespace
 
 std::shared_ptr<const engine::ConfigFile> read_shared() {
-    std::shared_ptr<const engine::ConfigFile> state = load_state();
+    const std::string path = engine::user_path(SAVE_PATH);
+    if (const stored_save::Answer* answer = stored_save::read_once_answer(path)) return answer->state;
+    std::shared_ptr<const engine::ConfigFile> state = load_state(path);
     if (state) {
+        said_failure().clear();
         saved_settings::keep(*state);
     } else {
         saved_settings::forget();
     }
+    stored_save::remember_answer(path, state);
     return state;
 }
+
+ReadOnce::ReadOnce() { stored_save::open_read_once(); }
+
+ReadOnce::~ReadOnce() { stored_save::close_read_once(); }
 
 std::optional<engine::ConfigFile> read() {
     const std::shared_ptr<const engine::ConfigFile> state = read_shared();

@@ -35,6 +35,7 @@ void remove_left_companion(std::string_view failure_line) {
 void report_failure(const engine::WriteOutcome& outcome) {
     // Loads read the file again, which still holds the last good write.
     saved_settings::forget();
+    stored_save::drop_answer();
     if (outcome.failed_step == engine::AtomicWriteStep::Rename) {
         engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(outcome.error));
         remove_left_companion("Cannot remove uncommitted reward save: ");
