@@ -108,6 +108,7 @@ void RunSummary::press_continue() {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
         _notice.get()->set_text(std::string(kUnreadable));
+        if (engine::Button* keep = keep_.get()) keep->set_visible(true);
         return;
     }
     save->erase_section_key(save_keys::RUN_SUMMARY.section, save_keys::RUN_SUMMARY.key);

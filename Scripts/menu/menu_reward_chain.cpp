@@ -146,22 +146,34 @@ void MenuHub::_show_welcome_if_needed() {
             if (weak_card.get() && weak_notice.get()) _dismiss_welcome(*weak_card.get(), *weak_notice.get());
         },
         true);
-    // The keyboard reaches the card's one button, not the tabs under it.
+    // A save that keeps failing must not hold the player: the card closes unsaved and greets the next start again.
+    engine::Button* later = menu_page_ui::inventory_button(*column, "WelcomeLater", "Later", {inner, 48}, [this, weak_card] {
+        if (engine::ColorRect* shown = weak_card.get()) {
+            discard(*shown);
+            defer(&MenuHub::_show_rewards);
+        }
+    });
+    later->hide();
+    // The keyboard reaches the card's first button, not the tabs under it.
     go->grab_focus();
     popup_motion::enter(*panel, card);
 }
 
 void MenuHub::_dismiss_welcome(engine::Control& card, engine::Label& notice) {
-    notice.show();
+    const auto failed = [&card, &notice] {
+        notice.show();
+        notice.set_text(std::string(WELCOME_FAILED));
+        if (auto* later = dynamic_cast<engine::CanvasItem*>(card.find_child("WelcomeLater", true))) later->show();
+    };
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        notice.set_text(std::string(WELCOME_FAILED));
+        failed();
         return;
     }
     save_values::write(*save, save_keys::WELCOME_SEEN, true);
     save_values::write(*save, save_keys::MENU_INTRO, "skills");
     if (!meta_progress::save_transaction(*save, false)) {
-        notice.set_text(std::string(WELCOME_FAILED));
+        failed();
         return;
     }
     discard(card);

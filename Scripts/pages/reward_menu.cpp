@@ -170,6 +170,10 @@ void RewardMenu::build() {
     scroll_ = scroll;
     continue_ = UI::inventory_button(*column, "RewardContinue", "Continue", {COLUMN_WIDTH, 48}, [this] { dismiss(); },
                                      true);
+    keep_ = UI::inventory_button(*column, "RewardKeep", "Keep for later", {COLUMN_WIDTH, 48},
+                                 [this] { leave_unsaved(); });
+    keep_->set_tooltip_text("Close without saving; these rewards stay in your save and show here again.");
+    keep_->hide();
 }
 
 void RewardMenu::load_entries() {
@@ -189,8 +193,13 @@ void RewardMenu::load_entries() {
 }
 
 void RewardMenu::failed_again() {
-    if (++failures_ < RETRIES_BEFORE_EXIT) return;
+    keep_->show();
     // A save that keeps failing must not hold the player: the panel leaves, its entries stay in the queue.
+    if (++failures_ >= RETRIES_BEFORE_EXIT) leave_unsaved();
+}
+
+void RewardMenu::leave_unsaved() {
+    if (left_unsaved_) return;
     left_unsaved_ = true;
     detach_and_free();
     finished.emit();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,6 +264,22 @@ TEST(Hub, ASaveThatCannotBeWrittenKeepsTheCardWithItsNotice) {
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_NE(ui.child("WelcomeScreen"), nullptr);
     EXPECT_EQ(ui.label("WelcomeSaveNotice"), "Welcome screen could not be saved. Please retry.");
+}
+
+TEST(Hub, AWelcomeThatCannotBeSavedOffersLaterWhichClosesTheCardUnsaved) {
+    HubFixture ui;
+    ui.open();
+    ASSERT_NE(ui.child("WelcomeScreen"), nullptr);
+    std::filesystem::create_directory(ui.folder / "stage_progress.cfg.pending");
+    const auto* later = dynamic_cast<const engine::CanvasItem*>(ui.node("WelcomeLater"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->is_visible());
+    ui.press("WelcomeContinue");
+    EXPECT_EQ(ui.label("WelcomeSaveNotice"), "Welcome screen could not be saved. Please retry.");
+    EXPECT_TRUE(later->is_visible_in_tree());
+    ui.press("WelcomeLater");
+    EXPECT_EQ(ui.child("WelcomeScreen"), nullptr);
+    EXPECT_FALSE(ui.stored().has_section_key("tutorial", "welcome")) << "nothing unsaved is claimed";
 }
 
 TEST(Hub, CountersFollowTheSaveWithinASecond) {
