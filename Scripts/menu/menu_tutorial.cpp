@@ -39,7 +39,7 @@ engine::Control* MenuHub::play_page_target(const char* name) const {
 }
 
 void MenuHub::_update_menu_guidance() {
-    if (_menu_is_covered()) return;
+    if (guidance_rested_ || _menu_is_covered()) return;
     const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _guidance_error(LOAD_FAILED);
@@ -96,6 +96,10 @@ void MenuHub::_show_guidance(std::string_view step, engine::Control& target, std
     const std::string kept(step);
     made->activated.connect(this, [this, kept] { _activate_guidance(kept); });
     made->skipped.connect(this, [this, kept] { _skip_guidance(kept); });
+    made->rested.connect(this, [this] {
+        guidance_rested_ = true;
+        _clear_guidance();
+    });
     add_child(std::move(made));
 }
 
