@@ -19,6 +19,7 @@
 #include "Scripts/cloud/store_billing.h"
 #include "Scripts/field/stage_transition.h"
 #include "Scripts/menu/menu_hub.h"
+#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
@@ -91,9 +92,11 @@ void pump_window_events(engine::Window& window, engine::Renderer& renderer, engi
 }
 
 // Headless runs use a fixed frame time so that scripted runs are the same every time; otherwise frames follow the
-// monotonic clock and sleep away what is left of their time slot. Answers the exit code.
+// monotonic clock and sleep away what is left of their time slot. Each frame reads the save once; the first frame
+// goes on with the reads of the start (`start_reads`). Answers the exit code.
 int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Renderer& renderer,
-                  engine::SdlInputAdapter& input, engine::InputScriptPlayer* script, const app::Options& options) {
+                  engine::SdlInputAdapter& input, engine::InputScriptPlayer* script, const app::Options& options,
+                  std::optional<equipment_progress::ReadOnce>& start_reads) {
     const bool fixed_frames = options.headless && (options.frames.has_value() || script != nullptr);
     const auto slot_usec = static_cast<int64_t>(kFrameSeconds * 1e6);
     long frames_left = options.frames.value_or(-1);
@@ -102,12 +105,14 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
     app::FrameStats stats;
     int64_t frame_start = engine::monotonic_usec();
     while (frames_left != 0) {
+        const equipment_progress::ReadOnce frame_reads;
         const int64_t now = engine::monotonic_usec();
         const double delta = fixed_frames ? kFrameSeconds : static_cast<double>(now - frame_start) / 1e6;
         frame_start = now;
         pump_window_events(window, renderer, tree, input);
         if (script != nullptr) script->begin_frame(tree);
         if (tree.should_quit() || !tree.iterate(delta)) break;
+        start_reads.reset();
         if (script != nullptr) {
             script->end_frame();
             if (script->finished() && !options.frames) break;
@@ -203,6 +208,8 @@ int main(int argc, char** argv) {
                    stderr);
         return false;
     };
+    // The start and its first frame build from one read of the save.
+    std::optional<equipment_progress::ReadOnce> start_reads(std::in_place);
     if (opens_on_hub) {
         MenuHub::request_first_build_art();
     } else if (!wait_for_window()) {
@@ -280,7 +287,7 @@ int main(int argc, char** argv) {
     engine::SdlInputAdapter input(tree);
     engine::SdlTextInputKeyboard keyboard;
     engine::Gui::of(tree).set_virtual_keyboard(&keyboard);
-    const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options);
+    const int code = run_main_loop(tree, *window, renderer, input, script ? &*script : nullptr, options, start_reads);
     // An upload started by the close request gets a few frames to finish.
     close_guard.wait(Cloud::CLOSE_WAIT_SECONDS, [&tree](double delta) { tree.iterate(delta); });
     // Quitting mid-run must not lose a commit still on its way to disk.

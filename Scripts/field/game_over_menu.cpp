@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -315,7 +316,7 @@ void GameOverMenu::press_menu() { menu_requested.emit(); }
 void GameOverMenu::press_continue() {
     const engine::TextureButton* button = _continue.get();
     if (!button || !button->is_visible() || button->is_disabled() || _bonus_help.get()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _details.get()->set_text("Bonus hunt settings could not load. Please retry.");
         _show_reward_icons({});

@@ -1,6 +1,7 @@
 #include "Scripts/field/run_summary.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Scripts/pages/reward_celebration.h"
@@ -62,7 +63,7 @@ void RunSummary::_ready() {
     notice->set_name("SummaryNotice");
     _notice = notice;
 
-    if (const std::optional<engine::ConfigFile> save = equipment_progress::read()) {
+    if (const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared()) {
         const engine::Dictionary summary = save_values::map(*save, save_keys::RUN_SUMMARY);
         engine::GridContainer* icons = reward_icons::grid(*column, summary);
         grid_ = icons;
@@ -107,6 +108,7 @@ void RunSummary::press_continue() {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
         _notice.get()->set_text(std::string(kUnreadable));
+        if (engine::Button* keep = keep_.get()) keep->set_visible(true);
         return;
     }
     save->erase_section_key(save_keys::RUN_SUMMARY.section, save_keys::RUN_SUMMARY.key);

@@ -195,6 +195,10 @@ void MenuGuidance::show_error(const std::string& message) {
     if (!words_label_) return;
     words_label_->set_text(message + (choice_card ? "\nChoose again to retry." : "\nTap the highlight to retry."));
     words_label_->add_theme_color_override("font_color", ERROR_WORDS);
+    if (auto* column = dynamic_cast<engine::Control*>(words_label_->get_parent());
+        column && !column->find_child("GuidanceLater", false)) {
+        menu_page_ui::inventory_button(*column, "GuidanceLater", "Later", {0, 44}, [this] { rested.emit(); });
+    }
 }
 
 void MenuGuidance::_process(double delta) {

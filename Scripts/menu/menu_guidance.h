@@ -38,8 +38,11 @@ public:
     engine::Signal<> activated;
     engine::Signal<> secondary_activated;
     engine::Signal<> skipped;
+    // Later, offered with an error: the player goes on without the step saved.
+    engine::Signal<> rested;
 
-    // The words become the message and a retry hint, in the warning colour; the card stays.
+    // The words become the message and a retry hint, in the warning colour; the card stays, with Later beside the
+    // retry.
     void show_error(const std::string& message);
 
     // The shade rectangles left once every hole is cut out of `whole`, in order.

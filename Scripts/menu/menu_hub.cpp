@@ -108,6 +108,7 @@ void MenuHub::request_first_build_art() {
 }
 
 void MenuHub::_ready() {
+    const equipment_progress::ReadOnce reads;
     add_to_group(SURFACE_GROUP);
     set_theme(menu_page_ui::inventory_theme());
     set_texture_filter(engine::TextureFilter::Nearest);
@@ -271,7 +272,7 @@ void MenuHub::_select_tab(int index) {
     index = std::clamp(index, 0, TAB_COUNT - 1);
     if (index != SKILL_TAB) {
         // The tutorial's first step waits on the skill tree; no other tab opens until it is taken.
-        if (const std::optional<engine::ConfigFile> save = equipment_progress::read();
+        if (const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
             save && save_values::text(*save, save_keys::MENU_INTRO, "") == "learn") {
             index = SKILL_TAB;
         }
@@ -323,6 +324,7 @@ void MenuHub::_on_commerce_changed(const std::string& message) {
 
 void MenuHub::_rebuild(engine::Node* preserve) {
     if (rebuilding_) return;
+    const equipment_progress::ReadOnce reads;
     rebuilding_ = true;
     for (int index = 0; index < TAB_COUNT; ++index) {
         if (const HubPage* page = page_at(index)) {

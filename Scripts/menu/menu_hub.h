@@ -205,6 +205,8 @@ private:
     double minigame_poll_ = 0.0;
     std::vector<engine::Button*> mode_buttons_;
     std::vector<engine::BaseButton*> _minigame_buttons;
+    // Set by the guidance's Later after a failed step save: no more guidance until the hub opens again.
+    bool guidance_rested_ = false;
     bool _skills_route_pending = true;
     int64_t _last_skill_level = 0;
 };

@@ -2,6 +2,7 @@
 // play can be started, and a tooltip that says why. The minigame screens come later; until then a button opens
 // the stand-in screen, whose closing refreshes the hub under the cover as a real screen's does.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -94,7 +95,7 @@ void MenuHub::_build_minigames() {
 }
 
 void MenuHub::_refresh_minigames() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     // No minigame keeps a cooldown yet, so a readable save always has its free plays ready.
     play_tickets::TicketState tickets;
     if (save) tickets = play_tickets::state(*save);

@@ -320,7 +320,7 @@ engine::Task<> MenuHub::rebuild_for_mode(engine::Weak<SceneTransition> transitio
 
 void MenuHub::_show_hard_welcome() {
     if (find_child("HardWelcome", false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         menu_page_ui::message_dialog(*this, "HardWelcomeError", "Hard guidance could not load. Please tap Hard again.");
         return;
@@ -362,6 +362,12 @@ void MenuHub::_show_hard_welcome() {
     engine::Button* got_it = menu_page_ui::inventory_button(*column, "HardWelcomeContinue", "Got it!", {0, 48},
                                                             [this] { _dismiss_hard_welcome(); }, true);
     got_it->set_h_size_flags(SizeExpandFill);
+    // A save that keeps failing must not hold the player: the card closes unsaved and shows again next time.
+    engine::Button* later = menu_page_ui::inventory_button(*column, "HardWelcomeLater", "Later", {0, 48}, [weak_card] {
+        if (engine::Control* shown = weak_card.get()) discard(*shown);
+    });
+    later->set_h_size_flags(SizeExpandFill);
+    later->hide();
     got_it->grab_focus();
     popup_motion::enter(*panel, card);
 }
@@ -376,6 +382,7 @@ void MenuHub::_dismiss_hard_welcome() {
             notice->set_text("Could not save. Tap Got it to retry.");
             notice->show();
         }
+        if (auto* later = dynamic_cast<engine::CanvasItem*>(card->find_child("HardWelcomeLater", true))) later->show();
         return;
     }
     discard(*card);
@@ -385,7 +392,7 @@ void MenuHub::_dismiss_hard_welcome() {
 
 void MenuHub::_start_game() {
     if (transition_busy()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _guidance_error("Stage could not load. Please retry.");
         return;

@@ -47,7 +47,7 @@ bool MenuHub::blocks_chain() const {
 
 void MenuHub::_show_rewards() {
     if (blocks_chain()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (save_values::list(*save, save_keys::PENDING_REWARDS).empty()) {
         _show_run_summary();
@@ -70,7 +70,7 @@ void MenuHub::_show_rewards() {
 
 void MenuHub::_show_run_summary() {
     if (find_child(RunSummary::NODE_NAME, false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (!RunSummary::has_rewards(save_values::map(*save, save_keys::RUN_SUMMARY))) {
         RewardMenu::show_pending(*this);
@@ -102,7 +102,7 @@ engine::ColorRect* MenuHub::welcome_shade(const std::string& name) {
 }
 
 void MenuHub::_show_welcome_if_needed() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save || save_values::read(*save, save_keys::WELCOME_SEEN) || save_values::read(*save, save_keys::HERO_MOVED) ||
         save_values::read(*save, save_keys::STAGE_ONE_OBJECTIVE_SEEN)) {
         return;
@@ -146,22 +146,34 @@ void MenuHub::_show_welcome_if_needed() {
             if (weak_card.get() && weak_notice.get()) _dismiss_welcome(*weak_card.get(), *weak_notice.get());
         },
         true);
-    // The keyboard reaches the card's one button, not the tabs under it.
+    // A save that keeps failing must not hold the player: the card closes unsaved and greets the next start again.
+    engine::Button* later = menu_page_ui::inventory_button(*column, "WelcomeLater", "Later", {inner, 48}, [this, weak_card] {
+        if (engine::ColorRect* shown = weak_card.get()) {
+            discard(*shown);
+            defer(&MenuHub::_show_rewards);
+        }
+    });
+    later->hide();
+    // The keyboard reaches the card's first button, not the tabs under it.
     go->grab_focus();
     popup_motion::enter(*panel, card);
 }
 
 void MenuHub::_dismiss_welcome(engine::Control& card, engine::Label& notice) {
-    notice.show();
+    const auto failed = [&card, &notice] {
+        notice.show();
+        notice.set_text(std::string(WELCOME_FAILED));
+        if (auto* later = dynamic_cast<engine::CanvasItem*>(card.find_child("WelcomeLater", true))) later->show();
+    };
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        notice.set_text(std::string(WELCOME_FAILED));
+        failed();
         return;
     }
     save_values::write(*save, save_keys::WELCOME_SEEN, true);
     save_values::write(*save, save_keys::MENU_INTRO, "skills");
     if (!meta_progress::save_transaction(*save, false)) {
-        notice.set_text(std::string(WELCOME_FAILED));
+        failed();
         return;
     }
     discard(card);

@@ -280,7 +280,7 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
         y += 38;
     }
 
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     const bool videos_shown = save && campaign_transitions::unlocked(*save);
     engine::CheckButton* videos = panel_toggle(panel, "TransitionVideosToggle", "Stage videos", 516, 32, 12,
                                                !save || campaign_transitions::enabled(*save));
@@ -288,7 +288,7 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
     videos->set_visible(videos_shown);
     videos->set_disabled(!videos_shown);
     videos->toggled.connect(this, [videos, &panel](bool on) {
-        const std::optional<engine::ConfigFile> current = equipment_progress::read();
+        const std::shared_ptr<const engine::ConfigFile> current = equipment_progress::read_shared();
         if (!current || !campaign_transitions::unlocked(*current) || !save_flag(save_keys::TRANSITION_VIDEOS, on)) {
             snap_back(*videos, on, panel, "Could not save transition video setting. Please retry.");
         }

@@ -2,6 +2,7 @@
 // rankings. Counts are read when the hub builds; the crystal and cube counts follow the save within a second.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Scripts/menu/menu_currency_art.h"
@@ -234,7 +235,7 @@ void MenuHub::_build_rank_button() {
 }
 
 void MenuHub::_refresh_balances() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     const struct {
         const char* counter;

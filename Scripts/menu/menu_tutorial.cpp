@@ -2,6 +2,7 @@
 // save holds, stores the step a tap or a skip leads to, and prompts for unspent Skill points once the tutorial is
 // past Tower Swing. It never acts while anything covers the hub or reward screens are still due.
 
+#include <memory>
 #include <optional>
 
 #include "Scripts/menu/menu_guidance.h"
@@ -38,8 +39,8 @@ engine::Control* MenuHub::play_page_target(const char* name) const {
 }
 
 void MenuHub::_update_menu_guidance() {
-    if (_menu_is_covered()) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    if (guidance_rested_ || _menu_is_covered()) return;
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         _guidance_error(LOAD_FAILED);
         return;
@@ -95,6 +96,10 @@ void MenuHub::_show_guidance(std::string_view step, engine::Control& target, std
     const std::string kept(step);
     made->activated.connect(this, [this, kept] { _activate_guidance(kept); });
     made->skipped.connect(this, [this, kept] { _skip_guidance(kept); });
+    made->rested.connect(this, [this] {
+        guidance_rested_ = true;
+        _clear_guidance();
+    });
     add_child(std::move(made));
 }
 

@@ -84,7 +84,7 @@ RewardMenu::RewardMenu() : Control(NODE_NAME) {}
 
 void RewardMenu::show_pending(engine::Control& parent) {
     if (parent.find_child(NODE_NAME, false)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save || save_values::list(*save, save_keys::LOOT_QUEUE).empty()) return;
     auto* panel = parent.add_child<RewardMenu>();
     const engine::Weak<RewardMenu> weak = panel;
@@ -100,7 +100,7 @@ void RewardMenu::show_pending(engine::Control& parent) {
 
 void RewardMenu::show_all_pending(engine::Control& parent) {
     if (has_reward_screen(parent)) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) return;
     if (save_values::list(*save, save_keys::PENDING_REWARDS).empty()) {
         show_pending(parent);
@@ -170,10 +170,14 @@ void RewardMenu::build() {
     scroll_ = scroll;
     continue_ = UI::inventory_button(*column, "RewardContinue", "Continue", {COLUMN_WIDTH, 48}, [this] { dismiss(); },
                                      true);
+    keep_ = UI::inventory_button(*column, "RewardKeep", "Keep for later", {COLUMN_WIDTH, 48},
+                                 [this] { leave_unsaved(); });
+    keep_->set_tooltip_text("Close without saving; these rewards stay in your save and show here again.");
+    keep_->hide();
 }
 
 void RewardMenu::load_entries() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         notice_->set_text("Could not load rewards. Close and retry.");
         return;
@@ -189,8 +193,13 @@ void RewardMenu::load_entries() {
 }
 
 void RewardMenu::failed_again() {
-    if (++failures_ < RETRIES_BEFORE_EXIT) return;
+    keep_->show();
     // A save that keeps failing must not hold the player: the panel leaves, its entries stay in the queue.
+    if (++failures_ >= RETRIES_BEFORE_EXIT) leave_unsaved();
+}
+
+void RewardMenu::leave_unsaved() {
+    if (left_unsaved_) return;
     left_unsaved_ = true;
     detach_and_free();
     finished.emit();

@@ -1,6 +1,7 @@
 #pragma once
 // "Loot secured!": the totals of the loot queue `rewards/menu`, the last screen of the reward chain. Continue
 // removes exactly the entries it showed, in one commit; entries that arrived meanwhile stay for the next panel.
+// A failed commit is shown with Continue to retry and "Keep for later" to leave with the queue as it is.
 // `show_pending` and `show_all_pending` are the chain's entry points for starters without a run summary step.
 
 #include <string>
@@ -30,7 +31,7 @@ public:
     // The reveal while reveal entries wait, then the loot panels; nothing while either screen is open.
     static void show_all_pending(engine::Control& parent);
 
-    // True when the panel left after failing twice, with the queue as it was.
+    // True when the panel left unsaved (kept for later, or failing twice), with the queue as it was.
     bool left_unsaved() const { return left_unsaved_; }
 
     // Emitted once, after the removal was committed (or given up) and the panel left its parent.
@@ -44,12 +45,14 @@ private:
     void load_entries();
     void dismiss();
     void failed_again();
+    void leave_unsaved();
 
     engine::Array shown_;
     engine::Label* notice_ = nullptr;
     engine::Control* scroll_ = nullptr;
     engine::Control* frame_ = nullptr;
     engine::Button* continue_ = nullptr;
+    engine::Button* keep_ = nullptr;
     int failures_ = 0;
     bool left_unsaved_ = false;
 };

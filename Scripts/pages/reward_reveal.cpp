@@ -134,6 +134,15 @@ void RewardReveal::build() {
     notice_ = UI::text(*this, "", 16, CREAM);
     notice_->set_name("Notice");
     continue_ = UI::inventory_button(*this, "RevealNext", "Continue", {280, 55}, [this] { continue_pressed(); }, true);
+    later_ = UI::inventory_button(*this, "RevealLater", "Later", {100, 55}, [this] { end(true); });
+    later_->set_tooltip_text("Close the reveal; the reward stays in your save and shows here again.");
+    later_->hide();
+}
+
+void RewardReveal::show_failure(const std::string& message) {
+    notice_->set_text(message);
+    later_->show();
+    layout();
 }
 
 void RewardReveal::reset_view() {
@@ -159,14 +168,15 @@ void RewardReveal::reset_view() {
     name_->set_text("");
     detail_->set_text("");
     notice_->set_text("");
+    later_->hide();
 }
 
 void RewardReveal::load_head() {
     reset_view();
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         state_ = ++failures_ >= RETRIES_BEFORE_EXIT ? State::Stuck : State::Unloaded;
-        notice_->set_text("Rewards could not be loaded. Please retry.");
+        show_failure("Rewards could not be loaded. Please retry.");
         continue_->set_disabled(false);
         return;
     }
@@ -422,7 +432,7 @@ void RewardReveal::continue_pressed() {
     const result_record::Result result = equipment_progress::acknowledge(entry_);
     if (!result.ok) {
         const std::string& message = result.message;
-        notice_->set_text(message);
+        show_failure(message);
         // Retrying against a queue that changed would fail the same way for ever, and so may a save that keeps
         // failing: then the next Continue leaves, and the entry waits in the save.
         const bool hopeless = message == QUEUE_CHANGED || ++failures_ >= RETRIES_BEFORE_EXIT;
@@ -432,6 +442,7 @@ void RewardReveal::continue_pressed() {
     }
     failures_ = 0;
     notice_->set_text("");
+    later_->hide();
     if (kind_ == "overlay" && entry_.get("auto_equip").as_bool() && ui_theme::tier() != tier_before) {
         engine::start(this, present_border());
         return;
@@ -490,7 +501,10 @@ void RewardReveal::layout() {
     const float h = size.y;
     continue_->set_position({(w - 280.0F) / 2.0F, h - 80.0F});
     continue_->set_size({280, 55});
-    notice_->set_position({24, h - 140.0F});
+    // Later stands over Continue, and the notice over both.
+    later_->set_position({(w - 100.0F) / 2.0F, h - 143.0F});
+    later_->set_size({100, 55});
+    notice_->set_position({24, later_->is_visible() ? h - 203.0F : h - 140.0F});
     notice_->set_size({w - 48.0F, 52});
     if (state_ == State::Batch || batch_) {
         if (!batch_) return;

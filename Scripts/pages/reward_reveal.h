@@ -1,8 +1,9 @@
 #pragma once
 // The treasure reveal: the save's reveal queue `rewards/pending`, head first, one entry per Continue. A closed
 // chest opens, the reward rises from it and is named; Continue acknowledges the entry in one save. An entry it cannot
-// show is set aside into the save's unshown list on Continue. When the queue is empty the reveal emits `finished`
-// and frees itself.
+// show is set aside into the save's unshown list on Continue. A failure to load or save is shown with Continue to
+// retry and Later to end the reveal with the entry kept at the head. When the queue is empty the reveal emits
+// `finished` and frees itself.
 
 #include <string>
 
@@ -54,6 +55,7 @@ private:
     void open_batch(const engine::Dictionary& entry);
     engine::Task<> open_batch_chest(std::string chest_kind);
     void continue_pressed();
+    void show_failure(const std::string& message);
     engine::Task<> present_border();
     void end(bool early);
     void layout();
@@ -79,6 +81,7 @@ private:
     engine::Label* detail_ = nullptr;
     engine::Label* notice_ = nullptr;
     engine::Button* continue_ = nullptr;
+    engine::Button* later_ = nullptr;
     engine::Control* grid_ = nullptr;
     engine::Control* batch_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Scripts/progress/champion_progress.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -97,6 +98,13 @@ std::variant<Loaded, Result> load(std::string_view load_failure) {
     return Loaded{std::move(*copy), std::get<Champions>(std::move(checked))};
 }
 
+// The stored champions for a reader that only looks, without copying the save.
+std::variant<Champions, Result> look() {
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
+    if (!save) return Result::failure(LOAD_FAILURE);
+    return validated(*save);
+}
+
 ChampionState state_record(const Champions& champions) {
     ChampionState record = Result::success();
     record.owned = champions.owned;
@@ -118,9 +126,9 @@ std::string not_enough_crystals(int64_t price) {
 }  // namespace
 
 ChampionState state() {
-    auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
-    return state_record(std::get<Loaded>(loaded).champions);
+    const auto looked = look();
+    if (const auto* failure = std::get_if<Result>(&looked)) return *failure;
+    return state_record(std::get<Champions>(looked));
 }
 
 ChampionState _state(const engine::ConfigFile& copy) {
@@ -130,18 +138,18 @@ ChampionState _state(const engine::ConfigFile& copy) {
 }
 
 std::string active_id() {
-    const auto loaded = load(LOAD_FAILURE);
-    const Loaded* current = std::get_if<Loaded>(&loaded);
+    const auto looked = look();
+    const Champions* current = std::get_if<Champions>(&looked);
     if (current == nullptr) return std::string(FIRST_CHAMPION);
-    const Champions& champions = current->champions;
+    const Champions& champions = *current;
     return champions.testing.empty() ? champions.selected : champions.testing;
 }
 
 engine::Dictionary next_milestone(int64_t run, int64_t area) {
-    const auto loaded = load(LOAD_FAILURE);
-    const Loaded* current = std::get_if<Loaded>(&loaded);
+    const auto looked = look();
+    const Champions* current = std::get_if<Champions>(&looked);
     if (current == nullptr) return {};
-    const Champions& champions = current->champions;
+    const Champions& champions = *current;
     const int64_t index = campaign_rules::ordinal(run, area);
     for (size_t slot = 0; slot < CATALOG::MILESTONES.size(); ++slot) {
         const int64_t milestone = CATALOG::MILESTONES[slot];
@@ -218,9 +226,9 @@ MilestoneClaim claim_milestone(engine::ConfigFile& copy, int64_t run, int64_t ar
 }
 
 ChampionShop shop_offers() {
-    auto loaded = load(LOAD_FAILURE);
-    if (auto* failure = std::get_if<Result>(&loaded)) return *failure;
-    const Champions& champions = std::get<Loaded>(loaded).champions;
+    const auto looked = look();
+    if (const auto* failure = std::get_if<Result>(&looked)) return *failure;
+    const Champions& champions = std::get<Champions>(looked);
     ChampionShop answer = Result::success();
     for (const std::string_view id : CATALOG::IDS) {
         answer.offers.push_back({std::string(id), PRICE, champions.owns(id)});

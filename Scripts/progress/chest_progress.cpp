@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -155,7 +156,7 @@ ChestState _state(const ConfigFile& copy, double now) {
 }
 
 ChestState state(double now) {
-    const std::optional<ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Chests could not be loaded. Please retry.");
     return _state(*copy, now);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -95,17 +96,17 @@ Result _save(ConfigFile& copy, std::string_view message, double exp_percent) {
 }
 
 int64_t crystals() {
-    const std::optional<ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy ? balance(*copy) : 0;
 }
 
 int64_t equipped_border() {
-    const std::optional<ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy ? border_in_use(*copy) : -1;
 }
 
 DailyShop daily_shop(double now) {
-    const std::optional<ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Shop data could not be loaded. Please retry.");
     const double time = _now(now);
     const int64_t day = engine::utc_day(time);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -90,7 +91,7 @@ ExpeditionOffer _expedition_offer(const ConfigFile& copy, double now, bool activ
 }
 
 ExpeditionState expedition(double now) {
-    const std::optional<ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Expedition data could not be loaded. Please retry.");
     const double time = _now(now);
     const double ends = ready_at(*copy);

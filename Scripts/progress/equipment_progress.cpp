@@ -59,34 +59,47 @@ QueueHead load_queue_head(const engine::Variant& entry) {
     return head;
 }
 
+// The last failure said, until the save reads again: every frame asks, and the player's log would fill with it.
+std::string& said_failure() {
+    static std::string line;
+    return line;
+}
+
+// `source` tells apart what failed: the save file, or save text from elsewhere.
+void say_unreadable(const std::string& source, const std::string& reason) {
+    const std::string line = "Cannot load equipment/objectives: " + reason;
+    if (std::string said = source + '\n' + line; said_failure() != said) {
+        engine::log_error(line);
+        said_failure() = std::move(said);
+    }
+}
+
 // What the loader makes of save bytes, in memory: the state at the current version (or newer), and whether that
-// took a conversion; nothing, with the reason logged, when the bytes are refused.
+// took a conversion; nothing, with the reason said, when the bytes are refused.
 struct Loaded {
     std::shared_ptr<const engine::ConfigFile> state;
     bool converted = false;
 };
 
-std::optional<Loaded> load_bytes(const std::string& bytes) {
+std::optional<Loaded> load_bytes(const std::string& bytes, const std::string& source) {
     if (bytes.size() > engine::kSaveFileCap) {
-        engine::log_error(std::string("Cannot load equipment/objectives: ") +
-                          engine::error_text(engine::Error::FileTooLarge));
+        say_unreadable(source, engine::error_text(engine::Error::FileTooLarge));
         return std::nullopt;
     }
     const stored_save::Parsed parsed = stored_save::parse(bytes);
     if (parsed.error != engine::Error::Ok) {
-        engine::log_error("Cannot load equipment/objectives: " + load_failure_text(*parsed.state, parsed.error));
+        say_unreadable(source, load_failure_text(*parsed.state, parsed.error));
         return std::nullopt;
     }
     const save_keys::Whole& key = save_keys::VERSION;
     const engine::Variant version = parsed.state->get_value(key.section, key.key, key.fallback);
     // Migrating on a guess could renumber a current campaign; leave the file for repair instead.
     if (!version.is_int()) {
-        engine::log_error("Cannot load equipment/objectives: the save version is not a whole number: " +
-                          version.to_string());
+        say_unreadable(source, "the save version is not a whole number: " + version.to_string());
         return std::nullopt;
     }
     if (version.as_int() < 1) {
-        engine::log_error("Cannot load equipment/objectives: the save version is below 1: " + version.to_string());
+        say_unreadable(source, "the save version is below 1: " + version.to_string());
         return std::nullopt;
     }
     if (version.as_int() >= campaign_rules::VERSION) return Loaded{parsed.state, false};
@@ -105,14 +118,14 @@ bool keep_before_migration(std::string_view old_bytes) {
     return false;
 }
 
-std::shared_ptr<const engine::ConfigFile> load_state() {
-    engine::ReadResult stored = engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap);
+std::shared_ptr<const engine::ConfigFile> load_state(const std::string& path) {
+    engine::ReadResult stored = engine::read_file(path, engine::kSaveFileCap);
     if (!stored.ok() && stored.error != engine::Error::FileNotFound) {
-        engine::log_error(std::string("Cannot load equipment/objectives: ") + engine::error_text(stored.error));
+        say_unreadable(path, engine::error_text(stored.error));
         return nullptr;
     }
     if (!stored.ok()) stored.data.clear();  // a missing file reads as empty
-    std::optional<Loaded> loaded = load_bytes(stored.data);
+    std::optional<Loaded> loaded = load_bytes(stored.data, path);
     if (!loaded) return nullptr;
     if (!loaded->converted) return loaded->state;
     if (stored.ok() && !keep_before_migration(stored.data)) return nullptr;
@@ -127,14 +140,22 @@ std::shared_ptr<const engine::ConfigFile> load_state() {
 }  // namespace
 
 std::shared_ptr<const engine::ConfigFile> read_shared() {
-    std::shared_ptr<const engine::ConfigFile> state = load_state();
+    const std::string path = engine::user_path(SAVE_PATH);
+    if (const stored_save::Answer* answer = stored_save::read_once_answer(path)) return answer->state;
+    std::shared_ptr<const engine::ConfigFile> state = load_state(path);
     if (state) {
+        said_failure().clear();
         saved_settings::keep(*state);
     } else {
         saved_settings::forget();
     }
+    stored_save::remember_answer(path, state);
     return state;
 }
+
+ReadOnce::ReadOnce() { stored_save::open_read_once(); }
+
+ReadOnce::~ReadOnce() { stored_save::close_read_once(); }
 
 std::optional<engine::ConfigFile> read() {
     const std::shared_ptr<const engine::ConfigFile> state = read_shared();
@@ -145,7 +166,7 @@ std::optional<engine::ConfigFile> read() {
 engine::ReadResult read_text() { return engine::read_file(engine::user_path(SAVE_PATH), engine::kSaveFileCap); }
 
 Restore restore_text(const std::string& text) {
-    std::optional<Loaded> loaded = load_bytes(text);
+    std::optional<Loaded> loaded = load_bytes(text, "the restored copy");
     if (!loaded) return Restore::Unreadable;
     const engine::ReadResult local = read_text();
     if (!local.ok() && local.error != engine::Error::FileNotFound) {

@@ -36,7 +36,7 @@ inline constexpr std::string_view BEFORE_MIGRATION_SUFFIX = ".before-migration";
 // be read or parsed, its version is not a whole number of at least 1, or the old bytes or the converted copy
 // cannot be written; the file on disk is then left as it was.
 std::optional<engine::ConfigFile> read();
-// The same state, shared instead of copied, for readers that only look (the reward capture).
+// The same state, shared instead of copied, for readers that only look.
 std::shared_ptr<const engine::ConfigFile> read_shared();
 
 // The save file's bytes as the loader reads them (the newest handed to the writer), within its cap; FileNotFound
@@ -51,6 +51,17 @@ enum class Restore { Done, Unreadable, NotWritten };
 // on disk is first kept beside it (one copy, replaced each time), then the text is committed without reward
 // capture; NotWritten leaves the save as it was.
 Restore restore_text(const std::string& text);
+
+// While one lives (they nest), the save is read once: every load answers what the first found, a failure logged
+// only then, until a commit or a lost write, after which the next load reads the file again. For what one frame
+// builds, between whose parts nothing but a commit can change the file.
+class ReadOnce {
+public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+};
 
 // Commits with reward capture; {ok: true, message} or the failure "Could not save. Nothing changed. Please retry.".
 result_record::Result save(engine::ConfigFile& copy, std::string_view message, double exp_percent = 0);

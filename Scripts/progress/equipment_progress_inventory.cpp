@@ -1,6 +1,7 @@
 // equipment_progress: the set equipment inventory.
 
 #include <algorithm>
+#include <memory>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -140,7 +141,7 @@ EquipmentState state(const ConfigFile& copy) {
 }
 
 EquipmentState state() {
-    const std::optional<ConfigFile> copy = read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Equipment could not be loaded. Please retry.");
     return state(*copy);
 }

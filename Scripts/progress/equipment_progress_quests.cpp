@@ -277,7 +277,7 @@ void event(ConfigFile& copy, std::string_view kind, int64_t amount, double now) 
 }
 
 Objectives objectives(double now) {
-    const std::optional<ConfigFile> copy = read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Objectives could not be loaded. Please retry.");
     Objectives listed = Result::success();
     listed.quests = list_quests(*copy, engine::resolve_now(now));

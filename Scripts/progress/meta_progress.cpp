@@ -12,6 +12,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/atomic_file_writer.h"
 #include "engine/core/error.h"
+#include "engine/core/file_layer.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -35,9 +36,15 @@ void remove_left_companion(std::string_view failure_line) {
 void report_failure(const engine::WriteOutcome& outcome) {
     // Loads read the file again, which still holds the last good write.
     saved_settings::forget();
+    stored_save::drop_answer();
     if (outcome.failed_step == engine::AtomicWriteStep::Rename) {
         engine::log_error(std::string("Cannot replace stage reward save: ") + engine::error_text(outcome.error));
         remove_left_companion("Cannot remove uncommitted reward save: ");
+    } else if (const std::string companion = engine::user_path(REWARD_WRITE_PATH);
+               engine::file_layer().path_kind(companion) == engine::PathKind::Folder) {
+        // Only the player can move it, so the line says what it is.
+        engine::log_error("Cannot save stage rewards: '" + companion +
+                          "' is a folder in the way of every save and cannot be removed. The save was kept as it was.");
     } else {
         engine::log_error(std::string("Cannot save stage rewards: ") + engine::error_text(outcome.error));
         remove_left_companion("Cannot remove partial reward save: ");

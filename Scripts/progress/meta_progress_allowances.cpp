@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/result_record.h"
@@ -81,7 +82,7 @@ void clear_run_choices() {
 }
 
 bool training_unlocked() {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy && training_unlocked(*copy);
 }
 
@@ -99,7 +100,7 @@ std::vector<StagePosition> training_choices(StagePosition normal_frontier) {
 AllowanceState training_state(double now) {
     const std::optional<double> time = allowance_now(now);
     if (!time) return Result::failure("Play allowance time could not be read. Please retry.");
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Play allowance could not load. Please retry.");
     return allowance_state(*copy, "training", TRAINING_LIMIT, *time);
 }
@@ -158,7 +159,7 @@ Result cancel_training_start(double started_at) {
 AllowanceState bonus_hunt_state(double now) {
     const std::optional<double> time = allowance_now(now);
     if (!time) return Result::failure("Bonus hunt time could not be read. Please retry.");
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Bonus hunt allowance could not load. Please retry.");
     return allowance_state(*copy, save_keys::BONUS_HUNT_STARTS.section, BONUS_HUNT_LIMIT, *time);
 }
@@ -173,7 +174,7 @@ std::vector<StagePosition> survival_choices(StagePosition normal_frontier) {
 }
 
 Result start_endless(StagePosition choice) {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Survival data could not load.");
     if (save_values::read(*copy, save_keys::HERO_LEVEL) < ENDLESS_LEVEL) {
         return Result::failure(

@@ -1,6 +1,7 @@
 // meta_progress: campaign positions and modes, stage goals and difficulty.
 
 #include <algorithm>
+#include <memory>
 
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_progress.h"
@@ -31,12 +32,9 @@ std::string selected_mode(const engine::ConfigFile& copy) {
 }
 
 std::string selected_mode() {
-    const std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) {
-        engine::log_error("Campaign mode could not load.");
-        return {};
-    }
-    return selected_mode(*copy);
+    // The loader said why; a second line per reader would repeat it wherever a build asks many readers.
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
+    return copy ? selected_mode(*copy) : std::string();
 }
 
 bool is_hard(const engine::ConfigFile& copy) {
@@ -44,7 +42,7 @@ bool is_hard(const engine::ConfigFile& copy) {
 }
 
 bool is_hard() {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy && is_hard(*copy);
 }
 
@@ -53,7 +51,7 @@ bool hard_unlocked(const engine::ConfigFile& copy) {
 }
 
 bool hard_unlocked() {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy && hard_unlocked(*copy);
 }
 
@@ -80,12 +78,8 @@ StagePosition get_stage(const engine::ConfigFile& copy, std::string_view mode) {
 }
 
 StagePosition get_stage(std::string_view mode) {
-    const std::optional<engine::ConfigFile> copy = _load();
-    if (!copy) {
-        engine::log_error("Stage progress could not load.");
-        return {};
-    }
-    return get_stage(*copy, mode);
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
+    return copy ? get_stage(*copy, mode) : StagePosition{};
 }
 
 int64_t overlay_tier(int64_t run, int64_t /*area*/) { return std::clamp<int64_t>(run - 1, 0, MAX_BORDER_TIER); }

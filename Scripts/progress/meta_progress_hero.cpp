@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -22,7 +23,7 @@ namespace KEYS = reward_keys;
 constexpr int64_t EXTRA_TIME_PRICE = 100;
 
 int64_t loaded_count(const save_keys::Whole& count) {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     return copy ? save_values::read(*copy, count) : count.fallback;
 }
 
@@ -115,13 +116,13 @@ void apply_hero_exp(engine::ConfigFile& copy, double amount, bool from_run) {
 }
 
 HeroLevel get_hero() {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return {};
     return {save_values::read(*copy, save_keys::HERO_LEVEL), save_values::read(*copy, save_keys::HERO_EXP)};
 }
 
 double get_hero_exp_total() {
-    const std::optional<engine::ConfigFile> copy = _load();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return 0.0;
     return static_cast<double>(save_values::read(*copy, save_keys::HERO_EXP)) +
            static_cast<double>(save_values::read(*copy, save_keys::HERO_EXP_UNITS)) / 100.0;

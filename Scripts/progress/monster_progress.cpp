@@ -1,5 +1,6 @@
 #include "Scripts/progress/monster_progress.h"
 
+#include <memory>
 #include <optional>
 
 #include "Scripts/progress/enemy_catalog.h"
@@ -35,7 +36,7 @@ MonsterState state(const engine::ConfigFile& copy) {
 }
 
 MonsterState state() {
-    const std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Monsters could not be loaded. Please retry.");
     return state(*copy);
 }

@@ -1,6 +1,7 @@
 #include "Scripts/progress/run_gear_unlocks.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Scripts/progress/enemy_catalog.h"
 #include "Scripts/progress/equipment_catalog.h"
@@ -112,7 +113,9 @@ std::vector<std::string> enabled(std::string_view kind, const ConfigFile& save) 
 bool is_enabled(std::string_view id, const ConfigFile& save) { return listed(enabled(kind_of(id), save), id); }
 
 Dictionary drop_pool() {
-    const ConfigFile save = read().value_or(ConfigFile{});
+    const std::shared_ptr<const ConfigFile> stored = equipment_progress::read_shared();
+    static const ConfigFile unreadable;  // reads as every default
+    const ConfigFile& save = stored ? *stored : unreadable;
     Dictionary pool;
     for (const std::string_view kind : KINDS) {
         for (const std::string& id : enabled(kind, save)) pool.set(id, true);

@@ -1,6 +1,7 @@
 #include "Scripts/progress/skill_progress.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -69,7 +70,7 @@ double stat(const engine::Dictionary& stats, std::string_view key) {
 }  // namespace
 
 SkillState state() {
-    const std::optional<engine::ConfigFile> copy = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> copy = equipment_progress::read_shared();
     if (!copy) return Result::failure("Skills could not be loaded. Please retry.");
     auto checked = validated(*copy);
     if (auto* failure = std::get_if<Result>(&checked)) return *failure;

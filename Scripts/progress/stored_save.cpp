@@ -1,5 +1,6 @@
 #include "Scripts/progress/stored_save.h"
 
+#include <optional>
 #include <utility>
 
 namespace stored_save {
@@ -17,6 +18,17 @@ Kept& kept() {
     return slot;
 }
 
+struct ReadOnce {
+    int depth = 0;
+    std::string path;
+    std::optional<Answer> answer;
+};
+
+ReadOnce& read_once() {
+    static ReadOnce scope;
+    return scope;
+}
+
 }  // namespace
 
 Parsed parse(const std::string& bytes) {
@@ -30,6 +42,28 @@ Parsed parse(const std::string& bytes) {
 
 void keep(std::string bytes, const engine::ConfigFile& state) {
     kept() = {std::move(bytes), std::make_shared<const engine::ConfigFile>(state)};
+    drop_answer();
 }
+
+void open_read_once() { ++read_once().depth; }
+
+void close_read_once() {
+    ReadOnce& scope = read_once();
+    if (--scope.depth == 0) scope.answer.reset();
+}
+
+const Answer* read_once_answer(const std::string& path) {
+    const ReadOnce& scope = read_once();
+    return scope.answer && scope.path == path ? &*scope.answer : nullptr;
+}
+
+void remember_answer(const std::string& path, std::shared_ptr<const engine::ConfigFile> state) {
+    ReadOnce& scope = read_once();
+    if (scope.depth == 0) return;
+    scope.path = path;
+    scope.answer = Answer{std::move(state)};
+}
+
+void drop_answer() { read_once().answer.reset(); }
 
 }  // namespace stored_save

@@ -24,6 +24,10 @@ public:
     bool _victory_claimed = false;
 
     bool reward_save_failed() const { return reward_save_failed_; }
+    // A won stage whose claim is among what failed to save.
+    bool unsaved_win() const { return reward_save_failed_ && reward_retry_win_ && !_victory_claimed; }
+    // The player leaves a result that keeps failing to save: the save stays as it was, and nothing repeats it.
+    void _abandon_unsaved_result() { reward_save_failed_ = false; }
     // Null while no result is shown.
     GameOverMenu* game_over_menu() const;
 

@@ -25,7 +25,7 @@
 // The stick's layer joins the scene at the end of the set-up frame, with the hint unless the player has moved once
 // (never in survival); the navigation node goes under the hero at once, as it reads the hero's floor.
 void RunInput::_build_field_controls() {
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     _movement_tutorial_done = save && save_values::read(*save, save_keys::HERO_MOVED);
     auto layer = std::make_unique<engine::CanvasLayer>("TouchStickLayer");
     layer->set_layer(STICK_LAYER);

@@ -105,7 +105,11 @@ void RunLeave::_return_to_menu() {
     if (tree == nullptr || menu_return_pending_ || (transition != nullptr && transition->busy())) return;
     if (end.reward_save_failed()) {
         end._retry_stage();
-        if (end.reward_save_failed()) return;
+        if (end.reward_save_failed()) {
+            // A passing fault must not cost the result; one that stays must not hold the player either.
+            if (++failed_result_saves_ >= 2) _confirm_leave_unsaved();
+            return;
+        }
     }
     if (!hero.progress()._flush_combat_rewards()) {
         hero._announce("SAVE FAILED - RETRY MENU", 20, kFailure, 3.0);
@@ -138,13 +142,15 @@ void RunLeave::_confirm_leave_unsaved() {
     if (tree == nullptr || tree->get_root()->find_child("LeaveUnsavedConfirmation", false) != nullptr) return;
     const bool was_paused = tree->is_paused();
     tree->set_paused(true);
+    std::string lost = hero_.progress()._unsaved_progress_text();
+    if (hero_.run_end().unsaved_win()) lost = lost.empty() ? "the stage win" : "the stage win, " + lost;
     open_confirm(*tree, "LeaveUnsavedConfirmation", "Progress not saved",
-                 "Not saved: " + hero_.progress()._unsaved_progress_text() +
-                     ".\nLeave now and these are lost; your saved progress stays as it is.",
+                 "Not saved: " + lost + ".\nLeave now and these are lost; your saved progress stays as it is.",
                  "Leave without saving",
                  [this, was_paused] {
                      if (engine::SceneTree* own = hero_.get_tree()) own->set_paused(was_paused);
                      hero_.progress()._discard_combat_progress();
+                     hero_.run_end()._abandon_unsaved_result();
                      _return_to_menu();
                  },
                  [this, was_paused] {

@@ -1,6 +1,7 @@
 #pragma once
-// The way back to the hub. Combat progress that cannot be committed never traps the player: a confirm names what
-// would be lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
+// The way back to the hub. Combat progress or a result that cannot be committed never traps the player: a result
+// is saved again first, and once that has failed twice, as combat progress at once, a confirm names what would be
+// lost and lets them leave anyway; the run choices are forgotten only once the hub is shown.
 
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/ui/hub_entry.h"
@@ -33,4 +34,5 @@ private:
 
     HeroNode& hero_;
     bool menu_return_pending_ = false;
+    int failed_result_saves_ = 0;
 };

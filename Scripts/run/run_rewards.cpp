@@ -62,7 +62,7 @@ const engine::CanvasLayer* RunRewards::reward_layer() const { return reward_laye
 void RunRewards::_present_rewards_then(std::function<void()> next) {
     engine::SceneTree* tree = hero_.get_tree();
     if (tree == nullptr || reward_layer_.get() != nullptr) return;
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         hero_._announce(std::string(kLoadFailed), 18, kFailure, 3.0);
         return;
@@ -92,7 +92,7 @@ void RunRewards::_show_next_reward(engine::Control& holder, std::function<void()
     const auto again = [this, weak_holder, next] {
         if (engine::Control* still = weak_holder.get()) _show_next_reward(*still, next);
     };
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         menu_page_ui::confirm(holder, "RewardLoadError", "Rewards unavailable", kLoadFailed, "Retry", again,
                               [this] { _close_stage_rewards(); });
@@ -111,7 +111,7 @@ void RunRewards::_show_next_reward(engine::Control& holder, std::function<void()
                 engine::SceneTree* tree = hero_.get_tree();
                 if (tree == nullptr) return;
                 tree->call_deferred(&hero_, [this, again, &screen] {
-                    const std::optional<engine::ConfigFile> after = equipment_progress::read();
+                    const std::shared_ptr<const engine::ConfigFile> after = equipment_progress::read_shared();
                     if (after && screen.due(*after)) rewards_set_aside_.emplace_back(screen.name);
                     again();
                 });

@@ -42,7 +42,7 @@ void RunStart::_show_stage_story() {
         _offer_after(journey->finished);
         return;
     }
-    const std::optional<engine::ConfigFile> save = equipment_progress::read();
+    const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
     if (!save) {
         hero_._announce("Story could not load. Retry this stage.", 18, kFailure, 3.0);
         _show_starting_weapon();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <vector>
 
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/ui_theme.h"
@@ -140,44 +139,9 @@ void AudioButton::restyle() {
     styled_tier_ = ui_theme::tier();
 }
 
-namespace {
-
-bool same_line(const engine::LogLine& a, const engine::LogLine& b) { return a.level == b.level && a.text == b.text; }
-
-bool listed(const std::vector<engine::LogLine>& lines, const engine::LogLine& line) {
-    return std::any_of(lines.begin(), lines.end(), [&](const engine::LogLine& other) { return same_line(other, line); });
-}
-
-void pass_on(const engine::LogLine& line) {
-    if (line.level == engine::LogLevel::Error) {
-        engine::log_error(line.text);
-    } else if (line.level == engine::LogLevel::Warning) {
-        engine::log_warning(line.text);
-    } else {
-        engine::log_print(line.text);
-    }
-}
-
-}  // namespace
-
-// The tier is read from the save every frame. Of what that logs, only lines the previous frame's poll (of any
-// button) did not log are passed on, so an unreadable save is reported once, not once a frame, and again after it
-// was read.
+// The tier is read from the save every frame; the loader says an unreadable save once.
 void AudioButton::_process(double) {
-    static std::vector<engine::LogLine> last_poll;
-    std::vector<engine::LogLine> lines;
-    {
-        const engine::LogCapture capture;
-        if (ui_theme::tier() != styled_tier_) restyle();
-        lines = capture.lines();
-    }
-    std::vector<engine::LogLine> distinct;
-    for (engine::LogLine& line : lines) {
-        if (listed(distinct, line)) continue;
-        if (!listed(last_poll, line)) pass_on(line);
-        distinct.push_back(std::move(line));
-    }
-    last_poll = std::move(distinct);
+    if (ui_theme::tier() != styled_tier_) restyle();
 }
 
 void AudioButton::_draw() {

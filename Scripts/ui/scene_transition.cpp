@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -110,7 +111,7 @@ engine::Task<engine::Error> SceneTransition::change_scene(std::string path, Stag
         co_return Error::FileNotFound;
     }
     if (path == scene_paths::HUB && arrival != StagePosition{}) {
-        const std::optional<engine::ConfigFile> save = equipment_progress::read();
+        const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
         if (!save) {
             show_failure_dialog();
             co_return Error::FileCantRead;
@@ -119,7 +120,7 @@ engine::Task<engine::Error> SceneTransition::change_scene(std::string path, Stag
         if (lines.size() > 0) co_return (co_await journey_change(std::move(path), arrival, std::move(lines), hub_tab)).value_or(Error::Failed);
     } else if (path == scene_paths::RUN && meta_progress::training_stage() == StagePosition{} &&
                meta_progress::endless_range() == StagePosition{}) {
-        if (const std::optional<engine::ConfigFile> save = equipment_progress::read()) {
+        if (const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared()) {
             const StagePosition stage = meta_progress::get_stage(*save);
             engine::Array lines = journey_lines(*save, stage);
             if (lines.size() > 0) co_return (co_await journey_change(std::move(path), stage, std::move(lines), hub_tab)).value_or(Error::Failed);

@@ -165,6 +165,9 @@ void StoryDialogue::build() {
     engine::Button* next = menu_page_ui::inventory_button(column, "NextDialogue", "Reveal", {0, 44},
                                                           [this] { advance(); }, true);
     _next = engine::Weak<engine::Button>(next);
+    engine::Button* later = menu_page_ui::inventory_button(column, "StoryLater", "Later", {0, 44}, [this] { this->later(); });
+    later->hide();
+    _later = engine::Weak<engine::Button>(later);
     fit_panel();
 }
 
@@ -230,14 +233,29 @@ void StoryDialogue::advance() {
 void StoryDialogue::finish() {
     std::optional<engine::ConfigFile> save = equipment_progress::read();
     if (!save) {
-        if (engine::Label* text = _text.get()) text->set_text("Could not load your story progress. Tap to retry.");
+        failed("Could not load your story progress. Tap to retry.");
         return;
     }
     zone_catalog::acknowledge(*save, lines);
     if (!meta_progress::save_transaction(*save)) {
-        if (engine::Label* text = _text.get()) text->set_text("Could not save your story progress. Tap to retry.");
+        failed("Could not save your story progress. Tap to retry.");
         return;
     }
+    close();
+}
+
+void StoryDialogue::failed(const char* text) {
+    if (engine::Label* label = _text.get()) label->set_text(text);
+    if (engine::Button* later = _later.get()) later->show();
+}
+
+void StoryDialogue::later() {
+    if (!closed_ && later_shown()) close();
+}
+
+bool StoryDialogue::later_shown() const { return _later.get() && _later.get()->is_visible(); }
+
+void StoryDialogue::close() {
     closed_ = true;
     finished.emit();
     queue_free();

@@ -1,7 +1,8 @@
 #pragma once
 // The full-screen story overlay before a campaign stage: the zone's still, the stage name, the speaker and the
 // lines revealed word by word. Confirming the last line records the lines as seen and commits before `finished`;
-// a failed read or commit keeps the overlay with a retry text. It never unpauses the tree; its creator does.
+// a failed read or commit keeps the overlay with a retry text and Later, which goes on with the lines unrecorded
+// (they show again next time). It never unpauses the tree; its creator does.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,9 @@ public:
 
     // The button's one action: reveal all, next line, or finish.
     void advance();
+    // Shown once finishing failed: closes with the lines unrecorded.
+    void later();
+    bool later_shown() const;
     // The hero's word sound: a 105 Hz tone with a slow wobble and a buzz at 2.2 times its pitch, signed 16-bit at
     // 22050 samples a second.
     static std::vector<int16_t> synthesize_mumble();
@@ -57,6 +61,8 @@ private:
     void refresh_text();
     void set_all_shown();
     void finish();
+    void failed(const char* text);
+    void close();
     bool last_line() const { return line_index_ + 1 >= lines.size(); }
     bool objective_line() const;
     void fit_panel();
@@ -70,6 +76,7 @@ private:
     bool closed_ = false;
     engine::Weak<engine::Label> _text;
     engine::Weak<engine::Button> _next;
+    engine::Weak<engine::Button> _later;
     engine::Weak<engine::PanelContainer> _panel;
     engine::Weak<engine::AudioStreamPlayer> _voice;
     engine::Rng pitch_rng_;

@@ -63,8 +63,14 @@ Error write_file_atomic(const std::string& path, std::string_view data, std::str
         return target.error;
     }
     const std::string companion = target.path + std::string(companion_suffix);
-    // A companion left by an interrupted write would keep its old permissions through the truncating open.
-    layer.remove(companion);
+    // A companion left by an interrupted write would keep its old permissions through the truncating open. One
+    // that cannot be removed (a folder of that name) would fail every write, so the failure names it.
+    if (const Error left = layer.remove(companion);
+        left != Error::Ok && left != Error::FileNotFound && layer.path_kind(companion) != PathKind::Missing) {
+        log_warning(format("Could not save '%s': '%s' is in the way and cannot be removed (%s).", path.c_str(),
+                           companion.c_str(), error_text(left)));
+        return left;
+    }
     if (const std::optional<StepFailure> failure = write_companion(layer, companion, data, mode)) {
         layer.remove(companion);
         return report(path, *failure);

@@ -22,6 +22,8 @@ enum class AtomicWriteStep { None, Companion, Rename };
 // it is logged as a warning and the write answers Ok, since readers now see the new data.
 // When `path` is a symbolic link, the companion goes beside the file at its end and replaces that file, so the
 // link stays; a link whose file cannot be reached is refused (FileLinkBroken), logged and left as it is.
+// A companion left by an earlier write (a file, a link) is removed first; one that cannot be (a folder) fails the
+// write before anything is written, and the warning names it.
 // `failed_step`, when given, tells which step failed (None on success).
 Error write_file_atomic(const std::string& path, std::string_view data, std::string_view companion_suffix,
                         unsigned mode = kDefaultFileMode, AtomicWriteStep* failed_step = nullptr);

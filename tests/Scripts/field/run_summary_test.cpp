@@ -102,6 +102,7 @@ TEST(RunSummaryScreen, AnUnreadableSaveOnEntryWaitsForAReadableOne) {
     EXPECT_EQ(ui.finishes, 0);
     summary.press_continue();
     EXPECT_EQ(ui.finishes, 0);
+    EXPECT_TRUE(summary.keep_visible()) << "a save that stays unreadable must not hold the player";
     ui.put_save(save_testing::SaveBuilder()
                     .set(save_keys::NORMAL_RUN, 2)
                     .set(save_keys::RUN_SUMMARY, engine::Dictionary{{"crystals", 10.0}}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/ui/base_button.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
@@ -264,6 +266,22 @@ TEST(Hub, ASaveThatCannotBeWrittenKeepsTheCardWithItsNotice) {
     EXPECT_EQ(ui.label("WelcomeSaveNotice"), "Welcome screen could not be saved. Please retry.");
 }
 
+TEST(Hub, AWelcomeThatCannotBeSavedOffersLaterWhichClosesTheCardUnsaved) {
+    HubFixture ui;
+    ui.open();
+    ASSERT_NE(ui.child("WelcomeScreen"), nullptr);
+    std::filesystem::create_directory(ui.folder / "stage_progress.cfg.pending");
+    const auto* later = dynamic_cast<const engine::CanvasItem*>(ui.node("WelcomeLater"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->is_visible());
+    ui.press("WelcomeContinue");
+    EXPECT_EQ(ui.label("WelcomeSaveNotice"), "Welcome screen could not be saved. Please retry.");
+    EXPECT_TRUE(later->is_visible_in_tree());
+    ui.press("WelcomeLater");
+    EXPECT_EQ(ui.child("WelcomeScreen"), nullptr);
+    EXPECT_FALSE(ui.stored().has_section_key("tutorial", "welcome")) << "nothing unsaved is claimed";
+}
+
 TEST(Hub, CountersFollowTheSaveWithinASecond) {
     HubFixture ui;
     ui.put_save(SaveBuilder()
@@ -289,6 +307,42 @@ TEST(Hub, CountersFollowTheSaveWithinASecond) {
     EXPECT_EQ(count("CubeCounter"), "7");
     const engine::Node* charges = ui.child("ScreenKillCounter")->find_child("Charges", false);
     EXPECT_EQ(dynamic_cast<const PixelStatusLabel*>(charges)->get_text(), "X2") << "charges change at a rebuild";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Hub, ABuildReadsTheSaveOnceForEverythingItShows) {
+    HubFixture ui;
+    ui.put_save(SaveBuilder().welcomed().set(save_keys::CRYSTALS, 5));
+    ui.open();
+    engine::FaultyFileLayer faulty{engine::file_layer()};
+    engine::ScopedFileLayer scope{faulty};
+    // Any second read of the save in one build fails, and the counter would read 0.
+    faulty.fail_on(engine::FileStep::Read, "stage_progress.cfg", 2);
+    ui.hub->_rebuild();
+    EXPECT_EQ(faulty.injected(), 0);
+    const engine::Node* plaque = ui.child("CrystalCounter");
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_EQ(dynamic_cast<const PixelStatusLabel*>(plaque->find_child("Count", false))->get_text(), "5");
+}
+
+TEST(Hub, ADamagedSaveIsReportedOnceWhileTheHubBuildsAndRuns) {
+    HubFixture ui;
+    save_testing::put_save_text(ui.save_path(), "[progress\n");
+    const engine::LogCapture log;
+    ui.open();
+    ui.hub->_rebuild();
+    ui.run_for(1.5);
+    const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.starts_with("Cannot load equipment/objectives: "); }),
+              1);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.find("could not load") != std::string::npos; }),
+              0)
+        << "no reader repeats the loader's failure in a line of its own";
 }
 
 }  // namespace

@@ -171,7 +171,9 @@ TEST(PlayBackdrop, ASaveThatBreaksUnderTheOpenHubIsReportedOnceNotEveryFrame) {
     ui.put_save("[progress\n");
     ui.frames(30);
     const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), std::string("Stage progress could not load.")), 1);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.starts_with("Cannot load equipment/objectives: "); }),
+              1);
 }
 
 }  // namespace

@@ -255,12 +255,15 @@ TEST(PlayPage, TheHardWelcomeShowsOnceAndGotItIsRemembered) {
     EXPECT_TRUE(ui.button("Mode_hard")->is_pressed());
 }
 
-TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNotice) {
+TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNoticeAndOffersLater) {
     PlayFixture ui;
     ui.save(SaveBuilder().welcomed().set(save_keys::HIGHEST_CLEARED, 5).set(save_keys::CAMPAIGN_MODE, "hard"));
     ui.open();
     ui.hub->_select_mode(meta_progress::HARD);
     ASSERT_NE(ui.child("HardWelcome"), nullptr);
+    const auto* later = dynamic_cast<const engine::CanvasItem*>(ui.node("HardWelcomeLater"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->is_visible());
     engine::FaultyFileLayer faulty{engine::file_layer()};
     engine::ScopedFileLayer scope{faulty};
     faulty.fail_on(engine::FileStep::Write, ".pending");
@@ -268,6 +271,12 @@ TEST(PlayPage, AHardWelcomeThatCannotSaveStaysWithItsNotice) {
     EXPECT_EQ(faulty.injected(), 1);
     EXPECT_NE(ui.child("HardWelcome"), nullptr);
     EXPECT_EQ(ui.label("HardWelcomeNotice"), "Could not save. Tap Got it to retry.");
+    // A save that keeps failing must not hold the player.
+    EXPECT_TRUE(later->is_visible_in_tree());
+    ui.press("HardWelcomeLater");
+    EXPECT_EQ(ui.child("HardWelcome"), nullptr);
+    EXPECT_FALSE(ui.stored().has_section_key(save_keys::HARD_WELCOME_SEEN.section, save_keys::HARD_WELCOME_SEEN.key))
+        << "nothing unsaved is claimed";
 }
 
 TEST(PlayPage, TheHeroPanelRoundsTheExpUpAndFitsItsText) {

@@ -122,7 +122,7 @@ TEST(MenuTutorial, TheLearnStepMovesOnOnceNoPointIsLeft) {
     EXPECT_EQ(ui.heading(), "TRY TOWER SWING");
 }
 
-TEST(MenuTutorial, AStepThatCannotSaveKeepsTheCardWithTheError) {
+TEST(MenuTutorial, AStepThatCannotSaveKeepsTheCardWithTheErrorAndOffersLater) {
     TutorialFixture ui;
     ui.step("skills");
     ui.open();
@@ -136,6 +136,12 @@ TEST(MenuTutorial, AStepThatCannotSaveKeepsTheCardWithTheError) {
     ASSERT_NE(ui.guidance(), nullptr);
     EXPECT_EQ(ui.label("GuidanceWords"),
               "Tutorial progress could not save. Nothing changed. Please retry.\nTap the highlight to retry.");
+    EXPECT_EQ(ui.stored_value("tutorial", "menu_intro"), engine::Variant("skills"));
+    // A save that keeps failing must not hold the player under the overlay.
+    ui.press("GuidanceLater");
+    EXPECT_EQ(ui.guidance(), nullptr);
+    ui.run_for(1.1);
+    EXPECT_EQ(ui.guidance(), nullptr) << "the guidance rests until the hub opens again";
     EXPECT_EQ(ui.stored_value("tutorial", "menu_intro"), engine::Variant("skills"));
 }
 

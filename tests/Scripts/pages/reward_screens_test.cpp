@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,49 @@ TEST(LootScreen, ASaveThatKeepsFailingLetsThePlayerLeaveWithTheQueueKept) {
     ui.frames(3);
     EXPECT_EQ(ui.screen->get_child_count(), 0) << "left, and not reopened on the same entries";
     EXPECT_EQ(ui.loot(), Variant(Array{kCrystals}));
+}
+
+struct BlockedCommit {
+    const char* screen;
+    Array pending;
+    Array loot;
+    const char* retry;
+    const char* way_back;
+    const char* notice;
+    const char* failure;
+};
+
+const BlockedCommit kBlockedCommits[] = {
+    {RewardMenu::NODE_NAME, Array{}, Array{kCrystals}, "RewardContinue", "RewardKeep", "RewardResult",
+     "Could not save. Please retry."},
+    {RewardReveal::NODE_NAME, Array{kBlade}, Array{}, "RevealNext", "RevealLater", "Notice",
+     "Could not save. Nothing changed. Please retry."},
+};
+
+TEST(RewardChain, AScreenWhoseCommitFailsShowsItWithItsRetryAndAWayBackThatKeepsTheSave) {
+    for (const BlockedCommit& c : kBlockedCommits) {
+        SCOPED_TRACE(c.screen);
+        ChainFixture ui;
+        ui.queue(c.pending, c.loot);
+        RewardMenu::show_all_pending(*ui.screen);
+        ui.frames(1);
+        ASSERT_NE(ui.button(c.way_back), nullptr);
+        EXPECT_FALSE(ui.button(c.way_back)->is_visible_in_tree()) << "no way back before a failure";
+        // A folder where the commit writes its companion fails every commit until the player moves it.
+        std::filesystem::create_directory(ui.folder / "stage_progress.cfg.pending");
+        if (!c.pending.empty()) ui.run_for(RewardReveal::CONTINUE_AT + 0.05);
+        ui.press(c.retry);
+        EXPECT_EQ(ui.label(c.notice), c.failure);
+        ASSERT_NE(ui.child(c.screen), nullptr);
+        EXPECT_TRUE(ui.button(c.way_back)->is_visible_in_tree());
+        EXPECT_TRUE(ui.button(c.retry)->is_visible_in_tree()) << "the retry stays";
+        ui.press(c.way_back);
+        ui.frames(3);
+        EXPECT_EQ(ui.child(c.screen), nullptr);
+        EXPECT_EQ(ui.presentations(), 0U) << "not reopened on the same entries";
+        EXPECT_EQ(ui.pending(), Variant(c.pending));
+        EXPECT_EQ(ui.loot(), Variant(c.loot));
+    }
 }
 
 TEST(LootScreen, AnEmptyQueueOpensNoPanel) {

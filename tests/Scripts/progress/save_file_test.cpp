@@ -213,6 +213,26 @@ TEST_F(SaveTest, CommitWritesTheCopyOverAStaleCompanion) {
     EXPECT_FALSE(engine::testing::exists(companion_path()));
 }
 
+TEST_F(SaveTest, AFolderInTheCompanionsPlaceFailsEveryCommitByNameAndKeepsTheSave) {
+    put_save(kStoredSave);
+    std::filesystem::create_directory(companion_path());
+    std::optional<ConfigFile> copy = equipment_progress::read();
+    ASSERT_TRUE(copy);
+    copy->set_value("currency", "crystals", 121);
+    {
+        const LogCapture log;
+        EXPECT_FALSE(meta_progress::save_transaction(*copy, false));
+        EXPECT_TRUE(log.contains(LogLevel::Error, "'" + companion_path() + "' is a folder in the way"));
+    }
+    EXPECT_EQ(save_bytes(), kStoredSave);
+    EXPECT_TRUE(std::filesystem::is_directory(companion_path())) << "a folder may hold what the player put there";
+    EXPECT_EQ(commerce_progress::crystals(), 120) << "the failed commit is not what loads see";
+
+    std::filesystem::remove(companion_path());
+    EXPECT_TRUE(meta_progress::save_transaction(*copy, false));
+    EXPECT_EQ(commerce_progress::crystals(), 121);
+}
+
 constexpr std::string_view kUnreached = "the link's target cannot be reached";
 
 struct SaveLink {

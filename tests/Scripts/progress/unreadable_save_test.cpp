@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
@@ -38,12 +41,11 @@ struct Case {
     const char* name;
     std::function<Variant()> answer;
     Variant expected;
-    const char* log = nullptr;  // a line of the operation's own besides the loader's
 };
 
 const Case kCases[] = {
-    {"campaign frontier", [] { return stage(meta_progress::get_stage()); }, stage({}), "Stage progress could not load."},
-    {"campaign mode", [] { return Variant(meta_progress::selected_mode()); }, "", "Campaign mode could not load."},
+    {"campaign frontier", [] { return stage(meta_progress::get_stage()); }, stage({})},
+    {"campaign mode", [] { return Variant(meta_progress::selected_mode()); }, ""},
     {"hard unlocked", [] { return Variant(meta_progress::hard_unlocked()); }, false},
     {"hard selected", [] { return Variant(meta_progress::is_hard()); }, false},
     {"champion state", [] { return bare_failure(champion_progress::state()); },
@@ -76,21 +78,24 @@ const Case kCases[] = {
     {"monsters", [] { return bare_failure(monster_progress::state()); }, "Monsters could not be loaded. Please retry."},
 };
 
+constexpr std::string_view kLoaderLine = "Cannot load equipment/objectives: ";
+
 using UnreadableSaveTest = progress_testing::SaveTest;
 
 TEST_F(UnreadableSaveTest, EveryOperationAnswersItsFailureAndKeepsTheFile) {
-    for (const char* text : {"[progress\n", "[champions\nbroken"}) {
+    for (const char* text : {"[progress\n", "[champions]\nbroken"}) {
         put_save(text);
+        const engine::LogCapture loads;
         for (const Case& test : kCases) {
             SCOPED_TRACE(std::string(test.name) + " of " + text);
-            const engine::LogCapture log;
             EXPECT_EQ(test.answer(), test.expected);
-            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot load equipment/objectives: "));
-            if (test.log != nullptr) {
-                EXPECT_TRUE(log.contains(engine::LogLevel::Error, test.log));
-            }
             EXPECT_EQ(save_bytes(), text);
         }
+        const std::vector<std::string> errors = loads.texts(engine::LogLevel::Error);
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [](const std::string& line) { return line.starts_with(kLoaderLine); }),
+                  1)
+            << "the loader says why once, not once a reader " << text;
     }
 }
 

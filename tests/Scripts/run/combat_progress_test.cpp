@@ -13,16 +13,8 @@
 
 namespace {
 
+using progression_testing::names;
 using progression_testing::ProgressionTest;
-
-// Some label under the node starts with the text.
-bool names(const engine::Node& node, std::string_view text) {
-    if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && label->get_text().starts_with(text)) {
-        return true;
-    }
-    const std::vector<engine::Node*> children = node.get_children();
-    return std::any_of(children.begin(), children.end(), [&](const engine::Node* child) { return names(*child, text); });
-}
 
 TEST_F(ProgressionTest, ABossKillCommitsOneKillAndOneBossThenPaysFiveRunExp) {
     hero->levels()._level = 2;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../progress/resource_fixture.h"
@@ -14,6 +16,7 @@
 #include "Scripts/field/world_pickup.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/label.h"
 
 namespace progression_testing {
 
@@ -94,5 +97,14 @@ protected:
     engine::Node* scene = nullptr;
     ProgressionHero* hero = nullptr;
 };
+
+// Some label under the node starts with the text.
+inline bool names(const engine::Node& node, std::string_view text) {
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && label->get_text().starts_with(text)) {
+        return true;
+    }
+    const std::vector<engine::Node*> children = node.get_children();
+    return std::any_of(children.begin(), children.end(), [&](const engine::Node* child) { return names(*child, text); });
+}
 
 }  // namespace progression_testing

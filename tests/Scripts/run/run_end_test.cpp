@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -149,6 +150,30 @@ TEST_F(RunEndTest, MenuAfterAFailedSaveRepeatsItFirstAndStaysWhileItFails) {
     menu()->press_menu();  // saved now; with no hub to change to the player stays, told so
     EXPECT_TRUE(hero->run_end()._victory_claimed);
     EXPECT_EQ(stored().get_value("currency", "crystals", 0).as_int(), meta_progress::STAGE_WIN_CRYSTALS);
+    EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
+}
+
+TEST_F(RunEndTest, MenuWhileAResultKeepsFailingToSaveOffersToLeaveItUnsaved) {
+    play(1, 1);
+    const std::string before = save_bytes();
+    // Every commit fails while a folder stands where it writes.
+    std::filesystem::create_directory(companion_path());
+    const engine::LogCapture log;
+    hero->_finish_run(true, "YOU WON");
+    menu()->press_menu();
+    ASSERT_EQ(tree.get_root()->find_child("LeaveUnsavedConfirmation", false), nullptr) << "saved again first";
+    menu()->press_menu();
+    engine::Node* confirm = tree.get_root()->find_child("LeaveUnsavedConfirmation", false);
+    ASSERT_NE(confirm, nullptr) << "a save that keeps failing must not hold the player";
+    EXPECT_TRUE(progression_testing::names(*confirm, "Not saved: the stage win."));
+    auto* leave = dynamic_cast<engine::BaseButton*>(confirm->find_child("Confirm", true));
+    ASSERT_NE(leave, nullptr);
+    leave->pressed.emit();
+
+    // The win is not claimed later, and with no hub to change to the player stays, told so.
+    EXPECT_FALSE(hero->run_end().reward_save_failed());
+    EXPECT_FALSE(hero->run_end()._victory_claimed);
+    EXPECT_EQ(save_bytes(), before);
     EXPECT_TRUE(hero->announced("Could not return to menu. Please retry."));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "../progress/save_fixture.h"
@@ -10,6 +11,7 @@
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/story_dialogue.h"
 #include "engine/core/faulty_file_layer.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 
 namespace {
@@ -74,6 +76,24 @@ TEST_F(StoryTest, AFailedCommitKeepsTheStoryWithARetryText) {
     EXPECT_EQ(story.button_text(), "Let's go!");
     story.advance();
     EXPECT_EQ(finished, 1) << "the next press after the fault commits";
+}
+
+TEST_F(StoryTest, LaterGoesOnWithTheLinesUnrecordedOnceFinishingFailed) {
+    put_save(save_testing::SaveBuilder().frontier(1));
+    const std::string before = save_bytes();
+    StoryDialogue& story = open("go");
+    story.advance();
+    EXPECT_FALSE(story.later_shown());
+    story.later();
+    EXPECT_EQ(finished, 0) << "no way around the lines before a failure";
+    std::filesystem::create_directory(companion_path());
+    const engine::LogCapture log;
+    story.advance();
+    EXPECT_EQ(finished, 0);
+    ASSERT_TRUE(story.later_shown()) << "a save that keeps failing must not hold the player";
+    story.later();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(save_bytes(), before);
 }
 
 TEST(StartingWeaponPopupStates, RetryFormWithdrawsTheOffersUntilTheyAreShownAgain) {

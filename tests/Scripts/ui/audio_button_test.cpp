@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::string_view kUnreadable = "[progress\n";
-constexpr std::string_view kStageLine = "Stage progress could not load.";
+constexpr std::string_view kLoadLine = "Cannot load equipment/objectives: ";
 
 struct AudioButtonTier : kit_testing::KitFixture {
     ~AudioButtonTier() { save_testing::remove_save(engine::user_path("stage_progress.cfg")); }
@@ -33,7 +33,8 @@ struct AudioButtonTier : kit_testing::KitFixture {
     }
     static long stage_lines(const engine::LogCapture& log) {
         const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
-        return std::count(errors.begin(), errors.end(), std::string(kStageLine));
+        return std::count_if(errors.begin(), errors.end(),
+                             [](const std::string& line) { return line.starts_with(kLoadLine); });
     }
 };
 

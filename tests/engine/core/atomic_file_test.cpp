@@ -1,6 +1,7 @@
 #include "engine/core/atomic_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,43 @@ TEST_F(AtomicFileTest, OwnerOnlyModeHoldsEvenOverALeftoverCompanion) {
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(file_text(target), kNewSave);
+}
+
+TEST_F(AtomicFileTest, ALeftoverCompanionIsClearedAndOneThatCannotBeIsNamed) {
+    const std::string elsewhere = folder / "elsewhere.cfg";
+    struct Leftover {
+        const char* name;
+        std::function<void()> make;
+        bool cleared;
+    };
+    const Leftover leftovers[] = {
+        {"a file", [&] { put_file(companion, "left by a crash"); }, true},
+        {"a link to a file elsewhere",
+         [&] {
+             put_file(elsewhere, "not ours");
+             ASSERT_EQ(::symlink(elsewhere.c_str(), companion.c_str()), 0);
+         },
+         true},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(companion.c_str(), 0755), 0); }, false},
+    };
+    for (const Leftover& c : leftovers) {
+        SCOPED_TRACE(c.name);
+        put_file(target, kOldSave);
+        c.make();
+        const LogCapture captured;
+        const Error written = write_file_atomic(target, kNewSave, ".pending");
+        if (c.cleared) {
+            EXPECT_EQ(written, Error::Ok);
+            EXPECT_EQ(file_text(target), kNewSave);
+            EXPECT_FALSE(exists(companion));
+        } else {
+            EXPECT_NE(written, Error::Ok);
+            EXPECT_EQ(file_text(target), kOldSave);
+            EXPECT_TRUE(captured.contains(LogLevel::Warning, "'" + companion + "' is in the way and cannot be removed"));
+            ASSERT_EQ(::rmdir(companion.c_str()), 0) << "the folder is left as it was";
+        }
+    }
+    EXPECT_EQ(file_text(elsewhere), "not ours");
 }
 
 TEST_F(AtomicFileTest, EmptySuffixIsRefused) {
