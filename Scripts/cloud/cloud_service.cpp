@@ -14,6 +14,7 @@
 #include "Scripts/cloud/cloud_steps.h"
 #include "engine/core/clock.h"
 #include "engine/core/files.h"
+#include "engine/core/file_caps.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/os.h"
@@ -109,6 +110,11 @@ std::string call_name(const cloud_config::Settings& settings, engine::HttpMethod
     }
     return engine::http_method_name(method);
 }
+
+// A cloud copy is a whole save, escaped as JSON; every other answer holds a few records. Past its cap an answer
+// is dropped on the transfer's thread, before it costs the main thread anything.
+constexpr size_t kCloudCopyAnswerCap = 2 * engine::kSaveFileCap + 64 * 1024;
+constexpr size_t kAnswerCap = 256 * 1024;
 
 std::string identity_address(const cloud_config::Settings& settings, std::string_view call) {
     return settings.auth_url + std::string(call) + "?key=" + engine::uri_encode(settings.api_key);
@@ -377,7 +383,8 @@ engine::Task<Cloud::Answer> Cloud::api(engine::HttpMethod method, std::string pa
 
 engine::Task<Cloud::Answer> Cloud::http(engine::HttpMethod method, std::string url, engine::Variant body,
                                         std::vector<std::string> headers) {
-    engine::HttpRequest request{.method = method, .url = std::move(url), .timeout_seconds = state_->request_timeout};
+    engine::HttpRequest request{
+        .method = method, .url = std::move(url), .timeout_seconds = state_->request_timeout, .parse_json = true};
     if (body.is_string()) {
         request.body = body.as_string();
     } else if (!body.is_nil()) {
@@ -386,6 +393,7 @@ engine::Task<Cloud::Answer> Cloud::http(engine::HttpMethod method, std::string u
     }
     request.headers = std::move(headers);
     const std::string call = call_name(state_->settings, method, request.url);
+    request.max_body_bytes = call == "GET /save" ? kCloudCopyAnswerCap : kAnswerCap;
     const engine::HttpResponse response = co_await state_->http.fetch(request);
 
     Answer answer;
@@ -399,8 +407,7 @@ engine::Task<Cloud::Answer> Cloud::http(engine::HttpMethod method, std::string u
     if (answer.status != 200) {
         engine::log_warning("Cloud: " + call + " answered " + std::to_string(answer.status) + ".");
     }
-    const engine::JsonResult parsed = engine::parse_json(response.body_text());
-    if (parsed.value.is_dictionary()) answer.json = parsed.value.as_dictionary();
+    if (response.json.is_dictionary()) answer.json = response.json.as_dictionary();
     co_return answer;
 }
 

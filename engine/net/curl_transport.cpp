@@ -71,10 +71,15 @@ struct Transfer {
     char error[CURL_ERROR_SIZE] = {};
 };
 
+size_t body_cap(const HttpRequest& request) {
+    return request.max_body_bytes > 0 ? std::min(request.max_body_bytes, CurlTransport::kMaxBodyBytes)
+                                      : CurlTransport::kMaxBodyBytes;
+}
+
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     Transfer& transfer = *static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    if (transfer.body.size() + bytes > CurlTransport::kMaxBodyBytes) {
+    if (transfer.body.size() + bytes > body_cap(transfer.request)) {
         transfer.body_too_large = true;
         return 0;  // libcurl ends the transfer with a write error
     }
@@ -164,7 +169,7 @@ HttpResponse response_of(Transfer& transfer, CURLcode code) {
     if (code != CURLE_OK) {
         std::string reason;
         if (transfer.body_too_large) {
-            reason = format("The answer is larger than %zu bytes.", CurlTransport::kMaxBodyBytes);
+            reason = format("The answer is larger than %zu bytes.", body_cap(transfer.request));
         } else {
             reason = transfer.error[0] != '\0' ? transfer.error : curl_easy_strerror(code);
         }
@@ -295,6 +300,7 @@ void CurlTransport::Worker::drain_finished() {
         curl_multi_remove_handle(multi, transfer.easy);
         const HttpRequestId id = transfer.id;
         HttpResponse response = response_of(transfer, code);
+        complete_answer(transfer.request, response);
         transfers.erase(id);
         finish(id, std::move(response));
     }

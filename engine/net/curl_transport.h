@@ -6,7 +6,7 @@
 // - Redirects are followed (at most kMaxRedirects), to https addresses only; one to plain http ends in Refused.
 // - Proxies from the environment are not used: every request goes straight to its host.
 // - The call's timeout covers name lookup, connection and the whole answer; an answer body above kMaxBodyBytes
-//   ends the call with TransferFailed.
+//   (or the request's own smaller cap) ends the call with TransferFailed.
 // Destroying the transport stops every transfer at once and joins the worker.
 
 #include <cstddef>

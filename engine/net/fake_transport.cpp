@@ -38,7 +38,12 @@ void FakeTransport::start(HttpRequestId id, const HttpRequest& request) {
         return;
     }
     std::vector<HttpResponse>& queue = found->second;
-    ready_.push_back({id, queue.front()});
+    HttpResponse answer = queue.front();
+    if (request.max_body_bytes > 0 && answer.body.size() > request.max_body_bytes) {
+        answer = HttpResponse::failure(HttpResult::TransferFailed, "The answer is larger than its cap.");
+    }
+    complete_answer(request, answer);
+    ready_.push_back({id, std::move(answer)});
     if (queue.size() > 1) queue.erase(queue.begin());
 }
 

@@ -56,7 +56,9 @@ HttpFetch HttpClient::fetch(const HttpRequestView& request) {
                                .url = std::string(request.url),
                                .headers = {request.headers.begin(), request.headers.end()},
                                .body = std::string(request.body),
-                               .timeout_seconds = request.timeout_seconds}};
+                               .timeout_seconds = request.timeout_seconds,
+                               .parse_json = request.parse_json,
+                               .max_body_bytes = request.max_body_bytes}};
 }
 
 void HttpClient::unwatch(HttpRequestId id, ObjectId owner) const {

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/core/json.h"
 #include "engine/core/strings.h"
 
 namespace engine {
 
 HttpRequest::operator HttpRequestView() const {
-    return {.method = method, .url = url, .headers = headers, .body = body, .timeout_seconds = timeout_seconds};
+    return {.method = method,
+            .url = url,
+            .headers = headers,
+            .body = body,
+            .timeout_seconds = timeout_seconds,
+            .parse_json = parse_json,
+            .max_body_bytes = max_body_bytes};
+}
+
+void complete_answer(const HttpRequest& request, HttpResponse& response) {
+    if (request.parse_json && response.ok()) response.json = parse_json(response.body_text()).value;
 }
 
 const char* http_method_name(HttpMethod method) {

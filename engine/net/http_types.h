@@ -1,6 +1,7 @@
 #pragma once
 // Values of one HTTP exchange: the request a caller makes and the answer it gets back.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,6 +47,11 @@ struct HttpRequest {
     std::string body{};
     // From the start of the call to the last byte of the answer, connection and name lookup included.
     double timeout_seconds = kDefaultTimeoutSeconds;
+    // The transport parses the answer's body as JSON on its own thread (HttpResponse::json), so that a large
+    // answer costs the main thread no frame.
+    bool parse_json = false;
+    // A smaller cap on the answer's body than the transport's own; an answer past it fails the transfer. 0: none.
+    size_t max_body_bytes = 0;
 
     // Implicit, as std::string to std::string_view: a request in hand is fetched as it is.
     operator HttpRequestView() const;
@@ -61,6 +67,8 @@ struct HttpRequestView {
     std::span<const std::string> headers{};
     std::string_view body{};
     double timeout_seconds = HttpRequest::kDefaultTimeoutSeconds;
+    bool parse_json = false;
+    size_t max_body_bytes = 0;
 };
 
 struct HttpHeader {
@@ -75,6 +83,8 @@ struct HttpResponse {
     int status = 0;
     std::vector<HttpHeader> headers;
     PackedByteArray body;
+    // With parse_json: the body as JSON, nil when it is not JSON (or not valid UTF-8, or nested too deep).
+    Variant json;
     // A readable reason when result is not Ok; empty otherwise. Holds no part of the URL past the host.
     std::string error;
 
@@ -85,5 +95,8 @@ struct HttpResponse {
 
     static HttpResponse failure(HttpResult result, std::string error);
 };
+
+// What a transport does to a finished answer before it hands it over, on the thread that finished it.
+void complete_answer(const HttpRequest& request, HttpResponse& response);
 
 }  // namespace engine

@@ -177,6 +177,30 @@ TEST_F(LoopbackFixture, GetEchoesQueryHeadersAndBody) {
     EXPECT_TRUE(answer.error.empty());
 }
 
+TEST_F(LoopbackFixture, AnAnswerAskedForAsJsonArrivesParsedAndAnythingElseAsNil) {
+    struct Case {
+        std::string body;
+        bool parse_json;
+        Variant json;
+    };
+    Dictionary object;
+    object.set("revision", 7);
+    const Case cases[] = {
+        {R"({"revision": 7})", true, Variant(object)},
+        {"not json {", true, Variant()},
+        {R"({"revision": 7})", false, Variant()},
+    };
+    for (const Case& c : cases) {
+        const HttpResponse answer = send({.method = HttpMethod::Post,
+                                          .url = running->url("http", "/echo"),
+                                          .body = c.body,
+                                          .parse_json = c.parse_json});
+        ASSERT_EQ(answer.result, HttpResult::Ok) << answer.error;
+        EXPECT_EQ(answer.json, c.json) << c.body << (c.parse_json ? " parsed" : " not asked");
+        EXPECT_EQ(answer.body_text(), c.body) << "the body stays as it came";
+    }
+}
+
 TEST_F(LoopbackFixture, EachMethodSendsItsBodyAndOnlyTheGivenContentType) {
     struct Case {
         HttpMethod method;
@@ -235,6 +259,19 @@ TEST_F(LoopbackFixture, OversizedAnswerFailsTheTransfer) {
     EXPECT_EQ(answer.result, HttpResult::TransferFailed);
     EXPECT_TRUE(answer.body.empty());
     EXPECT_NE(answer.error.find("larger"), std::string::npos) << answer.error;
+}
+
+TEST_F(LoopbackFixture, ARequestsOwnCapOnTheAnswerFailsTheTransferPastIt) {
+    const std::string body(1000, 'x');
+    const auto with_cap = [&](size_t cap) {
+        return send(
+            {.method = HttpMethod::Post, .url = running->url("http", "/echo"), .body = body, .max_body_bytes = cap});
+    };
+    EXPECT_EQ(with_cap(1000).body_text(), body) << "an answer of the cap's size passes";
+    const HttpResponse refused = with_cap(999);
+    EXPECT_EQ(refused.result, HttpResult::TransferFailed);
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_NE(refused.error.find("999"), std::string::npos) << refused.error;
 }
 
 TEST_F(LoopbackFixture, CancelledTransferNeverAnswers) {
