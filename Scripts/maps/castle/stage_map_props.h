@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/maps/castle/stage_prop_definition.h"
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
@@ -37,14 +38,6 @@ struct StagePropEntry {
     engine::Weak<engine::Sprite2D> fade_item;
     float reveal = 0.0F;
     std::shared_ptr<engine::ShaderMaterial> shared_outline;  // while revealed
-};
-
-// A body the layer adds: scenery drawn from the piece, or a hidden collider of its kind and collision.
-struct StagePropDefinition {
-    MapPiece piece;
-    engine::Vector2 at;  // from the stage origin
-    bool hidden = false;
-    bool gate_part = false;  // goes when the exit opens
 };
 
 class StageMapProps : public engine::Node2D, public StageQueries {
