@@ -115,7 +115,8 @@ std::vector<WallRun> rectangle_walls(const Rectangles& rectangles) {
     }
     std::vector<WallRun> runs;
     for (auto& [key, spans] : lines) {
-        const auto [is_vertical, line, facing] = key;
+        const bool is_vertical = std::get<0>(key);
+        const float line = std::get<1>(key);
         std::sort(spans.begin(), spans.end());
         const auto close = [&](float a, float b) {
             const float middle = (a + b) / 2.0F;

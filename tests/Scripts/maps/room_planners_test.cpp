@@ -149,10 +149,10 @@ TEST(CastleRoomPlannerTest, StatuesAlwaysStandAndNothingBlocksTheSpawnOrHalls) {
         {"gargoyle", {-172, -330}}, {"knight", {172, -330}}, {"knight", {-172, 330}}, {"gargoyle", {172, 330}}};
     for (const int64_t seed : {5, 6, 7}) {
         const Plan plan = CR::castle_props(seed);
-        for (const auto& [kind, at] : statues) {
+        for (const auto& statue : statues) {
             EXPECT_TRUE(std::any_of(plan.begin(), plan.end(), [&](const auto& d) {
-                return d.piece.kind == kind && d.at == at;
-            })) << kind;
+                return d.piece.kind == statue.first && d.at == statue.second;
+            })) << statue.first;
         }
         for (const auto& d : plan) {
             ASSERT_NE(CR::castle_kind(d.piece.kind), nullptr) << d.piece.kind;
