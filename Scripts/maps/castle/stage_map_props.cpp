@@ -3,9 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <numbers>
 
 #include "Scripts/maps/castle/castle_gate_scene.h"
 #include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/castle/stage_interior_layout.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
@@ -139,6 +142,9 @@ void StageMapProps::_exit_tree() {
         for (StagePropEntry& entry : *list) {
             if (engine::StaticBody2D* body = entry.body.get()) body->queue_free();
         }
+    }
+    for (const engine::Weak<engine::Sprite2D>& corner : _corners) {
+        if (engine::Sprite2D* picture = corner.get()) picture->queue_free();
     }
 }
 
@@ -623,6 +629,110 @@ void StageMapProps::_update_player_occlusion_fade() {
             own->set_shader_parameter("reveal", ease_in_out(current));
             own->set_shader_parameter("reveal_center", hero_at + REVEAL_OFFSET);
         }
+    }
+}
+
+// ---- Walls of an interior layout ----
+
+engine::StaticBody2D* StageMapProps::_add_wall(Vector2 offset, float length, bool vertical) {
+    return _add_wall_body(_enclosure_at + offset, length, vertical, WallSet::Enclosure, TREASURE_WALL_THICKNESS,
+                          "TreasureWall");
+}
+
+engine::StaticBody2D* StageMapProps::_add_wall_body(Vector2 point, float length, bool vertical, WallSet set,
+                                                    float thickness, const std::string& name) {
+    engine::Node* parent = get_parent();
+    if (parent == nullptr) return nullptr;
+    auto body = std::make_unique<engine::StaticBody2D>(name);
+    body->set_collision_layer(SCENERY_LAYER_BIT);
+    body->set_collision_mask(0);
+    body->set_position(point);
+    const bool sewer = zone == 2;
+    const std::string path = MAP::prop_path(zone, sewer && vertical ? "wall_vertical" : "wall");
+    std::shared_ptr<engine::Texture> texture = _load_texture(path);
+    if (!texture) {
+        engine::log_error("Stage wall picture could not load: " + path);
+        body->add_child(std::make_unique<engine::Node>("Terrain"));
+    } else {
+        const Vector2 picture_size = texture->get_size().to_vector2();
+        auto sprite = std::make_unique<engine::Sprite2D>("Sprite2D");
+        sprite->set_texture(texture);
+        sprite->set_texture_filter(engine::TextureFilter::Nearest);
+        sprite->set_texture_repeat(engine::TextureRepeat::Enabled);
+        sprite->set_region_enabled(true);
+        if (sewer) {
+            // The picture stands on the side away from the floor; the body alone blocks.
+            const stage_interior_layout::Layout layout = stage_interior_layout::cells(zone);
+            const Vector2 probe = vertical ? Vector2{40.0F, 0.0F} : Vector2{0.0F, 40.0F};
+            const bool onward = name == "TreasureWall"
+                                    ? (vertical ? _enclosure_at.x > point.x : _enclosure_at.y > point.y)
+                                    : stage_interior_layout::contains(layout, point - origin + probe);
+            const float scale = vertical ? 64.0F / picture_size.x : 112.0F / picture_size.y;
+            sprite->set_scale({scale, scale});
+            if (vertical) {
+                sprite->set_region_rect({{}, {picture_size.x, length / scale}});
+                sprite->set_position({onward ? -32.0F : 32.0F, 0.0F});
+                sprite->set_flip_h(!onward);
+            } else {
+                sprite->set_region_rect({{}, {length / scale, picture_size.y}});
+                sprite->set_position({0.0F, onward ? -56.0F : 48.0F});
+            }
+            sprite->set_visible(false);
+        } else {
+            const float across = zone == 0 && name == "InteriorWall" ? 52.0F : 36.0F;
+            const float along = zone == 0 ? 2.0F : across / picture_size.y;
+            sprite->set_scale({along, across / picture_size.y});
+            sprite->set_region_rect({{}, {length / along, picture_size.y}});
+            if (vertical) sprite->set_rotation(std::numbers::pi_v<float> / 2.0F);
+            sprite->set_position({0.0F, -9.0F});
+        }
+        body->add_child(std::move(sprite));
+    }
+    const Vector2 collision = vertical ? Vector2{thickness, length} : Vector2{length, thickness};
+    body->add_child(
+        std::make_unique<engine::CollisionShape2D>("CollisionShape2D", engine::Shape2D::rectangle(collision)));
+    StagePropEntry entry;
+    entry.body = body.get();
+    entry.at = point;
+    entry.collider_size = collision;
+    (set == WallSet::Enclosure ? _enclosure_entries : _interior_entries).push_back(std::move(entry));
+    return parent->add_child(std::move(body));
+}
+
+void StageMapProps::_add_corners() {
+    engine::Node* parent = get_parent();
+    if (parent == nullptr) return;
+    const stage_interior_layout::Layout layout = stage_interior_layout::cells(zone);
+    std::map<std::pair<float, float>, int> ends;
+    for (const stage_interior_layout::WallRun& run : stage_interior_layout::walls(layout)) {
+        const Vector2 half = run.vertical ? Vector2{0.0F, run.length / 2.0F} : Vector2{run.length / 2.0F, 0.0F};
+        for (const Vector2 end : {run.at - half, run.at + half}) {
+            // Ends of neighbouring runs agree only to rounding.
+            ++ends[{std::round(end.x * 100.0F) / 100.0F, std::round(end.y * 100.0F) / 100.0F}];
+        }
+    }
+    const std::string path = MAP::prop_path(zone, "wall_corner");
+    std::shared_ptr<engine::Texture> texture;
+    for (const auto& [key, count] : ends) {
+        if (count < 2) continue;
+        if (!texture) texture = _load_texture(path);
+        if (!texture) {
+            engine::log_error("Stage wall picture could not load: " + path);
+            return;
+        }
+        const Vector2 point{key.first, key.second};
+        const auto inside = [&](float dx, float dy) {
+            return stage_interior_layout::contains(layout, point + Vector2{dx, dy}) ? 1 : 0;
+        };
+        const int below = inside(-32.0F, 32.0F) + inside(32.0F, 32.0F);
+        const int above = inside(-32.0F, -32.0F) + inside(32.0F, -32.0F);
+        const float lift = below > above ? -56.0F : (above > below ? 48.0F : -8.0F);
+        auto corner = std::make_unique<engine::Sprite2D>("StoneWallCorner");
+        corner->set_texture(texture);
+        corner->set_texture_filter(engine::TextureFilter::Nearest);
+        corner->set_scale(Vector2{64.0F, 112.0F} / texture->get_size().to_vector2());
+        corner->set_position(origin + point + Vector2{0.0F, lift});
+        _corners.emplace_back(parent->add_child(std::move(corner)));
     }
 }
 

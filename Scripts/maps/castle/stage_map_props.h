@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/maps/castle/stage_prop_definition.h"
 #include "Scripts/maps/castle/stage_queries.h"
 #include "Scripts/maps/castle/throne_gate_scene.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
@@ -37,14 +38,6 @@ struct StagePropEntry {
     engine::Weak<engine::Sprite2D> fade_item;
     float reveal = 0.0F;
     std::shared_ptr<engine::ShaderMaterial> shared_outline;  // while revealed
-};
-
-// A body the layer adds: scenery drawn from the piece, or a hidden collider of its kind and collision.
-struct StagePropDefinition {
-    MapPiece piece;
-    engine::Vector2 at;  // from the stage origin
-    bool hidden = false;
-    bool gate_part = false;  // goes when the exit opens
 };
 
 class StageMapProps : public engine::Node2D, public StageQueries {
@@ -89,6 +82,17 @@ public:
     // for loot or enemies. The exit's own scene sets it when it opens.
     bool exit_open() const { return _exit_open; }
     void set_exit_open(bool open) { _exit_open = open; }
+
+    // Solid, textured walls along straight runs and corner pieces where runs meet, for a stage walled by its zone's
+    // interior layout. Bodies and corners go to the node's parent at once.
+    enum class WallSet { Enclosure, Interior };
+    static constexpr float TREASURE_WALL_THICKNESS = 18.0F;
+    // A `TreasureWall` at the treasure point + offset.
+    engine::StaticBody2D* _add_wall(engine::Vector2 offset, float length, bool vertical);
+    engine::StaticBody2D* _add_wall_body(engine::Vector2 point, float length, bool vertical, WallSet set,
+                                         float thickness, const std::string& name);
+    void _add_corners();
+    const std::vector<engine::Weak<engine::Sprite2D>>& corner_pictures() const { return _corners; }
 
     // The stage exit, driven by the run controller: it opens once, and its points are world points (infinite
     // without an exit).
@@ -156,6 +160,7 @@ private:
     std::vector<StagePropEntry> _enclosure_entries;
     std::vector<StagePropEntry> _interior_entries;
     std::vector<engine::Weak<engine::StaticBody2D>> _gate_bodies;
+    std::vector<engine::Weak<engine::Sprite2D>> _corners;
     std::vector<MapBlocker> _coast_blockers;
     engine::Weak<engine::Node2D> _chest;
     engine::Vector2 _enclosure_at;

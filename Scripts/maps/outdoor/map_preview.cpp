@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Scripts/maps/castle/castle_room_planner.h"
+#include "Scripts/maps/castle/sewer_room_planner.h"
+#include "Scripts/maps/castle/stage_interior_layout.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
+#include "Scripts/maps/outdoor/outdoor_scenery.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
 
 namespace map_preview {
@@ -61,7 +66,125 @@ void lay(Image& picture, const std::shared_ptr<Image>& art, Vector2 top_left, Ve
     picture.blend_rect(*scaled, {0, 0, w, h}, at);
 }
 
+constexpr int CANVAS = 2048;
+constexpr float PLAN_SCALE = 2.0F;
+
+Vector2 plan_canvas(Vector2 world) { return world / PLAN_SCALE + Vector2(1024.0F, 1024.0F); }
+
+std::shared_ptr<Image> plan_floor(int zone) {
+    if (auto floor = map_image_loader::load_image("stages/landscapes/floor_" + std::to_string(zone) + ".png")) {
+        return floor->duplicate();
+    }
+    auto plain = Image::create(CANVAS, CANVAS, Image::Format::RGBA8);
+    plain->fill(engine::Color::from_rgba8(0x3a, 0x3f, 0x46));
+    return plain;
+}
+
+// Tints every 2 × 2 block whose centre (a world point) the test holds for.
+void tint(Image& picture, engine::Rgba8 colour, const std::function<bool(Vector2)>& holds) {
+    auto overlay = Image::create(CANVAS, CANVAS, Image::Format::RGBA8);
+    const auto rows = overlay->pixel_rows();
+    for (int y = 0; y < CANVAS; y += 2) {
+        for (int x = 0; x < CANVAS; x += 2) {
+            const Vector2 world = (Vector2(static_cast<float>(x) + 1.0F, static_cast<float>(y) + 1.0F) -
+                                   Vector2(1024.0F, 1024.0F)) * PLAN_SCALE;
+            if (!holds(world)) continue;
+            rows[y][x] = rows[y][x + 1] = rows[y + 1][x] = rows[y + 1][x + 1] = colour;
+        }
+    }
+    picture.blend_rect(*overlay, {0, 0, CANVAS, CANVAS}, {0, 0});
+}
+
+void mark(Image& picture, Vector2 world_centre, Vector2 world_size, const engine::Color& colour) {
+    const Vector2 size = world_size / PLAN_SCALE;
+    const Vector2 corner = plan_canvas(world_centre) - size / 2.0F;
+    const auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+    picture.fill_rect({whole(corner.x), whole(corner.y), std::max(1, whole(size.x)), std::max(1, whole(size.y))}, colour);
+}
+
+// Hidden blockers as blue boxes, then the scenery by depth, each standing on its foot.
+void lay_plan(Image& picture, const std::vector<maps::StagePropDefinition>& plan, int zone) {
+    std::vector<const maps::StagePropDefinition*> pieces;
+    for (const maps::StagePropDefinition& definition : plan) {
+        if (definition.hidden) {
+            mark(picture, definition.at, definition.piece.collision, engine::Color::from_rgba8(0x2e, 0x6f, 0xb8));
+        } else {
+            pieces.push_back(&definition);
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const auto* a, const auto* b) { return a->at.y < b->at.y; });
+    for (const maps::StagePropDefinition* definition : pieces) {
+        const Vector2 size = definition->piece.size / PLAN_SCALE;
+        const Vector2 foot = plan_canvas(definition->at);
+        lay(picture, kind_art(definition->piece.kind, zone), {foot.x - size.x / 2.0F, foot.y - 0.95F * size.y}, size,
+            false);
+    }
+}
+
+std::shared_ptr<Image> outdoor_plan(int zone, int64_t seed) {
+    auto picture = plan_floor(zone);
+    tint(*picture, {0xc8, 0xa0, 0x60, 0x90}, [zone](Vector2 world) {
+        return outdoor_scenery::outdoor_road_distance(zone, world / PLAN_SCALE) < outdoor_scenery::FOREST_ROAD_EDGE;
+    });
+    lay_plan(*picture, outdoor_scenery::outdoor_props(zone, seed), zone);
+    return picture;
+}
+
+std::shared_ptr<Image> castle_room_plan(int64_t seed) {
+    auto picture = plan_floor(1);
+    tint(*picture, {0xb0, 0x30, 0x30, 0x60}, [](Vector2 world) {
+        return outdoor_scenery::castle_hall_distance(world / PLAN_SCALE) < outdoor_scenery::CASTLE_HALL_EDGE;
+    });
+    tint(*picture, {0x30, 0xb0, 0x50, 0x50},
+         [](Vector2 world) { return castle_room_planner::castle_room_contains(world / PLAN_SCALE, 0.0F); });
+    lay_plan(*picture, castle_room_planner::castle_props(seed), 1);
+    return picture;
+}
+
+std::shared_ptr<Image> sewer_room_plan(int64_t seed) {
+    auto picture = plan_floor(2);
+    lay_plan(*picture, sewer_room_planner::sewer_props(seed), 2);
+    for (const Vector2 treasure : stage_interior_layout::SEWER_TREASURE()) {
+        mark(*picture, treasure, {24.0F, 24.0F}, engine::Color::from_rgba8(0xf3, 0xd2, 0x8a));
+    }
+    return picture;
+}
+
+// The inside tinted, the wall runs as their solid rectangles, the treasure points in gold.
+std::shared_ptr<Image> interior_plan(int zone) {
+    auto picture = plan_floor(zone);
+    const stage_interior_layout::Layout layout = stage_interior_layout::cells(zone);
+    tint(*picture, {0x30, 0xb0, 0x50, 0x70},
+         [&layout](Vector2 world) { return stage_interior_layout::contains(layout, world); });
+    for (const stage_interior_layout::WallRun& run : stage_interior_layout::walls(layout)) {
+        mark(*picture, run.at, run.collision, engine::Color::from_rgba8(0x1f, 0x1a, 0x21));
+    }
+    for (const Vector2 treasure : stage_interior_layout::treasure_centers(zone)) {
+        mark(*picture, treasure, {40.0F, 40.0F}, engine::Color::from_rgba8(0xf3, 0xd2, 0x8a));
+    }
+    return picture;
+}
+
 }  // namespace
+
+const std::vector<std::string_view>& plan_names() {
+    static const std::vector<std::string_view> names{"forest",         "desert",        "snow",         "castle_room",
+                                                     "sewer_room",     "interior_cells", "interior_castle",
+                                                     "interior_sewer"};
+    return names;
+}
+
+std::shared_ptr<Image> render_plan(std::string_view name, int64_t seed) {
+    if (name == "forest") return outdoor_plan(0, seed);
+    if (name == "desert") return outdoor_plan(3, seed);
+    if (name == "snow") return outdoor_plan(4, seed);
+    if (name == "castle_room") return castle_room_plan(seed);
+    if (name == "sewer_room") return sewer_room_plan(seed);
+    if (name == "interior_cells") return interior_plan(0);
+    if (name == "interior_castle") return interior_plan(1);
+    if (name == "interior_sewer") return interior_plan(2);
+    return nullptr;
+}
 
 std::shared_ptr<Image> render_record(const maps::StageMapRecord& record) {
     if (!record.terrain) return nullptr;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/render/image.h"
@@ -18,6 +20,12 @@ std::shared_ptr<engine::Image> render_record(const maps::StageMapRecord& record)
 std::shared_ptr<engine::Image> render_fixed(int zone);
 // The seeded map of the zone, else (when the builder answers none) its fixed landscape.
 std::shared_ptr<engine::Image> render_zone(int zone, int64_t seed);
+
+// The scenery planners and interior layouts that no stage builds from yet, by name.
+const std::vector<std::string_view>& plan_names();
+// The named plan for the seed over its zone's floor, with what it tests against tinted (roads and ponds, halls,
+// pools, a layout's inside and walls); null for a name of no plan. The interior layouts ignore the seed.
+std::shared_ptr<engine::Image> render_plan(std::string_view name, int64_t seed);
 
 }  // namespace map_preview
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../engine/core/temp_folder.h"
+#include "Scripts/maps/castle/stage_prop_definition.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/core/resources.h"
 #include "engine/core/variant.h"
@@ -168,6 +169,14 @@ inline void expect_programs_compile(std::initializer_list<const char*> paths) {
         const engine::ShaderCompileResult compiled = window->backend().shader_compile(shader->get_id(), *shader);
         EXPECT_TRUE(compiled.ok) << path << ": " << compiled.message;
     }
+}
+
+// Two planned lists alike piece by piece: kind, position, size, collision and hiddenness.
+inline bool same_plan(const std::vector<maps::StagePropDefinition>& a, const std::vector<maps::StagePropDefinition>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.piece.kind == y.piece.kind && x.at == y.at && x.hidden == y.hidden &&
+               x.piece.collision == y.piece.collision && x.piece.size == y.piece.size;
+    });
 }
 
 }  // namespace maps_testing

@@ -1,4 +1,5 @@
-// Development builds: one picture of every zone's map under the build folder (maps/zone_<n>.png), to look at.
+// Development builds: one picture of every zone's map under the build folder (maps/zone_<n>.png) and of every
+// scenery plan (maps/plan_<name>.png), to look at.
 
 #ifdef MK_DEV_TOOLS
 
@@ -48,6 +49,23 @@ TEST(MapPreviewTest, EveryZoneRendersToAPicture) {
     const auto picture = map_preview::render_record(drawn_record(radial));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->save_png((folder / "radial_island.png").string()), engine::Error::Ok);
+}
+
+// Each scenery plan and interior layout drawn over its floor, under the build folder as maps/plan_<name>.png.
+TEST(MapPreviewTest, EveryPlanRendersToAPicture) {
+    maps_testing::ScopedResourceDir use(MK_RES_DIR);
+    const char* binary_dir = std::getenv("MK_TEST_BINARY_DIR");
+    const std::filesystem::path folder =
+        std::filesystem::path(binary_dir != nullptr ? binary_dir : testing::TempDir()) / "maps";
+    std::filesystem::create_directories(folder);
+    for (const std::string_view name : map_preview::plan_names()) {
+        const auto picture = map_preview::render_plan(name, 2024);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->size(), engine::Vector2i(2048, 2048)) << name;
+        const std::string path = (folder / ("plan_" + std::string(name) + ".png")).string();
+        EXPECT_EQ(picture->save_png(path), engine::Error::Ok) << path;
+    }
+    EXPECT_EQ(map_preview::render_plan("castle", 1), nullptr);
 }
 
 }  // namespace
