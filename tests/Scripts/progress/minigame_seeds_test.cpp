@@ -8,6 +8,7 @@
 #include "Scripts/progress/arcade_rewards.h"
 #include "Scripts/progress/fish_catalog.h"
 #include "Scripts/progress/minigame_plays.h"
+#include "Scripts/progress/minigame_prizes.h"
 #include "engine/core/rng.h"
 
 namespace {
@@ -31,6 +32,17 @@ TEST(MinigameSeeds, DrawsMatchTheirStoredDigests) {
             dinners += snake_reward_food(index, seed).substr(0, 3);
         }
     }
+    const engine::Array pool{"exp", "forge_stones", "hero", "random_ticket", "warden_keys", "cubes"};
+    std::string wheels;
+    for (int64_t seed = 0; seed < 1000; ++seed) {
+        for (const int64_t version : {1, 2, 4}) wheels += std::to_string(dart_prize(seed, version)) + ",";
+        wheels += std::to_string(dart_prize(seed, 10, pool)) + std::string(dart_ticket_reward(seed)) + ",";
+        for (const int64_t version : {1, 2}) {
+            const MiningResult mined = mining_result(seed, version);
+            wheels += std::to_string(mined.prize);
+            for (const int64_t symbol : mined.symbols) wheels += std::to_string(symbol);
+        }
+    }
     struct Row {
         const char* what;
         const std::string& draws;
@@ -41,6 +53,7 @@ TEST(MinigameSeeds, DrawsMatchTheirStoredDigests) {
         {"Darts pools of days -16..39", pools, 299992933234669732LL},
         {"key pickups", pickups, 6849410074257171627LL},
         {"seeded dinners", dinners, 5345418265571534796LL},
+        {"Darts sectors, ticket kinds and reels", wheels, 147608820560289351LL},
     };
     for (const Row& row : rows) EXPECT_EQ(engine::value_hash(row.draws), row.digest) << row.what;
 }
