@@ -5,10 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "Scripts/progress/champion_catalog.h"
+#include "Scripts/progress/champion_progress.h"
+#include "Scripts/progress/chest_progress.h"
+#include "Scripts/progress/equipment_catalog.h"
+#include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/fish_catalog.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/save_values.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 
 namespace minigame_progress {
@@ -108,6 +114,57 @@ FishSale sell_fish() {
     FishSale sale = Result::success("Fish sold!");
     sale.coins = gained;
     return sale;
+}
+
+Result buy_fishing(std::string_view item, std::string_view expected_hero, int64_t expected_week, double now) {
+    const auto offer = std::find_if(FISH_SHOP.begin(), FISH_SHOP.end(),
+                                    [item](const FishShopItem& entry) { return entry.item == item; });
+    if (offer == FISH_SHOP.end()) {
+        engine::log_error("Unknown fish shop item: " + std::string(item));
+        return Result::failure("Unknown fish shop item.");
+    }
+    std::optional<engine::ConfigFile> copy = meta_progress::_load();
+    if (!copy) return Result::failure("Fish shop could not load. Please retry.");
+    const FishingState fishing = fishing_state(*copy);
+    if (!fishing.ok) return static_cast<const Result&>(fishing);
+    std::string title(offer->name);
+    if (offer->item == "hero") {
+        const HeroOffer hero = hero_offer(*copy, now);
+        if (!hero.ok) return static_cast<const Result&>(hero);
+        if (hero.id != expected_hero || hero.week != expected_week) {
+            return Result::failure("The weekly hero offer changed. Review the new offer before buying.");
+        }
+        if (hero.owned) return Result::failure("You already own this hero. No fish coins spent.");
+        const champion_catalog::ChampionRow* row = champion_catalog::find(hero.id);
+        title = row ? std::string(row->name) : hero.id;
+    }
+    if (fishing.coins < offer->price) return Result::failure("Not enough fish coins.");
+    save_values::write(*copy, save_keys::FISH_COINS, fishing.coins - offer->price);
+    if (offer->item == "hero") {
+        champion_progress::grant(*copy, expected_hero);
+    } else if (offer->item == "gems") {
+        save_values::add(*copy, save_keys::CRYSTALS, offer->amount);
+    } else if (offer->item == "cube") {
+        meta_progress::reward_cubes(*copy, offer->amount);
+    } else if (offer->item == "wayfarer_key" || offer->item == "warden_key") {
+        const chest_progress::ChestState chests = chest_progress::_state(*copy, engine::resolve_now(now));
+        if (!chests.ok) return static_cast<const Result&>(chests);
+        const bool wayfarer = offer->item == "wayfarer_key";
+        if (!chest_progress::grant_keys(*copy, wayfarer ? offer->amount : 0, wayfarer ? 0 : offer->amount)) {
+            return Result::failure("Key purchase could not be granted. No fish coins spent.");
+        }
+    } else {
+        const equipment_progress::EquipmentState equipment = equipment_progress::state(*copy);
+        if (!equipment.ok) return static_cast<const Result&>(equipment);
+        const auto items = static_cast<int64_t>(equipment_catalog::IDS.size());
+        equipment_progress::grant(*copy, equipment_catalog::IDS[static_cast<size_t>(fishing.purchases % items)],
+                                  offer->tier);
+        save_values::write(*copy, save_keys::FISH_PURCHASES, fishing.purchases + 1);
+    }
+    if (!meta_progress::save_transaction(*copy)) {
+        return Result::failure("Could not save purchase. No coins spent. Please retry.");
+    }
+    return Result::success(title + " purchased!");
 }
 
 }  // namespace minigame_progress

@@ -404,6 +404,8 @@ Claim finish(std::string_view kind, bool caught, const Dictionary& performance) 
     if (claim.cubes > 0) meta_progress::reward_cubes(*copy, claim.cubes);
     if (claim.bursts > 0) save_values::add(*copy, save_keys::SCREEN_KILLS, claim.bursts);
     if (prize.gear) {
+        const equipment_progress::EquipmentState equipment = equipment_progress::state(*copy);
+        if (!equipment.ok) return static_cast<const Result&>(equipment);
         claim.gear = rounded(multiplier) * plays;
         const auto items = static_cast<int64_t>(equipment_catalog::IDS.size());
         for (int64_t copy_index = 0; copy_index < claim.gear; ++copy_index) {

@@ -97,7 +97,9 @@ TEST(MinigameWheels, WeightsLabelsAndRolls) {
         SCOPED_TRACE(std::to_string(row.roll) + " v" + std::to_string(row.version));
         engine::LogCapture log;
         EXPECT_EQ(minigame_progress::dart_from_roll(row.roll, row.version, row.pool), row.sector);
-        if (row.log_line) EXPECT_TRUE(log.contains(engine::LogLevel::Error, row.log_line));
+        if (row.log_line) {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, row.log_line));
+        }
     }
 
     engine::LogCapture log;
@@ -385,7 +387,9 @@ TEST_F(MinigameClaim, SlotStopsAreSavedOneByOne) {
         engine::LogCapture log;
         const minigame_progress::SlotStop stop = minigame_progress::record_slot_stop(row.reel, row.symbol);
         EXPECT_EQ(stop.message, row.message);
-        if (!stop.ok) EXPECT_EQ(save_bytes(), before);
+        if (!stop.ok) {
+            EXPECT_EQ(save_bytes(), before);
+        }
     }
     EXPECT_EQ(stored().get_value("minigames", "dig_active").as_dictionary().get("slot_stops"), Variant(Array{4, 4}));
     {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "Scripts/progress/champion_catalog.h"
+#include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/progress/fish_catalog.h"
+#include "Scripts/progress/minigame_plays.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/log.h"
 #include "fish_fixture.h"
@@ -12,11 +16,13 @@
 
 namespace {
 
+using engine::Array;
 using engine::ConfigFile;
 using engine::Dictionary;
 using engine::Variant;
 using fish_testing::seed_of;
 using minigame_progress::FishingState;
+using progress_testing::kNow;
 using progress_testing::SaveTest;
 using result_record::Result;
 using save_testing::SaveBuilder;
@@ -162,6 +168,121 @@ TEST_F(FishSaleTest, AFailedCommitAtAnyStepKeepsTheFish) {
         }
         EXPECT_EQ(save_bytes(), before);
     }
+}
+
+using FishShopTest = SaveTest;
+
+TEST_F(FishShopTest, EachItemForItsPrice) {
+    struct Row {
+        const char* item;
+        int64_t coins;
+        const char* message;
+        std::function<void(const ConfigFile&)> check;
+    };
+    const Row rows[] = {
+        {"gems", 500, "100 crystals purchased!",
+         [](const ConfigFile& save) { EXPECT_EQ(save.get_value("currency", "crystals"), Variant(100)); }},
+        {"cube", 300, "Reroll cube purchased!",
+         [](const ConfigFile& save) { EXPECT_EQ(save.get_value("dice", "rolls"), Variant(1)); }},
+        {"wayfarer_key", 1000, "Wayfarer's Key purchased!",
+         [](const ConfigFile& save) { EXPECT_EQ(save.get_value("chests", "wayfarer_keys"), Variant(1)); }},
+        {"warden_key", 15000, "Warden's Key purchased!",
+         [](const ConfigFile& save) { EXPECT_EQ(save.get_value("chests", "warden_keys"), Variant(1)); }},
+        {"common", 2500, "Common equipment purchased!",
+         [](const ConfigFile& save) {
+             EXPECT_TRUE(save.get_value("equipment", "inventory").as_dictionary().has(
+                 std::string(equipment_catalog::IDS[0]) + ":0"));
+             EXPECT_EQ(save.get_value("fishing", "purchases"), Variant(1));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        put_save(SaveBuilder().set(save_keys::FISH_COINS, row.coins));
+        EXPECT_EQ(minigame_progress::buy_fishing(row.item), Result::success(row.message));
+        EXPECT_EQ(stored().get_value("currency", "fish_coins"), Variant(0)) << "exactly the price";
+        row.check(stored());
+    }
+}
+
+TEST_F(FishShopTest, EquipmentWalksTheSetItemsAndLeavesTheCatchAlone) {
+    const Dictionary record = fish_catch("tidefin", 0, 725, 1, 2);
+    put_save(SaveBuilder().set(save_keys::FISH_COINS, 15000).set(save_keys::FISH_CATCH, record));
+    ASSERT_TRUE(minigame_progress::buy_fishing("common").ok);
+    ASSERT_TRUE(minigame_progress::buy_fishing("rare").ok);
+    const Dictionary inventory = stored().get_value("equipment", "inventory").as_dictionary();
+    EXPECT_TRUE(inventory.has(std::string(equipment_catalog::IDS[0]) + ":0"));
+    EXPECT_TRUE(inventory.has(std::string(equipment_catalog::IDS[1]) + ":2"));
+    EXPECT_EQ(stored().get_value("fishing", "catch"), Variant(record));
+    EXPECT_EQ(stored().get_value("currency", "fish_coins"), Variant(0));
+}
+
+TEST_F(FishShopTest, TheWeeklyHeroAsShown) {
+    const minigame_progress::HeroOffer offer = minigame_progress::hero_offer(kNow);
+    ASSERT_TRUE(offer.ok);
+    struct Row {
+        const char* what;
+        SaveBuilder save;
+        std::string hero;
+        int64_t week;
+        Result answer;
+    };
+    const std::string name(champion_catalog::find(offer.id)->name);
+    const Row rows[] = {
+        {"last week's offer", SaveBuilder().set(save_keys::FISH_COINS, 30000), offer.id, offer.week - 1,
+         Result::failure("The weekly hero offer changed. Review the new offer before buying.")},
+        {"owned", SaveBuilder().set(save_keys::FISH_COINS, 30000).set("champions", "owned", Array{"rat", offer.id}),
+         offer.id, offer.week, Result::failure("You already own this hero. No fish coins spent.")},
+        {"short of coins", SaveBuilder().set(save_keys::FISH_COINS, 24999), offer.id, offer.week,
+         Result::failure("Not enough fish coins.")},
+        {"bought", SaveBuilder().set(save_keys::FISH_COINS, 25000), offer.id, offer.week,
+         Result::success(name + " purchased!")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        put_save(row.save);
+        const std::string before = save_bytes();
+        EXPECT_EQ(minigame_progress::buy_fishing("hero", row.hero, row.week, kNow), row.answer);
+        if (!row.answer.ok) {
+            EXPECT_EQ(save_bytes(), before);
+        }
+    }
+    const Array owned = stored().get_value("champions", "owned").as_array();
+    EXPECT_NE(std::find(owned.begin(), owned.end(), Variant(offer.id)), owned.end());
+}
+
+TEST_F(FishShopTest, RefusedPurchasesSpendNothing) {
+    struct Row {
+        const char* item;
+        SaveBuilder save;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"boots", SaveBuilder().set(save_keys::FISH_COINS, 9000), "Unknown fish shop item."},
+        {"cube", SaveBuilder().set(save_keys::FISH_COINS, 299), "Not enough fish coins."},
+        {"cube", SaveBuilder().set(save_keys::FISH_COINS, -5),
+         "Fishing save could not be read. Your fish and coins were kept."},
+        {"wayfarer_key", SaveBuilder().set(save_keys::FISH_COINS, 9000).set("chests", "wayfarer_keys", "x"),
+         "Chest inventory could not be read. Nothing was changed."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        put_save(row.save);
+        const std::string before = save_bytes();
+        engine::LogCapture log;
+        EXPECT_EQ(minigame_progress::buy_fishing(row.item), Result::failure(row.message));
+        EXPECT_EQ(save_bytes(), before);
+    }
+    put_save(SaveBuilder().set(save_keys::FISH_COINS, 900));
+    const std::string before = save_bytes();
+    {
+        engine::FaultyFileLayer faulty(engine::file_layer());
+        engine::ScopedFileLayer scope(faulty);
+        faulty.fail_always(engine::FileStep::Rename, ".pending");
+        engine::LogCapture log;
+        EXPECT_EQ(minigame_progress::buy_fishing("cube"),
+                  Result::failure("Could not save purchase. No coins spent. Please retry."));
+    }
+    EXPECT_EQ(save_bytes(), before);
 }
 
 }  // namespace
