@@ -407,4 +407,27 @@ TEST_F(MinigameClaim, SlotStopsAreSavedOneByOne) {
     EXPECT_EQ(minigame_progress::record_slot_stop(0, 1).message, "No manual-stop Slots round is active.");
 }
 
+TEST_F(MinigameClaim, AnUnreadableSaveIsReportedByEveryOperation) {
+    put_save("[progress]\nversion=");
+    const std::string before = save_bytes();
+    engine::LogCapture log;
+    struct Row {
+        const char* what;
+        std::function<Result()> call;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"state", [] { return Result(minigame_progress::state("darts")); }, "Minigames could not load. Please retry."},
+        {"begin", [] { return Result(minigame_progress::begin("darts")); }, "Minigames could not load. Please retry."},
+        {"finish", [] { return Result(minigame_progress::finish("darts")); },
+         "Result could not load. Retry without paying again."},
+        {"stop", [] { return Result(minigame_progress::record_slot_stop(0, 1)); },
+         "Reel stop could not load. Retry without spending another ticket."},
+        {"fishing", [] { return Result(minigame_progress::fishing_state()); }, "Fishing could not load. Please retry."},
+        {"shop", [] { return minigame_progress::buy_fishing("cube"); }, "Fish shop could not load. Please retry."},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.call(), Result::failure(row.message)) << row.what;
+    EXPECT_EQ(save_bytes(), before);
+}
+
 }  // namespace
