@@ -13,6 +13,7 @@
 
 #include "Scripts/menu/hub_page.h"
 #include "Scripts/progress/campaign_rules.h"
+#include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/save_keys.h"
 #include "Scripts/ui/hub_entry.h"
 #include "engine/core/variant.h"
@@ -103,9 +104,9 @@ public:
     static void _fit_status_label(engine::Label& label, int font_size, float width);
 
     // ---- the minigame buttons (menu_minigames.cpp)
-    // A minigame status {ok, message, passes, remaining, active, catch}: its button's tooltip and badge.
-    static std::string minigame_tooltip(std::string_view kind, const engine::Dictionary& status);
-    static bool minigame_ready(const engine::Dictionary& status);
+    // A minigame's validated status: its button's tooltip and badge.
+    static std::string minigame_tooltip(std::string_view kind, const minigame_progress::MinigameState& status);
+    static bool minigame_ready(const minigame_progress::MinigameState& status);
     void _refresh_minigames();
     void _open_minigame(std::string_view kind);
     void _refresh_menu_covered();

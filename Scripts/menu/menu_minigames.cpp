@@ -3,15 +3,16 @@
 // the stand-in screen, whose closing refreshes the hub under the cover as a real screen's does.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/equipment_progress.h"
+#include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/play_tickets.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/core/clock.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/render/texture.h"
@@ -47,26 +48,22 @@ std::string kind_of(const engine::Node& button) { return button.get_name().subst
 
 }  // namespace
 
-std::string MenuHub::minigame_tooltip(std::string_view kind, const engine::Dictionary& status) {
+std::string MenuHub::minigame_tooltip(std::string_view kind, const minigame_progress::MinigameState& status) {
     const std::string name(play_tickets::name(kind));
-    const bool ok = status.get("ok", false).as_bool();
-    if (ok && !status.get("catch", "").as_string().empty()) return "Fishing: Your caught fish is waiting to be sold.";
-    if (ok && !status.get("active", "").as_string().empty()) {
-        return name + ": Resume your unfinished play. No extra charge.";
+    if (!status.ok) return name + ": " + status.message;
+    if (!status.unsold_catch.empty()) return "Fishing: Your caught fish is waiting to be sold.";
+    if (!status.active.empty()) return name + ": Resume your unfinished play. No extra charge.";
+    if (status.passes > 0) {
+        return engine::format("%s: %d play tickets ready.", name.c_str(), static_cast<int>(status.passes));
     }
-    if (const int64_t passes = status.get("passes", 0).as_int(); ok && passes > 0) {
-        return engine::format("%s: %d play tickets ready.", name.c_str(), static_cast<int>(passes));
-    }
-    if (!ok) return name + ": " + status.get("message", "").as_string();
     return name + ": " +
-           (status.get("remaining", 0.0).as_real() <= 0 ? "Free play ready!"
-                                                          : "Free play cooling down. Use tickets; buy more in Shop.");
+           (status.remaining <= 0 ? "Free play ready!" : "Free play cooling down. Use tickets; buy more in Shop.");
 }
 
-bool MenuHub::minigame_ready(const engine::Dictionary& status) {
-    return status.get("ok", false).as_bool() &&
-           (status.get("remaining", 0.0).as_real() <= 0 || status.get("passes", 0).as_int() > 0 ||
-            !status.get("active", "").as_string().empty() || !status.get("catch", "").as_string().empty());
+// An unreadable saved play or catch is set aside when the game opens, so that game can be played.
+bool MenuHub::minigame_ready(const minigame_progress::MinigameState& status) {
+    if (!status.ok) return status.unreadable != minigame_progress::Unreadable::None;
+    return status.remaining <= 0 || status.passes > 0 || !status.active.empty() || !status.unsold_catch.empty();
 }
 
 void MenuHub::_build_minigames() {
@@ -96,23 +93,13 @@ void MenuHub::_build_minigames() {
 
 void MenuHub::_refresh_minigames() {
     const std::shared_ptr<const engine::ConfigFile> save = equipment_progress::read_shared();
-    // No minigame keeps a cooldown yet, so a readable save always has its free plays ready.
-    play_tickets::TicketState tickets;
-    if (save) tickets = play_tickets::state(*save);
+    const double now = engine::resolve_now(-1);
     for (engine::BaseButton* button : _minigame_buttons) {
         const std::string kind = kind_of(*button);
-        engine::Dictionary status;
-        if (!save) {
-            status.set("ok", false);
-            status.set("message", "Minigames could not load. Please retry.");
-        } else if (!tickets.ok) {
-            status.set("ok", false);
-            status.set("message", tickets.message);
-        } else {
-            status.set("ok", true);
-            status.set("passes", tickets.counts.get(kind, 0).as_int());
-            status.set("remaining", 0.0);
-        }
+        const minigame_progress::MinigameState status =
+            save ? minigame_progress::state(kind, now, *save)
+                 : minigame_progress::MinigameState(
+                       result_record::Result::failure("Minigames could not load. Please retry."));
         if (auto* badge = dynamic_cast<engine::CanvasItem*>(button->find_child("ReadyBadge", false))) {
             badge->set_visible(minigame_ready(status));
         }

@@ -42,6 +42,15 @@ inline constexpr Whole WAYFARER_KEYS{"chests", "wayfarer_keys", 0, MAX_WHOLE, 0}
 inline constexpr Whole WARDEN_KEYS{"chests", "warden_keys", 0, MAX_WHOLE, 0};
 inline constexpr Whole ENHANCEMENT_STONES{"chests", "enhancement_stones", 0, MAX_WHOLE, 0};
 
+// The minigames keep one saved play (`<kind>_active`) and one free-play ready time (`<kind>_ready`) per kind, and
+// set an unreadable saved play aside under `<kind>_unreadable_plays` instead of letting it close the game.
+inline constexpr std::string_view MINIGAMES = "minigames";
+// The unsold fish, fish id → times caught, equipment bought with fish coins, and catches set aside unreadable.
+inline constexpr Place FISH_CATCH{"fishing", "catch"};
+inline constexpr Place FISH_COLLECTION{"fishing", "collection"};
+inline constexpr Whole FISH_PURCHASES{"fishing", "purchases", 0, MAX_WHOLE, 0};
+inline constexpr Place UNREADABLE_CATCHES{"fishing", "unreadable_catches"};
+
 inline constexpr Whole HERO_LEVEL{"hero", "level", 1, MAX_WHOLE, 1};
 // Whole EXP and its hundredths into the current level.
 inline constexpr Whole HERO_EXP{"hero", "exp", 0, MAX_WHOLE, 0};

@@ -32,6 +32,10 @@ double number_value(const engine::Variant& value, double fallback) {
     return *number;
 }
 
+bool int_within(const engine::Variant& value, int64_t low, int64_t high) {
+    return value.is_int() && value.as_int() >= low && value.as_int() <= high;
+}
+
 int64_t whole(const engine::ConfigFile& save, std::string_view section, std::string_view key, int64_t fallback) {
     const engine::Variant value = save.get_value(section, key);
     if (value.is_nil()) return fallback;

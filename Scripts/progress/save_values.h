@@ -57,5 +57,7 @@ void queue_rewards(engine::ConfigFile& save, const engine::Array& rewards);
 int64_t whole_value(const engine::Variant& value, int64_t fallback);
 // An int or finite real as a double, else the fallback.
 double number_value(const engine::Variant& value, double fallback);
+// A stored int (never a real or a text) within [low, high], for rules that refuse a damaged value outright.
+bool int_within(const engine::Variant& value, int64_t low, int64_t high);
 
 }  // namespace save_values

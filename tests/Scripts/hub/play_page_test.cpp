@@ -10,6 +10,7 @@
 #include "Scripts/ui/scene_transition.h"
 #include "engine/core/faulty_file_layer.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/services.h"
 #include "engine/ui/base_button.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/dialogs.h"
 #include "engine/ui/texture_rect.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/progress/fish_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
 
 namespace {
@@ -54,6 +56,53 @@ struct PlayFixture : HubFixture {
     engine::BaseButton* button(const char* name) const { return dynamic_cast<engine::BaseButton*>(node(name)); }
     bool run_started() const { return transition->busy(); }
 };
+
+TEST(PlayPage, MinigameButtonsShowWhatTheirStateAllows) {
+    const engine::Dictionary tidefin{{"id", "tidefin"},
+                                     {"seed", fish_testing::seed_of("tidefin")},
+                                     {"overlay", 0},
+                                     {"coins", 725},
+                                     {"sell_version", 2}};
+    constexpr double later = 4e9;
+    struct Case {
+        const char* kind;
+        SaveBuilder save;
+        const char* tooltip;
+        bool badge;
+    };
+    const Case cases[] = {
+        {"darts", SaveBuilder(), "Darts: Free play ready!", true},
+        {"darts", SaveBuilder().set("minigames", "darts_ready", later),
+         "Darts: Free play cooling down. Use tickets; buy more in Shop.", false},
+        {"darts", SaveBuilder().set("minigames", "darts_ready", later).set("play_tickets", "darts", 3),
+         "Darts: 3 play tickets ready.", true},
+        {"stack",
+         SaveBuilder().set("minigames", "stack_ready", later).set(
+             "minigames", "stack_active", engine::Dictionary{{"seed", 4}, {"tier", 0}, {"multiplier", 1.0}}),
+         "Block Stack: Resume your unfinished play. No extra charge.", true},
+        {"fishing", SaveBuilder().set("minigames", "fishing_ready", later).set(save_keys::FISH_CATCH, tidefin),
+         "Fishing: Your caught fish is waiting to be sold.", true},
+        {"tower",
+         SaveBuilder().set("minigames", "tower_active",
+                           engine::Dictionary{{"seed", 4}, {"tier", 0}, {"multiplier", 1.0}, {"rules_version", 3}}),
+         "Tower Swing: Saved prize rules could not be read. Your play was kept.", true},
+        {"dig", SaveBuilder().set("minigames", "dig_ready", "soon"),
+         "Dungeon Run: Saved minigame could not be read. Your play was kept.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tooltip);
+        PlayFixture ui;
+        ui.save(SaveBuilder(c.save).welcomed());
+        engine::LogCapture log;
+        ui.open();
+        const engine::BaseButton* button = ui.button(("Minigame_" + std::string(c.kind)).c_str());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->get_tooltip_text(), c.tooltip);
+        const auto* badge = dynamic_cast<const engine::CanvasItem*>(button->find_child("ReadyBadge", false));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->is_visible(), c.badge);
+    }
+}
 
 TEST(PlayPage, TheStartCaptionNamesTheSavedStageOfTheSelectedMode) {
     struct Case {
