@@ -147,7 +147,8 @@ TEST_F(StageWallsTest, TheTreasureWallStandsByTheTreasureAndFacesIt) {
 TEST_F(StageWallsTest, CornersWhereRunsMeetGoWithTheNode) {
     StageMapProps* props = add_props(2);
     props->_add_corners();
-    const auto& corners = props->corner_pictures();
+    // A copy: the node's own list goes with it.
+    const auto corners = props->corner_pictures();
     ASSERT_EQ(corners.size(), 4U);
     std::vector<Vector2> positions;
     for (const auto& corner : corners) {
