@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(is_digest_or_empty(values.hash));
 
     const std::string written = cloud_account::encode(values);
-    require(written.find("refresh_token") == std::string::npos);
+    // The text may hold the words inside a value (an odd user id); never as a key of its own.
+    require(!written.starts_with("refresh_token") && written.find("\nrefresh_token") == std::string::npos);
     const cloud_account::Loaded again = cloud_account::parse(written);
     require(!again.had_refresh_token);
     require(again.values == values);

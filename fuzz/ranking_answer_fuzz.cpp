@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const result_record::Result page = leaderboard_data::check_page(answer, mode);
         require(page.ok || !page.message.empty());
         if (!page.ok) continue;
-        for (const engine::Variant& entry : answer.get("entries").as_array()) {
+        const engine::Variant entries = answer.get("entries");
+        for (const engine::Variant& entry : entries.as_array()) {
             require(leaderboard_data::valid_profile(entry, true));
             require(leaderboard_data::profile_stage_label(entry.as_dictionary(), mode) != "None cleared");
         }
