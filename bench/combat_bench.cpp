@@ -7,8 +7,8 @@
 #include <memory>
 #include <numeric>
 
+#include "Scripts/run/dev/training_dummy.h"
 #include "Scripts/run/node_2d.h"
-#include "training_dummy.h"
 
 namespace {
 

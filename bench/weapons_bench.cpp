@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "Scripts/combat/weapon_arsenal.h"
+#include "Scripts/run/dev/training_dummy.h"
 #include "Scripts/run/node_2d.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_tree.h"
 #include "bolt_load.h"
-#include "training_dummy.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Scripts/combat/weapon_arsenal.h"
+#include "Scripts/run/dev/training_dummy.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/ui/dev/picture_tool.h"
 #include "engine/render/gl/window.h"
@@ -18,18 +19,10 @@
 
 namespace {
 
-// A target that takes hits without dying, drawn as a plain body so the weapons' pictures stand out.
-class Dummy : public engine::Node2D, public CombatTarget {
+// Drawn as a plain body so the weapons' pictures stand out.
+class Dummy : public TrainingDummy {
 public:
-    Dummy() : engine::Node2D("Dummy") {}
-    HeroNode* hero = nullptr;
-
-    double take_damage(double amount, bool, const engine::Dictionary& source, bool) override {
-        hero->damage().record_damage_dealt(source, amount);
-        return amount;
-    }
-    void apply_weapon_effect(std::string_view, double, const engine::Dictionary&) override {}
-    void push(engine::Vector2) override {}
+    Dummy() { set_name("Dummy"); }
 
 protected:
     void _draw() override {

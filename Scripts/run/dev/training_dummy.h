@@ -1,5 +1,6 @@
 #pragma once
-// The benchmarks' stand-in enemy: takes every hit and never dies, so each step does the same work.
+// A stand-in enemy for the benchmarks and the weapon pictures: takes every hit and never dies, so each step does
+// the same work.
 
 #include <string_view>
 
