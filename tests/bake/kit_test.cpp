@@ -402,6 +402,7 @@ TEST(BakeWriter, SamePixelsGiveTheSameBytes) {
 // A manifest of the writer's own, so these cases do not follow the game's resources.
 constexpr BakedResource TEST_MANIFEST[] = {
     {"Art/tile.png", ResourceKind::Picture, 6, 4},
+    {"Art/sky.jpeg", ResourceKind::Picture, 32, 16},
     {"Art/table.json", ResourceKind::Table},
     {"Art/a font, bold.otf", ResourceKind::Font},
 };
@@ -450,6 +451,27 @@ TEST(BakeWriter, WritesListedFilesUnderTheRoot) {
     const auto picture = Image::load_from_file(folder / "res/Art/tile.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->get_data(), tile->get_data());
+}
+
+// A backdrop listed as .jpeg is a real JPEG the engine decodes to its colours, and the same picture gives the
+// same bytes.
+TEST(BakeWriter, WritesJpegForAJpegPath) {
+    const engine::testing::TempFolder folder;
+    BakeOutput output(folder.path(), TEST_MANIFEST);
+    auto sky = blank(32, 16);
+    sky->fill(Color(0.2F, 0.4F, 0.8F, 1));
+    ASSERT_TRUE(output.write_picture("Art/sky.jpeg", *sky));
+    const std::string bytes = file_bytes(folder / "Art/sky.jpeg");
+    ASSERT_GE(bytes.size(), 3U);
+    EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(encode_jpeg(*sky), bytes);
+    const auto picture = Image::load_from_file(folder / "Art/sky.jpeg");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->size(), engine::Vector2i(32, 16));
+    const Color centre = picture->get_pixel(16, 8);
+    EXPECT_NEAR(centre.r, 0.2F, 0.02F);
+    EXPECT_NEAR(centre.g, 0.4F, 0.02F);
+    EXPECT_NEAR(centre.b, 0.8F, 0.02F);
 }
 
 TEST(BakeWriter, BakerMainWantsOneFolderAndReportsFailedWrites) {

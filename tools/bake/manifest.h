@@ -9,7 +9,8 @@
 
 namespace bake {
 
-// Pictures are PNG; sounds are 16-bit PCM WAV (.wav) or Ogg Vorbis (.ogg); videos are Ogg Theora (.ogv).
+// Pictures are PNG (JPEG where the path ends in .jpeg or .jpg); sounds are 16-bit PCM WAV (.wav) or Ogg Vorbis
+// (.ogg); videos are Ogg Theora (.ogv).
 enum class ResourceKind { Picture, Table, Font, Text, Audio, Video };
 
 struct BakedResource {

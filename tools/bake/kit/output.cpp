@@ -10,6 +10,12 @@
 #include "engine/core/strings.h"
 #include "tools/bake/kit/vorbis.h"
 
+// Only the JPEG writer is used; the header comes with Debian's libstb-dev, as the engine's decoder does.
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 namespace bake {
 namespace {
 
@@ -65,6 +71,21 @@ engine::Error write_png_file(const std::string& path, const engine::Image& image
     return replace_file(path, {reinterpret_cast<const char*>(png.data()), png.size()});
 }
 
+std::string encode_jpeg(const engine::Image& image) {
+    if (image.is_empty()) return {};
+    const std::shared_ptr<engine::Image> rgba = image.duplicate();
+    rgba->convert(engine::Image::Format::RGBA8);
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    const std::vector<uint8_t>& pixels = rgba->get_data();
+    if (stbi_write_jpg_to_func(append, &bytes, rgba->width(), rgba->height(), 4, pixels.data(), JPEG_QUALITY) == 0) {
+        return {};
+    }
+    return bytes;
+}
+
 bool BakeOutput::refuse(std::string_view path, std::string_view reason) {
     engine::log_error(engine::format("Bake: '%.*s' is not written: %.*s.", static_cast<int>(path.size()),
                                      path.data(), static_cast<int>(reason.size()), reason.data()));
@@ -85,6 +106,11 @@ bool BakeOutput::write_picture(std::string_view path, const engine::Image& image
     if (image.width() != entry->width || image.height() != entry->height) {
         return refuse(path, engine::format("it is %d x %d, the manifest says %d x %d", image.width(),
                                            image.height(), entry->width, entry->height));
+    }
+    if (engine::ends_with(path, ".jpeg") || engine::ends_with(path, ".jpg")) {
+        const std::string jpeg = encode_jpeg(image);
+        if (jpeg.empty()) return refuse(path, "its JPEG encode failed");
+        return store(path, jpeg);
     }
     if (write_png_file(root_ + "/" + std::string(path), image) == engine::Error::Ok) return true;
     failed_ = true;

@@ -1,5 +1,5 @@
 #pragma once
-// How bakers write into res/: only what the manifest lists, PNGs encoded the same way every time, and files
+// How bakers write into res/: only what the manifest lists, pictures encoded the same way every time, and files
 // replaced whole so an interrupted bake never leaves half a file behind.
 
 #include <functional>
@@ -18,6 +18,9 @@ namespace bake {
 // Writes the picture as PNG, making the parent folders. Fully transparent pixels are stored as transparent black,
 // so pictures that look the same give the same bytes.
 engine::Error write_png_file(const std::string& path, const engine::Image& image);
+// The picture as a baseline JPEG at JPEG_QUALITY, its alpha dropped; empty when it cannot be encoded.
+inline constexpr int JPEG_QUALITY = 90;
+std::string encode_jpeg(const engine::Image& image);
 
 // The baked files under one root folder, by the paths the game loads them by. A path the manifest does not list, a
 // picture, sound or video of another shape than listed, or a file of the wrong kind is refused: nothing is written,
@@ -33,6 +36,7 @@ public:
     const std::string& root() const { return root_; }
     bool failed() const { return failed_; }
 
+    // As its path's ending says: ".jpeg" or ".jpg" a JPEG (for the large backdrops listed so), else a PNG.
     bool write_picture(std::string_view path, const engine::Image& image);
     // As its path's ending says: ".wav" 16-bit PCM; ".ogg" Ogg Vorbis at MUSIC_QUALITY, its serial number drawn
     // from the path so that every file keeps its own.
