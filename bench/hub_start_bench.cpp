@@ -9,8 +9,6 @@
 // cost less than one load of its save. Counters: hub_s, parse_s and ratio_to_parse.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,68 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "bench/save_fixture.h"
+#include "bench/spawned_program.h"
 #include "engine/core/config_file.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 
-extern char** environ;
-
 namespace {
 
-struct StartTimes {
-    double first_frame = -1.0;  // seconds from the spawn to the mark; negative when it never came
-    double exit = -1.0;         // seconds from the spawn to a successful exit; negative when it failed
-};
-
-bool ok(const StartTimes& times) { return times.first_frame >= 0 && times.exit >= 0; }
-
-// Runs `command` with its standard output on a pipe, timing the mark line and the exit.
-StartTimes run_program(const std::vector<std::string>& command) {
-    std::vector<char*> argv;
-    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    StartTimes times;
-    if (spawned != 0) {
-        close(out[0]);
-        return times;
-    }
-    const std::string mark = std::string(app::FIRST_FRAME_MARK) + "\n";
-    std::string printed;
-    char chunk[256];
-    for (ssize_t got = 0; (got = read(out[0], chunk, sizeof chunk)) > 0;) {
-        printed.append(chunk, static_cast<size_t>(got));
-        if (times.first_frame < 0 && printed.find(mark) != std::string::npos) {
-            times.first_frame = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        times.exit = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    return times;
-}
+using bench_spawn::ok;
+using bench_spawn::run_program;
+using StartTimes = bench_spawn::Run;
 
 void HubColdStart(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path user = fs::temp_directory_path() / ("hub_start_bench_" + std::to_string(::getpid()));
-    StartTimes hub_total{0.0, 0.0};
-    StartTimes trivial_total{0.0, 0.0};
+    StartTimes hub_total{0.0, 0.0, 0.0};
+    StartTimes trivial_total{0.0, 0.0, 0.0};
     for (auto _ : state) {
         fs::remove_all(user);
         fs::create_directories(user);

@@ -68,14 +68,19 @@ void RunWorld::_create_grass_floor() {
             hero_._announce("Map generation failed\nUsing the standard map", 18, engine::Color::hex("#ff9a8a"), 3.0);
         });
     } else {
-        if (const std::shared_ptr<engine::Image>& terrain = layout->terrain) {
-            const std::shared_ptr<engine::Image> picture = terrain->duplicate();
-            picture->resize(MAP_PIXELS, MAP_PIXELS, engine::Image::Interpolation::Nearest);
-            hero_._generated_floor_texture = engine::ImageTexture::create_from_image(*picture);
+        // The floor and its water mask are the stage's largest pictures and nothing reads them back: the
+        // textures take them over and let go of them once uploaded, so each is held once, by the backend.
+        if (std::shared_ptr<const engine::Image> terrain = std::move(_generated_stage_map->terrain)) {
+            if (terrain->size() != engine::Vector2i(MAP_PIXELS, MAP_PIXELS)) {
+                const std::shared_ptr<engine::Image> scaled = terrain->duplicate();
+                scaled->resize(MAP_PIXELS, MAP_PIXELS, engine::Image::Interpolation::Nearest);
+                terrain = scaled;
+            }
+            hero_._generated_floor_texture = engine::ImageTexture::create_upload_only(std::move(terrain));
             floor->generated_texture = hero_._generated_floor_texture;
         }
-        if (const std::shared_ptr<engine::Image>& mask = layout->water_mask) {
-            floor->generated_mask = engine::ImageTexture::create_from_image(*mask);
+        if (std::shared_ptr<const engine::Image> mask = std::move(_generated_stage_map->water_mask)) {
+            floor->generated_mask = engine::ImageTexture::create_upload_only(std::move(mask));
         }
         floor->generated_scale = static_cast<float>(world_scale);
         hero_._generated_floor_scale = world_scale;

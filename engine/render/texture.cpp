@@ -47,7 +47,7 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_image(const Image& image
         log_error("ImageTexture::create_from_image: the image is empty; no texture is made.");
         return nullptr;
     }
-    return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image)));
+    return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image), false));
 }
 
 std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<const Image> image) {
@@ -59,20 +59,35 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<c
     if (!on_main_thread("ImageTexture::create_from_shared")) {
         return nullptr;
     }
-    return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image)));
+    return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image), false));
+}
+
+std::shared_ptr<ImageTexture> ImageTexture::create_upload_only(std::shared_ptr<const Image> image) {
+    std::shared_ptr<ImageTexture> texture = create_from_shared(std::move(image));
+    if (texture) texture->upload_only_ = true;
+    return texture;
+}
+
+void ImageTexture::uploaded() const {
+    if (upload_only_) image_.reset();
+}
+
+void ImageTexture::replace_pixels(std::shared_ptr<const Image> image) {
+    image_ = std::move(image);
+    size_ = image_->size();
+    bump_version();
 }
 
 bool ImageTexture::update(const Image& image) {
     if (!on_main_thread("ImageTexture::update")) {
         return false;
     }
-    if (image.size() != image_->size()) {
+    if (image.size() != size_) {
         log_error(format("ImageTexture::update needs a %d x %d image, got %d x %d; use set_image to resize.",
-                         image_->width(), image_->height(), image.width(), image.height()));
+                         size_.x, size_.y, image.width(), image.height()));
         return false;
     }
-    image_ = rgba8_copy(image);
-    bump_version();
+    replace_pixels(rgba8_copy(image));
     return true;
 }
 
@@ -84,14 +99,17 @@ bool ImageTexture::set_image(const Image& image) {
         log_error("ImageTexture::set_image: the image is empty; the texture keeps its pixels.");
         return false;
     }
-    image_ = rgba8_copy(image);
-    bump_version();
+    replace_pixels(rgba8_copy(image));
     return true;
 }
 
 bool ImageTexture::set_white_texel(Vector2i texel) {
+    if (!image_) {
+        log_error("ImageTexture::set_white_texel: the pixels were let go after their upload; nothing to check.");
+        return false;
+    }
     const Rect2i block(texel.x - 1, texel.y - 1, 3, 3);
-    const Rect2i whole(Vector2i{}, image_->size());
+    const Rect2i whole(Vector2i{}, size_);
     bool white = whole.has_point(block.position) && whole.has_point(block.end() - Vector2i{1, 1});
     for (int y = block.position.y; white && y < block.end().y; ++y) {
         for (int x = block.position.x; white && x < block.end().x; ++x) {
@@ -109,7 +127,7 @@ bool ImageTexture::set_white_texel(Vector2i texel) {
 
 std::optional<Vector2> ImageTexture::get_white_uv() const {
     if (!white_texel_) return std::nullopt;
-    return (white_texel_->to_vector2() + Vector2{0.5F, 0.5F}) / image_->size().to_vector2();
+    return (white_texel_->to_vector2() + Vector2{0.5F, 0.5F}) / size_.to_vector2();
 }
 
 std::shared_ptr<AtlasTexture> AtlasTexture::create(std::shared_ptr<Texture> atlas, Rect2 region, Rect2 margin) {

@@ -50,6 +50,8 @@ public:
 
     // For the renderer, on base textures: the RGBA8 pixels to upload (null for a render target) and their version.
     virtual const Image* get_upload_image() const { return nullptr; }
+    // The renderer has uploaded the current version.
+    virtual void uploaded() const {}
     virtual bool is_render_target() const { return false; }
     uint64_t get_version() const { return version_; }
 
@@ -71,6 +73,11 @@ public:
     // Takes an RGBA8 `image` as its pixels without copying them (others are copied as above): a cached decode, or
     // a picture its maker hands over. Whoever else holds it must leave it unchanged.
     static std::shared_ptr<ImageTexture> create_from_shared(std::shared_ptr<const Image> image);
+    // As create_from_shared, for a large picture nothing reads back (a stage's floor): the texture lets go of its
+    // pixels once the renderer has uploaded them, so the picture is held once, by the backend. get_image() then
+    // answers null, and a texture drawn by a second renderer has nothing left to upload; update and set_image
+    // bring pixels back until the next upload.
+    static std::shared_ptr<ImageTexture> create_upload_only(std::shared_ptr<const Image> image);
 
     // Replaces the pixels with those of a same-size image; false (and an error, nothing changed) otherwise.
     bool update(const Image& image);
@@ -82,14 +89,20 @@ public:
     bool set_white_texel(Vector2i texel);
     std::optional<Vector2> get_white_uv() const override;
 
-    Vector2i get_size() const override { return image_->size(); }
-    std::shared_ptr<Image> get_image() const override { return image_->duplicate(); }
+    Vector2i get_size() const override { return size_; }
+    std::shared_ptr<Image> get_image() const override { return image_ ? image_->duplicate() : nullptr; }
     const Image* get_upload_image() const override { return image_.get(); }
+    void uploaded() const override;
 
 private:
-    explicit ImageTexture(std::shared_ptr<const Image> image) : image_(std::move(image)) {}
+    ImageTexture(std::shared_ptr<const Image> image, bool upload_only)
+        : image_(std::move(image)), size_(image_->size()), upload_only_(upload_only) {}
+    void replace_pixels(std::shared_ptr<const Image> image);
 
-    std::shared_ptr<const Image> image_;
+    // Released once uploaded for an upload-only texture: what the texture draws does not change with it.
+    mutable std::shared_ptr<const Image> image_;
+    Vector2i size_;
+    bool upload_only_ = false;
     std::optional<Vector2i> white_texel_;
 };
 

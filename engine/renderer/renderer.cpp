@@ -101,16 +101,17 @@ TextureId Renderer::prepare_texture(const Texture& base) {
     if (found == textures_.end()) {
         backend_.texture_create(id, *image);
         textures_.emplace(id, Uploaded{base.shared_from_this(), base.get_version(), image->size()});
-        return id;
-    }
-    if (found->second.size == image->size()) {
-        backend_.texture_update(id, *image);
     } else {
-        backend_.texture_free(id);
-        backend_.texture_create(id, *image);
-        found->second.size = image->size();
+        if (found->second.size == image->size()) {
+            backend_.texture_update(id, *image);
+        } else {
+            backend_.texture_free(id);
+            backend_.texture_create(id, *image);
+            found->second.size = image->size();
+        }
+        found->second.version = base.get_version();
     }
-    found->second.version = base.get_version();
+    base.uploaded();
     return id;
 }
 

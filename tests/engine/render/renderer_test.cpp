@@ -532,6 +532,40 @@ TEST(Renderer, UploadsTexturesLazilyAndFreesThemWithTheirTexture) {
     EXPECT_TRUE(f.backend.live_textures().empty());
 }
 
+// A large picture nothing reads back is held once: by the backend after its upload, by the texture before it.
+TEST(Renderer, AnUploadOnlyTextureLetsGoOfItsPixelsOnceUploaded) {
+    RenderFixture f;
+    Box* b = f.root()->add_child<Box>("B");
+    std::shared_ptr<const Image> picture = Image::create(4, 2, Image::Format::RGBA8);
+    const std::weak_ptr<const Image> held = picture;
+    auto texture = ImageTexture::create_upload_only(std::move(picture));
+    ASSERT_TRUE(texture);
+    b->texture = texture;
+    ASSERT_TRUE(texture->get_image());
+    f.frame();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(texture->get_image(), nullptr);
+    EXPECT_EQ(texture->get_size(), Vector2i(4, 2));
+    const std::string id = std::to_string(texture->get_id());
+
+    // New pixels are held until they too are uploaded; a redraw of the same version uploads nothing.
+    ASSERT_TRUE(texture->update(*Image::create(4, 2, Image::Format::RGBA8)));
+    ASSERT_TRUE(texture->get_image());
+    b->queue_redraw();
+    f.frame();
+    EXPECT_EQ(texture->get_image(), nullptr);
+    b->queue_redraw();
+    f.frame();
+    EXPECT_EQ(f.backend.resource_log(), (std::vector<std::string>{"create " + id + " 4x2", "update " + id}));
+
+    // A texture made the usual way keeps its pixels for whoever reads them back.
+    auto kept = solid_texture(4, 2);
+    b->texture = kept;
+    b->queue_redraw();
+    f.frame();
+    EXPECT_TRUE(kept->get_image());
+}
+
 TEST(Renderer, ABrokenProgramDrawsWithTheDefaultOneAndIsReportedOnce) {
     RenderFixture f;
     f.backend.refuse_shader("Shaders/broken");
