@@ -41,54 +41,42 @@ struct Folder {
     Folder& operator=(const Folder&) = delete;
 };
 
-void report(benchmark::State& state, const char* name, double total, double trivial_total) {
+// Runs the command each iteration in a fresh user folder (the command's last argument), next to the trivial program.
+void peak_next_to_trivial(benchmark::State& state, const char* counter, std::vector<std::string> command) {
+    double total = 0.0;
+    double trivial_total = 0.0;
+    for (auto _ : state) {
+        const Folder user("memory_bench_user");
+        command.back() = user.path.string();
+        const bench_spawn::Run trivial = bench_spawn::run_program({MK_TRIVIAL_FRAME});
+        const bench_spawn::Run game = bench_spawn::run_program(command);
+        if (!bench_spawn::finished(trivial) || !bench_spawn::finished(game)) {
+            state.SkipWithError("a program failed to run");
+            break;
+        }
+        state.SetIterationTime(game.exit);
+        total += game.peak_mib;
+        trivial_total += trivial.peak_mib;
+    }
     const auto runs = static_cast<double>(state.iterations());
     if (runs <= 0 || trivial_total <= 0) return;
-    state.counters[name] = total / runs;
+    state.counters[counter] = total / runs;
     state.counters["trivial_mib"] = trivial_total / runs;
     state.counters["ratio"] = total / trivial_total;
 }
 
 void HubPeakMemory(benchmark::State& state) {
-    double hub_total = 0.0;
-    double trivial_total = 0.0;
-    for (auto _ : state) {
-        const Folder user("memory_bench_hub");
-        const bench_spawn::Run trivial = bench_spawn::run_program({MK_TRIVIAL_FRAME});
-        const bench_spawn::Run hub =
-            bench_spawn::run_program({MK_GAME, "--headless", "--frames", "120", "--user-dir", user.path.string()});
-        if (!bench_spawn::finished(trivial) || !bench_spawn::finished(hub)) {
-            state.SkipWithError("a program failed to run");
-            break;
-        }
-        state.SetIterationTime(hub.exit);
-        hub_total += hub.peak_mib;
-        trivial_total += trivial.peak_mib;
-    }
-    report(state, "hub_mib", hub_total, trivial_total);
+    peak_next_to_trivial(state, "hub_mib", {MK_GAME, "--headless", "--frames", "120", "--user-dir", ""});
 }
 BENCHMARK(HubPeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void StagePeakMemory(benchmark::State& state) {
-    double run_total = 0.0;
-    double trivial_total = 0.0;
-    for (auto _ : state) {
-        const Folder user("memory_bench_run");
-        const std::string script = (user.path / "run.script").string();
-        std::ofstream(script) << stage_script();
-        const bench_spawn::Run trivial = bench_spawn::run_program({MK_TRIVIAL_FRAME});
-        const bench_spawn::Run run = bench_spawn::run_program(
-            {MK_GAME, "--headless", "--scene", "Scenes/node_2d", "--replay-seed", "1", "--input-script", script,
-             "--user-dir", (user.path / "user").string()});
-        if (!bench_spawn::finished(trivial) || !bench_spawn::finished(run)) {
-            state.SkipWithError("a program failed to run");
-            break;
-        }
-        state.SetIterationTime(run.exit);
-        run_total += run.peak_mib;
-        trivial_total += trivial.peak_mib;
-    }
-    report(state, "run_mib", run_total, trivial_total);
+    const Folder scripts("memory_bench_script");
+    const std::string script = (scripts.path / "run.script").string();
+    std::ofstream(script) << stage_script();
+    peak_next_to_trivial(state, "run_mib",
+                         {MK_GAME, "--headless", "--scene", "Scenes/node_2d", "--replay-seed", "1", "--input-script",
+                          script, "--user-dir", ""});
 }
 BENCHMARK(StagePeakMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

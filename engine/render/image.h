@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     // Decoders (PNG, JPEG by signature). Decoded images are RGBA8; null, with an error logged, on any failure.
     static std::shared_ptr<Image> load_from_memory(std::span<const uint8_t> bytes);
     static std::shared_ptr<Image> load_png_from_memory(std::span<const uint8_t> bytes);
+    // The size a decode of the bytes would give, read from the header alone (PNG, JPEG); none, without a log line,
+    // when the header is not one or names a size no image may have. The rest of the data is not checked.
+    static std::optional<Vector2i> read_size(std::span<const uint8_t> bytes);
     // A regular file on disk within the image file cap, read whole.
     static std::shared_ptr<Image> load_from_file(const std::string& path);
     // PNG of the image's own format (L8 as one-channel grey). An empty image cannot be saved.

@@ -284,6 +284,37 @@ std::shared_ptr<Image> Image::load_from_memory(std::span<const uint8_t> bytes) {
     return decode_any(bytes, "image data in memory");
 }
 
+std::optional<Vector2i> Image::read_size(std::span<const uint8_t> bytes) {
+    int width = 0;
+    int height = 0;
+    if (is_png(bytes)) {
+        // The signature, then the first chunk, which must be IHDR: its length, its name, width and height.
+        constexpr size_t IHDR_END = 24;
+        static constexpr uint8_t IHDR[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        if (bytes.size() < IHDR_END || !std::equal(std::begin(IHDR), std::end(IHDR), bytes.begin() + 8)) {
+            return std::nullopt;
+        }
+        const auto big_endian = [&](size_t at) {
+            return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+                   uint32_t{bytes[at + 3]};
+        };
+        const uint32_t w = big_endian(16);
+        const uint32_t h = big_endian(20);
+        if (w == 0 || h == 0 || w > uint32_t{MAX_SIDE} || h > uint32_t{MAX_SIDE}) return std::nullopt;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+    } else if (is_jpeg(bytes) && bytes.size() <= size_t{INT_MAX} && jpeg_huffman_tables_fit(bytes)) {
+        int channels = 0;
+        if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 0) {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (width <= 0 || height <= 0 || int64_t{width} * height > MAX_PIXELS) return std::nullopt;
+    return Vector2i(width, height);
+}
+
 std::shared_ptr<Image> Image::load_png_from_memory(std::span<const uint8_t> bytes) {
     if (!is_png(bytes)) {
         log_error("Image decode of PNG data in memory failed: the data has no PNG signature.");

@@ -80,8 +80,8 @@ std::string CastleMapBuilder::_art_path(const std::string& kind) const {
 Vector2i CastleMapBuilder::_image_size(const std::string& path) {
     const auto known = _image_sizes.find(path);
     if (known != _image_sizes.end()) return known->second;
-    const std::shared_ptr<engine::Image> image = map_image_loader::load_image(path);
-    const Vector2i size = image && !image->is_empty() ? image->size() : Vector2i{};
+    // The header tells the size: a build places dozens of props and decodes none of them.
+    const Vector2i size = map_image_loader::image_size(path).value_or(Vector2i{});
     _image_sizes.emplace(path, size);
     return size;
 }

@@ -55,6 +55,11 @@ public:
     static engine::Color _wall_stone(int64_t roll);
     static engine::Color _wall_face_pixel(int x, int fy);
     static engine::Color _wall_top_pixel(int x, int y);
+    // The wall-top pattern has few colours: a joint, mortar, or one of four stones, shaded or lit, each perhaps
+    // speckled darker. The pixel's colour by its index below, so that painting looks colours up.
+    static constexpr int WALL_TOP_COLOURS = 35;
+    static int _wall_top_index(int x, int y);
+    static engine::Color _wall_top_colour(int index);
     // Floor tile cut from the coast atlas, 32 × 32; the carpet fill from the carpet atlas.
     static std::shared_ptr<engine::Image> _floor_tile(const engine::Image& atlas);
     static std::shared_ptr<engine::Image> _carpet_fill_from_atlas(const engine::Image& atlas);

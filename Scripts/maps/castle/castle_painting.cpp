@@ -89,20 +89,94 @@ Color CastleMapBuilder::_wall_face_pixel(int x, int fy) {
     return darken(colour, static_cast<float>(fy) / 64.0F * 0.3F);
 }
 
-Color CastleMapBuilder::_wall_top_pixel(int x, int y) {
+namespace {
+
+// 0 the joint; else 1 + the base (0 mortar, 1 + stone · 4 + shaded · 2 + lit), plus 17 when speckled. `roll` is the
+// stone's hash, `speckled` the pixel's 2 x 2 speckle.
+int top_index(int lx, int ly, int64_t roll, bool speckled) {
+    if (lx == 31 || ly == 23) return 0;
+    int base = 1 + static_cast<int>(roll % 4) * 4 + (roll % 9 == 0 ? 2 : 0) + (lx == 0 || ly == 0 ? 1 : 0);
+    if (roll % 13 == 0 && ly == 9 + lx / 6 && lx > 4 && lx < 24) base = 0;
+    return 1 + base + (speckled ? 17 : 0);
+}
+
+int64_t stone_roll(int sx, int row) { return CastleMapBuilder::_wall_hash(sx / 32 + 500, row); }
+bool speckle(int x, int y) { return CastleMapBuilder::_wall_hash(x / 2, y / 2) % 37 == 0; }
+
+// The wall-top pattern over a whole picture, each stone's and each speckle's hash worked out once.
+class WallTopPattern {
+public:
+    WallTopPattern(int width, int height)
+        : stones_per_row_((width + 16) / 32 + 1), speckles_per_row_((width + 1) / 2) {
+        const int rows = (height + 23) / 24;
+        rolls_.resize(static_cast<size_t>(rows * stones_per_row_));
+        for (int row = 0; row < rows; ++row) {
+            for (int stone = 0; stone < stones_per_row_; ++stone) {
+                rolls_[static_cast<size_t>(row * stones_per_row_ + stone)] = stone_roll(stone * 32, row);
+            }
+        }
+        speckles_.resize(static_cast<size_t>(speckles_per_row_ * ((height + 1) / 2)));
+        for (int y = 0; y < height; y += 2) {
+            for (int x = 0; x < width; x += 2) {
+                speckles_[static_cast<size_t>((y / 2) * speckles_per_row_ + x / 2)] = speckle(x, y) ? 1 : 0;
+            }
+        }
+    }
+
+    // One picture row of the pattern: what depends on y alone, worked out once for the row.
+    class Row {
+    public:
+        int index(int x) const {
+            const int sx = x + shift_;
+            return top_index(sx % 32, ly_, rolls_[sx / 32], speckles_[x / 2] != 0);
+        }
+
+    private:
+        friend class WallTopPattern;
+        Row(const int64_t* rolls, const uint8_t* speckles, int shift, int ly)
+            : rolls_(rolls), speckles_(speckles), shift_(shift), ly_(ly) {}
+        const int64_t* rolls_;
+        const uint8_t* speckles_;
+        int shift_;
+        int ly_;
+    };
+
+    Row row(int y) const {
+        const int band = y / 24;
+        return {&rolls_[static_cast<size_t>(band * stones_per_row_)],
+                &speckles_[static_cast<size_t>((y / 2) * speckles_per_row_)], band % 2 == 1 ? 16 : 0, y % 24};
+    }
+
+private:
+    int stones_per_row_;
+    int speckles_per_row_;
+    std::vector<int64_t> rolls_;
+    std::vector<uint8_t> speckles_;
+};
+
+}  // namespace
+
+int CastleMapBuilder::_wall_top_index(int x, int y) {
     const int row = y / 24;
     const int sx = row % 2 == 1 ? x + 16 : x;
-    const int lx = sx % 32;
-    const int ly = y % 24;
-    if (lx == 31 || ly == 23) return TOP_JOINT;
-    const int64_t roll = _wall_hash(sx / 32 + 500, row);
-    Color colour = darken(_wall_stone(roll), 0.3F);
-    if (roll % 9 == 0) colour = darken(colour, 0.15F);
-    if (lx == 0 || ly == 0) colour = lighten(colour, 0.08F);
-    if (roll % 13 == 0 && ly == 9 + lx / 6 && lx > 4 && lx < 24) colour = WALL_MORTAR;
-    if (_wall_hash(x / 2, y / 2) % 37 == 0) colour = darken(colour, 0.12F);
+    return top_index(sx % 32, y % 24, stone_roll(sx, row), speckle(x, y));
+}
+
+Color CastleMapBuilder::_wall_top_colour(int index) {
+    if (index <= 0) return TOP_JOINT;
+    const int base = (index - 1) % 17;
+    Color colour = WALL_MORTAR;
+    if (base > 0) {
+        const int stone = (base - 1) / 4;
+        colour = darken(WALL_STONES[static_cast<size_t>(stone)], 0.3F);
+        if (((base - 1) / 2) % 2 == 1) colour = darken(colour, 0.15F);
+        if ((base - 1) % 2 == 1) colour = lighten(colour, 0.08F);
+    }
+    if (index > 17) colour = darken(colour, 0.12F);
     return colour;
 }
+
+Color CastleMapBuilder::_wall_top_pixel(int x, int y) { return _wall_top_colour(_wall_top_index(x, y)); }
 
 std::shared_ptr<engine::Image> CastleMapBuilder::_floor_tile(const engine::Image& atlas) {
     const int w = atlas.width();
@@ -181,6 +255,19 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
             queue.push_back(n);
         }
     }
+    // Wall tops darken with their distance to the floor, the same for every distance from 6 on: one table of the
+    // pattern's colours per distance.
+    constexpr int DARKEST = 6;
+    std::array<std::array<Rgba8, WALL_TOP_COLOURS>, DARKEST> tops{};
+    for (int d = 1; d <= DARKEST; ++d) {
+        const float depth = 0.45F * std::clamp((static_cast<float>(d) - 1.0F) / 5.0F, 0.0F, 1.0F);
+        for (int k = 0; k < WALL_TOP_COLOURS; ++k) {
+            tops[static_cast<size_t>(d - 1)][static_cast<size_t>(k)] = stored(darken(_wall_top_colour(k), depth));
+        }
+    }
+    const WallTopPattern pattern(picture->width(), picture->height());
+    const Rgba8 outline = stored(WALL_OUTLINE);
+    const Rgba8 cap = stored(WALL_CAP_LIGHT);
     for (int cy = 0; cy < rows_count; ++cy) {
         for (int cx = 0; cx < columns; ++cx) {
             const size_t i = static_cast<size_t>(cy * columns + cx);
@@ -191,17 +278,24 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
             const bool west = floor_at(c + Cell{-1, 0});
             const bool east = floor_at(c + Cell{1, 0});
             const bool north = floor_at(c + Cell{0, -1});
-            const float depth = 0.45F * std::clamp((static_cast<float>(distance[i]) - 1.0F) / 5.0F, 0.0F, 1.0F);
+            if (face[i] >= 0) {
+                for (int py = 0; py < CELL; ++py) {
+                    for (int px = 0; px < CELL; ++px) {
+                        const int x = cx * CELL + px;
+                        rows[cy * CELL + py][static_cast<size_t>(x)] = stored(_wall_face_pixel(x, face[i] * CELL + py));
+                    }
+                }
+                continue;
+            }
+            const bool edged = south || west || east || north;
+            const auto& top = tops[static_cast<size_t>(std::clamp(distance[i], 1, DARKEST) - 1)];
             for (int py = 0; py < CELL; ++py) {
                 const int y = cy * CELL + py;
+                const WallTopPattern::Row pattern_row = pattern.row(y);
                 for (int px = 0; px < CELL; ++px) {
                     const int x = cx * CELL + px;
-                    Color colour;
-                    if (face[i] >= 0) {
-                        colour = _wall_face_pixel(x, face[i] * CELL + py);
-                    } else {
-                        colour = darken(_wall_top_pixel(x, y), depth);
-                        int edge = -1;
+                    int edge = -1;
+                    if (edged) {
                         for (const auto& [has, d] : {std::pair{south, 31 - py}, std::pair{west, px},
                                                      std::pair{east, 31 - px}, std::pair{north, py}}) {
                             if (has && d < 4) {
@@ -209,9 +303,9 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
                                 break;
                             }
                         }
-                        if (edge >= 0) colour = edge < 2 ? WALL_OUTLINE : WALL_CAP_LIGHT;
                     }
-                    rows[y][static_cast<size_t>(x)] = stored(colour);
+                    rows[y][static_cast<size_t>(x)] =
+                        edge >= 0 ? (edge < 2 ? outline : cap) : top[static_cast<size_t>(pattern_row.index(x))];
                 }
             }
         }
@@ -241,21 +335,42 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
 }
 
 std::shared_ptr<engine::Image> CastleMapBuilder::compose_canvas(const engine::Image& castle) {
-    auto outer = engine::Image::create(256, 240, engine::Image::Format::RGBA8);
-    {
-        engine::PixelRows<Rgba8> rows = outer->pixel_rows();
-        for (int y = 0; y < 240; ++y) {
-            for (int x = 0; x < 256; ++x) rows[y][static_cast<size_t>(x)] = stored(darken(_wall_top_pixel(x, y), 0.45F));
+    constexpr int OUTER_WIDTH = 256;
+    constexpr int OUTER_HEIGHT = 240;
+    std::array<Rgba8, WALL_TOP_COLOURS> outer_top{};
+    for (int k = 0; k < WALL_TOP_COLOURS; ++k) outer_top[static_cast<size_t>(k)] = stored(darken(_wall_top_colour(k), 0.45F));
+    // One period of the outer pattern, a whole canvas row wide.
+    std::vector<Rgba8> outer(static_cast<size_t>(CANVAS * OUTER_HEIGHT));
+    for (int y = 0; y < OUTER_HEIGHT; ++y) {
+        for (int x = 0; x < CANVAS; ++x) {
+            const int tile_x = x % OUTER_WIDTH;
+            outer[static_cast<size_t>(y * CANVAS + x)] =
+                x < OUTER_WIDTH ? outer_top[static_cast<size_t>(_wall_top_index(tile_x, y))]
+                                : outer[static_cast<size_t>(y * CANVAS + tile_x)];
         }
     }
-    auto canvas = engine::Image::create(CANVAS, CANVAS, engine::Image::Format::RGBA8);
-    for (int y = 0; y < CANVAS; y += 240) {
-        for (int x = 0; x < CANVAS; x += 256) {
-            canvas->blit_rect(*outer, {0, 0, std::min(256, CANVAS - x), std::min(240, CANVAS - y)}, {x, y});
+    // The canvas is written row by row, never cleared first: every pixel is the pattern's or the castle's.
+    const engine::Rect2i hall({CASTLE_ORIGIN, castle.size()});
+    const engine::PixelRows<const Rgba8> hall_rows = castle.pixel_rows();
+    std::vector<uint8_t> data;
+    data.reserve(static_cast<size_t>(CANVAS) * CANVAS * sizeof(Rgba8));
+    const auto append = [&data](const Rgba8* first, size_t count) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(first);
+        data.insert(data.end(), bytes, bytes + count * sizeof(Rgba8));
+    };
+    for (int y = 0; y < CANVAS; ++y) {
+        const Rgba8* pattern = &outer[static_cast<size_t>((y % OUTER_HEIGHT) * CANVAS)];
+        if (y < hall.position.y || y >= hall.end().y) {
+            append(pattern, CANVAS);
+            continue;
         }
+        const int left = std::clamp(hall.position.x, 0, CANVAS);
+        const int right = std::clamp(hall.end().x, left, CANVAS);
+        append(pattern, static_cast<size_t>(left));
+        append(&hall_rows[y - hall.position.y][static_cast<size_t>(left - hall.position.x)], static_cast<size_t>(right - left));
+        append(pattern + right, static_cast<size_t>(CANVAS - right));
     }
-    canvas->blit_rect(castle, {0, 0, castle.width(), castle.height()}, CASTLE_ORIGIN);
-    return canvas;
+    return engine::Image::create_from_data(CANVAS, CANVAS, engine::Image::Format::RGBA8, std::move(data));
 }
 
 }  // namespace maps

@@ -14,6 +14,10 @@ bool ends_with(const std::string& text, std::string_view tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::span<const uint8_t> as_bytes(const engine::ReadResult& read) {
+    return {reinterpret_cast<const uint8_t*>(read.data.data()), read.data.size()};
+}
+
 void drop_tail(std::string& text, std::string_view tail) {
     if (ends_with(text, tail)) text.resize(text.size() - tail.size());
 }
@@ -28,10 +32,22 @@ std::shared_ptr<engine::Image> load_image(const std::string& path) {
     if (!engine::resource_exists(path)) return nullptr;
     const engine::ReadResult read = engine::read_resource(path, engine::kImageFileCap);
     if (!read.ok()) return nullptr;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(read.data.data());
-    auto image = engine::Image::load_from_memory(std::span<const uint8_t>(bytes, read.data.size()));
+    auto image = engine::Image::load_from_memory(as_bytes(read));
     if (!image || image->is_empty()) return nullptr;
     return image;
+}
+
+std::optional<engine::Vector2i> image_size(const std::string& path) {
+    if (engine::file_exists(path)) {
+        const engine::ReadResult read = engine::read_file(path, engine::kImageFileCap);
+        if (read.ok()) {
+            if (const std::optional<engine::Vector2i> size = engine::Image::read_size(as_bytes(read))) return size;
+        }
+    }
+    if (!engine::resource_exists(path)) return std::nullopt;
+    const engine::ReadResult read = engine::read_resource(path, engine::kImageFileCap);
+    if (!read.ok()) return std::nullopt;
+    return engine::Image::read_size(as_bytes(read));
 }
 
 std::vector<std::string> png_files(const std::string& folder) {

@@ -3,6 +3,7 @@
 // CPU images, never textures.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ inline constexpr size_t MAX_FOLDER_NAMES = 4096;
 
 // A plain file at the path when it decodes to a non-empty picture, else the packaged resource; null when neither.
 std::shared_ptr<engine::Image> load_image(const std::string& path);
+// The size of the picture load_image would give, from its header alone; none when it has no picture header.
+std::optional<engine::Vector2i> image_size(const std::string& path);
 // The PNG names of the folder (trailing ".remap", then ".import" dropped), each once, in the order first met;
 // empty when the folder does not open.
 std::vector<std::string> png_files(const std::string& folder);

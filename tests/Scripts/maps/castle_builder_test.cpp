@@ -12,6 +12,7 @@
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/outdoor/approved_landscapes.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "engine/core/hashes.h"
 #include "engine/core/log.h"
 #include "map_fixtures.h"
 
@@ -225,6 +226,26 @@ TEST_F(CastleBuilderTest, OneSeedOneRecordAndCanvas) {
     const std::optional<StageMapRecord> second = b.build(42);
     ASSERT_TRUE(first && second);
     EXPECT_TRUE(maps_testing::same_record(*first, *second));
+}
+
+// The painted halls are stored as digests of their pixels, so a faster painting that changes one pixel fails here;
+// the art is our own bake, the same on every build.
+TEST_F(CastleBuilderTest, ASeedPaintsTheSameHallsAsStored) {
+    const struct {
+        int64_t seed;
+        const char* terrain;
+    } cases[] = {
+        {42, "003d497a05214c3876de1381c512099a7d2a123a154e0c3192115743c4bf9112"},
+        {999, "8f2a1f4a8290083a9977d39812375495cc1660d10ed3c72480b0c8ee6c175aa1"},
+    };
+    for (const auto& c : cases) {
+        CastleMapBuilder builder;
+        const std::optional<StageMapRecord> built = builder.build(c.seed);
+        ASSERT_TRUE(built && built->terrain);
+        const std::vector<uint8_t>& pixels = built->terrain->get_data();
+        EXPECT_EQ(engine::sha256_hex({reinterpret_cast<const char*>(pixels.data()), pixels.size()}), c.terrain)
+            << c.seed;
+    }
 }
 
 TEST_F(CastleBuilderTest, RecordInvariants) {

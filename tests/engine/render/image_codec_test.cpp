@@ -223,6 +223,40 @@ TEST(ImageCodec, DamagedDataFailsCleanly) {
     }
 }
 
+// The size from the header alone, for code that places a picture without decoding it: what a decode gives, and
+// none for a header no decode would accept.
+TEST(ImageCodec, TheHeaderTellsTheSizeADecodeGives) {
+    const Bytes png = varied(20, 7, Format::RGBA8)->save_png_to_memory();
+    const Bytes jpeg = jpeg_of(*varied(16, 9, Format::RGBA8));
+    const auto png_header = [&](uint32_t width, uint32_t height) { return png_of({ihdr(width, height)}); };
+    Bytes other_chunk_first = png;
+    std::memcpy(&other_chunk_first[12], "tEXt", 4);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::optional<Vector2i> size;
+    };
+    const Case cases[] = {
+        {"PNG", png, Vector2i(20, 7)},
+        {"JPEG", jpeg, Vector2i(16, 9)},
+        {"PNG header alone", Bytes(png.begin(), png.begin() + 24), Vector2i(20, 7)},
+        {"cut inside the header", Bytes(png.begin(), png.begin() + 20), std::nullopt},
+        {"another chunk before the header", other_chunk_first, std::nullopt},
+        {"zero width", png_header(0, 4), std::nullopt},
+        {"side beyond the limit", png_header(1U << 20, 4), std::nullopt},
+        {"too many pixels", png_header(16000, 16000), std::nullopt},
+        {"JPEG signature only", Bytes(jpeg.begin(), jpeg.begin() + 3), std::nullopt},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture log;
+        EXPECT_EQ(Image::read_size(c.bytes), c.size);
+        EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+    }
+    EXPECT_EQ(Image::load_from_memory(jpeg)->size(), Vector2i(16, 9));
+}
+
 Bytes deflated(const Bytes& raw) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     Bytes out(size);
