@@ -239,7 +239,9 @@ void ShopPage::build_packs(engine::VBoxContainer& column) {
     } else {
         section_text(*packs, "Crystal packs are sold in the Google Play version of Marrowkeep.", 14);
     }
+#if MK_DEV_TOOLS
     build_test_grants(*packs);
+#endif
 }
 
 #if MK_DEV_TOOLS
@@ -255,9 +257,6 @@ void ShopPage::build_test_grants(engine::VBoxContainer& packs) {
     }
     section_text(packs, "Test grant - debug builds only, no real payment", 12);
 }
-#else
-// A player's build has no free crystals to offer.
-void ShopPage::build_test_grants(engine::VBoxContainer& /*packs*/) {}
 #endif
 
 void ShopPage::_buy_pack(std::string product_id) {

@@ -75,7 +75,10 @@ protected:
 private:
     void build_background();
     void build_packs(engine::VBoxContainer& column);
+#if MK_DEV_TOOLS
+    // Free crystals for testing; a player's build has none.
     void build_test_grants(engine::VBoxContainer& packs);
+#endif
     void build_chests(engine::VBoxContainer& column);
     engine::VBoxContainer* chest_card(engine::Control& row, std::string_view kind, std::string_view node,
                                       std::string_view title, std::string_view description);
