@@ -16,6 +16,7 @@
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_catalog.h"
 #include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/ui_theme.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "engine/platform/fake_billing.h"
@@ -634,6 +635,39 @@ TEST_F(ShopFixture, TheBorderPreviewOpensOnceAndClosesBeforeItsPurchase) {
     tap("CancelBuyAllBorders");
     EXPECT_EQ(page->find_child("BorderPurchase", false), nullptr);
     EXPECT_TRUE(host.take().empty());
+}
+
+TEST_F(ShopFixture, TheLatestStageBorderFlashesOnlyWhenTheBorderChangesAndMotionIsOn) {
+    auto* theme = dynamic_cast<UITheme*>(engine::services::add(tree, "UITheme", std::make_unique<UITheme>()));
+    ASSERT_NE(theme, nullptr);
+    // Run 2 earns the Iron border (tier 1); the save may have Wood (tier 0) in use.
+    const struct {
+        const char* name;
+        const char* save;
+        bool flash;
+    } cases[] = {
+        {"already in use", "", false},
+        {"another in use, reduced motion", "[overlays]\nequipped=0\n[settings]\nreduced_motion=true\n", false},
+        {"another in use", "[overlays]\nequipped=0\n", true},
+    };
+    const Calls saved = {"changed Border selection saved."};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        save_testing::put_save_text(save_path(), std::string("[progress]\nversion=3\nchapter=2\n") + test.save);
+        reopen();
+        tap("FollowProgress");
+        EXPECT_EQ(theme->border_transition_busy(), test.flash);
+        EXPECT_EQ(stored_value("overlays", "equipped"), engine::Variant(int64_t{1}));
+        if (test.flash) {
+            EXPECT_TRUE(host.take().empty()) << "the result waits for the flash's peak";
+            tap("FollowProgress");
+            run_for(UITheme::BRIGHTEN_SECONDS + 0.05);
+            EXPECT_EQ(host.take(), saved) << "a press during the flash is not a second result";
+            run_for(UITheme::SETTLE_SECONDS + 0.05);
+            EXPECT_FALSE(theme->border_transition_busy());
+        }
+        EXPECT_EQ(host.take(), test.flash ? Calls{} : saved);
+    }
 }
 
 // ---------------------------------------------------------------- in the hub
