@@ -92,7 +92,7 @@ void ShopPage::build_daily_gear(engine::VBoxContainer& column, const commerce_pr
         panel->add_theme_stylebox_override("panel", frame);
         auto* cell = panel->add_child<engine::VBoxContainer>("Column");
         cell->add_theme_constant_override("separation", 6);
-        section_text(*cell, ui_theme::capitalised(CATALOG::TIER_NAMES[tier]), 16)
+        menu_page_ui::text(*cell, ui_theme::capitalised(CATALOG::TIER_NAMES[tier]), 16)
             ->add_theme_color_override("font_color", colour);
 
         const std::string key = offer.id + ":" + std::to_string(offer.tier);
@@ -112,7 +112,7 @@ void ShopPage::build_daily_gear(engine::VBoxContainer& column, const commerce_pr
             picture->set_offset(engine::Side::Top, 4);
             picture->set_offset(engine::Side::Bottom, -4);
         }
-        section_text(*cell, name, 14)->set_custom_minimum_size({0, 46});
+        menu_page_ui::text(*cell, name, 14)->set_custom_minimum_size({0, 46});
 
         const int64_t offer_index = static_cast<int64_t>(index);
         engine::Button* buy = button(*cell, engine::format("BuyOffer%zu", index), "", 44, [this, offer_index] {
@@ -150,7 +150,7 @@ void ShopPage::build_cubes_and_wipes(engine::VBoxContainer& column, int64_t bala
         panel_of(*card, std::string(offer.node));
         menu_page_ui::icon(*card, engine::ResourceCache::load<engine::Texture>(std::string(offer.picture)), {48, 48})
             ->set_h_size_flags(SizeShrinkCenter);
-        section_text(*card, offer.words, 14);
+        menu_page_ui::text(*card, offer.words, 14);
         auto* const buy = offer.buy;
         engine::Button* pressed = button(*card, offer.button, "", BUY_HEIGHT, [this, buy] { _result(buy()); });
         _price_button(*pressed, offer.price, offer.description);
@@ -173,7 +173,7 @@ void ShopPage::build_tickets(engine::VBoxContainer& column) {
     }
     engine::VBoxContainer* card = menu_page_ui::card(column, "Play ticket bundles");
     panel_of(*card, "TicketShop");
-    section_text(*card, "10 tickets for 300 crystals.\nFree plays are used before tickets.", 14);
+    menu_page_ui::text(*card, "10 tickets for 300 crystals.\nFree plays are used before tickets.", 14);
     auto* rows = card->add_child<engine::VBoxContainer>("TicketRows");
     rows->add_theme_constant_override("separation", 12);
     engine::HBoxContainer* row = nullptr;
@@ -189,10 +189,10 @@ void ShopPage::build_tickets(engine::VBoxContainer& column) {
             art = engine::ImageTexture::create_from_shared(std::move(image));
         }
         menu_page_ui::icon(*cell, std::move(art), {40, 40})->set_h_size_flags(SizeShrinkCenter);
-        engine::Label* title = section_text(*cell, name, 14);
+        engine::Label* title = menu_page_ui::text(*cell, name, 14);
         title->set_custom_minimum_size({0, 40});
         title->set_vertical_alignment(engine::VerticalAlignment::Center);
-        section_text(*cell, engine::format("Owned: %lld", static_cast<long long>(tickets.counts.get(kind, 0).as_int())),
+        menu_page_ui::text(*cell, engine::format("Owned: %lld", static_cast<long long>(tickets.counts.get(kind, 0).as_int())),
                      13);
         engine::Button* buy = button(*cell, "BuyTickets_" + kind, "", 44, [this, kind] { _result(play_tickets::buy(kind)); });
         buy->add_theme_font_size_override("font_size", 12);
@@ -209,8 +209,8 @@ void ShopPage::build_champions(engine::VBoxContainer& column, int64_t balance) {
         _error(shop.message);
         return;
     }
-    section_text(column, "Champions", 20)->set_name("ChampionsHeading");
-    section_text(column,
+    menu_page_ui::text(column, "Champions", 20)->set_name("ChampionsHeading");
+    menu_page_ui::text(column,
                  engine::format("All champions are always available.\nEach unlock costs %s crystals.",
                                 std::to_string(champion_progress::PRICE).c_str()),
                  14);
@@ -219,7 +219,7 @@ void ShopPage::build_champions(engine::VBoxContainer& column, int64_t balance) {
     panel_of(*bundle, "AllChampions");
     engine::HBoxContainer* heroes = centred_row(*bundle, "BundleHeroes", 6);
     for (const std::string_view id : champion_catalog::IDS) portrait(*heroes, id, {44, 48});
-    section_text(*bundle, "Unlocks every champion you do not own.", 14);
+    menu_page_ui::text(*bundle, "Unlocks every champion you do not own.", 14);
     engine::Button* all = button(*bundle, "BuyAllChampions", "", BUY_HEIGHT,
                                  [this] { _result(champion_progress::buy_all()); });
     const bool every = std::all_of(shop.offers.begin(), shop.offers.end(),
@@ -237,7 +237,7 @@ void ShopPage::build_champions(engine::VBoxContainer& column, int64_t balance) {
         engine::VBoxContainer* card = menu_page_ui::card(column, row->name);
         panel_of(*card, "Champion_" + offer.id);
         portrait(*card, offer.id, {80, 80});
-        section_text(*card,
+        menu_page_ui::text(*card,
                      engine::format("%s\n%s", std::string(row->passive).c_str(), std::string(row->description).c_str()),
                      14);
         const std::string id = offer.id;
@@ -256,8 +256,8 @@ void ShopPage::build_champions(engine::VBoxContainer& column, int64_t balance) {
 
 void ShopPage::build_borders(engine::VBoxContainer& column, const commerce_progress::DailyShop& shop,
                              int64_t balance) {
-    section_text(column, "Borders", 22)->set_name("BordersHeading");
-    section_text(column, "Unlock every locked border at once.\nEquip any owned border in Hero > Borders.", 14);
+    menu_page_ui::text(column, "Borders", 22)->set_name("BordersHeading");
+    menu_page_ui::text(column, "Unlock every locked border at once.\nEquip any owned border in Hero > Borders.", 14);
     engine::Button* follow = button(column, "FollowProgress", "Equip latest stage border", 44,
                                     [this] { _apply_border(-1); });
     menu_page_ui::set_actionable(*follow, false);
@@ -270,7 +270,7 @@ void ShopPage::build_borders(engine::VBoxContainer& column, const commerce_progr
         picture->set_name(engine::format("Border%zu", tier));
         if (!shop.owned[tier]) picture->set_modulate({1, 1, 1, NOT_OWNED_ALPHA});
     }
-    section_text(*card, "One purchase unlocks every border still locked.\nCurrent border stays equipped.", 14);
+    menu_page_ui::text(*card, "One purchase unlocks every border still locked.\nCurrent border stays equipped.", 14);
     engine::Button* buy = button(*card, "BuyAllBorders", "", BUY_HEIGHT, [this] { _open_border_purchase(); });
     if (std::all_of(shop.owned.begin() + 1, shop.owned.end(), [](bool owned) { return owned; })) {
         _owned_button(*buy, "Owned");
@@ -313,14 +313,14 @@ void ShopPage::_open_border_purchase() {
     auto* column = area->add_child<engine::VBoxContainer>("BorderPreviewColumn");
     column->set_h_size_flags(SizeExpandFill);
     column->add_theme_constant_override("separation", 12);
-    section_text(*column, "Buy all borders", 22);
-    section_text(*column, "Preview all border styles. Your equipped border will not change.", 14);
+    menu_page_ui::text(*column, "Buy all borders", 22);
+    menu_page_ui::text(*column, "Preview all border styles. Your equipped border will not change.", 14);
     for (size_t tier = 0; tier < ui_theme::TIERS.size(); ++tier) {
         engine::VBoxContainer* card = menu_page_ui::card(*column, ui_theme::capitalised(ui_theme::TIER_NAMES[tier]));
         panel_of(*card, engine::format("BorderPreview%zu", tier));
         menu_page_ui::icon(*card, border_picture(tier), {260, 86})->set_h_size_flags(SizeShrinkCenter);
         const bool owned = shop.ok && shop.owned[tier];
-        section_text(*card,
+        menu_page_ui::text(*card,
                      static_cast<int64_t>(tier) == equipped ? "Equipped" : owned ? "Owned" : "Included", 14);
     }
 

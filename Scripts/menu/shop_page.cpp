@@ -64,7 +64,7 @@ std::string ShopPage::_reset_text(double reset_in) {
     return engine::format("Daily gear resets in %02lld:%02lld:%02lld UTC", whole / 3600, (whole / 60) % 60, whole % 60);
 }
 
-std::shared_ptr<engine::Image> ShopPage::_video_ad_image() {
+std::shared_ptr<engine::Image> ShopPage::_video_ad_icon() {
     auto image = engine::Image::create(24, 18, engine::Image::Format::RGBA8);
     image->fill({0, 0, 0, 0});
     image->fill_rect({2, 3, 16, 12}, engine::Color::from_rgba8(0xd8, 0xb5, 0x76));
@@ -83,20 +83,19 @@ void ShopPage::_ready() {
     set_texture_filter(engine::TextureFilter::Nearest);
     build_background();
 
-    TouchScrollContainer* scroll = scenery_screen::add_scroll(*this, "ShopScroll", 82, 12, 14);
-    scroll_ = scroll;
-    auto* column = scroll->add_child<engine::VBoxContainer>("ShopColumn");
+    scroll_ = scenery_screen::add_scroll(*this, "ShopScroll", 82, 12, 14);
+    auto* column = scroll_->add_child<engine::VBoxContainer>("ShopColumn");
     column->set_h_size_flags(SizeExpandFill);
     column->add_theme_constant_override("separation", 12);
 
-    section_text(*column, "Shop", 24)->set_name("ShopTitle");
-    _notice = section_text(*column, message, 15);
+    menu_page_ui::text(*column, "Shop", 24)->set_name("ShopTitle");
+    _notice = menu_page_ui::text(*column, message, 15);
     _notice->set_name("ShopNotice");
     show_notice(message, false);
 
     build_packs(*column);
     build_chests(*column);
-    _reset_label = section_text(*column, "Daily gear - resets at midnight UTC", 20);
+    _reset_label = menu_page_ui::text(*column, "Daily gear - resets at midnight UTC", 20);
     _reset_label->set_name("DailyGearHeader");
 
     const commerce_progress::DailyShop shop = commerce_progress::daily_shop();
@@ -111,7 +110,7 @@ void ShopPage::_ready() {
     build_tickets(*column);
     build_champions(*column, balance);
     build_borders(*column, shop, balance);
-    engine::start(this, restore_scroll());
+    engine::start(this, _restore_scroll());
 }
 
 void ShopPage::build_background() {
@@ -126,7 +125,7 @@ void ShopPage::build_background() {
     shade->set_mouse_filter(MouseFilter::Ignore);
 }
 
-engine::Task<> ShopPage::restore_scroll() {
+engine::Task<> ShopPage::_restore_scroll() {
     engine::SceneTree* tree = get_tree();
     if (!tree) co_return;
     co_await engine::next_frame(*tree);
@@ -134,10 +133,6 @@ engine::Task<> ShopPage::restore_scroll() {
     if (!is_inside_tree() || !scroll_) co_return;
     scroll_->set_v_scroll(scroll_position);
     scroll_restored_ = true;
-}
-
-engine::Label* ShopPage::section_text(engine::Control& parent, std::string_view value, int font_size) {
-    return menu_page_ui::text(parent, value, font_size);
 }
 
 engine::Button* ShopPage::button(engine::Control& parent, std::string_view name, std::string_view caption,
@@ -220,24 +215,19 @@ void ShopPage::build_packs(engine::VBoxContainer& column) {
         for (const cloud_config::Product& product : cloud_config::PRODUCTS) {
             const std::string id(product.id);
             engine::Button* pack = _crystal_offer(*packs, "Buy_" + id, product.crystals, [this, id] { _buy_pack(id); });
+            _set_pack_text(*pack, *store, id, product.crystals);
             const engine::Weak<engine::Button> weak_pack = pack;
             const int64_t amount = product.crystals;
-            auto set_pack_text = [weak_pack, weak_store, id, amount] {
+            store->products_changed.connect(pack, [weak_pack, weak_store, id, amount] {
                 engine::Button* target = weak_pack.get();
                 const Store* source = weak_store.get();
-                if (!target || !source) return;
-                const std::string price = source->price(id);
-                target->set_text(price.empty() ? engine::format("%lld crystals", static_cast<long long>(amount))
-                                               : engine::format("%lld crystals - %s", static_cast<long long>(amount),
-                                                                price.c_str()));
-            };
-            set_pack_text();
-            store->products_changed.connect(pack, set_pack_text);
+                if (target && source) _set_pack_text(*target, *source, id, amount);
+            });
         }
-        section_text(*packs, "Purchases are verified by Google Play and backed up to your account.", 13);
+        menu_page_ui::text(*packs, "Purchases are verified by Google Play and backed up to your account.", 13);
         store->purchase_finished.connect(this, [this](const PurchaseResult& result) { _purchase_result(result); });
     } else {
-        section_text(*packs, "Crystal packs are sold in the Google Play version of Marrowkeep.", 14);
+        menu_page_ui::text(*packs, "Crystal packs are sold in the Google Play version of Marrowkeep.", 14);
     }
 #if MK_DEV_TOOLS
     build_test_grants(*packs);
@@ -255,9 +245,15 @@ void ShopPage::build_test_grants(engine::VBoxContainer& packs) {
         });
         grant->add_theme_font_size_override("font_size", 12);
     }
-    section_text(packs, "Test grant - debug builds only, no real payment", 12);
+    menu_page_ui::text(packs, "Test grant - debug builds only, no real payment", 12);
 }
 #endif
+
+void ShopPage::_set_pack_text(engine::Button& pack, const Store& store, std::string_view product_id, int64_t amount) {
+    const std::string price = store.price(product_id);
+    pack.set_text(price.empty() ? engine::format("%lld crystals", static_cast<long long>(amount))
+                                : engine::format("%lld crystals - %s", static_cast<long long>(amount), price.c_str()));
+}
 
 void ShopPage::_buy_pack(std::string product_id) {
     Store* store = get_tree() ? engine::services::get<Store>(*get_tree(), Store::SERVICE_NAME) : nullptr;
@@ -285,7 +281,7 @@ void ShopPage::build_chests(engine::VBoxContainer& column) {
         return;
     }
     const int64_t balance = commerce_progress::crystals();
-    section_text(column, "Chests", 22)->set_name("ChestsHeading");
+    menu_page_ui::text(column, "Chests", 22)->set_name("ChestsHeading");
     auto* row = column.add_child<engine::HBoxContainer>("ChestShopRow");
     row->add_theme_constant_override("separation", 8);
 
@@ -333,7 +329,7 @@ void ShopPage::build_chests(engine::VBoxContainer& column) {
     vault_key->set_tooltip_text("Use one " + std::string(CHESTS::KEY_NAMES[1]));
     // No advert network is wired in, so the row only tells when one would be due.
     warden_ad_ = button(*vault, "WardenVaultAd", "", ROW_HEIGHT, nullptr);
-    warden_ad_->set_icon(engine::ImageTexture::create_from_image(*_video_ad_image()));
+    warden_ad_->set_icon(engine::ImageTexture::create_from_image(*_video_ad_icon()));
     warden_ad_->add_theme_constant_override("icon_max_width", 22);
     warden_ad_->add_theme_constant_override("h_separation", 4);
     warden_ad_->set_tooltip_text("Rewarded ads are not configured in this build yet.");
@@ -352,7 +348,7 @@ engine::VBoxContainer* ShopPage::chest_card(engine::Control& row, std::string_vi
     engine::TextureRect* picture = menu_page_ui::icon(*card, chest_art::chest(kind), {CHEST_SIDE, CHEST_SIDE});
     picture->set_name(icon_name(kind));
     picture->set_h_size_flags(SizeShrinkCenter);
-    engine::Label* words = section_text(*card, description, 14);
+    engine::Label* words = menu_page_ui::text(*card, description, 14);
     words->set_custom_minimum_size({0, CHEST_TEXT_HEIGHT});
     // Pushes the rows to the card's foot, so both cards' rows line up.
     auto* gap = card->add_child<engine::Control>("RowsGap");

@@ -25,6 +25,8 @@ class Texture;
 class VBoxContainer;
 }  // namespace engine
 
+class Store;
+
 class ShopPage final : public HubPage {
 public:
     static constexpr engine::Color FAILURE = engine::Color::from_rgba8(0xff, 0xb6, 0x9e);
@@ -47,7 +49,7 @@ public:
     // "Daily gear resets in 01:00:00 UTC" from the seconds left, rounded up.
     static std::string _reset_text(double reset_in);
     // The 24 × 18 advert badge of the Watch ad row.
-    static std::shared_ptr<engine::Image> _video_ad_image();
+    static std::shared_ptr<engine::Image> _video_ad_icon();
 
     // An operation's answer: success goes to the hub, failure to the notice.
     void _result(const result_record::Result& result);
@@ -55,6 +57,8 @@ public:
     void _error(std::string_view text);
     void _plain_notice(std::string_view text);
 
+    // "%d crystals - <price>", or without the price while the store has none.
+    static void _set_pack_text(engine::Button& pack, const Store& store, std::string_view product_id, int64_t amount);
     void _buy_pack(std::string product_id);
     void _purchase_result(const PurchaseResult& result);
     void _pull_chest(std::string kind, std::string payment);
@@ -98,11 +102,10 @@ private:
                                    std::function<void()> action);
     engine::Button* button(engine::Control& parent, std::string_view name, std::string_view caption, float height,
                            std::function<void()> action);
-    engine::Label* section_text(engine::Control& parent, std::string_view value, int font_size);
     void show_notice(std::string_view text, bool failure);
 
     engine::Task<> pull_chest(std::string kind, std::string payment);
-    engine::Task<> restore_scroll();
+    engine::Task<> _restore_scroll();
     engine::Task<> present_border(result_record::Result result);
 
     HubHost& host_;

@@ -147,7 +147,7 @@ TEST(ShopTexts, ResetHeaderCountsDownTheSecondsRoundedUp) {
 }
 
 TEST(ShopTexts, VideoAdBadgeIsAFramedScreenWithAPlayTriangle) {
-    const std::shared_ptr<engine::Image> badge = ShopPage::_video_ad_image();
+    const std::shared_ptr<engine::Image> badge = ShopPage::_video_ad_icon();
     ASSERT_EQ(badge->width(), 24);
     ASSERT_EQ(badge->height(), 18);
     const engine::Color frame = engine::Color::from_rgba8(0xd8, 0xb5, 0x76);
