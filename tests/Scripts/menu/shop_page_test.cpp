@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/cloud/cloud_service.h"
 #include "Scripts/cloud/store_billing.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/equipment_catalog.h"
@@ -19,13 +20,19 @@
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
+#include "engine/net/curl_transport.h"
 #include "engine/platform/fake_billing.h"
+#include "engine/platform/secret_store.h"
 #include "engine/scene/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
+
+#if MK_DEV_TOOLS
+#include "tools/cloud_servers/loopback_cloud.h"
+#endif
 
 namespace {
 
@@ -329,6 +336,35 @@ TEST_F(ShopFixture, PacksGoThroughTheStoreAndOnlyCreditedCrystalsReachTheHub) {
         EXPECT_EQ(notice_failed(), test.failed);
     }
 }
+
+#if MK_DEV_TOOLS
+// The whole way of a pack: the page, the store, the cloud service redeeming the purchase at the loopback servers,
+// the grant credited into the save, uploaded and only then acknowledged.
+TEST_F(ShopFixture, ABoughtPackIsCreditedIntoTheSaveOnceAndThenReachesTheHub) {
+    put("[currency]\ncrystals=40\n");
+    cloud_servers::LoopbackCloud servers;
+    // Short enough that a silent server ends the test soon; long enough for a loaded machine.
+    constexpr double kRequestTimeout = 3.0;
+    auto* cloud = dynamic_cast<Cloud*>(engine::services::add(
+        tree, std::string(Cloud::SERVICE_NAME),
+        std::make_unique<Cloud>(servers.settings(), std::make_unique<engine::CurlTransport>(),
+                                std::make_unique<engine::MemorySecretStore>(), nullptr, kRequestTimeout)));
+    ASSERT_NE(cloud, nullptr);
+    auto plugin = std::make_unique<engine::FakeBillingPlugin>();
+    plugin->attach(tree);
+    ASSERT_NE(engine::services::add(tree, "Store", std::make_unique<Store>(std::move(plugin), *cloud, true)), nullptr);
+    ASSERT_TRUE(until([cloud] { return cloud->last_sync() > 0.0; })) << "the guest's first backup";
+    open_shop();
+    ASSERT_TRUE(until([this] { return caption("Buy_crystals_100") == "100 crystals - $0.99"; }));
+
+    tap("Buy_crystals_100");
+    ASSERT_TRUE(until([this] { return !host.calls.empty(); }));
+    EXPECT_EQ(host.take(), (Calls{"changed +100 crystals. Thank you for your support!"}));
+    EXPECT_EQ(stored_whole("currency", "crystals"), 140);
+    EXPECT_EQ(stored_value("iap", "delivered").as_array().size(), 1U);
+    EXPECT_TRUE(servers.open_grants(cloud->uid()).empty()) << "acknowledged after the upload that holds it";
+}
+#endif
 
 TEST_F(ShopFixture, ChestRowsShowTheirCooldownsAndTheRefreshOpensThemWhenDue) {
     const double now = pages_testing::kNow;
