@@ -102,6 +102,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             options.exit_aid = true;
         } else if (arg == "--frame-stats") {
             options.frame_stats = true;
+        } else if (arg == "--fake-store") {
+            options.fake_store = true;
         } else if (arg == "--replay-seed") {
             options.replay_seed = parse_count(args[++i]);
             if (!options.replay_seed) {
@@ -139,6 +141,8 @@ const char* usage_text() {
            "  --replay-seed N  development builds: every random draw comes from seed N, so a script replays\n"
            "  --frame-stats    development builds: at exit, print the frame times (median, p99, the longest\n"
            "                   with its frame number) and the peak memory\n"
+           "  --fake-store     development builds: the crystal packs sell through a store that takes no payment\n"
+           "                   (the cloud still redeems each purchase, as against the loopback servers)\n"
 #endif
            "  --help           this text\n";
 }

@@ -29,6 +29,7 @@ struct Options {
     bool exit_aid = false;                  // development builds: a cleared stage steps the hero to its goals
     std::optional<long> replay_seed;        // development builds: every random draw replays from this seed
     bool frame_stats = false;               // development builds: frame times and peak memory at exit
+    bool fake_store = false;                // development builds: a phone store that sells without payment
 };
 
 struct ParseResult {

@@ -46,6 +46,7 @@
 #include "engine/net/curl_transport.h"
 #include "engine/platform/billing.h"
 #include "engine/platform/close_guard.h"
+#include "engine/platform/fake_billing.h"
 #include "engine/platform/libsecret_store.h"
 #include "engine/platform/secret_store.h"
 #include "engine/render/gl/window.h"
@@ -257,12 +258,21 @@ int main(int argc, char** argv) {
                         &close_guard);
                 }},
                {"Store",
-                [&tree]() -> std::unique_ptr<engine::Node> {
+                [&tree, &options]() -> std::unique_ptr<engine::Node> {
                     Cloud* const cloud = engine::services::get<Cloud>(tree, Cloud::SERVICE_NAME);
                     if (!cloud) return nullptr;
                     // The desktop has no phone store.
-                    return std::make_unique<Store>(std::make_unique<engine::NoBillingPlugin>(), *cloud,
-                                                   cloud_config::is_configured());
+                    std::unique_ptr<engine::BillingPlugin> billing = std::make_unique<engine::NoBillingPlugin>();
+#if MK_DEV_TOOLS
+                    if (options.fake_store) {
+                        auto fake = std::make_unique<engine::FakeBillingPlugin>();
+                        fake->attach(tree);
+                        billing = std::move(fake);
+                    }
+#else
+                    (void)options;
+#endif
+                    return std::make_unique<Store>(std::move(billing), *cloud, cloud_config::is_configured());
                 }}});
 #if MK_DEV_TOOLS
     HeroNode::exit_aid = options.exit_aid;

@@ -26,12 +26,12 @@ void add_scenery(engine::Control& screen, const std::string& prefix, engine::Col
     cover->set_mouse_filter(MouseFilter::Ignore);
 }
 
-TouchScrollContainer* add_scroll(engine::Control& screen, std::string name, float top, float bottom) {
+TouchScrollContainer* add_scroll(engine::Control& screen, std::string name, float top, float bottom, float side) {
     auto* scroll = screen.add_child<TouchScrollContainer>();
     scroll->set_name(std::move(name));
     scroll->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    scroll->set_offset(engine::Side::Left, 24);
-    scroll->set_offset(engine::Side::Right, -24);
+    scroll->set_offset(engine::Side::Left, side);
+    scroll->set_offset(engine::Side::Right, -side);
     scroll->set_offset(engine::Side::Top, top);
     scroll->set_offset(engine::Side::Bottom, -bottom);
     scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);

@@ -19,8 +19,9 @@ namespace scenery_screen {
 
 // The scenery-only play background and the shade, both ignoring the pointer; named prefix + "Scenery" and "Shade".
 void add_scenery(engine::Control& screen, const std::string& prefix, engine::Color shade);
-// From `top` below the screen's top to `bottom` above its foot, 24 px in from each side; no horizontal scrolling.
-TouchScrollContainer* add_scroll(engine::Control& screen, std::string name, float top, float bottom);
+// From `top` below the screen's top to `bottom` above its foot, `side` px in from each side; no horizontal scrolling.
+TouchScrollContainer* add_scroll(engine::Control& screen, std::string name, float top, float bottom,
+                                 float side = 24.0F);
 // The kit's 170 × 54 texture button "BackButton".
 engine::TextureButton* add_back_button(engine::Control& screen, std::function<void()> pressed);
 

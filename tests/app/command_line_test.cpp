@@ -29,13 +29,20 @@ TEST(CommandLine, StartingOnASceneIsADevelopmentOption) {
     EXPECT_TRUE(parse_command_line({}).options.scene_path.empty());
 }
 
-TEST(CommandLine, TheExitAidIsADevelopmentOption) {
+TEST(CommandLine, TheDevelopmentSwitchesExistOnlyInDevelopmentBuilds) {
+    const struct {
+        const char* flag;
+        bool app::Options::*member;
+    } cases[] = {{"--exit-aid", &app::Options::exit_aid}, {"--fake-store", &app::Options::fake_store}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.flag);
 #if MK_DEV_TOOLS
-    EXPECT_TRUE(parse_command_line({"--headless", "--exit-aid"}).options.exit_aid);
+        EXPECT_TRUE(parse_command_line({"--headless", test.flag}).options.*test.member);
 #else
-    EXPECT_NE(parse_command_line({"--exit-aid"}).error.find("Unknown option"), std::string::npos);
+        EXPECT_NE(parse_command_line({test.flag}).error.find("Unknown option"), std::string::npos);
 #endif
-    EXPECT_FALSE(parse_command_line({"--headless"}).options.exit_aid);
+        EXPECT_FALSE(parse_command_line({"--headless"}).options.*test.member);
+    }
 }
 
 TEST(CommandLine, TheReplaySeedIsADevelopmentOption) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "Scripts/menu/hub_page.h"
@@ -52,6 +54,16 @@ struct HubFixture : pages_testing::ScreenFixture {
     std::string label(const char* name) const {
         const auto* found = dynamic_cast<engine::Label*>(node(name));
         return found ? found->get_text() : "<none>";
+    }
+    // Frames (with the transfers' threads given time) until `done`; bounded, so a hang fails the test.
+    bool until(const std::function<bool()>& done, double seconds = 15.0) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
     void press(const char* name) {
         auto* found = dynamic_cast<engine::BaseButton*>(node(name));

@@ -81,8 +81,9 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     EXPECT_NE(ui.node("RankCaption"), nullptr);
     EXPECT_NE(ui.node("CubeHelp"), nullptr);
     EXPECT_NE(ui.node("FloorWipeHelp"), nullptr);
-    // Until a page exists, its tab holds the stand-in.
-    EXPECT_NE(ui.node("ShopUnavailable"), nullptr);
+    // The SHOP tab holds the shop; until a page exists, its tab holds the stand-in.
+    EXPECT_NE(ui.node("ShopOffers"), nullptr);
+    EXPECT_NE(ui.node("StatsUnavailable"), nullptr);
     EXPECT_EQ(ui.label("UnavailableNotice"), "This page is not open yet.");
 }
 

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Scripts/cloud/cloud_service.h"
@@ -71,16 +69,6 @@ struct AccountFixture : hub_testing::HubFixture {
         account = screen->add_child<AccountScreen>();
         frames(2);
         return *account;
-    }
-    // Frames (with the transfers' threads given time) until `done`; bounded, so a hang fails the test.
-    bool until(const std::function<bool()>& done, double seconds = 15.0) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
     bool settled() {
         return until([this] { return !account->busy(); }) && (frames(2), true);
