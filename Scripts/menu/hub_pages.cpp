@@ -1,6 +1,7 @@
 #include "Scripts/menu/hub_page.h"
 
 #include "Scripts/menu/account_screen.h"
+#include "Scripts/menu/stats_page.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -35,8 +36,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HubPage> make(HubPageId id, HubHost& /*host*/) {
+std::unique_ptr<HubPage> make(HubPageId id, HubHost& host) {
     if (id == HubPageId::Account) return std::make_unique<AccountScreen>();
+    if (id == HubPageId::Stats) return std::make_unique<StatsPage>(host);
     return nullptr;
 }
 
