@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/art/equipment_hero_icon.h"
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/ui/base_button.h"
 #include "engine/ui/button.h"
@@ -292,6 +294,26 @@ TEST(StatsPage, TheHubsStatsTabIsThePage) {
     ui.open(1);
     EXPECT_NE(dynamic_cast<StatsPage*>(ui.node(StatsPage::NODE_NAME)), nullptr);
     EXPECT_EQ(ui.node("StatsUnavailable"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatsPage, TheReducedMotionSwitchReachesThePedestalHeroWhichThenHoldsItsSecondFrame) {
+    HubFixture ui;
+    ui.put_save("[tutorial]\nwelcome=true\nmenu_intro=\"done\"\n");
+    ui.open(1);
+    auto* hero = dynamic_cast<EquipmentHeroIcon*>(ui.node("StatsHero"));
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FALSE(hero->reduced_motion());
+    dynamic_cast<engine::CheckButton*>(ui.node("ReducedMotionToggle"))->set_pressed(true);
+    EXPECT_TRUE(hero->reduced_motion());
+    ui.run_for(2.0);
+    EXPECT_EQ(hero->overlay_time(), 0.0);
+    const std::vector<std::shared_ptr<engine::Texture>> frames = presentation_frames::_presentation_frames("rat", false);
+    ASSERT_GT(frames.size(), 1U);
+    EXPECT_EQ(hero->get_texture(), frames[1]);
 }
 
 }  // namespace
