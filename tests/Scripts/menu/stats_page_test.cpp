@@ -317,3 +317,31 @@ TEST(StatsPage, TheReducedMotionSwitchReachesThePedestalHeroWhichThenHoldsItsSec
 }
 
 }  // namespace
+
+namespace {
+
+std::string stats_notice(const HubFixture& ui) {
+    const auto* notice = dynamic_cast<const engine::Label*>(ui.node("StatsNotice"));
+    return notice && notice->is_visible() ? notice->get_text() : "";
+}
+
+TEST(StatsPage, TheHubKeepsAnEquipChangesMessageForTheTabAndBordersBackClearsIt) {
+    HubFixture ui;
+    ui.put_save("[tutorial]\nwelcome=true\nmenu_intro=\"done\"\n[equipment]\ninventory={\"storm_mail:0\": 1}\n");
+    ui.open(1);
+    const engine::Weak<engine::Node> page(ui.node(StatsPage::NODE_NAME));
+    ui.press("Item_storm_mail_0");
+    ui.press("Equip");
+    EXPECT_TRUE(page) << "an equipment change keeps the page";
+    EXPECT_EQ(stats_notice(ui), "Equipment saved. Applies to your next run.");
+    ui.hub->_rebuild();
+    ui.frames(2);
+    EXPECT_FALSE(page);
+    EXPECT_EQ(stats_notice(ui), "Equipment saved. Applies to your next run.");
+    ui.press("HeroBorders");
+    ui.press("CloseBorders");
+    EXPECT_EQ(ui.node("BorderSelector"), nullptr);
+    EXPECT_EQ(stats_notice(ui), "");
+}
+
+}  // namespace
