@@ -92,13 +92,31 @@ TEST(ChampionSelector, TestModeEnablesEveryCardAndTriesWithoutOwning) {
     for (const std::string_view id : champion_catalog::IDS) EXPECT_FALSE(ui.button("Choose_" + std::string(id))->is_disabled());
     ui.button("Choose_otto")->pressed.emit();
     ui.frames(2);
+#if MK_DEV_TOOLS
     EXPECT_EQ(ui.closed, 1);
     EXPECT_EQ(ui.screen->find_child(ChampionSelector::NODE_NAME, false), nullptr);
-#if MK_DEV_TOOLS
     EXPECT_EQ(champion_progress::active_id(), "otto");
     EXPECT_EQ(champion_progress::state().selected, "rat");
     EXPECT_EQ(champion_progress::state().owned, (engine::Array{"rat"}));
+#else
+    // A player's build has no test selection: the refusal shows and the selector stays.
+    EXPECT_EQ(ui.closed, 0);
+    EXPECT_EQ(champion_progress::active_id(), "rat");
 #endif
+}
+
+TEST(ChampionSelector, AFailedChoiceShowsItsTextAndKeepsTheSelectorOpen) {
+    SelectorFixture ui;
+    ui.open_selector("[champions]\nowned=[\"rat\", \"brog\"]\nselected=\"rat\"\n", false);
+    // The save lost Brog after the cards were built.
+    ui.put_save("[champions]\nowned=[\"rat\"]\nselected=\"rat\"\n");
+    ui.button("Choose_brog")->pressed.emit();
+    ui.frames(2);
+    EXPECT_EQ(ui.closed, 0);
+    EXPECT_NE(ui.screen->find_child(ChampionSelector::NODE_NAME, false), nullptr);
+    EXPECT_EQ(dynamic_cast<const engine::Label*>(ui.screen->find_child("ChampionNotice", true))->get_text(),
+              "Unlock this champion before selecting it.");
+    EXPECT_EQ(champion_progress::state().selected, "rat");
 }
 
 TEST(ChampionSelector, AChampionStateThatDoesNotLoadShowsItsTextAndBackStillCloses) {
