@@ -11,6 +11,7 @@
 #include "Scripts/menu/hub_page.h"
 #include "Scripts/progress/result_record.h"
 #include "Scripts/ui/hub_entry.h"
+#include "Scripts/ui/menu_page_ui.h"
 #include "engine/scene/task.h"
 
 class Cloud;
@@ -24,7 +25,7 @@ class VBoxContainer;
 
 class AccountScreen final : public HubPage {
 public:
-    static constexpr engine::Color FAILURE = engine::Color::from_rgba8(0xff, 0xb6, 0x9e);
+    static constexpr engine::Color FAILURE = menu_page_ui::FAILURE_COLOR;
     static constexpr engine::Color SUCCESS = engine::Color::from_rgba8(0xa8, 0xf0, 0xb0);
 
     AccountScreen();

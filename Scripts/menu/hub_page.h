@@ -24,6 +24,10 @@ public:
     virtual void select_tab(int index) = 0;
     virtual void refresh_equipment_badge() = 0;
     virtual void open_champions(bool testing) = 0;
+    // An equipment change made in place: the message is kept for the tab, and the hub updates the hero pictures.
+    virtual void equipment_changed(const std::string& message) = 0;
+    // Opens the smithy with `key` preselected when it can be merged.
+    virtual void open_smithing(const std::string& key) = 0;
 };
 
 class HubPage : public engine::Control {
@@ -37,6 +41,8 @@ public:
     virtual void restore_view(const engine::Variant& /*view*/) {}
     // The hub shows the page's tab.
     virtual void shown() {}
+    // The equipped gear changed: a page showing the hero redraws it with this gear record.
+    virtual void refresh_equipment_visuals(const engine::Dictionary& /*gear*/) {}
 };
 
 namespace hub_pages {

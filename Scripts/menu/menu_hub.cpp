@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "Scripts/art/cape_wear.h"
+#include "Scripts/art/held_gear.h"
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/menu/account_screen.h"
+#include "Scripts/menu/champion_selector.h"
+#include "Scripts/menu/smithing_screen.h"
 #include "Scripts/menu/menu_play_background.h"
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
@@ -341,9 +344,27 @@ void MenuHub::_rebuild(engine::Node* preserve) {
 }
 
 void MenuHub::_open_champions(bool testing) {
-    if (find_child("ChampionSelector", false)) return;
-    // The champion selector is a later page; until then its request opens nothing.
-    (void)testing;
+    if (find_child(ChampionSelector::NODE_NAME, false)) return;
+    auto selector = std::make_unique<ChampionSelector>();
+    selector->testing = testing;
+    fill(*selector);
+    selector->closed.connect(this, [this] { _rebuild(); });
+    add_child(std::move(selector));
+}
+
+void MenuHub::equipment_changed(const std::string& message) {
+    commerce_messages_[STATS_TAB] = message;
+    _refresh_equipment_badge();
+    if (HubPage* stats = page_at(STATS_TAB)) stats->refresh_equipment_visuals(held_gear::equipped());
+}
+
+void MenuHub::open_smithing(const std::string& key) {
+    if (find_child(SmithingScreen::NODE_NAME, false)) return;
+    auto screen = std::make_unique<SmithingScreen>();
+    screen->initial_key = key;
+    fill(*screen);
+    screen->closed.connect(this, [this] { _refresh_menu_covered(); });
+    add_child(std::move(screen));
 }
 
 void MenuHub::open_overlay_page(HubPageId id) {

@@ -144,6 +144,8 @@ public:
     void select_tab(int index) override { _select_tab(index); }
     void refresh_equipment_badge() override { _refresh_equipment_badge(); }
     void open_champions(bool testing) override { _open_champions(testing); }
+    void equipment_changed(const std::string& message) override;
+    void open_smithing(const std::string& key) override;
 
 protected:
     void _ready() override;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "Scripts/art/equipment_hero_icon.h"
 #include "Scripts/cloud/cloud_service.h"
 #include "Scripts/menu/credits_screen.h"
 #include "Scripts/menu/menu_hub.h"
@@ -266,6 +267,9 @@ void MenuHub::build_settings_controls(engine::Control& panel, engine::ScrollCont
             return;
         }
         if (play_background_) play_background_->reduced_motion = on;
+        for (const engine::Weak<engine::Node>& node : get_tree()->get_nodes_in_group(EquipmentHeroIcon::GROUP)) {
+            if (auto* icon = dynamic_cast<EquipmentHeroIcon*>(node.get())) icon->set_reduced_motion(on);
+        }
     });
 
     float y = 440;

@@ -4,7 +4,6 @@
 
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/ui/menu_page_ui.h"
-#include "Scripts/ui/touch_scroll_container.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/scroll_container.h"
 
 namespace {
 
@@ -45,19 +45,8 @@ void BorderSelector::build() {
     auto* shade = add_child<engine::ColorRect>("Shade", SHADE);
     shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
 
-    auto* scroll = add_child<TouchScrollContainer>();
-    scroll->set_name("BorderScroll");
-    scroll->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    scroll->set_offset(engine::Side::Left, 18);
-    scroll->set_offset(engine::Side::Right, -18);
-    scroll->set_offset(engine::Side::Top, 74);
-    scroll->set_offset(engine::Side::Bottom, -82);
-    scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
-    scroll_ = scroll;
-    auto* column = scroll->add_child<engine::VBoxContainer>("Column");
-    column->set_h_size_flags(SizeFill | SizeExpand);
-    column->add_theme_constant_override("separation", 12);
-
+    engine::VBoxContainer* column = UI::chooser_column(*this, "BorderScroll");
+    scroll_ = dynamic_cast<engine::ScrollContainer*>(column->get_parent());
     UI::text(*column, "Choose border", 22);
     UI::text(*column, "Earned borders equip after their reveal.\nPurchased borders stay your choice.", 14);
     notice_ = UI::text(*column, "", 14);
@@ -91,15 +80,7 @@ void BorderSelector::build() {
         }
     }
 
-    engine::Button* back = UI::back_button(*this, "CloseBorders", "Back", {280, 48}, [this] { close(); });
-    back->set_anchor(engine::Side::Left, 0.5F);
-    back->set_anchor(engine::Side::Right, 0.5F);
-    back->set_anchor(engine::Side::Top, 1.0F);
-    back->set_anchor(engine::Side::Bottom, 1.0F);
-    back->set_offset(engine::Side::Left, -140);
-    back->set_offset(engine::Side::Right, 140);
-    back->set_offset(engine::Side::Top, -66);
-    back->set_offset(engine::Side::Bottom, -18);
+    UI::chooser_back(*this, "CloseBorders", "Back", [this] { close(); });
 }
 
 engine::Task<> BorderSelector::equip(int64_t tier) {

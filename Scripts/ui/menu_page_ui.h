@@ -59,6 +59,8 @@ inline constexpr int TEXT_OUTLINE = 3;
 inline constexpr engine::Color GLOW_COLOR = engine::Color::from_rgba8(0xff, 0xdb, 0x78);
 inline constexpr engine::Color LOCKED_GREY = engine::Color::from_rgba8(0x99, 0x99, 0x99);
 inline constexpr engine::Color MODAL_BACKDROP{0.02F, 0.02F, 0.03F, 0.96F};
+// What a screen's notice shows an operation's failure in.
+inline constexpr engine::Color FAILURE_COLOR = engine::Color::from_rgba8(0xff, 0xb6, 0x9e);
 
 inline constexpr std::array<TierPalette, ui_theme::TIER_COUNT> PALETTES = {{
     {engine::Color::from_rgba8(0x21, 0x15, 0x0e), engine::Color::from_rgba8(0x30, 0x23, 0x19),
@@ -112,6 +114,11 @@ void backdrop(engine::Control& parent);
 engine::VBoxContainer* card(engine::Control& parent, std::string_view title);
 void explain(engine::Control& parent, std::string_view title, std::shared_ptr<engine::Texture> texture,
              std::string_view description, bool tap_anywhere = false);
+// A full-screen chooser's scroll area, named `scroll_name` (vertical only, inset 18 px at the sides, 74 px from the
+// top and 82 px from the bottom), and the column in it, 12 px between rows.
+engine::VBoxContainer* chooser_column(engine::Control& chooser, std::string_view scroll_name);
+// A full-screen chooser's way back: 280 x 48 at its bottom centre.
+engine::Button* chooser_back(engine::Control& chooser, std::string_view name, std::string_view value, Action action);
 void confirm(engine::Control& parent, std::string_view id, std::string_view title, std::string_view description,
              std::string_view accept_text, Action accepted, Action canceled);
 engine::Label* notification_badge(engine::Control& parent, std::string_view id);

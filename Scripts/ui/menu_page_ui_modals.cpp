@@ -127,6 +127,27 @@ engine::VBoxContainer* card(engine::Control& parent, std::string_view title) {
     return column;
 }
 
+engine::VBoxContainer* chooser_column(engine::Control& chooser, std::string_view scroll_name) {
+    auto* scroll = chooser.add_child<TouchScrollContainer>();
+    scroll->set_name(std::string(scroll_name));
+    fill_parent(*scroll);
+    scroll->set_offset(engine::Side::Left, 18.0F);
+    scroll->set_offset(engine::Side::Right, -18.0F);
+    scroll->set_offset(engine::Side::Top, 74.0F);
+    scroll->set_offset(engine::Side::Bottom, -82.0F);
+    scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);
+    auto* column = scroll->add_child<engine::VBoxContainer>("Column");
+    column->set_h_size_flags(engine::Control::SizeExpandFill);
+    column->add_theme_constant_override("separation", 12);
+    return column;
+}
+
+engine::Button* chooser_back(engine::Control& chooser, std::string_view name, std::string_view value, Action action) {
+    engine::Button* back = back_button(chooser, name, value, {280, 48}, std::move(action));
+    bottom_centre(*back, 140.0F, 66.0F, 18.0F);
+    return back;
+}
+
 void explain(engine::Control& parent, std::string_view title, std::shared_ptr<engine::Texture> texture,
              std::string_view description, bool tap_anywhere) {
     if (parent.find_child("ItemExplanation", false)) return;
