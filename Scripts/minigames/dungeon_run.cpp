@@ -38,6 +38,7 @@ namespace {
 
 constexpr float HERO_HEIGHT = 72.0F;
 constexpr float SHADOW_RADIUS = 23.0F;
+constexpr float FRAME_EDGE = 10.0F;
 constexpr engine::Color OUTLINE{0.07F, 0.05F, 0.08F, 1};
 
 std::string art_path(std::string_view name) { return std::string(DR::ART) + std::string(name) + ".png"; }
@@ -404,6 +405,23 @@ void DungeonRun::draw_counters() {
          12);
 }
 
+void DungeonRun::draw_frame_edges() {
+    const Picture picture = frame_ ? frame_->get_texture() : nullptr;
+    const engine::Vector2 size = get_size();
+    if (!picture || picture->get_width() <= 0) return;
+    // The frame's picture is made larger than the node; its edge strips keep their share of it.
+    const engine::Vector2 source{static_cast<float>(picture->get_width()), static_cast<float>(picture->get_height())};
+    const float edge = FRAME_EDGE * source.x / size.x;
+    const float side_height = source.y - 2 * edge;
+    draw_texture_rect_region(picture, {{}, {size.x, FRAME_EDGE}}, {{}, {source.x, edge}});
+    draw_texture_rect_region(picture, {{0, size.y - FRAME_EDGE}, {size.x, FRAME_EDGE}},
+                             {{0, source.y - edge}, {source.x, edge}});
+    draw_texture_rect_region(picture, {{0, FRAME_EDGE}, {FRAME_EDGE, size.y - 2 * FRAME_EDGE}},
+                             {{0, edge}, {edge, side_height}});
+    draw_texture_rect_region(picture, {{size.x - FRAME_EDGE, FRAME_EDGE}, {FRAME_EDGE, size.y - 2 * FRAME_EDGE}},
+                             {{source.x - edge, edge}, {edge, side_height}});
+}
+
 void DungeonRun::_draw() {
     const engine::Vector2 size = get_size();
     if (size.x <= 1 || size.y <= 1) return;
@@ -442,5 +460,5 @@ void DungeonRun::_draw() {
         draw_rect({{}, size}, faded(look.accent, 0.08F));
     }
     draw_counters();
-    if (frame_) frame_->draw(*this, {{}, size});
+    draw_frame_edges();
 }

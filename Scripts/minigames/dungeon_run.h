@@ -14,7 +14,7 @@
 #include "Scripts/minigames/minigame_game.h"
 
 namespace engine {
-class StyleBox;
+class StyleBoxTexture;
 class Texture;
 }  // namespace engine
 
@@ -78,10 +78,11 @@ private:
     void draw_treasure();
     void draw_hero();
     void draw_counters();
+    void draw_frame_edges();
 
     DungeonRunPlay play_;
     std::vector<Effect> effects_;
-    std::shared_ptr<engine::StyleBox> frame_;
+    std::shared_ptr<engine::StyleBoxTexture> frame_;
     Picture door_, impact_, chest_open_, treasure_pile_, rock_, boulder_, pit_, barricade_;
     Picture floor_tile_, detail_tile_;
     Pictures spikes_, fireball_, dust_, torch_, crack_;
