@@ -144,6 +144,34 @@ TEST(DungeonRunPlay, PickupsAreTakenAtAnyHeightAndHazardsOnlyInTheHerosLane) {
     EXPECT_EQ(run.seen.statuses.back(), "+1 crystal");
 }
 
+TEST(DungeonRunPlay, TheSeedPicksTheMapEvenWhenNegative) {
+    struct Case {
+        int64_t seed;
+        int map;
+        const char* status;
+    };
+    const Case cases[] = {{0, 0, "Castle Keep: swipe lanes, tap to jump."},
+                          {4, 1, "Flooded Passage: swipe lanes, tap to jump."},
+                          {-1, 2, "Bone Crypt: swipe lanes, tap to jump."},
+                          {-3, 0, "Castle Keep: swipe lanes, tap to jump."}};
+    for (const Case& c : cases) {
+        Play run(c.seed);
+        EXPECT_EQ(run.play.map_index(), c.map) << c.seed;
+        EXPECT_EQ(run.seen.statuses.front(), c.status);
+    }
+}
+
+TEST(DungeonRunPlay, TheNewerEntryMeetsTheHeroFirst) {
+    Play run(3);
+    run.play.add_obstacle({Kind::Rock, 1, run.play.ground_y(), 0});
+    run.play.add_obstacle({Kind::Exp, 1, run.play.ground_y(), 0});
+    run.play.step(1e-6);
+    ASSERT_TRUE(run.seen.performance);
+    EXPECT_EQ(run.seen.performance->get("exp_pickups").as_int(), 1);
+    EXPECT_EQ(run.seen.statuses, (std::vector<std::string>{"Castle Keep: swipe lanes, tap to jump.", "Hero EXP found!",
+                                                           "The dungeon claimed this run."}));
+}
+
 TEST(DungeonRunPlay, ACrashAtTwelveAndAHalfSecondsReportsThirteen) {
     Play run(11);
     ASSERT_TRUE(survive(run.play, 12.5));
