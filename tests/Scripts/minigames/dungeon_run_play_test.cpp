@@ -229,8 +229,13 @@ TEST(DungeonRunPlay, AWinReportsTheWholeMinuteAndTheSameUnderEitherTreasurePause
         ASSERT_TRUE(survive(run.play, 60));
         EXPECT_EQ(run.play.phase(), DR::Phase::Treasure);
         EXPECT_EQ(run.seen.statuses.back(), "Treasure room reached!");
+        // In the treasure room a tap does nothing; a swipe still moves the lane.
         run.play.tap_jump();
         EXPECT_NE(run.seen.statuses.back(), "Jump!");
+        const int lane = run.play.target_lane();
+        run.play.shift_lane(lane == 0 ? 1 : -1);
+        EXPECT_NE(run.play.target_lane(), lane);
+        EXPECT_LE(run.play.crystals(), DR::MAX_CRYSTALS);
         while (run.play.running()) run.play.step(STEP);
         EXPECT_NEAR(run.play.elapsed(), 60 + (reduced ? DR::REDUCED_TREASURE_PAUSE : DR::TREASURE_PAUSE), STEP);
         ASSERT_TRUE(run.seen.performance);
