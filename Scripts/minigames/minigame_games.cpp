@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "Scripts/minigames/dungeon_run.h"
+#include "Scripts/minigames/tower_swing.h"
+
 namespace minigame_games {
 
 namespace {
@@ -16,10 +19,10 @@ std::string_view node_name(GameNode node) { return NODE_NAMES[static_cast<size_t
 std::unique_ptr<MinigameGame> make(GameNode node, std::string_view kind) {
     (void)kind;
     switch (node) {
+        case GameNode::DungeonRun: return std::make_unique<DungeonRun>();
+        case GameNode::TowerSwing: return std::make_unique<TowerSwing>();
         case GameNode::Arcade:
         case GameNode::Snake:
-        case GameNode::DungeonRun:
-        case GameNode::TowerSwing:
         case GameNode::Slots:
         case GameNode::Fishing:
             break;
