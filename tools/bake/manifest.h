@@ -1310,6 +1310,8 @@ inline constexpr BakedResource MANIFEST[] = {
     {"new map tileset/snow/iceberg_small.png", ResourceKind::Picture, 80, 56},
     {"new map tileset/snow/broken_bow.png", ResourceKind::Picture, 105, 80},
     {"new map tileset/Water Cavern Cliff and Exit Atlas.png", ResourceKind::Picture, 1024, 1024},
+    {"new map tileset/Water Cavern Prop Atlas.png", ResourceKind::Picture, 1024, 1024},
+    {"new map tileset/Water Cavern Continuous Cliff.png", ResourceKind::Picture, 640, 400},
     {"stages/processed/2_box_broken.png", ResourceKind::Picture, 52, 40},
     {"stages/processed/1_pillar.png", ResourceKind::Picture, 48, 128},
     {"stages/processed/1_pillar_banner.png", ResourceKind::Picture, 48, 128},

@@ -746,12 +746,14 @@ Vector2 ForestMapBase::detail_display_size(const std::string& kind) const {
     return source * (height / source.y);
 }
 
-ImagePtr ForestMapBase::ground_image(const IslandLayout& layout) {
+ImagePtr ForestMapBase::ground_image(const IslandLayout& layout) { return paint_ground(layout, tiles_); }
+
+ImagePtr ForestMapBase::paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles) {
     ImagePtr ground = engine::Image::create(GRID.x * DISPLAY_TILE, GRID.y * DISPLAY_TILE, engine::Image::Format::RGBA8);
     const engine::Rect2i whole{0, 0, DISPLAY_TILE, DISPLAY_TILE};
     for (int y = 0; y < GRID.y; ++y) {
         for (int x = 0; x < GRID.x; ++x) {
-            const engine::Image& tile = *tiles_[static_cast<size_t>(_mask(layout.roads, {x, y}))];
+            const engine::Image& tile = *tiles[static_cast<size_t>(_mask(layout.roads, {x, y}))];
             ground->blit_rect(tile, whole, {x * DISPLAY_TILE, y * DISPLAY_TILE});
         }
     }

@@ -135,6 +135,8 @@ protected:
     virtual void _dress_layout(IslandLayout& layout, engine::Rng& stream);
     virtual void _grove_ring(IslandLayout& layout, std::vector<LayoutProp>& props, CellSet& occupied);
     virtual ImagePtr ground_image(const IslandLayout& layout);
+    // The ground picture of the grid: each cell gets the tile of its road corner mask.
+    static ImagePtr paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles);
     virtual RenderedIsland _render_island(const IslandLayout& layout);
 
     std::optional<Cell> _north_exit_start(IslandLayout& layout, const CellRect& grove);

@@ -6,6 +6,7 @@
 
 #include "Scripts/maps/castle/castle_map_builder.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
+#include "Scripts/maps/outdoor/water_cavern_map_generator.h"
 #include "engine/core/log.h"
 
 namespace seeded_stage_map {
@@ -34,7 +35,6 @@ std::unique_ptr<maps::StageMapBuilder> make_fixed() {
     return std::make_unique<FixedLandscapeOnly>(Stage);
 }
 
-constexpr char WATER_CAVERNS[] = "Water caverns";
 constexpr char SUNKEN_SANDS[] = "Sunken sands";
 constexpr char FROSTMARCH[] = "Frostmarch";
 
@@ -48,7 +48,7 @@ std::string format(const char* pattern, int area, int64_t seed, double seconds =
 
 const std::array<BuilderFactory, 5>& BUILDERS() {
     static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make<maps::CastleMapBuilder>,
-                                                     make_fixed<WATER_CAVERNS>, make_fixed<SUNKEN_SANDS>,
+                                                     make<maps::WaterCavernMapGenerator>, make_fixed<SUNKEN_SANDS>,
                                                      make_fixed<FROSTMARCH>};
     return table;
 }

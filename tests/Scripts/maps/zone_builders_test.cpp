@@ -1,0 +1,233 @@
+// The zone generators against the baked map art: one seed gives one map, pixel for pixel, on every build; each zone's
+// invariants over many seeds; their missing-art lines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "Scripts/maps/outdoor/forest_map_base.h"
+#include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/maps/outdoor/water_cavern_map_generator.h"
+#include "engine/core/hashes.h"
+#include "engine/core/log.h"
+#include "map_fixtures.h"
+
+namespace {
+
+using engine::Vector2;
+using maps::Cell;
+using maps::ForestMapBase;
+using maps::MapPiece;
+using maps::StageMapRecord;
+using maps::WaterCavernMapGenerator;
+using maps_testing::reachable_from;
+using maps_testing::vertex_of_canvas;
+
+class ZoneBuilderTest : public testing::Test {
+protected:
+    maps_testing::ScopedResourceDir res_{MK_RES_DIR};
+    engine::LogCapture log_;
+};
+
+std::string digest(const engine::Image& image) {
+    const std::vector<uint8_t>& data = image.get_data();
+    return engine::sha256_hex({reinterpret_cast<const char*>(data.data()), data.size()});
+}
+
+engine::Rgba8 mask_at(const StageMapRecord& record, Vector2 canvas) {
+    return record.water_mask->pixel_rows()[static_cast<int>(canvas.y)][static_cast<size_t>(canvas.x)];
+}
+
+// Every blocker row stands on water in the mask (or in the dry band, where the caverns keep none), never on open land.
+void expect_blockers_on_water(const StageMapRecord& record, int dry_rows) {
+    for (const maps::MapBlocker& blocker : record.blockers) {
+        const Vector2 size = blocker.size / 2.5F;
+        const int n = static_cast<int>(std::lround(size.x / 32.0F));
+        const Vector2 centre = (blocker.pixel - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
+        const int x0 = static_cast<int>(std::lround(centre.x - static_cast<float>(n - 1) / 2.0F));
+        const int y = static_cast<int>(std::lround(centre.y));
+        for (int x = x0; x < x0 + n; ++x) {
+            ASSERT_FALSE(maps_testing::open_vertex(record, {x, y})) << record.seed;
+            const int py = 512 + y * 32 + 1;
+            if (py < dry_rows) continue;
+            EXPECT_GT(mask_at(record, {static_cast<float>(384 + x * 32 + 1), static_cast<float>(py)}).r, 127)
+                << "seed " << record.seed << " at " << x << "," << y;
+        }
+    }
+}
+
+// Pinned digests of the terrain and the water mask: a change of draw order, stream, art or arithmetic that moves a
+// zone's map for a seed shows here, whatever the build type or compiler.
+TEST_F(ZoneBuilderTest, SameZoneAndSeedGiveEqualRecordsAndStoredPictures) {
+    struct Row {
+        int zone;
+        int64_t seed;
+        std::string_view terrain;
+        std::string_view mask;
+    };
+    const Row rows[] = {
+        {2, 4242, "392487c6f73fc4367e3dadf8683a080a50e53e547060d191e095c00b68934902",
+         "2b7cf2053885e3d309854112bd9ea3aa9f854f50c8e7758fe19f9d7c69ce5752"},
+    };
+    for (const Row& row : rows) {
+        const std::optional<StageMapRecord> first = seeded_stage_map::build(row.zone, row.seed);
+        const std::optional<StageMapRecord> second = seeded_stage_map::build(row.zone, row.seed);
+        ASSERT_TRUE(first && second) << row.zone;
+        EXPECT_TRUE(maps_testing::same_record(*first, *second)) << row.zone;
+        EXPECT_EQ(digest(*first->terrain), row.terrain) << row.zone;
+        EXPECT_EQ(digest(*first->water_mask), row.mask) << row.zone;
+    }
+    EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
+}
+
+TEST_F(ZoneBuilderTest, CavernInvariantsHoldOverManySeeds) {
+    int built = 0;
+    for (int64_t seed = 1; seed <= 24; ++seed) {
+        log_.clear();
+        WaterCavernMapGenerator builder;
+        const std::optional<StageMapRecord> made = builder.build(seed);
+        if (!made) {
+            // Only the base's own layout checks may turn a seed down.
+            EXPECT_FALSE(log_.contains(engine::LogLevel::Error, "cavern")) << seed;
+            continue;
+        }
+        ++built;
+        const StageMapRecord& record = *made;
+        EXPECT_EQ(record.kind, maps::StageMapKind::Cavern);
+        const Vector2 shore = ForestMapBase::ISLAND_ORIGIN_PX + record.gate_base;
+        EXPECT_EQ(record.bridge_shore, shore);
+        EXPECT_EQ(record.tunnel_foot, shore - Vector2(0, 174));
+        EXPECT_EQ(record.tunnel_entry, shore - Vector2(0, 222));
+
+        // The bridge's walkway is open land from the spawn to its north end under the tunnel.
+        const auto reached = reachable_from(record, vertex_of_canvas(record.spawn));
+        const Cell foot = vertex_of_canvas(shore);
+        for (int row = 0; row <= 7; ++row) {
+            EXPECT_TRUE(reached.count({foot.x, foot.y - row})) << "seed " << seed << " row " << row;
+        }
+        EXPECT_TRUE(reached.count({vertex_of_canvas(record.chest).x, vertex_of_canvas(record.chest).y}));
+
+        for (const MapPiece& prop : record.props) {
+            ASSERT_TRUE(prop.image) << prop.kind;
+            EXPECT_TRUE(prop.texture.empty()) << prop.kind;
+            if (prop.treasure_grove) {
+                EXPECT_EQ(prop.size, Vector2(165, 180));
+                EXPECT_EQ(prop.collision, Vector2(55, 35));
+                EXPECT_TRUE(ForestMapBase::walkable(record, (prop.pixel - Vector2(1024, 1024)) * 2.5F, 20.0F));
+                continue;
+            }
+            const float side = std::max(prop.size.x, prop.size.y);
+            EXPECT_GE(side, 75.0F - 1e-3F) << prop.kind;
+            EXPECT_LE(side, 212.5F + 1e-3F) << prop.kind;
+            EXPECT_FLOAT_EQ(prop.collision.x, 0.45F * prop.size.x);
+            EXPECT_FLOAT_EQ(prop.collision.y, 0.18F * prop.size.y);
+        }
+        float covered = shore.y + 16.0F;  // the bridge's south end, growing north without gaps
+        for (const MapPiece& decal : record.decals) {
+            ASSERT_TRUE(decal.image);
+            EXPECT_TRUE(decal.texture.empty());
+            if (!decal.kind.empty()) {
+                const float side = std::max(decal.size.x, decal.size.y);
+                EXPECT_GE(side, 15.0F - 1e-3F) << decal.kind;
+                EXPECT_LE(side, 55.0F + 1e-3F) << decal.kind;
+                continue;
+            }
+            const float half = decal.size.y / 2.5F / 2.0F;
+            if (std::abs(decal.size.x / 2.5F - 94.0F) < 0.01F) {
+                EXPECT_GE(decal.pixel.y + half, covered - 0.01F) << "seed " << seed;
+                covered = std::min(covered, decal.pixel.y - half);
+            }
+        }
+        EXPECT_NEAR(covered, shore.y - 204.0F, 0.01F) << "seed " << seed;
+
+        const int back = static_cast<int>(std::floor(shore.y - 204.0F - 25.0F));
+        for (int y = 0; y < back; y += 13) {
+            for (int x = 0; x < 2048; x += 61) EXPECT_EQ(mask_at(record, {float(x), float(y)}).r, 0) << x << "," << y;
+        }
+        ASSERT_GE(record.water_rocks.size(), 3U);
+        ASSERT_LE(record.water_rocks.size(), 5U);
+        for (const MapPiece& rock : record.water_rocks) {
+            EXPECT_GE(rock.pixel.y, std::max(440.0F, static_cast<float>(back) + 120.0F));
+            EXPECT_GT(mask_at(record, rock.pixel).r, 229);
+        }
+        ASSERT_EQ(record.cavern_wall.size(), 4U);
+        ASSERT_EQ(record.rockfall.size(), 1U);
+        EXPECT_EQ(record.rockfall[0].pixel, shore + Vector2(0, 8));
+        expect_blockers_on_water(record, back);
+    }
+    EXPECT_GT(built, 12);
+}
+
+TEST(ZoneRockTest, LakeRocksNeedOpenWaterAllRoundAndKeepApart) {
+    const auto rock = engine::Image::create(40, 30, engine::Image::Format::RGBA8);
+    rock->fill({0.5F, 0.5F, 0.5F, 1.0F});
+    const std::array<maps::ImagePtr, 3> art{rock, rock, rock};
+    const auto lake = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    lake->fill({1, 0, 0, 1});
+    const Vector2 shore{1008, 672};
+    const std::vector<MapPiece> rocks = WaterCavernMapGenerator::place_water_rocks(*lake, 7, shore, 400.0F, art);
+    ASSERT_EQ(rocks.size(), 5U);
+    for (size_t i = 0; i < rocks.size(); ++i) {
+        EXPECT_GE(rocks[i].pixel.y, 520.0F);
+        EXPECT_FALSE(std::abs(rocks[i].pixel.x - shore.x) < 130.0F && rocks[i].pixel.y < shore.y + 100.0F);
+        const float width = rocks[i].size.x / 2.5F;
+        EXPECT_GE(width, 70.0F);
+        EXPECT_LE(width, 110.0F);
+        for (size_t j = i + 1; j < rocks.size(); ++j) {
+            EXPECT_GE(std::hypot(rocks[i].pixel.x - rocks[j].pixel.x, rocks[i].pixel.y - rocks[j].pixel.y), 180.0F);
+        }
+    }
+    const auto dry = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    dry->fill({0, 0, 0, 1});
+    EXPECT_TRUE(WaterCavernMapGenerator::place_water_rocks(*dry, 7, shore, 400.0F, art).empty());
+}
+
+// Each missing cavern picture: its own line, then the table's, and the empty record.
+TEST(ZoneArtTest, MissingCavernArtGivesTheEmptyRecordWithBothLines) {
+    const std::vector<std::string> base{"new map tileset/forest_ground_clean.png",
+                                        "new map tileset/forest_water_clean.png", "new map tileset/details"};
+    const std::string props = WaterCavernMapGenerator::CAVERN_ATLAS;
+    const std::string exits = WaterCavernMapGenerator::EXIT_ATLAS;
+    const std::string wall = WaterCavernMapGenerator::WALL_ART;
+    struct Case {
+        std::vector<std::string> baked;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{exits, wall}, "Missing water cavern prop atlas: " + props},
+        {{props, wall}, "Missing water cavern cliff and exit atlas: " + exits},
+        {{props, exits}, "Missing continuous cavern cliff and roof: " + wall},
+    };
+    for (const Case& c : cases) {
+        maps_testing::TempResources res;
+        for (const std::string& path : base) res.copy_baked(path);
+        for (const std::string& path : c.baked) res.copy_baked(path);
+        maps_testing::ScopedResourceDir use(res.path());
+        engine::LogCapture log;
+        EXPECT_FALSE(seeded_stage_map::build(2, 5)) << c.error;
+        const std::vector<std::string> errors = log.texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2U) << c.error;
+        EXPECT_EQ(errors[0], c.error);
+        EXPECT_EQ(errors[1], "Seeded area 3 generation failed for seed 5.");
+    }
+    maps_testing::TempResources blank;
+    for (const std::string& path : base) blank.copy_baked(path);
+    blank.copy_baked(exits);
+    blank.copy_baked(wall);
+    blank.put_picture(props, 64, 64);
+    {
+        // A prop atlas with one cell left clear.
+        const auto atlas = engine::Image::create(64, 64, engine::Image::Format::RGBA8);
+        atlas->fill({0.3F, 0.3F, 0.3F, 1.0F});
+        atlas->fill_rect({16, 0, 16, 16}, {0, 0, 0, 0});
+        ASSERT_EQ(atlas->save_png(blank.path() + "/" + props), engine::Error::Ok);
+    }
+    maps_testing::ScopedResourceDir use(blank.path());
+    engine::LogCapture log;
+    EXPECT_FALSE(seeded_stage_map::build(2, 5));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Empty water cavern atlas cell 1."));
+}
+
+}  // namespace
