@@ -326,18 +326,21 @@ bool ForestMapBase::_plan_gate(IslandLayout& layout, const CellRect& grove) {
     return true;
 }
 
+bool ForestMapBase::clear_for_spawn(const IslandLayout& layout, Cell cell) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Cell near = cell + Cell{dx, dy};
+            if (!full_land(layout.land, near) || (layout.gate && layout.gate->reserved.contains(near))) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Cell> ForestMapBase::_spawn_cell(const IslandLayout& layout) {
     std::optional<Cell> best;
     int best_distance = -1;
     for (const Cell road : layout.main_roads) {
-        bool clear = true;
-        for (int dy = -1; dy <= 1 && clear; ++dy) {
-            for (int dx = -1; dx <= 1 && clear; ++dx) {
-                const Cell cell = road + Cell{dx, dy};
-                clear = full_land(layout.land, cell) && !(layout.gate && layout.gate->reserved.contains(cell));
-            }
-        }
-        if (!clear) continue;
+        if (!clear_for_spawn(layout, road)) continue;
         const int d = squared_distance(road, layout.clearing);
         if (d > best_distance) {
             best = road;
@@ -691,18 +694,24 @@ void ForestMapBase::_path_details(IslandLayout& layout, engine::Rng& stream, std
 
 // ---- assets, rendering and the record ---------------------------------------------------------------------------
 
-bool ForestMapBase::load_assets() {
-    if (assets_loaded_) return true;
-    const ImagePtr atlas = map_image_loader::load_image(ATLAS);
-    if (!atlas || atlas->width() != 512 || atlas->height() != 512) {
-        engine::log_error("Run tools/bake_forest_tiles before generating the forest island.");
-        return false;
-    }
-    tiles_.clear();
+std::vector<ImagePtr> ForestMapBase::slice_tiles(const std::string& path) {
+    const ImagePtr atlas = map_image_loader::load_image(path);
+    if (!atlas || atlas->width() != 512 || atlas->height() != 512) return {};
+    std::vector<ImagePtr> tiles;
     for (int m = 0; m < 16; ++m) {
         ImagePtr tile = atlas->get_region({(m % 4) * TILE_SIZE, (m / 4) * TILE_SIZE, TILE_SIZE, TILE_SIZE});
         tile->resize(DISPLAY_TILE, DISPLAY_TILE, engine::Image::Interpolation::Nearest);
-        tiles_.push_back(std::move(tile));
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+bool ForestMapBase::load_assets() {
+    if (assets_loaded_) return true;
+    tiles_ = slice_tiles(ATLAS);
+    if (tiles_.empty()) {
+        engine::log_error("Run tools/bake_forest_tiles before generating the forest island.");
+        return false;
     }
     if (!island_.load_materials()) return false;
     const std::vector<std::string> names = map_image_loader::png_files(DETAIL_DIR);
@@ -865,6 +874,7 @@ std::optional<StageMapRecord> ForestMapBase::build(int64_t seed) {
     record.land = walk;
     record.water = layout.water;
     record.pond_count = static_cast<int>(layout.pond_centers.size());
+    if (!_finish_build(layout, record)) return std::nullopt;
     return record;
 }
 

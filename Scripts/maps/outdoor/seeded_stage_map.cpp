@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
 #include "Scripts/maps/outdoor/water_cavern_map_generator.h"
 #include "engine/core/log.h"
@@ -35,7 +36,6 @@ std::unique_ptr<maps::StageMapBuilder> make_fixed() {
     return std::make_unique<FixedLandscapeOnly>(Stage);
 }
 
-constexpr char SUNKEN_SANDS[] = "Sunken sands";
 constexpr char FROSTMARCH[] = "Frostmarch";
 
 std::string format(const char* pattern, int area, int64_t seed, double seconds = 0.0) {
@@ -48,7 +48,7 @@ std::string format(const char* pattern, int area, int64_t seed, double seconds =
 
 const std::array<BuilderFactory, 5>& BUILDERS() {
     static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make<maps::CastleMapBuilder>,
-                                                     make<maps::WaterCavernMapGenerator>, make_fixed<SUNKEN_SANDS>,
+                                                     make<maps::WaterCavernMapGenerator>, make<maps::DesertMapGenerator>,
                                                      make_fixed<FROSTMARCH>};
     return table;
 }

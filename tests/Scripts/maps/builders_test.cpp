@@ -62,7 +62,7 @@ TEST_F(BuilderTest, CastleGroundsRecordIsAGroundsIslandWithTheCommonParts) {
 }
 
 TEST_F(BuilderTest, ZonesWithoutAGeneratorFailSoTheFixedLandscapeIsUsed) {
-    for (int zone = 3; zone <= 4; ++zone) {
+    for (int zone = 4; zone <= 4; ++zone) {
         log_.clear();
         EXPECT_FALSE(seeded_stage_map::build(zone, 17));
         EXPECT_TRUE(log_.contains(engine::LogLevel::Error,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
 #include "Scripts/maps/outdoor/water_cavern_map_generator.h"
@@ -18,6 +19,7 @@ namespace {
 
 using engine::Vector2;
 using maps::Cell;
+using maps::DesertMapGenerator;
 using maps::ForestMapBase;
 using maps::MapPiece;
 using maps::StageMapRecord;
@@ -70,6 +72,8 @@ TEST_F(ZoneBuilderTest, SameZoneAndSeedGiveEqualRecordsAndStoredPictures) {
     const Row rows[] = {
         {2, 4242, "392487c6f73fc4367e3dadf8683a080a50e53e547060d191e095c00b68934902",
          "2b7cf2053885e3d309854112bd9ea3aa9f854f50c8e7758fe19f9d7c69ce5752"},
+        {3, 4242, "d6eb95a7194548f61dcdbc0504070d03740a5b130496a73886a834f0100920bb",
+         "0225d5b2a54a8293052c0ab4044b40ad0c5f2ab8bed132c7493ddba1b3a6e122"},
     };
     for (const Row& row : rows) {
         const std::optional<StageMapRecord> first = seeded_stage_map::build(row.zone, row.seed);
@@ -160,6 +164,109 @@ TEST_F(ZoneBuilderTest, CavernInvariantsHoldOverManySeeds) {
     EXPECT_GT(built, 12);
 }
 
+const MapPiece* find_piece(const std::vector<MapPiece>& list, const std::string& kind) {
+    for (const MapPiece& piece : list) {
+        if (piece.kind == kind) return &piece;
+    }
+    return nullptr;
+}
+
+TEST_F(ZoneBuilderTest, SandsInvariantsHoldOverManySeeds) {
+    int built = 0;
+    for (int64_t seed = 1; seed <= 24; ++seed) {
+        log_.clear();
+        DesertMapGenerator builder;
+        const std::optional<StageMapRecord> made = builder.build(seed);
+        if (!made) continue;
+        ++built;
+        const StageMapRecord& record = *made;
+        EXPECT_EQ(record.kind, maps::StageMapKind::Desert);
+        EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
+
+        // The spawn stands on the arrival bank, three cells south of the pool under the cave mouth.
+        const MapPiece* outfall = find_piece(record.props, "river_outfall");
+        ASSERT_NE(outfall, nullptr);
+        EXPECT_EQ(record.spawn - outfall->pixel, Vector2(0, 42 + 3 * 32)) << seed;
+        const Vector2 shore = ForestMapBase::ISLAND_ORIGIN_PX + record.gate_base;
+        EXPECT_GE((record.spawn - record.chest).length() / 32.0F, 7.0F - 1e-3F) << seed;
+        EXPECT_GE((record.spawn - shore).length() / 32.0F, 9.0F - 1e-3F) << seed;
+
+        // The dock strip is walkable land from the shore to 8 px short of the dock's end.
+        ASSERT_TRUE(record.gangplank && record.ship);
+        const float end = record.gangplank->pixel.y - 12.0F;
+        const auto reached = reachable_from(record, vertex_of_canvas(record.spawn));
+        EXPECT_TRUE(reached.count({vertex_of_canvas(record.chest).x, vertex_of_canvas(record.chest).y}));
+        int strip = 0;
+        for (float y = shore.y; y >= end + 8.0F; y -= 32.0F, ++strip) {
+            const Cell v = vertex_of_canvas({shore.x - 16.0F, y});
+            EXPECT_TRUE(reached.count({v.x, v.y})) << "seed " << seed << " y " << y;
+            EXPECT_TRUE(reached.count({v.x + 1, v.y})) << "seed " << seed << " y " << y;
+        }
+        EXPECT_GE(strip, 3) << seed;
+        EXPECT_LT(end + 8.0F, shore.y - 2.0F * 32.0F);
+
+        for (const Cell cell : record.water) {
+            EXPECT_TRUE(ForestMapBase::full_land(record.land, cell)) << seed;
+        }
+        EXPECT_GE(record.pond_count, 1);
+        EXPECT_LE(record.pond_count, 3);
+
+        const MapPiece* dock_shore = find_piece(record.decals, "dock_shore");
+        const MapPiece* landing = find_piece(record.decals, "dock_landing");
+        ASSERT_TRUE(dock_shore && landing);
+        EXPECT_FLOAT_EQ(record.dock_gate_foot.y, dock_shore->pixel.y - dock_shore->size.y / 2.5F / 2.0F + 10.0F);
+        EXPECT_FLOAT_EQ(record.gangplank->size.y / 2.5F, (end + 12.0F) - (record.ship_board.y - 12.0F));
+        EXPECT_FLOAT_EQ(record.gangplank->size.x / 2.5F, 40.0F);
+        // Between the footings and above them the landing is see-through.
+        const auto cut = std::as_const(*landing->image).pixel_rows();
+        const Vector2 drawn = landing->size / 2.5F;
+        const Vector2 left_top = landing->pixel - drawn / 2.0F;
+        const float half_gate = record.dock_gate.closed.size.x / 2.5F / 2.0F;
+        for (int y = 0; y < cut.height(); ++y) {
+            for (int x = 0; x < cut.width(); ++x) {
+                const Vector2 at =
+                    left_top + Vector2((x + 0.5F) * drawn.x / cut.width(), (y + 0.5F) * drawn.y / cut.height());
+                if (std::abs(at.x - shore.x) < half_gate / 2.0F || at.y < record.dock_gate_foot.y - 18.0F) {
+                    ASSERT_EQ(cut[y][static_cast<size_t>(x)].a, 0) << seed << " " << x << "," << y;
+                }
+            }
+        }
+        expect_blockers_on_water(record, 0);
+    }
+    EXPECT_GT(built, 12);
+}
+
+TEST(ZoneRuleTest, BlobsTouchesAndClutterRules) {
+    const struct {
+        int radius;
+        size_t cells;
+    } blobs[] = {{0, 1}, {1, 9}, {2, 21}, {3, 37}};
+    for (const auto& b : blobs) {
+        maps::CellSet set;
+        DesertMapGenerator::_blob(set, {10, 10}, b.radius);
+        EXPECT_EQ(set.size(), b.cells) << b.radius;
+        EXPECT_TRUE(DesertMapGenerator::_touches(set, {10 + b.radius + 1, 10}, 1));
+        EXPECT_FALSE(DesertMapGenerator::_touches(set, {10 + b.radius + 2, 10}, 1));
+    }
+    const struct {
+        const char* a;
+        const char* b;
+        bool horizontal;
+        bool fits;
+    } pairs[] = {{"", "saguaro", false, true},         {"saguaro", "pillar", true, false},
+                 {"saguaro", "pot", true, true},       {"saguaro", "pot", false, false},
+                 {"pot", "pillar", false, false},      {"pot", "rocks", false, true},
+                 {"ribcage", "wall_ruin", true, false}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(DesertMapGenerator::clutter_compatible(p.a, p.b, p.horizontal), p.fits) << p.a << " " << p.b;
+    }
+    EXPECT_DOUBLE_EQ(DesertMapGenerator::_clutter_affinity("pot", "pillar"), 2.2);
+    EXPECT_DOUBLE_EQ(DesertMapGenerator::_clutter_affinity("barrel_cactus", "flower_cactus"), 1.8);
+    EXPECT_DOUBLE_EQ(DesertMapGenerator::_clutter_affinity("prickly_pear", "barrel_cactus"), 1.8);
+    EXPECT_DOUBLE_EQ(DesertMapGenerator::_clutter_affinity("barrel_cactus", "prickly_pear"), 1.0);
+    EXPECT_DOUBLE_EQ(DesertMapGenerator::_clutter_affinity("", "pot"), 1.0);
+}
+
 TEST(ZoneRockTest, LakeRocksNeedOpenWaterAllRoundAndKeepApart) {
     const auto rock = engine::Image::create(40, 30, engine::Image::Format::RGBA8);
     rock->fill({0.5F, 0.5F, 0.5F, 1.0F});
@@ -182,6 +289,43 @@ TEST(ZoneRockTest, LakeRocksNeedOpenWaterAllRoundAndKeepApart) {
     const auto dry = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
     dry->fill({0, 0, 0, 1});
     EXPECT_TRUE(WaterCavernMapGenerator::place_water_rocks(*dry, 7, shore, 400.0F, art).empty());
+}
+
+// Missing sands art: the generator's line (the cave mouth's after the cavern atlas's own), the table's, no record.
+TEST(ZoneArtTest, MissingSandsArtGivesTheEmptyRecordWithItsLines) {
+    const std::vector<std::string> all{"new map tileset/forest_ground_clean.png",
+                                       "new map tileset/forest_water_clean.png",
+                                       "new map tileset/details",
+                                       DesertMapGenerator::TRAIL_ATLAS,
+                                       DesertMapGenerator::OASIS_ATLAS,
+                                       WaterCavernMapGenerator::EXIT_ATLAS,
+                                       DesertMapGenerator::PROP_DIR};
+    struct Case {
+        std::string left_out;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases{
+        {DesertMapGenerator::TRAIL_ATLAS,
+         {"Run tools/bake_forest_tiles with --trail and --desert before generating Sunken sands."}},
+        {DesertMapGenerator::OASIS_ATLAS,
+         {"Run tools/bake_forest_tiles with --trail and --desert before generating Sunken sands."}},
+        {WaterCavernMapGenerator::EXIT_ATLAS,
+         {std::string("Missing water cavern cliff and exit atlas: ") + WaterCavernMapGenerator::EXIT_ATLAS,
+          "Missing natural cave mouth for the desert arrival."}},
+        {DesertMapGenerator::PROP_DIR, {"Run tools/bake_desert_props before generating Sunken sands."}},
+    };
+    for (const Case& c : cases) {
+        maps_testing::TempResources res;
+        for (const std::string& path : all) {
+            if (path != c.left_out) res.copy_baked(path);
+        }
+        maps_testing::ScopedResourceDir use(res.path());
+        engine::LogCapture log;
+        EXPECT_FALSE(seeded_stage_map::build(3, 5)) << c.left_out;
+        std::vector<std::string> expected = c.errors;
+        expected.push_back("Seeded area 4 generation failed for seed 5.");
+        EXPECT_EQ(log.texts(engine::LogLevel::Error), expected) << c.left_out;
+    }
 }
 
 // Each missing cavern picture: its own line, then the table's, and the empty record.
