@@ -6,6 +6,8 @@
 // - "forest_ground_clean.png": meadow with dirt roads inside. Every road pixel has more red than green and no
 //   meadow pixel has, since the maps cut coast and pond shapes from that rule.
 // - "desert_trail_clean.png": sand with trodden trails; "desert_ground_clean.png": sand with oasis water inside.
+// - "snow_trail_clean.png": snow with trodden trails; "snow_ice_clean.png": snow with clear ice inside;
+//   "snow_coast_clean.png": a snowy shore with cold sea inside, so tile 0 is all shore and tile 15 all sea.
 #include "tools/bake/kit/map_art.h"
 #include "tools/bake/kit/output.h"
 #include "tools/bake/kit/parts.h"
@@ -83,6 +85,49 @@ engine::Color oasis_texel(int x, int y) {
     return bake::ramps::TEAL.mid;
 }
 
+// Snow: white with blue hollows and sparkles.
+engine::Color snow_texel(int x, int y) {
+    x &= 31;
+    y &= 31;
+    const uint32_t h = hash(x, y, 13) % 100;
+    if (h < 4) return bake::ramps::BONE.mid;
+    if (h < 6) return bake::rgb(0xffffff);
+    if ((x + 2 * y) % 19 == 0) return bake::ramps::ICE.highlight;
+    return bake::ramps::BONE.highlight;
+}
+// Trodden snow: greyer, with boot prints.
+engine::Color trodden_snow_texel(int x, int y) {
+    x &= 31;
+    y &= 31;
+    const uint32_t h = hash(x, y, 17) % 100;
+    if (h < 8) return bake::ramps::BONE.dark;
+    if ((x % 8 == 1 || x % 8 == 2) && y % 9 < 2) return bake::ramps::BONE.dark;
+    return bake::ramps::BONE.light;
+}
+// Clear ice: pale blue with long cracks.
+engine::Color ice_texel(int x, int y) {
+    x &= 31;
+    y &= 31;
+    if ((x + y) % 23 == 0 || (x * 3 + 31 - y) % 29 == 0) return bake::ramps::ICE.highlight;
+    return hash(x, y, 19) % 100 < 6 ? bake::ramps::ICE.mid : bake::ramps::ICE.light;
+}
+// The cold sea: deep blue with pale wave crests.
+engine::Color cold_sea_texel(int x, int y) {
+    x &= 31;
+    y &= 31;
+    if ((y * 2 + (x / 6)) % 13 == 0 && hash(x, y, 23) % 3 != 0) return bake::ramps::ICE.mid;
+    return hash(x, y, 29) % 100 < 8 ? bake::ramps::BLUE.mid : bake::ramps::ICE.dark;
+}
+// A snowy shore of packed snow and grey shingle.
+engine::Color shore_snow_texel(int x, int y) {
+    x &= 31;
+    y &= 31;
+    const uint32_t h = hash(x, y, 31) % 100;
+    if (h < 10) return bake::ramps::STONE.light;
+    if (h < 14) return bake::ramps::STONE.mid;
+    return bake::ramps::BONE.light;
+}
+
 void bake_tiles(bake::BakeOutput& out) {
     out.write_picture("new map tileset/forest_ground_clean.png",
                       *atlas(bake::meadow_texel, bake::dirt_texel, bake::ramps::WOOD.dark, bake::ramps::MEADOW.dark));
@@ -90,6 +135,12 @@ void bake_tiles(bake::BakeOutput& out) {
                       *atlas(dune_texel, trodden_texel, bake::ramps::SAND.dark, bake::ramps::SAND.mid));
     out.write_picture("new map tileset/desert_ground_clean.png",
                       *atlas(dune_texel, oasis_texel, bake::ramps::TEAL.dark, bake::ramps::SAND.mid));
+    out.write_picture("new map tileset/snow_trail_clean.png",
+                      *atlas(snow_texel, trodden_snow_texel, bake::ramps::BONE.mid, bake::ramps::BONE.light));
+    out.write_picture("new map tileset/snow_ice_clean.png",
+                      *atlas(snow_texel, ice_texel, bake::ramps::ICE.mid, bake::ramps::BONE.mid));
+    out.write_picture("new map tileset/snow_coast_clean.png",
+                      *atlas(shore_snow_texel, cold_sea_texel, bake::ramps::ICE.highlight, bake::ramps::STONE.mid));
 }
 
 }  // namespace

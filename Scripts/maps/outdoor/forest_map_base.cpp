@@ -326,6 +326,26 @@ bool ForestMapBase::_plan_gate(IslandLayout& layout, const CellRect& grove) {
     return true;
 }
 
+bool ForestMapBase::_plan_walkway_gate(IslandLayout& layout, const CellRect& grove, int rows) {
+    const std::optional<Cell> start = _north_exit_start(layout, grove);
+    if (!start) return false;
+    const int c = start->x;
+    const int r = _flat_north_shore(layout.land, c) + 1;
+    GatePlan gate;
+    gate.center = {static_cast<float>(c) + 0.5F, static_cast<float>(r)};
+    for (int y = r - 4; y <= r + 3; ++y) {
+        for (int x = c - 4; x <= c + 5; ++x) gate.reserved.insert({x, y});
+    }
+    layout.gate = std::move(gate);
+    CellSet walk = layout.land;
+    for (int y = r - rows; y <= r; ++y) {
+        walk.insert(Cell{c, y} + ForestIsland::PADDING);
+        walk.insert(Cell{c + 1, y} + ForestIsland::PADDING);
+    }
+    layout.walk_land = std::move(walk);
+    return true;
+}
+
 bool ForestMapBase::clear_for_spawn(const IslandLayout& layout, Cell cell) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {

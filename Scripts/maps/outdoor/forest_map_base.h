@@ -147,6 +147,9 @@ protected:
     virtual bool _finish_build(const IslandLayout& /*layout*/, StageMapRecord& /*record*/) { return true; }
 
     std::optional<Cell> _north_exit_start(IslandLayout& layout, const CellRect& grove);
+    // A gate one row inside the flat north shore of the exit column, 10 × 8 cells reserved around it, and the land
+    // plus a strip two vertices wide and `rows` rows north of the shore as the walk land (under a bridge to the exit).
+    bool _plan_walkway_gate(IslandLayout& layout, const CellRect& grove, int rows);
 
 private:
     void _coast_details(const IslandLayout& layout, engine::Rng& stream, std::vector<LayoutDetail>& details) const;

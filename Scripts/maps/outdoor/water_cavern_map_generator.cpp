@@ -170,24 +170,8 @@ bool WaterCavernMapGenerator::load_assets() {
 }
 
 bool WaterCavernMapGenerator::_plan_gate(IslandLayout& layout, const CellRect& grove) {
-    const std::optional<Cell> start = _north_exit_start(layout, grove);
-    if (!start) return false;
-    const int c = start->x;
-    const int r = _flat_north_shore(layout.land, c) + 1;
-    GatePlan gate;
-    gate.center = {static_cast<float>(c) + 0.5F, static_cast<float>(r)};
-    for (int y = r - 4; y <= r + 3; ++y) {
-        for (int x = c - 4; x <= c + 5; ++x) gate.reserved.insert({x, y});
-    }
-    layout.gate = std::move(gate);
-    // The bridge reaches ceil(BRIDGE_LENGTH / cell) rows north of the shore: walkable under it.
-    CellSet walk = layout.land;
-    for (int y = r - 7; y <= r; ++y) {
-        walk.insert(Cell{c, y} + ForestIsland::PADDING);
-        walk.insert(Cell{c + 1, y} + ForestIsland::PADDING);
-    }
-    layout.walk_land = std::move(walk);
-    return true;
+    // The walkway reaches ceil(length / cell) rows north of the shore.
+    return _plan_walkway_gate(layout, grove, static_cast<int>(std::ceil(BRIDGE_LENGTH / static_cast<float>(DISPLAY_TILE))));
 }
 
 void WaterCavernMapGenerator::_dress_layout(IslandLayout& layout, engine::Rng& stream) {

@@ -61,15 +61,12 @@ TEST_F(BuilderTest, CastleGroundsRecordIsAGroundsIslandWithTheCommonParts) {
     EXPECT_FALSE(record->gate_block);
 }
 
-TEST_F(BuilderTest, ZonesWithoutAGeneratorFailSoTheFixedLandscapeIsUsed) {
-    for (int zone = 4; zone <= 4; ++zone) {
+TEST_F(BuilderTest, ZonesOutsideTheTableHaveNoBuilder) {
+    for (const int zone : {7, -1}) {
         log_.clear();
         EXPECT_FALSE(seeded_stage_map::build(zone, 17));
-        EXPECT_TRUE(log_.contains(engine::LogLevel::Error,
-                                  "Seeded area " + std::to_string(zone + 1) + " generation failed for seed 17."));
+        EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "No stage map builder for zone " + std::to_string(zone) + "."));
     }
-    EXPECT_FALSE(seeded_stage_map::build(7, 17));
-    EXPECT_FALSE(seeded_stage_map::build(-1, 17));
 }
 
 TEST_F(BuilderTest, TheCanvasOutsideTheIslandIsSeaInTheMask) {

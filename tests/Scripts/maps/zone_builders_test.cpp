@@ -10,6 +10,7 @@
 #include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/maps/outdoor/snow_map_generator.h"
 #include "Scripts/maps/outdoor/water_cavern_map_generator.h"
 #include "engine/core/hashes.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@ using maps::Cell;
 using maps::DesertMapGenerator;
 using maps::ForestMapBase;
 using maps::MapPiece;
+using maps::SnowMapGenerator;
 using maps::StageMapRecord;
 using maps::WaterCavernMapGenerator;
 using maps_testing::reachable_from;
@@ -74,6 +76,8 @@ TEST_F(ZoneBuilderTest, SameZoneAndSeedGiveEqualRecordsAndStoredPictures) {
          "2b7cf2053885e3d309854112bd9ea3aa9f854f50c8e7758fe19f9d7c69ce5752"},
         {3, 4242, "d6eb95a7194548f61dcdbc0504070d03740a5b130496a73886a834f0100920bb",
          "0225d5b2a54a8293052c0ab4044b40ad0c5f2ab8bed132c7493ddba1b3a6e122"},
+        {4, 4242, "86dfdbcc4661b7bacf59b95bde0f90c684815613ccb982ec8ee340208409ab17",
+         "046cceda5c4a6d959c8fc7bc22509bd280d96065503cc99a8b396f89cedb68f6"},
     };
     for (const Row& row : rows) {
         const std::optional<StageMapRecord> first = seeded_stage_map::build(row.zone, row.seed);
@@ -236,6 +240,154 @@ TEST_F(ZoneBuilderTest, SandsInvariantsHoldOverManySeeds) {
     EXPECT_GT(built, 12);
 }
 
+TEST_F(ZoneBuilderTest, FrostmarchInvariantsHoldOverManySeeds) {
+    int built = 0;
+    for (int64_t seed = 1; seed <= 20; ++seed) {
+        log_.clear();
+        SnowMapGenerator builder;
+        const std::optional<StageMapRecord> made = builder.build(seed);
+        if (!made) continue;
+        ++built;
+        const StageMapRecord& record = *made;
+        EXPECT_EQ(record.kind, maps::StageMapKind::Snow);
+        EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
+        const Vector2 shore = ForestMapBase::ISLAND_ORIGIN_PX + record.gate_base;
+        const Vector2 foot = shore - Vector2(0, 210);
+        EXPECT_EQ(record.causeway_start, shore);
+        EXPECT_EQ(record.portal_foot, foot);
+        EXPECT_EQ(record.portal_entry, foot - Vector2(0, 25));
+        EXPECT_EQ(record.portal.closed.pixel, foot);
+        EXPECT_FLOAT_EQ(record.portal.closed.size.x, 200.0F * 2.5F);
+
+        // The causeway is walkable from the spawn up to the portal's platform.
+        const auto reached = reachable_from(record, vertex_of_canvas(record.spawn));
+        const Cell base = vertex_of_canvas(shore - Vector2(16, 0));
+        for (int row = 0; row <= 7; ++row) {
+            EXPECT_TRUE(reached.count({base.x, base.y - row})) << "seed " << seed << " row " << row;
+            EXPECT_TRUE(reached.count({base.x + 1, base.y - row})) << "seed " << seed << " row " << row;
+        }
+        EXPECT_TRUE(reached.count({vertex_of_canvas(record.chest).x, vertex_of_canvas(record.chest).y}));
+        float covered = shore.y + 30.0F;  // the shore piece's foot; the planks must reach the platform without gaps
+        std::vector<const MapPiece*> planks;
+        for (const MapPiece& decal : record.decals) {
+            if (decal.kind.starts_with("bridge_")) planks.push_back(&decal);
+        }
+        ASSERT_GE(planks.size(), 3U);
+        EXPECT_EQ(planks.back()->kind, "bridge_platform");
+        EXPECT_EQ(planks.back()->pixel, shore - Vector2(0, 185));
+        for (const MapPiece* plank : planks) {
+            if (plank->kind != "bridge_middle") continue;
+            const float half = plank->size.y / 2.5F / 2.0F;
+            EXPECT_GE(plank->pixel.y + half, std::min(covered, shore.y) - 0.01F) << seed;
+            covered = plank->pixel.y - half;
+        }
+        EXPECT_LE(covered, shore.y - 185.0F) << seed;
+
+        const std::vector<std::pair<std::string, Vector2>> lights{
+            {"entrance_brazier", shore + Vector2(-57, 14)}, {"bridge_lantern", shore + Vector2(-35, -60)},
+            {"bridge_lantern", shore + Vector2(-35, -122)}, {"portal_pillar", foot + Vector2(-94, 10)},
+            {"entrance_brazier", shore + Vector2(57, 14)},  {"bridge_lantern", shore + Vector2(35, -60)},
+            {"bridge_lantern", shore + Vector2(35, -122)},  {"portal_pillar", foot + Vector2(94, 10)}};
+        ASSERT_EQ(record.exit_lights.size(), lights.size());
+        for (size_t i = 0; i < lights.size(); ++i) {
+            EXPECT_EQ(record.exit_lights[i].closed.kind, lights[i].first + "_unlit");
+            EXPECT_EQ(record.exit_lights[i].open.kind, lights[i].first + "_lit");
+            EXPECT_EQ(record.exit_lights[i].closed.pixel, lights[i].second);
+        }
+        ASSERT_EQ(record.landmarks.size(), 4U);
+        EXPECT_EQ(record.landmarks[0].pixel, Vector2(782, 1472));
+        EXPECT_EQ(record.landmarks[2].pixel, Vector2(352, 832));
+
+        // Ice lies on land only, and off the island rectangle the mask is sea without surf save around landmarks.
+        ASSERT_TRUE(record.ice_mask);
+        const auto ice = std::as_const(*record.ice_mask).get_data();
+        const auto mask = std::as_const(*record.water_mask).pixel_rows();
+        int ice_pixels = 0;
+        for (int y = 0; y < 2048; y += 3) {
+            for (int x = 0; x < 2048; x += 3) {
+                const engine::Rgba8 m = mask[y][static_cast<size_t>(x)];
+                if (ice[static_cast<size_t>(y) * 2048 + x] > 127) {
+                    ++ice_pixels;
+                    ASSERT_LT(m.r, 128) << seed << " " << x << "," << y;
+                }
+                const bool island = x >= 384 && x < 1664 && y >= 512 && y < 1472;
+                if (!island && !(m == engine::Rgba8{255, 0, 0, 0})) {
+                    ASSERT_GE(m.b, 204) << seed << " " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(ice_pixels, 0) << seed;
+        expect_blockers_on_water(record, 0);
+    }
+    EXPECT_GT(built, 10);
+}
+
+TEST(ZoneRuleTest, CliffNotchesAndTheIceTest) {
+    const struct {
+        int t;
+        int depth;
+    } notches[] = {{65, 3}, {64, 2}, {66, 2}, {63, 1}, {67, 1}, {62, 0}, {68, 0}, {37, 0}, {73, 0}};
+    for (const auto& n : notches) EXPECT_EQ(SnowMapGenerator::_cliff_chip(n.t, 1, 12345), n.depth) << n.t;
+    // Every section holds one notch up to 3 deep and 5 wide, or none.
+    int bare = 0;
+    for (int section = 0; section < 60; ++section) {
+        int deepest = 0;
+        int width = 0;
+        for (int t = section * 37; t < section * 37 + 37; ++t) {
+            const int depth = SnowMapGenerator::_cliff_chip(t, 2, 777);
+            deepest = std::max(deepest, depth);
+            width += depth > 0 ? 1 : 0;
+        }
+        EXPECT_TRUE((deepest == 3 && width == 5) || (deepest <= 3 && width < 5 && width > 0) || width == 0);
+        bare += width == 0 ? 1 : 0;
+    }
+    EXPECT_GT(bare, 0);
+    EXPECT_LT(bare, 30);
+
+    StageMapRecord record;
+    std::vector<uint8_t> all(static_cast<size_t>(2048) * 2048, 255);
+    record.ice_mask = engine::Image::create_from_data(2048, 2048, engine::Image::Format::L8, std::move(all));
+    EXPECT_TRUE(snow_map_generator::on_ice(record, {0, 0}));
+    EXPECT_TRUE(snow_map_generator::on_ice(record, {2557.5F, 0}));
+    EXPECT_FALSE(snow_map_generator::on_ice(record, {2560, 0}));
+    EXPECT_FALSE(snow_map_generator::on_ice(StageMapRecord{}, {0, 0}));
+}
+
+TEST(ZoneRuleTest, SurfFallsATenthAPixelAwayFromAFootprint) {
+    const auto mask = engine::Image::create(40, 20, engine::Image::Format::RGBA8);
+    mask->fill({1, 0, 0, 0});
+    mask->fill_rect({0, 0, 5, 20}, {0, 0, 0, 1});                    // land on the left keeps its value
+    mask->set_pixel(30, 10, engine::Color(1, 0, 0.9F, 0.95F));        // an already stronger pixel
+    const auto footprint = engine::Image::create(40, 20, engine::Image::Format::RGBA8);
+    footprint->fill_rect({0, 0, 10, 20}, {1, 1, 1, 1});
+    const int painted = SnowMapGenerator::_contact_surf(*mask, *footprint, {0, 0});
+    const auto rows = std::as_const(*mask).pixel_rows();
+    EXPECT_EQ(rows[10][2], (engine::Rgba8{0, 0, 0, 255}));
+    for (int k = 0; k <= 12; ++k) {
+        const engine::Rgba8 p = rows[10][static_cast<size_t>(10 + k)];
+        if (k < 10) {
+            EXPECT_EQ(p.a, engine::Color::to_8bit(1.0F - static_cast<float>(k) / 10.0F)) << k;
+            EXPECT_EQ(p.b, engine::Color::to_8bit(0.8F)) << k;
+        } else {
+            EXPECT_EQ(p.a, 0) << k;
+        }
+    }
+    EXPECT_EQ(rows[10][30].a, engine::Color::to_8bit(0.95F));
+    EXPECT_EQ(painted, 20 * 10);
+}
+
+TEST(ZoneRuleTest, WaterlineImagesAreCutAtTheLineWithAMargin) {
+    const auto hull = engine::Image::create(100, 50, engine::Image::Format::RGBA8);
+    hull->fill({0.5F, 0.3F, 0.2F, 1.0F});
+    const auto wooden = SnowMapGenerator::_waterline_image(*hull, 200, true);
+    EXPECT_EQ(wooden->size(), engine::Vector2i(216, 87 + 12));
+    const auto ice = SnowMapGenerator::_waterline_image(*hull, 200, false);
+    EXPECT_EQ(ice->size(), engine::Vector2i(216, 90 + 12));
+    const auto rows = std::as_const(*wooden).pixel_rows();
+    EXPECT_EQ(rows[10][3].a, 0) << "the margin stays clear above the shadow";
+    EXPECT_EQ(rows[10][100], (engine::Rgba8{128, 77, 51, 255})) << "dry rows keep the art";
+}
+
 TEST(ZoneRuleTest, BlobsTouchesAndClutterRules) {
     const struct {
         int radius;
@@ -324,6 +476,36 @@ TEST(ZoneArtTest, MissingSandsArtGivesTheEmptyRecordWithItsLines) {
         EXPECT_FALSE(seeded_stage_map::build(3, 5)) << c.left_out;
         std::vector<std::string> expected = c.errors;
         expected.push_back("Seeded area 4 generation failed for seed 5.");
+        EXPECT_EQ(log.texts(engine::LogLevel::Error), expected) << c.left_out;
+    }
+}
+
+TEST(ZoneArtTest, MissingFrostmarchArtGivesTheEmptyRecordWithItsLines) {
+    const std::vector<std::string> all{"new map tileset/forest_ground_clean.png", "new map tileset/forest_water_clean.png",
+                                       "new map tileset/details",              SnowMapGenerator::TRAIL,
+                                       SnowMapGenerator::ICE,                  SnowMapGenerator::COAST,
+                                       SnowMapGenerator::CLIFFS,               SnowMapGenerator::PROP_DIR};
+    const std::string terrain =
+        "Bake Frostmarch terrain with tools/bake_forest_tiles -- --snow-coast / --snow-ice / --snow-trail.";
+    const struct {
+        std::string left_out;
+        std::string error;
+    } cases[] = {{SnowMapGenerator::CLIFFS, "Bake Frostmarch cliffs with tools/bake_snow_cliffs."},
+                 {SnowMapGenerator::TRAIL, terrain},
+                 {SnowMapGenerator::ICE, terrain},
+                 {SnowMapGenerator::COAST, terrain},
+                 {std::string(SnowMapGenerator::PROP_DIR) + "/iceberg.png",
+                  "Missing Frostmarch prop: new map tileset/snow/iceberg.png"}};
+    for (const auto& c : cases) {
+        maps_testing::TempResources res;
+        for (const std::string& path : all) {
+            if (path != c.left_out) res.copy_baked(path);
+        }
+        std::filesystem::remove(std::filesystem::path(res.path()) / c.left_out);
+        maps_testing::ScopedResourceDir use(res.path());
+        engine::LogCapture log;
+        EXPECT_FALSE(seeded_stage_map::build(4, 5)) << c.left_out;
+        const std::vector<std::string> expected{c.error, "Seeded area 5 generation failed for seed 5."};
         EXPECT_EQ(log.texts(engine::LogLevel::Error), expected) << c.left_out;
     }
 }
