@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
+#include "Scripts/maps/outdoor/snow_map_generator.h"
+#include "Scripts/maps/outdoor/water_cavern_map_generator.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/image.h"
@@ -71,12 +74,18 @@ void build_next_to_floor(benchmark::State& state) {
 
 void BM_CastleGroundsBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapGenerator>(state); }
 void BM_BaseIslandBuild(benchmark::State& state) { build_next_to_floor<maps::ForestMapBase>(state); }
+void BM_WaterCavernsBuild(benchmark::State& state) { build_next_to_floor<maps::WaterCavernMapGenerator>(state); }
+void BM_SunkenSandsBuild(benchmark::State& state) { build_next_to_floor<maps::DesertMapGenerator>(state); }
+void BM_FrostmarchBuild(benchmark::State& state) { build_next_to_floor<maps::SnowMapGenerator>(state); }
 void BM_ThroneHallsBuild(benchmark::State& state) {
     build_next_to_floor<maps::CastleMapBuilder, fill_castle_canvases>(state);
 }
 
 BENCHMARK(BM_CastleGroundsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BaseIslandBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WaterCavernsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SunkenSandsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FrostmarchBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ThroneHallsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -87,6 +87,12 @@ uint32_t lighten(uint32_t word, float amount) {
 
 }  // namespace
 
+std::vector<int> ForestIsland::_shore_distances(const std::vector<uint8_t>& solid, int width, int height) {
+    std::vector<uint8_t> types(solid.size());
+    for (size_t i = 0; i < solid.size(); ++i) types[i] = solid[i] != 0 ? LAND : SEA;
+    return shore_distances(types, width, height);
+}
+
 uint32_t ForestIsland::packed_color(const engine::Color& colour) {
     const engine::Rgba8 bytes{static_cast<uint8_t>(std::lround(std::clamp(colour.r, 0.0F, 1.0F) * 255.0F)),
                               static_cast<uint8_t>(std::lround(std::clamp(colour.g, 0.0F, 1.0F) * 255.0F)),

@@ -48,6 +48,8 @@ public:
                           const CellSet& ponds, const RenderStyle& style) const;
 
     static uint32_t packed_color(const engine::Color& colour);
+    // Each pixel's step distance (up to 10) to the nearest change between solid (1) and empty (0) pixels; 1000 farther.
+    static std::vector<int> _shore_distances(const std::vector<uint8_t>& solid, int width, int height);
 
 private:
     std::array<ImagePtr, 4> materials_;

@@ -326,18 +326,41 @@ bool ForestMapBase::_plan_gate(IslandLayout& layout, const CellRect& grove) {
     return true;
 }
 
+bool ForestMapBase::_plan_walkway_gate(IslandLayout& layout, const CellRect& grove, int rows) {
+    const std::optional<Cell> start = _north_exit_start(layout, grove);
+    if (!start) return false;
+    const int c = start->x;
+    const int r = _flat_north_shore(layout.land, c) + 1;
+    GatePlan gate;
+    gate.center = {static_cast<float>(c) + 0.5F, static_cast<float>(r)};
+    for (int y = r - 4; y <= r + 3; ++y) {
+        for (int x = c - 4; x <= c + 5; ++x) gate.reserved.insert({x, y});
+    }
+    layout.gate = std::move(gate);
+    CellSet walk = layout.land;
+    for (int y = r - rows; y <= r; ++y) {
+        walk.insert(Cell{c, y} + ForestIsland::PADDING);
+        walk.insert(Cell{c + 1, y} + ForestIsland::PADDING);
+    }
+    layout.walk_land = std::move(walk);
+    return true;
+}
+
+bool ForestMapBase::clear_for_spawn(const IslandLayout& layout, Cell cell) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Cell near = cell + Cell{dx, dy};
+            if (!full_land(layout.land, near) || (layout.gate && layout.gate->reserved.contains(near))) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<Cell> ForestMapBase::_spawn_cell(const IslandLayout& layout) {
     std::optional<Cell> best;
     int best_distance = -1;
     for (const Cell road : layout.main_roads) {
-        bool clear = true;
-        for (int dy = -1; dy <= 1 && clear; ++dy) {
-            for (int dx = -1; dx <= 1 && clear; ++dx) {
-                const Cell cell = road + Cell{dx, dy};
-                clear = full_land(layout.land, cell) && !(layout.gate && layout.gate->reserved.contains(cell));
-            }
-        }
-        if (!clear) continue;
+        if (!clear_for_spawn(layout, road)) continue;
         const int d = squared_distance(road, layout.clearing);
         if (d > best_distance) {
             best = road;
@@ -691,18 +714,24 @@ void ForestMapBase::_path_details(IslandLayout& layout, engine::Rng& stream, std
 
 // ---- assets, rendering and the record ---------------------------------------------------------------------------
 
-bool ForestMapBase::load_assets() {
-    if (assets_loaded_) return true;
-    const ImagePtr atlas = map_image_loader::load_image(ATLAS);
-    if (!atlas || atlas->width() != 512 || atlas->height() != 512) {
-        engine::log_error("Run tools/bake_forest_tiles before generating the forest island.");
-        return false;
-    }
-    tiles_.clear();
+std::vector<ImagePtr> ForestMapBase::slice_tiles(const std::string& path) {
+    const ImagePtr atlas = map_image_loader::load_image(path);
+    if (!atlas || atlas->width() != 512 || atlas->height() != 512) return {};
+    std::vector<ImagePtr> tiles;
     for (int m = 0; m < 16; ++m) {
         ImagePtr tile = atlas->get_region({(m % 4) * TILE_SIZE, (m / 4) * TILE_SIZE, TILE_SIZE, TILE_SIZE});
         tile->resize(DISPLAY_TILE, DISPLAY_TILE, engine::Image::Interpolation::Nearest);
-        tiles_.push_back(std::move(tile));
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+bool ForestMapBase::load_assets() {
+    if (assets_loaded_) return true;
+    tiles_ = slice_tiles(ATLAS);
+    if (tiles_.empty()) {
+        engine::log_error("Run tools/bake_forest_tiles before generating the forest island.");
+        return false;
     }
     if (!island_.load_materials()) return false;
     const std::vector<std::string> names = map_image_loader::png_files(DETAIL_DIR);
@@ -746,12 +775,14 @@ Vector2 ForestMapBase::detail_display_size(const std::string& kind) const {
     return source * (height / source.y);
 }
 
-ImagePtr ForestMapBase::ground_image(const IslandLayout& layout) {
+ImagePtr ForestMapBase::ground_image(const IslandLayout& layout) { return paint_ground(layout, tiles_); }
+
+ImagePtr ForestMapBase::paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles) {
     ImagePtr ground = engine::Image::create(GRID.x * DISPLAY_TILE, GRID.y * DISPLAY_TILE, engine::Image::Format::RGBA8);
     const engine::Rect2i whole{0, 0, DISPLAY_TILE, DISPLAY_TILE};
     for (int y = 0; y < GRID.y; ++y) {
         for (int x = 0; x < GRID.x; ++x) {
-            const engine::Image& tile = *tiles_[static_cast<size_t>(_mask(layout.roads, {x, y}))];
+            const engine::Image& tile = *tiles[static_cast<size_t>(_mask(layout.roads, {x, y}))];
             ground->blit_rect(tile, whole, {x * DISPLAY_TILE, y * DISPLAY_TILE});
         }
     }
@@ -863,6 +894,7 @@ std::optional<StageMapRecord> ForestMapBase::build(int64_t seed) {
     record.land = walk;
     record.water = layout.water;
     record.pond_count = static_cast<int>(layout.pond_centers.size());
+    if (!_finish_build(layout, record)) return std::nullopt;
     return record;
 }
 

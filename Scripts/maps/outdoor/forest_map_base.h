@@ -95,7 +95,7 @@ public:
 
     const std::vector<ImagePtr>& tiles() const { return tiles_; }
     ForestIsland& island() { return island_; }
-    std::optional<engine::Vector2i> detail_size(const std::string& kind) const;
+    virtual std::optional<engine::Vector2i> detail_size(const std::string& kind) const;
     virtual std::string detail_path(const std::string& kind) const;
     virtual engine::Vector2 detail_display_size(const std::string& kind) const;
 
@@ -114,6 +114,8 @@ public:
     static bool open_patch(const CellSet& roads, const CellSet& water, Cell center, int radius, Cell clearing,
                            const CellSet& land, Cell spawn = SPAWN_CELL);
     static bool _coastal(const CellSet& land, Cell cell);
+    // Whether the cell and its eight neighbours are full land outside the reserved gate cells.
+    static bool clear_for_spawn(const IslandLayout& layout, Cell cell);
     static int _flat_north_shore(const CellSet& land, int column);
 
     // Dressing operations shared with the zone generators.
@@ -135,9 +137,19 @@ protected:
     virtual void _dress_layout(IslandLayout& layout, engine::Rng& stream);
     virtual void _grove_ring(IslandLayout& layout, std::vector<LayoutProp>& props, CellSet& occupied);
     virtual ImagePtr ground_image(const IslandLayout& layout);
+    // The ground picture of the grid: each cell gets the tile of its road corner mask.
+    // The 16 tiles of a 512 × 512 atlas of 128 px cells (tile m at cell (m & 3, m >> 2)), shrunk to the display
+    // tile; empty when the atlas is missing or of another size.
+    static std::vector<ImagePtr> slice_tiles(const std::string& path);
+    static ImagePtr paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles);
     virtual RenderedIsland _render_island(const IslandLayout& layout);
+    // The last step of a build, on the assembled record; false ends the build (the reason is logged).
+    virtual bool _finish_build(const IslandLayout& /*layout*/, StageMapRecord& /*record*/) { return true; }
 
     std::optional<Cell> _north_exit_start(IslandLayout& layout, const CellRect& grove);
+    // A gate one row inside the flat north shore of the exit column, 10 × 8 cells reserved around it, and the land
+    // plus a strip two vertices wide and `rows` rows north of the shore as the walk land (under a bridge to the exit).
+    bool _plan_walkway_gate(IslandLayout& layout, const CellRect& grove, int rows);
 
 private:
     void _coast_details(const IslandLayout& layout, engine::Rng& stream, std::vector<LayoutDetail>& details) const;

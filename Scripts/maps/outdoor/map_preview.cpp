@@ -195,6 +195,22 @@ std::shared_ptr<Image> render_record(const maps::StageMapRecord& record) {
         const Vector2 size = piece.size / scale;
         lay(*picture, art(piece), piece.pixel - size / 2.0F, size, piece.flip);
     }
+    // Background rocks, landmarks and the exit in its closed state stand on their feet under the scenery.
+    std::vector<const maps::MapPiece*> standing;
+    for (const auto* list : {&record.cavern_wall, &record.water_rocks, &record.landmarks, &record.rockfall}) {
+        for (const maps::MapPiece& piece : *list) standing.push_back(&piece);
+    }
+    for (const maps::ExitArt* exit : {&record.tunnel, &record.portal, &record.dock_gate}) {
+        if (exit->closed.image || !exit->closed.texture.empty()) standing.push_back(&exit->closed);
+    }
+    for (const maps::ExitArt& light : record.exit_lights) standing.push_back(&light.closed);
+    for (const auto* piece : {&record.ship, &record.gangplank}) {
+        if (*piece) standing.push_back(&**piece);
+    }
+    for (const maps::MapPiece* piece : standing) {
+        const Vector2 size = piece->size / scale;
+        lay(*picture, art(*piece), {piece->pixel.x - size.x / 2.0F, piece->pixel.y - size.y}, size, piece->flip);
+    }
     std::vector<const maps::MapPiece*> props;
     for (const maps::MapPiece& piece : record.props) props.push_back(&piece);
     std::stable_sort(props.begin(), props.end(),

@@ -5,38 +5,19 @@
 #include <string>
 
 #include "Scripts/maps/castle/castle_map_builder.h"
+#include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_generator.h"
+#include "Scripts/maps/outdoor/snow_map_generator.h"
+#include "Scripts/maps/outdoor/water_cavern_map_generator.h"
 #include "engine/core/log.h"
 
 namespace seeded_stage_map {
 namespace {
 
-// Stands in for a zone whose seeded generator does not exist yet.
-class FixedLandscapeOnly final : public maps::StageMapBuilder {
-public:
-    explicit FixedLandscapeOnly(const char* stage) : stage_(stage) {}
-    std::optional<maps::StageMapRecord> build(int64_t /*seed*/) override {
-        engine::log_error(std::string("No seeded generator for ") + stage_ + " yet; its fixed landscape is used.");
-        return std::nullopt;
-    }
-
-private:
-    const char* stage_;
-};
-
 template <typename Builder>
 std::unique_ptr<maps::StageMapBuilder> make() {
     return std::make_unique<Builder>();
 }
-
-template <const char* Stage>
-std::unique_ptr<maps::StageMapBuilder> make_fixed() {
-    return std::make_unique<FixedLandscapeOnly>(Stage);
-}
-
-constexpr char WATER_CAVERNS[] = "Water caverns";
-constexpr char SUNKEN_SANDS[] = "Sunken sands";
-constexpr char FROSTMARCH[] = "Frostmarch";
 
 std::string format(const char* pattern, int area, int64_t seed, double seconds = 0.0) {
     char line[128];
@@ -48,8 +29,8 @@ std::string format(const char* pattern, int area, int64_t seed, double seconds =
 
 const std::array<BuilderFactory, 5>& BUILDERS() {
     static const std::array<BuilderFactory, 5> table{make<maps::ForestMapGenerator>, make<maps::CastleMapBuilder>,
-                                                     make_fixed<WATER_CAVERNS>, make_fixed<SUNKEN_SANDS>,
-                                                     make_fixed<FROSTMARCH>};
+                                                     make<maps::WaterCavernMapGenerator>, make<maps::DesertMapGenerator>,
+                                                     make<maps::SnowMapGenerator>};
     return table;
 }
 

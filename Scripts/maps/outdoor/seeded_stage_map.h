@@ -1,6 +1,6 @@
 #pragma once
-// The one entry through which the game asks for a stage map: the builder table by zone index. Zones whose seeded
-// generator is not built yet answer no record, so the run plays the zone's fixed landscape.
+// The one entry through which the game asks for a stage map: the builder table by zone index. A build that fails
+// answers no record, so the run plays the zone's fixed landscape.
 
 #include <array>
 #include <cstdint>

@@ -29,28 +29,9 @@ protected:
     engine::LogCapture log_;
 };
 
-Cell vertex_of_canvas(Vector2 canvas) {
-    const Vector2 v = (canvas - ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
-    return {static_cast<int>(std::round(v.x)), static_cast<int>(std::round(v.y))};
-}
-
-bool open_vertex(const StageMapRecord& record, Cell v) {
-    return record.land.contains(v) && !record.water.contains(v - PAD);
-}
-
-std::set<std::pair<int, int>> reachable_from(const StageMapRecord& record, Cell start) {
-    std::set<std::pair<int, int>> seen{{start.x, start.y}};
-    std::deque<Cell> queue{start};
-    while (!queue.empty()) {
-        const Cell at = queue.front();
-        queue.pop_front();
-        for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell next = at + step;
-            if (open_vertex(record, next) && seen.insert({next.x, next.y}).second) queue.push_back(next);
-        }
-    }
-    return seen;
-}
+using maps_testing::open_vertex;
+using maps_testing::reachable_from;
+using maps_testing::vertex_of_canvas;
 
 TEST_F(BuilderTest, SameZoneAndSeedGiveEqualRecordsAndPixels) {
     const std::optional<StageMapRecord> first = seeded_stage_map::build(0, 424242);
@@ -80,15 +61,12 @@ TEST_F(BuilderTest, CastleGroundsRecordIsAGroundsIslandWithTheCommonParts) {
     EXPECT_FALSE(record->gate_block);
 }
 
-TEST_F(BuilderTest, ZonesWithoutAGeneratorFailSoTheFixedLandscapeIsUsed) {
-    for (int zone = 2; zone <= 4; ++zone) {
+TEST_F(BuilderTest, ZonesOutsideTheTableHaveNoBuilder) {
+    for (const int zone : {7, -1}) {
         log_.clear();
         EXPECT_FALSE(seeded_stage_map::build(zone, 17));
-        EXPECT_TRUE(log_.contains(engine::LogLevel::Error,
-                                  "Seeded area " + std::to_string(zone + 1) + " generation failed for seed 17."));
+        EXPECT_TRUE(log_.contains(engine::LogLevel::Error, "No stage map builder for zone " + std::to_string(zone) + "."));
     }
-    EXPECT_FALSE(seeded_stage_map::build(7, 17));
-    EXPECT_FALSE(seeded_stage_map::build(-1, 17));
 }
 
 TEST_F(BuilderTest, TheCanvasOutsideTheIslandIsSeaInTheMask) {

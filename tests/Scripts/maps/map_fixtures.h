@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../engine/core/temp_folder.h"
 #include "Scripts/maps/castle/stage_prop_definition.h"
+#include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/stage_map_record.h"
 #include "engine/core/resources.h"
 #include "engine/core/variant.h"
@@ -57,6 +61,31 @@ public:
 private:
     engine::testing::TempFolder folder_;
 };
+
+// The layout vertex nearest to a canvas point.
+inline maps::Cell vertex_of_canvas(engine::Vector2 canvas) {
+    const engine::Vector2 v = (canvas - maps::ForestMapBase::ISLAND_ORIGIN_PX) / 32.0F;
+    return {static_cast<int>(std::round(v.x)), static_cast<int>(std::round(v.y))};
+}
+
+inline bool open_vertex(const maps::StageMapRecord& record, maps::Cell v) {
+    return record.land.contains(v) && !record.water.contains(v - maps::ForestIsland::PADDING);
+}
+
+// The open vertices a walker reaches from `start` in steps along the grid.
+inline std::set<std::pair<int, int>> reachable_from(const maps::StageMapRecord& record, maps::Cell start) {
+    std::set<std::pair<int, int>> seen{{start.x, start.y}};
+    std::deque<maps::Cell> queue{start};
+    while (!queue.empty()) {
+        const maps::Cell at = queue.front();
+        queue.pop_front();
+        for (const maps::Cell step : {maps::Cell{1, 0}, maps::Cell{-1, 0}, maps::Cell{0, 1}, maps::Cell{0, -1}}) {
+            const maps::Cell next = at + step;
+            if (open_vertex(record, next) && seen.insert({next.x, next.y}).second) queue.push_back(next);
+        }
+    }
+    return seen;
+}
 
 inline std::shared_ptr<engine::Image> image_of(const engine::Variant& value) {
     return std::dynamic_pointer_cast<engine::Image>(value.as_resource());
