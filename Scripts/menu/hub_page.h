@@ -24,6 +24,8 @@ public:
     virtual void select_tab(int index) = 0;
     virtual void refresh_equipment_badge() = 0;
     virtual void open_champions(bool testing) = 0;
+    // "Skip tutorial" on a page's own tutorial spotlight.
+    virtual void tutorial_skipped() = 0;
 };
 
 class HubPage : public engine::Control {
@@ -37,6 +39,9 @@ public:
     virtual void restore_view(const engine::Variant& /*view*/) {}
     // The hub shows the page's tab.
     virtual void shown() {}
+    // The tutorial step a page guides itself (the skill page's first talent), asked for on every guidance poll.
+    virtual void show_guidance(const std::string& /*words*/) {}
+    virtual void clear_guidance() {}
 };
 
 namespace hub_pages {

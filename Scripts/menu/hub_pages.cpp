@@ -1,6 +1,8 @@
 #include "Scripts/menu/hub_page.h"
 
 #include "Scripts/menu/account_screen.h"
+#include "Scripts/menu/expedition_page.h"
+#include "Scripts/menu/skill_page.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -35,8 +37,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<HubPage> make(HubPageId id, HubHost& /*host*/) {
+std::unique_ptr<HubPage> make(HubPageId id, HubHost& host) {
     if (id == HubPageId::Account) return std::make_unique<AccountScreen>();
+    if (id == HubPageId::Skill) return std::make_unique<SkillPage>(host);
+    if (id == HubPageId::Expedition) return std::make_unique<ExpeditionPage>(host);
     return nullptr;
 }
 

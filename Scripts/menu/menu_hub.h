@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scripts/menu/hub_page.h"
+#include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/save_keys.h"
@@ -144,6 +145,7 @@ public:
     void select_tab(int index) override { _select_tab(index); }
     void refresh_equipment_badge() override { _refresh_equipment_badge(); }
     void open_champions(bool testing) override { _open_champions(testing); }
+    void tutorial_skipped() override { _skip_guidance(menu_tutorial::LEARN); }
 
 protected:
     void _ready() override;
