@@ -15,6 +15,8 @@
 namespace {
 
 constexpr float MARGIN = 16.0F;
+// Below the top bar's second row of buttons, which stands over every page.
+constexpr float TOP_CLEARANCE = 76.0F;
 constexpr float BACK_HEIGHT = 48.0F;
 constexpr float BACK_WIDTH = 180.0F;
 
@@ -39,7 +41,7 @@ void RunChooser::_ready() {
     auto* scroll = add_child<engine::ScrollContainer>("ChooserScroll");
     scroll->set_anchors_preset(LayoutPreset::FullRect);
     scroll->set_offset(engine::Side::Left, MARGIN);
-    scroll->set_offset(engine::Side::Top, MARGIN);
+    scroll->set_offset(engine::Side::Top, TOP_CLEARANCE);
     scroll->set_offset(engine::Side::Right, -MARGIN);
     scroll->set_offset(engine::Side::Bottom, -(BACK_HEIGHT + 2 * MARGIN));
     scroll->set_horizontal_scroll_mode(engine::ScrollContainer::ScrollMode::Disabled);

@@ -102,6 +102,7 @@ constexpr float PAD_PAN_SCALE = 20.0F;
 constexpr float LABEL_GAP = 32.0F;
 constexpr float LABEL_PAD = 8.0F;
 constexpr int LABEL_PASSES = 32;
+constexpr float CURVE_STEP_PX2 = 4.0F * 4.0F;
 
 Color faded(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
@@ -345,7 +346,14 @@ void SkillTreeCanvas::draw_connections() {
     std::vector<Vector2> screen;
     const auto stroke = [&](const std::vector<Vector2>& curve, float under, float over, Color color) {
         screen.clear();
-        for (const Vector2 p : curve) screen.push_back(view_.pan + p * zoom);
+        for (size_t i = 0; i < curve.size(); ++i) {
+            const Vector2 at = view_.pan + curve[i] * zoom;
+            // Points closer than this on screen add segments nobody can see; the ends always stay.
+            if (!screen.empty() && i + 1 < curve.size() && at.distance_squared_to(screen.back()) < CURVE_STEP_PX2) {
+                continue;
+            }
+            screen.push_back(at);
+        }
         draw_polyline(screen, faded(CURVE_SHADE, 0.78F), under * zoom);
         draw_polyline(screen, color, over * zoom);
     };
@@ -363,32 +371,47 @@ void SkillTreeCanvas::draw_connections() {
 }
 
 void SkillTreeCanvas::draw_talents() {
+    // Layer by layer across the whole tree rather than talent by talent, so that the draws of one texture stay
+    // together and the renderer batches them; each talent keeps its own layers in their order.
     const auto zoom = static_cast<float>(view_.zoom);
-    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
-        const std::string state = node_state(node.id);
-        const bool learned = state == "learned";
-        const bool lit = learned || state == "available";
-        const Vector2 centre = view_.pan + node.position * zoom;
-        const auto side = [&](float final_size, float other) { return (node.final ? final_size : other) * zoom; };
-        if (node.final) draw_rect(centred(centre, side(FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
-        if (state == "available") {
-            draw_rect(centred(centre, side(102, 80)), faded(node.color, 0.3F));
-            draw_rect(centred(centre, side(98, 76)), GLOW_EDGE, false, 4 * zoom);
+    const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
+    std::vector<std::string> states;
+    states.reserve(nodes.size());
+    for (const skill_catalog::SkillNode& node : nodes) states.push_back(node_state(node.id));
+    const auto lit = [&](size_t i) { return states[i] != "locked"; };
+    const auto centre = [&](size_t i) { return view_.pan + nodes[i].position * zoom; };
+    const auto side = [&](size_t i, float final_size, float other) {
+        return (nodes[i].final ? final_size : other) * zoom;
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const skill_catalog::SkillNode& node = nodes[i];
+        if (node.final) draw_rect(centred(centre(i), side(i, FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
+        if (states[i] == "available") {
+            draw_rect(centred(centre(i), side(i, 102, 80)), faded(node.color, 0.3F));
+            draw_rect(centred(centre(i), side(i, 98, 76)), GLOW_EDGE, false, 4 * zoom);
         }
-        if (lit) draw_rect(centred(centre, side(94, 70)), node.color, false, 2 * zoom);
-        if (slot_lit_) {
-            (lit ? slot_lit_ : slot_grey_)->draw(*this, centred(centre, side(96, 64)));
-            if (const auto icon = icons_.find(node.icon); icon != icons_.end() && icon->second) {
-                draw_texture_rect(icon->second, centred(centre, side(FINAL_ICON_SIZE, 42)), false,
-                                  lit ? Color{1, 1, 1, 1} : LOCKED_ICON);
+        if (lit(i)) draw_rect(centred(centre(i), side(i, 94, 70)), node.color, false, 2 * zoom);
+    }
+    if (slot_lit_) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            (lit(i) ? slot_lit_ : slot_grey_)->draw(*this, centred(centre(i), side(i, 96, 64)));
+        }
+        for (const auto& [path, texture] : icons_) {
+            if (!texture) continue;
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].icon != path) continue;
+                draw_texture_rect(texture, centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
+                                  lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
             }
         }
-        if (learned) {
-            draw_rect({centre + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
-            const std::array<Vector2, 3> tick = {centre + Vector2{15, 22} * zoom, centre + Vector2{21, 28} * zoom,
-                                                 centre + Vector2{31, 16} * zoom};
-            draw_polyline(tick, TICK, 4 * zoom);
-        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (states[i] != "learned") continue;
+        const Vector2 at = centre(i);
+        draw_rect({at + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
+        const std::array<Vector2, 3> tick = {at + Vector2{15, 22} * zoom, at + Vector2{21, 28} * zoom,
+                                             at + Vector2{31, 16} * zoom};
+        draw_polyline(tick, TICK, 4 * zoom);
     }
 }
 
