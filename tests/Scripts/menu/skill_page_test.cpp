@@ -222,3 +222,26 @@ TEST(SkillPage, LeavingTheTreeTakesItsSpotlightAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkillPage, TheHubHandsTheTreeViewAndTheMessageToTheRebuiltPage) {
+    hub_testing::HubFixture ui;
+    ui.put_save(skills_save(3, {"vitality"}).set(save_keys::MENU_INTRO, std::string("done")));
+    MenuHub& hub = ui.open(MenuHub::SKILL_TAB);
+    auto* before = dynamic_cast<SkillTreeCanvas*>(ui.node("SkillTree"));
+    ASSERT_NE(before, nullptr);
+    before->set_zoom(0.9, {40, 60});
+    const engine::Dictionary view = before->view_state();
+    ASSERT_TRUE(skill_progress::unlock("resolve").ok);
+    static_cast<HubHost&>(hub).commerce_changed("Resolve learned. Applies next run.");
+    ui.frames(2);
+    auto* after = dynamic_cast<SkillTreeCanvas*>(ui.node("SkillTree"));
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->view_state(), view);
+    EXPECT_EQ(ui.label("SkillNotice"), "Resolve learned. Applies next run.");
+    EXPECT_EQ(ui.label("SkillPoints"), "1 available - 2 / 3 spent");
+}
+
+}  // namespace
