@@ -327,6 +327,14 @@ TEST(EndlessScreen, TheAreasFollowTheFrontierAndTheHeroLevel) {
     }
 }
 
+TEST(EndlessScreen, AnUnreadableSaveSaysSoAndOffersNoArea) {
+    ExpeditionFixture ui;
+    std::filesystem::create_directory(ui.save_path());
+    ui.show<EndlessScreen>();
+    EXPECT_EQ(ui.text("ChooserNotice"), "Survival data could not load. Please retry.");
+    EXPECT_EQ(ui.find("Endless_1_1"), nullptr);
+}
+
 TEST(EndlessScreen, AFailedSceneChangeClearsTheChoice) {
     ExpeditionFixture ui;
     ui.put_save(SaveBuilder().welcomed().set(save_keys::HERO_LEVEL, 12).frontier(2, 2));

@@ -180,6 +180,11 @@ TEST(SkillPage, ResetAsksForOneCubePerPointAndRefusesAChangedAllocation) {
     ui.press("CubeShop");
     EXPECT_EQ(ui.host.tabs, std::vector<int>{0});
     EXPECT_EQ(ui.count("SkillDetails"), 0);
+    ui.page->open_reset();
+    ui.press("ConfirmReset");
+    ASSERT_EQ(ui.host.successes.size(), 1U);
+    EXPECT_EQ(ui.host.successes[0], "2 points refunded for 2 reroll cubes. Applies next run.");
+    EXPECT_EQ(ui.stored_value("skills", "unlocked"), engine::Variant(engine::Array{}));
 }
 
 TEST(SkillPage, TheFirstTalentGuidanceShowsOneSpotlightThenTheLearnStep) {
