@@ -28,6 +28,8 @@ public:
     virtual void equipment_changed(const std::string& message) = 0;
     // Opens the smithy with `key` preselected when it can be merged.
     virtual void open_smithing(const std::string& key) = 0;
+    // "Skip tutorial" on a page's own tutorial spotlight.
+    virtual void tutorial_skipped() = 0;
 };
 
 class HubPage : public engine::Control {
@@ -43,6 +45,9 @@ public:
     virtual void shown() {}
     // The equipped gear changed: a page showing the hero redraws it with this gear record.
     virtual void refresh_equipment_visuals(const engine::Dictionary& /*gear*/) {}
+    // The tutorial step a page guides itself (the skill page's first talent), asked for on every guidance poll.
+    virtual void show_guidance(const std::string& /*words*/) {}
+    virtual void clear_guidance() {}
 };
 
 namespace hub_pages {

@@ -3,6 +3,8 @@
 #include "Scripts/menu/account_screen.h"
 #include "Scripts/menu/shop_page.h"
 #include "Scripts/menu/stats_page.h"
+#include "Scripts/menu/expedition_page.h"
+#include "Scripts/menu/skill_page.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
@@ -41,6 +43,8 @@ std::unique_ptr<HubPage> make(HubPageId id, HubHost& host) {
     if (id == HubPageId::Account) return std::make_unique<AccountScreen>();
     if (id == HubPageId::Shop) return std::make_unique<ShopPage>(host);
     if (id == HubPageId::Stats) return std::make_unique<StatsPage>(host);
+    if (id == HubPageId::Skill) return std::make_unique<SkillPage>(host);
+    if (id == HubPageId::Expedition) return std::make_unique<ExpeditionPage>(host);
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scripts/menu/hub_page.h"
+#include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/campaign_rules.h"
 #include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/save_keys.h"
@@ -146,6 +147,7 @@ public:
     void open_champions(bool testing) override { _open_champions(testing); }
     void equipment_changed(const std::string& message) override;
     void open_smithing(const std::string& key) override;
+    void tutorial_skipped() override { _skip_guidance(menu_tutorial::LEARN); }
 
 protected:
     void _ready() override;

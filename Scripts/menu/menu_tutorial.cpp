@@ -58,9 +58,14 @@ void MenuHub::_update_menu_guidance() {
 
     std::string step = save_values::text(*save, save_keys::MENU_INTRO, "");
     if (step == menu_tutorial::LEARN) {
-        // The skill page guides the talent itself; the hub only moves on once the point is spent.
         const std::string_view next = menu_tutorial::after_points_spent(step, points_left);
-        if (next == step || !_save_intro(next)) return;
+        if (next == step) {
+            // The skill page guides the talent itself.
+            if (selected_tab_ != SKILL_TAB) _select_tab(SKILL_TAB);
+            if (HubPage* page = page_at(SKILL_TAB)) page->show_guidance(std::string(menu_tutorial::LEARN_WORDS));
+            return;
+        }
+        if (!_save_intro(next)) return;
         step = std::string(next);
     }
     if (step == menu_tutorial::SKILLS || step == menu_tutorial::TOWER) {
@@ -121,6 +126,10 @@ void MenuHub::_activate_guidance(std::string_view step) {
 void MenuHub::_skip_guidance(std::string_view step) {
     if (!_save_intro(menu_tutorial::after_skip(step))) return;
     if (step == menu_tutorial::SKILLS || step == menu_tutorial::LEARN) _skills_route_pending = false;
+    if (step == menu_tutorial::LEARN) {
+        if (HubPage* page = page_at(SKILL_TAB)) page->clear_guidance();
+        if (engine::Node* details = find_child("SkillDetails", true)) discard(*details);
+    }
     _clear_guidance();
     _select_tab(PLAY_TAB);
     defer(&MenuHub::_update_menu_guidance);

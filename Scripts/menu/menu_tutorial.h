@@ -22,6 +22,9 @@ std::string_view after_points_spent(std::string_view step, bool points_left);
 // A run begins only once the tutorial has reached its stage step or is not running.
 bool allows_start(std::string_view step);
 
+// What the skill page's notice says while it guides the first talent.
+inline constexpr std::string_view LEARN_WORDS = "Tap the highlighted talent, then Learn.\nSpend your starting Skill point.";
+
 struct Card {
     std::string_view heading;
     std::string_view words;

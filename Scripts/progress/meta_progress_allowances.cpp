@@ -137,6 +137,8 @@ TrainingStart start_training(int64_t run, int64_t area, double now) {
 }
 
 Result cancel_training_start(double started_at) {
+    // The run did not begin, whether or not the start can be given back.
+    chosen_training_stage = {};
     std::optional<engine::ConfigFile> copy = _load();
     if (!copy) return Result::failure("Could not restore training start. Please retry.");
     engine::Variant history = copy->get_value("training", "starts");
@@ -149,7 +151,6 @@ Result cancel_training_start(double started_at) {
             }
         }
     }
-    chosen_training_stage = {};
     if (!save_transaction(*copy, false)) {
         return Result::failure("Could not restore training start. Please retry.");
     }

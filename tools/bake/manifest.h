@@ -564,6 +564,8 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Hero/directional/badge-dawn-icon.png", ResourceKind::Picture, 32, 32},
     {"Icons/new chest, enhance and key icons.png", ResourceKind::Picture, 1536, 1024},
     {"UI/menu/shop_background.png", ResourceKind::Picture, 432, 768},
+    {"Expedition/rotation background.jpeg", ResourceKind::Picture, 1200, 600},
+    {"UI/menu/expedition_forest.png", ResourceKind::Picture, 384, 384},
     {"UI/menu/reference_start.png", ResourceKind::Picture, 314, 78},
     {.path = "sfx/drumroll.wav", .kind = ResourceKind::Audio, .rate = 22050, .channels = 1, .length = 66150},
     {.path = "sfx/reveal.wav", .kind = ResourceKind::Audio, .rate = 22050, .channels = 1, .length = 35280},

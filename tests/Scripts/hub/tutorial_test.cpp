@@ -122,6 +122,49 @@ TEST(MenuTutorial, TheLearnStepMovesOnOnceNoPointIsLeft) {
     EXPECT_EQ(ui.heading(), "TRY TOWER SWING");
 }
 
+TEST(MenuTutorial, TheLearnStepIsGuidedByTheSkillPageAndItsSkipComesBackToTheHub) {
+    TutorialFixture ui;
+    ui.step("learn", "");
+    ui.open(MenuHub::PLAY_TAB);
+    ui.tree.set_current_scene(ui.hub);
+    for (int poll = 0; poll < 3; ++poll) ui.hub->_update_menu_guidance();
+    EXPECT_EQ(ui.hub->selected_tab(), MenuHub::SKILL_TAB);
+    auto* spotlight = dynamic_cast<MenuGuidance*>(ui.child("SkillGuidance"));
+    ASSERT_NE(spotlight, nullptr) << "the page's spotlight over its first talent";
+    EXPECT_EQ(spotlight->heading, "YOUR FIRST TALENT");
+    EXPECT_EQ(ui.guidance(), nullptr) << "the hub shows no card of its own";
+    EXPECT_TRUE(ui.hub->_menu_is_covered()) << "the page's spotlight rests the hub's guidance";
+    spotlight->activated.emit();
+    ui.frames(1);
+    ASSERT_NE(ui.node("SkillDetails"), nullptr);
+    auto* learn = dynamic_cast<MenuGuidance*>(ui.child("SkillGuidance"));
+    ASSERT_NE(learn, nullptr);
+    learn->skipped.emit();
+    ui.frames(2);
+    EXPECT_EQ(ui.stored_value("tutorial", "menu_intro"), engine::Variant("tower"));
+    EXPECT_EQ(ui.node("SkillDetails"), nullptr);
+    EXPECT_EQ(ui.child("SkillGuidance"), nullptr);
+    EXPECT_EQ(ui.hub->selected_tab(), MenuHub::PLAY_TAB);
+}
+
+TEST(MenuTutorial, LearningTheFirstTalentMovesTheStepOnToTowerSwing) {
+    TutorialFixture ui;
+    ui.step("learn", "");
+    ui.open(MenuHub::PLAY_TAB);
+    ui.tree.set_current_scene(ui.hub);
+    ui.hub->_update_menu_guidance();
+    auto* spotlight = dynamic_cast<MenuGuidance*>(ui.child("SkillGuidance"));
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->activated.emit();
+    ui.frames(1);
+    dynamic_cast<MenuGuidance*>(ui.child("SkillGuidance"))->activated.emit();
+    ui.frames(2);
+    EXPECT_EQ(ui.stored_value("skills", "unlocked"), engine::Variant(engine::Array{"vitality"}));
+    ui.hub->_update_menu_guidance();
+    EXPECT_EQ(ui.stored_value("tutorial", "menu_intro"), engine::Variant("tower"));
+    EXPECT_EQ(ui.heading(), "TRY TOWER SWING");
+}
+
 TEST(MenuTutorial, AStepThatCannotSaveKeepsTheCardWithTheErrorAndOffersLater) {
     TutorialFixture ui;
     ui.step("skills");

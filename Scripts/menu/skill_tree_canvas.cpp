@@ -1,0 +1,433 @@
+#include "Scripts/menu/skill_tree_canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Scripts/progress/skill_catalog.h"
+#include "Scripts/ui/inventory_pixel_font.h"
+#include "Scripts/ui/menu_page_ui.h"
+#include "Scripts/ui/ui_theme.h"
+#include "engine/input/input_events.h"
+#include "engine/render/font.h"
+#include "engine/core/resource_cache.h"
+#include "engine/render/texture.h"
+#include "engine/text/bitmap_font.h"
+#include "engine/ui/style_box.h"
+
+namespace skill_tree_view {
+
+namespace {
+
+constexpr float CONTENT_MARGIN = 140.0F;
+constexpr double FINAL_PICK = 56.0;
+constexpr double TALENT_PICK = 38.0;
+constexpr double MAX_PICK = 86.0;
+constexpr double PICK_SCREEN_PX = 22.0;
+constexpr float HOME_TOWARD_CENTER = 0.45F;
+
+bool too_small(engine::Vector2 size) { return size.x <= 1.0F || size.y <= 1.0F; }
+
+double clamp_zoom(double value, engine::Vector2 size, const engine::Rect2& content) {
+    return std::clamp(value, minimum_zoom(size, content), MAX_ZOOM);
+}
+
+}  // namespace
+
+double minimum_zoom(engine::Vector2 size, const engine::Rect2& content) {
+    if (too_small(size) || too_small(content.size)) return UNSIZED_MIN_ZOOM;
+    const double fit_x = std::max(1.0F, size.x - CONTENT_MARGIN) / content.size.x;
+    const double fit_y = std::max(1.0F, size.y - CONTENT_MARGIN) / content.size.y;
+    return std::clamp(std::min(fit_x, fit_y), 0.05, 0.6);
+}
+
+engine::Vector2 clamp_pan(engine::Vector2 pan, double zoom, engine::Vector2 size, const engine::Rect2& content) {
+    const auto axis = [zoom](float value, float half, float near, float far) {
+        const float low = half - far * static_cast<float>(zoom);
+        const float high = half - near * static_cast<float>(zoom);
+        return std::clamp(value, std::min(low, high), std::max(low, high));
+    };
+    return {axis(pan.x, size.x / 2, content.position.x, content.end().x),
+            axis(pan.y, size.y / 2, content.position.y, content.end().y)};
+}
+
+View zoom_about(const View& view, double value, engine::Vector2 at, engine::Vector2 size,
+                const engine::Rect2& content) {
+    const double zoom = clamp_zoom(value, size, content);
+    const engine::Vector2 tree_point = (at - view.pan) / static_cast<float>(view.zoom);
+    return {zoom, clamp_pan(at - tree_point * static_cast<float>(zoom), zoom, size, content)};
+}
+
+View home(engine::Vector2 size, const engine::Rect2& content) {
+    const double zoom = clamp_zoom(DEFAULT_ZOOM, size, content);
+    const engine::Vector2 focus = skill_catalog::TRUNK_ROOT +
+                                  (skill_catalog::CENTER - skill_catalog::TRUNK_ROOT) * HOME_TOWARD_CENTER;
+    return {zoom, clamp_pan(size / 2 - focus * static_cast<float>(zoom), zoom, size, content)};
+}
+
+double pick_half_side(bool final, double zoom) {
+    return std::max(final ? FINAL_PICK : TALENT_PICK, std::min(MAX_PICK, PICK_SCREEN_PX / zoom));
+}
+
+std::string hit(engine::Vector2 at, const View& view, engine::Vector2 size) {
+    if (!engine::Rect2({}, size).has_point(at) || view.zoom <= 0.0) return {};
+    const engine::Vector2 point = (at - view.pan) / static_cast<float>(view.zoom);
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        const double half = pick_half_side(node.final, view.zoom);
+        if (std::abs(point.x - node.position.x) <= half && std::abs(point.y - node.position.y) <= half) {
+            return node.id;
+        }
+    }
+    return {};
+}
+
+}  // namespace skill_tree_view
+
+namespace {
+
+namespace VIEW = skill_tree_view;
+using engine::Color;
+using engine::Vector2;
+
+constexpr Color CURVE_SHADE = Color::from_rgba8(0x2b, 0x1a, 0x12);
+constexpr Color FINAL_FRAME = Color::from_rgba8(0xe8, 0xb6, 0x4c);
+constexpr Color GLOW_EDGE = Color::from_rgba8(0xff, 0xe3, 0x95);
+constexpr Color LOCKED_SLOT = Color::from_rgba8(0x99, 0x99, 0x99);
+constexpr Color LOCKED_ICON = Color::from_rgba8(0x80, 0x80, 0x80);
+constexpr Color TICK_BADGE = Color::from_rgba8(0x18, 0x39, 0x2b);
+constexpr Color TICK = Color::from_rgba8(0x78, 0xff, 0x9b);
+constexpr Color LABEL_SHADE = Color::from_rgba8(0x21, 0x1a, 0x20);
+constexpr double WHEEL_STEP = 1.15;
+constexpr float PAD_PAN_SCALE = 20.0F;
+constexpr float LABEL_GAP = 32.0F;
+constexpr float LABEL_PAD = 8.0F;
+constexpr int LABEL_PASSES = 32;
+constexpr float CURVE_STEP_PX2 = 4.0F * 4.0F;
+
+Color faded(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+Color branch_color(std::string_view branch) {
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        if (node.branch == branch) return node.color;
+    }
+    return menu_page_ui::TEXT_COLOR;
+}
+
+engine::Rect2 centred(Vector2 centre, float side) { return {centre - Vector2{side, side} / 2, {side, side}}; }
+
+}  // namespace
+
+SkillTreeCanvas::SkillTreeCanvas() : Control("SkillTree") {
+    set_clip_contents(true);
+    set_mouse_filter(MouseFilter::Stop);
+    set_texture_filter(engine::TextureFilter::Nearest);
+}
+
+SkillTreeCanvas::~SkillTreeCanvas() = default;
+
+double SkillTreeCanvas::minimum_zoom() const {
+    return VIEW::minimum_zoom(get_size(), skill_catalog::content_bounds());
+}
+
+engine::Dictionary SkillTreeCanvas::view_state() const {
+    engine::Dictionary out;
+    out.set("zoom", view_.zoom);
+    out.set("pan", view_.pan);
+    return out;
+}
+
+void SkillTreeCanvas::restore_view(const engine::Dictionary& data) {
+    const std::optional<double> zoom = data.get("zoom", {}).to_number();
+    const engine::Variant pan = data.get("pan", {});
+    if (!zoom || !std::isfinite(*zoom) || *zoom <= 0.0 || !pan.is<Vector2>()) return;
+    const Vector2 at = pan.as_vector2();
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+    initialised_ = true;
+    if (get_size().x <= 1.0F || get_size().y <= 1.0F) {
+        // Clamped against a zero size it would come back changed; the first resize clamps it instead.
+        view_ = {std::min(*zoom, MAX_ZOOM), at};
+        clamp_pending_ = true;
+        queue_redraw();
+        return;
+    }
+    const double clamped = std::clamp(*zoom, minimum_zoom(), MAX_ZOOM);
+    set_view({clamped, at});
+}
+
+void SkillTreeCanvas::home() {
+    initialised_ = true;
+    clamp_pending_ = false;
+    view_ = VIEW::home(get_size(), skill_catalog::content_bounds());
+    queue_redraw();
+}
+
+void SkillTreeCanvas::set_zoom(double value, Vector2 at) {
+    view_ = VIEW::zoom_about(view_, value, at, get_size(), skill_catalog::content_bounds());
+    queue_redraw();
+}
+
+std::string SkillTreeCanvas::node_state(std::string_view id) const {
+    if (std::find(unlocked.begin(), unlocked.end(), engine::Variant(std::string(id))) != unlocked.end()) {
+        return "learned";
+    }
+    if (points > 0 && skill_catalog::requirements_met(id, unlocked)) return "available";
+    return "locked";
+}
+
+void SkillTreeCanvas::set_view(const VIEW::View& view) {
+    view_ = {view.zoom, VIEW::clamp_pan(view.pan, view.zoom, get_size(), skill_catalog::content_bounds())};
+    queue_redraw();
+}
+
+void SkillTreeCanvas::pan_by(Vector2 motion) { set_view({view_.zoom, view_.pan + motion}); }
+
+void SkillTreeCanvas::tap(Vector2 at) {
+    const std::string id = VIEW::hit(at, view_, get_size());
+    if (!id.empty()) node_selected.emit(id);
+}
+
+void SkillTreeCanvas::_ready() {
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        if (!icons_.contains(node.icon)) icons_[node.icon] = engine::ResourceCache::load<engine::Texture>(node.icon);
+    }
+    if (const auto slot = ui_theme::slot_style({64, 64})) {
+        slot_lit_ = std::make_shared<engine::StyleBoxTexture>(*slot);
+        slot_grey_ = std::make_shared<engine::StyleBoxTexture>(*slot);
+        slot_lit_->set_modulate_color({1, 1, 1, 1});
+        slot_grey_->set_modulate_color(LOCKED_SLOT);
+    }
+    if (!initialised_) {
+        defer_while_alive([this] {
+            if (!initialised_) home();
+        });
+    }
+}
+
+void SkillTreeCanvas::resized_now() {
+    if (!initialised_) {
+        home();
+        return;
+    }
+    const double floor = minimum_zoom();
+    if (clamp_pending_) {
+        clamp_pending_ = get_size().x <= 1.0F || get_size().y <= 1.0F;
+        if (clamp_pending_) return;
+        set_view({std::clamp(view_.zoom, floor, MAX_ZOOM), view_.pan});
+        return;
+    }
+    set_view({std::max(view_.zoom, floor), view_.pan});
+}
+
+void SkillTreeCanvas::forget_gesture() {
+    mouse_down_ = false;
+    fingers_.clear();
+    dragging_ = true;
+}
+
+void SkillTreeCanvas::_notification(int what) {
+    if (what == NotificationResized) resized_now();
+    if (what == NotificationVisibilityChanged && !is_visible_in_tree()) forget_gesture();
+}
+
+void SkillTreeCanvas::_gui_input(engine::InputEvent& event) {
+    accept_event();
+    if (auto* touch = dynamic_cast<engine::InputEventScreenTouch*>(&event)) {
+        if (touch->pressed) {
+            dragging_ = !fingers_.empty();
+            fingers_[touch->index] = touch->position;
+            press_ = touch->position;
+            return;
+        }
+        const auto found = fingers_.find(touch->index);
+        if (found == fingers_.end()) return;
+        fingers_.erase(found);
+        if (!dragging_ && !touch->canceled) tap(touch->position);
+        return;
+    }
+    if (auto* drag = dynamic_cast<engine::InputEventScreenDrag*>(&event)) {
+        const auto found = fingers_.find(drag->index);
+        if (found == fingers_.end()) return;
+        const Vector2 old = found->second;
+        if (fingers_.size() == 2) {
+            const auto other = std::find_if(fingers_.begin(), fingers_.end(),
+                                            [&](const auto& finger) { return finger.first != drag->index; });
+            const float before = old.distance_to(other->second);
+            if (before > 1.0F) {
+                const float after = drag->position.distance_to(other->second);
+                set_zoom(view_.zoom * after / before, (old + other->second) / 2);
+                pan_by((drag->position - old) / 2);
+            }
+            dragging_ = true;
+        } else {
+            if (drag->position.distance_to(press_) > VIEW::TAP_SLOP) dragging_ = true;
+            if (dragging_) pan_by(drag->position - old);
+        }
+        fingers_[drag->index] = drag->position;
+        return;
+    }
+    // A touch also arrives as a mouse press and release; the fingers above have handled it already.
+    if (!fingers_.empty()) return;
+    if (auto* button = dynamic_cast<engine::InputEventMouseButton*>(&event)) {
+        if (button->emulated) return;
+        if (button->button == engine::MouseButton::WheelUp && button->pressed) {
+            set_zoom(view_.zoom * WHEEL_STEP, button->position);
+        } else if (button->button == engine::MouseButton::WheelDown && button->pressed) {
+            set_zoom(view_.zoom / WHEEL_STEP, button->position);
+        } else if (button->button == engine::MouseButton::Left) {
+            if (button->pressed) {
+                mouse_down_ = true;
+                dragging_ = false;
+                press_ = button->position;
+            } else if (mouse_down_) {
+                mouse_down_ = false;
+                if (!dragging_ && !button->canceled) tap(button->position);
+            }
+        }
+        return;
+    }
+    if (auto* motion = dynamic_cast<engine::InputEventMouseMotion*>(&event)) {
+        if (motion->emulated || !mouse_down_) return;
+        if (motion->position.distance_to(press_) > VIEW::TAP_SLOP) dragging_ = true;
+        if (dragging_) pan_by(motion->relative);
+        return;
+    }
+    if (auto* magnify = dynamic_cast<engine::InputEventMagnifyGesture*>(&event)) {
+        if (std::isfinite(magnify->factor) && magnify->factor > 0.0F) {
+            set_zoom(view_.zoom * magnify->factor, magnify->position);
+        }
+        return;
+    }
+    if (auto* pad = dynamic_cast<engine::InputEventPanGesture*>(&event)) {
+        if (std::isfinite(pad->delta.x) && std::isfinite(pad->delta.y)) pan_by(pad->delta * -PAD_PAN_SCALE);
+    }
+}
+
+std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const {
+    const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
+    std::vector<engine::Rect2> boxes;
+    std::vector<Vector2> directions;
+    const auto zoom = static_cast<float>(view_.zoom);
+    const float radius = static_cast<float>(skill_catalog::outer_node_radius()) + LABEL_GAP;
+    for (size_t i = 0; i < skill_catalog::BRANCHES.size(); ++i) {
+        const Vector2 d = skill_catalog::branch_direction(static_cast<int>(i));
+        const std::string text = ui_theme::capitalised(skill_catalog::BRANCHES[i]);
+        const Vector2 size = font ? Vector2{font->get_string_width(text, BRANCH_LABEL_FONT_SIZE),
+                                            font->get_height(BRANCH_LABEL_FONT_SIZE)}
+                                  : Vector2{};
+        const float half_extent = std::abs(d.x) * size.x / 2 + std::abs(d.y) * size.y / 2;
+        const Vector2 centre = view_.pan + skill_catalog::CENTER * zoom + d * (radius * zoom + half_extent + LABEL_PAD);
+        boxes.push_back({centre - size / 2, size});
+        directions.push_back(d);
+    }
+    for (int pass = 0; pass < LABEL_PASSES; ++pass) {
+        bool moved = false;
+        for (size_t a = 0; a < boxes.size(); ++a) {
+            for (size_t b = a + 1; b < boxes.size(); ++b) {
+                if (!boxes[a].grow(3).intersects(boxes[b].grow(3))) continue;
+                boxes[a].position += directions[a] * 2.0F;
+                boxes[b].position += directions[b] * 2.0F;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return boxes;
+}
+
+void SkillTreeCanvas::_draw() {
+    draw_rect({{}, get_size()}, menu_page_ui::palette().background);
+    draw_connections();
+    draw_talents();
+    draw_labels();
+}
+
+void SkillTreeCanvas::draw_connections() {
+    const auto zoom = static_cast<float>(view_.zoom);
+    std::vector<Vector2> screen;
+    const auto stroke = [&](const std::vector<Vector2>& curve, float under, float over, Color color) {
+        screen.clear();
+        for (size_t i = 0; i < curve.size(); ++i) {
+            const Vector2 at = view_.pan + curve[i] * zoom;
+            // Points closer than this on screen add segments nobody can see; the ends always stay.
+            if (!screen.empty() && i + 1 < curve.size() && at.distance_squared_to(screen.back()) < CURVE_STEP_PX2) {
+                continue;
+            }
+            screen.push_back(at);
+        }
+        draw_polyline(screen, faded(CURVE_SHADE, 0.78F), under * zoom);
+        draw_polyline(screen, color, over * zoom);
+    };
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        const bool learned = node_state(node.id) == "learned";
+        if (node.final) {
+            const Color color = faded(node.color, learned ? 0.65F : 0.22F);
+            for (const std::vector<Vector2>& curve : skill_catalog::final_connections(node.id)) {
+                stroke(curve, 7, 3, color);
+            }
+        } else if (!node.parent.empty()) {
+            stroke(skill_catalog::connection_points(node.id), 11, 6, faded(node.color, learned ? 0.82F : 0.26F));
+        }
+    }
+}
+
+void SkillTreeCanvas::draw_talents() {
+    // Layer by layer across the whole tree rather than talent by talent, so that the draws of one texture stay
+    // together and the renderer batches them; each talent keeps its own layers in their order.
+    const auto zoom = static_cast<float>(view_.zoom);
+    const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
+    std::vector<std::string> states;
+    states.reserve(nodes.size());
+    for (const skill_catalog::SkillNode& node : nodes) states.push_back(node_state(node.id));
+    const auto lit = [&](size_t i) { return states[i] != "locked"; };
+    const auto centre = [&](size_t i) { return view_.pan + nodes[i].position * zoom; };
+    const auto side = [&](size_t i, float final_size, float other) {
+        return (nodes[i].final ? final_size : other) * zoom;
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const skill_catalog::SkillNode& node = nodes[i];
+        if (node.final) draw_rect(centred(centre(i), side(i, FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
+        if (states[i] == "available") {
+            draw_rect(centred(centre(i), side(i, 102, 80)), faded(node.color, 0.3F));
+            draw_rect(centred(centre(i), side(i, 98, 76)), GLOW_EDGE, false, 4 * zoom);
+        }
+        if (lit(i)) draw_rect(centred(centre(i), side(i, 94, 70)), node.color, false, 2 * zoom);
+    }
+    if (slot_lit_) {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            (lit(i) ? slot_lit_ : slot_grey_)->draw(*this, centred(centre(i), side(i, 96, 64)));
+        }
+        for (const auto& [path, texture] : icons_) {
+            if (!texture) continue;
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].icon != path) continue;
+                draw_texture_rect(texture, centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
+                                  lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
+            }
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (states[i] != "learned") continue;
+        const Vector2 at = centre(i);
+        draw_rect({at + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
+        const std::array<Vector2, 3> tick = {at + Vector2{15, 22} * zoom, at + Vector2{21, 28} * zoom,
+                                             at + Vector2{31, 16} * zoom};
+        draw_polyline(tick, TICK, 4 * zoom);
+    }
+}
+
+void SkillTreeCanvas::draw_labels() {
+    const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
+    if (!font) return;
+    const std::vector<engine::Rect2> boxes = label_boxes();
+    const float ascent = font->get_ascent(BRANCH_LABEL_FONT_SIZE);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const std::string text = ui_theme::capitalised(skill_catalog::BRANCHES[i]);
+        const Vector2 at = boxes[i].position + Vector2{0, ascent};
+        for (const Vector2 offset : {Vector2{-1, 0}, Vector2{1, 0}, Vector2{0, -1}, Vector2{0, 1}}) {
+            draw_string(*font, at + offset, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
+                        LABEL_SHADE);
+        }
+        draw_string(*font, at, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
+                    branch_color(skill_catalog::BRANCHES[i]));
+    }
+}
