@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "Scripts/minigames/arcade_minigame.h"
+#include "Scripts/minigames/fishing_arena.h"
+#include "Scripts/minigames/snake_minigame.h"
+
 namespace minigame_games {
 
 namespace {
@@ -14,14 +18,17 @@ constexpr std::array<std::string_view, 6> NODE_NAMES = {"ArcadeArena", "SnakeAre
 std::string_view node_name(GameNode node) { return NODE_NAMES[static_cast<size_t>(node)]; }
 
 std::unique_ptr<MinigameGame> make(GameNode node, std::string_view kind) {
-    (void)kind;
     switch (node) {
         case GameNode::Arcade:
+            if (kind != "stack" && kind != "catch") return nullptr;
+            return std::make_unique<ArcadeMinigame>(std::string(kind));
         case GameNode::Snake:
+            return std::make_unique<SnakeMinigame>();
+        case GameNode::Fishing:
+            return std::make_unique<FishingArena>();
         case GameNode::DungeonRun:
         case GameNode::TowerSwing:
         case GameNode::Slots:
-        case GameNode::Fishing:
             break;
     }
     return nullptr;
