@@ -156,6 +156,8 @@ void FishingPlay::start(int64_t seed, bool reduced_motion) {
     hook_window_ = 0;
     attracted_ = -1;
     release_pointer();
+    // A new play always announces itself, whatever the last one ended on.
+    last_status_.clear();
     for (size_t i = 0; i < SHADOWS; ++i) {
         shadows_[i] = {static_cast<float>(rng_.randf_range(0.12, 0.88)), static_cast<float>(0.16 + 0.12 * i)};
         directions_[i] = i % 2 == 0 ? 1 : -1;

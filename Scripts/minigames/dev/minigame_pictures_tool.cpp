@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "Scripts/minigames/arcade_minigame.h"
 #include "Scripts/minigames/fishing_arena.h"
 #include "Scripts/minigames/minigame_game.h"
@@ -97,9 +99,8 @@ bool block_stack(Stage& stage) {
         }
         stage.frames(1);
     }
-    stage.frames(40);
-    stage.touch({ARENA.size.x / 2, 300}, true);
-    stage.frames(7);
+    // Just after a landing: its offcut falls away while the next block swings on its rope.
+    stage.frames(8);
     return arena->running() && arena->stack().floors() >= 11;
 }
 
@@ -204,6 +205,17 @@ bool fishing(Stage& stage) {
     return arena->play().phase() == "reeling";
 }
 
+struct ScratchFolder {
+    explicit ScratchFolder(std::filesystem::path where) : path(std::move(where)) {}
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 struct Game {
     std::string_view name;
     std::function<bool(Stage&)> play;
@@ -230,8 +242,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = std::filesystem::absolute((*args)[2]);
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "minigame_pictures";
-    if (!picture_tool::start_from_save(scratch, kSave, "minigame_pictures")) return 2;
+    std::error_code made;
+    std::filesystem::create_directories(out.parent_path(), made);
+    // A user folder of this run's own, gone when it ends, so that runs side by side keep apart.
+    const ScratchFolder scratch(std::filesystem::temp_directory_path() /
+                                ("minigame_pictures-" + std::to_string(::getpid())));
+    if (!picture_tool::start_from_save(scratch.path, kSave, "minigame_pictures")) return 2;
     picture_tool::register_loaders();
     const std::unique_ptr<FramePictures> drawn = FramePictures::open(out.parent_path(), "minigame_pictures");
     if (!drawn) return 1;

@@ -162,9 +162,9 @@ TEST(BlockStackRound, AResizeKeepsTheTowerOnTheNewBaseLine) {
 }
 
 TEST(CatchRound, TheSameSeedPlaysTheSameRoundAndTheClockEndsIt) {
-    auto run = [](int64_t seed) {
+    auto run = [](int64_t seed, bool reduced_motion = false) {
         arcade_round::CatchRound round;
-        round.start(seed, W, H, false);
+        round.start(seed, W, H, reduced_motion);
         int frames = 0;
         while (round.running() && frames < 60 * 11) {
             round.move_basket(W / 2 + 120 * std::sin(frames * 0.05));
@@ -176,6 +176,7 @@ TEST(CatchRound, TheSameSeedPlaysTheSameRoundAndTheClockEndsIt) {
     };
     const engine::Dictionary first = run(77);
     EXPECT_EQ(first, run(77));
+    EXPECT_EQ(first, run(77, true)) << "reduced motion stills the basket's lean, not the round";
     const minigame_progress::ArcadeLoot loot = minigame_progress::arcade_rewards("catch", first, 2);
     EXPECT_TRUE(loot.ok) << loot.message << " " << engine::Variant(first).to_string();
 }

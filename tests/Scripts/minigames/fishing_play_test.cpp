@@ -76,6 +76,16 @@ TEST(FishingCast, PullBackAndFlickMustBothBeLongEnoughAndOpposite) {
     }
 }
 
+TEST(FishingCast, EveryPlayAnnouncesItselfEvenAfterTheSameText) {
+    FishingPlay play;
+    Recorder seen;
+    begin(play, seen, 3);
+    play.start(3, false);
+    ASSERT_EQ(seen.statuses.size(), 2U);
+    EXPECT_EQ(seen.statuses[0], seen.statuses[1]);
+    EXPECT_EQ(seen.meters, 2);
+}
+
 TEST(FishingCast, AFlickOutsideTheWaterLandsOnePixelInside) {
     FishingPlay play;
     play.set_size(SIZE);
