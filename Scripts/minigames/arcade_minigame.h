@@ -35,8 +35,6 @@ public:
     std::optional<double> time_left() const override;
 
     void drop();
-    // A frame's worth of fixed steps, as the frame step runs them.
-    void advance(double delta);
     const std::string& kind() const { return kind_; }
     const arcade_round::StackRound& stack() const { return stack_; }
     const arcade_round::CatchRound& basket() const { return catch_; }
@@ -52,6 +50,8 @@ protected:
     void _notification(int what) override;
 
 private:
+    // A frame's worth of fixed steps, as the frame step runs them.
+    void advance(double delta);
     bool is_stack() const { return kind_ != "catch"; }
     void send_status();
     void step(double dt);

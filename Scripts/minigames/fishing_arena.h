@@ -40,13 +40,7 @@ public:
     std::optional<double> time_left() const override;
 
     void hook_fish();
-    // A frame's worth of fixed steps, as the frame step runs them.
-    void advance(double delta);
     const fishing_play::FishingPlay& play() const { return play_; }
-    // Pointer input in canvas pixels, as the window delivers it; true when used.
-    bool pointer_press(int pointer, engine::Vector2 canvas_point);
-    bool pointer_move(int pointer, engine::Vector2 canvas_point);
-    bool pointer_release(int pointer, engine::Vector2 canvas_point);
 
 protected:
     void _ready() override;
@@ -56,6 +50,12 @@ protected:
     void _notification(int what) override;
 
 private:
+    // A frame's worth of fixed steps, as the frame step runs them.
+    void advance(double delta);
+    // Pointer input in canvas pixels, as the window delivers it; true when used.
+    bool pointer_press(int pointer, engine::Vector2 canvas_point);
+    bool pointer_move(int pointer, engine::Vector2 canvas_point);
+    bool pointer_release(int pointer, engine::Vector2 canvas_point);
     bool takes_input() const;
     bool on_host_button(engine::Vector2 canvas_point) const;
     void place_hook();

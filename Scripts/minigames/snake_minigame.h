@@ -34,8 +34,6 @@ public:
     void start(const MinigameRound& round) override;
     void release_pointer() override;
 
-    // A frame's worth of fixed steps, as the frame step runs them.
-    void advance(double delta);
     bool turn(engine::Vector2i next);
     const snake_round::SnakeRound& round() const { return round_; }
     engine::Rect2 board_rect() const;
@@ -53,6 +51,8 @@ protected:
     void _notification(int what) override;
 
 private:
+    // A frame's worth of fixed steps, as the frame step runs them.
+    void advance(double delta);
     void build_greeting();
     void place_overlays();
     void send_status();
