@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Scripts/minigames/slot_machine.h"
+
 namespace minigame_games {
 
 namespace {
@@ -20,9 +22,10 @@ std::unique_ptr<MinigameGame> make(GameNode node, std::string_view kind) {
         case GameNode::Snake:
         case GameNode::DungeonRun:
         case GameNode::TowerSwing:
-        case GameNode::Slots:
         case GameNode::Fishing:
             break;
+        case GameNode::Slots:
+            return std::make_unique<SlotMachine>();
     }
     return nullptr;
 }

@@ -1,0 +1,260 @@
+// Bakes the art the minigame screen shows around its games: the Darts board (Icons/UI/dart_board.png, 256 × 256, a
+// square the wheel is drawn into), the old wheels' rare-equipment sector icon (Icons/RPG/Icon19.png, 32 × 32), the
+// 29 fish of the collection book and the catch card (Icons/Fish/<id>.png, 48 × 48), and the two large backdrops
+// stretched over the whole screen, written as JPEG: the prize booth behind Darts, Block Stack and Tower Swing
+// (events/spinning wheel background.jpeg) and the lake dock behind Fishing (events/fishing minigame screen.jpeg),
+// both 390 × 844.
+//
+// Every picture is drawn at half size or less and blown up by a whole factor, so each keeps one pixel scale.
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+#include "tools/bake/kit/dither.h"
+#include "tools/bake/kit/outline.h"
+#include "tools/bake/kit/output.h"
+#include "tools/bake/kit/palette.h"
+#include "tools/bake/kit/parts.h"
+#include "tools/bake/kit/shapes.h"
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Rect2i;
+using engine::Vector2;
+using engine::Vector2i;
+namespace ramps = bake::ramps;
+
+constexpr Color CLEAR(0, 0, 0, 0);
+constexpr int SCREEN_W = 195;
+constexpr int SCREEN_H = 422;
+
+std::shared_ptr<Image> canvas(int w, int h) {
+    auto image = Image::create(w, h, Image::Format::RGBA8);
+    image->fill(CLEAR);
+    return image;
+}
+
+// ---- the Darts board: twelve wedges in two ramps inside a wooden rim, rings and a bull.
+std::shared_ptr<Image> dart_board() {
+    constexpr int SIDE = 128;
+    auto image = canvas(SIDE, SIDE);
+    const double c = (SIDE - 1) / 2.0;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const double dx = x - c;
+            const double dy = y - c;
+            const double d = std::hypot(dx, dy);
+            if (d > 62.5) continue;
+            Color colour = ramps::WOOD.mid;
+            if (d > 59.5) {
+                colour = ramps::WOOD.dark;
+            } else if (d > 55.0) {
+                colour = dy < 0 ? ramps::WOOD.light : ramps::WOOD.mid;
+            } else {
+                const double turn = std::atan2(dy, dx) + std::numbers::pi;
+                const int wedge = static_cast<int>(turn / (2.0 * std::numbers::pi) * 12.0) % 12;
+                const bool even = wedge % 2 == 0;
+                colour = even ? ramps::BONE.light : ramps::STONE.dark;
+                if ((d > 50.0 && d <= 55.0) || (d > 30.0 && d <= 34.0)) colour = even ? ramps::RED.mid : ramps::MEADOW.mid;
+                if (d <= 9.0) colour = ramps::MEADOW.mid;
+                if (d <= 4.5) colour = ramps::RED.light;
+            }
+            image->set_pixel(x, y, colour);
+        }
+    }
+    return bake::upscaled(*image, 2);
+}
+
+// ---- the rare equipment sector: a blue sword over a round shield.
+std::shared_ptr<Image> rare_equipment() {
+    auto image = canvas(32, 32);
+    bake::fill_circle(*image, {13, 17}, 10, ramps::WOOD.mid);
+    bake::fill_circle(*image, {13, 17}, 7, ramps::WOOD.light);
+    bake::fill_circle(*image, {13, 17}, 3, ramps::GOLD.light);
+    bake::draw_line(*image, {9, 27}, {27, 5}, ramps::BLUE.light, 3);
+    bake::draw_line(*image, {10, 26}, {26, 6}, ramps::ICE.highlight, 1);
+    bake::draw_line(*image, {6, 20}, {14, 28}, ramps::GOLD.mid, 2);
+    bake::fill_circle(*image, {6, 29}, 2, ramps::GOLD.dark);
+    bake::add_outline(*image, bake::OUTLINE);
+    return image;
+}
+
+// ---- the fish: one body shape per fish, its ramp, its length and a mark that tells it apart.
+enum class Mark { None, Stripes, Spots, Crown, Lantern, Whiskers, Fins, Spikes };
+
+struct FishLook {
+    std::string_view id;
+    bake::Ramp ramp;
+    float length;  // body length in art pixels (of 24)
+    float depth;   // body height
+    Mark mark;
+};
+
+constexpr std::array<FishLook, 29> LOOKS = {{
+    {"moss_minnow", ramps::MEADOW, 12, 5, Mark::None},
+    {"dock_perch", ramps::OLIVE, 15, 8, Mark::Stripes},
+    {"ember_clown", ramps::ORANGE, 14, 9, Mark::Stripes},
+    {"sunscale_carp", ramps::GOLD, 17, 9, Mark::Spots},
+    {"river_trout", ramps::STONE, 18, 6, Mark::Spots},
+    {"reef_jester", ramps::VIOLET, 13, 9, Mark::Fins},
+    {"striped_clown", ramps::RED, 14, 9, Mark::Stripes},
+    {"royal_puffer", ramps::GOLD, 15, 13, Mark::Crown},
+    {"mudskipper", ramps::SAND, 15, 6, Mark::Fins},
+    {"amber_bass", ramps::ORANGE, 18, 9, Mark::None},
+    {"abyss_sturgeon", ramps::STONE, 21, 6, Mark::Spikes},
+    {"brook_darter", ramps::ICE, 13, 5, Mark::Stripes},
+    {"giant_whisker", ramps::WOOD, 20, 9, Mark::Whiskers},
+    {"jade_pike", ramps::TEAL, 21, 5, Mark::Spots},
+    {"lantern_angler", ramps::VIOLET, 15, 11, Mark::Lantern},
+    {"pebble_loach", ramps::SAND, 14, 5, Mark::Spots},
+    {"copperfin", ramps::ORANGE, 16, 8, Mark::Fins},
+    {"midnight_snapper", ramps::BLUE, 17, 10, Mark::Spikes},
+    {"flameback_carp", ramps::RED, 18, 10, Mark::Fins},
+    {"reed_roach", ramps::OLIVE, 12, 6, Mark::None},
+    {"chestnut_bream", ramps::WOOD, 15, 10, Mark::None},
+    {"dusk_trout", ramps::VIOLET, 18, 6, Mark::Spots},
+    {"comet_goldfish", ramps::GOLD, 14, 9, Mark::Fins},
+    {"tidefin", ramps::TEAL, 16, 8, Mark::Stripes},
+    {"sandmouth", ramps::SAND, 16, 8, Mark::Whiskers},
+    {"deep_bluefin", ramps::BLUE, 18, 8, Mark::Fins},
+    {"coral_dapple", ramps::RED, 15, 9, Mark::Spots},
+    {"crownstripe", ramps::ICE, 17, 9, Mark::Crown},
+    {"swamp_gill", ramps::MEADOW, 14, 7, Mark::Whiskers},
+}};
+
+std::shared_ptr<Image> fish_picture(const FishLook& look) {
+    constexpr int SIDE = 24;
+    auto image = canvas(SIDE, SIDE);
+    const bake::Ramp& r = look.ramp;
+    const int body_w = static_cast<int>(look.length);
+    const int body_h = static_cast<int>(look.depth);
+    const int left = (SIDE - body_w - 4) / 2 + 4;
+    const int top = (SIDE - body_h) / 2;
+    const Vector2 tail_root{static_cast<float>(left + 1), SIDE / 2.0F};
+    const std::array<Vector2, 3> tail = {tail_root, Vector2{static_cast<float>(left - 4), SIDE / 2.0F - 4.0F},
+                                         Vector2{static_cast<float>(left - 4), SIDE / 2.0F + 4.0F}};
+    bake::fill_polygon(*image, tail, r.dark);
+    bake::fill_ellipse(*image, {left, top, body_w, body_h}, r.mid);
+    bake::fill_ellipse(*image, {left + 2, top + body_h / 2, body_w - 4, body_h / 2}, r.light);
+    bake::fill_ellipse(*image, {left + body_w / 3, top + 1, body_w / 2, std::max(1, body_h / 4)}, r.highlight);
+    const int cx = left + body_w / 2;
+    switch (look.mark) {
+        case Mark::Stripes:
+            for (int i = 0; i < 3; ++i) {
+                const int x = left + body_w / 4 + i * body_w / 5;
+                bake::draw_line(*image, {x, top + 1}, {x, top + body_h - 2}, r.dark);
+            }
+            break;
+        case Mark::Spots:
+            for (int i = 0; i < 4; ++i) image->set_pixel(left + 3 + i * body_w / 5, top + 2 + (i % 2) * 2, r.dark);
+            break;
+        case Mark::Crown:
+            for (int i = 0; i < 3; ++i) bake::draw_line(*image, {cx - 3 + i * 3, top - 3}, {cx - 3 + i * 3, top}, ramps::GOLD.highlight);
+            bake::draw_line(*image, {cx - 3, top}, {cx + 3, top}, ramps::GOLD.light);
+            break;
+        case Mark::Lantern:
+            bake::draw_line(*image, {left + body_w - 3, top}, {left + body_w + 1, top - 4}, r.dark);
+            bake::fill_circle(*image, {left + body_w + 1, top - 4}, 1, ramps::GOLD.highlight);
+            break;
+        case Mark::Whiskers:
+            bake::draw_line(*image, {left + body_w - 1, SIDE / 2 + 1}, {left + body_w + 2, SIDE / 2 + 4}, r.dark);
+            bake::draw_line(*image, {left + body_w - 2, SIDE / 2 + 2}, {left + body_w, SIDE / 2 + 5}, r.dark);
+            break;
+        case Mark::Fins: {
+            const std::array<Vector2, 3> fin = {Vector2{static_cast<float>(cx - 3), static_cast<float>(top + 1)},
+                                                Vector2{static_cast<float>(cx + 3), static_cast<float>(top + 1)},
+                                                Vector2{static_cast<float>(cx - 4), static_cast<float>(top - 3)}};
+            bake::fill_polygon(*image, fin, r.dark);
+            break;
+        }
+        case Mark::Spikes:
+            for (int i = 0; i < 4; ++i) image->set_pixel(left + 3 + i * body_w / 5, top - 1, r.highlight);
+            break;
+        case Mark::None: break;
+    }
+    image->set_pixel(left + body_w - 4, top + body_h / 2 - 1, ramps::BONE.highlight);
+    image->set_pixel(left + body_w - 3, top + body_h / 2 - 1, bake::OUTLINE);
+    bake::add_outline(*image, bake::OUTLINE);
+    return bake::upscaled(*image, 2);
+}
+
+// ---- the prize booth: striped canvas walls, bunting and lamps over wooden boards.
+std::shared_ptr<Image> prize_booth() {
+    auto image = canvas(SCREEN_W, SCREEN_H);
+    const int floor_top = SCREEN_H * 3 / 4;
+    for (int x = 0; x < SCREEN_W; ++x) {
+        const bool red = (x / 16) % 2 == 0;
+        const bake::Ramp& stripe = red ? ramps::RED : ramps::BONE;
+        for (int y = 0; y < floor_top; ++y) {
+            const float shade = static_cast<float>(y) / static_cast<float>(floor_top);
+            Color colour = stripe.mid;
+            if (bake::dithered(x, y, shade * 0.8F)) colour = stripe.dark;
+            if (x % 16 == 0) colour = stripe.dark;
+            image->set_pixel(x, y, colour);
+        }
+    }
+    for (int i = 0; i < 14; ++i) {
+        const int x = i * 15;
+        const std::array<Vector2, 3> flag = {Vector2{static_cast<float>(x), 18}, Vector2{static_cast<float>(x + 12), 18},
+                                             Vector2{static_cast<float>(x + 6), 30}};
+        bake::fill_polygon(*image, flag, i % 3 == 0 ? ramps::GOLD.light : (i % 3 == 1 ? ramps::BLUE.light : ramps::MEADOW.light));
+    }
+    bake::draw_line(*image, {0, 18}, {SCREEN_W, 18}, ramps::WOOD.dark);
+    for (int i = 0; i < 6; ++i) {
+        const Vector2i lamp{16 + i * 33, 44 + (i % 2) * 6};
+        bake::fill_circle(*image, lamp, 4, ramps::GOLD.highlight);
+        bake::fill_circle(*image, lamp, 2, bake::LIGHT_TEXT);
+    }
+    const std::array<Color, 3> boards = {ramps::WOOD.mid, ramps::WOOD.dark, ramps::WOOD.dark};
+    bake::dither_gradient(*image, {0, floor_top, SCREEN_W, SCREEN_H - floor_top}, boards);
+    for (int y = floor_top; y < SCREEN_H; y += 12) bake::draw_line(*image, {0, y}, {SCREEN_W, y}, bake::OUTLINE);
+    for (int y = floor_top; y < SCREEN_H; y += 12) {
+        for (int x = (y / 12) % 2 * 24; x < SCREEN_W; x += 48) bake::draw_line(*image, {x, y}, {x, y + 11}, bake::OUTLINE);
+    }
+    image->fill_rect({0, floor_top - 10, SCREEN_W, 10}, ramps::WOOD.light);
+    image->fill_rect({0, floor_top - 2, SCREEN_W, 2}, ramps::WOOD.dark);
+    return bake::upscaled(*image, 2);
+}
+
+// ---- the lake dock: a dusk sky, far hills, dark water with ripples and the planks of a dock.
+std::shared_ptr<Image> lake_dock() {
+    auto image = canvas(SCREEN_W, SCREEN_H);
+    const int horizon = SCREEN_H / 3;
+    const std::array<Color, 4> sky = {ramps::VIOLET.dark, ramps::VIOLET.mid, ramps::ORANGE.light, ramps::GOLD.highlight};
+    bake::dither_gradient(*image, {0, 0, SCREEN_W, horizon}, sky);
+    for (int x = 0; x < SCREEN_W; ++x) {
+        const int hill = horizon - 10 - static_cast<int>(8.0 * std::sin(x / 23.0) + 5.0 * std::sin(x / 9.0 + 1.0));
+        for (int y = hill; y < horizon; ++y) image->set_pixel(x, y, ramps::MEADOW.dark);
+    }
+    const std::array<Color, 3> water = {ramps::TEAL.mid, ramps::TEAL.dark, ramps::BLUE.dark};
+    bake::dither_gradient(*image, {0, horizon, SCREEN_W, SCREEN_H - horizon}, water);
+    for (int i = 0; i < 40; ++i) {
+        const int y = horizon + 6 + (i * 37) % (SCREEN_H - horizon - 10);
+        const int x = (i * 53) % SCREEN_W;
+        bake::draw_line(*image, {x, y}, {x + 6 + i % 5, y}, ramps::TEAL.light);
+    }
+    const int dock_top = SCREEN_H * 4 / 5;
+    image->fill_rect({0, dock_top, SCREEN_W, SCREEN_H - dock_top}, ramps::WOOD.mid);
+    for (int x = 0; x < SCREEN_W; x += 14) bake::draw_line(*image, {x, dock_top}, {x, SCREEN_H}, ramps::WOOD.dark);
+    image->fill_rect({0, dock_top, SCREEN_W, 3}, ramps::WOOD.light);
+    for (const int x : {20, 96, 172}) image->fill_rect({x, dock_top - 18, 6, 18}, ramps::WOOD.dark);
+    return bake::upscaled(*image, 2);
+}
+
+void bake_minigame_art(bake::BakeOutput& output) {
+    output.write_picture("Icons/UI/dart_board.png", *dart_board());
+    output.write_picture("Icons/RPG/Icon19.png", *rare_equipment());
+    for (const FishLook& look : LOOKS) output.write_picture("Icons/Fish/" + std::string(look.id) + ".png", *fish_picture(look));
+    output.write_picture("events/spinning wheel background.jpeg", *prize_booth());
+    output.write_picture("events/fishing minigame screen.jpeg", *lake_dock());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bake::run_baker(argc, argv, bake_minigame_art); }
