@@ -24,6 +24,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/simple_containers.h"
+#include "engine/ui/style_box.h"
 #include "engine/ui/texture_rect.h"
 
 namespace {
@@ -45,7 +46,9 @@ void FishCatchPopup::_ready() {
     auto* centre = add_child<engine::CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     auto* frame = centre->add_child<engine::PanelContainer>("CatchFrame");
-    frame->add_theme_stylebox_override("panel", ui_theme::panel_style({320, 460}, 20.0F));
+    std::shared_ptr<engine::StyleBoxTexture> style = ui_theme::panel_style({320, 460}, 20.0F);
+    style->set_content_margin_all(22.0F);
+    frame->add_theme_stylebox_override("panel", style);
     frame->set_custom_minimum_size({320, 0});
     auto* column = frame->add_child<engine::VBoxContainer>("Column");
     column->add_theme_constant_override("separation", 8);

@@ -62,7 +62,9 @@ void price_row(engine::Control& parent, int64_t amount) {
     row->add_theme_constant_override("separation", 4);
     row->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     menu_page_ui::icon(*row, packaged(reward_icons::FISH_COINS), {20, 20});
-    menu_page_ui::text(*row, std::to_string(amount), 14);
+    engine::Label* price = menu_page_ui::text(*row, std::to_string(amount), 14);
+    price->set_custom_minimum_size({64, 0});
+    price->set_horizontal_alignment(engine::HorizontalAlignment::Left);
 }
 
 }  // namespace

@@ -376,7 +376,8 @@ void MinigameScreen::layout() {
     const int64_t version = held_version();
     const bool wide_snake = kind == "catch" && playing_ && (version == 3 || version == 5);
     const engine::Rect2 area = arena(kind, size, fishing_play, wide_snake);
-    if (tickets_) place(*tickets_, {size.x - 158.0F, 10, 150, 69});
+    // Clear of the audio mute button, which the hub shows at the top right while this screen is open.
+    if (tickets_) place(*tickets_, {size.x - 206.0F, 10, 150, 69});
     if (auto* info = find_child("MinigameInfo", false)) place(*dynamic_cast<engine::Control*>(info), {size.x - 56.0F, 82, 40, 40});
     if (auto* title = dynamic_cast<engine::Control*>(find_child("MinigameTitle", false))) {
         place(*title, {60, 84, std::max(1.0F, size.x - 120.0F), 32});

@@ -189,13 +189,13 @@ std::shared_ptr<Image> prize_booth() {
     auto image = canvas(SCREEN_W, SCREEN_H);
     const int floor_top = SCREEN_H * 3 / 4;
     for (int x = 0; x < SCREEN_W; ++x) {
+        // Dark canvas, so that the wheel and the texts over it stay the brightest things on screen.
         const bool red = (x / 16) % 2 == 0;
-        const bake::Ramp& stripe = red ? ramps::RED : ramps::BONE;
+        const Color near = red ? ramps::RED.dark : ramps::STONE.dark;
         for (int y = 0; y < floor_top; ++y) {
-            const float shade = static_cast<float>(y) / static_cast<float>(floor_top);
-            Color colour = stripe.mid;
-            if (bake::dithered(x, y, shade * 0.8F)) colour = stripe.dark;
-            if (x % 16 == 0) colour = stripe.dark;
+            const float shade = 0.35F + 0.5F * static_cast<float>(y) / static_cast<float>(floor_top);
+            Color colour = bake::dithered(x, y, shade) ? bake::OUTLINE : near;
+            if (x % 16 == 0) colour = bake::OUTLINE;
             image->set_pixel(x, y, colour);
         }
     }
@@ -203,15 +203,15 @@ std::shared_ptr<Image> prize_booth() {
         const int x = i * 15;
         const std::array<Vector2, 3> flag = {Vector2{static_cast<float>(x), 18}, Vector2{static_cast<float>(x + 12), 18},
                                              Vector2{static_cast<float>(x + 6), 30}};
-        bake::fill_polygon(*image, flag, i % 3 == 0 ? ramps::GOLD.light : (i % 3 == 1 ? ramps::BLUE.light : ramps::MEADOW.light));
+        bake::fill_polygon(*image, flag, i % 3 == 0 ? ramps::GOLD.mid : (i % 3 == 1 ? ramps::BLUE.mid : ramps::MEADOW.mid));
     }
     bake::draw_line(*image, {0, 18}, {SCREEN_W, 18}, ramps::WOOD.dark);
     for (int i = 0; i < 6; ++i) {
         const Vector2i lamp{16 + i * 33, 44 + (i % 2) * 6};
-        bake::fill_circle(*image, lamp, 4, ramps::GOLD.highlight);
-        bake::fill_circle(*image, lamp, 2, bake::LIGHT_TEXT);
+        bake::fill_circle(*image, lamp, 3, ramps::GOLD.mid);
+        bake::fill_circle(*image, lamp, 1, ramps::GOLD.highlight);
     }
-    const std::array<Color, 3> boards = {ramps::WOOD.mid, ramps::WOOD.dark, ramps::WOOD.dark};
+    const std::array<Color, 3> boards = {ramps::WOOD.dark, ramps::WOOD.dark, bake::OUTLINE};
     bake::dither_gradient(*image, {0, floor_top, SCREEN_W, SCREEN_H - floor_top}, boards);
     for (int y = floor_top; y < SCREEN_H; y += 12) bake::draw_line(*image, {0, y}, {SCREEN_W, y}, bake::OUTLINE);
     for (int y = floor_top; y < SCREEN_H; y += 12) {
