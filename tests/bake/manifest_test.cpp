@@ -53,7 +53,9 @@ TEST(Manifest, ListsEachPathOnceWithTheShapeOfItsKind) {
         EXPECT_EQ(sound || video, entry.rate != 0 || entry.length != 0) << entry.path;
         EXPECT_EQ(sound, entry.channels == 1 || entry.channels == 2) << entry.path;
         EXPECT_EQ(sound, entry.channels != 0) << entry.path;
-        EXPECT_TRUE(picture == engine::ends_with(entry.path, ".png")) << entry.path;
+        EXPECT_TRUE(picture == (engine::ends_with(entry.path, ".png") || engine::ends_with(entry.path, ".jpeg") ||
+                                engine::ends_with(entry.path, ".jpg")))
+            << entry.path;
         EXPECT_TRUE(sound == (engine::ends_with(entry.path, ".wav") || engine::ends_with(entry.path, ".ogg")))
             << entry.path;
         EXPECT_TRUE(video == engine::ends_with(entry.path, ".ogv")) << entry.path;
