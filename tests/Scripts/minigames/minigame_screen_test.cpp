@@ -175,6 +175,47 @@ TEST_F(MinigameScreenTest, TheFirstTowerSwingShowsTheRulesThenTheStartCard) {
     }
 }
 
+TEST_F(MinigameScreenTest, AnUnansweredStartCardReturnsOnlyAtTheHubsStageStep) {
+    struct Row {
+        const char* step;
+        bool answered;
+        bool card;
+    };
+    for (const Row row : {Row{"stage", false, true}, Row{"done", false, false}, Row{"stage", true, false}}) {
+        SCOPED_TRACE(std::string(row.step) + (row.answered ? " answered" : ""));
+        put_save(SaveBuilder()
+                     .welcomed()
+                     .set("tutorial", "menu_intro", row.step)
+                     .set("tutorial", "minigame_tower", true)
+                     .set("tutorial", "minigame_tower_choice", row.answered));
+        open("tower");
+        frame();
+        EXPECT_EQ(child("ItemExplanation"), nullptr);
+        EXPECT_EQ(child("TowerStartCard") != nullptr, row.card);
+        host->detach_and_free();
+        frame();
+    }
+}
+
+TEST_F(MinigameScreenTest, LeavingASlotsRoundAsksFirstAndKeepPlayingGoesOn) {
+    put_save(SaveBuilder().welcomed().set("minigames", "dig_active", slots_play({2})));
+    open("dig");
+    auto* machine = dynamic_cast<SlotMachine*>(host->game(minigame_games::GameNode::Slots));
+    ASSERT_NE(machine, nullptr);
+    press("CloseMinigame");
+    ASSERT_NE(child("LeaveArcade"), nullptr);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(machine->is_processing()) << "the round stands still behind the question";
+    press("Cancel");
+    EXPECT_EQ(child("LeaveArcade"), nullptr);
+    EXPECT_TRUE(machine->is_processing());
+    press("CloseMinigame");
+    press("Confirm");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(stored().get_value("minigames", "dig_active").as_dictionary().get("slot_stops"),
+              engine::Variant(Array{2})) << "the stopped reel stays saved";
+}
+
 TEST_F(MinigameScreenTest, ATutorialStepThatCannotSaveStillLetsTheCardClose) {
     put_save(SaveBuilder().welcomed());
     open("tower");
