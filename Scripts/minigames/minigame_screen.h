@@ -83,7 +83,6 @@ public:
     bool playing() const { return playing_; }
     bool result_pending() const { return result_pending_; }
     const engine::Dictionary& held() const { return held_; }
-    const engine::Dictionary& performance() const { return performance_; }
     const DartsWheel& wheel() const { return wheel_; }
     const std::vector<DartSector>& dart_sectors() const { return dart_sectors_; }
     MinigameGame* game(minigame_games::GameNode node) const;

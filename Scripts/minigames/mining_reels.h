@@ -25,9 +25,6 @@ public:
     int64_t shown(size_t reel, bool spinning, bool reduced_motion) const;
     void draw(engine::CanvasItem& canvas, engine::Rect2 arena, bool spinning, bool reduced_motion) const;
 
-    const minigame_progress::MiningResult& result() const { return result_; }
-    double time() const { return time_; }
-
 private:
     minigame_progress::MiningResult result_;
     int64_t version_ = 1;
