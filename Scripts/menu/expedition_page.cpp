@@ -11,7 +11,7 @@
 #include "Scripts/art/trinket_visuals.h"
 #include "Scripts/art/weapon_visuals.h"
 #include "Scripts/menu/endless_screen.h"
-#include "Scripts/menu/menu_currency_art.h"
+#include "Scripts/ui/menu_currency_art.h"
 #include "Scripts/menu/training_screen.h"
 #include "Scripts/pages/reward_icons.h"
 #include "Scripts/progress/champion_progress.h"

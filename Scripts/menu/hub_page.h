@@ -11,7 +11,7 @@
 #include "engine/core/variant.h"
 #include "engine/ui/control.h"
 
-enum class HubPageId { Shop, Stats, Skill, Expedition, Collection, Rankings, Account, Minigames, Quests };
+enum class HubPageId { Shop, Stats, Skill, Expedition, Collection, Rankings, Account, Quests };
 
 // The hub as the pages see it.
 class HubHost {
@@ -54,8 +54,8 @@ namespace hub_pages {
 
 using Factory = std::function<std::unique_ptr<HubPage>(HubPageId, HubHost&)>;
 
-inline constexpr std::array<std::string_view, 9> TITLES = {"Shop",     "Stats",   "Skill",     "Expedition", "Collection",
-                                                           "Rankings", "Account", "Minigames", "Quests"};
+inline constexpr std::array<std::string_view, 8> TITLES = {"Shop",     "Stats",   "Skill",  "Expedition",
+                                                           "Collection", "Rankings", "Account", "Quests"};
 inline std::string_view title(HubPageId id) { return TITLES[static_cast<size_t>(id)]; }
 
 // The pages that exist; none for one that does not yet.

@@ -1,11 +1,12 @@
 // The Play page's six minigame buttons: three down each side, each with its game's icon, a "!" badge whenever a
-// play can be started, and a tooltip that says why. The minigame screens come later; until then a button opens
-// the stand-in screen, whose closing refreshes the hub under the cover as a real screen's does.
+// play can be started, and a tooltip that says why. A button opens the minigame screen of its kind; leaving it
+// refreshes the hub under the cover.
 
 #include <memory>
 #include <string>
 
 #include "Scripts/menu/menu_hub.h"
+#include "Scripts/minigames/minigame_screen.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/minigame_plays.h"
 #include "Scripts/progress/play_tickets.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr size_t RIGHT_COLUMN_GAMES = 3;
-constexpr const char* SCREEN_NAME = "MinigameScreen";
 constexpr std::string_view BUTTON_PREFIX = "Minigame_";
 
 engine::VBoxContainer* column(engine::Control& page, const char* name, bool right, float height) {
@@ -108,28 +108,12 @@ void MenuHub::_refresh_minigames() {
 }
 
 void MenuHub::_open_minigame(std::string_view kind) {
-    if (find_child(SCREEN_NAME, false)) return;
-    std::unique_ptr<HubPage> screen = hub_pages::unavailable(HubPageId::Minigames);
-    screen->set_name(SCREEN_NAME);
-    auto* shade = screen->add_child<engine::ColorRect>("Shade", menu_page_ui::MODAL_BACKDROP);
-    shade->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    screen->move_child(shade, 0);
-    auto* title = menu_page_ui::text(*screen, play_tickets::name(kind), 20);
-    title->set_name("MinigameTitle");
-    title->set_anchors_preset(LayoutPreset::CenterTop);
-    title->set_position({-120, 120});
-    title->set_size({240, 32});
-    title->set_horizontal_alignment(engine::HorizontalAlignment::Center);
-    const engine::Weak<HubPage> weak = screen.get();
-    auto* close = menu_page_ui::back_button(*screen, "Close", "Close", {160, 48}, [this, weak] {
-        if (HubPage* open = weak.get()) discard(*open);
-        _refresh_menu_covered();
-    });
-    close->set_anchors_preset(LayoutPreset::CenterBottom);
-    close->set_position({-80, -96});
-    screen->set_mouse_filter(MouseFilter::Stop);
+    if (find_child(MinigameScreen::NODE_NAME, false)) return;
+    auto screen = std::make_unique<MinigameScreen>();
+    screen->kind = std::string(kind);
+    screen->closed.connect(this, [this] { _refresh_menu_covered(); });
     screen->add_to_group(OVERLAY_GROUP);
-    add_child(std::move(screen))->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    add_child(std::move(screen));
 }
 
 void MenuHub::_refresh_menu_covered() {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "Scripts/art/menu_frames.h"
-#include "Scripts/menu/menu_boxes.h"
+#include "Scripts/ui/menu_boxes.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/champion_catalog.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "Scripts/menu/menu_currency_art.h"
+#include "Scripts/ui/menu_currency_art.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/field/run_summary.h"

@@ -6,7 +6,7 @@
 
 #include "Scripts/cloud/cloud_config.h"
 #include "Scripts/cloud/store_billing.h"
-#include "Scripts/menu/menu_currency_art.h"
+#include "Scripts/ui/menu_currency_art.h"
 #include "Scripts/menu/scenery_screen.h"
 #include "Scripts/progress/chest_progress.h"
 #include "Scripts/ui/chest_art.h"

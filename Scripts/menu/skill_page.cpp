@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/menu/skill_tree_canvas.h"
 #include "Scripts/progress/equipment_progress.h"

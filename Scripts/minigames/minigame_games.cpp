@@ -5,6 +5,7 @@
 #include "Scripts/minigames/arcade_minigame.h"
 #include "Scripts/minigames/dungeon_run.h"
 #include "Scripts/minigames/fishing_arena.h"
+#include "Scripts/minigames/slot_machine.h"
 #include "Scripts/minigames/snake_minigame.h"
 #include "Scripts/minigames/tower_swing.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<MinigameGame> make(GameNode node, std::string_view kind) {
         case GameNode::Fishing:
             return std::make_unique<FishingArena>();
         case GameNode::Slots:
-            break;
+            return std::make_unique<SlotMachine>();
     }
     return nullptr;
 }

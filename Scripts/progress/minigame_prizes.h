@@ -28,6 +28,8 @@ inline constexpr uint32_t DART_TICKET_SEED_SALT = 0x71C4E7A3U;
 
 inline constexpr std::array<std::string_view, 6> MINE_LABELS = {
     "No match", "2 cubes", "1 Warden's Key", "1 floor wipe", "500 crystals", "1 Warden's Key"};
+// The one strip of all three manual-stop reels, by cell; a reel stops on the symbol of the cell nearest its centre.
+inline constexpr std::array<int64_t, 16> SLOT_STRIP = {0, 1, 0, 2, 1, 0, 3, 1, 0, 2, 1, 0, 4, 1, 2, 5};
 inline constexpr std::array<std::string_view, 6> SLOT_LABELS = {
     "2 cubes", "1 Warden's Key", "1 Soul Burst", "500 crystals", "1 Warden's Key", "Weekly hero"};
 

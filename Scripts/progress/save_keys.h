@@ -100,6 +100,9 @@ inline constexpr Flag HERO_MOVED{"tutorial", "moved", false};
 inline constexpr Flag HARD_WELCOME_SEEN{"tutorial", "hard_welcome", false};
 inline constexpr Place MENU_INTRO{"tutorial", "menu_intro"};
 inline constexpr Place ZONE_GOALS{"tutorial", "zone_goals"};
+// The Tower Swing screen's rules card was confirmed, and its start card answered.
+inline constexpr Flag TOWER_RULES_SEEN{"tutorial", "minigame_tower", false};
+inline constexpr Flag TOWER_CHOICE_MADE{"tutorial", "minigame_tower_choice", false};
 // The first stage's objective was shown in its story.
 inline constexpr Flag STAGE_ONE_OBJECTIVE_SEEN{"story", "stage_one_objective", false};
 

@@ -449,6 +449,11 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/Fish/coral_dapple.png", ResourceKind::Picture, 64, 32},
     {"Icons/Fish/crownstripe.png", ResourceKind::Picture, 64, 32},
     {"Icons/Fish/swamp_gill.png", ResourceKind::Picture, 64, 32},
+    // The minigame screen's Darts board, the old wheels' rare-equipment icon and the two backdrops.
+    {"Icons/UI/dart_board.png", ResourceKind::Picture, 256, 256},
+    {"Icons/RPG/Icon19.png", ResourceKind::Picture, 32, 32},
+    {"events/spinning wheel background.jpeg", ResourceKind::Picture, 390, 844},
+    {"events/fishing minigame screen.jpeg", ResourceKind::Picture, 390, 844},
     {"Icons/Talents/hp.png", ResourceKind::Picture, 32, 32},
     {"Icons/Talents/defense.png", ResourceKind::Picture, 32, 32},
     {"Icons/Talents/damage.png", ResourceKind::Picture, 32, 32},

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/menu/menu_currency_art.h"
+#include "Scripts/ui/menu_currency_art.h"
 #include "Scripts/menu/menu_wind.h"
 #include "Scripts/progress/play_tickets.h"
 #include "Scripts/ui/ui_theme.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/progress/meta_progress.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "engine/core/faulty_file_layer.h"

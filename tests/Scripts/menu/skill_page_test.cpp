@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 #include "Scripts/menu/menu_tutorial.h"
 #include "Scripts/menu/skill_tree_canvas.h"
 #include "Scripts/progress/save_keys.h"

@@ -1,4 +1,4 @@
-#include "Scripts/menu/menu_currency_art.h"
+#include "Scripts/ui/menu_currency_art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "Scripts/menu/menu_guidance.h"
+#include "Scripts/ui/menu_guidance.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 
-#include "Scripts/menu/menu_boxes.h"
+#include "Scripts/ui/menu_boxes.h"
 #include "Scripts/progress/saved_settings.h"
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
