@@ -28,6 +28,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/menu/recording_host.h"
 #include "tests/Scripts/support/save_builder.h"
 
 #if MK_DEV_TOOLS
@@ -41,21 +42,7 @@ using Calls = std::vector<std::string>;
 constexpr double kDay = 86400.0;
 const std::string kNewDay = "changed New daily gear offers are available.";
 
-// The hub as the page sees it, keeping what the page asked of it in order.
-class RecordingHost final : public HubHost {
-public:
-    void commerce_changed(const std::string& message) override { calls.push_back("changed " + message); }
-    void reveal_requested() override { calls.push_back("reveal"); }
-    void select_tab(int /*index*/) override {}
-    void refresh_equipment_badge() override {}
-    void open_champions(bool /*testing*/) override {}
-    void equipment_changed(const std::string& /*message*/) override {}
-    void open_smithing(const std::string& /*key*/) override {}
-    void tutorial_skipped() override {}
-
-    Calls take() { return std::exchange(calls, {}); }
-    Calls calls;
-};
+using menu_testing::RecordingHost;
 
 // The account side of the store: each redemption answered by `answer`.
 class FakeAccount final : public PurchaseAccount {

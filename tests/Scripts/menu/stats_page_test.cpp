@@ -16,28 +16,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/menu/recording_host.h"
 
 namespace {
 
 using hub_testing::HubFixture;
 
 // What the page asked of the hub.
-struct FakeHost final : HubHost {
-    std::vector<std::string> changed;
-    std::vector<std::string> rewards;
-    int reveals = 0;
-    int badge_refreshes = 0;
-    std::vector<bool> champions;
-    std::vector<std::string> smithing;
-
-    void commerce_changed(const std::string& message) override { rewards.push_back(message); }
-    void reveal_requested() override { ++reveals; }
-    void select_tab(int /*index*/) override {}
-    void refresh_equipment_badge() override { ++badge_refreshes; }
-    void open_champions(bool testing) override { champions.push_back(testing); }
-    void equipment_changed(const std::string& message) override { changed.push_back(message); }
-    void open_smithing(const std::string& key) override { smithing.push_back(key); }
-};
+using FakeHost = menu_testing::RecordingHost;
 
 struct StatsFixture : HubFixture {
     FakeHost host;
