@@ -307,7 +307,7 @@ void MinigameScreen::build_fishing_controls() {
 }
 
 void MinigameScreen::add_game(GameNode node, bool shown) {
-    std::unique_ptr<MinigameGame> made = minigame_games::make(node, kind);
+    std::unique_ptr<MinigameGame> made = make_game ? make_game(node, kind) : nullptr;
     if (!made) {
         show_game_failure(node);
         return;

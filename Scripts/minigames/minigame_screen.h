@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,6 +64,9 @@ public:
 
     // The minigame key, set before the screen enters the tree.
     std::string kind = "darts";
+    // Makes the game nodes; set before the screen enters the scene (tests give one that fails).
+    std::function<std::unique_ptr<MinigameGame>(minigame_games::GameNode, std::string_view)> make_game =
+        minigame_games::make;
     // The screen was left; it frees itself right after.
     engine::Signal<> closed;
 

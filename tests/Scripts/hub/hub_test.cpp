@@ -81,10 +81,9 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     EXPECT_NE(ui.node("RankCaption"), nullptr);
     EXPECT_NE(ui.node("CubeHelp"), nullptr);
     EXPECT_NE(ui.node("FloorWipeHelp"), nullptr);
-    // The SHOP tab holds the shop; until a page exists, its tab holds the stand-in.
+    // Each tab holds its page.
     EXPECT_NE(ui.node("ShopOffers"), nullptr);
-    EXPECT_NE(ui.node("StatsUnavailable"), nullptr);
-    EXPECT_EQ(ui.label("UnavailableNotice"), "This page is not open yet.");
+    EXPECT_NE(ui.node("StatsEquipment"), nullptr);
 }
 
 TEST(Hub, TabRules) {

@@ -40,9 +40,11 @@ struct HostFixture : ::testing::Test, kit_testing::KitFixture {
         return file;
     }
 
-    void open(std::string_view kind) {
+    // Opens the screen of the kind; `games` makes its game nodes when given.
+    void open(std::string_view kind, decltype(MinigameScreen::make_game) games = minigame_games::make) {
         auto made = std::make_unique<MinigameScreen>();
         made->kind = std::string(kind);
+        made->make_game = std::move(games);
         made->closed.connect(screen, [this] { ++closed; });
         host = screen->add_child(std::move(made));
         frame();

@@ -256,7 +256,7 @@ TEST_F(MinigameScreenTest, ACatchOpensItsCardAndSellingRunsTheRewardChain) {
 TEST_F(MinigameScreenTest, AGameThisBuildCannotMakeIsShownAndLeft) {
     put_save(SaveBuilder().welcomed());
     engine::LogCapture log;
-    open("stack");
+    open("stack", [](minigame_games::GameNode, std::string_view) { return std::unique_ptr<MinigameGame>(); });
     EXPECT_NE(text_of("GameFailure").find("could not start"), std::string::npos);
     EXPECT_TRUE(button("FreePlay")->is_disabled()) << "nothing is charged for a game that cannot run";
     press("CloseMinigame");
