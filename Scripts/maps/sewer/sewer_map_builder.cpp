@@ -36,6 +36,13 @@ Vector2 SewerMapBuilder::clutter_collision(Vector2 size) {
     return {std::min(0.55F * size.x, 64.0F), std::clamp(0.2F * size.y, 18.0F, 36.0F)};
 }
 
+SewerMapBuilder::TunnelPoints SewerMapBuilder::tunnel_points(Vector2i foot) {
+    // The mouth is half a cell below the wall's foot line, the entry 1.4 cells above it inside the arch.
+    const Vector2 at = canvas_point(foot);
+    return {at + Vector2(0.0F, SewerLayout::TUNNEL_SPILL), at + Vector2(0.0F, 16.0F), at - Vector2(0.0F, 44.8F),
+            at + Vector2(0.0F, SewerLayout::TUNNEL_SILL)};
+}
+
 std::vector<MapBlocker> SewerMapBuilder::water_blockers(const SewerTraversal& floor) {
     std::vector<MapBlocker> blockers;
     const auto edge = [&floor](int x, int y) {
@@ -162,7 +169,6 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
     std::stable_sort(record.props.begin(), record.props.end(),
                      [](const MapPiece& a, const MapPiece& b) { return a.pixel.y < b.pixel.y; });
 
-    const Vector2 foot = real(SewerLayout::tunnel_foot(layout));
     for (const bool open : {false, true}) {
         MapPiece& state = open ? record.tunnel.open : record.tunnel.closed;
         state.kind = "sewer_tunnel";
@@ -170,11 +176,11 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
         state.size = real(SewerLayout::TUNNEL_BOX) * WORLD_SCALE;
         state.foot_aligned = true;
     }
-    const Vector2 origin = real(MAP_ORIGIN_PX);
-    record.tunnel_foot = origin + foot + Vector2(0.0F, SewerLayout::TUNNEL_SPILL);
-    record.tunnel_mouth = origin + foot + Vector2(0.0F, 16.0F);
-    record.tunnel_entry = origin + foot - Vector2(0.0F, 44.8F);
-    record.tunnel_sill = origin + foot + Vector2(0.0F, SewerLayout::TUNNEL_SILL);
+    const TunnelPoints points = tunnel_points(SewerLayout::tunnel_foot(layout));
+    record.tunnel_foot = points.foot;
+    record.tunnel_mouth = points.mouth;
+    record.tunnel_entry = points.entry;
+    record.tunnel_sill = points.sill;
 
     record.blockers.push_back({"sewer_wall", {1024.0F, 600.0F}, {5120.0F, 200.0F}});
     for (MapBlocker& blocker : water_blockers(record.traversal)) record.blockers.push_back(std::move(blocker));

@@ -28,6 +28,11 @@ public:
     static engine::Vector2 cell_centre(Cell cell);
     static engine::Vector2 clutter_collision(engine::Vector2 size);
     static std::vector<MapBlocker> water_blockers(const SewerTraversal& floor);
+    struct TunnelPoints {
+        engine::Vector2 foot, mouth, entry, sill;
+    };
+    // The exit's canvas points from the tunnel's foot in map pixels.
+    static TunnelPoints tunnel_points(engine::Vector2i foot);
     static std::shared_ptr<engine::Image> flow_field(const CellMap<uint8_t>& flow);
 };
 
