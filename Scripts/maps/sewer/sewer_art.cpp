@@ -361,7 +361,9 @@ Vector2i SewerLayout::fitted_size(Vector2i art, Vector2i box) {
 void SewerLayout::stamp_stretch(Image& target, const std::string& name, const Rect2i& rect) const {
     const ImagePtr* piece = art(name);
     if (piece == nullptr || !rect.has_area()) return;
-    const ImagePtr sized = resized(**piece, rect.size);
+    // The map picture and the canvas draw the same wall, and plazas repeat their stones.
+    ImagePtr& sized = stamps_[{name, rect.size.x, rect.size.y}];
+    if (!sized) sized = resized(**piece, rect.size);
     target.blend_rect(*sized, {{0, 0}, sized->size()}, rect.position);
 }
 

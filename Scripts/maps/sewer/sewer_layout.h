@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,6 +224,8 @@ private:
     std::map<std::string, ImagePtr> art_;
     std::shared_ptr<const std::map<std::string, ImagePtr>> glows_;
     std::shared_ptr<const std::array<ImagePtr, 16>> water_masks_;
+    // The resized art of one build.
+    mutable std::map<std::tuple<std::string, int, int>, ImagePtr> stamps_;
 };
 
 }  // namespace maps

@@ -60,6 +60,36 @@ void blend_centred(Image& target, const Image& source, Vector2i centre) {
     blend_whole(target, source, centre - halved(source.size()));
 }
 
+// A glow over the picture, centred on a point. Glows are most of a sewer's drawing and fall almost only on opaque
+// ground, which whole-byte arithmetic lays them over exactly enough and several times faster.
+void blend_glow(Image& target, const Image& glow, Vector2i centre) {
+    const Vector2i at = centre - halved(glow.size());
+    const int x0 = std::max(0, at.x);
+    const int y0 = std::max(0, at.y);
+    const int x1 = std::min(target.width(), at.x + glow.width());
+    const int y1 = std::min(target.height(), at.y + glow.height());
+    if (x0 >= x1 || y0 >= y1) return;
+    auto rows = target.pixel_rows();
+    const auto source = glow.pixel_rows();
+    for (int y = y0; y < y1; ++y) {
+        const std::span<const Rgba8> from = source[y - at.y];
+        const std::span<Rgba8> to = rows[y];
+        for (int x = x0; x < x1; ++x) {
+            const Rgba8 s = from[static_cast<size_t>(x - at.x)];
+            if (s.a == 0) continue;
+            Rgba8& d = to[static_cast<size_t>(x)];
+            if (d.a == 255) {
+                const int keep = 255 - s.a;
+                d.r = static_cast<uint8_t>((s.r * s.a + d.r * keep + 127) / 255);
+                d.g = static_cast<uint8_t>((s.g * s.a + d.g * keep + 127) / 255);
+                d.b = static_cast<uint8_t>((s.b * s.a + d.b * keep + 127) / 255);
+                continue;
+            }
+            target.blend_rect(glow, {x - at.x, y - at.y, 1, 1}, {x, y});
+        }
+    }
+}
+
 // Alpha a over the pixel, for the few per-pixel shapes.
 void blend_pixel(Image& target, int x, int y, const Color& colour, float alpha) {
     if (x < 0 || y < 0 || x >= target.width() || y >= target.height() || alpha <= 0.0F) return;
@@ -112,7 +142,7 @@ void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::
         for (int cx = 0; cx < image.width() / DISPLAY_TILE; ++cx) {
             const int64_t roll = cell_hash(cx + offset.x / DISPLAY_TILE + 911, cy + offset.y / DISPLAY_TILE + 37) % 23;
             if (roll > 2 || !open({cx, cy})) continue;
-            blend_centred(image, glow(roll < 2 ? "shade" : "sheen"), Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16});
+            blend_glow(image, glow(roll < 2 ? "shade" : "sheen"), Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16});
         }
     }
 }
@@ -347,7 +377,7 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
         }
     }
     for (const Cell c : layout.full) {
-        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_centred(out, glow("grime"), c * DISPLAY_TILE + Vector2i{16, 16});
+        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_glow(out, glow("grime"), c * DISPLAY_TILE + Vector2i{16, 16});
     }
     draw_water_dressing(out, {0, 0}, [&layout](Cell c) {
         for (int vy = c.y - 1; vy <= c.y + 2; ++vy) {
@@ -411,7 +441,7 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
             }
         }
     }
-    for (const SewerLight& light : lights(layout)) blend_centred(out, glow(light.glow), light.point);
+    for (const SewerLight& light : lights(layout)) blend_glow(out, glow(light.glow), light.point);
     return image;
 }
 
