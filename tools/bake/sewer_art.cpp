@@ -73,7 +73,7 @@ void stone_wall(Image& art, int x, int y, int w, int h, int seed) {
         rect(art, x, py, w, 1, ramps::STONE.dark);
         for (int px = x + (row % 2) * 4; px < x + w; px += 8) rect(art, px, py, 1, std::min(5, y + h - py), ramps::STONE.dark);
         for (int px = x; px < x + w; ++px) {
-            if (mix(px, py, seed) % 9 == 0) art.set_pixel(px, py + 1, MOSS.mid);
+            if (py + 1 < y + h && mix(px, py, seed) % 9 == 0) art.set_pixel(px, py + 1, MOSS.mid);
         }
     }
     rect(art, x, y + h - 2, w, 2, ramps::STONE.dark);

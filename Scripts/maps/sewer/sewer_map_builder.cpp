@@ -195,6 +195,9 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
 
 bool SewerMapBuilder::walkable(const StageMapRecord& record, Vector2 offset, float margin) {
     const Vector2 p = offset / WORLD_SCALE + Vector2(1024.0F, 1024.0F) - real(record.map_origin);
+    // Far off the canvas (or not a point at all) is no floor, and must not reach the cell arithmetic.
+    constexpr float REACH = 4.0F * CANVAS;
+    if (!(std::abs(p.x) < REACH && std::abs(p.y) < REACH) || !(std::abs(margin) < REACH)) return false;
     const auto cell_of = [&record](float v) {
         return static_cast<int>(std::floor(v / static_cast<float>(record.floor_cell)));
     };

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -96,13 +98,13 @@ protected:
 TEST_F(SewerTest, OneSeedGivesTheStoredLayoutPictureMasksAndRecord) {
     const SewerGridLayout layout = sewer_.generate(PINNED_SEED);
     EXPECT_EQ(engine::sha256_hex(layout_text(layout)).substr(0, 16), "ef0728f9e58444ce");
-    EXPECT_EQ(bytes_digest(sewer_.render(layout)).substr(0, 16), "763f05a25c823c59");
+    EXPECT_EQ(bytes_digest(sewer_.render(layout)).substr(0, 16), "74bccd55ee1d9efd");
     const std::optional<maps::StageMapRecord> record = SewerMapBuilder().build(PINNED_SEED);
     ASSERT_TRUE(record);
-    EXPECT_EQ(bytes_digest(record->terrain).substr(0, 16), "9d2b2bef4846f52d");
+    EXPECT_EQ(bytes_digest(record->terrain).substr(0, 16), "6c296adf7dae9183");
     EXPECT_EQ(bytes_digest(record->water_mask).substr(0, 16), "832423ea3013ba53");
     EXPECT_EQ(bytes_digest(record->water_flow).substr(0, 16), "085a286c801b03bf");
-    EXPECT_EQ(engine::sha256_hex(record_text(*record)).substr(0, 16), "d1619ae8a8e9c6ac");
+    EXPECT_EQ(engine::sha256_hex(record_text(*record)).substr(0, 16), "62f212917eb517ef");
     // Attempt 0 draws from the seed itself: the same seed again is the same layout, draw for draw.
     EXPECT_EQ(layout_text(sewer_.generate(PINNED_SEED)), layout_text(layout));
     EXPECT_NE(layout_text(sewer_.generate(PINNED_SEED + 1)), layout_text(layout));
@@ -230,6 +232,11 @@ TEST(SewerNumbersTest, WalkableWithAMarginStopsShortOfTheFirstCellOffTheFloor) {
                           Case{{319.5F, 404}, 0, false}}) {
         EXPECT_EQ(SewerMapBuilder::walkable(record, world(c.map), c.margin), c.walkable)
             << c.map.x << "," << c.map.y << " margin " << c.margin;
+    }
+    // A point that is no point, or one far beyond the canvas, is never floor.
+    for (const Vector2 odd : {Vector2(std::numeric_limits<float>::infinity(), 0), Vector2(std::nanf(""), 0),
+                              Vector2(0, 4.0e12F)}) {
+        EXPECT_FALSE(SewerMapBuilder::walkable(record, odd, 0.0F)) << odd.x << "," << odd.y;
     }
 }
 
