@@ -542,8 +542,9 @@ void bake_sewer_art(bake::BakeOutput& out) {
         const Art sheet = canvas(512, 512);
         for (int i = 0; i < 16; ++i) {
             const std::string name = names[static_cast<size_t>(i)];
+            void (*const paint)(Image&, const std::string&) = painter;
             place(*sheet, {(i % 4) * 128 + 8, (i / 4) * 128 + 8, 112, 112}, {26, 26},
-                  [&name, painter](Image& art) { painter(art, name); });
+                  [&name, paint](Image& art) { paint(art, name); });
         }
         out.write_picture(path, *sheet);
     }
