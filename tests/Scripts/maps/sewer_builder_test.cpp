@@ -187,6 +187,30 @@ TEST_F(SewerTest, TheRecordKeepsTheHeroOnTheFloorAndBelowTheWall) {
                 EXPECT_EQ(found == covered.end() ? 0 : found->second, edge ? 1 : 0) << x << "," << y;
             }
         }
+        // No water above the wall's foot line or under a bridge and its rails, no goo off the water, and every
+        // bridge deck is ground on foot.
+        const auto mask = std::as_const(*r->water_mask).pixel_rows();
+        for (int y = 0; y < 640; y += 7) {
+            for (int x = 0; x < 2048; x += 5) EXPECT_EQ(mask[y][static_cast<size_t>(x)].r, 0) << x << "," << y;
+        }
+        for (int y = 640; y < 2048; ++y) {
+            for (int x = 0; x < 2048; ++x) {
+                const engine::Rgba8 p = mask[y][static_cast<size_t>(x)];
+                if (p.b > 0 || p.g > 0) ASSERT_EQ(p.r, 255) << x << "," << y;
+            }
+        }
+        for (const maps::SewerBridge& b : r->bridges) {
+            const engine::Rect2i rails = SewerLayout::bridge_rect(b);
+            for (int y = rails.position.y; y < rails.end().y; ++y) {
+                for (int x = rails.position.x; x < rails.end().x; ++x) {
+                    EXPECT_EQ(mask[y + 512][static_cast<size_t>(x + 384)].r, 0) << x << "," << y;
+                }
+            }
+            const engine::Rect2i deck = SewerLayout::bridge_deck_rect(b);
+            for (int y = deck.position.y / 8; y < deck.end().y / 8; ++y) {
+                for (int x = deck.position.x / 8; x < deck.end().x / 8; ++x) EXPECT_TRUE(floor.contains({x, y}));
+            }
+        }
         // The spawn and the treasure stand on the floor; the tunnel's mouth too.
         for (const Vector2 point : {r->spawn, r->chest, r->tunnel_mouth}) {
             EXPECT_TRUE(SewerMapBuilder::walkable(*r, (point - Vector2(1024, 1024)) * 2.5F)) << point.x << "," << point.y;
@@ -205,6 +229,13 @@ TEST(SewerNumbersTest, ThePartsOfTheRecordFromTheLayout) {
     EXPECT_EQ(points.mouth, Vector2(752, 656));
     EXPECT_FLOAT_EQ(points.entry.y, 595.2F);
     EXPECT_EQ(points.sill, Vector2(752, 644));
+    maps::SewerBridge plank;
+    plank.start = {10, 8};
+    plank.dir = {1, 0};
+    plank.length = 3;
+    plank.plank = true;
+    EXPECT_EQ(SewerLayout::bridge_deck_rect(plank), engine::Rect2i(320, 256, 160, 96));
+    EXPECT_EQ(SewerLayout::bridge_rect(plank), engine::Rect2i(320, 248, 160, 112));
     EXPECT_EQ(SewerLayout::atlas_mask(5), 9);
     EXPECT_EQ(SewerLayout::atlas_mask(15), 15);
     EXPECT_EQ(SewerLayout::atlas_mask(4), 8);
