@@ -100,6 +100,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
             options.scene_path = args[++i];
         } else if (arg == "--exit-aid") {
             options.exit_aid = true;
+        } else if (arg == "--sewer-stage") {
+            options.sewer_stage = true;
         } else if (arg == "--frame-stats") {
             options.frame_stats = true;
         } else if (arg == "--fake-store") {
@@ -138,6 +140,7 @@ const char* usage_text() {
            "  --scene PATH     development builds: start on the registered scene PATH (Scenes/node_2d)\n"
            "  --exit-aid       development builds: once a stage's targets are met, the hero steps onto its floor\n"
            "                   equipment and its open exit (input scripts cannot know the map)\n"
+           "  --sewer-stage    development builds: a run plays the sewer stage of its run seed\n"
            "  --replay-seed N  development builds: every random draw comes from seed N, so a script replays\n"
            "  --frame-stats    development builds: at exit, print the frame times (median, p99, the longest\n"
            "                   with its frame number) and the peak memory\n"

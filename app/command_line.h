@@ -27,6 +27,7 @@ struct Options {
     std::optional<int> kit_gallery_tier;    // development builds: show the kit gallery in this border tier
     std::string scene_path;                 // development builds: start on this registered scene
     bool exit_aid = false;                  // development builds: a cleared stage steps the hero to its goals
+    bool sewer_stage = false;               // development builds: a run plays the sewer stage of its run seed
     std::optional<long> replay_seed;        // development builds: every random draw replays from this seed
     bool frame_stats = false;               // development builds: frame times and peak memory at exit
     bool fake_store = false;                // development builds: a phone store that sells without payment

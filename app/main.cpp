@@ -23,6 +23,7 @@
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
+#include "Scripts/run/run_world.h"
 #include "Scripts/ui/audio_manager.h"
 #include "Scripts/ui/button_feedback.h"
 #include "Scripts/ui/inventory_pixel_font.h"
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
                 }}});
 #if MK_DEV_TOOLS
     HeroNode::exit_aid = options.exit_aid;
+    RunWorld::sewer_stage = options.sewer_stage;
 #endif
     std::unique_ptr<engine::Node> first_scene = engine::scene_registry().instantiate(main_menu::PATH);
     if (options.kit_gallery_tier) first_scene = kit_gallery::make(*options.kit_gallery_tier);

@@ -1,6 +1,7 @@
 // A stage map build next to its memory-bound floor: merely making and filling the pictures that every build of its
 // kind writes (two 2048² pictures, floor and water mask, for the islands; the 2048² canvas and the 1280 × 1472
-// castle picture for the throne halls). Each benchmark times both in the same run and reports build / floor as
+// castle picture for the throne halls; the two 2048² pictures, the 1280 × 960 map picture and the 64² flow field
+// for the sewer). Each benchmark times both in the same run and reports build / floor as
 // `ratio` (goal: at most 5, and each build at most 100 ms on one core).
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "Scripts/maps/outdoor/forest_map_generator.h"
 #include "Scripts/maps/outdoor/snow_map_generator.h"
 #include "Scripts/maps/outdoor/water_cavern_map_generator.h"
+#include "Scripts/maps/sewer/sewer_map_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/image.h"
@@ -41,6 +43,22 @@ double fill_castle_canvases() {
     castle->fill({0.4F, 0.4F, 0.45F, 1.0F});
     benchmark::DoNotOptimize(canvas->get_data().data());
     benchmark::DoNotOptimize(castle->get_data().data());
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
+double fill_sewer_canvases() {
+    const auto started = Clock::now();
+    auto terrain = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    auto mask = engine::Image::create(2048, 2048, engine::Image::Format::RGBA8);
+    auto map = engine::Image::create(1280, 960, engine::Image::Format::RGBA8);
+    auto flow = engine::Image::create(64, 64, engine::Image::Format::RGBA8);
+    terrain->fill({0.05F, 0.15F, 0.1F, 1.0F});
+    mask->fill({1, 0, 0, 0});
+    map->fill({0.3F, 0.3F, 0.3F, 1.0F});
+    flow->fill({1, 0.5F, 0, 1});
+    for (const auto* image : {terrain.get(), mask.get(), map.get(), flow.get()}) {
+        benchmark::DoNotOptimize(image->get_data().data());
+    }
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
@@ -81,11 +99,14 @@ void BM_ThroneHallsBuild(benchmark::State& state) {
     build_next_to_floor<maps::CastleMapBuilder, fill_castle_canvases>(state);
 }
 
+void BM_SewerBuild(benchmark::State& state) { build_next_to_floor<maps::SewerMapBuilder, fill_sewer_canvases>(state); }
+
 BENCHMARK(BM_CastleGroundsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_BaseIslandBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_WaterCavernsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SunkenSandsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FrostmarchBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ThroneHallsBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SewerBuild)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "Scripts/maps/outdoor/map_weather.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/maps/sewer/sewer_map_builder.h"
 #include "Scripts/progress/zone_catalog.h"
 #include "Scripts/run/node_2d.h"
 #include "Scripts/run/prepared_stage_map.h"
@@ -42,6 +43,10 @@ std::string RunWorld::seed_key() const {
 void RunWorld::_prepare_stage_map() {
     const std::string key = seed_key();
     const int64_t seed = procedural_island_generator::seed_for_run(key);
+    if (sewer_stage) {
+        _generated_stage_map = maps::SewerMapBuilder().build(seed);
+        return;
+    }
     _generated_stage_map = prepared_stage_map::take(hero_.get_tree(), key, seed);
     if (!_generated_stage_map) {
         _generated_stage_map = seeded_stage_map::build(static_cast<int>(zone_index()), seed);

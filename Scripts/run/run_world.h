@@ -25,6 +25,8 @@ public:
     ~RunWorld();
 
     std::optional<maps::StageMapRecord> _generated_stage_map;  // none: the zone's fixed map
+    // Development builds: every run plays the sewer stage of its run seed.
+    static inline bool sewer_stage = false;
 
     int64_t zone_index() const;
     std::string seed_key() const;

@@ -45,6 +45,15 @@ TEST(CommandLine, TheDevelopmentSwitchesExistOnlyInDevelopmentBuilds) {
     }
 }
 
+TEST(CommandLine, TheSewerStageIsADevelopmentOption) {
+#if MK_DEV_TOOLS
+    EXPECT_TRUE(parse_command_line({"--scene", "Scenes/node_2d", "--sewer-stage"}).options.sewer_stage);
+#else
+    EXPECT_NE(parse_command_line({"--sewer-stage"}).error.find("Unknown option"), std::string::npos);
+#endif
+    EXPECT_FALSE(parse_command_line({"--headless"}).options.sewer_stage);
+}
+
 TEST(CommandLine, TheReplaySeedIsADevelopmentOption) {
 #if MK_DEV_TOOLS
     EXPECT_EQ(parse_command_line({"--replay-seed", "7"}).options.replay_seed, 7);

@@ -10,6 +10,7 @@
 #include "Scripts/art/directional_hero.h"
 #include "Scripts/maps/castle/stage_map_catalog.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
+#include "Scripts/maps/sewer/sewer_map_builder.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -71,6 +72,29 @@ TEST_F(WorkerThreads, AStageMapBuiltOnTheWorkerBesideAnotherOnTheMainThreadIsThe
     ASSERT_TRUE(grounds_alone && halls_alone);
     EXPECT_TRUE(maps_testing::same_record(*on_worker, *grounds_alone));
     EXPECT_TRUE(maps_testing::same_record(*on_main, *halls_alone));
+}
+
+// The sewer's caches of cut art, glows, drain walls and water masks are filled by whichever build comes first; two
+// builds that both come first must fill them once and agree with builds made one after the other.
+TEST_F(WorkerThreads, TwoSewerBuildsAtOnceAreTheBuildsMadeOneAfterTheOther) {
+    std::optional<maps::StageMapRecord> on_worker;
+    engine::Thread worker;
+    ASSERT_EQ(worker.start([&on_worker] {
+        on_worker = maps::SewerMapBuilder().build(31);
+        return engine::Variant();
+    }),
+              engine::Error::Ok);
+    const std::optional<maps::StageMapRecord> on_main = maps::SewerMapBuilder().build(32);
+    worker.join();
+    const std::optional<maps::StageMapRecord> first_alone = maps::SewerMapBuilder().build(31);
+    const std::optional<maps::StageMapRecord> second_alone = maps::SewerMapBuilder().build(32);
+    ASSERT_TRUE(on_worker && on_main && first_alone && second_alone);
+    using Pair = std::pair<const maps::StageMapRecord*, const maps::StageMapRecord*>;
+    for (const auto& [together, alone] : {Pair{&*on_worker, &*first_alone}, Pair{&*on_main, &*second_alone}}) {
+        EXPECT_TRUE(maps_testing::same_record(*together, *alone));
+        EXPECT_TRUE(maps_testing::same_image(together->water_flow, alone->water_flow));
+        EXPECT_EQ(together->traversal.cells, alone->traversal.cells);
+    }
 }
 
 }  // namespace

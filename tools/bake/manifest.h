@@ -1407,6 +1407,14 @@ inline constexpr BakedResource MANIFEST[] = {
     {"new map tileset/Water Cavern Cliff and Exit Atlas.png", ResourceKind::Picture, 1024, 1024},
     {"new map tileset/Water Cavern Prop Atlas.png", ResourceKind::Picture, 1024, 1024},
     {"new map tileset/Water Cavern Continuous Cliff.png", ResourceKind::Picture, 640, 400},
+    // The sewer stage: its corner-tile atlas, the bridge and trapdoor sheet, the clutter sheet, and the loose
+    // dungeon, water and exit gate sheets.
+    {"new map tileset/Pixel Art Sewer Tile Atlas.png", ResourceKind::Picture, 512, 512},
+    {"new map tileset/Mossy Sewer Bridge and Trapdoor Sprite Sheet.png", ResourceKind::Picture, 512, 512},
+    {"new map tileset/Mossy Sewer RPG Props Sprite Sheet.png", ResourceKind::Picture, 512, 512},
+    {"new map tileset/Pixel Art Sewer Dungeon Tileset.png", ResourceKind::Picture, 1408, 1008},
+    {"new map tileset/extra tileset for sewers (mainly water pieces).png", ResourceKind::Picture, 1600, 880},
+    {"new map tileset/Sewer Exit Gate Sheet.png", ResourceKind::Picture, 1500, 880},
     {"stages/processed/2_box_broken.png", ResourceKind::Picture, 52, 40},
     {"stages/processed/1_pillar.png", ResourceKind::Picture, 48, 128},
     {"stages/processed/1_pillar_banner.png", ResourceKind::Picture, 48, 128},

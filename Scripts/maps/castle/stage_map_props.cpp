@@ -16,6 +16,7 @@
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/outdoor_exit.h"
+#include "Scripts/maps/sewer/sewer_map_builder.h"
 #include "engine/canvas/sprite_2d.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
@@ -454,7 +455,7 @@ void StageMapProps::_add_prop(const StagePropDefinition& definition, Caches& cac
     collider->set_position(offset);
     body->add_child(std::move(collider));
 
-    if (zone == 1 || zone == 2) {
+    if (zone == 1 || zone == 2 || _kind == StageMapKind::Sewer) {
         static const std::vector<Vector2> NONE;
         const std::vector<Vector2>* table = MAP::glow_points(zone, kind);
         const std::vector<Vector2>& points = piece.glows ? *piece.glows : (table != nullptr ? *table : NONE);
@@ -806,6 +807,7 @@ bool StageMapProps::island_contains(Vector2 at, float margin) const {
         }
         return CastleMapBuilder::walkable(*_layout, at, margin);
     }
+    if (_kind == StageMapKind::Sewer) return SewerMapBuilder::walkable(*_layout, at, margin);
     if (const auto* outdoor = dynamic_cast<const OutdoorExit*>(_castle.get())) {
         const float s = _world_scale();
         const Vector2 local = (at - _castle_offset()) / s;

@@ -1,6 +1,6 @@
 // Development tool: `map_preview ZONE SEED OUT.png [--res DIR]` draws the stage map of a zone and seed (or the
 // zone's fixed landscape when it has no seeded generator) to a PNG; `map_preview plan:NAME SEED OUT.png` draws the
-// named scenery plan or interior layout instead.
+// named scenery plan or interior layout instead, and `map_preview sewer SEED OUT.png` the sewer stage of the seed.
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Scripts/maps/outdoor/map_preview.h"
+#include "Scripts/maps/sewer/sewer_map_builder.h"
 #include "Scripts/ui/dev/picture_tool.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::string_view PLAN = "plan:";
 }
 
 int main(int argc, char** argv) {
-    const auto args = picture_tool::arguments(argc, argv, "map_preview", {"ZONE|plan:NAME", "SEED", "OUT.png"});
+    const auto args = picture_tool::arguments(argc, argv, "map_preview", {"ZONE|plan:NAME|sewer", "SEED", "OUT.png"});
     if (!args) return 2;
     char* end = nullptr;
     const long long seed = std::strtoll((*args)[1].c_str(), &end, 10);
@@ -36,10 +37,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         picture = map_preview::render_plan(name, seed);
+    } else if (what == "sewer") {
+        if (const std::optional<maps::StageMapRecord> record = maps::SewerMapBuilder().build(seed)) {
+            picture = map_preview::render_record(*record);
+        }
     } else {
         const long zone = std::strtol((*args)[0].c_str(), &end, 10);
         if (*end != '\0' || zone < 0 || zone > 4) {
-            std::fprintf(stderr, "map_preview: the zone is a number from 0 to 4, or plan:NAME\n");
+            std::fprintf(stderr, "map_preview: the zone is a number from 0 to 4, plan:NAME or sewer\n");
             return 2;
         }
         picture = map_preview::render_zone(static_cast<int>(zone), seed);

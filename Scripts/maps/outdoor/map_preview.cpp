@@ -220,6 +220,11 @@ std::shared_ptr<Image> render_record(const maps::StageMapRecord& record) {
         const float drop = piece->foot_aligned ? 0.0F : 0.05F * size.y;
         lay(*picture, art(*piece), {piece->pixel.x - size.x / 2.0F, piece->pixel.y + drop - size.y}, size, piece->flip);
     }
+    // The sewer's exit stands on its own foot, shut as a run starts.
+    if (record.kind == maps::StageMapKind::Sewer && record.tunnel.closed.image) {
+        const Vector2 size = record.tunnel.closed.size / scale;
+        lay(*picture, record.tunnel.closed.image, record.tunnel_foot - Vector2(size.x / 2.0F, size.y), size, false);
+    }
     return picture;
 }
 

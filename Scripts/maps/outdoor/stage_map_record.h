@@ -3,6 +3,7 @@
 // Points are canvas pixels (the 2048 × 2048 canvas, its centre on the stage origin) and sizes world pixels. A field
 // a kind of map does not have keeps its default.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -64,6 +65,28 @@ struct MapCluster {
     int trees = 0;
 };
 
+// A bridge of the sewer: from `start` on the near bank along `dir` over `length` water cells, three lanes wide.
+struct SewerBridge {
+    Cell start;
+    Cell dir;
+    int length = 0;
+    int a = 0;
+    int b = 0;
+    double roll = 0.0;
+    bool plank = false;
+};
+
+// The sewer's ground on foot: 8-pixel cells of its map picture.
+struct SewerTraversal {
+    engine::Vector2i size;
+    std::vector<uint8_t> cells;
+    bool contains(Cell cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y &&
+               cells[static_cast<size_t>(cell.y) * static_cast<size_t>(size.x) + static_cast<size_t>(cell.x)] != 0;
+    }
+    size_t count() const { return static_cast<size_t>(std::count(cells.begin(), cells.end(), uint8_t{1})); }
+};
+
 struct StageMapRecord {
     StageMapKind kind = StageMapKind::Grounds;
     int64_t seed = 0;
@@ -104,6 +127,16 @@ struct StageMapRecord {
     std::vector<MapPiece> rockfall;
     std::vector<MapPiece> cavern_wall;
     std::vector<MapPiece> water_rocks;
+
+    // The sewer: its flow field, the ground on foot in `traversal` cells of `floor_cell` pixels of the map picture
+    // at `map_origin`, its bridges and the tunnel's sill.
+    std::shared_ptr<engine::Image> water_flow;
+    SewerTraversal traversal;
+    int floor_cell = 8;
+    engine::Vector2i map_origin{384, 512};
+    std::vector<SewerBridge> bridges;
+    int floor_detail_count = 0;
+    engine::Vector2 tunnel_sill = NO_POINT;
 
     // The snow's portal and the desert's dock.
     ExitArt portal;
