@@ -67,11 +67,20 @@ TEST_F(MinigameScreenTest, AThrowLandsOnTheDrawnSectorAndClaims) {
         frames(row.frames_before);
         EXPECT_NE(host->phase(), "landed");
         EXPECT_TRUE(host->playing());
+        const engine::Array pool = ticket.get("dart_pool").as_array();
+        const bool weekly_hero = won >= 0 && static_cast<size_t>(won) < pool.size() &&
+                                 pool[static_cast<size_t>(won)].as_string() == "hero";
         frames(row.frames_by - row.frames_before);
-        EXPECT_EQ(host->phase(), "landed");
         EXPECT_FALSE(host->playing());
-        const size_t n = host->dart_sectors().size();
-        EXPECT_NEAR(turn_of(host->wheel().angle), turn_of(-static_cast<double>(won) * TAU / static_cast<double>(n)), 1e-6);
+        if (weekly_hero) {
+            // The seed drew the weekly hero: once owned, the offer check drops the held play and the wheel turns.
+            EXPECT_EQ(host->phase(), "idle");
+        } else {
+            EXPECT_EQ(host->phase(), "landed");
+            const size_t n = host->dart_sectors().size();
+            EXPECT_NEAR(turn_of(host->wheel().angle), turn_of(-static_cast<double>(won) * TAU / static_cast<double>(n)),
+                        1e-6);
+        }
         EXPECT_TRUE(stored().get_value("minigames", "darts_active").as_dictionary().empty()) << "claimed";
         EXPECT_TRUE(child("RewardMenu") || child("RewardReveal")) << "the reward screens follow the claim";
         host->detach_and_free();
