@@ -85,7 +85,7 @@ void RunWorld::_create_grass_floor() {
             floor->generated_texture = hero_._generated_floor_texture;
         }
         if (std::shared_ptr<const engine::Image> mask = std::move(_generated_stage_map->water_mask)) {
-            floor->generated_mask = engine::ImageTexture::create_upload_only(std::move(mask));
+            floor->generated_mask = engine::ImageTexture::create_upload_only(std::move(mask), engine::Texels::Data);
         }
         floor->generated_scale = static_cast<float>(world_scale);
         hero_._generated_floor_scale = world_scale;

@@ -29,6 +29,11 @@ namespace engine {
 // Unique per texture object and never reused; 0 is the plain white texel.
 using TextureId = uint64_t;
 
+// What a texture's texels are. Colours are kept premultiplied, so that filtering never blends in the colour of
+// transparent texels; data (a mask a shader reads channel by channel) is kept as it is, since a channel under a
+// zero alpha still means something there.
+enum class Texels { Colour, Data };
+
 enum class BlendMode { Mix, Add };
 
 const char* blend_mode_name(BlendMode mode);

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 
 std::string size_text(Vector2i size) { return format("%dx%d", size.x, size.y); }
+std::string texels_text(Texels texels) { return texels == Texels::Data ? " data" : ""; }
 
 std::string item_names(const DrawList& list, const Batch& batch) {
     std::string names;
@@ -24,8 +25,8 @@ std::string item_names(const DrawList& list, const Batch& batch) {
 // The checks below hold the front end to the call pattern of rendering_backend.h; a GPU backend would misbehave
 // where these log.
 
-void NullBackend::texture_create(TextureId id, const Image& image) {
-    resource_log_.push_back("create " + std::to_string(id) + " " + size_text(image.size()));
+void NullBackend::texture_create(TextureId id, const Image& image, Texels texels) {
+    resource_log_.push_back("create " + std::to_string(id) + " " + size_text(image.size()) + texels_text(texels));
     if (id == 0 || textures_.contains(id)) {
         log_error(format("NullBackend: texture %llu is created twice (or is 0).", static_cast<unsigned long long>(id)));
     }
@@ -35,8 +36,8 @@ void NullBackend::texture_create(TextureId id, const Image& image) {
     textures_[id] = image.size();
 }
 
-void NullBackend::texture_update(TextureId id, const Image& image) {
-    resource_log_.push_back("update " + std::to_string(id));
+void NullBackend::texture_update(TextureId id, const Image& image, Texels texels) {
+    resource_log_.push_back("update " + std::to_string(id) + texels_text(texels));
     const auto found = textures_.find(id);
     if (found == textures_.end() || found->second != image.size()) {
         log_error(format("NullBackend: texture %llu is updated without a create of that size.",

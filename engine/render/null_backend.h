@@ -13,8 +13,8 @@ namespace engine {
 
 class NullBackend final : public RenderingBackend {
 public:
-    void texture_create(TextureId id, const Image& image) override;
-    void texture_update(TextureId id, const Image& image) override;
+    void texture_create(TextureId id, const Image& image, Texels texels) override;
+    void texture_update(TextureId id, const Image& image, Texels texels) override;
     void texture_free(TextureId id) override;
     void render_target_create(TextureId id, Vector2i size) override;
     ShaderCompileResult shader_compile(ShaderId id, const Shader& shader) override;

@@ -48,8 +48,8 @@ public:
     // Textures. `image` is RGBA8, straight alpha, rows from the top; its pixels are copied during the call. Sampling
     // state (filter, repeat) is not part of a texture: every batch carries its own. update has the same size as the
     // create before it (the front end frees and creates again when a texture's size changes).
-    virtual void texture_create(TextureId id, const Image& image) = 0;
-    virtual void texture_update(TextureId id, const Image& image) = 0;
+    virtual void texture_create(TextureId id, const Image& image, Texels texels) = 0;
+    virtual void texture_update(TextureId id, const Image& image, Texels texels) = 0;
     // Frees a texture or a render target.
     virtual void texture_free(TextureId id) = 0;
 

@@ -62,9 +62,12 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<c
     return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image), false));
 }
 
-std::shared_ptr<ImageTexture> ImageTexture::create_upload_only(std::shared_ptr<const Image> image) {
+std::shared_ptr<ImageTexture> ImageTexture::create_upload_only(std::shared_ptr<const Image> image, Texels texels) {
     std::shared_ptr<ImageTexture> texture = create_from_shared(std::move(image));
-    if (texture) texture->upload_only_ = true;
+    if (texture) {
+        texture->upload_only_ = true;
+        texture->texels_ = texels;
+    }
     return texture;
 }
 

@@ -52,6 +52,7 @@ public:
     virtual const Image* get_upload_image() const { return nullptr; }
     // The renderer has uploaded the current version.
     virtual void uploaded() const {}
+    virtual Texels texels() const { return Texels::Colour; }
     virtual bool is_render_target() const { return false; }
     uint64_t get_version() const { return version_; }
 
@@ -77,7 +78,8 @@ public:
     // pixels once the renderer has uploaded them, so the picture is held once, by the backend. get_image() then
     // answers null, and a texture drawn by a second renderer has nothing left to upload; update and set_image
     // bring pixels back until the next upload.
-    static std::shared_ptr<ImageTexture> create_upload_only(std::shared_ptr<const Image> image);
+    static std::shared_ptr<ImageTexture> create_upload_only(std::shared_ptr<const Image> image,
+                                                            Texels texels = Texels::Colour);
 
     // Replaces the pixels with those of a same-size image; false (and an error, nothing changed) otherwise.
     bool update(const Image& image);
@@ -93,6 +95,7 @@ public:
     std::shared_ptr<Image> get_image() const override { return image_ ? image_->duplicate() : nullptr; }
     const Image* get_upload_image() const override { return image_.get(); }
     void uploaded() const override;
+    Texels texels() const override { return texels_; }
 
 private:
     ImageTexture(std::shared_ptr<const Image> image, bool upload_only)
@@ -103,6 +106,7 @@ private:
     mutable std::shared_ptr<const Image> image_;
     Vector2i size_;
     bool upload_only_ = false;
+    Texels texels_ = Texels::Colour;
     std::optional<Vector2i> white_texel_;
 };
 

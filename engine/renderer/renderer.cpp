@@ -99,14 +99,14 @@ TextureId Renderer::prepare_texture(const Texture& base) {
         return 0;
     }
     if (found == textures_.end()) {
-        backend_.texture_create(id, *image);
+        backend_.texture_create(id, *image, base.texels());
         textures_.emplace(id, Uploaded{base.shared_from_this(), base.get_version(), image->size()});
     } else {
         if (found->second.size == image->size()) {
-            backend_.texture_update(id, *image);
+            backend_.texture_update(id, *image, base.texels());
         } else {
             backend_.texture_free(id);
-            backend_.texture_create(id, *image);
+            backend_.texture_create(id, *image, base.texels());
             found->second.size = image->size();
         }
         found->second.version = base.get_version();

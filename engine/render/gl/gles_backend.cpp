@@ -71,9 +71,15 @@ GLuint make_texture(Vector2i size) {
 // Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels. An image
 // with any translucent pixel is converted whole, without branches (opaque pixels come out as they were), into
 // `scratch`, which the backend keeps so that large uploads reuse memory instead of faulting in fresh pages.
-void upload_pixels(GLuint texture, const Image& image, std::vector<uint8_t>& scratch) {
+void upload_pixels(GLuint texture, const Image& image, Texels texels, std::vector<uint8_t>& scratch) {
     const std::vector<uint8_t>& straight = image.get_data();
     bool opaque = true;
+    if (texels == Texels::Data) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        straight.data());
+        return;
+    }
     for (size_t i = 3; opaque && i < straight.size(); i += 4) opaque = straight[i] == 255;
     if (!opaque) {
         scratch.resize(straight.size());
@@ -177,7 +183,7 @@ void GlesBackend::release(GpuTexture& texture) {
     texture = GpuTexture{};
 }
 
-void GlesBackend::texture_create(TextureId id, const Image& image) {
+void GlesBackend::texture_create(TextureId id, const Image& image, Texels texels) {
     if (id == 0 || textures_.contains(id)) {
         log_error(format("GLES backend: texture %llu is created twice (or is 0); the first one stays.", id_number(id)));
         return;
@@ -193,7 +199,7 @@ void GlesBackend::texture_create(TextureId id, const Image& image) {
     GpuTexture texture;
     texture.size = size;
     texture.texture = make_texture(size);
-    upload_pixels(texture.texture, image, upload_scratch_);
+    upload_pixels(texture.texture, image, texels, upload_scratch_);
     if (glGetError() != GL_NO_ERROR) {
         error_once(format("texture %llu (%d x %d) could not be made (out of GPU memory?); it is not drawn.",
                           id_number(id), size.x, size.y));
@@ -203,7 +209,7 @@ void GlesBackend::texture_create(TextureId id, const Image& image) {
     textures_[id] = texture;
 }
 
-void GlesBackend::texture_update(TextureId id, const Image& image) {
+void GlesBackend::texture_update(TextureId id, const Image& image, Texels texels) {
     const auto found = textures_.find(id);
     if (found == textures_.end() || found->second.framebuffer != 0 || found->second.size != image.size() ||
         image.format() != Image::Format::RGBA8) {
@@ -212,7 +218,7 @@ void GlesBackend::texture_update(TextureId id, const Image& image) {
                          id_number(id)));
         return;
     }
-    upload_pixels(found->second.texture, image, upload_scratch_);
+    upload_pixels(found->second.texture, image, texels, upload_scratch_);
     check_gl("texture update");
 }
 

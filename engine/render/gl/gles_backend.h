@@ -50,8 +50,8 @@ public:
     // use here.
     void set_presenter(FramePresenter* presenter) { presenter_ = presenter; }
 
-    void texture_create(TextureId id, const Image& image) override;
-    void texture_update(TextureId id, const Image& image) override;
+    void texture_create(TextureId id, const Image& image, Texels texels) override;
+    void texture_update(TextureId id, const Image& image, Texels texels) override;
     void texture_free(TextureId id) override;
     void render_target_create(TextureId id, Vector2i size) override;
     ShaderCompileResult shader_compile(ShaderId id, const Shader& shader) override;

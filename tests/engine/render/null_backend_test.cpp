@@ -37,8 +37,8 @@ DrawList two_batches() {
 TEST(NullBackend, RecordsFramesResourcesAndADump) {
     NullBackend backend;
     const auto image = Image::create(16, 8, Image::Format::RGBA8);
-    backend.texture_create(7, *image);
-    backend.texture_update(7, *image);
+    backend.texture_create(7, *image, Texels::Colour);
+    backend.texture_update(7, *image, Texels::Colour);
     EXPECT_TRUE(backend.shader_compile(5, *Shader::create("Shaders/torch_glow", "")).ok);
 
     LogCapture log;
@@ -73,12 +73,12 @@ TEST(NullBackend, FlagsCallsOutsideThePattern) {
         const char* error;
     };
     const Case cases[] = {
-        {"update before create", [&] { backend.texture_update(3, *image); }, "updated without a create"},
+        {"update before create", [&] { backend.texture_update(3, *image, Texels::Colour); }, "updated without a create"},
         {"create twice", [&] {
-             backend.texture_create(4, *image);
-             backend.texture_create(4, *image);
+             backend.texture_create(4, *image, Texels::Colour);
+             backend.texture_create(4, *image, Texels::Colour);
          }, "created twice"},
-        {"update to another size", [&] { backend.texture_update(4, *other); }, "updated without a create"},
+        {"update to another size", [&] { backend.texture_update(4, *other, Texels::Colour); }, "updated without a create"},
         {"free unknown", [&] { backend.texture_free(40); }, "freed but does not exist"},
         {"unknown target", [&] {
              backend.begin_frame({41, {8, 8}}, {});

@@ -532,13 +532,14 @@ TEST(Renderer, UploadsTexturesLazilyAndFreesThemWithTheirTexture) {
     EXPECT_TRUE(f.backend.live_textures().empty());
 }
 
-// A large picture nothing reads back is held once: by the backend after its upload, by the texture before it.
+// A large picture nothing reads back is held once: by the backend after its upload, by the texture before it. A
+// mask goes up as data.
 TEST(Renderer, AnUploadOnlyTextureLetsGoOfItsPixelsOnceUploaded) {
     RenderFixture f;
     Box* b = f.root()->add_child<Box>("B");
     std::shared_ptr<const Image> picture = Image::create(4, 2, Image::Format::RGBA8);
     const std::weak_ptr<const Image> held = picture;
-    auto texture = ImageTexture::create_upload_only(std::move(picture));
+    auto texture = ImageTexture::create_upload_only(std::move(picture), Texels::Data);
     ASSERT_TRUE(texture);
     b->texture = texture;
     ASSERT_TRUE(texture->get_image());
@@ -556,7 +557,7 @@ TEST(Renderer, AnUploadOnlyTextureLetsGoOfItsPixelsOnceUploaded) {
     EXPECT_EQ(texture->get_image(), nullptr);
     b->queue_redraw();
     f.frame();
-    EXPECT_EQ(f.backend.resource_log(), (std::vector<std::string>{"create " + id + " 4x2", "update " + id}));
+    EXPECT_EQ(f.backend.resource_log(), (std::vector<std::string>{"create " + id + " 4x2 data", "update " + id + " data"}));
 
     // A texture made the usual way keeps its pixels for whoever reads them back.
     auto kept = solid_texture(4, 2);

@@ -44,7 +44,7 @@ TEST_F(GlesBackendTest, TexturedQuadLandsOnItsPixelsTopDown) {
     image->set_pixel(1, 0, kGreen);
     image->set_pixel(0, 1, kBlue);
     image->set_pixel(1, 1, kWhite);
-    gpu().texture_create(1, *image);
+    gpu().texture_create(1, *image, Texels::Colour);
     EXPECT_EQ(gpu().capture(), nullptr);  // no frame yet
 
     DrawList list;
@@ -93,7 +93,7 @@ TEST_F(GlesBackendTest, BlendModes) {
 }
 
 TEST_F(GlesBackendTest, ModulateAboveOneIsClampedOnlyAtOutput) {
-    gpu().texture_create(1, *solid_image({4, 4}, Color::from_rgba8(64, 64, 64)));
+    gpu().texture_create(1, *solid_image({4, 4}, Color::from_rgba8(64, 64, 64)), Texels::Colour);
     for (const float factor : {0.5F, 2.0F, 3.0F, 8.0F}) {
         DrawList list;
         add_quad(list, Rect2({0, 0}, {64, 48}), kWholeTexture, Color(factor, factor, factor, 1), textured(1, {4, 4}));
@@ -125,7 +125,7 @@ TEST_F(GlesBackendTest, RepeatWrapsAndClampStretchesTheEdge) {
     auto stripes = Image::create(2, 1, Image::Format::RGBA8);
     stripes->set_pixel(0, 0, kRed);
     stripes->set_pixel(1, 0, kBlue);
-    gpu().texture_create(1, *stripes);
+    gpu().texture_create(1, *stripes, Texels::Colour);
     struct Case {
         TextureRepeat repeat;
         Rgba at[4];  // x = 2, 6, 10, 14 across two texture widths
@@ -149,7 +149,7 @@ TEST_F(GlesBackendTest, LinearFilteringBlendsNeighboursNearestPicksOne) {
     auto ramp = Image::create(2, 1, Image::Format::RGBA8);
     ramp->set_pixel(0, 0, Color(0, 0, 0, 1));
     ramp->set_pixel(1, 0, kWhite);
-    gpu().texture_create(1, *ramp);
+    gpu().texture_create(1, *ramp, Texels::Colour);
     struct Case {
         TextureFilter filter;
         int at_3, at_4;  // grey at x = 3 and 4 of an 8 px magnification
@@ -182,16 +182,33 @@ TEST_F(GlesBackendTest, BatchesDrawInOrderAndTrianglesInIndexOrder) {
 }
 
 TEST_F(GlesBackendTest, UpdatedTexturesDrawTheirNewPixels) {
-    gpu().texture_create(3, *solid_image({2, 2}, kRed));
+    gpu().texture_create(3, *solid_image({2, 2}, kRed), Texels::Colour);
     DrawList list;
     add_quad(list, Rect2({0, 0}, {64, 48}), kWholeTexture, kWhite, textured(3, {2, 2}));
     EXPECT_TRUE(near(pixel(*draw(list), 1, 1), kRedPixel));
-    gpu().texture_update(3, *solid_image({2, 2}, kGreen));
+    gpu().texture_update(3, *solid_image({2, 2}, kGreen), Texels::Colour);
     EXPECT_TRUE(near(pixel(*draw(list), 1, 1), kGreenPixel));
     gpu().texture_free(3);
     // A texture id made again after a free (a size change) draws at the new size.
-    gpu().texture_create(3, *solid_image({4, 1}, kBlue));
+    gpu().texture_create(3, *solid_image({4, 1}, kBlue), Texels::Colour);
     EXPECT_TRUE(near(pixel(*draw(list), 1, 1), kBluePixel));
+}
+
+// A mask keeps the channels under a zero alpha: drawn as if it were colour it adds its red, where a colour texture,
+// premultiplied, adds nothing.
+TEST_F(GlesBackendTest, DataTexelsKeepTheirChannelsUnderAZeroAlpha) {
+    const auto mask = solid_image({2, 2}, Color(1, 0, 0, 0));
+    gpu().texture_create(1, *mask, Texels::Colour);
+    gpu().texture_create(2, *mask, Texels::Data);
+    for (const auto& [id, expected] : {std::pair{TextureId{1}, kBlackPixel}, std::pair{TextureId{2}, kRedPixel}}) {
+        DrawList list;
+        add_quad(list, Rect2({0, 0}, {64, 48}), kWholeTexture, kWhite, textured(id, {2, 2}));
+        EXPECT_TRUE(near(pixel(*draw(list), 1, 1), expected)) << id;
+    }
+    gpu().texture_update(1, *mask, Texels::Data);
+    DrawList list;
+    add_quad(list, Rect2({0, 0}, {64, 48}), kWholeTexture, kWhite, textured(1, {2, 2}));
+    EXPECT_TRUE(near(pixel(*draw(list), 1, 1), kRedPixel));
 }
 
 TEST_F(GlesBackendTest, RenderTargetIsDrawnThenSampledRightWayUp) {
@@ -239,7 +256,7 @@ TEST_F(GlesBackendTest, ComposesPremultipliedSoTargetsAndFilteredEdgesAreExact) 
     auto sprite = Image::create(4, 4, Image::Format::RGBA8);
     sprite->fill(Color(0, 0, 0, 0));
     sprite->fill_rect({1, 1, 2, 2}, kWhite);
-    gpu().texture_create(1, *sprite);
+    gpu().texture_create(1, *sprite, Texels::Colour);
     DrawList filtered;
     add_quad(filtered, Rect2({0, 0}, {32, 32}), kWholeTexture, kWhite, textured(1, {4, 4}, TextureFilter::Linear));
     const auto halo = draw(filtered, kWhite);
@@ -258,7 +275,7 @@ TEST_F(GlesBackendTest, NearestPixelArtLandsByteForByte) {
                              Color::from_rgba8(0, 255, 0, 0),  Color::from_rgba8(77, 77, 77),
                              Color::from_rgba8(255, 255, 255), Color::from_rgba8(9, 8, 250)};
     for (int i = 0; i < 8; ++i) art->set_pixel(i % 4, i / 4, texels[i]);
-    gpu().texture_create(1, *art);
+    gpu().texture_create(1, *art, Texels::Colour);
     const Color clear = Color::from_rgba8(40, 90, 160);
     DrawList list;
     add_quad(list, Rect2({3, 5}, {12, 6}), kWholeTexture, kWhite, textured(1, {4, 2}));
@@ -279,7 +296,7 @@ TEST_F(GlesBackendTest, SamplerUniformsUseTheirOwnSampling) {
     auto stripes = Image::create(2, 1, Image::Format::RGBA8);
     stripes->set_pixel(0, 0, kRed);
     stripes->set_pixel(1, 0, kBlue);
-    gpu().texture_create(2, *stripes);
+    gpu().texture_create(2, *stripes, Texels::Colour);
     struct Case {
         const char* what;
         TextureRepeat batch_repeat;
@@ -314,7 +331,7 @@ TEST_F(GlesBackendTest, MaterialUniformsReachTheProgram) {
     ASSERT_TRUE(shader->get_parse_errors().empty());
     const ShaderCompileResult compiled = gpu().shader_compile(shader->get_id(), *shader);
     ASSERT_TRUE(compiled.ok) << compiled.message;
-    gpu().texture_create(2, *solid_image({1, 1}, Color::from_rgba8(128, 128, 128)));
+    gpu().texture_create(2, *solid_image({1, 1}, Color::from_rgba8(128, 128, 128)), Texels::Colour);
 
     struct Case {
         float red;
@@ -354,7 +371,7 @@ TEST_F(GlesBackendTest, BuiltInInputsReachTheProgram) {
     const auto shader = fixture_shader("builtin_inputs");
     const ShaderCompileResult compiled = gpu().shader_compile(shader->get_id(), *shader);
     ASSERT_TRUE(compiled.ok) << compiled.message;
-    gpu().texture_create(4, *solid_image({8, 8}, Color::from_rgba8(153, 0, 0)));
+    gpu().texture_create(4, *solid_image({8, 8}, Color::from_rgba8(153, 0, 0)), Texels::Colour);
 
     struct Case {
         const char* input;
@@ -420,7 +437,7 @@ TEST(ProgramLog, DriverLinesBecomePathAndLine) {
 }
 
 TEST_F(GlesBackendTest, FaultyCallsAreLoggedOnceAndDrawingGoesOn) {
-    gpu().texture_create(1, *solid_image({2, 2}, kRed));
+    gpu().texture_create(1, *solid_image({2, 2}, kRed), Texels::Colour);
     gpu().render_target_create(7, {8, 8});
     struct Case {
         const char* what;
@@ -453,11 +470,11 @@ TEST_F(GlesBackendTest, FaultyCallsAreLoggedOnceAndDrawingGoesOn) {
          },
          "batch 0 refers to indices"},
         {"update of another size",
-         [](GlesBackendTest& t) { t.gpu().texture_update(1, *solid_image({3, 2}, kGreen)); },
+         [](GlesBackendTest& t) { t.gpu().texture_update(1, *solid_image({3, 2}, kGreen), Texels::Colour); },
          "texture 1 is updated without"},
         {"grey image", [](GlesBackendTest& t) {
              auto grey = Image::create(2, 2, Image::Format::L8);
-             t.gpu().texture_create(2, *grey);
+             t.gpu().texture_create(2, *grey, Texels::Colour);
          },
          "not a non-empty RGBA8 image"},
         {"empty render target", [](GlesBackendTest& t) { t.gpu().render_target_create(8, {0, 5}); },
