@@ -65,12 +65,14 @@ bool reduced_motion() {
     return settings && settings->reduced_motion;
 }
 
-std::vector<std::shared_ptr<engine::Texture>> hero_frames(bool running) {
-    const std::string id = champion_progress::active_id();
-    std::vector<std::shared_ptr<engine::Texture>> frames =
-        presentation_frames::_presentation_frames(id, running, cape_wear::worn(id), nullptr, "expedition");
+std::vector<std::shared_ptr<engine::Texture>> drawable(std::vector<std::shared_ptr<engine::Texture>> frames) {
     std::erase(frames, nullptr);
     return frames;
+}
+
+std::vector<std::shared_ptr<engine::Texture>> hero_frames(bool running) {
+    const std::string id = champion_progress::active_id();
+    return drawable(presentation_frames::_presentation_frames(id, running, cape_wear::worn(id), nullptr, "expedition"));
 }
 
 // The key the bonus slot shows: a play-ticket key of the bundle wins over cubes and Soul Bursts.
@@ -379,6 +381,24 @@ void ExpeditionPage::draw_forest(float ground) {
         draw_rect({{x, top + 2 * scale}, {FOREST_COLUMN * scale, 2 * scale}}, RIDGE_LINE);
     }
     draw_texture_rect(forest_, rect, false);
+}
+
+void ExpeditionPage::refresh_equipment_visuals(const engine::Dictionary& gear) {
+    if (!is_inside_tree()) return;
+    engine::start(this, refresh_hero(++hero_revision_, gear));
+}
+
+engine::Task<> ExpeditionPage::refresh_hero(int revision, engine::Dictionary gear) {
+    const std::string id = champion_progress::active_id();
+    const bool caped = cape_wear::worn(id);
+    const engine::TaskResult<menu_frames::Frames> running =
+        co_await presentation_frames::_presentation_frames_progressive(*get_tree(), id, true, caped, gear, "expedition");
+    if (!running || revision != hero_revision_ || is_queued_for_deletion()) co_return;
+    const engine::TaskResult<menu_frames::Frames> idle = co_await presentation_frames::_presentation_frames_progressive(
+        *get_tree(), id, false, caped, std::move(gear), "expedition");
+    if (!idle || revision != hero_revision_ || is_queued_for_deletion()) co_return;
+    running_ = drawable(*running);
+    idle_ = drawable(*idle);
 }
 
 void ExpeditionPage::draw_hero(float ground) {

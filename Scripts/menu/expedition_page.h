@@ -11,6 +11,8 @@
 
 #include "Scripts/menu/hub_page.h"
 #include "Scripts/progress/commerce_progress.h"
+#include "engine/core/variant.h"
+#include "engine/scene/task.h"
 
 namespace engine {
 class Button;
@@ -37,11 +39,15 @@ public:
     std::function<double()> clock = [] { return -1.0; };
 
     void set_message(const std::string& message) override { message_ = message; }
+    // The equipped gear changed: the hero's running and then idle frames are built again over several frames, and
+    // replace the old ones only if no newer change came meanwhile.
+    void refresh_equipment_visuals(const engine::Dictionary& gear) override;
 
     void _refresh();
     void _press_action();
     const commerce_progress::ExpeditionState& state() const { return state_; }
     double animation_clock() const { return seconds_; }
+    const std::vector<std::shared_ptr<engine::Texture>>& idle_frames() const { return idle_; }
 
 protected:
     void _ready() override;
@@ -58,6 +64,7 @@ private:
     void draw_sky();
     void draw_forest(float ground);
     void draw_hero(float ground);
+    engine::Task<> refresh_hero(int revision, engine::Dictionary gear);
     float ground_line() const;
     float box_top() const;
 
@@ -88,4 +95,5 @@ private:
     std::shared_ptr<engine::Texture> forest_;
     std::vector<std::shared_ptr<engine::Texture>> running_;
     std::vector<std::shared_ptr<engine::Texture>> idle_;
+    int hero_revision_ = 0;
 };

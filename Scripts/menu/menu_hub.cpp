@@ -355,7 +355,9 @@ void MenuHub::_open_champions(bool testing) {
 void MenuHub::equipment_changed(const std::string& message) {
     commerce_messages_[STATS_TAB] = message;
     _refresh_equipment_badge();
+    // The stats page's hero first, then the expedition's.
     if (HubPage* stats = page_at(STATS_TAB)) stats->refresh_equipment_visuals(held_gear::equipped());
+    if (HubPage* expedition = page_at(hub_tabs::EXPEDITION)) expedition->refresh_equipment_visuals(held_gear::equipped());
 }
 
 void MenuHub::open_smithing(const std::string& key) {

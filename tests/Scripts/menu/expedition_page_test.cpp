@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Scripts/art/menu_frames.h"
 #include "Scripts/menu/endless_screen.h"
 #include "Scripts/menu/training_screen.h"
+#include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/meta_progress.h"
 #include "Scripts/progress/save_keys.h"
@@ -171,6 +173,31 @@ TEST(ExpeditionPage, AnUnreadableSaveTurnsTheActionIntoRetry) {
     EXPECT_EQ(ui.text("ExpeditionAction"), "Retry");
     EXPECT_FALSE(ui.button("ExpeditionAction")->is_disabled());
     EXPECT_EQ(ui.text("ExpeditionNotice"), page->state().message);
+}
+
+// An equipment change made on the stats page reaches the expedition's hero: new frames replace the old once built,
+// and of two changes the later wins.
+TEST(ExpeditionPage, TheHeroTakesUpAnEquipmentChangeOnceItsFramesAreBuilt) {
+    ExpeditionFixture ui;
+    ui.put_save(hero(12));
+    ExpeditionPage* page = ui.page();
+    ASSERT_FALSE(page->idle_frames().empty());
+    const std::shared_ptr<engine::Texture> bare = page->idle_frames().front();
+    engine::Dictionary first;
+    first.set("weapon", "storm_blade:1");
+    engine::Dictionary later;
+    later.set("weapon", "storm_blade:3");
+    page->refresh_equipment_visuals(first);
+    page->refresh_equipment_visuals(later);
+    EXPECT_EQ(page->idle_frames().front(), bare) << "the old frames stay until the new ones are built";
+    ui.seconds(2);
+    ASSERT_FALSE(page->idle_frames().empty());
+    EXPECT_NE(page->idle_frames().front(), bare);
+    EXPECT_EQ(page->idle_frames().front(),
+              presentation_frames::_presentation_frames(champion_progress::active_id(), false, false, &later,
+                                                        "expedition")
+                  .front())
+        << "the later change wins";
 }
 
 TEST(ExpeditionPage, TheChoosersOpenOnceEachAndOnlyWhenUnlocked) {
