@@ -13,6 +13,7 @@
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/menu/endless_screen.h"
 #include "Scripts/menu/training_screen.h"
+#include "Scripts/progress/champion_catalog.h"
 #include "Scripts/progress/champion_progress.h"
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -183,10 +184,13 @@ TEST(ExpeditionPage, TheHeroTakesUpAnEquipmentChangeOnceItsFramesAreBuilt) {
     ExpeditionPage* page = ui.page();
     ASSERT_FALSE(page->idle_frames().empty());
     const std::shared_ptr<engine::Texture> bare = page->idle_frames().front();
-    engine::Dictionary first;
-    first.set("weapon", "storm_blade:1");
-    engine::Dictionary later;
-    later.set("weapon", "storm_blade:3");
+    const auto sword = [](int64_t tier) {
+        return engine::Dictionary{{"weapon", champion_catalog::_texture("Hero/directional/gear-storm-icon.png")},
+                                  {"weapon_tier", tier},
+                                  {"weapon_set", "storm"}};
+    };
+    const engine::Dictionary first = sword(1);
+    const engine::Dictionary later = sword(3);
     page->refresh_equipment_visuals(first);
     page->refresh_equipment_visuals(later);
     EXPECT_EQ(page->idle_frames().front(), bare) << "the old frames stay until the new ones are built";
