@@ -39,6 +39,8 @@ int whole_px(float value) {
 // Diamond's panel picture is a pale crystal; its centre is darkened so text on it stays readable.
 constexpr float kDiamondTabCentre = 0.18F;
 constexpr float kPressedShade = 0.7F;
+// The keyboard focus ring: the kit's warm highlight.
+constexpr engine::Color FOCUS_RING{1.0F, 0.945F, 0.824F, 0.9F};
 
 void scale_channels(engine::Image& image, float factor) {
     std::array<uint8_t, 256> shade{};
@@ -208,13 +210,27 @@ std::shared_ptr<engine::StyleBoxTexture> slot_style(engine::Vector2 size, bool p
     return texture_box(sliced("slot", size, size.x * 0.26F, pressed));
 }
 
+namespace {
+
+// Keyboard focus is drawn over the button, after its caption: a ring, so the caption stays readable.
+std::shared_ptr<engine::StyleBoxFlat> focus_ring() {
+    auto ring = std::make_shared<engine::StyleBoxFlat>();
+    ring->set_draw_center(false);
+    ring->set_border_width_all(2);
+    ring->set_border_color(FOCUS_RING);
+    return ring;
+}
+
+}  // namespace
+
 void apply_button(engine::BaseButton& button, std::string_view text, engine::Vector2 size, float font_scale) {
     if (auto* plain = dynamic_cast<engine::Button*>(&button)) plain->set_text({});
     button.set_custom_minimum_size(size);
     button.set_size(size);
     const auto normal = texture_box(sliced_button(size));
     const auto down = texture_box(sliced_button(size, true));
-    for (const char* state : {"normal", "hover", "focus"}) button.add_theme_stylebox_override(state, normal);
+    for (const char* state : {"normal", "hover"}) button.add_theme_stylebox_override(state, normal);
+    button.add_theme_stylebox_override("focus", focus_ring());
     for (const char* state : {"pressed", "disabled"}) button.add_theme_stylebox_override(state, down);
     if (text.empty()) return;
     auto* caption = button.add_child<PixelStatusLabel>();
@@ -227,7 +243,8 @@ void apply_slot(engine::BaseButton& button, engine::Vector2 size) {
     button.set_custom_minimum_size(size);
     button.set_size(size);
     const auto normal = slot_style(size);
-    for (const char* state : {"normal", "hover", "focus"}) button.add_theme_stylebox_override(state, normal);
+    for (const char* state : {"normal", "hover"}) button.add_theme_stylebox_override(state, normal);
+    button.add_theme_stylebox_override("focus", focus_ring());
     button.add_theme_stylebox_override("pressed", slot_style(size, true));
 }
 

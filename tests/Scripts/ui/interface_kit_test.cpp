@@ -8,6 +8,7 @@
 #include "Scripts/ui/sprite_button_factory.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
+#include "engine/render/canvas_commands.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
@@ -29,6 +30,23 @@ using kit_testing::KitFixture;
 bool glows(const engine::Control& button) {
     const auto* glow = dynamic_cast<const engine::Control*>(button.find_child("ReadyGlow", false));
     return glow && glow->is_visible();
+}
+
+// A button with the keyboard focus (arrow keys, Tab) keeps its caption readable: nothing drawn over it is the
+// button's own frame again, which would hide the caption.
+TEST(KitButtons, TheFocusRingLeavesTheCaptionReadable) {
+    KitFixture ui;
+    engine::Button* back = UI::inventory_button(*ui.screen, "Back", "Back to menu", {200, 44}, {});
+    ui.frame();
+    const engine::CanvasCommands& drawn = back->get_draw_commands();
+    ASSERT_FALSE(drawn.runs().empty());
+    const std::shared_ptr<const engine::Texture> frame = drawn.runs().front().texture;
+    const size_t unfocused = drawn.runs().size();
+    back->grab_focus();
+    ui.frame();
+    ASSERT_TRUE(back->has_focus());
+    ASSERT_GT(drawn.runs().size(), unfocused) << "the focus shows";
+    for (size_t i = 1; i < drawn.runs().size(); ++i) EXPECT_NE(drawn.runs()[i].texture, frame) << i;
 }
 
 TEST(ReadyGlow, ActionCaptionsGlowWhileEnabledAndOthersOnlyUntilTheFirstTick) {
