@@ -42,9 +42,9 @@ TEST(KitButtons, TheFocusRingLeavesTheCaptionReadable) {
     ASSERT_FALSE(drawn.runs().empty());
     const std::shared_ptr<const engine::Texture> frame = drawn.runs().front().texture;
     const size_t unfocused = drawn.runs().size();
-    back->grab_focus();
+    ui.key(engine::Key::Tab);
     ui.frame();
-    ASSERT_TRUE(back->has_focus());
+    ASSERT_TRUE(back->has_visible_focus());
     ASSERT_GT(drawn.runs().size(), unfocused) << "the focus shows";
     for (size_t i = 1; i < drawn.runs().size(); ++i) EXPECT_NE(drawn.runs()[i].texture, frame) << i;
 }
