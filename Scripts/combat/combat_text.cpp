@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,12 +27,6 @@ struct BatchKey {
     bool operator==(const BatchKey&) const = default;
 };
 
-struct BatchKeyHash {
-    size_t operator()(const BatchKey& key) const {
-        const uint64_t mixed = key.parent * 0x9E3779B97F4A7C15ULL ^ (key.target << 1 | (key.critical ? 1U : 0U));
-        return std::hash<uint64_t>{}(mixed);
-    }
-};
 
 // A crowd's hits make hundreds of numbers in one fixed step, and the cap frees nearly all of them again before the
 // step ends. So a number made during a step first waits as a plain record, and the records still alive become
@@ -53,7 +46,76 @@ struct Batch {
     WaitingNumber* waiting = nullptr;
 };
 
-using BatchRegister = std::unordered_map<BatchKey, Batch, BatchKeyHash>;
+// The open numbers by key. A crowd's hits open and close hundreds of them in one step while few are open at once,
+// so they live in one flat table probed in place rather than in a node allocated for each.
+class BatchRegister {
+public:
+    Batch* find(const BatchKey& key) {
+        const size_t at = slot_of(key);
+        return at == NONE ? nullptr : &slots_[at].batch;
+    }
+
+    void set(const BatchKey& key, const Batch& batch) {
+        if (Batch* kept = find(key)) {
+            *kept = batch;
+            return;
+        }
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        size_t at = home(key);
+        while (slots_[at].key.target != 0) at = (at + 1) & mask();
+        slots_[at] = {key, batch};
+        ++count_;
+    }
+
+    void erase(const BatchKey& key) {
+        size_t hole = slot_of(key);
+        if (hole == NONE) return;
+        // Each entry after the hole that would be lost past it moves up, so every probe still meets its entry
+        // before an empty slot.
+        for (size_t at = (hole + 1) & mask(); slots_[at].key.target != 0; at = (at + 1) & mask()) {
+            if (((at - home(slots_[at].key)) & mask()) >= ((at - hole) & mask())) {
+                slots_[hole] = slots_[at];
+                hole = at;
+            }
+        }
+        slots_[hole] = {};
+        --count_;
+    }
+
+private:
+    struct Slot {
+        BatchKey key;  // target 0: empty, since a number without a target never merges
+        Batch batch;
+    };
+    static constexpr size_t NONE = SIZE_MAX;
+    static constexpr int FIRST_BITS = 8;
+
+    size_t mask() const { return slots_.size() - 1; }
+    size_t home(const BatchKey& key) const {
+        const uint64_t mixed = key.parent * 0x9E3779B97F4A7C15ULL ^ (key.target << 1 | (key.critical ? 1U : 0U));
+        return static_cast<size_t>((mixed * 0xBF58476D1CE4E5B9ULL) >> (64 - bits_));
+    }
+    size_t slot_of(const BatchKey& key) const {
+        if (slots_.empty()) return NONE;
+        for (size_t at = home(key);; at = (at + 1) & mask()) {
+            if (slots_[at].key.target == 0) return NONE;
+            if (slots_[at].key == key) return at;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::exchange(slots_, {});
+        bits_ = old.empty() ? FIRST_BITS : bits_ + 1;
+        slots_.resize(size_t{1} << bits_);
+        count_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.key.target != 0) set(slot.key, slot.batch);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    int bits_ = 0;
+};
 
 BatchRegister& open_batches() {
     static BatchRegister batches;
@@ -74,8 +136,8 @@ StepNumbers& step_numbers() {
 }
 
 void forget(const BatchKey& key, const WaitingNumber& record) {
-    const auto entry = open_batches().find(key);
-    if (entry != open_batches().end() && entry->second.waiting == &record) open_batches().erase(entry);
+    const Batch* entry = open_batches().find(key);
+    if (entry != nullptr && entry->waiting == &record) open_batches().erase(key);
 }
 
 // The numbers in the order they entered a tree. Asking the tree for its group in tree order renumbers the whole
@@ -146,12 +208,12 @@ void make_waiting_numbers() {
             parent ? add_number(*parent, record.at, record.first, record.key.critical, record.key.target) : nullptr;
         if (added) added->amount = record.amount;
         if (record.key.target == 0) continue;
-        const auto entry = open_batches().find(record.key);
-        if (entry == open_batches().end() || entry->second.waiting != &record) continue;
+        Batch* entry = open_batches().find(record.key);
+        if (entry == nullptr || entry->waiting != &record) continue;
         if (added) {
-            entry->second = Batch{added, nullptr};
+            *entry = Batch{added, nullptr};
         } else {
-            open_batches().erase(entry);
+            open_batches().erase(record.key);
         }
     }
 }
@@ -183,13 +245,13 @@ void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, 
     if (parent == nullptr || damage <= 0.0) return;
     const BatchKey batch{parent->instance_id(), target_id, is_critical};
     if (target_id != 0) {
-        if (const auto entry = open_batches().find(batch); entry != open_batches().end()) {
-            if (WaitingNumber* record = entry->second.waiting) {
+        if (const Batch* entry = open_batches().find(batch)) {
+            if (WaitingNumber* record = entry->waiting) {
                 record->amount += damage;
                 record->at = at;
                 return;
             }
-            CombatText* number = entry->second.number.get();
+            CombatText* number = entry->number.get();
             if (number != nullptr && !number->is_queued_for_deletion() && number->window_open()) {
                 number->amount += damage;
                 number->set_position(at);
@@ -211,11 +273,11 @@ void CombatText::spawn(engine::Node* parent, engine::Vector2 at, double damage, 
         record.at = at;
         record.first = record.amount = damage;
         ++numbers.alive;
-        if (target_id != 0) open_batches()[batch] = Batch{{}, &record};
+        if (target_id != 0) open_batches().set(batch, Batch{{}, &record});
         return;
     }
     CombatText* added = add_number(*parent, at, damage, is_critical, target_id);
-    if (added && target_id != 0) open_batches()[batch] = Batch{added, nullptr};
+    if (added && target_id != 0) open_batches().set(batch, Batch{added, nullptr});
 }
 
 std::string CombatText::text() const {
@@ -239,9 +301,10 @@ void CombatText::forget_batch() {
     if (batch_target_ == 0) return;
     const engine::Node* parent = get_parent();
     if (parent == nullptr) return;
-    const auto entry = open_batches().find(BatchKey{parent->instance_id(), batch_target_, critical});
-    if (entry == open_batches().end() || entry->second.number.get() != this) return;
-    open_batches().erase(entry);
+    const BatchKey key{parent->instance_id(), batch_target_, critical};
+    const Batch* entry = open_batches().find(key);
+    if (entry == nullptr || entry->number.get() != this) return;
+    open_batches().erase(key);
 }
 
 void CombatText::_process(double delta) {

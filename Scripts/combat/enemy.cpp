@@ -108,6 +108,7 @@ EnemyDots::const_iterator EnemyDots::find(std::string_view id) const {
 EnemyDotEntry& EnemyDots::operator[](std::string_view id) {
     const auto at = first_not_before(entries_, id);
     if (at != entries_.end() && at->first == id) return at->second;
+    ++key_changes_;
     return entries_.insert(at, {std::string(id), EnemyDotEntry{}})->second;
 }
 
@@ -370,11 +371,15 @@ std::vector<std::string> Enemy::status_states() const {
 }
 
 uint32_t Enemy::status_bits() const {
-    uint32_t bits = 0;
-    for (const auto& [id, entry] : _dots) {
-        const int known = order_index(id);
-        bits |= known < 0 ? UNLISTED_DOT : 1U << known;
+    if (dot_bits_at_ != _dots.key_changes()) {
+        dot_bits_ = 0;
+        for (const auto& [id, entry] : _dots) {
+            const int known = order_index(id);
+            dot_bits_ |= known < 0 ? UNLISTED_DOT : 1U << known;
+        }
+        dot_bits_at_ = _dots.key_changes();
     }
+    uint32_t bits = dot_bits_;
     if (_slow_time > 0.0) bits |= SLOWED;
     if (_stun_time > 0.0) bits |= STUNNED;
     if (_zap_time > 0.0) bits |= ZAPPED;

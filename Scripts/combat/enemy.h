@@ -51,7 +51,12 @@ public:
     const_iterator end() const { return entries_.end(); }
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        ++key_changes_;
+    }
+    // Counts every id that came or went, so what is worked out from the ids alone is kept until it changes.
+    uint64_t key_changes() const { return key_changes_; }
 
     iterator find(std::string_view id);
     const_iterator find(std::string_view id) const;
@@ -59,10 +64,14 @@ public:
     // The entry of `id`, a fresh one put in its place when there was none.
     EnemyDotEntry& operator[](std::string_view id);
     void insert_or_assign(std::string_view id, EnemyDotEntry entry) { (*this)[id] = std::move(entry); }
-    iterator erase(const_iterator at) { return entries_.erase(at); }
+    iterator erase(const_iterator at) {
+        ++key_changes_;
+        return entries_.erase(at);
+    }
 
 private:
     std::vector<value_type> entries_;
+    uint64_t key_changes_ = 0;
 };
 
 // Everything an enemy is made as, filled by its creator and taken whole by the body.
@@ -223,6 +232,9 @@ private:
     const BuffEffects* buffs_ = nullptr;
     DrawnState drawn_;
     uint32_t shown_status_bits_ = 0;
+    // The running dots' bits as of `_dots.key_changes()` at `dot_bits_at_`: a crowd asks for them every step.
+    mutable uint32_t dot_bits_ = 0;
+    mutable uint64_t dot_bits_at_ = 0;
     std::shared_ptr<engine::ShaderMaterial> dissolve_;
     std::vector<std::string> overlay_states_;
 };

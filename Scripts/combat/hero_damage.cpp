@@ -117,15 +117,35 @@ HeroDamage::WeaponHitFactors HeroDamage::weapon_hit_factors(std::string_view wea
     return factors;
 }
 
+HeroDamage::DealFactors HeroDamage::deal_factors() const {
+    if (_weapon_hit_cache_open && _deal_cache) return *_deal_cache;
+    const HeroStats& stats = hero_.stats();
+    const HeldItems& held = hero_.held();
+    DealFactors factors;
+    factors.boss_trinkets = stats._trinket_sum("boss_damage");
+    factors.boss_armor = held._armor_stat("boss_damage");
+    factors.boss_chill = held._armor_has("boss_chill");
+    factors.execute = stats._trinket_sum("execute");
+    factors.burn_chance = bonus_values::of(stats._skill_bonuses, "burn_chance");
+    factors.chill_chance = bonus_values::of(stats._skill_bonuses, "chill_chance");
+    factors.zap_chance = bonus_values::of(stats._skill_bonuses, "zap_chance");
+    const engine::Variant* set_effect = stats._equipment_bonuses.find("effect");
+    if (set_effect && set_effect->is_string()) factors.set_effect = set_effect->as_string();
+    factors.lifesteal = stats._trinket_sum("lifesteal") + held._armor_stat("lifesteal") +
+                        bonus_values::of(stats._equipment_bonuses, "lifesteal");
+    if (_weapon_hit_cache_open) _deal_cache = factors;
+    return factors;
+}
+
 void HeroDamage::_open_weapon_hit_cache() {
-    _weapon_hit_cache.clear();
+    _forget_weapon_hit_factors();
     _weapon_hit_cache_open = true;
     if (_weapon_hit_cache_closing) return;
     _weapon_hit_cache_closing = true;
     engine::call_deferred(&hero_, [this] {
         _weapon_hit_cache_closing = false;
         _weapon_hit_cache_open = false;
-        _weapon_hit_cache.clear();
+        _forget_weapon_hit_factors();
     });
 }
 
@@ -169,16 +189,15 @@ void HeroDamage::_deal_damage(EnemyRef enemy, double amount, std::string_view ef
     if (!target || target->health <= 0.0) return;
     // Cached records stay where they are while the cache grows, so holding a reference is safe.
     const engine::Dictionary& source = attribution.empty() ? _damage_source("other") : attribution;
-    const HeroStats& stats = hero_.stats();
-    const HeldItems& held = hero_.held();
-    amount *= stats._status_damage_scale();
+    const DealFactors factors = deal_factors();
+    amount *= hero_.stats()._status_damage_scale();
     const bool weapon_hit = is_weapon_id(source);
     if (weapon_hit) {
         if (target->is_boss) {
-            amount *= 1.0 + stats._trinket_sum("boss_damage") + held._armor_stat("boss_damage");
-            if (held._armor_has("boss_chill")) target->apply_weapon_effect("chill", 0.0);
+            amount *= 1.0 + factors.boss_trinkets + factors.boss_armor;
+            if (factors.boss_chill) target->apply_weapon_effect("chill", 0.0);
         }
-        if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + stats._trinket_sum("execute");
+        if (target->health < EXECUTE_HEALTH * target->max_health) amount *= 1.0 + factors.execute;
     }
     const double landed = target->take_damage(amount, critical, source);
     if (!enemy.get()) return;
@@ -189,34 +208,31 @@ void HeroDamage::_deal_damage(EnemyRef enemy, double amount, std::string_view ef
     if (weapon_hit) hero_.trinkets()._apply_final_hit(enemy, amount, source);
     if (!enemy.get()) return;
 
-    const double burn_chance = bonus_values::of(stats._skill_bonuses, "burn_chance");
+    const double burn_chance = factors.burn_chance;
     if (burn_chance > 0.0 && hero_._rng.randf() < burn_chance) {
         if (target->health > 0.0) {
             target->apply_weapon_effect("burn", amount, _effect_source(source, "Talent burn", mixed));
         }
     }
-    const double chill_chance = bonus_values::of(stats._skill_bonuses, "chill_chance");
+    const double chill_chance = factors.chill_chance;
     if (chill_chance > 0.0 && hero_._rng.randf() < chill_chance && target->health > 0.0) {
         target->apply_weapon_effect("chill", amount);
     }
-    const double zap_chance = bonus_values::of(stats._skill_bonuses, "zap_chance");
+    const double zap_chance = factors.zap_chance;
     if (_skill_zap_cooldown <= 0.0 && zap_chance > 0.0 && hero_._rng.randf() < zap_chance) {
         _skill_zap_cooldown = PROC_COOLDOWN;
         target->take_damage(amount * 0.15, false, _effect_source(source, "Talent spark", mixed));
         if (enemy.get() && target->health > 0.0) target->apply_weapon_effect("zap", amount * 0.15);
     }
 
-    const engine::Variant* set_effect_value = stats._equipment_bonuses.find("effect");
-    const std::string_view set_effect =
-        set_effect_value && set_effect_value->is_string() ? std::string_view(set_effect_value->as_string()) : "";
+    const std::string_view set_effect = factors.set_effect;
     if (!set_effect.empty() && set_effect != "radiance" && set_effect != effect && enemy.get() &&
         target->health > 0.0) {
         target->apply_weapon_effect(set_effect, amount, _damage_source("equipment", capitalised(set_effect)));
     }
     equipment_chain(enemy, amount, set_effect);
 
-    const double lifesteal = stats._trinket_sum("lifesteal") + held._armor_stat("lifesteal") +
-                             bonus_values::of(stats._equipment_bonuses, "lifesteal");
+    const double lifesteal = factors.lifesteal;
     if (lifesteal > 0.0) hero_.health = std::min(hero_.max_health, hero_.health + landed * lifesteal);
 }
 

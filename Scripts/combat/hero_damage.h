@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,9 +42,25 @@ public:
         double crit_chance = 0.0;
     };
     WeaponHitFactors weapon_hit_factors(std::string_view weapon_id) const;
+    // What dealing any damage takes from the held items, skills and equipment, shared the same way.
+    struct DealFactors {
+        double boss_trinkets = 0.0;
+        double boss_armor = 0.0;
+        bool boss_chill = false;
+        double execute = 0.0;
+        double burn_chance = 0.0;
+        double chill_chance = 0.0;
+        double zap_chance = 0.0;
+        std::string set_effect;
+        double lifesteal = 0.0;
+    };
+    DealFactors deal_factors() const;
     // Opens the cache for the fixed steps of this frame; it closes in the frame's deferred stage.
     void _open_weapon_hit_cache();
-    void _forget_weapon_hit_factors() { _weapon_hit_cache.clear(); }
+    void _forget_weapon_hit_factors() {
+        _weapon_hit_cache.clear();
+        _deal_cache.reset();
+    }
     // Runs `work` with the weapon factors shared for its length, unless a fixed step shares them already: a
     // weapon loop outside a step, or a delayed sweep, slash or blast that a frame's timers start.
     void _share_weapon_hit_factors(const std::function<void()>& work);
@@ -80,6 +97,7 @@ private:
 
     CombatHero& hero_;
     mutable std::unordered_map<std::string, WeaponHitFactors, engine::TextHash, std::equal_to<>> _weapon_hit_cache;
+    mutable std::optional<DealFactors> _deal_cache;
     bool _weapon_hit_cache_open = false;
     bool _weapon_hit_cache_closing = false;
 };

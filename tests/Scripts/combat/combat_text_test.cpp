@@ -103,6 +103,27 @@ TEST_F(CombatTextTest, TheEightyFirstNumberFreesTheOldest) {
     EXPECT_EQ(numbers().back()->text(), "2");
 }
 
+// A crowd keeps far more windows open than the cap shows, and closes them in bulk when the freed numbers leave:
+// every window still open must keep merging through both.
+TEST_F(CombatTextTest, ACrowdsOpenWindowsKeepMergingWhileOthersClose) {
+    // Enemy ids in no pattern, as a long fight leaves them.
+    const auto id_of = [](uint64_t n) {
+        uint64_t z = n * 0x9E3779B97F4A7C15ULL;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return (z ^ (z >> 31)) | 1U;
+    };
+    constexpr uint64_t crowd = 200;
+    constexpr uint64_t shown = CombatText::MAX_VISIBLE;
+    for (uint64_t n = 1; n <= crowd; ++n) CombatText::spawn(scene, {}, 1.0, false, id_of(n));
+    for (uint64_t n = crowd - shown + 1; n <= crowd; ++n) CombatText::spawn(scene, {}, 10.0, false, id_of(n));
+    frames(1);  // the freed numbers leave, and their windows with them
+    for (uint64_t n = crowd - shown + 1; n <= crowd; ++n) CombatText::spawn(scene, {}, 100.0, false, id_of(n));
+    const std::vector<CombatText*> left = numbers();
+    ASSERT_EQ(left.size(), static_cast<size_t>(shown));
+    for (const CombatText* number : left) EXPECT_EQ(number->amount, 111.0);
+}
+
 TEST_F(CombatTextTest, UnmergedNumberRisesAndIsGoneAfterItsLifetime) {
     CombatText::spawn(scene, {0, 100}, 5.0, false, 0);
     CombatText* number = numbers()[0];

@@ -95,6 +95,31 @@ TEST_F(WeaponHitCacheTest, ChestAppliedInTheMiddleOfAStepChangesTheNextHit) {
     EXPECT_GT(hero->damage()._weapon_damage(id), before);
 }
 
+TEST_F(WeaponHitCacheTest, WhatEveryHitTakesFromTheItemsChangesOnlyBetweenStepsOrByAChest) {
+    const auto sums = [this] {
+        const HeroDamage::DealFactors f = hero->damage().deal_factors();
+        return std::vector<double>{f.boss_trinkets, f.boss_armor, f.execute, f.burn_chance, f.chill_chance,
+                                   f.zap_chance, f.lifesteal, f.boss_chill ? 1.0 : 0.0};
+    };
+    const auto lower_every_item = [this] {
+        for (const HeldItems::Slot slot : {HeldItems::Slot::Trinket, HeldItems::Slot::Armor}) {
+            const std::vector<HeldItem> held(hero->_held.items(slot).begin(), hero->_held.items(slot).end());
+            for (const HeldItem& item : held) hero->_held.hold(slot, item.id, 1);
+        }
+    };
+    const std::vector<double> fresh = sums();
+    hero->damage()._open_weapon_hit_cache();
+    EXPECT_EQ(sums(), fresh);
+    lower_every_item();
+    EXPECT_EQ(sums(), fresh) << "still the same step";
+    hero->damage()._forget_weapon_hit_factors();  // what applying a chest does
+    const std::vector<double> lowered = sums();
+    EXPECT_NE(lowered, fresh);
+    tree.iterate(0.0);
+    EXPECT_FALSE(hero->damage().weapon_hit_cache_open());
+    EXPECT_EQ(sums(), lowered);
+}
+
 TEST_F(WeaponHitCacheTest, WorkOutsideAStepSharesTheFactorsOnlyForItsLength) {
     const std::string id = first_weapon();
     ASSERT_FALSE(hero->damage().weapon_hit_cache_open());
