@@ -49,6 +49,8 @@ public:
     void select_tab(int /*index*/) override {}
     void refresh_equipment_badge() override {}
     void open_champions(bool /*testing*/) override {}
+    void equipment_changed(const std::string& /*message*/) override {}
+    void open_smithing(const std::string& /*key*/) override {}
 
     Calls take() { return std::exchange(calls, {}); }
     Calls calls;
