@@ -83,7 +83,7 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     EXPECT_NE(ui.node("FloorWipeHelp"), nullptr);
     // The SHOP tab holds the shop; until a page exists, its tab holds the stand-in.
     EXPECT_NE(ui.node("ShopOffers"), nullptr);
-    EXPECT_NE(ui.node("StatsUnavailable"), nullptr);
+    EXPECT_NE(ui.node("SkillUnavailable"), nullptr);
     EXPECT_EQ(ui.label("UnavailableNotice"), "This page is not open yet.");
 }
 
