@@ -194,7 +194,9 @@ engine::Task<> CollectionScreen::build() {
         enemy_catalog::portrait(monsters[index].id);
         if ((index + 1) % PORTRAITS_PER_YIELD == 0) co_await pause();
     }
-    pages_[2] = area_->add_child<MonsterCollection>();
+    auto page = std::make_unique<MonsterCollection>();
+    page->details_host = this;
+    pages_[2] = area_->add_child(std::move(page));
 
     engine::Button* back = UI::back_button(*this, "Back", "Back", BACK_SIZE, [this] {
         if (engine::SceneTree* tree = get_tree()) change_to_hub(*tree, hub_tabs::PLAY);

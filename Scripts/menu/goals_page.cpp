@@ -13,7 +13,6 @@
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/touch_scroll_container.h"
 #include "Scripts/ui/ui_theme.h"
-#include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/render/texture.h"
@@ -217,10 +216,10 @@ void GoalsPage::add_quest(engine::VBoxContainer& column, const engine::Dictionar
     });
 
     const std::string description = quest.get("description", "").as_string();
-    const std::string icon = quest.get("icon", "").as_string();
-    if (!icon.empty()) {
+    const auto icon = std::dynamic_pointer_cast<engine::Texture>(quest.get("icon").as_resource());
+    if (icon) {
         auto* row = details->add_child<engine::HBoxContainer>("QuestAbout");
-        UI::icon(*row, engine::ResourceCache::load<engine::Texture>(icon), QUEST_ICON);
+        UI::icon(*row, icon, QUEST_ICON);
         engine::Label* about = UI::text(*row, description, 14);
         about->set_h_size_flags(SizeExpandFill);
         about->set_horizontal_alignment(engine::HorizontalAlignment::Left);

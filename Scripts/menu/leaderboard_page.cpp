@@ -337,11 +337,20 @@ void LeaderboardPage::add_player(engine::Control& parent, const engine::Dictiona
 
 void LeaderboardPage::build_podium(const engine::Array& entries, size_t shown) {
     podium_->set_visible(true);
-    auto* frame = podium_->add_child<engine::AspectRatioContainer>("PodiumFrame");
-    frame->set_ratio(PODIUM_ASPECT);
-    frame->set_stretch_mode(engine::AspectRatioContainer::StretchMode::WidthControlsHeight);
+    auto* frame = podium_->add_child<engine::Control>("PodiumFrame");
     frame->set_h_size_flags(SizeExpandFill);
+    frame->set_mouse_filter(MouseFilter::Pass);
+    const engine::Weak<engine::Control> weak_frame = frame;
+    const auto keep_aspect = [weak_frame] {
+        if (engine::Control* shaped = weak_frame.get()) {
+            const float height = std::floor(shaped->get_size().x / PODIUM_ASPECT);
+            if (shaped->get_custom_minimum_size().y != height) shaped->set_custom_minimum_size({0, height});
+        }
+    };
+    frame->resized.connect(frame, keep_aspect);
+    keep_aspect();
     auto* canvas = frame->add_child<engine::Control>("PodiumCanvas");
+    fill(*canvas);
     canvas->set_mouse_filter(MouseFilter::Pass);
     auto* sky = canvas->add_child<PodiumSky>();
     span(*sky, 0.075F, 0.17F, 0.925F, 0.88F);

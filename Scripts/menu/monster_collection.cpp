@@ -23,6 +23,8 @@ constexpr engine::Color UNSEEN{0, 0, 0, 1};
 constexpr engine::Vector2 SLOT{72, 72};
 constexpr engine::Vector2 PORTRAIT{112, 112};
 constexpr float MARGIN = 12.0F;
+constexpr float ICON_INSET = 8.0F;
+constexpr int GAP = 6;
 
 void fill(engine::Control& control) { control.set_anchors_and_offsets_preset(engine::Control::LayoutPreset::FullRect); }
 
@@ -85,6 +87,8 @@ void MonsterCollection::add_grid(bool bosses) {
     UI::text(*column_, bosses ? "Bosses" : "Mobs", 18);
     auto* grid = column_->add_child<engine::GridContainer>(bosses ? "BossGrid" : "MobGrid");
     grid->set_columns(COLUMNS);
+    grid->add_theme_constant_override("h_separation", GAP);
+    grid->add_theme_constant_override("v_separation", GAP);
     grid->set_h_size_flags(SizeExpandFill);
     for (const enemy_catalog::EnemyEntry& entry : enemy_catalog::entries()) {
         if (entry.boss != bosses) continue;
@@ -95,10 +99,11 @@ void MonsterCollection::add_grid(bool bosses) {
         button->set_h_size_flags(SizeExpandFill);
         button->set_tooltip_text(seen ? std::string(entry.name)
                                       : std::string("Undiscovered ") + (entry.boss ? "boss" : "monster"));
-        engine::TextureRect* icon = UI::icon(*button, enemy_catalog::portrait(entry.id), SLOT - engine::Vector2{12, 12});
+        engine::TextureRect* icon = UI::icon(*button, enemy_catalog::portrait(entry.id), {0, 0});
         icon->set_name("MonsterIcon");
-        icon->set_anchors_preset(LayoutPreset::Center);
-        icon->set_position(-(SLOT - engine::Vector2{12, 12}) / 2);
+        fill(*icon);
+        for (const engine::Side side : {engine::Side::Left, engine::Side::Top}) icon->set_offset(side, ICON_INSET);
+        for (const engine::Side side : {engine::Side::Right, engine::Side::Bottom}) icon->set_offset(side, -ICON_INSET);
         if (!seen) icon->set_self_modulate(UNSEEN);
         const std::string id = entry.id;
         button->pressed.connect(this, [this, id] { show_details(id); });
@@ -106,11 +111,13 @@ void MonsterCollection::add_grid(bool bosses) {
 }
 
 void MonsterCollection::show_details(std::string_view id) {
-    if (find_child(DETAILS_NAME, false)) return;
+    engine::Control* chosen = details_host.get();
+    engine::Control& host = chosen ? *chosen : *this;
+    if (host.find_child(DETAILS_NAME, false)) return;
     const enemy_catalog::EnemyEntry* entry = enemy_catalog::find(id);
     if (!entry) return;
     const bool seen = is_seen(id);
-    auto* shade = add_child<engine::ColorRect>(DETAILS_NAME, SHADE);
+    auto* shade = host.add_child<engine::ColorRect>(DETAILS_NAME, SHADE);
     fill(*shade);
     shade->set_mouse_filter(MouseFilter::Stop);
     auto* panel = shade->add_child<engine::Panel>("MonsterPanel");

@@ -27,8 +27,11 @@ public:
 
     // The grids anew from the saved seen list.
     void refresh();
-    // The detail modal of a monster; nothing while one is open.
+    // The detail modal of a monster, over `details_host`; nothing while one is open.
     void show_details(std::string_view id);
+
+    // What the detail modal covers: the whole screen the page is on; the page itself when unset.
+    engine::Weak<engine::Control> details_host;
 
 protected:
     void _ready() override;

@@ -237,7 +237,7 @@ struct MonsterFixture : CollectionFixture {
         return button ? button->get_tooltip_text() : "<none>";
     }
     std::string details() const {
-        engine::Node* open = page()->find_child(MonsterCollection::DETAILS_NAME, false);
+        engine::Node* open = collection->find_child(MonsterCollection::DETAILS_NAME, false);
         const auto* words = open ? dynamic_cast<engine::Label*>(open->find_child("MonsterText", true)) : nullptr;
         const auto* name = open ? dynamic_cast<engine::Label*>(open->find_child("MonsterName", true)) : nullptr;
         return words && name ? name->get_text() + " | " + words->get_text() : "<none>";
@@ -287,7 +287,7 @@ TEST(MonsterCollection, SeenMonstersShowTheirKindZoneAndHint) {
         EXPECT_EQ(ui.details(), std::string(entry->name) + " | " + c.kind + " / " +
                                     std::string(zone_catalog::NAMES[static_cast<size_t>(entry->zone)]) + "\n" +
                                     c.hint + "\n\n\"" + std::string(entry->line) + "\"");
-        ui.page()->find_child(MonsterCollection::DETAILS_NAME, false)->detach_and_free();
+        ui.collection->find_child(MonsterCollection::DETAILS_NAME, false)->detach_and_free();
     }
 }
 
@@ -300,7 +300,7 @@ TEST(MonsterCollection, ASecondMonsterWhileADetailIsOpenDoesNothing) {
     ui.page()->show_details("bee");
     EXPECT_EQ(ui.details(), first);
     int open = 0;
-    for (engine::Node* child : ui.page()->get_children()) {
+    for (engine::Node* child : ui.collection->get_children()) {
         open += child->get_name() == MonsterCollection::DETAILS_NAME ? 1 : 0;
     }
     EXPECT_EQ(open, 1);

@@ -131,6 +131,11 @@ TEST(GoalsPage, AClaimAfterTheDayChangedIsRefusedAndTheNewDayIsShownWithTheCardS
     ASSERT_NE(claim, nullptr);
     EXPECT_FALSE(claim->is_disabled());
 
+    const engine::Weak<engine::Node> before = ui.node(toggle.c_str());
+    ui.run_for(GoalsPage::REFRESH_SECONDS + 1.0);
+    EXPECT_EQ(before.get(), nullptr) << "the column was built again";
+    EXPECT_EQ(ui.text_in(toggle.c_str(), "QuestCaption").substr(0, 2), "- ") << "open through the timed rebuild";
+
     ui.clock.advance(days * kDay);
     ui.press(id.c_str());
     EXPECT_EQ(ui.label("GoalsNotice"), "Objectives reset. Refresh before claiming.");

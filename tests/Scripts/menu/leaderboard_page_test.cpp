@@ -168,6 +168,30 @@ TEST(LeaderboardPage, APageOfTwentyFiveListsTwentyAndAnEmptyPageShowsNoPodium) {
     EXPECT_EQ(ui.text("RankingStatus").rfind("No clears posted in this mode yet.", 0), 0U);
 }
 
+TEST(LeaderboardPage, AnUploadMeetingAChangedCloudSaveStopsBeforeTheBoard) {
+    LoopbackFixture ui;
+    ui.servers.set_conflict_after(1);
+    ASSERT_TRUE(ui.until([&ui] { return ui.cloud->last_sync() > 0.0; }));
+    ui.put_save(SaveBuilder().welcomed().set(save_keys::MENU_INTRO, "done").frontier(4, 1));
+    ui.open_rankings();
+    EXPECT_EQ(ui.text("RankingStatus"), "Your cloud save changed on another phone.");
+    EXPECT_EQ(ui.servers.requests("GET /rankings"), 0);
+    EXPECT_FALSE(ui.disabled("RefreshRankings")) << "a retry stays open";
+}
+
+TEST(LeaderboardPage, TheHubsRankButtonOpensOneOverlay) {
+    RankingsFixture ui;
+    ui.install({});
+    ui.open();
+    ui.press("RankButton");
+    ui.press("RankButton");
+    int open = 0;
+    for (engine::Node* node : ui.hub->get_children()) open += node->get_name() == LeaderboardPage::NODE_NAME ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    ui.press("CloseRankings");
+    EXPECT_EQ(ui.child(LeaderboardPage::NODE_NAME), nullptr);
+}
+
 TEST(LeaderboardPage, ClosingDuringALoadLeavesEverythingAlone) {
     LoopbackFixture ui;
     auto* open = ui.screen->add_child<LeaderboardPage>();
