@@ -180,7 +180,7 @@ engine::Task<> CollectionScreen::build() {
     for (size_t kind = 0; kind < KIND_NAMES.size(); ++kind) {
         const std::array<std::string_view, 20>& order = run_gear_unlocks::ORDER[kind];
         for (size_t place = 0; place < order.size(); ++place) {
-            add_run_slot(*grids_[kind], KIND_NAMES[kind], order[place]);
+            add_run_slot(*grids_[kind], order[place]);
             if ((place + 1) % SLOTS_PER_YIELD == 0) co_await pause();
         }
         refresh_tags();
@@ -237,8 +237,7 @@ void CollectionScreen::build_run_items_page() {
     }
 }
 
-void CollectionScreen::add_run_slot(engine::Control& grid, std::string_view kind, std::string_view id) {
-    (void)kind;
+void CollectionScreen::add_run_slot(engine::Control& grid, std::string_view id) {
     const std::string key(id);
     const bool unlocked = run_gear_unlocks::is_unlocked(id, save_);
     auto* button = grid.add_child<engine::Button>("Run_" + key);
@@ -408,6 +407,8 @@ void CollectionScreen::mark(const std::string& id, bool selected) {
 }
 
 void CollectionScreen::select_item(const std::string& id) {
+    // Slots exist before the info panel while the build runs under the cover.
+    if (!is_built_) return;
     if (id != selected_) {
         if (!selected_.empty()) mark(selected_, false);
         selected_ = id;
@@ -455,7 +456,7 @@ void CollectionScreen::refresh_info() {
 }
 
 void CollectionScreen::toggle_drop() {
-    if (selected_.empty() || !run_gear_unlocks::is_unlocked(selected_, save_)) return;
+    if (!is_built_ || selected_.empty() || !run_gear_unlocks::is_unlocked(selected_, save_)) return;
     const result_record::Result result =
         run_gear_unlocks::set_enabled(selected_, !run_gear_unlocks::is_enabled(selected_, save_));
     if (result.ok) {

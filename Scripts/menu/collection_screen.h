@@ -59,7 +59,7 @@ private:
     engine::Task<> build();
     engine::Task<> pause();
     void build_run_items_page();
-    void add_run_slot(engine::Control& grid, std::string_view kind, std::string_view id);
+    void add_run_slot(engine::Control& grid, std::string_view id);
     void build_info_panel(engine::Control& page);
     void build_equipment_page();
     void refresh_tags();

@@ -164,6 +164,19 @@ TEST(CollectionScreen, ASwitchedOffItemKeepsItsIconAndSaysSoInItsInfo) {
     EXPECT_TRUE(ui.stored().get_value("run_gear", "disabled", engine::Array{}).as_array().empty());
 }
 
+TEST(CollectionScreen, AnUnreadableSaveShowsTheStarterStateAndRefusesSwitches) {
+    CollectionFixture ui;
+    ui.put_save("version=2.5\n");
+    const std::string before = engine::testing::file_text(ui.save_path());
+    ui.open_collection();
+    EXPECT_EQ(ui.text("WeaponsHeading"), "Weapons  6/20 unlocked - 6 in runs");
+    ui.tap("Run_wep_01");
+    ui.tap("RunDropToggle");
+    EXPECT_EQ(ui.text("RunDropNotice"), "Could not load your gear settings. Please retry.");
+    EXPECT_EQ(ui.text("EquipmentError"), "Equipment could not be loaded. Please retry.");
+    EXPECT_EQ(engine::testing::file_text(ui.save_path()), before) << "the file is left as it was";
+}
+
 TEST(CollectionScreen, TrinketLevelsListOnlyTheStatsThatChange) {
     // Level 1 holds the description; the projectile count does not grow with the level, so its line comes only
     // where the level table adds to it.
