@@ -10,6 +10,7 @@
 #include "Scripts/progress/equipment_progress.h"
 #include "Scripts/progress/save_keys.h"
 #include "engine/ui/base_button.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/support/save_builder.h"
@@ -39,6 +40,7 @@ struct GoalsFixture : hub_testing::HubFixture {
         return found ? found->get_text() : "<none>";
     }
     engine::BaseButton* button(const char* name) const { return dynamic_cast<engine::BaseButton*>(node(name)); }
+    engine::Button* claim_all() const { return dynamic_cast<engine::Button*>(node("ClaimAllQuests")); }
 };
 
 TEST(GoalsPage, TheResetTimeCountsWholeDaysAndRoundedUpHours) {
@@ -80,16 +82,17 @@ TEST(GoalsPage, ClaimAllCountsTheCompletedQuestsAndIsOffWithoutAny) {
         GoalsFixture ui;
         ui.put_quests({});
         ASSERT_NE(ui.open_goals(), nullptr);
-        EXPECT_EQ(ui.text_in("ClaimAllQuests", "*"), "<none>");
-        engine::BaseButton* all = ui.button("ClaimAllQuests");
+        engine::Button* all = ui.claim_all();
         ASSERT_NE(all, nullptr);
+        EXPECT_EQ(all->get_text(), "Claim all");
         EXPECT_TRUE(all->is_disabled());
     }
     GoalsFixture ui;
     ui.put_quests({{"kills", 100}, {"bosses", 3}});
     ASSERT_NE(ui.open_goals(), nullptr);
-    engine::BaseButton* all = ui.button("ClaimAllQuests");
+    engine::Button* all = ui.claim_all();
     ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->get_text(), "Claim all (2)");
     EXPECT_FALSE(all->is_disabled());
     EXPECT_EQ(all->get_tooltip_text(), "Collect every completed quest in one saved claim.");
     // The column: title, notice, Claim all, the quests, then what comes next.
