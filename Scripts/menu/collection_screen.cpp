@@ -129,7 +129,8 @@ std::string CollectionScreen::level_text(std::string_view id) {
         return body + "\n\nUpgrade details could not be loaded.";
     }
     for (int64_t level = 2; level <= MAX_LEVEL; ++level) {
-        const std::string step = kind == ItemKind::Trinket ? trinket_level(id, level) : run_items::_upgrade_text(id, level);
+        const std::string step =
+            kind == ItemKind::Trinket ? trinket_level(id, level) : run_items::_upgrade_text(id, level);
         if (step.empty()) continue;
         body += engine::format("\n\n[b]Lv %d[/b]\n", static_cast<int>(level)) + step;
     }

@@ -177,7 +177,8 @@ void GoalsPage::add_overview(engine::VBoxContainer& column) {
     const auto unlocked = [level](int64_t at) { return level >= at ? " - unlocked" : ""; };
     UI::text(*card,
              engine::format("Expedition: level %d%s\nSurvival: level %d%s",
-                            static_cast<int>(meta_progress::EXPEDITION_LEVEL), unlocked(meta_progress::EXPEDITION_LEVEL),
+                            static_cast<int>(meta_progress::EXPEDITION_LEVEL),
+                            unlocked(meta_progress::EXPEDITION_LEVEL),
                             static_cast<int>(meta_progress::ENDLESS_LEVEL), unlocked(meta_progress::ENDLESS_LEVEL)),
              14)
         ->set_name("ModeUnlocks");
@@ -191,7 +192,6 @@ void GoalsPage::add_quest(engine::VBoxContainer& column, const engine::Dictionar
     const bool open = expanded_[id];
 
     auto* toggle = card->add_child<engine::Button>("QuestToggle_" + id);
-    toggle->set_custom_minimum_size({0, TOGGLE_HEIGHT});
     toggle->set_tooltip_text("Show or hide: " + name);
     auto* caption = UI::text(*toggle, (open ? "- " : "+ ") + name, 16);
     caption->set_name("QuestCaption");
@@ -201,7 +201,8 @@ void GoalsPage::add_quest(engine::VBoxContainer& column, const engine::Dictionar
         caption->add_theme_font_override("font", UI::INVENTORY_FONT::get_font());
         caption->add_theme_color_override("font_color", engine::Color{1, 1, 1, 1});
     }
-    toggle->set_custom_minimum_size({0, std::max(TOGGLE_HEIGHT, caption->get_combined_minimum_size().y + TOGGLE_PADDING)});
+    const float caption_height = caption->get_combined_minimum_size().y + TOGGLE_PADDING;
+    toggle->set_custom_minimum_size({0, std::max(TOGGLE_HEIGHT, caption_height)});
 
     auto* details = card->add_child<engine::VBoxContainer>("QuestDetails_" + id);
     details->add_theme_constant_override("separation", 8);

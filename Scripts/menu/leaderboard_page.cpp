@@ -197,7 +197,8 @@ void LeaderboardPage::_process(double delta) {
     const size_t frame = reduced_motion_ ? 0 : static_cast<size_t>(elapsed_ * PREVIEW_FPS) % 4;
     std::erase_if(previews_, [](const Preview& preview) { return preview.icon.get() == nullptr; });
     for (const Preview& preview : previews_) {
-        if (frame < preview.frames.size() && preview.frames[frame]) preview.icon.get()->set_texture(preview.frames[frame]);
+        EquipmentHeroIcon* icon = preview.icon.get();
+        if (frame < preview.frames.size() && preview.frames[frame]) icon->set_texture(preview.frames[frame]);
     }
 }
 

@@ -323,7 +323,8 @@ TEST(MonsterCollection, ADamagedSeenListShowsItsMessageAndNoGrids) {
     MonsterFixture ui;
     ui.put_save(SaveBuilder().set("monsters", "seen", "not a list"));
     ui.open_collection();
-    EXPECT_NE(ui.text("MonsterNotice").find("Your collection was kept."), std::string::npos) << ui.text("MonsterNotice");
+    const std::string notice = ui.text("MonsterNotice");
+    EXPECT_NE(notice.find("Your collection was kept."), std::string::npos) << notice;
     EXPECT_EQ(ui.find("MobGrid"), nullptr);
     EXPECT_EQ(ui.text("WeaponsHeading"), "Weapons  6/20 unlocked - 6 in runs") << "the rest of the scene works";
 }
