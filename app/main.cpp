@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Scenes/account_screen.h"
+#include "Scenes/collection_screen.h"
 #include "Scenes/credits_screen.h"
 #include "Scenes/main_menu.h"
 #include "Scenes/node_2d.h"
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
     node_2d_scene::register_scene();
     credits_screen::register_scene();
     account_screen::register_scene();
+    collection_screen::register_scene();
     engine::services::install(
         tree, {{"UITheme", [] { return std::make_unique<UITheme>(); }},
                {"AudioManager", [] { return std::make_unique<AudioManager>(); }},

@@ -11,7 +11,7 @@
 #include "engine/core/variant.h"
 #include "engine/ui/control.h"
 
-enum class HubPageId { Shop, Stats, Skill, Expedition, Collection, Rankings, Account, Quests };
+enum class HubPageId { Shop, Stats, Skill, Expedition, Rankings, Account, Quests };
 
 // The hub as the pages see it.
 class HubHost {
@@ -54,13 +54,11 @@ namespace hub_pages {
 
 using Factory = std::function<std::unique_ptr<HubPage>(HubPageId, HubHost&)>;
 
-inline constexpr std::array<std::string_view, 8> TITLES = {"Shop",     "Stats",   "Skill",  "Expedition",
-                                                           "Collection", "Rankings", "Account", "Quests"};
+inline constexpr std::array<std::string_view, 7> TITLES = {"Shop",     "Stats",   "Skill", "Expedition",
+                                                           "Rankings", "Account", "Quests"};
 inline std::string_view title(HubPageId id) { return TITLES[static_cast<size_t>(id)]; }
 
-// The pages that exist; none for one that does not yet.
+// The page of the id; none for an id that names no page.
 std::unique_ptr<HubPage> make(HubPageId id, HubHost& host);
-// What stands in a page's place until it exists: its title over a plain notice.
-std::unique_ptr<HubPage> unavailable(HubPageId id);
 
 }  // namespace hub_pages

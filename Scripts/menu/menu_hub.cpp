@@ -8,6 +8,7 @@
 #include "Scripts/art/held_gear.h"
 #include "Scripts/art/menu_frames.h"
 #include "Scripts/menu/account_screen.h"
+#include "Scripts/menu/goals_page.h"
 #include "Scripts/menu/champion_selector.h"
 #include "Scripts/menu/smithing_screen.h"
 #include "Scripts/menu/menu_play_background.h"
@@ -184,7 +185,7 @@ void MenuHub::build_pages() {
         page->set_offset(engine::Side::Top, TOP_BAR_HEIGHT);
         const HubPageId id = TAB_PAGES[index];
         std::unique_ptr<HubPage> made = make_page_ ? make_page_(id, *this) : nullptr;
-        if (!made) made = hub_pages::unavailable(id);
+        if (!made) continue;
         const auto message = commerce_messages_.find(index);
         made->set_message(message == commerce_messages_.end() ? std::string() : message->second);
         if (const auto view = kept_views_.find(index); view != kept_views_.end()) made->restore_view(view->second);
@@ -370,31 +371,31 @@ void MenuHub::open_smithing(const std::string& key) {
 }
 
 void MenuHub::open_overlay_page(HubPageId id) {
-    const std::string name(hub_pages::title(id));
+    const std::string name = id == HubPageId::Quests ? GoalsPage::NODE_NAME : std::string(hub_pages::title(id));
     if (find_child(name, false)) return;
     std::unique_ptr<HubPage> page = make_page_ ? make_page_(id, *this) : nullptr;
+    if (!page) return;
     // The account page is a scene of its own: the hub ends, and the page brings it back on the tab left.
     if (auto* account = dynamic_cast<AccountScreen*>(page.get())) {
         account->return_tab = selected_tab_;
         if (engine::SceneTree* tree = get_tree()) engine::change_scene_to_node(*tree, std::move(page));
         return;
     }
-    if (!page) {
-        page = hub_pages::unavailable(id);
-        auto* shade = page->add_child<engine::ColorRect>("Shade", menu_page_ui::MODAL_BACKDROP);
-        fill(*shade);
-        page->move_child(shade, 0);
-        const engine::Weak<HubPage> weak = page.get();
-        auto* close = menu_page_ui::back_button(*page, "Close", "Close", {160, 48}, [weak] {
-            if (HubPage* open = weak.get()) discard(*open);
-        });
-        close->set_anchors_preset(LayoutPreset::CenterBottom);
-        close->set_position({-80, -96});
-        page->set_mouse_filter(MouseFilter::Stop);
+    if (auto* goals = dynamic_cast<GoalsPage*>(page.get())) {
+        goals->set_message(goals_message_);
+        goals_message_.clear();
+        goals->rewards_changed.connect(this, [this](const std::string& message) { _on_goals_changed(message); });
     }
     page->set_name(name);
     page->add_to_group(OVERLAY_GROUP);
     fill(*add_child(std::move(page)));
+}
+
+void MenuHub::_on_goals_changed(const std::string& message) {
+    goals_message_ = message;
+    _rebuild();
+    open_overlay_page(HubPageId::Quests);
+    _show_rewards();
 }
 
 // ---------------------------------------------------------------- poll and cover

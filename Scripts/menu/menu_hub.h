@@ -84,6 +84,8 @@ public:
     PixelStatusLabel* _pixel_label(std::string_view text, engine::Rect2 rect, engine::Control& parent);
     // A page that is not a tab, over the hub; nothing when it is already open.
     void open_overlay_page(HubPageId id);
+    // A quest claim: the hub is rebuilt and the goals modal opens again with the claim's message.
+    void _on_goals_changed(const std::string& message);
 
     // ---- the reward chain and the welcome card
     void _show_rewards();

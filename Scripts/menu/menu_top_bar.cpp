@@ -13,11 +13,14 @@
 #include "Scripts/progress/save_values.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/pixel_status_label.h"
+#include "Scripts/ui/scene_paths.h"
+#include "Scripts/ui/scene_transition.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
+#include "engine/scene/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
@@ -135,7 +138,10 @@ void MenuHub::_build_collection_button() {
     inset_icon(*button, load(BOOK_ICON), {{4, 4}, SLOT - engine::Vector2{8, 8}});
     const engine::Weak<MenuHub> weak = this;
     button->pressed.connect(this, [weak] {
-        if (MenuHub* hub = weak.get()) hub->open_overlay_page(HubPageId::Collection);
+        if (!weak.get()) return;
+        if (auto* transition = engine::services::get<SceneTransition>("SceneTransition")) {
+            engine::start(transition->change_scene(scene_paths::COLLECTION));
+        }
     });
 }
 

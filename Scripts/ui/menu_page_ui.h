@@ -117,6 +117,8 @@ void explain(engine::Control& parent, std::string_view title, std::shared_ptr<en
 // A full-screen chooser's scroll area, named `scroll_name` (vertical only, inset 18 px at the sides, 74 px from the
 // top and 82 px from the bottom), and the column in it, 12 px between rows.
 engine::VBoxContainer* chooser_column(engine::Control& chooser, std::string_view scroll_name);
+// Pins a control of `size` to its parent's bottom centre, `gap` px above the bottom.
+void pin_bottom_centre(engine::Control& control, engine::Vector2 size, float gap);
 // A full-screen chooser's way back: 280 x 48 at its bottom centre.
 engine::Button* chooser_back(engine::Control& chooser, std::string_view name, std::string_view value, Action action);
 void confirm(engine::Control& parent, std::string_view id, std::string_view title, std::string_view description,

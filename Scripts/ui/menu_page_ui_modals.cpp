@@ -142,6 +142,10 @@ engine::VBoxContainer* chooser_column(engine::Control& chooser, std::string_view
     return column;
 }
 
+void pin_bottom_centre(engine::Control& control, engine::Vector2 size, float gap) {
+    bottom_centre(control, size.x / 2, size.y + gap, gap);
+}
+
 engine::Button* chooser_back(engine::Control& chooser, std::string_view name, std::string_view value, Action action) {
     engine::Button* back = back_button(chooser, name, value, {280, 48}, std::move(action));
     bottom_centre(*back, 140.0F, 66.0F, 18.0F);

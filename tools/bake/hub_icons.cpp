@@ -1,7 +1,9 @@
 // Bakes the hub's own icons (32 × 32, one art pixel per image pixel, light from the upper left, outlined): the tab
 // icons Icons/UI/menu_shop.png (a coin purse), menu_stats.png (a shield over a crossed sword), menu_play.png (a
 // raised sword), menu_expedition.png (an unrolled map with its route and mark), and Icons/UI/book.png (the
-// collection's book). The SKILL tab shares the hero-level star of the reward icons.
+// collection's book). The SKILL tab shares the hero-level star of the reward icons. Also the rankings' podium
+// frame Icons/UI/ranking_podium_frame.png (240 x 160): a carved frame open where the night sky is drawn behind it,
+// and the three steps whose tops are where the code stands each place's hero.
 
 #include <memory>
 
@@ -78,7 +80,48 @@ std::shared_ptr<engine::Image> book() {
     return c.outlined();
 }
 
+// The podium's window onto the sky: 7.5 % to 92.5 % across, 17 % to 88 % down.
+constexpr engine::Rect2i SKY{18, 27, 204, 114};
+
+struct Step {
+    int left;
+    int top;
+    const bake::Ramp* cap;
+};
+
+void podium(bake::BakeOutput& output) {
+    constexpr int width = 240;
+    constexpr int height = 160;
+    bake::PartCanvas c(width, height);
+    c.rect({0, 0, width, SKY.position.y}, ramps::WOOD, Lighting::Rim);
+    c.rect({0, SKY.position.y + SKY.size.y, width, height - SKY.position.y - SKY.size.y}, ramps::STONE, Lighting::Rim);
+    c.rect({0, 0, SKY.position.x, height}, ramps::WOOD, Lighting::Rim);
+    c.rect({SKY.position.x + SKY.size.x, 0, width - SKY.position.x - SKY.size.x, height}, ramps::WOOD, Lighting::Rim);
+    // Gold trim along the window, studs at its corners.
+    c.rect({SKY.position.x - 2, SKY.position.y - 2, SKY.size.x + 4, 2}, ramps::GOLD, Lighting::Shiny);
+    c.rect({SKY.position.x - 2, SKY.position.y - 2, 2, SKY.size.y + 4}, ramps::GOLD, Lighting::Shiny);
+    c.rect({SKY.position.x + SKY.size.x, SKY.position.y - 2, 2, SKY.size.y + 4}, ramps::GOLD, Lighting::Shiny);
+    for (const engine::Vector2i stud : {engine::Vector2i{6, 8}, {228, 8}, {6, 146}, {228, 146}}) {
+        c.ellipse({stud.x, stud.y, 6, 6}, ramps::GOLD, Lighting::Shiny, true);
+    }
+    c.polygon({{108, 20}, {112, 8}, {116, 16}, {120, 4}, {124, 16}, {128, 8}, {132, 20}}, ramps::GOLD, Lighting::Shiny,
+              true);
+    // Second, first and third: the tops sit at 63.5 %, 54 % and 65.5 % of the height.
+    const bake::Ramp silver = ramps::BONE;
+    const bake::Ramp gold = ramps::GOLD;
+    const bake::Ramp bronze = ramps::ORANGE;
+    const Step steps[] = {{27, 102, &silver}, {90, 86, &gold}, {153, 105, &bronze}};
+    for (const Step& step : steps) {
+        const int bottom = SKY.position.y + SKY.size.y;
+        c.rect({step.left, step.top, 60, bottom - step.top}, ramps::STONE, Lighting::Rim, true);
+        c.rect({step.left, step.top, 60, 4}, *step.cap, Lighting::Shiny, true);
+        c.rect({step.left + 22, step.top + 12, 16, 10}, *step.cap, Lighting::Rim, true);
+    }
+    output.write_picture("Icons/UI/ranking_podium_frame.png", c.art());
+}
+
 void bake_hub_icons(bake::BakeOutput& output) {
+    podium(output);
     output.write_picture("Icons/UI/menu_shop.png", *purse());
     output.write_picture("Icons/UI/menu_stats.png", *stats());
     output.write_picture("Icons/UI/menu_play.png", *play());

@@ -394,6 +394,7 @@ inline constexpr BakedResource MANIFEST[] = {
     {"Icons/UI/menu_play.png", ResourceKind::Picture, 32, 32},
     {"Icons/UI/menu_expedition.png", ResourceKind::Picture, 32, 32},
     {"Icons/UI/book.png", ResourceKind::Picture, 32, 32},
+    {"Icons/UI/ranking_podium_frame.png", ResourceKind::Picture, 240, 160},
     {"Icons/UI/chest_closed.png", ResourceKind::Picture, 40, 32},
     {"Icons/UI/chest_open.png", ResourceKind::Picture, 40, 32},
     {"Icons/UI/minigame_darts.png", ResourceKind::Picture, 40, 40},

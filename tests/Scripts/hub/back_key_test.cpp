@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "Scripts/menu/collection_screen.h"
 #include "Scripts/menu/credits_screen.h"
 #include "Scripts/menu/menu_hub.h"
 #include "Scripts/ui/menu_page_ui.h"
@@ -70,11 +71,18 @@ TEST(BackKey, EscAndTheBackKeyPressTheTopmostScreensBackButton) {
              ASSERT_TRUE(shown(ui, "CloseBorders"));
          },
          [](HubFixture& ui) { EXPECT_EQ(ui.child("BorderSelector"), nullptr); }},
-        {"the collection", [](HubFixture& ui) { ui.press("CollectionButton"); },
+        {"the collection",
          [](HubFixture& ui) {
-             EXPECT_EQ(ui.child("Collection"), nullptr);
-             EXPECT_FALSE(ui.hub->_menu_is_covered());
+             engine::change_scene_to_node(ui.tree, std::make_unique<CollectionScreen>());
+             ui.frames(2);
+             ASSERT_NE(dynamic_cast<CollectionScreen*>(ui.tree.get_current_scene()), nullptr);
+         },
+         [](HubFixture& ui) {
+             ui.frames(2);
+             EXPECT_NE(dynamic_cast<MenuHub*>(ui.tree.get_current_scene()), nullptr);
          }},
+        {"the goals modal", [](HubFixture& ui) { ui.press("GoalsButton"); },
+         [](HubFixture& ui) { EXPECT_EQ(ui.child("GoalsModal"), nullptr); }},
         {"a minigame", [](HubFixture& ui) { ui.hub->_open_minigame("darts"); },
          [](HubFixture& ui) { EXPECT_EQ(ui.child("MinigameScreen"), nullptr); }},
         {"the credits",

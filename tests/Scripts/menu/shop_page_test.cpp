@@ -703,7 +703,6 @@ TEST_F(ShopFixture, TheHubsShopTabIsThePageAndAPurchaseComesBackWithItsTextWhere
     open(0);
     auto* shop = dynamic_cast<ShopPage*>(node("ShopOffers"));
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(node("ShopUnavailable"), nullptr);
     shop->scroll()->set_v_scroll(500);
     press("BuyCube");
     frames(3);

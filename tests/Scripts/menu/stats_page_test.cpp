@@ -279,7 +279,6 @@ TEST(StatsPage, TheHubsStatsTabIsThePage) {
     ui.put_save("[tutorial]\nwelcome=true\nmenu_intro=\"done\"\n");
     ui.open(1);
     EXPECT_NE(dynamic_cast<StatsPage*>(ui.node(StatsPage::NODE_NAME)), nullptr);
-    EXPECT_EQ(ui.node("StatsUnavailable"), nullptr);
 }
 
 }  // namespace
