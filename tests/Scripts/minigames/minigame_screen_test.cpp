@@ -109,9 +109,11 @@ TEST_F(MinigameScreenTest, AClaimThatCannotSaveKeepsItsRetryAndAWayBackWithThePl
             press("GameAction");
             EXPECT_EQ(text_of("GameAction"), "Retry reward save") << "still failing";
             if (leave_first) {
+                const engine::Weak<engine::Node> left(host);
                 press("CloseMinigame");
                 EXPECT_EQ(closed, 1);
-                EXPECT_EQ(child("LeaveArcade"), nullptr);
+                frame();
+                EXPECT_FALSE(left) << "left at once, with no leave confirmation";
             }
         }
         if (leave_first) {
