@@ -118,7 +118,7 @@ TEST_F(RunSetUp, OverFramesItReachesTheStateOfTheSetUpTakenAtOnce) {
     EXPECT_EQ(built_signals, 1);
 }
 
-TEST_F(RunSetUp, NoOneStepDoesTheWholeSetUpAndTheWorldJoinsALayerAFrame) {
+TEST_F(RunSetUp, NoOneStepDoesTheWholeSetUpAndTheWorldJoinsOverSeveralFrames) {
     restart_draws();
     const int frames = open_progressively();
     ASSERT_TRUE(root_->is_built()) << "the set-up never ended";
