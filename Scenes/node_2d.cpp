@@ -1,6 +1,7 @@
 #include "Scenes/node_2d.h"
 
 #include "Scripts/run/node_2d.h"
+#include "Scripts/run/run_scene_root.h"
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/canvas/animated_sprite_2d.h"
 #include "engine/canvas/camera_2d.h"
@@ -20,7 +21,7 @@ constexpr float kSpriteScale = 0.22F;  // the run frames are drawn at 400 × 425
 }  // namespace
 
 std::unique_ptr<engine::Node> make() {
-    auto scene = std::make_unique<engine::Node2D>("Node2D");
+    auto scene = std::make_unique<RunSceneRoot>();
     auto* hero = scene->add_child<HeroNode>();
     hero->runs_stage_attempt = true;
     auto* sprite = hero->add_child<engine::AnimatedSprite2D>("AnimatedSprite2D");

@@ -287,6 +287,10 @@ int main(int argc, char** argv) {
         first_scene = engine::scene_registry().instantiate(options.scene_path);
         if (!first_scene) return 2;
     }
+    // A scene that can build over frames does so from the start as after a scene change, keeping each frame short.
+    if (auto* progressive = dynamic_cast<engine::ProgressiveScene*>(first_scene.get())) {
+        progressive->set_progressive(true);
+    }
     tree.set_current_scene(tree.get_root()->add_child(std::move(first_scene)));
     if (opens_on_hub && !wait_for_window()) return 1;
 

@@ -6,7 +6,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "Scripts/art/cape_wear.h"
@@ -229,44 +231,99 @@ std::shared_ptr<Image> _caped_idle(const Image& bare_frame, const Image& worn, c
 }
 
 AnimationSet combat_animations(std::string_view id, bool caped, bool held, bool directional) {
-    if (directional && directional_hero::data().get("heroes").as_dictionary().has(std::string(id))) {
-        return directional_animations(id, caped, held ? held_gear::equipped() : Dictionary{});
-    }
-    caped = caped && cape_wear::supported(id);
-    if (held) return _held_animations(id, caped);
-    return classic_set(id, caped);
+    CombatBuild build(id, caped, held, directional);
+    return stepped_build::run_now(build);
 }
 
 AnimationSet directional_animations(std::string_view id, bool caped, const Dictionary& gear) {
-    std::string cape_set = gear.has("cape_set") ? gear.get("cape_set").as_string()
-                                                : (caped ? cape_wear::variant() : std::string());
-    const int cape_tier = gear.has("cape_tier") ? static_cast<int>(gear.get("cape_tier").as_int())
-                                                : (cape_set.empty() ? 0 : cape_wear::menu_tier());
-    const std::string key = std::string(id) + ":directional:" + cape_set + ":" + std::to_string(cape_tier) + ":" +
-                            directional_hero::gear_key(gear);
-    if (const auto found = cache().find(key); found != cache().end()) return found->second;
-    AnimationSet set = engine::SpriteFrames::create();
-    for (const std::string_view facing : directional_hero::FACINGS) {
-        const std::string idle = "idle_" + std::string(facing);
-        const std::string run = "run_" + std::string(facing);
-        set->add_animation(idle);
-        set->set_animation_speed(idle, IDLE_FPS);
-        set->add_frame(idle, directional_hero::frame(id, facing, 1, cape_set, cape_tier, gear));
-        set->add_animation(run);
-        set->set_animation_speed(run, RUN_FPS);
-        for (const int pose : directional_hero::CYCLE) {
-            set->add_frame(run, directional_hero::frame(id, facing, pose, cape_set, cape_tier, gear));
-        }
+    DirectionalBuild build(id, caped, gear);
+    return stepped_build::run_now(build);
+}
+
+DirectionalBuild::DirectionalBuild(std::string_view id, bool caped, Dictionary gear)
+    : id_(id), gear_(std::move(gear)) {
+    cape_set_ = gear_.has("cape_set") ? gear_.get("cape_set").as_string() : (caped ? cape_wear::variant() : std::string());
+    cape_tier_ = gear_.has("cape_tier") ? static_cast<int>(gear_.get("cape_tier").as_int())
+                                        : (cape_set_.empty() ? 0 : cape_wear::menu_tier());
+    key_ = id_ + ":directional:" + cape_set_ + ":" + std::to_string(cape_tier_) + ":" + directional_hero::gear_key(gear_);
+    if (const auto found = cache().find(key_); found != cache().end()) {
+        result_ = found->second;
+        return;
     }
+    set_ = engine::SpriteFrames::create();
+}
+
+bool DirectionalBuild::done() const { return result_ != nullptr || facing_ >= directional_hero::FACINGS.size(); }
+
+void DirectionalBuild::build_next() {
+    const std::string_view facing = directional_hero::FACINGS[facing_++];
+    const std::string idle = "idle_" + std::string(facing);
+    const std::string run = "run_" + std::string(facing);
+    set_->add_animation(idle);
+    set_->set_animation_speed(idle, IDLE_FPS);
+    set_->add_frame(idle, directional_hero::frame(id_, facing, 1, cape_set_, cape_tier_, gear_));
+    set_->add_animation(run);
+    set_->set_animation_speed(run, RUN_FPS);
+    for (const int pose : directional_hero::CYCLE) {
+        set_->add_frame(run, directional_hero::frame(id_, facing, pose, cape_set_, cape_tier_, gear_));
+    }
+}
+
+AnimationSet DirectionalBuild::result() {
+    if (result_) return result_;
     for (const auto& [name, fps] : {std::pair{"run", RUN_FPS}, std::pair{"idle", IDLE_FPS}}) {
         const std::string source = std::string(name) + "_SW";
-        set->add_animation(name);
-        set->set_animation_speed(name, fps);
-        for (int i = 0; i < set->get_frame_count(source); ++i) set->add_frame(name, set->get_frame_texture(source, i));
+        set_->add_animation(name);
+        set_->set_animation_speed(name, fps);
+        for (int i = 0; i < set_->get_frame_count(source); ++i) set_->add_frame(name, set_->get_frame_texture(source, i));
     }
-    set->set_meta("directional_hero", true);
-    cache().emplace(key, set);
-    return set;
+    set_->set_meta("directional_hero", true);
+    cache().emplace(key_, set_);
+    result_ = set_;
+    return result_;
+}
+
+namespace {
+
+std::variant<AnimationSet, DirectionalBuild, HeldBuild> combat_build(std::string_view id, bool caped, bool held,
+                                                                      bool directional) {
+    if (directional && directional_hero::data().get("heroes").as_dictionary().has(std::string(id))) {
+        return DirectionalBuild(id, caped, held ? held_gear::equipped() : Dictionary{});
+    }
+    caped = caped && cape_wear::supported(id);
+    if (held) return HeldBuild(id, caped, held_gear::equipped());
+    return classic_set(id, caped);
+}
+
+}  // namespace
+
+CombatBuild::CombatBuild(std::string_view id, bool caped, bool held, bool directional)
+    : build_(combat_build(id, caped, held, directional)) {}
+
+bool CombatBuild::done() const {
+    return std::visit([](const auto& build) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(build)>, AnimationSet>) {
+            return true;
+        } else {
+            return build.done();
+        }
+    }, build_);
+}
+
+void CombatBuild::build_next() {
+    std::visit([](auto& build) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(build)>, AnimationSet>) build.build_next();
+    }, build_);
+}
+
+AnimationSet CombatBuild::result() {
+    return std::visit([](auto& build) -> AnimationSet {
+        if constexpr (std::is_same_v<std::decay_t<decltype(build)>, AnimationSet>) {
+            return build;
+        } else {
+            return build.result();
+        }
+    }, build_);
 }
 
 AnimationSet _held_animations(std::string_view id, bool caped, const Dictionary* gear_override) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -64,6 +65,39 @@ private:
     std::vector<engine::Vector2> hand_points_;
     engine::Array overlay_list_;
 };
+// A directional set a facing at a time (stepped_build.h).
+class DirectionalBuild {
+public:
+    DirectionalBuild(std::string_view id, bool caped, engine::Dictionary gear);
+
+    bool done() const;
+    void build_next();
+    AnimationSet result();
+
+private:
+    std::string id_;
+    std::string key_;
+    std::string cape_set_;
+    int cape_tier_ = 0;
+    engine::Dictionary gear_;
+    AnimationSet set_;
+    AnimationSet result_;
+    size_t facing_ = 0;
+};
+
+// The set combat_animations gives, made a facing or a held frame per step; a classic set comes whole.
+class CombatBuild {
+public:
+    CombatBuild(std::string_view id, bool caped, bool held, bool directional = true);
+
+    bool done() const;
+    void build_next();
+    AnimationSet result();
+
+private:
+    std::variant<AnimationSet, DirectionalBuild, HeldBuild> build_;
+};
+
 // The widest row of face-coloured pixels in the upper body; 0 when none.
 int combat_body_width(std::string_view id, const engine::Image& image);
 // A rescaled bare idle frame with the worn cape around it: only the cape outside the bare body is kept.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Scripts/art/champion_animations.h"
 #include "Scripts/combat/ability_fx.h"
 #include "Scripts/field/stage_notice_overlay.h"
 #include "Scripts/field/starting_weapon_popup.h"

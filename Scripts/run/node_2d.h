@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,10 @@
 class Enemy;
 class FieldBuffs;
 class PixelStatusLabel;
+
+namespace champion_animations {
+class CombatBuild;
+}  // namespace champion_animations
 
 namespace engine {
 class AnimatedSprite2D;
@@ -129,13 +134,25 @@ public:
     engine::AnimatedSprite2D* hero_sprite() const;
     bool directional_art() const;
 
+    // The set-up is a row of frame-sized steps (run_setup.cpp): taken at once on entering the tree, or one per
+    // drawn frame when the run scene is shown progressively, under the loading cover.
+    bool set_up_done() const { return set_up_step_ == SetUpStep::Done; }
+    // Takes the next step; true once the set-up is whole.
+    bool set_up_next();
+
 protected:
     void _ready() override;
     void _physics_process(double delta) override;
     void _unhandled_input(engine::InputEvent& event) override;
 
 private:
-    void set_up_hero_art();
+    enum class SetUpStep { Begin, Art, CapedArt, HeldArt, Strength, ExitSheets, Layers, Overlays, Controls, Done };
+    bool shown_progressively() const;
+    bool set_up_hero_art(SetUpStep step);
+    void set_up_strength();
+
+    SetUpStep set_up_step_ = SetUpStep::Begin;
+    std::unique_ptr<champion_animations::CombatBuild> art_build_;
 
     RunClock clock_{*this};
     RunWorld world_{*this};

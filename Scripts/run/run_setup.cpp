@@ -1,10 +1,11 @@
 // The hero node's set-up: stage and mode from the save, hero strength, and the order in which the stage map, its
-// floor layers and the run's overlays are made and join the scene.
+// floor layers and the run's overlays are made and join the scene, at once or a step per frame.
 
 #include <memory>
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/champion_animations.h"
+#include "Scripts/art/stepped_build.h"
 #include "Scripts/combat/actor_shadow.h"
 #include "Scripts/field/field_buffs.h"
 #include "Scripts/progress/champion_catalog.h"
@@ -20,11 +21,21 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_frames.h"
+#include "engine/scene/scene_registry.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/scene/task.h"
 
 namespace {
 
 double bonus(const engine::Dictionary& bonuses, const char* key) { return bonuses.get(key, 0.0).as_real(); }
+
+// The hero's set-up as a stepped build; the task that steps it belongs to the hero.
+struct SetUpSteps {
+    HeroNode* hero;
+    bool done() const { return hero->set_up_done(); }
+    void build_next() { hero->set_up_next(); }
+    bool result() const { return hero->set_up_done(); }
+};
 
 }  // namespace
 
@@ -60,41 +71,38 @@ bool HeroNode::directional_art() const {
     return frame && frame->has_meta("directional_hero");
 }
 
-// The champion's frames, then the worn cape's, then the held-gear frames that place the weapon and the brooch; a
-// set that cannot be built leaves the one before it on the sprite.
-void HeroNode::set_up_hero_art() {
+// The champion's frames, then the worn cape's, then the held-gear frames that place the weapon and the brooch, a
+// facing or a frame per step; true once the set of `step` is made. A set that cannot be built leaves the one before
+// it on the sprite.
+bool HeroNode::set_up_hero_art(SetUpStep step) {
     engine::AnimatedSprite2D* sprite = hero_sprite();
-    if (sprite == nullptr) return;
-    const auto show = [sprite](champion_animations::AnimationSet frames) {
-        if (!frames) return false;
+    if (sprite == nullptr) return true;
+    const bool caped = cape_wear::worn(stats_._champion_id);
+    if (step == SetUpStep::CapedArt && !caped) return true;
+    if (!art_build_) {
+        art_build_ = std::make_unique<champion_animations::CombatBuild>(
+            stats_._champion_id, step != SetUpStep::Art && caped, step == SetUpStep::HeldArt);
+    }
+    if (!art_build_->done()) art_build_->build_next();
+    if (!art_build_->done()) return false;
+    champion_animations::AnimationSet frames = art_build_->result();
+    art_build_.reset();
+    const bool shown = frames != nullptr;
+    if (shown) {
         sprite->set_sprite_frames(std::move(frames));
         sprite->play("idle");
-        return true;
-    };
-    show(champion_animations::combat_animations(stats_._champion_id));
-    auto shadow = std::make_unique<ActorShadow>();
-    shadow->configure(*sprite);
-    add_child(std::move(shadow));
-    const bool caped = cape_wear::worn(stats()._champion_id);
-    if (caped) show(champion_animations::combat_animations(stats()._champion_id, true));
-    if (show(champion_animations::combat_animations(stats()._champion_id, caped, true))) {
+    }
+    if (step == SetUpStep::Art) {
+        auto shadow = std::make_unique<ActorShadow>();
+        shadow->configure(*sprite);
+        add_child(std::move(shadow));
+    } else if (step == SetUpStep::HeldArt && shown) {
         held_gear_._setup_held_weapon(*sprite);
     }
+    return true;
 }
 
-void HeroNode::_ready() {
-    if (engine::SceneTree* tree = get_tree()) {
-        tree->physics_frame.connect(this, [this](double) { damage_._open_weapon_hit_cache(); });
-    }
-    if (!runs_stage_attempt) return;
-    stats_._champion_id = champion_progress::active_id();
-    stats_._champion_bonuses = champion_catalog::bonuses(stats_._champion_id);
-    _gear_pool = run_gear_unlocks::drop_pool();
-    set_up_hero_art();
-
-    _rng.set_seed(engine::clock_seed());
-    _load_stage_progress();
-    world_._prepare_stage_map();
+void HeroNode::set_up_strength() {
     if (engine::SceneTree* tree = get_tree()) {
         if (auto* audio = dynamic_cast<AudioManager*>(tree->get_root()->find_child("AudioManager", false))) {
             audio->play_music("game");
@@ -144,16 +152,78 @@ void HeroNode::_ready() {
         set_position(viewport->get_visible_rect().size / 2.0F);
     }
     world_._create_grass_floor();
-    announcer_._build_announcer();
-    auto buffs = std::make_unique<FieldBuffs>(*this);
-    _field_buffs = add_child(std::move(buffs));
-    hud_._build_run_hud();
+}
 
-    call_deferred(this, [this] { loot()._seed_world_rewards(); });
-    input_._build_field_controls();
-    call_deferred(this, [this] { start()._show_stage_story(); });
-    set_physics_process(true);
-    set_process_input(true);
+bool HeroNode::shown_progressively() const {
+    const auto* scene = dynamic_cast<const engine::ProgressiveScene*>(get_parent());
+    return scene != nullptr && scene->is_progressive() && get_tree() != nullptr;
+}
+
+// At once or over frames the steps run in one order, so both draw the same numbers and make the same scene; the
+// seeds and the map come first so that the map builds on the worker while the art is made.
+bool HeroNode::set_up_next() {
+    switch (set_up_step_) {
+        case SetUpStep::Begin: {
+            stats_._champion_id = champion_progress::active_id();
+            stats_._champion_bonuses = champion_catalog::bonuses(stats_._champion_id);
+            _gear_pool = run_gear_unlocks::drop_pool();
+            _rng.set_seed(engine::clock_seed());
+            _load_stage_progress();
+            world_._start_stage_map(shown_progressively());
+            set_up_step_ = SetUpStep::Art;
+            break;
+        }
+        case SetUpStep::Art:
+        case SetUpStep::CapedArt:
+        case SetUpStep::HeldArt:
+            if (set_up_hero_art(set_up_step_)) set_up_step_ = static_cast<SetUpStep>(static_cast<int>(set_up_step_) + 1);
+            break;
+        case SetUpStep::Strength:
+            world_._take_stage_map();
+            set_up_strength();
+            set_up_step_ = SetUpStep::ExitSheets;
+            break;
+        case SetUpStep::ExitSheets:
+            if (!world_._decode_next_exit_sheet()) set_up_step_ = SetUpStep::Layers;
+            break;
+        case SetUpStep::Layers:
+            if (!world_._join_next_layer()) set_up_step_ = SetUpStep::Overlays;
+            break;
+        case SetUpStep::Overlays: {
+            announcer_._build_announcer();
+            auto buffs = std::make_unique<FieldBuffs>(*this);
+            _field_buffs = add_child(std::move(buffs));
+            hud_._build_run_hud();
+            set_up_step_ = SetUpStep::Controls;
+            break;
+        }
+        case SetUpStep::Controls:
+            call_deferred(this, [this] { loot()._seed_world_rewards(); });
+            input_._build_field_controls();
+            call_deferred(this, [this] { start()._show_stage_story(); });
+            set_physics_process(true);
+            set_process_input(true);
+            set_up_step_ = SetUpStep::Done;
+            if (auto* scene = dynamic_cast<engine::ProgressiveScene*>(get_parent())) scene->built.emit();
+            break;
+        case SetUpStep::Done: break;
+    }
+    return set_up_done();
+}
+
+void HeroNode::_ready() {
+    if (engine::SceneTree* tree = get_tree()) {
+        tree->physics_frame.connect(this, [this](double) { damage_._open_weapon_hit_cache(); });
+    }
+    if (!runs_stage_attempt) return;
+    if (!shown_progressively()) {
+        while (!set_up_next()) continue;
+        return;
+    }
+    // The loop and the controls wait for a whole stage.
+    set_physics_process(false);
+    set_process_input(false);
+    engine::start(this, stepped_build::run_progressively(*get_tree(), SetUpSteps{this}));
 }
 
 BuffEffects* HeroNode::_buff_effects() const { return _field_buffs; }

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Scripts/maps/castle/stage_map_props.h"
 #include "Scripts/maps/outdoor/grass_floor.h"
 #include "Scripts/maps/outdoor/hard_world_lights.h"
+#include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/map_weather.h"
 #include "Scripts/maps/outdoor/procedural_island_generator.h"
 #include "Scripts/maps/outdoor/seeded_stage_map.h"
@@ -31,7 +33,10 @@ const engine::Vector2 kCanvasCentre(1024, 1024);
 
 RunWorld::RunWorld(HeroNode& hero) : hero_(hero) {}
 
-RunWorld::~RunWorld() = default;
+// A hero freed before its exit was made leaves no decoded sheets behind.
+RunWorld::~RunWorld() {
+    if (!pending_world_layers_.empty()) map_image_loader::drop_prefetched();
+}
 
 int64_t RunWorld::zone_index() const { return zone_catalog::index(hero_._chapter, hero_._stage); }
 
@@ -40,7 +45,7 @@ std::string RunWorld::seed_key() const {
     return engine::format("%s-%d-%d", kind, static_cast<int>(hero_._chapter), static_cast<int>(hero_._stage));
 }
 
-void RunWorld::_prepare_stage_map() {
+void RunWorld::_start_stage_map(bool on_worker) {
     const std::string key = seed_key();
     const int64_t seed = procedural_island_generator::seed_for_run(key);
     if (sewer_stage) {
@@ -48,9 +53,36 @@ void RunWorld::_prepare_stage_map() {
         return;
     }
     _generated_stage_map = prepared_stage_map::take(hero_.get_tree(), key, seed);
-    if (!_generated_stage_map) {
-        _generated_stage_map = seeded_stage_map::build(static_cast<int>(zone_index()), seed);
+    if (_generated_stage_map) return;
+    const int zone = static_cast<int>(zone_index());
+    if (on_worker) {
+        auto made = std::make_shared<std::optional<maps::StageMapRecord>>();
+        const engine::Error started = map_worker_.start([zone, seed, made] {
+            *made = seeded_stage_map::build(zone, seed);
+            return engine::Variant();
+        });
+        if (started == engine::Error::Ok) {
+            worker_map_ = std::move(made);
+            return;
+        }
+        engine::log_warning(std::string("The stage map is built on the main thread: ") + engine::error_text(started));
     }
+    _generated_stage_map = seeded_stage_map::build(zone, seed);
+}
+
+void RunWorld::_take_stage_map() {
+    if (!worker_map_) return;
+    map_worker_.join();
+    _generated_stage_map = std::move(*worker_map_);
+    worker_map_.reset();
+}
+
+bool RunWorld::_decode_next_exit_sheet() {
+    if (!_generated_stage_map) return false;
+    const std::vector<std::string> sheets = maps::StageMapProps::exit_sheets(*_generated_stage_map);
+    if (decoded_sheets_ >= sheets.size()) return false;
+    map_image_loader::prefetch({sheets[decoded_sheets_++]});
+    return true;
 }
 
 void RunWorld::_create_grass_floor() {
@@ -118,14 +150,27 @@ void RunWorld::_create_grass_floor() {
     // Walls, shores and the exit barrier hold the hero.
     hero_.set_collision_mask(hero_.get_collision_mask() | maps::StageMapProps::SCENERY_LAYER_BIT);
     pending_world_layers_ = std::move(layers);
-    engine::call_deferred(&hero_, [this, root] {
-        for (std::unique_ptr<engine::Node>& layer : pending_world_layers_) root->add_child(std::move(layer));
-        pending_world_layers_.clear();
-    });
+    joined_layers_ = 0;
+    layer_root_ = root;
     if (layout) {
         hero_.set_position(hero_._world_origin + (layout->spawn - kCanvasCentre) * static_cast<float>(world_scale));
         hero_.reset_physics_interpolation();
     }
+}
+
+bool RunWorld::_join_next_layer() {
+    if (joined_layers_ >= pending_world_layers_.size()) return false;
+    const size_t index = joined_layers_++;
+    // The root is the hero's scene, which outlives the hero's own deferred calls.
+    engine::call_deferred(&hero_, [this, index, root = layer_root_] {
+        root->add_child(std::move(pending_world_layers_[index]));
+        if (index + 1 == pending_world_layers_.size()) {
+            pending_world_layers_.clear();
+            joined_layers_ = 0;
+            map_image_loader::drop_prefetched();
+        }
+    });
+    return true;
 }
 
 engine::Vector2 RunWorld::wrap_shift(engine::Vector2 relative) {

@@ -196,22 +196,8 @@ engine::Task<engine::Error> SceneTransition::covered_change(std::string path, in
     std::unique_ptr<engine::Node> instance = packed ? packed->instantiate() : nullptr;
     HubEntry::prepare(instance.get(), hub_tab);
 
-    Error result = Error::Ok;
-    if (auto* progressive = dynamic_cast<engine::ProgressiveScene*>(instance.get())) {
-        progressive->set_progressive(true);
-        const engine::Weak<engine::Node> scene(instance.get());
-        result = co_await engine::change_scene_to_node(tree, std::move(instance));
-        while (result == Error::Ok) {
-            engine::Node* node = scene.get();
-            const auto* built = dynamic_cast<const engine::ProgressiveScene*>(node);
-            if (!built || built->is_built()) break;
-            co_await engine::next_frame(tree);
-        }
-    } else if (instance) {
-        result = co_await engine::change_scene_to_node(tree, std::move(instance));
-    } else {
-        result = co_await registry.change_scene_to_file(tree, path);
-    }
+    const Error result = instance ? (co_await show_scene(std::move(instance))).value_or(Error::Failed)
+                                  : co_await registry.change_scene_to_file(tree, path);
 
     if (result == Error::Ok) {
         co_await finish_bar(path != scene_paths::HUB);
@@ -225,6 +211,21 @@ engine::Task<engine::Error> SceneTransition::covered_change(std::string path, in
     cover_->hide();
     busy_ = false;
     if (result != Error::Ok) show_failure_dialog();
+    co_return result;
+}
+
+engine::Task<engine::Error> SceneTransition::show_scene(std::unique_ptr<engine::Node> instance) {
+    engine::SceneTree& tree = *get_tree();
+    auto* progressive = dynamic_cast<engine::ProgressiveScene*>(instance.get());
+    if (progressive == nullptr) co_return co_await engine::change_scene_to_node(tree, std::move(instance));
+    progressive->set_progressive(true);
+    const engine::Weak<engine::Node> scene(instance.get());
+    const Error result = co_await engine::change_scene_to_node(tree, std::move(instance));
+    while (result == Error::Ok) {
+        const auto* built = dynamic_cast<const engine::ProgressiveScene*>(scene.get());
+        if (!built || built->is_built()) break;
+        co_await engine::next_frame(tree);
+    }
     co_return result;
 }
 
@@ -333,7 +334,7 @@ engine::Task<engine::Error> SceneTransition::journey_change(std::string path, St
     HubEntry::prepare(instance.get(), hub_tab);
 
     while (journey_.get() && !journey_.get()->footage_ended) co_await engine::next_frame(tree);
-    const Error result = co_await engine::change_scene_to_node(tree, std::move(instance));
+    const Error result = (co_await show_scene(std::move(instance))).value_or(Error::Failed);
     if (result == Error::Ok) {
         co_await engine::next_frame(tree);
         co_await engine::next_frame(tree);

@@ -112,6 +112,8 @@ protected:
 
 private:
     engine::Task<engine::Error> covered_change(std::string path, int hub_tab);
+    // Swaps the scene in; a progressive scene builds over frames and is waited for.
+    engine::Task<engine::Error> show_scene(std::unique_ptr<engine::Node> instance);
     engine::Task<engine::Error> journey_change(std::string path, StagePosition stage, engine::Array lines,
                                                int hub_tab);
     // Moves one field of the cover over HALF_SECONDS, paused or not, redrawing at each step.

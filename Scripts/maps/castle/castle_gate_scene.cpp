@@ -77,6 +77,25 @@ void CastleGateScene::blend_apron(engine::Image& gate, float gate_scale) {
     }
 }
 
+namespace {
+
+constexpr const char* BRIDGE_SHEET = "Pixel-Art Castle Bridge Tile Set.png";
+constexpr const char* CASTLE_SHEET = "Pixel Art Castle with Blue Roofs.png";
+constexpr const char* OPEN_CASTLE_SHEET = "Open Castle Doors in Golden Light.png";
+constexpr const char* FLAG_SHEET = "Pixel-Art Red Fleur-de-Lis Flag Animation.png";
+constexpr const char* GATE_SHEET = "Mossy Medieval Portcullis Gate.png";
+constexpr const char* OPEN_GATE_SHEET = "Open Portcullis Castle Gate.png";
+
+}  // namespace
+
+std::vector<std::string> CastleGateScene::sheets() {
+    std::vector<std::string> paths{exit_art::SPARKLE_SHEET};
+    for (const char* sheet : {BRIDGE_SHEET, CASTLE_SHEET, OPEN_CASTLE_SHEET, FLAG_SHEET, GATE_SHEET, OPEN_GATE_SHEET}) {
+        paths.push_back(std::string(exit_art::DIR) + sheet);
+    }
+    return paths;
+}
+
 void CastleGateScene::setup(Vector2 gate_base, bool unlocked) {
     set_texture_filter(engine::TextureFilter::Nearest);
     _gate_base = gate_base;
@@ -89,7 +108,7 @@ void CastleGateScene::setup(Vector2 gate_base, bool unlocked) {
 }
 
 void CastleGateScene::_build_bridge() {
-    const std::shared_ptr<engine::Image> sheet = exit_art::load_sheet("Pixel-Art Castle Bridge Tile Set.png");
+    const std::shared_ptr<engine::Image> sheet = exit_art::load_sheet(BRIDGE_SHEET);
     float bottom = _gate_base.y - 6.0F;
     for (const engine::Rect2i& piece : bridge_stack()) {
         std::shared_ptr<engine::Image> image = exit_art::region(sheet, piece);
@@ -107,9 +126,9 @@ void CastleGateScene::_build_castle() {
     const Vector2 base{_gate_base.x, _bridge_top + 14.0F};
     const Vector2 origin = base - Vector2(CASTLE_WIDTH / 2.0F, static_cast<float>(CASTLE_RECT.size.y) * c);
     _castle_closed =
-        exit_art::texture(exit_art::region(exit_art::load_sheet("Pixel Art Castle with Blue Roofs.png"), CASTLE_RECT));
+        exit_art::texture(exit_art::region(exit_art::load_sheet(CASTLE_SHEET), CASTLE_RECT));
     _castle_open =
-        exit_art::texture(exit_art::region(exit_art::load_sheet("Open Castle Doors in Golden Light.png"), CASTLE_RECT));
+        exit_art::texture(exit_art::region(exit_art::load_sheet(OPEN_CASTLE_SHEET), CASTLE_RECT));
     _castle = add_child(exit_art::sprite("Castle", _castle_closed, origin, c));
     _castle_arch = exit_foreground::create(*_castle, CASTLE_FOREGROUND_HEIGHT, "CastleArchForeground");
     engine::Sprite2D* smog = add_child(exit_art::sprite("CastleSmog", _castle_closed, origin, c));
@@ -125,7 +144,7 @@ void CastleGateScene::_build_flags(Vector2 castle_origin, float castle_scale) {
     frames->add_animation("wave");
     frames->set_animation_speed("wave", FLAG_FPS);
     frames->set_animation_loop("wave", true);
-    const std::shared_ptr<engine::Image> strip = exit_art::load_sheet("Pixel-Art Red Fleur-de-Lis Flag Animation.png");
+    const std::shared_ptr<engine::Image> strip = exit_art::load_sheet(FLAG_SHEET);
     for (const int start : FLAG_STARTS) {
         std::shared_ptr<engine::Image> frame =
             exit_art::region(strip, {start + FLAG_CLOTH.position.x, FLAG_CLOTH.position.y, FLAG_CLOTH.size.x,
@@ -171,9 +190,9 @@ void CastleGateScene::_build_gate() {
     const Vector2 base = _gate_base + Vector2(0.0F, 6.0F);
     const Vector2 origin = base - Vector2(GATE_WIDTH / 2.0F, static_cast<float>(GATE_RECT.size.y) * g);
     _gate_closed =
-        exit_art::texture(exit_art::region(exit_art::load_sheet("Mossy Medieval Portcullis Gate.png"), GATE_RECT));
+        exit_art::texture(exit_art::region(exit_art::load_sheet(GATE_SHEET), GATE_RECT));
     std::shared_ptr<engine::Image> open =
-        exit_art::region(exit_art::load_sheet("Open Portcullis Castle Gate.png"), GATE_RECT);
+        exit_art::region(exit_art::load_sheet(OPEN_GATE_SHEET), GATE_RECT);
     if (open) blend_apron(*open, g);
     _gate_open = exit_art::texture(open);
     _gate = add_child(exit_art::sprite("Gate", _gate_closed, origin, g));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Scripts/maps/castle/stage_exit_gate.h"
@@ -50,6 +51,8 @@ public:
 
     float sea_width = 1280.0F;
 
+    // The paths of the sheets setup reads, for decoding them ahead on a worker.
+    static std::vector<std::string> sheets();
     void setup(engine::Vector2 gate_base, bool unlocked = false);
     void set_open(bool value, bool animate = false) override;
 

@@ -238,6 +238,13 @@ void StageMapProps::_create_exit() {
     }
 }
 
+std::vector<std::string> StageMapProps::exit_sheets(const StageMapRecord& layout) {
+    const bool castle_gate = layout.kind != StageMapKind::Castle && layout.kind != StageMapKind::Sewer &&
+                             !has_outdoor_exit(layout.kind);
+    if (!castle_gate || !std::isfinite(layout.gate_base.x) || !std::isfinite(layout.gate_base.y)) return {};
+    return CastleGateScene::sheets();
+}
+
 void StageMapProps::_place_exit(StageExitGate& gate) const {
     gate.set_z_index(-10);
     gate.set_position(origin + _castle_offset());

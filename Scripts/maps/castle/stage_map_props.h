@@ -60,6 +60,8 @@ public:
     std::optional<StageMapRecord> generated_layout;
 
     void sync_positions();
+    // The sheets the exit of a stage on `layout` reads, which a worker may decode ahead (map_image_loader).
+    static std::vector<std::string> exit_sheets(const StageMapRecord& layout);
     static std::shared_ptr<engine::ShaderMaterial> outline_material(const engine::Texture& picture,
                                                                     engine::Vector2 displayed_size);
 

@@ -1,7 +1,10 @@
 #include "Scripts/maps/outdoor/map_image_loader.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <span>
+#include <utility>
 
 #include "engine/core/file_caps.h"
 #include "engine/core/files.h"
@@ -22,9 +25,17 @@ void drop_tail(std::string& text, std::string_view tail) {
     if (ends_with(text, tail)) text.resize(text.size() - tail.size());
 }
 
-}  // namespace
+struct Prefetched {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> pictures;
+};
 
-std::shared_ptr<engine::Image> load_image(const std::string& path) {
+Prefetched& prefetched() {
+    static Prefetched store;
+    return store;
+}
+
+std::shared_ptr<engine::Image> decode(const std::string& path) {
     if (engine::file_exists(path)) {
         auto image = engine::Image::load_from_file(path);
         if (image && !image->is_empty()) return image;
@@ -35,6 +46,44 @@ std::shared_ptr<engine::Image> load_image(const std::string& path) {
     auto image = engine::Image::load_from_memory(as_bytes(read));
     if (!image || image->is_empty()) return nullptr;
     return image;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Image> load_image(const std::string& path) {
+    {
+        Prefetched& store = prefetched();
+        const std::lock_guard lock(store.mutex);
+        if (const auto found = store.pictures.find(path); found != store.pictures.end()) {
+            std::shared_ptr<engine::Image> image = std::move(found->second);
+            store.pictures.erase(found);
+            return image;
+        }
+    }
+    return decode(path);
+}
+
+void prefetch(const std::vector<std::string>& paths) {
+    Prefetched& store = prefetched();
+    for (const std::string& path : paths) {
+        {
+            const std::lock_guard lock(store.mutex);
+            if (store.pictures.contains(path)) continue;
+        }
+        std::shared_ptr<engine::Image> image = decode(path);
+        if (!image) continue;
+        const std::lock_guard lock(store.mutex);
+        store.pictures.emplace(path, std::move(image));
+    }
+}
+
+void drop_prefetched() {
+    Prefetched& store = prefetched();
+    std::map<std::string, std::shared_ptr<engine::Image>, std::less<>> dropped;
+    {
+        const std::lock_guard lock(store.mutex);
+        dropped.swap(store.pictures);
+    }
 }
 
 std::optional<engine::Vector2i> image_size(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "../../engine/core/temp_folder.h"
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/directional_hero.h"
+#include "Scripts/art/stepped_build.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "art_support.h"
 #include "engine/core/files.h"
@@ -239,6 +240,40 @@ TEST(DirectionalSets, RunAndIdleAreTheSouthWestFrames) {
     EXPECT_EQ(set->get_frame_texture("idle", 0), set->get_frame_texture("idle_SW", 0));
     EXPECT_EQ(set->get_animation_speed("run"), 8.0);
     EXPECT_EQ(CA::combat_animations("fixture"), set);
+}
+
+TEST(DirectionalSets, AStepwiseBuildMakesAFacingAStepAndTheSetAnAtOnceBuildGives) {
+    art_testing::use_art_resources();
+    // A gear key of its own, so no other test has cached the set.
+    const engine::Dictionary gear{{"cape_tier", int64_t{3}}};
+    CA::DirectionalBuild build("fixture", false, gear);
+    size_t steps = 0;
+    while (!build.done()) {
+        build.build_next();
+        ++steps;
+    }
+    EXPECT_EQ(steps, directional_hero::FACINGS.size());
+    const CA::AnimationSet set = build.result();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->get_frame_texture("idle", 0), set->get_frame_texture("idle_SW", 0));
+    EXPECT_EQ(CA::directional_animations("fixture", false, gear), set) << "the stepwise set is the one kept";
+    EXPECT_TRUE(CA::DirectionalBuild("fixture", false, gear).done()) << "a kept set takes no step";
+}
+
+TEST(CombatBuilds, EachKindGivesWhatCombatAnimationsGives) {
+    art_testing::use_art_resources();
+    const struct {
+        const char* id;
+        bool held;
+        bool directional;
+    } cases[] = {{"fixture", false, true}, {"otto", false, false}, {"rat", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CA::CombatBuild build(c.id, false, c.held, c.directional);
+        const CA::AnimationSet set = stepped_build::run_now(build);
+        ASSERT_TRUE(set);
+        EXPECT_EQ(CA::combat_animations(c.id, false, c.held, c.directional), set);
+    }
 }
 
 }  // namespace

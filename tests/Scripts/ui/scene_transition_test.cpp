@@ -58,15 +58,31 @@ std::optional<maps::StageMapRecord> take_map(SceneTransition& transition, const 
     return map ? std::optional<maps::StageMapRecord>(*map) : std::nullopt;
 }
 
-// The run scene takes the journey's map as it enters, as the real one does while it sets itself up.
+// The run scene takes the journey's map as it enters, as the real one does while it sets itself up, and builds
+// itself over a few frames when shown progressively; it notes a journey told of a complete load before it was built.
 struct RunSceneSpy {
     static inline std::vector<std::optional<maps::StageMapRecord>> taken;
+    static inline bool told_complete_early = false;
 };
-class RunScene final : public engine::Node {
+class RunScene final : public engine::Node, public engine::ProgressiveScene {
 public:
-    RunScene() : Node("Run") {}
+    static constexpr int BUILD_FRAMES = 4;
+
+    RunScene() : Node("Run") {
+        set_process_mode(engine::ProcessMode::Always);
+        set_process(true);
+    }
+    bool is_built() const override { return !is_progressive() || frames_ >= BUILD_FRAMES; }
 
 protected:
+    void _process(double) override {
+        ++frames_;
+        const auto* transition = engine::services::get<SceneTransition>("SceneTransition");
+        if (!is_built() && transition->journey() && transition->journey()->loading_complete) {
+            RunSceneSpy::told_complete_early = true;
+        }
+    }
+
     void _enter_tree() override {
         auto* transition = engine::services::get<SceneTransition>("SceneTransition");
         const std::string key = "stage-1-2";
@@ -74,6 +90,9 @@ protected:
         RunSceneSpy::taken.push_back(take_map(*transition, key, seed));
         RunSceneSpy::taken.push_back(take_map(*transition, key, seed));
     }
+
+private:
+    int frames_ = 0;
 };
 
 // The hub records the first tab it was told of as it enters.
@@ -140,6 +159,7 @@ struct TransitionFixture : KitFixture {
             engine::services::add(tree, "SceneTransition", std::make_unique<SceneTransition>()));
         tree.set_current_scene(tree.get_root()->add_child<engine::Node>("Old"));
         RunSceneSpy::taken.clear();
+        RunSceneSpy::told_complete_early = false;
         HubSceneSpy::opened.clear();
     }
     ~TransitionFixture() {
@@ -404,6 +424,19 @@ TEST(StageJourney, AnEmptyBuildGoesOnWithTheZonesFixedMap) {
     EXPECT_EQ(ui.dialog(), nullptr);
     ASSERT_FALSE(RunSceneSpy::taken.empty());
     EXPECT_FALSE(RunSceneSpy::taken[0]);
+}
+
+TEST(StageJourney, TheJourneyLiftsOnlyOnceAProgressiveSceneIsBuilt) {
+    JourneyFixture ui;
+    ui.start(ui.transition->change_scene(std::string(scene_paths::RUN)));
+    ui.settle();
+    EXPECT_EQ(ui.last(), Error::Ok);
+    EXPECT_EQ(ui.scene_name(), "Run");
+    const auto* run = dynamic_cast<const RunScene*>(ui.tree.get_current_scene());
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->is_progressive());
+    EXPECT_TRUE(run->is_built());
+    EXPECT_FALSE(RunSceneSpy::told_complete_early);
 }
 
 TEST(StageJourney, TheSwapWaitsForTheFootageAndTheIntroIsSavedOnlyAfterIt) {
