@@ -4,6 +4,7 @@
 # <OUT_DIR>/<n>-sewer.png; fails when the run fails or reports an error, a picture is missing, or the save does not
 # hold the stage's win.
 # -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir> [-DSQUARES=<squares walked, 8>] [-DREPLAY_SEED=<n, 2>]
+include("${CMAKE_CURRENT_LIST_DIR}/scripted_run.cmake")
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}" "${USER_DIR}")
 if(NOT DEFINED REPLAY_SEED)
@@ -26,18 +27,7 @@ endforeach()
 execute_process(COMMAND "${APP}" --headless --scene Scenes/node_2d --sewer-stage --exit-aid --replay-seed ${REPLAY_SEED}
                         --input-script "${script}" --user-dir "${USER_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(WRITE "${OUT_DIR}/sewer.log" "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the scripted sewer run exited with ${status}; see ${OUT_DIR}/sewer.log")
-endif()
-if(output MATCHES "ERROR: ([^\n]*)")
-  message(FATAL_ERROR "the sewer run reported an error: ${CMAKE_MATCH_1}; see ${OUT_DIR}/sewer.log")
-endif()
-foreach(picture ${pictures})
-  if(NOT EXISTS "${OUT_DIR}/${picture}.png")
-    message(FATAL_ERROR "no picture of ${picture}")
-  endif()
-endforeach()
+check_scripted_run("sewer run" sewer "${status}" "${output}" ${pictures})
 file(STRINGS "${USER_DIR}/stage_progress.cfg" cleared_lines REGEX "^highest_cleared=[0-9]+$")
 # The first one is the campaign's; the hard campaign's follows.
 list(GET cleared_lines 0 cleared)

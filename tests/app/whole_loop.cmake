@@ -7,6 +7,7 @@
 # that the game reported no error and that the save holds the kills and the win: stage 1-1 cleared, the campaign
 # arrived at 1-2.
 # -DAPP=<marrowkeep> -DOUT_DIR=<dir> -DUSER_DIR=<dir> [-DFIGHT_ROUNDS=<squares walked in the fight, 14>]
+include("${CMAKE_CURRENT_LIST_DIR}/scripted_run.cmake")
 file(REMOVE_RECURSE "${OUT_DIR}" "${USER_DIR}")
 file(MAKE_DIRECTORY "${OUT_DIR}" "${USER_DIR}")
 set(script "${OUT_DIR}/loop.script")
@@ -58,19 +59,7 @@ step("tap 195 150\nwait 10\n" 16-stage-1-2-weapon-picked)
 execute_process(COMMAND "${APP}" --headless --exit-aid --replay-seed 1 --input-script "${script}"
                         --user-dir "${USER_DIR}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-file(WRITE "${OUT_DIR}/loop.log" "${output}")
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the scripted loop exited with ${status}; see ${OUT_DIR}/loop.log")
-endif()
-# A resource the game's build left out shows only as an error line, the loop still plays.
-if(output MATCHES "ERROR: ([^\n]*)")
-  message(FATAL_ERROR "the loop reported an error: ${CMAKE_MATCH_1}; see ${OUT_DIR}/loop.log")
-endif()
-foreach(picture ${pictures})
-  if(NOT EXISTS "${OUT_DIR}/${picture}.png")
-    message(FATAL_ERROR "no picture of ${picture}")
-  endif()
-endforeach()
+check_scripted_run(loop loop "${status}" "${output}" ${pictures})
 
 # The value of <key> in [<section>] of the save.
 function(save_value section key out)
