@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -151,9 +154,21 @@ int run_main_loop(engine::SceneTree& tree, engine::Window& window, engine::Rende
     return tree.exit_code() != 0 ? tree.exit_code() : (screenshot_ok ? 0 : 1);
 }
 
+// glibc raises its threshold for serving a block from fresh pages to the largest block freed so far, so once a
+// stage picture is freed, every decode and copy below that size stays in the allocator's heaps after it is freed
+// (the worker threads' heaps above all) and a run's resident memory only grows. A fixed threshold hands pictures
+// back to the system when they are freed.
+void hand_back_freed_pictures() {
+#ifdef __GLIBC__
+    constexpr int kFreshPagesFrom = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kFreshPagesFrom);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    hand_back_freed_pictures();
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::parse_command_line(args);
     if (!parsed.error.empty()) {

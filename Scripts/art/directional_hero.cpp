@@ -126,12 +126,10 @@ std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& vi
     return name.empty() ? nullptr : asset(name);
 }
 
-std::shared_ptr<Image> body_image(std::string_view id, const std::string& view, int pose) {
+// Shared with the texture, read only.
+std::shared_ptr<const Image> body_image(std::string_view id, const std::string& view, int pose) {
     const std::shared_ptr<Texture> texture = body_texture(id, view, pose);
-    if (!texture) return nullptr;
-    std::shared_ptr<Image> image = texture->get_image();
-    if (image && image->format() != Image::Format::RGBA8) image->convert(Image::Format::RGBA8);
-    return image;
+    return texture ? texture->get_pixels() : nullptr;
 }
 
 int whole(double value) { return static_cast<int>(std::round(value)); }
@@ -164,15 +162,19 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
     auto& canvases = body_canvases();
     if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
 
-    std::shared_ptr<Image> art = body_image(id, view, pose);
+    std::shared_ptr<const Image> art = body_image(id, view, pose);
     if (!art) return nullptr;
+    std::shared_ptr<Image> changed;  // the art's own copy, made only where the art changes
     const int shift = static_cast<int>(ground_offset(id, direction).y);
     if (shift != 0) {
-        std::shared_ptr<Image> moved = Image::create(ART_SIZE.x, ART_SIZE.y, Image::Format::RGBA8);
-        moved->blit_rect(*art, {0, 0, art->width(), art->height()}, {0, shift});
-        art = moved;
+        changed = Image::create(ART_SIZE.x, ART_SIZE.y, Image::Format::RGBA8);
+        changed->blit_rect(*art, {0, 0, art->width(), art->height()}, {0, shift});
     }
-    if (facing_entry.get("mirror", false).as_bool()) art->flip_x();
+    if (facing_entry.get("mirror", false).as_bool()) {
+        if (!changed) changed = art->duplicate();
+        changed->flip_x();
+    }
+    if (changed) art = changed;
     std::shared_ptr<Image> canvas = Image::create(framed.size.x, framed.size.y, Image::Format::RGBA8);
     if (presentation) {
         std::shared_ptr<Image> strip =
@@ -184,9 +186,10 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
         canvas->blit_rect(*strip, {0, 0, strip->width(), strip->height()}, at);
     } else {
         const double s = framed.size.x / static_cast<double>(framed.reference.size.x);
-        art->resize(whole(ART_SIZE.x * s), whole(ART_SIZE.y * s), Image::Interpolation::Nearest);
+        const std::shared_ptr<Image> scaled = changed ? changed : art->duplicate();
+        scaled->resize(whole(ART_SIZE.x * s), whole(ART_SIZE.y * s), Image::Interpolation::Nearest);
         const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
-        canvas->blit_rect(*art, {0, 0, art->width(), art->height()}, at);
+        canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }
     std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_shared(std::move(canvas));
     canvases.emplace(key, texture);
@@ -498,7 +501,7 @@ std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view fac
     }
     const std::shared_ptr<Texture> texture = asset(text(entry, "name"));
     if (!texture) return std::nullopt;
-    const std::shared_ptr<Image> image = texture->get_image();
+    const std::shared_ptr<const Image> image = texture->get_pixels();
     if (!image) return std::nullopt;
     ProjectedWeapon projected;
     projected.texture = texture;

@@ -166,15 +166,13 @@ std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 s
     }
 
     const std::shared_ptr<engine::Texture> frame = texture(kind);
-    // The frame pictures are large: they are read where the texture keeps them, and copied only to be changed.
-    const engine::Image* source = frame ? frame->get_upload_image() : nullptr;
+    // The frame pictures are large: they are read where they are kept, and copied only to be changed.
+    const std::shared_ptr<const engine::Image> pixels = frame ? frame->get_pixels() : nullptr;
+    const engine::Image* source = pixels.get();
     std::shared_ptr<engine::Image> changed;
-    if (frame && (!source || source->format() != engine::Image::Format::RGBA8 || smooth_edges)) {
-        changed = frame->get_image();
-        if (changed) {
-            changed->convert(engine::Image::Format::RGBA8);
-            if (smooth_edges) changed->premultiply_alpha();
-        }
+    if (source && smooth_edges) {
+        changed = source->duplicate();
+        changed->premultiply_alpha();
         source = changed.get();
     }
     if (!source || source->is_empty()) {

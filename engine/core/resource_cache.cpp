@@ -30,12 +30,23 @@ void ResourceCache::reset() {
     cache.cache_.clear();
 }
 
-void ResourceCache::set_loader(std::type_index type, Loader loader) {
-    const std::lock_guard lock(mutex_);
-    loaders_[type] = std::move(loader);
+void ResourceCache::drop_unheld() {
+    ResourceCache& cache = instance();
+    const std::lock_guard lock(cache.mutex_);
+    std::erase_if(cache.cache_, [&cache](const auto& entry) {
+        const auto registered = cache.loaders_.find(entry.first.first);
+        // Nobody can take another reference without this lock, so a count of one stays one.
+        return registered != cache.loaders_.end() && registered->second.keep == CacheKeep::WhileHeld &&
+               entry.second.use_count() == 1;
+    });
 }
 
-std::shared_ptr<Resource> ResourceCache::load_uncached(std::type_index type, const std::string& path) {
+void ResourceCache::set_loader(std::type_index type, Loader loader, CacheKeep keep) {
+    const std::lock_guard lock(mutex_);
+    loaders_[type] = Registered{std::move(loader), keep};
+}
+
+std::shared_ptr<Resource> ResourceCache::run_loader(std::type_index type, const std::string& path) {
     Loader loader;
     {
         const std::lock_guard lock(mutex_);
@@ -44,21 +55,26 @@ std::shared_ptr<Resource> ResourceCache::load_uncached(std::type_index type, con
             log_error("No resource loader is registered for the type of \"" + path + "\".");
             return nullptr;
         }
-        loader = found->second;
+        loader = found->second.load;
     }
     if (!resource_exists(path)) {
         log_error("Resource is missing: \"" + path + "\".");
         return nullptr;
     }
     std::shared_ptr<Resource> loaded = loader(path);
+    if (loaded && loaded->resource_path().empty()) loaded->set_resource_path(path);
+    return loaded;
+}
+
+std::shared_ptr<Resource> ResourceCache::load_uncached(std::type_index type, const std::string& path) {
+    std::shared_ptr<Resource> loaded = run_loader(type, path);
     if (!loaded) return nullptr;
-    if (loaded->resource_path().empty()) loaded->set_resource_path(path);
     const std::lock_guard lock(mutex_);
     // Two threads may race to load the same path; the first object cached stays the one everybody gets.
     return cache_.try_emplace({type, path}, std::move(loaded)).first->second;
 }
 
-std::shared_ptr<Resource> ResourceCache::load_any(std::type_index type, const std::string& path) {
+std::shared_ptr<Resource> ResourceCache::load_any(std::type_index type, const std::string& path, bool keep_fresh) {
     std::shared_future<std::shared_ptr<Resource>> pending;
     {
         const std::lock_guard lock(mutex_);
@@ -66,9 +82,17 @@ std::shared_ptr<Resource> ResourceCache::load_any(std::type_index type, const st
         if (const auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
         if (const auto request = requests_.find(key); request != requests_.end()) pending = request->second;
     }
-    // A worker already loading the path finishes the one load; the request stays for whoever fetches it.
-    if (pending.valid()) return pending.get();
-    return load_uncached(type, path);
+    // A worker already loading the path finishes the one load.
+    if (pending.valid()) return take_request({type, path}, pending);
+    return keep_fresh ? load_uncached(type, path) : run_loader(type, path);
+}
+
+std::shared_ptr<Resource> ResourceCache::take_request(const Key& key,
+                                                      const std::shared_future<std::shared_ptr<Resource>>& request) {
+    std::shared_ptr<Resource> result = request.get();
+    const std::lock_guard lock(mutex_);
+    requests_.erase(key);
+    return result;
 }
 
 Error ResourceCache::request_any(std::type_index type, const std::string& path) {
@@ -98,10 +122,7 @@ std::shared_ptr<Resource> ResourceCache::fetch_any(std::type_index type, const s
         if (found != requests_.end()) request = found->second;
     }
     if (!request.valid()) return load_any(type, path);
-    std::shared_ptr<Resource> result = request.get();
-    const std::lock_guard lock(mutex_);
-    requests_.erase({type, path});
-    return result;
+    return take_request({type, path}, request);
 }
 
 }  // namespace engine

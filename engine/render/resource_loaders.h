@@ -1,6 +1,7 @@
 #pragma once
 // Teaches engine::ResourceCache to load pictures by path: `Image` (decoded on any thread, so it may be requested
-// threaded) and `Texture` / `ImageTexture` (made from the decoded image on the main thread only).
+// threaded; cached while held) and `Texture` / `ImageTexture` (made on the main thread only from the file's header,
+// its pixels decoded when first drawn or read: ImageTexture::create_from_file).
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_image(const Image& image
         log_error("ImageTexture::create_from_image: the image is empty; no texture is made.");
         return nullptr;
     }
-    return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image), false));
+    return std::shared_ptr<ImageTexture>(new ImageTexture(rgba8_copy(image), image.size(), false));
 }
 
 std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<const Image> image) {
@@ -59,7 +60,8 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_shared(std::shared_ptr<c
     if (!on_main_thread("ImageTexture::create_from_shared")) {
         return nullptr;
     }
-    return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image), false));
+    const Vector2i size = image->size();
+    return std::shared_ptr<ImageTexture>(new ImageTexture(std::move(image), size, false));
 }
 
 std::shared_ptr<ImageTexture> ImageTexture::create_upload_only(std::shared_ptr<const Image> image, Texels texels) {
@@ -71,13 +73,58 @@ std::shared_ptr<ImageTexture> ImageTexture::create_upload_only(std::shared_ptr<c
     return texture;
 }
 
+std::shared_ptr<ImageTexture> ImageTexture::create_from_file(const std::string& path, Vector2i size) {
+    if (!on_main_thread("ImageTexture::create_from_file")) {
+        return nullptr;
+    }
+    if (size.x < 1 || size.y < 1 || size.x > Image::MAX_SIDE || size.y > Image::MAX_SIDE) {
+        log_error(format("ImageTexture::create_from_file: \"%s\" cannot be a %d x %d texture.", path.c_str(), size.x,
+                         size.y));
+        return nullptr;
+    }
+    std::shared_ptr<ImageTexture> texture(new ImageTexture(nullptr, size, false));
+    texture->from_file_ = true;
+    texture->set_resource_path(path);
+    return texture;
+}
+
+std::shared_ptr<const Image> ImageTexture::decode_file(bool kept) const {
+    std::shared_ptr<const Image> image =
+        kept ? ResourceCache::load<Image>(resource_path()) : ResourceCache::load_unkept<Image>(resource_path());
+    if (!image) return nullptr;
+    if (image->size() != size_) {
+        log_error(format("ImageTexture: \"%s\" is now %d x %d pixels, not the texture's %d x %d; it is not drawn.",
+                         resource_path().c_str(), image->width(), image->height(), size_.x, size_.y));
+        return nullptr;
+    }
+    return image->format() == Image::Format::RGBA8 ? image : rgba8_copy(*image);
+}
+
+std::shared_ptr<Image> ImageTexture::get_image() const {
+    const std::shared_ptr<const Image> pixels = get_pixels();
+    return pixels ? pixels->duplicate() : nullptr;
+}
+
+std::shared_ptr<const Image> ImageTexture::get_pixels() const {
+    // Kept in the cache to the end of the frame: readers often read one picture several times as they build.
+    if (!image_ && from_file_) return decode_file(true);
+    return image_;
+}
+
+const Image* ImageTexture::get_upload_image() const {
+    // A picture a reader decoded this frame is shared; else the decode lives only until the upload.
+    if (!image_ && from_file_) image_ = decode_file(false);
+    return image_.get();
+}
+
 void ImageTexture::uploaded() const {
-    if (upload_only_) image_.reset();
+    if (upload_only_ || from_file_) image_.reset();
 }
 
 void ImageTexture::replace_pixels(std::shared_ptr<const Image> image) {
     image_ = std::move(image);
     size_ = image_->size();
+    from_file_ = false;
     bump_version();
 }
 
@@ -106,8 +153,21 @@ bool ImageTexture::set_image(const Image& image) {
     return true;
 }
 
+bool ImageTexture::set_shared(std::shared_ptr<const Image> image) {
+    if (!image || image->format() != Image::Format::RGBA8) return image && set_image(*image);
+    if (!on_main_thread("ImageTexture::set_shared")) {
+        return false;
+    }
+    if (image->is_empty()) {
+        log_error("ImageTexture::set_shared: the image is empty; the texture keeps its pixels.");
+        return false;
+    }
+    replace_pixels(std::move(image));
+    return true;
+}
+
 bool ImageTexture::set_white_texel(Vector2i texel) {
-    if (!image_) {
+    if (!get_upload_image()) {
         log_error("ImageTexture::set_white_texel: the pixels were let go after their upload; nothing to check.");
         return false;
     }

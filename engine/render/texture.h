@@ -34,6 +34,8 @@ public:
     int get_height() const { return get_size().y; }
     // An RGBA8 copy of the pixels, the caller's to edit; null when the pixels are not on the CPU (a render target).
     virtual std::shared_ptr<Image> get_image() const = 0;
+    // The RGBA8 pixels to read, which nobody changes: the texture's own where it keeps them, else as get_image.
+    virtual std::shared_ptr<const Image> get_pixels() const { return get_image(); }
     // "path:" + the resource path when it was loaded from one, else "texture:" + the id: equal keys, same picture.
     std::string get_cache_key() const;
 
@@ -80,11 +82,20 @@ public:
     // bring pixels back until the next upload.
     static std::shared_ptr<ImageTexture> create_upload_only(std::shared_ptr<const Image> image,
                                                             Texels texels = Texels::Colour);
+    // The texture of the packaged picture `path`, of `size` (read from its header): decoded, through the resource
+    // cache's Image of the path (which a threaded request may have decoded ahead), only when a frame first draws it
+    // or someone reads its pixels, and let go of once uploaded, so a picture no frame shows costs nothing and one
+    // shown is held by the backend alone. get_image decodes it again; update and set_image make it an ordinary
+    // texture of the new pixels.
+    static std::shared_ptr<ImageTexture> create_from_file(const std::string& path, Vector2i size);
 
     // Replaces the pixels with those of a same-size image; false (and an error, nothing changed) otherwise.
     bool update(const Image& image);
     // Replaces the pixels with any non-empty image; the size follows it.
     bool set_image(const Image& image);
+    // As set_image, taking an RGBA8 `image` without copying it (others are copied), as create_from_shared does: a
+    // video's frames, each a fresh picture.
+    bool set_shared(std::shared_ptr<const Image> image);
 
     // Declares that `texel` and the eight around it are opaque white for the texture's life, whatever updates
     // come (see get_white_uv); false, with an error, when they are not inside the texture or not white now.
@@ -92,20 +103,27 @@ public:
     std::optional<Vector2> get_white_uv() const override;
 
     Vector2i get_size() const override { return size_; }
-    std::shared_ptr<Image> get_image() const override { return image_ ? image_->duplicate() : nullptr; }
-    const Image* get_upload_image() const override { return image_.get(); }
+    std::shared_ptr<Image> get_image() const override;
+    // A texture from a file that has let go of its pixels shares the cache's decode of the path.
+    std::shared_ptr<const Image> get_pixels() const override;
+    const Image* get_upload_image() const override;
     void uploaded() const override;
     Texels texels() const override { return texels_; }
 
 private:
-    ImageTexture(std::shared_ptr<const Image> image, bool upload_only)
-        : image_(std::move(image)), size_(image_->size()), upload_only_(upload_only) {}
+    ImageTexture(std::shared_ptr<const Image> image, Vector2i size, bool upload_only)
+        : image_(std::move(image)), size_(size), upload_only_(upload_only) {}
     void replace_pixels(std::shared_ptr<const Image> image);
+    // The file's pixels as RGBA8 of the texture's size; null, with an error, when the file no longer gives them.
+    // Unless `kept`, a fresh decode is not left in the resource cache.
+    std::shared_ptr<const Image> decode_file(bool kept) const;
 
-    // Released once uploaded for an upload-only texture: what the texture draws does not change with it.
+    // Released once uploaded for an upload-only texture and one from a file: what the texture draws does not
+    // change with it.
     mutable std::shared_ptr<const Image> image_;
     Vector2i size_;
     bool upload_only_ = false;
+    bool from_file_ = false;  // the pixels are those of the file at resource_path()
     Texels texels_ = Texels::Colour;
     std::optional<Vector2i> white_texel_;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
 #include "engine/core/strings.h"
 
 namespace engine {
@@ -132,6 +133,8 @@ bool SceneTree::iterate(double frame_delta) {
     flush_deferred();
     flush_frees();
     draw();
+    // After the draw, which has uploaded what this frame showed and let go of those pixels.
+    ResourceCache::drop_unheld();
     iterating_ = false;
     return !quit_requested_;
 }

@@ -211,11 +211,8 @@ void BitmapFont::use_screen_picture(char32_t codepoint, const BitmapGlyph& own, 
     auto found = screen_pictures_.find(key);
     if (found == screen_pictures_.end()) {
         texture_images_.resize(textures_.size());
-        std::shared_ptr<Image>& image = texture_images_[static_cast<size_t>(own.texture)];
-        if (!image) {
-            image = textures_[static_cast<size_t>(own.texture)]->get_image();
-            if (image) image->convert(Image::Format::RGBA8);
-        }
+        std::shared_ptr<const Image>& image = texture_images_[static_cast<size_t>(own.texture)];
+        if (!image) image = textures_[static_cast<size_t>(own.texture)]->get_pixels();
         const std::shared_ptr<Image> picture = image ? average_down(*image, own.source, pixels) : nullptr;
         found = screen_pictures_.emplace(key, picture ? screen_atlas_.add(*picture) : std::nullopt).first;
     }

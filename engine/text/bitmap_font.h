@@ -117,7 +117,7 @@ private:
     };
     mutable std::map<ScreenKey, std::optional<GlyphAtlas::Placed>> screen_pictures_;  // nullopt: none can be made
     mutable GlyphAtlas screen_atlas_;
-    mutable std::vector<std::shared_ptr<Image>> texture_images_;  // read once per texture, as RGBA8
+    mutable std::vector<std::shared_ptr<const Image>> texture_images_;  // read once per texture
 };
 
 }  // namespace engine

@@ -131,15 +131,15 @@ void VideoStreamPlayer::show_new_frame() {
     const std::shared_ptr<const Image> frame = playback_->get_frame();
     if (serial == shown_serial_ || !frame) return;
     shown_serial_ = serial;
+    // The playback's pictures are fresh each frame and never changed, so the texture shares them.
     if (!texture_) {
-        texture_ = ImageTexture::create_from_image(*frame);
+        texture_ = ImageTexture::create_from_shared(frame);
         if (!texture_) return;
         queue_redraw();
-    } else if (texture_->get_size() == frame->size()) {
-        texture_->update(*frame);
     } else {
-        texture_->set_image(*frame);
-        queue_redraw();
+        const bool resized = texture_->get_size() != frame->size();
+        texture_->set_shared(frame);
+        if (resized) queue_redraw();
     }
     if (!showing_) {
         showing_ = true;

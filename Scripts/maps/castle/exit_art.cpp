@@ -14,12 +14,12 @@ namespace exit_art {
 
 std::shared_ptr<engine::Image> load_sheet(const std::string& file) {
     const std::string path = file.starts_with(DIR) ? file : std::string(DIR) + file;
+    // The loader hands over a decode of its own, so it is changed in place.
     std::shared_ptr<engine::Image> image = map_image_loader::load_image(path);
     if (!image) {
         engine::log_error("Exit art could not load: " + path);
         return nullptr;
     }
-    image = image->duplicate();
     image->convert(engine::Image::Format::RGBA8);
     return image;
 }
@@ -31,7 +31,8 @@ std::shared_ptr<engine::Image> region(const std::shared_ptr<engine::Image>& shee
 
 std::shared_ptr<engine::Texture> texture(const std::shared_ptr<engine::Image>& image) {
     if (!image || image->is_empty()) return nullptr;
-    return engine::ImageTexture::create_from_image(*image);
+    // Only ever drawn, so once uploaded the backend alone holds the art.
+    return engine::ImageTexture::create_upload_only(image);
 }
 
 std::unique_ptr<engine::Sprite2D> sprite(const char* name, std::shared_ptr<engine::Texture> texture,

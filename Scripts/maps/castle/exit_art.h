@@ -24,6 +24,7 @@ inline constexpr std::array<int, 6> SPARKLE_CENTERS{193, 543, 888, 1260, 1618, 1
 std::shared_ptr<engine::Image> load_sheet(const std::string& file);
 // The region of the sheet, clipped to it; null when the sheet is null.
 std::shared_ptr<engine::Image> region(const std::shared_ptr<engine::Image>& sheet, engine::Rect2i rect);
+// A texture of the picture, which it takes as its pixels: the caller leaves the picture unchanged from then on.
 std::shared_ptr<engine::Texture> texture(const std::shared_ptr<engine::Image>& image);
 // An art sprite as the gate scenes draw them: not centred, its top-left corner on a whole local pixel.
 std::unique_ptr<engine::Sprite2D> sprite(const char* name, std::shared_ptr<engine::Texture> texture,

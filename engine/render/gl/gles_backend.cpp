@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -68,9 +69,12 @@ GLuint make_texture(Vector2i size) {
     return texture;
 }
 
+// A band of rows converted at a time: the scratch stays small and in cache whatever the picture's size.
+constexpr size_t kUploadBandBytes = size_t{256} * 1024;
+
 // Textures are kept premultiplied, so that filtering never blends in the colour of transparent texels. An image
-// with any translucent pixel is converted whole, without branches (opaque pixels come out as they were), into
-// `scratch`, which the backend keeps so that large uploads reuse memory instead of faulting in fresh pages.
+// with any translucent pixel is converted, without branches (opaque pixels come out as they were), a band of rows
+// at a time into `scratch`, which the backend keeps so that uploads reuse memory instead of faulting in fresh pages.
 void upload_pixels(GLuint texture, const Image& image, Texels texels, std::vector<uint8_t>& scratch) {
     const std::vector<uint8_t>& straight = image.get_data();
     bool opaque = true;
@@ -81,13 +85,21 @@ void upload_pixels(GLuint texture, const Image& image, Texels texels, std::vecto
         return;
     }
     for (size_t i = 3; opaque && i < straight.size(); i += 4) opaque = straight[i] == 255;
-    if (!opaque) {
-        scratch.resize(straight.size());
-        premultiply_rgba8(straight, scratch.data());
-    }
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                    opaque ? straight.data() : scratch.data());
+    if (opaque) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                        straight.data());
+        return;
+    }
+    const size_t row_bytes = static_cast<size_t>(image.width()) * 4;
+    const int band_rows = static_cast<int>(std::max<size_t>(1, kUploadBandBytes / row_bytes));
+    scratch.resize(std::min(straight.size(), static_cast<size_t>(band_rows) * row_bytes));
+    for (int y = 0; y < image.height(); y += band_rows) {
+        const int rows = std::min(band_rows, image.height() - y);
+        const size_t bytes = static_cast<size_t>(rows) * row_bytes;
+        premultiply_rgba8(std::span(straight).subspan(static_cast<size_t>(y) * row_bytes, bytes), scratch.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, scratch.data());
+    }
 }
 
 // Targets hold premultiplied pixels; images are straight.

@@ -113,5 +113,42 @@ TEST_F(ResourceCacheTest, FailedThreadedRequestReportsFailed) {
     EXPECT_FALSE(ResourceCache::fetch_threaded<TextResource>("bad.txt"));
 }
 
+struct HeldText : Resource {};
+
+TEST_F(ResourceCacheTest, WhileHeldObjectsLeaveTheCacheOnceOnlyItHoldsThem) {
+    ResourceCache::register_loader<HeldText>(
+        [this](const std::string& /*path*/) {
+            ++loads;
+            return std::make_shared<HeldText>();
+        },
+        CacheKeep::WhileHeld);
+    std::shared_ptr<HeldText> held = ResourceCache::load<HeldText>("a.txt");
+    const std::weak_ptr<TextResource> always = ResourceCache::load<TextResource>("a.txt");
+    ResourceCache::drop_unheld();
+    EXPECT_EQ(ResourceCache::load<HeldText>("a.txt"), held);
+    const std::weak_ptr<HeldText> dropped = held;
+    held.reset();
+    ResourceCache::drop_unheld();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_FALSE(always.expired());
+    EXPECT_TRUE(ResourceCache::load<HeldText>("a.txt"));
+    EXPECT_EQ(loads.load(), 3);
+}
+
+TEST_F(ResourceCacheTest, UnkeptLoadsShareWhatIsCachedOrRequestedAndCacheNothingNew) {
+    testing::put_file(folder.path() + "/b.txt", "beta");
+    const auto fresh = ResourceCache::load_unkept<TextResource>("a.txt");
+    ASSERT_TRUE(fresh);
+    const auto cached = ResourceCache::load<TextResource>("a.txt");
+    EXPECT_NE(cached, fresh);
+    EXPECT_EQ(ResourceCache::load_unkept<TextResource>("a.txt"), cached);
+    ASSERT_EQ(ResourceCache::request_threaded<TextResource>("b.txt"), Error::Ok);
+    const auto requested = ResourceCache::load_unkept<TextResource>("b.txt");
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(requested->text, "beta");
+    EXPECT_EQ(ResourceCache::load<TextResource>("b.txt"), requested);
+    EXPECT_EQ(loads.load(), 3);
+}
+
 }  // namespace
 }  // namespace engine

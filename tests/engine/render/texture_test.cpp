@@ -87,6 +87,29 @@ TEST(ImageTexture, ASharedRgbaImageIsTakenWithoutACopy) {
     EXPECT_EQ(log.texts(LogLevel::Error).size(), 2U);
 }
 
+TEST(ImageTexture, SetSharedTakesRgbaPicturesAsTheyAreAndCopiesOthers) {
+    const auto texture = ImageTexture::create_from_image(*coordinates(2, 2));
+    ASSERT_TRUE(texture);
+    const std::shared_ptr<const Image> frame = coordinates(4, 3);
+    uint64_t version = texture->get_version();
+    ASSERT_TRUE(texture->set_shared(frame));
+    EXPECT_EQ(texture->get_upload_image(), frame.get());
+    EXPECT_EQ(texture->get_size(), Vector2i(4, 3));
+    EXPECT_GT(texture->get_version(), version);
+
+    auto grey = Image::create(4, 3, Image::Format::L8);
+    version = texture->get_version();
+    ASSERT_TRUE(texture->set_shared(grey));
+    EXPECT_NE(texture->get_upload_image(), grey.get());
+    EXPECT_EQ(texture->get_upload_image()->format(), Image::Format::RGBA8);
+    EXPECT_GT(texture->get_version(), version);
+
+    LogCapture log;
+    EXPECT_FALSE(texture->set_shared(nullptr));
+    EXPECT_FALSE(texture->set_shared(Image::create(0, 0, Image::Format::RGBA8)));
+    EXPECT_EQ(texture->get_size(), Vector2i(4, 3));
+}
+
 TEST(ImageTexture, OtherThreadsAreRefused) {
     const auto image = coordinates(2, 2);
     const auto texture = ImageTexture::create_from_image(*image);

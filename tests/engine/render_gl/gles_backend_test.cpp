@@ -194,6 +194,25 @@ TEST_F(GlesBackendTest, UpdatedTexturesDrawTheirNewPixels) {
     EXPECT_TRUE(near(pixel(*draw(list), 1, 1), kBluePixel));
 }
 
+// Translucent pictures are premultiplied a band of rows at a time: each band, the short last one included, lands in
+// its own rows.
+TEST_F(GlesBackendTest, TranslucentPicturesTallerThanABandLandWhole) {
+    const Color bands[] = {Color(1, 0, 0, 0.5F), Color(0, 1, 0, 0.5F), Color(0, 0, 1, 0.5F)};
+    auto picture = Image::create(1024, 160, Image::Format::RGBA8);  // rows of 4 KiB: bands of 64 rows
+    for (int band = 0; band < 3; ++band) picture->fill_rect({0, band * 64, 1024, 64}, bands[band]);
+    gpu().texture_create(1, *picture, Texels::Colour);
+    DrawList list;
+    add_quad(list, Rect2({0, 0}, {64, 48}), kWholeTexture, kWhite, textured(1, {1024, 160}));
+    const auto frame = draw(list);
+    struct Probe {
+        int y;  // samples row (y + 0.5) * 160 / 48
+        Rgba expected;
+    };
+    const Probe probes[] = {{0, {128, 0, 0, 255}},  {18, {128, 0, 0, 255}},  {19, {0, 128, 0, 255}},
+                            {37, {0, 128, 0, 255}}, {38, {0, 0, 128, 255}}, {47, {0, 0, 128, 255}}};
+    for (const Probe& p : probes) EXPECT_TRUE(near(pixel(*frame, 40, p.y), p.expected)) << p.y;
+}
+
 // A mask keeps the channels under a zero alpha: drawn as if it were colour it adds its red, where a colour texture,
 // premultiplied, adds nothing.
 TEST_F(GlesBackendTest, DataTexelsKeepTheirChannelsUnderAZeroAlpha) {
