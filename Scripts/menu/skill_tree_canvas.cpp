@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "Scripts/progress/skill_catalog.h"
@@ -12,6 +13,8 @@
 #include "engine/render/canvas_shapes.h"
 #include "engine/render/font.h"
 #include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/style_box.h"
@@ -110,6 +113,53 @@ std::vector<engine::Vector2> simplified_curve(const std::vector<engine::Vector2>
     return kept;
 }
 
+std::vector<std::shared_ptr<engine::Texture>> icon_sheet(const std::vector<std::string>& paths) {
+    constexpr int GAP = 1;
+    constexpr int ROW_WIDTH = 512;
+    constexpr int WHITE_SIDE = 3;
+    std::vector<std::shared_ptr<engine::Image>> images;
+    std::vector<engine::Vector2i> places;
+    engine::Vector2i cursor{WHITE_SIDE + GAP, 0};
+    int row_height = WHITE_SIDE;
+    engine::Vector2i extent{cursor.x, WHITE_SIDE};
+    for (const std::string& path : paths) {
+        std::shared_ptr<engine::Image> image =
+            engine::resource_exists(path) ? engine::ResourceCache::load<engine::Image>(path) : nullptr;
+        if (image && (image->width() > ROW_WIDTH || image->height() > ROW_WIDTH)) image = nullptr;
+        if (image && cursor.x + image->width() > ROW_WIDTH) {
+            cursor = {0, cursor.y + row_height + GAP};
+            row_height = 0;
+        }
+        places.push_back(cursor);
+        if (image) {
+            extent = {std::max(extent.x, cursor.x + image->width()), std::max(extent.y, cursor.y + image->height())};
+            row_height = std::max(row_height, image->height());
+            cursor.x += image->width() + GAP;
+        }
+        images.push_back(std::move(image));
+    }
+    // Sides of powers of two keep a texel edge of an icon at the same UV bits as in a texture of its own, so that
+    // nearest sampling picks the same texels.
+    const std::shared_ptr<engine::Image> sheet = engine::Image::create(
+        static_cast<int>(std::bit_ceil(static_cast<unsigned>(extent.x))),
+        static_cast<int>(std::bit_ceil(static_cast<unsigned>(extent.y))), engine::Image::Format::RGBA8);
+    sheet->fill_rect({0, 0, WHITE_SIDE, WHITE_SIDE}, {1, 1, 1, 1});
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (images[i]) sheet->blit_rect(*images[i], {{}, images[i]->size()}, places[i]);
+    }
+    const std::shared_ptr<engine::ImageTexture> texture = engine::ImageTexture::create_from_shared(sheet);
+    std::vector<std::shared_ptr<engine::Texture>> regions;
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (!texture || !images[i]) {
+            regions.push_back(nullptr);
+            continue;
+        }
+        regions.push_back(engine::AtlasTexture::create(
+            texture, engine::Rect2(places[i].to_vector2(), images[i]->size().to_vector2())));
+    }
+    if (texture) texture->set_white_texel({1, 1});
+    return regions;
+}
 }  // namespace skill_tree_view
 
 namespace {
@@ -224,14 +274,14 @@ void SkillTreeCanvas::tap(Vector2 at) {
 }
 
 void SkillTreeCanvas::_ready() {
-    icons_.clear();
     std::map<std::string, size_t> icon_index;
-    const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const auto [found, added] = icon_index.try_emplace(nodes[i].icon, icons_.size());
-        if (added) icons_.push_back({engine::ResourceCache::load<engine::Texture>(nodes[i].icon), {}});
-        icons_[found->second].second.push_back(i);
+    std::vector<std::string> paths;
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        if (icon_index.try_emplace(node.icon, paths.size()).second) paths.push_back(node.icon);
     }
+    const std::vector<std::shared_ptr<engine::Texture>> sheet = VIEW::icon_sheet(paths);
+    icons_.clear();
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) icons_.push_back(sheet[icon_index[node.icon]]);
     if (const auto slot = ui_theme::slot_style({64, 64})) {
         slot_lit_ = std::make_shared<engine::StyleBoxTexture>(*slot);
         slot_grey_ = std::make_shared<engine::StyleBoxTexture>(*slot);
@@ -457,12 +507,10 @@ void SkillTreeCanvas::draw_talents() {
         for (size_t i = 0; i < nodes.size(); ++i) {
             (lit(i) ? slot_lit_ : slot_grey_)->draw(*this, centred(centre(i), side(i, 96, 64)));
         }
-        for (const auto& [texture, shown_by] : icons_) {
-            if (!texture) continue;
-            for (const size_t i : shown_by) {
-                draw_texture_rect(texture, centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
-                                  lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
-            }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!icons_[i]) continue;
+            draw_texture_rect(icons_[i], centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
+                              lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
         }
     }
     for (size_t i = 0; i < nodes.size(); ++i) {

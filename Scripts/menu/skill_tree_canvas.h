@@ -20,7 +20,7 @@ class StyleBoxTexture;
 class Texture;
 }  // namespace engine
 
-// The view maths on its own, so that it can be checked without a canvas.
+// The view maths and what the drawing is made of, on their own, so that they can be checked without a canvas.
 namespace skill_tree_view {
 
 inline constexpr double DEFAULT_ZOOM = 0.55;
@@ -55,6 +55,9 @@ inline constexpr float CURVE_TOLERANCE_PX = 0.25F;
 std::vector<engine::Vector2> simplified_curve(const std::vector<engine::Vector2>& points, float tolerance);
 // `top` drawn over `under`, both straight alpha: the one colour that blends onto anything as the two do in turn.
 engine::Color over(engine::Color under, engine::Color top);
+// The talents' icons on one sheet, beside a white block that plain shapes draw from, so that the icons and the ticks
+// drawn after them are one batch. One region per path, null for an icon that cannot be read.
+std::vector<std::shared_ptr<engine::Texture>> icon_sheet(const std::vector<std::string>& paths);
 
 }  // namespace skill_tree_view
 
@@ -127,8 +130,8 @@ private:
     bool dragging_ = false;
     bool mouse_down_ = false;
     std::map<int, engine::Vector2> fingers_;
-    // Each icon with the talents that show it, in catalogue order.
-    std::vector<std::pair<std::shared_ptr<engine::Texture>, std::vector<size_t>>> icons_;
+    // Each talent's icon, in catalogue order: regions of one sheet.
+    std::vector<std::shared_ptr<engine::Texture>> icons_;
     engine::Array built_unlocked_;
     bool built_points_ = false;
     double built_zoom_ = 0.0;

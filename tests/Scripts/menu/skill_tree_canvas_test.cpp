@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "Scripts/progress/skill_catalog.h"
+#include "engine/core/resource_cache.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
 #include "engine/render/canvas_commands.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/progress/resource_fixture.h"
 
 namespace {
 
@@ -248,6 +252,33 @@ TEST(SkillTreeView, OneLineOfTheBlendDrawsWhatTheShadeAndTheLineDrawInTurn) {
         EXPECT_NEAR(together.a, apart.a, 1e-5);
     }
     EXPECT_EQ(VIEW::over({1, 1, 1, 0}, {1, 1, 1, 0}).a, 0.0F) << "nothing over nothing stays nothing";
+}
+
+TEST(SkillTreeView, EveryIconShowsItsOwnPictureFromOneSheet) {
+    const progress_testing::ScopedResourceDir resources(MK_RES_DIR);
+    std::vector<std::string> paths;
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        if (std::find(paths.begin(), paths.end(), node.icon) == paths.end()) paths.push_back(node.icon);
+    }
+    paths.insert(paths.begin() + 3, "Icons/Talents/no_such_icon.png");
+    const std::vector<std::shared_ptr<engine::Texture>> sheet = VIEW::icon_sheet(paths);
+    ASSERT_EQ(sheet.size(), paths.size());
+    EXPECT_EQ(sheet[3], nullptr) << "an icon that cannot be read";
+    const std::shared_ptr<const engine::Texture> base = sheet[0] ? sheet[0]->get_base() : nullptr;
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->get_white_uv().has_value()) << "plain shapes share the icons' batch";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i == 3) continue;
+        SCOPED_TRACE(paths[i]);
+        ASSERT_NE(sheet[i], nullptr);
+        EXPECT_EQ(sheet[i]->get_base(), base);
+        const std::shared_ptr<engine::Image> own = engine::ResourceCache::load<engine::Image>(paths[i])->duplicate();
+        own->convert(engine::Image::Format::RGBA8);
+        const std::shared_ptr<engine::Image> shown = sheet[i]->get_image();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), own->size());
+        EXPECT_EQ(shown->get_data(), own->get_data());
+    }
 }
 
 // ---------------------------------------------------------------- the canvas under the engine's input
