@@ -54,6 +54,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     size_t batches() const { return renderer_.get_last_draw_list().batches.size(); }
+    size_t triangles() const { return renderer_.get_last_draw_list().indices.size() / 3; }
 
 private:
     SceneTree tree_;
@@ -96,6 +97,7 @@ void BM_SkillTreeAtMinimumZoom(benchmark::State& state) {
     state.counters["ratio"] = tree_seconds / floor_seconds;
     state.counters["zoom"] = canvas->zoom();
     state.counters["batches"] = static_cast<double>(tree.batches());
+    state.counters["triangles"] = static_cast<double>(tree.triangles());
     ResourceCache::reset();
 }
 BENCHMARK(BM_SkillTreeAtMinimumZoom)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "Scripts/progress/skill_catalog.h"
@@ -9,8 +10,11 @@
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/input/input_events.h"
+#include "engine/render/canvas_shapes.h"
 #include "engine/render/font.h"
 #include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "engine/text/bitmap_font.h"
 #include "engine/ui/style_box.h"
@@ -81,6 +85,81 @@ std::string hit(engine::Vector2 at, const View& view, engine::Vector2 size) {
     return {};
 }
 
+engine::Color over(engine::Color under, engine::Color top) {
+    const float alpha = top.a + under.a * (1.0F - top.a);
+    if (alpha <= 0.0F) return {0, 0, 0, 0};
+    const auto channel = [&](float u, float t) { return (t * top.a + u * under.a * (1.0F - top.a)) / alpha; };
+    return {channel(under.r, top.r), channel(under.g, top.g), channel(under.b, top.b), alpha};
+}
+
+std::vector<engine::Vector2> simplified_curve(const std::vector<engine::Vector2>& points, float tolerance) {
+    if (points.size() < 3) return points;
+    std::vector<engine::Vector2> kept{points.front()};
+    size_t from = 0;
+    while (from + 1 < points.size()) {
+        size_t to = from + 1;
+        for (size_t end = from + 2; end < points.size(); ++end) {
+            bool fits = true;
+            for (size_t k = from + 1; fits && k < end; ++k) {
+                fits = points[k].distance_to(skill_catalog::closest_on_segment(points[from], points[end], points[k])) <=
+                       tolerance;
+            }
+            if (!fits) break;
+            to = end;
+        }
+        kept.push_back(points[to]);
+        from = to;
+    }
+    return kept;
+}
+
+std::vector<std::shared_ptr<engine::Texture>> icon_sheet(const std::vector<std::string>& paths) {
+    constexpr int GAP = 1;
+    constexpr int ROW_WIDTH = 512;
+    constexpr int WHITE_SIDE = 3;
+    std::vector<std::shared_ptr<engine::Image>> images;
+    std::vector<engine::Vector2i> places;
+    engine::Vector2i cursor{WHITE_SIDE + GAP, 0};
+    int row_height = WHITE_SIDE;
+    engine::Vector2i extent{cursor.x, WHITE_SIDE};
+    for (const std::string& path : paths) {
+        std::shared_ptr<engine::Image> image =
+            engine::resource_exists(path) ? engine::ResourceCache::load<engine::Image>(path) : nullptr;
+        if (image && (image->width() > ROW_WIDTH || image->height() > ROW_WIDTH)) image = nullptr;
+        if (image && cursor.x + image->width() > ROW_WIDTH) {
+            cursor = {0, cursor.y + row_height + GAP};
+            row_height = 0;
+        }
+        places.push_back(cursor);
+        if (image) {
+            extent = {std::max(extent.x, cursor.x + image->width()), std::max(extent.y, cursor.y + image->height())};
+            row_height = std::max(row_height, image->height());
+            cursor.x += image->width() + GAP;
+        }
+        images.push_back(std::move(image));
+    }
+    // Sides of powers of two keep a texel edge of an icon at the same UV bits as in a texture of its own, so that
+    // nearest sampling picks the same texels.
+    const std::shared_ptr<engine::Image> sheet = engine::Image::create(
+        static_cast<int>(std::bit_ceil(static_cast<unsigned>(extent.x))),
+        static_cast<int>(std::bit_ceil(static_cast<unsigned>(extent.y))), engine::Image::Format::RGBA8);
+    sheet->fill_rect({0, 0, WHITE_SIDE, WHITE_SIDE}, {1, 1, 1, 1});
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (images[i]) sheet->blit_rect(*images[i], {{}, images[i]->size()}, places[i]);
+    }
+    const std::shared_ptr<engine::ImageTexture> texture = engine::ImageTexture::create_from_shared(sheet);
+    std::vector<std::shared_ptr<engine::Texture>> regions;
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (!texture || !images[i]) {
+            regions.push_back(nullptr);
+            continue;
+        }
+        regions.push_back(engine::AtlasTexture::create(
+            texture, engine::Rect2(places[i].to_vector2(), images[i]->size().to_vector2())));
+    }
+    if (texture) texture->set_white_texel({1, 1});
+    return regions;
+}
 }  // namespace skill_tree_view
 
 namespace {
@@ -102,7 +181,6 @@ constexpr float PAD_PAN_SCALE = 20.0F;
 constexpr float LABEL_GAP = 32.0F;
 constexpr float LABEL_PAD = 8.0F;
 constexpr int LABEL_PASSES = 32;
-constexpr float CURVE_STEP_PX2 = 4.0F * 4.0F;
 
 Color faded(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
@@ -167,11 +245,20 @@ void SkillTreeCanvas::set_zoom(double value, Vector2 at) {
 }
 
 std::string SkillTreeCanvas::node_state(std::string_view id) const {
-    if (std::find(unlocked.begin(), unlocked.end(), engine::Variant(std::string(id))) != unlocked.end()) {
-        return "learned";
+    switch (standing(id)) {
+        case Standing::Learned: return "learned";
+        case Standing::Available: return "available";
+        case Standing::Locked: break;
     }
-    if (points > 0 && skill_catalog::requirements_met(id, unlocked)) return "available";
     return "locked";
+}
+
+SkillTreeCanvas::Standing SkillTreeCanvas::standing(std::string_view id) const {
+    if (std::find(unlocked.begin(), unlocked.end(), engine::Variant(std::string(id))) != unlocked.end()) {
+        return Standing::Learned;
+    }
+    if (points > 0 && skill_catalog::requirements_met(id, unlocked)) return Standing::Available;
+    return Standing::Locked;
 }
 
 void SkillTreeCanvas::set_view(const VIEW::View& view) {
@@ -187,9 +274,14 @@ void SkillTreeCanvas::tap(Vector2 at) {
 }
 
 void SkillTreeCanvas::_ready() {
+    std::map<std::string, size_t> icon_index;
+    std::vector<std::string> paths;
     for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
-        if (!icons_.contains(node.icon)) icons_[node.icon] = engine::ResourceCache::load<engine::Texture>(node.icon);
+        if (icon_index.try_emplace(node.icon, paths.size()).second) paths.push_back(node.icon);
     }
+    const std::vector<std::shared_ptr<engine::Texture>> sheet = VIEW::icon_sheet(paths);
+    icons_.clear();
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) icons_.push_back(sheet[icon_index[node.icon]]);
     if (const auto slot = ui_theme::slot_style({64, 64})) {
         slot_lit_ = std::make_shared<engine::StyleBoxTexture>(*slot);
         slot_grey_ = std::make_shared<engine::StyleBoxTexture>(*slot);
@@ -336,38 +428,60 @@ std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const {
 
 void SkillTreeCanvas::_draw() {
     draw_rect({{}, get_size()}, menu_page_ui::palette().background);
+    build_if_changed();
     draw_connections();
     draw_talents();
     draw_labels();
 }
 
-void SkillTreeCanvas::draw_connections() {
+void SkillTreeCanvas::build_if_changed() {
+    const bool has_points = points > 0;
+    const bool same = built_zoom_ == view_.zoom && built_points_ == has_points && built_unlocked_ == unlocked;
+    if (same && !standings_.empty()) return;
+    built_zoom_ = view_.zoom;
+    built_points_ = has_points;
+    built_unlocked_ = unlocked;
+    const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
+    standings_.clear();
+    for (const skill_catalog::SkillNode& node : nodes) standings_.push_back(standing(node.id));
+
     const auto zoom = static_cast<float>(view_.zoom);
-    std::vector<Vector2> screen;
-    const auto stroke = [&](const std::vector<Vector2>& curve, float under, float over, Color color) {
-        screen.clear();
-        for (size_t i = 0; i < curve.size(); ++i) {
-            const Vector2 at = view_.pan + curve[i] * zoom;
-            // Points closer than this on screen add segments nobody can see; the ends always stay.
-            if (!screen.empty() && i + 1 < curve.size() && at.distance_squared_to(screen.back()) < CURVE_STEP_PX2) {
-                continue;
-            }
-            screen.push_back(at);
-        }
-        draw_polyline(screen, faded(CURVE_SHADE, 0.78F), under * zoom);
-        draw_polyline(screen, color, over * zoom);
+    strokes_.clear();
+    const auto add = [&](const std::vector<Vector2>& curve, float under, float over_width, Color colour) {
+        std::vector<Vector2> scaled;
+        scaled.reserve(curve.size());
+        for (const Vector2 point : curve) scaled.push_back(point * zoom);
+        strokes_.push_back(
+            {VIEW::simplified_curve(scaled, VIEW::CURVE_TOLERANCE_PX), under * zoom, over_width * zoom, colour});
     };
-    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
-        const bool learned = node_state(node.id) == "learned";
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const skill_catalog::SkillNode& node = nodes[i];
+        const bool learned = standings_[i] == Standing::Learned;
         if (node.final) {
-            const Color color = faded(node.color, learned ? 0.65F : 0.22F);
+            const Color colour = faded(node.color, learned ? 0.65F : 0.22F);
             for (const std::vector<Vector2>& curve : skill_catalog::final_connections(node.id)) {
-                stroke(curve, 7, 3, color);
+                add(curve, 7, 3, colour);
             }
         } else if (!node.parent.empty()) {
-            stroke(skill_catalog::connection_points(node.id), 11, 6, faded(node.color, learned ? 0.82F : 0.26F));
+            add(skill_catalog::connection_points(node.id), 11, 6, faded(node.color, learned ? 0.82F : 0.26F));
         }
     }
+}
+
+void SkillTreeCanvas::draw_connections() {
+    const Color shade = faded(CURVE_SHADE, 0.78F);
+    draw_set_transform(view_.pan);
+    for (const Stroke& stroke : strokes_) {
+        // Lines this thin are drawn one pixel wide: the shade and the line would cover the same pixels, so one line
+        // of their blend draws both.
+        if (stroke.under <= engine::kThinLineWidth) {
+            draw_polyline(stroke.points, VIEW::over(shade, stroke.colour), stroke.over);
+            continue;
+        }
+        draw_polyline(stroke.points, shade, stroke.under);
+        draw_polyline(stroke.points, stroke.colour, stroke.over);
+    }
+    draw_set_transform({});
 }
 
 void SkillTreeCanvas::draw_talents() {
@@ -375,10 +489,7 @@ void SkillTreeCanvas::draw_talents() {
     // together and the renderer batches them; each talent keeps its own layers in their order.
     const auto zoom = static_cast<float>(view_.zoom);
     const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
-    std::vector<std::string> states;
-    states.reserve(nodes.size());
-    for (const skill_catalog::SkillNode& node : nodes) states.push_back(node_state(node.id));
-    const auto lit = [&](size_t i) { return states[i] != "locked"; };
+    const auto lit = [&](size_t i) { return standings_[i] != Standing::Locked; };
     const auto centre = [&](size_t i) { return view_.pan + nodes[i].position * zoom; };
     const auto side = [&](size_t i, float final_size, float other) {
         return (nodes[i].final ? final_size : other) * zoom;
@@ -386,7 +497,7 @@ void SkillTreeCanvas::draw_talents() {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const skill_catalog::SkillNode& node = nodes[i];
         if (node.final) draw_rect(centred(centre(i), side(i, FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
-        if (states[i] == "available") {
+        if (standings_[i] == Standing::Available) {
             draw_rect(centred(centre(i), side(i, 102, 80)), faded(node.color, 0.3F));
             draw_rect(centred(centre(i), side(i, 98, 76)), GLOW_EDGE, false, 4 * zoom);
         }
@@ -396,17 +507,14 @@ void SkillTreeCanvas::draw_talents() {
         for (size_t i = 0; i < nodes.size(); ++i) {
             (lit(i) ? slot_lit_ : slot_grey_)->draw(*this, centred(centre(i), side(i, 96, 64)));
         }
-        for (const auto& [path, texture] : icons_) {
-            if (!texture) continue;
-            for (size_t i = 0; i < nodes.size(); ++i) {
-                if (nodes[i].icon != path) continue;
-                draw_texture_rect(texture, centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
-                                  lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
-            }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!icons_[i]) continue;
+            draw_texture_rect(icons_[i], centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
+                              lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
         }
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (states[i] != "learned") continue;
+        if (standings_[i] != Standing::Learned) continue;
         const Vector2 at = centre(i);
         draw_rect({at + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
         const std::array<Vector2, 3> tick = {at + Vector2{15, 22} * zoom, at + Vector2{21, 28} * zoom,

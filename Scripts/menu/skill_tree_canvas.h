@@ -3,6 +3,7 @@
 // talent reported. It knows nothing of the save; the skill page hands it the learned ids and the free points.
 // Redraws only when something changed.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class StyleBoxTexture;
 class Texture;
 }  // namespace engine
 
-// The view maths on its own, so that it can be checked without a canvas.
+// The view maths and what the drawing is made of, on their own, so that they can be checked without a canvas.
 namespace skill_tree_view {
 
 inline constexpr double DEFAULT_ZOOM = 0.55;
@@ -46,6 +47,17 @@ View home(engine::Vector2 size, const engine::Rect2& content);
 double pick_half_side(bool final, double zoom);
 // The talent under a canvas point, first in catalogue order; empty outside the canvas or between talents.
 std::string hit(engine::Vector2 at, const View& view, engine::Vector2 size);
+
+// How far, in screen pixels, a drawn connection may stray from its curve.
+inline constexpr float CURVE_TOLERANCE_PX = 0.25F;
+// Of the points, in order and with both ends, few enough that every point left out lies within `tolerance` of the
+// line through the rest: a curve gets as many segments as its length on screen needs.
+std::vector<engine::Vector2> simplified_curve(const std::vector<engine::Vector2>& points, float tolerance);
+// `top` drawn over `under`, both straight alpha: the one colour that blends onto anything as the two do in turn.
+engine::Color over(engine::Color under, engine::Color top);
+// The talents' icons on one sheet, beside a white block that plain shapes draw from, so that the icons and the ticks
+// drawn after them are one batch. One region per path, null for an icon that cannot be read.
+std::vector<std::shared_ptr<engine::Texture>> icon_sheet(const std::vector<std::string>& paths);
 
 }  // namespace skill_tree_view
 
@@ -93,6 +105,20 @@ private:
     void tap(engine::Vector2 at);
     void resized_now();
     void forget_gesture();
+    enum class Standing : uint8_t { Locked, Available, Learned };
+    // One connection drawn as a shade under a coloured line, in tree units times the zoom (the pan is added as the
+    // draw transform), with as few points as keep it within a quarter pixel of its curve.
+    struct Stroke {
+        std::vector<engine::Vector2> points;
+        float under = 0.0F;
+        float over = 0.0F;
+        engine::Color colour;
+    };
+
+    Standing standing(std::string_view id) const;
+    // The talents' standings and the connections' strokes are built again only when the learned set, the points or
+    // the zoom changed since they were last built.
+    void build_if_changed();
     void draw_connections();
     void draw_talents();
     void draw_labels();
@@ -104,7 +130,13 @@ private:
     bool dragging_ = false;
     bool mouse_down_ = false;
     std::map<int, engine::Vector2> fingers_;
-    std::map<std::string, std::shared_ptr<engine::Texture>> icons_;
+    // Each talent's icon, in catalogue order: regions of one sheet.
+    std::vector<std::shared_ptr<engine::Texture>> icons_;
+    engine::Array built_unlocked_;
+    bool built_points_ = false;
+    double built_zoom_ = 0.0;
+    std::vector<Standing> standings_;
+    std::vector<Stroke> strokes_;
     std::shared_ptr<engine::StyleBoxTexture> slot_lit_;
     std::shared_ptr<engine::StyleBoxTexture> slot_grey_;
 };

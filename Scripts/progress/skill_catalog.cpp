@@ -12,6 +12,14 @@
 
 namespace skill_catalog {
 
+engine::Vector2 closest_on_segment(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p) {
+    const engine::Vector2 ab = b - a;
+    const float length_squared = ab.length_squared();
+    if (length_squared == 0.0F) return a;
+    const float t = std::clamp((p - a).dot(ab) / length_squared, 0.0F, 1.0F);
+    return a + ab * t;
+}
+
 namespace {
 
 struct Effect {
@@ -250,14 +258,6 @@ std::vector<engine::Vector2> bezier(engine::Vector2 from, engine::Vector2 contro
         points.emplace_back(a * from.x + b * control.x + c * to.x, a * from.y + b * control.y + c * to.y);
     }
     return points;
-}
-
-engine::Vector2 closest_on_segment(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p) {
-    const engine::Vector2 ab = b - a;
-    const float length_squared = ab.length_squared();
-    if (length_squared == 0.0F) return a;
-    const float t = std::clamp((p - a).dot(ab) / length_squared, 0.0F, 1.0F);
-    return a + ab * t;
 }
 
 constexpr int ROUTE_SEGMENTS = 6;

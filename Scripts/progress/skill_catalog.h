@@ -57,6 +57,9 @@ const std::vector<engine::Vector2>& connection_points(std::string_view id);
 // One 13-point curve from each outer node of the final's branch (in index order) to the final.
 std::vector<std::vector<engine::Vector2>> final_connections(std::string_view final_id);
 
+// The point of the segment from a to b nearest to p.
+engine::Vector2 closest_on_segment(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p);
+
 engine::Vector2 branch_direction(int branch_index);
 engine::Vector2 branch_origin(int branch_index);
 double outer_node_radius();

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Scripts/progress/skill_catalog.h"
+#include "engine/core/resource_cache.h"
 #include "engine/input/input.h"
 #include "engine/input/input_events.h"
+#include "engine/render/canvas_commands.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 #include "tests/Scripts/hub/hub_fixture.h"
+#include "tests/Scripts/progress/resource_fixture.h"
 
 namespace {
 
@@ -168,6 +174,111 @@ TEST(SkillTreeView, PickAreasNeverShrinkBelowTheirBase) {
         {false, 1.55, 38}, {true, 1.55, 56}, {false, 0.5, 44}, {false, 0.1, 86}, {true, 0.05, 86},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(VIEW::pick_half_side(c.final, c.zoom), c.half) << c.zoom;
+}
+
+// The distance from p to the nearest segment of the polyline.
+float off_line(const std::vector<Vector2>& line, Vector2 p) {
+    float nearest = p.distance_to(line.front());
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        nearest = std::min(nearest, p.distance_to(skill_catalog::closest_on_segment(line[i], line[i + 1], p)));
+    }
+    return nearest;
+}
+
+TEST(SkillTreeView, ADrawnCurveKeepsItsEndsAndStaysWithinAQuarterPixelOfEveryPoint) {
+    const skill_catalog::SkillNode& fire_final = *std::find_if(
+        skill_catalog::nodes().begin(), skill_catalog::nodes().end(),
+        [](const skill_catalog::SkillNode& node) { return node.final && node.branch == "fire"; });
+    const std::vector<Vector2> route = skill_catalog::final_connections(fire_final.id).front();
+    const auto scaled = [&](double zoom) {
+        std::vector<Vector2> out;
+        for (const Vector2 p : route) out.push_back(p * static_cast<float>(zoom));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Vector2> points;
+        size_t most_kept;  // at most this many points stay
+    };
+    const std::vector<Case> cases = {
+        {"a straight run", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}, 2},
+        {"a right angle", {{0, 0}, {10, 0}, {10, 10}}, 3},
+        {"a bend a fifth of a pixel deep", {{0, 0}, {5, 0.2F}, {10, 0}}, 2},
+        {"a bend a third of a pixel deep", {{0, 0}, {5, 0.34F}, {10, 0}}, 3},
+        {"a point repeated", {{0, 0}, {0, 0}, {6, 0}}, 2},
+        {"two points", {{0, 0}, {3, 4}}, 2},
+        {"one point", {{7, 7}}, 1},
+        {"a curve to a final at the smallest zoom", scaled(0.0674), route.size()},
+        {"a curve to a final at the largest zoom", scaled(VIEW::MAX_ZOOM), route.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Vector2> kept = VIEW::simplified_curve(c.points, VIEW::CURVE_TOLERANCE_PX);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_LE(kept.size(), c.most_kept);
+        EXPECT_EQ(kept.front(), c.points.front());
+        EXPECT_EQ(kept.back(), c.points.back());
+        for (const Vector2 p : c.points) EXPECT_LE(off_line(kept, p), VIEW::CURVE_TOLERANCE_PX + 1e-4F);
+    }
+    // A curve a few pixels long needs fewer segments than the same curve across the screen.
+    EXPECT_LT(VIEW::simplified_curve(scaled(0.0674), VIEW::CURVE_TOLERANCE_PX).size(),
+              VIEW::simplified_curve(scaled(VIEW::MAX_ZOOM), VIEW::CURVE_TOLERANCE_PX).size());
+}
+
+// What a colour drawn over the pixel gives, as the renderer blends (straight alpha in, "over").
+engine::Color drawn_on(engine::Color pixel, engine::Color colour) {
+    const auto channel = [&](float p, float c) { return c * colour.a + p * (1 - colour.a); };
+    return {channel(pixel.r, colour.r), channel(pixel.g, colour.g), channel(pixel.b, colour.b),
+            colour.a + pixel.a * (1 - colour.a)};
+}
+
+TEST(SkillTreeView, OneLineOfTheBlendDrawsWhatTheShadeAndTheLineDrawInTurn) {
+    struct Case {
+        engine::Color under, top, pixel;
+    };
+    const std::vector<Case> cases = {
+        {{0.17F, 0.1F, 0.07F, 0.78F}, {0.9F, 0.4F, 0.2F, 0.26F}, {0.13F, 0.08F, 0.05F, 1}},
+        {{0.17F, 0.1F, 0.07F, 0.78F}, {0.3F, 0.8F, 1.0F, 0.82F}, {0.9F, 0.9F, 0.9F, 1}},
+        {{0.5F, 0.5F, 0.5F, 0.0F}, {0.2F, 0.4F, 0.6F, 0.5F}, {1, 0, 0, 1}},
+        {{0.5F, 0.2F, 0.1F, 1.0F}, {0.2F, 0.4F, 0.6F, 0.0F}, {0, 0, 1, 1}},
+        {{0.5F, 0.2F, 0.1F, 0.6F}, {0.2F, 0.4F, 0.6F, 0.3F}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Color apart = drawn_on(drawn_on(c.pixel, c.under), c.top);
+        const engine::Color together = drawn_on(c.pixel, VIEW::over(c.under, c.top));
+        EXPECT_NEAR(together.r, apart.r, 1e-5);
+        EXPECT_NEAR(together.g, apart.g, 1e-5);
+        EXPECT_NEAR(together.b, apart.b, 1e-5);
+        EXPECT_NEAR(together.a, apart.a, 1e-5);
+    }
+    EXPECT_EQ(VIEW::over({1, 1, 1, 0}, {1, 1, 1, 0}).a, 0.0F) << "nothing over nothing stays nothing";
+}
+
+TEST(SkillTreeView, EveryIconShowsItsOwnPictureFromOneSheet) {
+    const progress_testing::ScopedResourceDir resources(MK_RES_DIR);
+    std::vector<std::string> paths;
+    for (const skill_catalog::SkillNode& node : skill_catalog::nodes()) {
+        if (std::find(paths.begin(), paths.end(), node.icon) == paths.end()) paths.push_back(node.icon);
+    }
+    paths.insert(paths.begin() + 3, "Icons/Talents/no_such_icon.png");
+    const std::vector<std::shared_ptr<engine::Texture>> sheet = VIEW::icon_sheet(paths);
+    ASSERT_EQ(sheet.size(), paths.size());
+    EXPECT_EQ(sheet[3], nullptr) << "an icon that cannot be read";
+    const std::shared_ptr<const engine::Texture> base = sheet[0] ? sheet[0]->get_base() : nullptr;
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->get_white_uv().has_value()) << "plain shapes share the icons' batch";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i == 3) continue;
+        SCOPED_TRACE(paths[i]);
+        ASSERT_NE(sheet[i], nullptr);
+        EXPECT_EQ(sheet[i]->get_base(), base);
+        const std::shared_ptr<engine::Image> own = engine::ResourceCache::load<engine::Image>(paths[i])->duplicate();
+        own->convert(engine::Image::Format::RGBA8);
+        const std::shared_ptr<engine::Image> shown = sheet[i]->get_image();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), own->size());
+        EXPECT_EQ(shown->get_data(), own->get_data());
+    }
 }
 
 // ---------------------------------------------------------------- the canvas under the engine's input
@@ -331,6 +442,45 @@ TEST(SkillTreeCanvas, TalentsAreLearnedAvailableOrLockedByTheirPointsAndParents)
     for (const Case& c : cases) {
         ui.canvas->points = c.points;
         EXPECT_EQ(ui.canvas->node_state(c.id), c.state) << c.id << " with " << c.points;
+    }
+}
+
+// Each learned talent's tick is one three-point line in its own colour.
+size_t ticks_drawn(const SkillTreeCanvas& canvas) {
+    const engine::Color tick = engine::Color::from_rgba8(0x78, 0xff, 0x9b);
+    size_t vertices = 0;
+    for (const engine::CanvasVertex& v : canvas.get_draw_commands().vertices()) vertices += v.color == tick ? 1 : 0;
+    return vertices / 6;
+}
+
+TEST(SkillTreeCanvas, WhatChangesBetweenTwoDrawsIsDrawnAtTheNextOne) {
+    CanvasFixture ui;
+    ui.canvas->unlocked = engine::Array{"vitality"};
+    ui.canvas->queue_redraw();
+    ui.frame();
+    EXPECT_EQ(ticks_drawn(*ui.canvas), 1U);
+
+    ui.canvas->unlocked.push_back("resolve");
+    ui.canvas->queue_redraw();
+    ui.frame();
+    EXPECT_EQ(ticks_drawn(*ui.canvas), 2U) << "a talent learned since the last draw";
+
+    // Points make the next talents available: their glow is drawn.
+    const size_t before = ui.canvas->get_draw_commands().vertices().size();
+    ui.canvas->points = 2;
+    ui.canvas->queue_redraw();
+    ui.frame();
+    EXPECT_GT(ui.canvas->get_draw_commands().vertices().size(), before);
+
+    // Zooming far out redraws the connections for the new zoom: every drawn point lies inside the canvas' tree.
+    ui.canvas->set_zoom(0.0, kCanvas / 2);
+    ui.frame();
+    const Rect2 tree_on_screen(ui.canvas->pan() + content().position * static_cast<float>(ui.canvas->zoom()),
+                               content().size * static_cast<float>(ui.canvas->zoom()));
+    for (const engine::CanvasVertex& v : ui.canvas->get_draw_commands().vertices()) {
+        if (v.color.a < 1.0F) {
+            EXPECT_TRUE(tree_on_screen.grow(2).has_point(v.position)) << v.position.x << ", " << v.position.y;
+        }
     }
 }
 
