@@ -18,7 +18,6 @@ using engine::Vector2i;
 
 namespace {
 
-constexpr Color VOID_COLOUR{0.03F, 0.04F, 0.03F};
 constexpr Color SHADOW{0.0F, 0.02F, 0.01F};
 constexpr std::array<const char*, 5> FLAGSTONES{"flag_a", "flag_b", "flag_c", "flag_d", "flag_e"};
 
@@ -60,34 +59,54 @@ void blend_centred(Image& target, const Image& source, Vector2i centre) {
     blend_whole(target, source, centre - halved(source.size()));
 }
 
-// A glow over the picture, centred on a point. Glows are most of a sewer's drawing and fall almost only on opaque
-// ground, which whole-byte arithmetic lays them over exactly enough and several times faster.
-void blend_glow(Image& target, const Image& glow, Vector2i centre) {
+// The colour channels of a pixel in the three low 16-bit lanes of a word, and back.
+uint64_t spread(Rgba8 p) { return p.r | (uint64_t{p.g} << 16U) | (uint64_t{p.b} << 32U); }
+Rgba8 gather(uint64_t lanes) {
+    return {static_cast<uint8_t>(lanes), static_cast<uint8_t>(lanes >> 16U), static_cast<uint8_t>(lanes >> 32U), 255};
+}
+
+// A glow over the picture, centred on a point, changing nothing outside `within`. Glows are most of a sewer's
+// drawing and fall almost only on opaque ground, which whole-byte arithmetic lays them over exactly enough and
+// several times faster: (s × a + d × (255 − a) + 127) ÷ 255 for the three channels at once, in 16-bit lanes that
+// never carry (the sum is at most 65152, where (y + 1 + (y >> 8)) >> 8 is y ÷ 255). A clear glow pixel keeps the
+// ground's value, so each row is laid whole.
+void blend_glow(Image& target, const Image& glow, Vector2i centre, const Rect2i& within) {
     const Vector2i at = centre - halved(glow.size());
-    const int x0 = std::max(0, at.x);
-    const int y0 = std::max(0, at.y);
-    const int x1 = std::min(target.width(), at.x + glow.width());
-    const int y1 = std::min(target.height(), at.y + glow.height());
+    const int x0 = std::max({0, at.x, within.position.x});
+    const int y0 = std::max({0, at.y, within.position.y});
+    const int x1 = std::min({target.width(), at.x + glow.width(), within.end().x});
+    const int y1 = std::min({target.height(), at.y + glow.height(), within.end().y});
     if (x0 >= x1 || y0 >= y1) return;
+    constexpr uint64_t HALF = 0x007F'007F'007FULL;
+    constexpr uint64_t ONE = 0x0001'0001'0001ULL;
+    constexpr uint64_t BYTES = 0x00FF'00FF'00FFULL;
     auto rows = target.pixel_rows();
     const auto source = glow.pixel_rows();
+    const int length = x1 - x0;
     for (int y = y0; y < y1; ++y) {
-        const std::span<const Rgba8> from = source[y - at.y];
-        const std::span<Rgba8> to = rows[y];
-        for (int x = x0; x < x1; ++x) {
-            const Rgba8 s = from[static_cast<size_t>(x - at.x)];
-            if (s.a == 0) continue;
-            Rgba8& d = to[static_cast<size_t>(x)];
-            if (d.a == 255) {
-                const int keep = 255 - s.a;
-                d.r = static_cast<uint8_t>((s.r * s.a + d.r * keep + 127) / 255);
-                d.g = static_cast<uint8_t>((s.g * s.a + d.g * keep + 127) / 255);
-                d.b = static_cast<uint8_t>((s.b * s.a + d.b * keep + 127) / 255);
+        const Rgba8* from = source[y - at.y].data() + (x0 - at.x);
+        Rgba8* to = rows[y].data() + x0;
+        for (int i = 0; i < length; ++i) {
+            const Rgba8 s = from[i];
+            const Rgba8 d = to[i];
+            if (d.a != 255) {
+                if (s.a != 0) target.blend_rect(glow, {x0 - at.x + i, y - at.y, 1, 1}, {x0 + i, y});
                 continue;
             }
-            target.blend_rect(glow, {x - at.x, y - at.y, 1, 1}, {x, y});
+            const uint64_t sum = spread(s) * s.a + spread(d) * (255U - s.a) + HALF;
+            to[i] = gather(((sum + ONE + ((sum >> 8U) & BYTES)) >> 8U) & BYTES);
         }
     }
+}
+
+// Draws once for each part of the image that stays visible, or once over all of it.
+template <typename Draw>
+void within_shown(const Image& target, std::span<const Rect2i> shown, const Draw& draw) {
+    if (shown.empty()) {
+        draw(Rect2i{{0, 0}, target.size()});
+        return;
+    }
+    for (const Rect2i& part : shown) draw(part);
 }
 
 // Alpha a over the pixel, for the few per-pixel shapes.
@@ -99,6 +118,31 @@ void blend_pixel(Image& target, int x, int y, const Color& colour, float alpha) 
         return out_a <= 0.0F ? 0.0F : (s * alpha + d * under.a * (1.0F - alpha)) / out_a;
     };
     target.set_pixel(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), out_a});
+}
+
+// One shade of one alpha laid along part of a row. Over opaque ground each channel's result depends on its own value
+// alone, so the per-pixel blend is made once for each of the 256 values and looked up.
+void blend_row(Image& target, int y, int x0, int x1, const Color& colour, float alpha) {
+    x0 = std::max(0, x0);
+    x1 = std::min(target.width(), x1);
+    if (y < 0 || y >= target.height() || x0 >= x1 || alpha <= 0.0F) return;
+    ImagePtr ramp = Image::create(256, 1, Image::Format::RGBA8);
+    auto ramp_row = ramp->pixel_rows()[0];
+    for (int v = 0; v < 256; ++v) {
+        const auto b = static_cast<uint8_t>(v);
+        ramp_row[static_cast<size_t>(v)] = {b, b, b, 255};
+    }
+    for (int v = 0; v < 256; ++v) blend_pixel(*ramp, v, 0, colour, alpha);
+    const std::span<const Rgba8> looked = std::as_const(*ramp).pixel_rows()[0];
+    Rgba8* row = target.pixel_rows()[y].data();
+    for (int x = x0; x < x1; ++x) {
+        Rgba8& d = row[x];
+        if (d.a != 255) {
+            blend_pixel(target, x, y, colour, alpha);
+            continue;
+        }
+        d = {looked[d.r].r, looked[d.g].g, looked[d.b].b, looked[0].a};
+    }
 }
 
 ImagePtr ring(int width, int height) {
@@ -137,12 +181,16 @@ Vector2i SewerLayout::clutter_foot(Cell cell) {
             cell.y * DISPLAY_TILE + 30 + static_cast<int>((n / 13) % 7) - 3};
 }
 
-void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::function<bool(Cell)>& open) const {
+void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::function<bool(Cell)>& open,
+                                      std::span<const Rect2i> shown) const {
+    const Image& shade = glow("shade");
+    const Image& sheen = glow("sheen");
     for (int cy = 0; cy < image.height() / DISPLAY_TILE; ++cy) {
         for (int cx = 0; cx < image.width() / DISPLAY_TILE; ++cx) {
             const int64_t roll = cell_hash(cx + offset.x / DISPLAY_TILE + 911, cy + offset.y / DISPLAY_TILE + 37) % 23;
             if (roll > 2 || !open({cx, cy})) continue;
-            blend_glow(image, glow(roll < 2 ? "shade" : "sheen"), Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16});
+            const Vector2i centre = Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16};
+            within_shown(image, shown, [&](const Rect2i& part) { blend_glow(image, roll < 2 ? shade : sheen, centre, part); });
         }
     }
 }
@@ -243,12 +291,28 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
 void SewerLayout::draw_top_wall(Image& image, const SewerGridLayout& layout, Vector2i offset) const {
     const Vector2i origin = offset + top_wall_origin();
     image.fill_rect({0, 0, image.width(), std::max(0, origin.y + 8)}, VOID_COLOUR);
+    draw_wall_face(image, layout, offset);
+}
+
+void SewerLayout::draw_wall_face(Image& image, const SewerGridLayout& layout, Vector2i offset,
+                                 std::span<const Rect2i> shown) const {
+    const Vector2i origin = offset + top_wall_origin();
     for (const SewerWallSegment& segment : layout.top_wall) {
-        stamp_stretch(image, segment.kind, {origin.x + segment.x, origin.y, segment.width, TOP_WALL_HEIGHT});
+        const ImagePtr* piece = art(segment.kind);
+        const Rect2i rect{origin.x + segment.x, origin.y, segment.width, TOP_WALL_HEIGHT};
+        if (piece == nullptr || !rect.has_area()) continue;
+        const Image& sized = stamp(segment.kind, **piece, rect.size);
+        within_shown(image, shown, [&](const Rect2i& part) {
+            const Rect2i cut = rect.intersection(part);
+            if (cut.has_area()) image.blend_rect(sized, {cut.position - rect.position, cut.size}, cut.position);
+        });
     }
     for (int r = 0; r < 18; ++r) {
         const float alpha = static_cast<float>(0.45 * std::pow(1.0 - r / 18.0, 1.6));
-        for (int x = 0; x < image.width(); ++x) blend_pixel(image, x, origin.y + TOP_WALL_HEIGHT + r, SHADOW, alpha);
+        const int y = origin.y + TOP_WALL_HEIGHT + r;
+        within_shown(image, shown, [&](const Rect2i& part) {
+            if (y >= part.position.y && y < part.end().y) blend_row(image, y, part.position.x, part.end().x, SHADOW, alpha);
+        });
     }
 }
 
@@ -376,8 +440,10 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
             out.blit_rect(*tile, tile_rect, {x * DISPLAY_TILE, y * DISPLAY_TILE});
         }
     }
+    const Rect2i whole{{0, 0}, out.size()};
+    const Image& grime = glow("grime");
     for (const Cell c : layout.full) {
-        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_glow(out, glow("grime"), c * DISPLAY_TILE + Vector2i{16, 16});
+        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_glow(out, grime, c * DISPLAY_TILE + Vector2i{16, 16}, whole);
     }
     draw_water_dressing(out, {0, 0}, [&layout](Cell c) {
         for (int vy = c.y - 1; vy <= c.y + 2; ++vy) {
@@ -441,7 +507,7 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
             }
         }
     }
-    for (const SewerLight& light : lights(layout)) blend_glow(out, glow(light.glow), light.point);
+    for (const SewerLight& light : lights(layout)) blend_glow(out, glow(light.glow), light.point, whole);
     return image;
 }
 

@@ -196,7 +196,9 @@ TEST_F(SewerTest, TheRecordKeepsTheHeroOnTheFloorAndBelowTheWall) {
         for (int y = 640; y < 2048; ++y) {
             for (int x = 0; x < 2048; ++x) {
                 const engine::Rgba8 p = mask[y][static_cast<size_t>(x)];
-                if (p.b > 0 || p.g > 0) ASSERT_EQ(p.r, 255) << x << "," << y;
+                if (p.b > 0 || p.g > 0) {
+                    ASSERT_EQ(p.r, 255) << x << "," << y;
+                }
             }
         }
         for (const maps::SewerBridge& b : r->bridges) {
