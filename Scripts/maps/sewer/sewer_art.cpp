@@ -38,15 +38,22 @@ constexpr GlowSpec GLOWS[] = {
 // The process keeps what it cut once: two maps may be built at the same time (the loading cover builds the next one
 // off the main thread), so the caches are filled under one lock and never changed after. The tiles and the two prop
 // sheets' pieces are kept for the resource folder they were cut from; a failed set-up keeps nothing.
-struct CutSheets {
+}  // namespace
+
+struct SewerSheets {
     std::string folder;
     std::array<ImagePtr, 16> tiles;
     std::map<std::string, ImagePtr> pieces;
+    // Pictures made from this art the same way by every stage, by what they are.
+    mutable std::mutex kept_lock;
+    mutable std::map<std::string, ImagePtr> kept;
 };
+
+namespace {
 
 struct Caches {
     std::mutex lock;
-    std::shared_ptr<const CutSheets> sheets;
+    std::shared_ptr<const SewerSheets> sheets;
     std::shared_ptr<const std::map<std::string, ImagePtr>> loose;
     std::shared_ptr<const std::map<std::string, ImagePtr>> glows;
     std::shared_ptr<const std::array<ImagePtr, 16>> water_masks;
@@ -294,12 +301,12 @@ std::array<ImagePtr, 16> SewerLayout::tile_masks_of(const std::array<ImagePtr, 1
 
 // Loads the three sheets every stage cuts (all three are tried, so each missing one is named), cuts and checks the
 // atlas, evens out its water and cuts the two prop sheets.
-std::shared_ptr<const CutSheets> cut_sheets() {
+std::shared_ptr<const SewerSheets> cut_sheets() {
     const ImagePtr atlas = load_art(sewer_sheets::TILE_ATLAS);
     const ImagePtr props = load_art(sewer_sheets::PROP_SHEET);
     const ImagePtr clutter = load_art(sewer_sheets::CLUTTER_SHEET);
     if (!atlas || !props || !clutter) return nullptr;
-    auto cut = std::make_shared<CutSheets>();
+    auto cut = std::make_shared<SewerSheets>();
     cut->folder = engine::resource_dir();
     cut->tiles = SewerLayout::slice_tiles(*atlas);
     if (!SewerLayout::validate_tiles(cut->tiles)) return nullptr;
@@ -318,12 +325,13 @@ bool SewerLayout::setup() {
     {
         const std::lock_guard<std::mutex> hold(shared.lock);
         if (!shared.sheets || shared.sheets->folder != engine::resource_dir()) {
-            std::shared_ptr<const CutSheets> cut = cut_sheets();
+            std::shared_ptr<const SewerSheets> cut = cut_sheets();
             if (!cut) return false;
             shared.sheets = std::move(cut);
         }
-        atlas_tiles_ = shared.sheets->tiles;
-        art_ = shared.sheets->pieces;
+        sheets_ = shared.sheets;
+        atlas_tiles_ = sheets_->tiles;
+        art_ = sheets_->pieces;
         if (!shared.loose) {
             const std::array<ImagePtr, 3> sheets{load_art(sewer_sheets::LOOSE_SHEETS[0]), load_art(sewer_sheets::LOOSE_SHEETS[1]),
                                                    load_art(sewer_sheets::LOOSE_SHEETS[2])};
@@ -382,8 +390,15 @@ Vector2i SewerLayout::fitted_size(Vector2i art, Vector2i box) {
             std::max(1, static_cast<int>(std::lround(art.y * factor)))};
 }
 
+ImagePtr SewerLayout::kept(const std::string& what, const std::function<ImagePtr()>& make) const {
+    const std::lock_guard<std::mutex> hold(sheets_->kept_lock);
+    ImagePtr& made = sheets_->kept[what];
+    if (!made) made = make();
+    return made;
+}
+
 const Image& SewerLayout::stamp(const std::string& name, const Image& piece, Vector2i size) const {
-    // The map picture and the canvas draw the same wall, and plazas repeat their stones.
+    // The map picture and the canvas draw the same wall.
     ImagePtr& sized = stamps_[{name, size.x, size.y}];
     if (!sized) sized = resized(piece, size);
     return *sized;
@@ -392,8 +407,9 @@ const Image& SewerLayout::stamp(const std::string& name, const Image& piece, Vec
 void SewerLayout::stamp_stretch(Image& target, const std::string& name, const Rect2i& rect) const {
     const ImagePtr* piece = art(name);
     if (piece == nullptr || !rect.has_area()) return;
-    const Image& sized = stamp(name, **piece, rect.size);
-    target.blend_rect(sized, {{0, 0}, sized.size()}, rect.position);
+    const ImagePtr sized = kept(engine::format("%s %dx%d", name.c_str(), rect.size.x, rect.size.y),
+                                [&] { return resized(**piece, rect.size); });
+    target.blend_rect(*sized, {{0, 0}, sized->size()}, rect.position);
 }
 
 void SewerLayout::stamp_fit(Image& target, const std::string& name, const Rect2i& box) const {

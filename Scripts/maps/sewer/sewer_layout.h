@@ -136,6 +136,8 @@ struct SewerLandmarkKind {
     double weight;
 };
 
+struct SewerSheets;
+
 class SewerLayout {
 public:
     static constexpr engine::Vector2i GRID{32, 22};
@@ -245,15 +247,20 @@ private:
     std::vector<SewerWallSegment> wall_segments(engine::Rng& rng, int gap) const;
     double natural_width(const std::string& kind) const;
     void draw_bridge(engine::Image& image, const SewerBridge& bridge) const;
+    static ImagePtr sunk_piece(const engine::Image& art_piece, const SewerFloating& entry);
     const engine::Image& stamp(const std::string& name, const engine::Image& piece, engine::Vector2i size) const;
+    // A picture every stage makes the same way from this art, made once and kept with the art, by a name for what it
+    // is; only for pictures of a fixed size, so that the kept ones stay few.
+    ImagePtr kept(const std::string& what, const std::function<ImagePtr()>& make) const;
 
+    std::shared_ptr<const SewerSheets> sheets_;
     std::array<ImagePtr, 16> atlas_tiles_{};
     std::array<ImagePtr, 4> floor_variants_{};
     std::array<ImagePtr, 4> water_variants_{};
     std::map<std::string, ImagePtr> art_;
     std::shared_ptr<const std::map<std::string, ImagePtr>> glows_;
     std::shared_ptr<const std::array<ImagePtr, 16>> water_masks_;
-    // The resized art of one build.
+    // The wall's resized segments of one build, whose sizes vary from stage to stage.
     mutable std::map<std::tuple<std::string, int, int>, ImagePtr> stamps_;
 };
 

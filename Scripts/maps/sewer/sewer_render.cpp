@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Scripts/maps/sewer/sewer_layout.h"
+#include "engine/core/strings.h"
 
 namespace maps {
 
@@ -110,35 +111,34 @@ void within_shown(const Image& target, std::span<const Rect2i> shown, const Draw
 }
 
 // Alpha a over the pixel, for the few per-pixel shapes.
-void blend_pixel(Image& target, int x, int y, const Color& colour, float alpha) {
-    if (x < 0 || y < 0 || x >= target.width() || y >= target.height() || alpha <= 0.0F) return;
-    const Color under = target.get_pixel(x, y);
+void blend_pixel(Rgba8& pixel, const Color& colour, float alpha) {
+    if (alpha <= 0.0F) return;
+    const Color under = Color::from_rgba8(pixel.r, pixel.g, pixel.b, pixel.a);
     const float out_a = alpha + under.a * (1.0F - alpha);
     const auto mix = [&](float s, float d) {
         return out_a <= 0.0F ? 0.0F : (s * alpha + d * under.a * (1.0F - alpha)) / out_a;
     };
-    target.set_pixel(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), out_a});
+    const Color over{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), out_a};
+    pixel = {over.r8(), over.g8(), over.b8(), over.a8()};
 }
 
 // One shade of one alpha laid along part of a row. Over opaque ground each channel's result depends on its own value
-// alone, so the per-pixel blend is made once for each of the 256 values and looked up.
+// alone, so the blend is made once for each of the 256 values and looked up.
 void blend_row(Image& target, int y, int x0, int x1, const Color& colour, float alpha) {
     x0 = std::max(0, x0);
     x1 = std::min(target.width(), x1);
-    if (y < 0 || y >= target.height() || x0 >= x1 || alpha <= 0.0F) return;
-    ImagePtr ramp = Image::create(256, 1, Image::Format::RGBA8);
-    auto ramp_row = ramp->pixel_rows()[0];
-    for (int v = 0; v < 256; ++v) {
+    if (y < 0 || y >= target.height() || x0 >= x1) return;
+    std::array<Rgba8, 256> looked{};
+    for (size_t v = 0; v < looked.size(); ++v) {
         const auto b = static_cast<uint8_t>(v);
-        ramp_row[static_cast<size_t>(v)] = {b, b, b, 255};
+        looked[v] = {b, b, b, 255};
+        blend_pixel(looked[v], colour, alpha);
     }
-    for (int v = 0; v < 256; ++v) blend_pixel(*ramp, v, 0, colour, alpha);
-    const std::span<const Rgba8> looked = std::as_const(*ramp).pixel_rows()[0];
     Rgba8* row = target.pixel_rows()[y].data();
     for (int x = x0; x < x1; ++x) {
         Rgba8& d = row[x];
         if (d.a != 255) {
-            blend_pixel(target, x, y, colour, alpha);
+            blend_pixel(d, colour, alpha);
             continue;
         }
         d = {looked[d.r].r, looked[d.g].g, looked[d.b].b, looked[0].a};
@@ -198,8 +198,13 @@ void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::
 ImagePtr SewerLayout::floating_piece(const SewerFloating& entry) const {
     const ImagePtr* art_piece = art(entry.kind);
     if (art_piece == nullptr) return Image::create(1, 1, Image::Format::RGBA8);
+    return kept(engine::format("floating %s%s%s", entry.kind.c_str(), entry.junk ? " junk" : "", entry.flip ? " flipped" : ""),
+                [&] { return sunk_piece(**art_piece, entry); });
+}
+
+ImagePtr SewerLayout::sunk_piece(const Image& art_piece, const SewerFloating& entry) {
     const Vector2i box = entry.junk ? Vector2i{30, 30} : Vector2i{46, 26};
-    ImagePtr piece = resized(**art_piece, fitted_size((*art_piece)->size(), box));
+    ImagePtr piece = resized(art_piece, fitted_size(art_piece.size(), box));
     if (entry.flip) piece->flip_x();
     auto rows = piece->pixel_rows();
     const int sunk = static_cast<int>(std::ceil(0.55 * piece->height()));
@@ -232,27 +237,32 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
                                                   horizontal ? "plank_h" : "plank_v"}
         : horizontal ? std::array<std::string, 3>{"bridge_h_left", "bridge_h", "bridge_h_right"}
                      : std::array<std::string, 3>{"bridge_v_top", "bridge_v", "bridge_v_bottom"};
-    std::array<ImagePtr, 3> pieces{};
-    for (size_t i = 0; i < 3; ++i) {
-        const ImagePtr* found = art(names[i]);
-        if (found == nullptr) return;
-        pieces[i] = (*found)->duplicate();
-        if (horizontal) pieces[i]->rotate_90_clockwise();
+    for (const std::string& name : names) {
+        if (art(name) == nullptr) return;
     }
+    constexpr int ACROSS = 3 * DISPLAY_TILE + 2 * BRIDGE_RAIL;
+    // A piece turned to run downward and scaled to the strip's width: without its end bands for the middle piece.
+    const auto across = [&](const std::string& name, bool middle) {
+        return kept(engine::format("bridge %s%s%s", name.c_str(), horizontal ? " turned" : "", middle ? " middle" : ""), [&] {
+            ImagePtr piece = (*art(name))->duplicate();
+            if (horizontal) piece->rotate_90_clockwise();
+            if (middle) {
+                const int band = round_int(piece->height() * (bridge.plank ? 0.28 : 0.18));
+                const int body = std::max(1, piece->height() - 2 * band);
+                piece = piece->get_region({0, std::min(band, piece->height() - 1), piece->width(), body});
+            }
+            return scaled(*piece, static_cast<double>(ACROSS) / piece->width());
+        });
+    };
     const Rect2i deck = bridge_deck_rect(bridge);
     for (int y = deck.position.y; y < deck.end().y; y += DISPLAY_TILE) {
         for (int x = deck.position.x; x < deck.end().x; x += DISPLAY_TILE) {
             image.blit_rect(*atlas_tiles_[15], {0, 0, DISPLAY_TILE, DISPLAY_TILE}, {x, y});
         }
     }
-    constexpr int ACROSS = 3 * DISPLAY_TILE + 2 * BRIDGE_RAIL;
     ImagePtr strip = Image::create(ACROSS, length, Image::Format::RGBA8);
     // The middle piece without its end bands, repeated down the strip.
-    const Image& middle = *pieces[1];
-    const int band = round_int(middle.height() * (bridge.plank ? 0.28 : 0.18));
-    const int body = std::max(1, middle.height() - 2 * band);
-    const ImagePtr trimmed = middle.get_region({0, std::min(band, middle.height() - 1), middle.width(), body});
-    const ImagePtr repeat = scaled(*trimmed, static_cast<double>(ACROSS) / trimmed->width());
+    const ImagePtr repeat = across(names[1], true);
     for (int y = 0; y < length; y += repeat->height()) {
         strip->blend_rect(*repeat, {0, 0, repeat->width(), std::min(repeat->height(), length - y)},
                           {(ACROSS - repeat->width()) / 2, y});
@@ -261,7 +271,7 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
     const int rail = round_int(ACROSS * 0.28);
     const double share = bridge.plank ? 0.3 : 0.42;
     for (const int which : {0, 2}) {
-        const ImagePtr cap = scaled(*pieces[static_cast<size_t>(which)], static_cast<double>(ACROSS) / pieces[static_cast<size_t>(which)]->width());
+        const ImagePtr cap = across(names[static_cast<size_t>(which)], false);
         const int rows = std::min(cap->height(), round_int(cap->height() * share));
         const int source_y = which == 0 ? 0 : cap->height() - rows;
         const int target_y = which == 0 ? 0 : length - rows;
@@ -481,8 +491,12 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
         const ImagePtr* found = art(detail.kind);
         if (found == nullptr) continue;
         const Vector2i t{static_cast<int>(48 * detail.scale), static_cast<int>(36 * detail.scale)};
-        const ImagePtr piece = resized(**found, fitted_size((*found)->size(), t));
-        if (detail.flip) piece->flip_x();
+        const Vector2i size = fitted_size((*found)->size(), t);
+        ImagePtr piece = kept(engine::format("%s %dx%d", detail.kind.c_str(), size.x, size.y), [&] { return resized(**found, size); });
+        if (detail.flip) {
+            piece = piece->duplicate();
+            piece->flip_x();
+        }
         blend_whole(out, *piece, detail.cell * DISPLAY_TILE + halved(Vector2i{DISPLAY_TILE, DISPLAY_TILE} - piece->size()));
     }
     for (size_t i = 0; i < layout.clutter.size(); ++i) {
@@ -498,12 +512,13 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
         const int width = std::max(piece.footprint.size.x, 24);
         constexpr int HEIGHT = 14;
         const Vector2i at = piece.foot - Vector2i{width / 2, 9};
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < width; ++x) {
+        auto rows = out.pixel_rows();
+        for (int y = std::max(0, -at.y); y < std::min(HEIGHT, out.height() - at.y); ++y) {
+            for (int x = std::max(0, -at.x); x < std::min(width, out.width() - at.x); ++x) {
                 const double dx = (x + 0.5 - width / 2.0) / (width / 2.0);
                 const double dy = (y + 0.5 - HEIGHT / 2.0) / (HEIGHT / 2.0);
                 const double d2 = dx * dx + dy * dy;
-                if (d2 < 1.0) blend_pixel(out, at.x + x, at.y + y, SHADOW, static_cast<float>(0.32 * (1.0 - d2)));
+                if (d2 < 1.0) blend_pixel(rows[at.y + y][static_cast<size_t>(at.x + x)], SHADOW, static_cast<float>(0.32 * (1.0 - d2)));
             }
         }
     }
