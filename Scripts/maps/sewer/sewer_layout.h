@@ -186,7 +186,7 @@ public:
     ImagePtr tunnel_image(bool open) const;
     // The stage's motion mask: clear above the wall's foot line, each map cell's tile water mask with the map's
     // top-left at `offset`, open water elsewhere; then the bridges, the floating junk and the goo.
-    ImagePtr motion_mask(const SewerGridLayout& layout, engine::Vector2i canvas, engine::Vector2i offset) const;
+    ImagePtr draw_motion_mask(const SewerGridLayout& layout, engine::Vector2i canvas, engine::Vector2i offset) const;
     static std::vector<engine::Vector2i> goo_sources(const SewerGridLayout& layout);
     CellMap<uint8_t> water_flow(const SewerGridLayout& layout) const;
     SewerTraversal traversal_grid(const SewerGridLayout& layout) const;

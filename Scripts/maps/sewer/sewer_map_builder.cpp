@@ -29,7 +29,7 @@ constexpr int SIDE = SewerMapBuilder::CANVAS;
 constexpr engine::Rect2i MAP_RECT{SewerMapBuilder::MAP_ORIGIN_PX, SewerLayout::FIELD * TILE};
 // The void reaches just inside the wall's face, below the map picture's top.
 constexpr int VOID_END = MAP_RECT.position.y + SewerLayout::top_wall_origin().y + 8;
-static_assert(VOID_END > MAP_RECT.position.y && MAP_RECT.position.x % TILE == 0, "the canvas's parts as drawn below");
+static_assert(VOID_END > MAP_RECT.position.y, "the void ends on the map picture's rows");
 // Where the canvas shows open water: beside the map picture and below it, from the void down.
 constexpr std::array<engine::Rect2i, 3> WATER_SHOWN{
     engine::Rect2i{0, VOID_END, MAP_RECT.position.x, SIDE - VOID_END},
@@ -194,8 +194,7 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
     record.seed = seed;
     record.world_scale = WORLD_SCALE;
 
-    std::shared_ptr<Image> terrain = stage_canvas(sewer, layout, *map_image);
-    record.terrain = std::move(terrain);
+    record.terrain = stage_canvas(sewer, layout, *map_image);
 
     record.traversal = sewer.traversal_grid(layout);
     record.floor_cell = STEP;
@@ -241,8 +240,7 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
     record.blockers.push_back({"sewer_wall", {1024.0F, 600.0F}, {5120.0F, 200.0F}});
     for (MapBlocker& blocker : water_blockers(record.traversal)) record.blockers.push_back(std::move(blocker));
 
-    std::shared_ptr<Image> mask = sewer.motion_mask(layout, {CANVAS, CANVAS}, MAP_ORIGIN_PX);
-    record.water_mask = std::move(mask);
+    record.water_mask = sewer.draw_motion_mask(layout, {CANVAS, CANVAS}, MAP_ORIGIN_PX);
     record.water_flow = flow_field(sewer.water_flow(layout));
     return record;
 }

@@ -46,7 +46,7 @@ void pour_goo(Image& mask, int sx, int sy) {
 
 }  // namespace
 
-ImagePtr SewerLayout::motion_mask(const SewerGridLayout& layout, Vector2i canvas, Vector2i offset) const {
+ImagePtr SewerLayout::draw_motion_mask(const SewerGridLayout& layout, Vector2i canvas, Vector2i offset) const {
     const std::array<ImagePtr, 16>& masks = tile_water_masks();
     const int foot = offset.y + 4 * DISPLAY_TILE;
     const Rect2i map{offset, FIELD * DISPLAY_TILE};

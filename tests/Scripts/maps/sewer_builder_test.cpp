@@ -321,6 +321,28 @@ TEST(SewerArtTest, TheBakedArtCutsIntoCheckedTilesVariantsAndPieces) {
     EXPECT_TRUE(maps_testing::same_image(sewer.atlas_tile(13), upside));
 }
 
+// Stages keep the tiles they cut for the resource folder they came from; another folder's sheets are cut anew.
+TEST(SewerArtTest, AnotherResourceFolderCutsItsOwnTiles) {
+    SewerLayout baked;
+    {
+        maps_testing::ScopedResourceDir use(MK_RES_DIR);
+        ASSERT_TRUE(baked.setup());
+    }
+    maps_testing::TempResources res;
+    res.copy_baked("new map tileset");
+    // A red patch in the middle of the plain floor tile, away from the corners the check reads.
+    const std::string path = res.path() + "/" + sewer_sheets::TILE_ATLAS;
+    const std::shared_ptr<Image> atlas = Image::load_from_file(path);
+    ASSERT_TRUE(atlas);
+    atlas->fill_rect({440, 440, 16, 16}, {0.9F, 0.1F, 0.1F});
+    ASSERT_EQ(atlas->save_png(path), engine::Error::Ok);
+    maps_testing::ScopedResourceDir use(res.path());
+    SewerLayout other;
+    ASSERT_TRUE(other.setup());
+    EXPECT_FALSE(maps_testing::same_image(other.atlas_tile(15), baked.atlas_tile(15)));
+    EXPECT_TRUE(maps_testing::same_image(other.atlas_tile(0), baked.atlas_tile(0)));
+}
+
 TEST(SewerArtTest, ALooseDrawingKeepsItselfAndDropsItsNeighboursSlivers) {
     const std::shared_ptr<Image> sheet = Image::create(40, 20, Image::Format::RGBA8);
     sheet->fill_rect({10, 5, 12, 10}, {1, 0, 0, 1});  // the drawing, touching no border of the rectangle
