@@ -69,17 +69,19 @@ double fill_sewer_canvases() {
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-void keep_freed_pictures_in_the_heap() {
+bool keep_freed_pictures_in_the_heap() {
     // The largest threshold glibc takes; fixing it also stops its sliding.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) != 0;
 }
 
 template <typename Builder, double (*Floor)() = fill_two_canvases>
 void build_next_to_floor(benchmark::State& state) {
     engine::set_resource_dir(MK_RES_DIR);
     engine::LogCapture quiet;
-    keep_freed_pictures_in_the_heap();
+    if (!keep_freed_pictures_in_the_heap()) {
+        state.SkipWithError("the allocator could not be fixed");
+        return;
+    }
     double build_seconds = 0.0;
     double floor_seconds = 0.0;
     int64_t seed = 1000;
