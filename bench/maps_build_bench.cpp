@@ -1,10 +1,17 @@
 // A stage map build next to its memory-bound floor: merely making and filling the pictures that every build of its
 // kind writes (two 2048² pictures, floor and water mask, for the islands; the 2048² canvas and the 1280 × 1472
 // castle picture for the throne halls; the two 2048² pictures, the 1280 × 960 map picture and the 64² flow field
-// for the sewer). Each benchmark times both in the same run and reports build / floor as
+// for the sewer). Each benchmark times both in the same iteration and reports build / floor as
 // `ratio` (goal: at most 5, and each build at most 100 ms on one core).
+//
+// glibc would otherwise decide by its sliding mmap threshold whether a 16 MB picture comes from fresh pages (a
+// page fault every 4 KB, several times the filling itself) or from heap memory freed a moment ago, so the floor
+// swung between 4.5 and 26 ms with what ran before. Both sides get the same allocator: large blocks come from the
+// heap, which keeps what is freed, and one untimed build and floor grow it to what an iteration needs.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <optional>
@@ -62,13 +69,27 @@ double fill_sewer_canvases() {
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
+bool keep_freed_pictures_in_the_heap() {
+    // The largest threshold glibc takes; fixing it also stops its sliding.
+    return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) != 0 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024) != 0;
+}
+
 template <typename Builder, double (*Floor)() = fill_two_canvases>
 void build_next_to_floor(benchmark::State& state) {
     engine::set_resource_dir(MK_RES_DIR);
     engine::LogCapture quiet;
+    if (!keep_freed_pictures_in_the_heap()) {
+        state.SkipWithError("the allocator could not be fixed");
+        return;
+    }
     double build_seconds = 0.0;
     double floor_seconds = 0.0;
     int64_t seed = 1000;
+    if (!Builder().build(seed - 1)) {
+        state.SkipWithError("the build failed");
+        return;
+    }
+    Floor();
     for (auto _ : state) {
         const auto started = Clock::now();
         Builder builder;

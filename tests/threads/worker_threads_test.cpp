@@ -74,8 +74,9 @@ TEST_F(WorkerThreads, AStageMapBuiltOnTheWorkerBesideAnotherOnTheMainThreadIsThe
     EXPECT_TRUE(maps_testing::same_record(*on_main, *halls_alone));
 }
 
-// The sewer's caches of cut art, glows, drain walls and water masks are filled by whichever build comes first; two
-// builds that both come first must fill them once and agree with builds made one after the other.
+// The sewer's caches of cut art, resized art, glows, drain walls, water masks and the open water around the map are
+// filled by whichever build comes first; two builds that both come first must fill them once and agree with builds
+// made one after the other.
 TEST_F(WorkerThreads, TwoSewerBuildsAtOnceAreTheBuildsMadeOneAfterTheOther) {
     std::optional<maps::StageMapRecord> on_worker;
     engine::Thread worker;

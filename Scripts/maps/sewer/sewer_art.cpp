@@ -10,6 +10,7 @@
 #include "Scripts/maps/sewer/sewer_layout.h"
 #include "Scripts/maps/sewer/sewer_sheets.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/strings.h"
 
 namespace maps {
@@ -35,9 +36,24 @@ constexpr GlowSpec GLOWS[] = {
 };
 
 // The process keeps what it cut once: two maps may be built at the same time (the loading cover builds the next one
-// off the main thread), so each cache is filled under its own lock and never changed after.
+// off the main thread), so the caches are filled under one lock and never changed after. The tiles and the two prop
+// sheets' pieces are kept for the resource folder they were cut from; a failed set-up keeps nothing.
+}  // namespace
+
+struct SewerSheets {
+    std::string folder;
+    std::array<ImagePtr, 16> tiles;
+    std::map<std::string, ImagePtr> pieces;
+    // Pictures made from this art the same way by every stage, by what they are.
+    mutable std::mutex kept_lock;
+    mutable std::map<std::string, ImagePtr> kept;
+};
+
+namespace {
+
 struct Caches {
     std::mutex lock;
+    std::shared_ptr<const SewerSheets> sheets;
     std::shared_ptr<const std::map<std::string, ImagePtr>> loose;
     std::shared_ptr<const std::map<std::string, ImagePtr>> glows;
     std::shared_ptr<const std::array<ImagePtr, 16>> water_masks;
@@ -283,23 +299,39 @@ std::array<ImagePtr, 16> SewerLayout::tile_masks_of(const std::array<ImagePtr, 1
     return masks;
 }
 
-bool SewerLayout::setup() {
+// Loads the three sheets every stage cuts (all three are tried, so each missing one is named), cuts and checks the
+// atlas, evens out its water and cuts the two prop sheets.
+std::shared_ptr<const SewerSheets> cut_sheets() {
     const ImagePtr atlas = load_art(sewer_sheets::TILE_ATLAS);
     const ImagePtr props = load_art(sewer_sheets::PROP_SHEET);
     const ImagePtr clutter = load_art(sewer_sheets::CLUTTER_SHEET);
-    if (!atlas || !props || !clutter) return false;
-    atlas_tiles_ = slice_tiles(*atlas);
-    if (!validate_tiles(atlas_tiles_)) return false;
-    for (const ImagePtr& tile : atlas_tiles_) flatten_water_edges(*tile);
-    art_.clear();
+    if (!atlas || !props || !clutter) return nullptr;
+    auto cut = std::make_shared<SewerSheets>();
+    cut->folder = engine::resource_dir();
+    cut->tiles = SewerLayout::slice_tiles(*atlas);
+    if (!SewerLayout::validate_tiles(cut->tiles)) return nullptr;
+    for (const ImagePtr& tile : cut->tiles) SewerLayout::flatten_water_edges(*tile);
     for (const auto& [sheet, names] : {std::pair{props, &sewer_sheets::PROP_NAMES}, std::pair{clutter, &sewer_sheets::CLUTTER_NAMES}}) {
         for (int i = 0; i < 16; ++i) {
-            art_[(*names)[static_cast<size_t>(i)]] = cropped_to_alpha(*sheet->get_region(cell_rect(sheet->size(), i, 8)));
+            cut->pieces[(*names)[static_cast<size_t>(i)]] =
+                cropped_to_alpha(*sheet->get_region(SewerLayout::cell_rect(sheet->size(), i, 8)));
         }
     }
+    return cut;
+}
+
+bool SewerLayout::setup() {
     Caches& shared = caches();
     {
         const std::lock_guard<std::mutex> hold(shared.lock);
+        if (!shared.sheets || shared.sheets->folder != engine::resource_dir()) {
+            std::shared_ptr<const SewerSheets> cut = cut_sheets();
+            if (!cut) return false;
+            shared.sheets = std::move(cut);
+        }
+        sheets_ = shared.sheets;
+        atlas_tiles_ = sheets_->tiles;
+        art_ = sheets_->pieces;
         if (!shared.loose) {
             const std::array<ImagePtr, 3> sheets{load_art(sewer_sheets::LOOSE_SHEETS[0]), load_art(sewer_sheets::LOOSE_SHEETS[1]),
                                                    load_art(sewer_sheets::LOOSE_SHEETS[2])};
@@ -358,12 +390,25 @@ Vector2i SewerLayout::fitted_size(Vector2i art, Vector2i box) {
             std::max(1, static_cast<int>(std::lround(art.y * factor)))};
 }
 
+ImagePtr SewerLayout::kept(const std::string& what, const std::function<ImagePtr()>& make) const {
+    const std::lock_guard<std::mutex> hold(sheets_->kept_lock);
+    ImagePtr& made = sheets_->kept[what];
+    if (!made) made = make();
+    return made;
+}
+
+const Image& SewerLayout::stamp(const std::string& name, const Image& piece, Vector2i size) const {
+    // The map picture and the canvas draw the same wall.
+    ImagePtr& sized = stamps_[{name, size.x, size.y}];
+    if (!sized) sized = resized(piece, size);
+    return *sized;
+}
+
 void SewerLayout::stamp_stretch(Image& target, const std::string& name, const Rect2i& rect) const {
     const ImagePtr* piece = art(name);
     if (piece == nullptr || !rect.has_area()) return;
-    // The map picture and the canvas draw the same wall, and plazas repeat their stones.
-    ImagePtr& sized = stamps_[{name, rect.size.x, rect.size.y}];
-    if (!sized) sized = resized(**piece, rect.size);
+    const ImagePtr sized = kept(engine::format("%s %dx%d", name.c_str(), rect.size.x, rect.size.y),
+                                [&] { return resized(**piece, rect.size); });
     target.blend_rect(*sized, {{0, 0}, sized->size()}, rect.position);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,6 +27,26 @@ using ImagePtr = std::shared_ptr<engine::Image>;
 
 // Half of a size, cut toward zero, as the drawing steps centre pictures.
 constexpr engine::Vector2i halved(engine::Vector2i v) { return {v.x / 2, v.y / 2}; }
+
+// A picture written row by row from its top-left, never cleared first: every pixel is appended once.
+class PictureRows {
+public:
+    explicit PictureRows(engine::Vector2i size) : size_(size) {
+        data_.reserve(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * sizeof(engine::Rgba8));
+    }
+    void append(const engine::Rgba8* first, size_t count) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(first);
+        data_.insert(data_.end(), bytes, bytes + count * sizeof(engine::Rgba8));
+    }
+    // The picture, once every row is written; none while rows are missing.
+    ImagePtr finish() {
+        return engine::Image::create_from_data(size_.x, size_.y, engine::Image::Format::RGBA8, std::move(data_));
+    }
+
+private:
+    engine::Vector2i size_;
+    std::vector<uint8_t> data_;
+};
 
 struct SewerDecor {
     std::string kind;
@@ -115,6 +136,8 @@ struct SewerLandmarkKind {
     double weight;
 };
 
+struct SewerSheets;
+
 class SewerLayout {
 public:
     static constexpr engine::Vector2i GRID{32, 22};
@@ -140,7 +163,7 @@ public:
     static constexpr engine::Vector2i TRAVERSAL_FIELD{160, 120};
     static constexpr int GOO_LENGTH = 120;
     static constexpr int WATER_RIM = 3;
-
+    static constexpr engine::Color VOID_COLOUR{0.03F, 0.04F, 0.03F};
 
     static const std::array<SewerLandmarkKind, 10> LANDMARKS;
 
@@ -153,10 +176,17 @@ public:
     ImagePtr render(const SewerGridLayout& layout) const;
     std::vector<SewerStandingPiece> standing_pieces(const SewerGridLayout& layout) const;
     std::vector<SewerLight> lights(const SewerGridLayout& layout) const;
+    // `shown`, where given, is the part of the image that later drawing leaves visible: nothing is drawn elsewhere.
     void draw_top_wall(engine::Image& image, const SewerGridLayout& layout, engine::Vector2i offset) const;
-    void draw_water_dressing(engine::Image& image, engine::Vector2i offset, const std::function<bool(Cell)>& open) const;
+    // The wall's segments and its shadow, without the void above it.
+    void draw_wall_face(engine::Image& image, const SewerGridLayout& layout, engine::Vector2i offset,
+                        std::span<const engine::Rect2i> shown = {}) const;
+    void draw_water_dressing(engine::Image& image, engine::Vector2i offset, const std::function<bool(Cell)>& open,
+                             std::span<const engine::Rect2i> shown = {}) const;
     ImagePtr tunnel_image(bool open) const;
-    void draw_motion_mask(engine::Image& mask, const SewerGridLayout& layout, engine::Vector2i offset) const;
+    // The stage's motion mask: clear above the wall's foot line, each map cell's tile water mask with the map's
+    // top-left at `offset`, open water elsewhere; then the bridges, the floating junk and the goo.
+    ImagePtr draw_motion_mask(const SewerGridLayout& layout, engine::Vector2i canvas, engine::Vector2i offset) const;
     static std::vector<engine::Vector2i> goo_sources(const SewerGridLayout& layout);
     CellMap<uint8_t> water_flow(const SewerGridLayout& layout) const;
     SewerTraversal traversal_grid(const SewerGridLayout& layout) const;
@@ -166,7 +196,7 @@ public:
     const ImagePtr* art(const std::string& name) const;
 
     // Geometry the builder and the tests share.
-    static engine::Vector2i top_wall_origin() { return {0, 4 * DISPLAY_TILE - TOP_WALL_HEIGHT}; }
+    static constexpr engine::Vector2i top_wall_origin() { return {0, 4 * DISPLAY_TILE - TOP_WALL_HEIGHT}; }
     static engine::Vector2i tunnel_foot(const SewerGridLayout& layout) {
         return {(2 * layout.exit.x + 3) * 16, layout.exit.y * DISPLAY_TILE};
     }
@@ -217,14 +247,20 @@ private:
     std::vector<SewerWallSegment> wall_segments(engine::Rng& rng, int gap) const;
     double natural_width(const std::string& kind) const;
     void draw_bridge(engine::Image& image, const SewerBridge& bridge) const;
+    static ImagePtr sunk_piece(const engine::Image& art_piece, const SewerFloating& entry);
+    const engine::Image& stamp(const std::string& name, const engine::Image& piece, engine::Vector2i size) const;
+    // A picture every stage makes the same way from this art, made once and kept with the art, by a name for what it
+    // is; only for pictures of a fixed size, so that the kept ones stay few.
+    ImagePtr kept(const std::string& what, const std::function<ImagePtr()>& make) const;
 
+    std::shared_ptr<const SewerSheets> sheets_;
     std::array<ImagePtr, 16> atlas_tiles_{};
     std::array<ImagePtr, 4> floor_variants_{};
     std::array<ImagePtr, 4> water_variants_{};
     std::map<std::string, ImagePtr> art_;
     std::shared_ptr<const std::map<std::string, ImagePtr>> glows_;
     std::shared_ptr<const std::array<ImagePtr, 16>> water_masks_;
-    // The resized art of one build.
+    // The wall's resized segments of one build, whose sizes vary from stage to stage.
     mutable std::map<std::tuple<std::string, int, int>, ImagePtr> stamps_;
 };
 

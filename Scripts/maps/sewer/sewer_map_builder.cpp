@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace maps {
 
@@ -23,6 +24,73 @@ std::optional<std::vector<Vector2>> glows_of(const std::string& kind) {
 }
 
 Vector2 real(Vector2i v) { return v.to_vector2(); }
+
+constexpr int SIDE = SewerMapBuilder::CANVAS;
+constexpr engine::Rect2i MAP_RECT{SewerMapBuilder::MAP_ORIGIN_PX, SewerLayout::FIELD * TILE};
+// The void reaches just inside the wall's face, below the map picture's top.
+constexpr int VOID_END = MAP_RECT.position.y + SewerLayout::top_wall_origin().y + 8;
+static_assert(VOID_END > MAP_RECT.position.y, "the void ends on the map picture's rows");
+// Where the canvas shows open water: beside the map picture and below it, from the void down.
+constexpr std::array<engine::Rect2i, 3> WATER_SHOWN{
+    engine::Rect2i{0, VOID_END, MAP_RECT.position.x, SIDE - VOID_END},
+    engine::Rect2i{MAP_RECT.end().x, VOID_END, SIDE - MAP_RECT.end().x, SIDE - VOID_END},
+    engine::Rect2i{MAP_RECT.position.x, MAP_RECT.end().y, MAP_RECT.size.x, SIDE - MAP_RECT.end().y}};
+
+// The open water around the map is the same for every stage (its tiles and shading come from cell hashes), so it
+// is drawn once for the process, under a lock since two maps may be built at once, and never changed after.
+const std::array<std::shared_ptr<const Image>, 3>& open_water(const SewerLayout& sewer) {
+    static std::mutex lock;
+    static std::array<std::shared_ptr<const Image>, 3> parts;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (parts[0]) return parts;
+    const std::shared_ptr<Image> water = Image::create(SIDE, SIDE, Image::Format::RGBA8);
+    for (int y = 0; y < SIDE / TILE; ++y) {
+        for (int x = 0; x < SIDE / TILE; ++x) {
+            water->blit_rect(*sewer.water_variant(static_cast<int>(SewerLayout::cell_hash(x, y) & 3)),
+                             {0, 0, TILE, TILE}, {x * TILE, y * TILE});
+        }
+    }
+    sewer.draw_water_dressing(*water, {0, 0}, [](Cell c) {
+        return c.x < FIRST_CELL.x - 1 || c.x > FIRST_CELL.x + SewerLayout::FIELD.x ||
+               c.y < FIRST_CELL.y - 1 || c.y > FIRST_CELL.y + SewerLayout::FIELD.y;
+    }, WATER_SHOWN);
+    for (size_t i = 0; i < parts.size(); ++i) parts[i] = water->get_region(WATER_SHOWN[i]);
+    return parts;
+}
+
+// The canvas is written row by row, never cleared first: the void, the map picture over its rectangle and the open
+// water around it. The wall's face and shadow are then laid only beside the map picture, which covers the rest.
+std::shared_ptr<Image> stage_canvas(const SewerLayout& sewer, const SewerGridLayout& layout, const Image& map_image) {
+    const std::array<std::shared_ptr<const Image>, 3>& water = open_water(sewer);
+    const engine::Color v = SewerLayout::VOID_COLOUR;
+    const std::vector<engine::Rgba8> void_row(SIDE, engine::Rgba8{v.r8(), v.g8(), v.b8(), v.a8()});
+    const auto row_of = [](const Image& image, int y) { return image.pixel_rows()[y].data(); };
+    const auto left = static_cast<size_t>(MAP_RECT.position.x);
+    const auto middle = static_cast<size_t>(MAP_RECT.size.x);
+    const auto right = static_cast<size_t>(SIDE - MAP_RECT.end().x);
+    PictureRows rows({SIDE, SIDE});
+    for (int y = 0; y < SIDE; ++y) {
+        const bool on_map = y >= MAP_RECT.position.y && y < MAP_RECT.end().y;
+        if (y < VOID_END) {
+            if (!on_map) {
+                rows.append(void_row.data(), SIDE);
+                continue;
+            }
+            rows.append(void_row.data(), left);
+            rows.append(row_of(map_image, y - MAP_RECT.position.y), middle);
+            rows.append(void_row.data(), right);
+            continue;
+        }
+        rows.append(row_of(*water[0], y - VOID_END), left);
+        rows.append(on_map ? row_of(map_image, y - MAP_RECT.position.y) : row_of(*water[2], y - MAP_RECT.end().y), middle);
+        rows.append(row_of(*water[1], y - VOID_END), right);
+    }
+    std::shared_ptr<Image> canvas = rows.finish();
+    const std::array<engine::Rect2i, 2> beside_map{engine::Rect2i{0, 0, MAP_RECT.position.x, SIDE},
+                                                   engine::Rect2i{MAP_RECT.end().x, 0, SIDE - MAP_RECT.end().x, SIDE}};
+    sewer.draw_wall_face(*canvas, layout, SewerMapBuilder::MAP_ORIGIN_PX, beside_map);
+    return canvas;
+}
 
 }  // namespace
 
@@ -126,20 +194,7 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
     record.seed = seed;
     record.world_scale = WORLD_SCALE;
 
-    std::shared_ptr<Image> terrain = Image::create(CANVAS, CANVAS, Image::Format::RGBA8);
-    for (int y = 0; y < CANVAS / TILE; ++y) {
-        for (int x = 0; x < CANVAS / TILE; ++x) {
-            terrain->blit_rect(*sewer.water_variant(static_cast<int>(SewerLayout::cell_hash(x, y) & 3)),
-                               {0, 0, TILE, TILE}, {x * TILE, y * TILE});
-        }
-    }
-    sewer.draw_water_dressing(*terrain, {0, 0}, [](Cell c) {
-        return c.x < FIRST_CELL.x - 1 || c.x > FIRST_CELL.x + SewerLayout::FIELD.x ||
-               c.y < FIRST_CELL.y - 1 || c.y > FIRST_CELL.y + SewerLayout::FIELD.y;
-    });
-    sewer.draw_top_wall(*terrain, layout, MAP_ORIGIN_PX);
-    terrain->blit_rect(*map_image, {{0, 0}, map_image->size()}, MAP_ORIGIN_PX);
-    record.terrain = std::move(terrain);
+    record.terrain = stage_canvas(sewer, layout, *map_image);
 
     record.traversal = sewer.traversal_grid(layout);
     record.floor_cell = STEP;
@@ -185,10 +240,7 @@ std::optional<StageMapRecord> SewerMapBuilder::build(int64_t seed) {
     record.blockers.push_back({"sewer_wall", {1024.0F, 600.0F}, {5120.0F, 200.0F}});
     for (MapBlocker& blocker : water_blockers(record.traversal)) record.blockers.push_back(std::move(blocker));
 
-    std::shared_ptr<Image> mask = Image::create(CANVAS, CANVAS, Image::Format::RGBA8);
-    mask->fill_rect({0, 640, CANVAS, CANVAS - 640}, {1.0F, 0.0F, 0.0F, 0.0F});
-    sewer.draw_motion_mask(*mask, layout, MAP_ORIGIN_PX);
-    record.water_mask = std::move(mask);
+    record.water_mask = sewer.draw_motion_mask(layout, {CANVAS, CANVAS}, MAP_ORIGIN_PX);
     record.water_flow = flow_field(sewer.water_flow(layout));
     return record;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Scripts/maps/sewer/sewer_layout.h"
+#include "engine/core/strings.h"
 
 namespace maps {
 
@@ -18,7 +19,6 @@ using engine::Vector2i;
 
 namespace {
 
-constexpr Color VOID_COLOUR{0.03F, 0.04F, 0.03F};
 constexpr Color SHADOW{0.0F, 0.02F, 0.01F};
 constexpr std::array<const char*, 5> FLAGSTONES{"flag_a", "flag_b", "flag_c", "flag_d", "flag_e"};
 
@@ -60,45 +60,89 @@ void blend_centred(Image& target, const Image& source, Vector2i centre) {
     blend_whole(target, source, centre - halved(source.size()));
 }
 
-// A glow over the picture, centred on a point. Glows are most of a sewer's drawing and fall almost only on opaque
-// ground, which whole-byte arithmetic lays them over exactly enough and several times faster.
-void blend_glow(Image& target, const Image& glow, Vector2i centre) {
+// The colour channels of a pixel in the three low 16-bit lanes of a word, and back.
+uint64_t spread(Rgba8 p) { return p.r | (uint64_t{p.g} << 16U) | (uint64_t{p.b} << 32U); }
+Rgba8 gather(uint64_t lanes) {
+    return {static_cast<uint8_t>(lanes), static_cast<uint8_t>(lanes >> 16U), static_cast<uint8_t>(lanes >> 32U), 255};
+}
+
+// A glow over the picture, centred on a point, changing nothing outside `within`. Glows are most of a sewer's
+// drawing and fall almost only on opaque ground, which whole-byte arithmetic lays them over exactly enough and
+// several times faster: (s × a + d × (255 − a) + 127) ÷ 255 for the three channels at once, in 16-bit lanes that
+// never carry (the sum is at most 65152, where (y + 1 + (y >> 8)) >> 8 is y ÷ 255). A clear glow pixel keeps the
+// ground's value, so each row is laid whole.
+void blend_glow(Image& target, const Image& glow, Vector2i centre, const Rect2i& within) {
     const Vector2i at = centre - halved(glow.size());
-    const int x0 = std::max(0, at.x);
-    const int y0 = std::max(0, at.y);
-    const int x1 = std::min(target.width(), at.x + glow.width());
-    const int y1 = std::min(target.height(), at.y + glow.height());
+    const int x0 = std::max({0, at.x, within.position.x});
+    const int y0 = std::max({0, at.y, within.position.y});
+    const int x1 = std::min({target.width(), at.x + glow.width(), within.end().x});
+    const int y1 = std::min({target.height(), at.y + glow.height(), within.end().y});
     if (x0 >= x1 || y0 >= y1) return;
+    constexpr uint64_t HALF = 0x007F'007F'007FULL;
+    constexpr uint64_t ONE = 0x0001'0001'0001ULL;
+    constexpr uint64_t BYTES = 0x00FF'00FF'00FFULL;
     auto rows = target.pixel_rows();
     const auto source = glow.pixel_rows();
+    const int length = x1 - x0;
     for (int y = y0; y < y1; ++y) {
-        const std::span<const Rgba8> from = source[y - at.y];
-        const std::span<Rgba8> to = rows[y];
-        for (int x = x0; x < x1; ++x) {
-            const Rgba8 s = from[static_cast<size_t>(x - at.x)];
-            if (s.a == 0) continue;
-            Rgba8& d = to[static_cast<size_t>(x)];
-            if (d.a == 255) {
-                const int keep = 255 - s.a;
-                d.r = static_cast<uint8_t>((s.r * s.a + d.r * keep + 127) / 255);
-                d.g = static_cast<uint8_t>((s.g * s.a + d.g * keep + 127) / 255);
-                d.b = static_cast<uint8_t>((s.b * s.a + d.b * keep + 127) / 255);
+        const Rgba8* from = source[y - at.y].data() + (x0 - at.x);
+        Rgba8* to = rows[y].data() + x0;
+        for (int i = 0; i < length; ++i) {
+            const Rgba8 s = from[i];
+            const Rgba8 d = to[i];
+            if (d.a != 255) {
+                if (s.a != 0) target.blend_rect(glow, {x0 - at.x + i, y - at.y, 1, 1}, {x0 + i, y});
                 continue;
             }
-            target.blend_rect(glow, {x - at.x, y - at.y, 1, 1}, {x, y});
+            const uint64_t sum = spread(s) * s.a + spread(d) * (255U - s.a) + HALF;
+            to[i] = gather(((sum + ONE + ((sum >> 8U) & BYTES)) >> 8U) & BYTES);
         }
     }
 }
 
+// Draws once for each part of the image that stays visible, or once over all of it.
+template <typename Draw>
+void within_shown(const Image& target, std::span<const Rect2i> shown, const Draw& draw) {
+    if (shown.empty()) {
+        draw(Rect2i{{0, 0}, target.size()});
+        return;
+    }
+    for (const Rect2i& part : shown) draw(part);
+}
+
 // Alpha a over the pixel, for the few per-pixel shapes.
-void blend_pixel(Image& target, int x, int y, const Color& colour, float alpha) {
-    if (x < 0 || y < 0 || x >= target.width() || y >= target.height() || alpha <= 0.0F) return;
-    const Color under = target.get_pixel(x, y);
+void blend_pixel(Rgba8& pixel, const Color& colour, float alpha) {
+    if (alpha <= 0.0F) return;
+    const Color under = Color::from_rgba8(pixel.r, pixel.g, pixel.b, pixel.a);
     const float out_a = alpha + under.a * (1.0F - alpha);
     const auto mix = [&](float s, float d) {
         return out_a <= 0.0F ? 0.0F : (s * alpha + d * under.a * (1.0F - alpha)) / out_a;
     };
-    target.set_pixel(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), out_a});
+    const Color over{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b), out_a};
+    pixel = {over.r8(), over.g8(), over.b8(), over.a8()};
+}
+
+// One shade of one alpha laid along part of a row. Over opaque ground each channel's result depends on its own value
+// alone, so the blend is made once for each of the 256 values and looked up.
+void blend_row(Image& target, int y, int x0, int x1, const Color& colour, float alpha) {
+    x0 = std::max(0, x0);
+    x1 = std::min(target.width(), x1);
+    if (y < 0 || y >= target.height() || x0 >= x1) return;
+    std::array<Rgba8, 256> looked{};
+    for (size_t v = 0; v < looked.size(); ++v) {
+        const auto b = static_cast<uint8_t>(v);
+        looked[v] = {b, b, b, 255};
+        blend_pixel(looked[v], colour, alpha);
+    }
+    Rgba8* row = target.pixel_rows()[y].data();
+    for (int x = x0; x < x1; ++x) {
+        Rgba8& d = row[x];
+        if (d.a != 255) {
+            blend_pixel(d, colour, alpha);
+            continue;
+        }
+        d = {looked[d.r].r, looked[d.g].g, looked[d.b].b, looked[0].a};
+    }
 }
 
 ImagePtr ring(int width, int height) {
@@ -137,12 +181,16 @@ Vector2i SewerLayout::clutter_foot(Cell cell) {
             cell.y * DISPLAY_TILE + 30 + static_cast<int>((n / 13) % 7) - 3};
 }
 
-void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::function<bool(Cell)>& open) const {
+void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::function<bool(Cell)>& open,
+                                      std::span<const Rect2i> shown) const {
+    const Image& shade = glow("shade");
+    const Image& sheen = glow("sheen");
     for (int cy = 0; cy < image.height() / DISPLAY_TILE; ++cy) {
         for (int cx = 0; cx < image.width() / DISPLAY_TILE; ++cx) {
             const int64_t roll = cell_hash(cx + offset.x / DISPLAY_TILE + 911, cy + offset.y / DISPLAY_TILE + 37) % 23;
             if (roll > 2 || !open({cx, cy})) continue;
-            blend_glow(image, glow(roll < 2 ? "shade" : "sheen"), Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16});
+            const Vector2i centre = Vector2i{cx, cy} * DISPLAY_TILE + Vector2i{16, 16};
+            within_shown(image, shown, [&](const Rect2i& part) { blend_glow(image, roll < 2 ? shade : sheen, centre, part); });
         }
     }
 }
@@ -150,8 +198,13 @@ void SewerLayout::draw_water_dressing(Image& image, Vector2i offset, const std::
 ImagePtr SewerLayout::floating_piece(const SewerFloating& entry) const {
     const ImagePtr* art_piece = art(entry.kind);
     if (art_piece == nullptr) return Image::create(1, 1, Image::Format::RGBA8);
+    return kept(engine::format("floating %s%s%s", entry.kind.c_str(), entry.junk ? " junk" : "", entry.flip ? " flipped" : ""),
+                [&] { return sunk_piece(**art_piece, entry); });
+}
+
+ImagePtr SewerLayout::sunk_piece(const Image& art_piece, const SewerFloating& entry) {
     const Vector2i box = entry.junk ? Vector2i{30, 30} : Vector2i{46, 26};
-    ImagePtr piece = resized(**art_piece, fitted_size((*art_piece)->size(), box));
+    ImagePtr piece = resized(art_piece, fitted_size(art_piece.size(), box));
     if (entry.flip) piece->flip_x();
     auto rows = piece->pixel_rows();
     const int sunk = static_cast<int>(std::ceil(0.55 * piece->height()));
@@ -184,27 +237,32 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
                                                   horizontal ? "plank_h" : "plank_v"}
         : horizontal ? std::array<std::string, 3>{"bridge_h_left", "bridge_h", "bridge_h_right"}
                      : std::array<std::string, 3>{"bridge_v_top", "bridge_v", "bridge_v_bottom"};
-    std::array<ImagePtr, 3> pieces{};
-    for (size_t i = 0; i < 3; ++i) {
-        const ImagePtr* found = art(names[i]);
-        if (found == nullptr) return;
-        pieces[i] = (*found)->duplicate();
-        if (horizontal) pieces[i]->rotate_90_clockwise();
+    for (const std::string& name : names) {
+        if (art(name) == nullptr) return;
     }
+    constexpr int ACROSS = 3 * DISPLAY_TILE + 2 * BRIDGE_RAIL;
+    // A piece turned to run downward and scaled to the strip's width: without its end bands for the middle piece.
+    const auto across = [&](const std::string& name, bool middle) {
+        return kept(engine::format("bridge %s%s%s", name.c_str(), horizontal ? " turned" : "", middle ? " middle" : ""), [&] {
+            ImagePtr piece = (*art(name))->duplicate();
+            if (horizontal) piece->rotate_90_clockwise();
+            if (middle) {
+                const int band = round_int(piece->height() * (bridge.plank ? 0.28 : 0.18));
+                const int body = std::max(1, piece->height() - 2 * band);
+                piece = piece->get_region({0, std::min(band, piece->height() - 1), piece->width(), body});
+            }
+            return scaled(*piece, static_cast<double>(ACROSS) / piece->width());
+        });
+    };
     const Rect2i deck = bridge_deck_rect(bridge);
     for (int y = deck.position.y; y < deck.end().y; y += DISPLAY_TILE) {
         for (int x = deck.position.x; x < deck.end().x; x += DISPLAY_TILE) {
             image.blit_rect(*atlas_tiles_[15], {0, 0, DISPLAY_TILE, DISPLAY_TILE}, {x, y});
         }
     }
-    constexpr int ACROSS = 3 * DISPLAY_TILE + 2 * BRIDGE_RAIL;
     ImagePtr strip = Image::create(ACROSS, length, Image::Format::RGBA8);
     // The middle piece without its end bands, repeated down the strip.
-    const Image& middle = *pieces[1];
-    const int band = round_int(middle.height() * (bridge.plank ? 0.28 : 0.18));
-    const int body = std::max(1, middle.height() - 2 * band);
-    const ImagePtr trimmed = middle.get_region({0, std::min(band, middle.height() - 1), middle.width(), body});
-    const ImagePtr repeat = scaled(*trimmed, static_cast<double>(ACROSS) / trimmed->width());
+    const ImagePtr repeat = across(names[1], true);
     for (int y = 0; y < length; y += repeat->height()) {
         strip->blend_rect(*repeat, {0, 0, repeat->width(), std::min(repeat->height(), length - y)},
                           {(ACROSS - repeat->width()) / 2, y});
@@ -213,7 +271,7 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
     const int rail = round_int(ACROSS * 0.28);
     const double share = bridge.plank ? 0.3 : 0.42;
     for (const int which : {0, 2}) {
-        const ImagePtr cap = scaled(*pieces[static_cast<size_t>(which)], static_cast<double>(ACROSS) / pieces[static_cast<size_t>(which)]->width());
+        const ImagePtr cap = across(names[static_cast<size_t>(which)], false);
         const int rows = std::min(cap->height(), round_int(cap->height() * share));
         const int source_y = which == 0 ? 0 : cap->height() - rows;
         const int target_y = which == 0 ? 0 : length - rows;
@@ -243,12 +301,28 @@ void SewerLayout::draw_bridge(Image& image, const SewerBridge& bridge) const {
 void SewerLayout::draw_top_wall(Image& image, const SewerGridLayout& layout, Vector2i offset) const {
     const Vector2i origin = offset + top_wall_origin();
     image.fill_rect({0, 0, image.width(), std::max(0, origin.y + 8)}, VOID_COLOUR);
+    draw_wall_face(image, layout, offset);
+}
+
+void SewerLayout::draw_wall_face(Image& image, const SewerGridLayout& layout, Vector2i offset,
+                                 std::span<const Rect2i> shown) const {
+    const Vector2i origin = offset + top_wall_origin();
     for (const SewerWallSegment& segment : layout.top_wall) {
-        stamp_stretch(image, segment.kind, {origin.x + segment.x, origin.y, segment.width, TOP_WALL_HEIGHT});
+        const ImagePtr* piece = art(segment.kind);
+        const Rect2i rect{origin.x + segment.x, origin.y, segment.width, TOP_WALL_HEIGHT};
+        if (piece == nullptr || !rect.has_area()) continue;
+        const Image& sized = stamp(segment.kind, **piece, rect.size);
+        within_shown(image, shown, [&](const Rect2i& part) {
+            const Rect2i cut = rect.intersection(part);
+            if (cut.has_area()) image.blend_rect(sized, {cut.position - rect.position, cut.size}, cut.position);
+        });
     }
     for (int r = 0; r < 18; ++r) {
         const float alpha = static_cast<float>(0.45 * std::pow(1.0 - r / 18.0, 1.6));
-        for (int x = 0; x < image.width(); ++x) blend_pixel(image, x, origin.y + TOP_WALL_HEIGHT + r, SHADOW, alpha);
+        const int y = origin.y + TOP_WALL_HEIGHT + r;
+        within_shown(image, shown, [&](const Rect2i& part) {
+            if (y >= part.position.y && y < part.end().y) blend_row(image, y, part.position.x, part.end().x, SHADOW, alpha);
+        });
     }
 }
 
@@ -376,8 +450,10 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
             out.blit_rect(*tile, tile_rect, {x * DISPLAY_TILE, y * DISPLAY_TILE});
         }
     }
+    const Rect2i whole{{0, 0}, out.size()};
+    const Image& grime = glow("grime");
     for (const Cell c : layout.full) {
-        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_glow(out, glow("grime"), c * DISPLAY_TILE + Vector2i{16, 16});
+        if (cell_hash(c.x + 53, c.y + 17) % 7 == 0) blend_glow(out, grime, c * DISPLAY_TILE + Vector2i{16, 16}, whole);
     }
     draw_water_dressing(out, {0, 0}, [&layout](Cell c) {
         for (int vy = c.y - 1; vy <= c.y + 2; ++vy) {
@@ -415,8 +491,12 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
         const ImagePtr* found = art(detail.kind);
         if (found == nullptr) continue;
         const Vector2i t{static_cast<int>(48 * detail.scale), static_cast<int>(36 * detail.scale)};
-        const ImagePtr piece = resized(**found, fitted_size((*found)->size(), t));
-        if (detail.flip) piece->flip_x();
+        const Vector2i size = fitted_size((*found)->size(), t);
+        ImagePtr piece = kept(engine::format("%s %dx%d", detail.kind.c_str(), size.x, size.y), [&] { return resized(**found, size); });
+        if (detail.flip) {
+            piece = piece->duplicate();
+            piece->flip_x();
+        }
         blend_whole(out, *piece, detail.cell * DISPLAY_TILE + halved(Vector2i{DISPLAY_TILE, DISPLAY_TILE} - piece->size()));
     }
     for (size_t i = 0; i < layout.clutter.size(); ++i) {
@@ -432,16 +512,17 @@ ImagePtr SewerLayout::render(const SewerGridLayout& layout) const {
         const int width = std::max(piece.footprint.size.x, 24);
         constexpr int HEIGHT = 14;
         const Vector2i at = piece.foot - Vector2i{width / 2, 9};
-        for (int y = 0; y < HEIGHT; ++y) {
-            for (int x = 0; x < width; ++x) {
+        auto rows = out.pixel_rows();
+        for (int y = std::max(0, -at.y); y < std::min(HEIGHT, out.height() - at.y); ++y) {
+            for (int x = std::max(0, -at.x); x < std::min(width, out.width() - at.x); ++x) {
                 const double dx = (x + 0.5 - width / 2.0) / (width / 2.0);
                 const double dy = (y + 0.5 - HEIGHT / 2.0) / (HEIGHT / 2.0);
                 const double d2 = dx * dx + dy * dy;
-                if (d2 < 1.0) blend_pixel(out, at.x + x, at.y + y, SHADOW, static_cast<float>(0.32 * (1.0 - d2)));
+                if (d2 < 1.0) blend_pixel(rows[at.y + y][static_cast<size_t>(at.x + x)], SHADOW, static_cast<float>(0.32 * (1.0 - d2)));
             }
         }
     }
-    for (const SewerLight& light : lights(layout)) blend_glow(out, glow(light.glow), light.point);
+    for (const SewerLight& light : lights(layout)) blend_glow(out, glow(light.glow), light.point, whole);
     return image;
 }
 

@@ -46,15 +46,45 @@ void pour_goo(Image& mask, int sx, int sy) {
 
 }  // namespace
 
-void SewerLayout::draw_motion_mask(Image& target, const SewerGridLayout& layout, Vector2i offset) const {
+ImagePtr SewerLayout::draw_motion_mask(const SewerGridLayout& layout, Vector2i canvas, Vector2i offset) const {
     const std::array<ImagePtr, 16>& masks = tile_water_masks();
-    for (int y = 0; y < FIELD.y; ++y) {
-        for (int x = 0; x < FIELD.x; ++x) {
-            const ImagePtr& tile = masks[static_cast<size_t>(atlas_mask(mask(layout.land, {x, y})))];
-            target.blit_rect(*tile, {0, 0, DISPLAY_TILE, DISPLAY_TILE}, offset + Vector2i{x, y} * DISPLAY_TILE);
+    const int foot = offset.y + 4 * DISPLAY_TILE;
+    const Rect2i map{offset, FIELD * DISPLAY_TILE};
+    const int left = std::clamp(map.position.x, 0, canvas.x);
+    const int right = std::clamp(map.end().x, left, canvas.x);
+    PictureRows out(canvas);
+    const std::vector<Rgba8> clear(static_cast<size_t>(canvas.x), Rgba8{0, 0, 0, 0});
+    const std::vector<Rgba8> water(static_cast<size_t>(canvas.x), Rgba8{255, 0, 0, 0});
+    std::array<const Image*, FIELD.x> tiles{};
+    int tile_row = -1;
+    for (int y = 0; y < canvas.y; ++y) {
+        if (y < foot) {
+            out.append(clear.data(), clear.size());
+            continue;
         }
+        if (y < map.position.y || y >= map.end().y || left == right) {
+            out.append(water.data(), water.size());
+            continue;
+        }
+        const int my = y - map.position.y;
+        if (my / DISPLAY_TILE != tile_row) {
+            tile_row = my / DISPLAY_TILE;
+            for (int x = 0; x < FIELD.x; ++x) {
+                tiles[static_cast<size_t>(x)] = masks[static_cast<size_t>(atlas_mask(mask(layout.land, {x, tile_row})))].get();
+            }
+        }
+        out.append(water.data(), static_cast<size_t>(left));
+        for (int x = left; x < right;) {
+            const int mx = x - map.position.x;
+            const int run = std::min(DISPLAY_TILE - mx % DISPLAY_TILE, right - x);
+            const Rgba8* from = tiles[static_cast<size_t>(mx / DISPLAY_TILE)]->pixel_rows()[my % DISPLAY_TILE].data();
+            out.append(from + mx % DISPLAY_TILE, static_cast<size_t>(run));
+            x += run;
+        }
+        out.append(water.data(), static_cast<size_t>(canvas.x - right));
     }
-    target.fill_rect({0, 0, target.width(), std::max(0, offset.y + 4 * DISPLAY_TILE)}, {0, 0, 0, 0});
+    ImagePtr image = out.finish();
+    Image& target = *image;
     for (const SewerBridge& bridge : layout.bridges) {
         Rect2i rect = bridge_rect(bridge);
         rect.position += offset;
@@ -78,6 +108,7 @@ void SewerLayout::draw_motion_mask(Image& target, const SewerGridLayout& layout,
         }
     }
     for (const Vector2i source : goo_sources(layout)) pour_goo(target, offset.x + source.x, offset.y + source.y);
+    return image;
 }
 
 std::vector<Vector2i> SewerLayout::goo_sources(const SewerGridLayout& layout) {

@@ -196,7 +196,9 @@ TEST_F(SewerTest, TheRecordKeepsTheHeroOnTheFloorAndBelowTheWall) {
         for (int y = 640; y < 2048; ++y) {
             for (int x = 0; x < 2048; ++x) {
                 const engine::Rgba8 p = mask[y][static_cast<size_t>(x)];
-                if (p.b > 0 || p.g > 0) ASSERT_EQ(p.r, 255) << x << "," << y;
+                if (p.b > 0 || p.g > 0) {
+                    ASSERT_EQ(p.r, 255) << x << "," << y;
+                }
             }
         }
         for (const maps::SewerBridge& b : r->bridges) {
@@ -317,6 +319,28 @@ TEST(SewerArtTest, TheBakedArtCutsIntoCheckedTilesVariantsAndPieces) {
     const maps::ImagePtr upside = sewer.atlas_tile(7)->duplicate();
     upside->flip_y();
     EXPECT_TRUE(maps_testing::same_image(sewer.atlas_tile(13), upside));
+}
+
+// Stages keep the tiles they cut for the resource folder they came from; another folder's sheets are cut anew.
+TEST(SewerArtTest, AnotherResourceFolderCutsItsOwnTiles) {
+    SewerLayout baked;
+    {
+        maps_testing::ScopedResourceDir use(MK_RES_DIR);
+        ASSERT_TRUE(baked.setup());
+    }
+    maps_testing::TempResources res;
+    res.copy_baked("new map tileset");
+    // A red patch in the middle of the plain floor tile, away from the corners the check reads.
+    const std::string path = res.path() + "/" + sewer_sheets::TILE_ATLAS;
+    const std::shared_ptr<Image> atlas = Image::load_from_file(path);
+    ASSERT_TRUE(atlas);
+    atlas->fill_rect({440, 440, 16, 16}, {0.9F, 0.1F, 0.1F});
+    ASSERT_EQ(atlas->save_png(path), engine::Error::Ok);
+    maps_testing::ScopedResourceDir use(res.path());
+    SewerLayout other;
+    ASSERT_TRUE(other.setup());
+    EXPECT_FALSE(maps_testing::same_image(other.atlas_tile(15), baked.atlas_tile(15)));
+    EXPECT_TRUE(maps_testing::same_image(other.atlas_tile(0), baked.atlas_tile(0)));
 }
 
 TEST(SewerArtTest, ALooseDrawingKeepsItselfAndDropsItsNeighboursSlivers) {
