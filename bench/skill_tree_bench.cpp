@@ -1,7 +1,8 @@
-// The whole 205-talent skill tree drawn at its smallest zoom, as while the player pans it: the canvas records its
-// draw step again every frame, and the frame is drawn and finished on Mesa's software GL. The floor is the least
-// any redrawn frame of that canvas costs: the same control redrawing one rectangle over its whole area, timed in
-// the same iteration; `ratio` is tree / floor.
+// The whole 205-talent skill tree drawn at its smallest zoom, as while the player pans it: the pan moves by a pixel
+// and the canvas records its draw step again every frame, and the frame is drawn and finished on Mesa's software GL.
+// The floor is the least any redrawn frame of that canvas costs: the same control redrawing one rectangle over its
+// whole area, timed in the same iteration; `ratio` is tree / floor. `layer_ms` is a frame that draws the tree's
+// layer again too, as a zoom step does.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -85,19 +86,40 @@ void BM_SkillTreeAtMinimumZoom(benchmark::State& state) {
     SkillTreeCanvas* canvas = made.get();
     Scene tree(window->backend(), window->pixel_size(), std::move(made));
     canvas->set_zoom(0.0, kTreeArea / 2);
+    tree.frame();
+    const double zoom = canvas->zoom();
+    const Vector2 pan = canvas->pan();
+    const auto pan_to = [&](Vector2 at) {
+        Dictionary view;
+        view.set("zoom", zoom);
+        view.set("pan", at);
+        canvas->restore_view(view);
+    };
     double floor_seconds = 0.0;
     double tree_seconds = 0.0;
+    bool moved = false;
     for (auto _ : state) {
+        moved = !moved;
+        pan_to(pan + Vector2{moved ? 1.0F : 0.0F, 0.0F});
         floor_seconds += floor.frame();
         tree_seconds += tree.frame();
     }
     const auto frames = static_cast<double>(state.iterations());
+    const double batches = static_cast<double>(tree.batches());
+    const double triangles = static_cast<double>(tree.triangles());
+    constexpr int LAYER_FRAMES = 20;
+    double layer_seconds = 0.0;
+    for (int i = 0; i < LAYER_FRAMES; ++i) {
+        canvas->set_zoom(i % 2 == 0 ? zoom * 1.01 : zoom, kTreeArea / 2);
+        layer_seconds += tree.frame();
+    }
     state.counters["tree_ms"] = tree_seconds / frames * 1e3;
+    state.counters["layer_ms"] = layer_seconds / LAYER_FRAMES * 1e3;
     state.counters["floor_ms"] = floor_seconds / frames * 1e3;
     state.counters["ratio"] = tree_seconds / floor_seconds;
-    state.counters["zoom"] = canvas->zoom();
-    state.counters["batches"] = static_cast<double>(tree.batches());
-    state.counters["triangles"] = static_cast<double>(tree.triangles());
+    state.counters["zoom"] = zoom;
+    state.counters["batches"] = batches;
+    state.counters["triangles"] = triangles;
     ResourceCache::reset();
 }
 BENCHMARK(BM_SkillTreeAtMinimumZoom)->Unit(benchmark::kMillisecond);

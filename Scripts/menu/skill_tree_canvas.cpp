@@ -9,6 +9,7 @@
 #include "Scripts/ui/inventory_pixel_font.h"
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/canvas/viewport.h"
 #include "engine/input/input_events.h"
 #include "engine/render/canvas_shapes.h"
 #include "engine/render/font.h"
@@ -181,6 +182,10 @@ constexpr float PAD_PAN_SCALE = 20.0F;
 constexpr float LABEL_GAP = 32.0F;
 constexpr float LABEL_PAD = 8.0F;
 constexpr int LABEL_PASSES = 32;
+// Beyond these the tree is drawn directly: 2048 is the side every GLES device takes for a target, and a layer more
+// than four times the canvas costs more memory, and more to redraw at each zoom step, than the pans it spares.
+constexpr int MAX_LAYER_SIDE = 2048;
+constexpr float MAX_LAYER_AREAS = 4.0F;
 
 Color faded(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
@@ -195,10 +200,29 @@ engine::Rect2 centred(Vector2 centre, float side) { return {centre - Vector2{sid
 
 }  // namespace
 
+class SkillTreeCanvas::Layer final : public engine::Control {
+public:
+    explicit Layer(SkillTreeCanvas& canvas) : Control("Layer"), canvas_(canvas) {
+        hide();  // drawn only into the canvas' target
+        set_mouse_filter(MouseFilter::Ignore);
+        set_texture_filter(engine::TextureFilter::Nearest);
+    }
+
+protected:
+    void _draw() override {
+        canvas_.draw_tree(*this, engine::Transform2D::from_scale({canvas_.layer_scale_, canvas_.layer_scale_}),
+                          canvas_.layer_origin_);
+    }
+
+private:
+    SkillTreeCanvas& canvas_;
+};
+
 SkillTreeCanvas::SkillTreeCanvas() : Control("SkillTree") {
     set_clip_contents(true);
     set_mouse_filter(MouseFilter::Stop);
     set_texture_filter(engine::TextureFilter::Nearest);
+    layer_ = add_child(std::make_unique<Layer>(*this));
 }
 
 SkillTreeCanvas::~SkillTreeCanvas() = default;
@@ -394,7 +418,9 @@ void SkillTreeCanvas::_gui_input(engine::InputEvent& event) {
     }
 }
 
-std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const {
+std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const { return label_boxes_at(view_.pan); }
+
+std::vector<engine::Rect2> SkillTreeCanvas::label_boxes_at(Vector2 origin) const {
     const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
     std::vector<engine::Rect2> boxes;
     std::vector<Vector2> directions;
@@ -407,7 +433,7 @@ std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const {
                                             font->get_height(BRANCH_LABEL_FONT_SIZE)}
                                   : Vector2{};
         const float half_extent = std::abs(d.x) * size.x / 2 + std::abs(d.y) * size.y / 2;
-        const Vector2 centre = view_.pan + skill_catalog::CENTER * zoom + d * (radius * zoom + half_extent + LABEL_PAD);
+        const Vector2 centre = origin + skill_catalog::CENTER * zoom + d * (radius * zoom + half_extent + LABEL_PAD);
         boxes.push_back({centre - size / 2, size});
         directions.push_back(d);
     }
@@ -427,17 +453,80 @@ std::vector<engine::Rect2> SkillTreeCanvas::label_boxes() const {
 }
 
 void SkillTreeCanvas::_draw() {
-    draw_rect({{}, get_size()}, menu_page_ui::palette().background);
-    build_if_changed();
-    draw_connections();
-    draw_talents();
-    draw_labels();
+    const bool changed = build_if_changed();
+    if (!draw_layer(changed)) {
+        draw_rect({{}, get_size()}, menu_page_ui::palette().background);
+        draw_tree(*this, {}, view_.pan);
+    }
 }
 
-void SkillTreeCanvas::build_if_changed() {
+bool SkillTreeCanvas::draw_layer(bool changed) {
+    engine::Viewport* viewport = engine::Viewport::of(*this);
+    if (!viewport) return false;
+    const float scale = viewport->get_screen_scale();
+    const auto zoom = static_cast<float>(view_.zoom);
+    // The tree and its labels, in canvas pixels from the tree origin.
+    engine::Rect2 content(skill_catalog::content_bounds().position * zoom, skill_catalog::content_bounds().size * zoom);
+    for (const engine::Rect2& box : label_boxes_at({})) content = content.merge(box.grow(2));  // and their shade
+    const Vector2 extent = content.size * scale;
+    const engine::Vector2i pixels{std::max(1, static_cast<int>(std::ceil(extent.x))),
+                                  std::max(1, static_cast<int>(std::ceil(extent.y)))};
+    const Vector2 shown = get_size() * scale;
+    if (pixels.x > MAX_LAYER_SIDE || pixels.y > MAX_LAYER_SIDE ||
+        static_cast<float>(pixels.x) * static_cast<float>(pixels.y) > MAX_LAYER_AREAS * shown.x * shown.y) {
+        layer_target_.reset();
+        return false;
+    }
+    if (!layer_target_ || layer_target_->get_size() != pixels) {
+        layer_target_ = engine::RenderTargetTexture::create(pixels);
+        if (!layer_target_) return false;
+        changed = true;
+    }
+    const Color background = menu_page_ui::palette().background;
+    if (changed || scale != layer_scale_ || background != layer_background_) {
+        layer_scale_ = scale;
+        layer_background_ = background;
+        layer_origin_ = -content.position;
+        layer_->queue_redraw();
+        // Opaque, so the picture composites onto the canvas exactly as the tree drawn directly would.
+        viewport->queue_offscreen_draw(*layer_, layer_target_, background);
+    }
+    // On whole window pixels, so that each of the layer's lands on one.
+    const engine::Transform2D to_window = viewport->get_screen_transform() * get_global_transform_with_canvas();
+    const Vector2 corner = to_window.xform_inv(to_window.xform(view_.pan + content.position).round());
+    const engine::Rect2 picture{corner, pixels.to_vector2() / scale};
+    draw_background_around(picture, background);
+    draw_texture_rect(layer_target_, picture, false);
+    return true;
+}
+
+void SkillTreeCanvas::draw_background_around(const engine::Rect2& picture, Color background) {
+    // Only where the picture, which is opaque, leaves the canvas bare: the software rasteriser pays for each pixel
+    // covered, and the background under the picture would double what a pan costs.
+    const Vector2 size = get_size();
+    const float top = std::clamp(picture.position.y, 0.0F, size.y);
+    const float bottom = std::clamp(picture.end().y, top, size.y);
+    const float left = std::clamp(picture.position.x, 0.0F, size.x);
+    const float right = std::clamp(picture.end().x, left, size.x);
+    const std::array<engine::Rect2, 4> bands = {
+        engine::Rect2{0, 0, size.x, top}, engine::Rect2{0, bottom, size.x, size.y - bottom},
+        engine::Rect2{0, top, left, bottom - top}, engine::Rect2{right, top, size.x - right, bottom - top}};
+    for (const engine::Rect2& band : bands) {
+        if (band.size.x > 0.0F && band.size.y > 0.0F) draw_rect(band, background);
+    }
+}
+
+void SkillTreeCanvas::draw_tree(engine::CanvasItem& item, const engine::Transform2D& to_item, Vector2 origin) {
+    draw_connections(item, to_item, origin);
+    draw_talents(item, to_item, origin);
+    draw_labels(item, origin);
+    item.draw_set_transform({});
+}
+
+bool SkillTreeCanvas::build_if_changed() {
     const bool has_points = points > 0;
     const bool same = built_zoom_ == view_.zoom && built_points_ == has_points && built_unlocked_ == unlocked;
-    if (same && !standings_.empty()) return;
+    if (same && !standings_.empty()) return false;
     built_zoom_ = view_.zoom;
     built_points_ = has_points;
     built_unlocked_ = unlocked;
@@ -466,76 +555,77 @@ void SkillTreeCanvas::build_if_changed() {
             add(skill_catalog::connection_points(node.id), 11, 6, faded(node.color, learned ? 0.82F : 0.26F));
         }
     }
+    return true;
 }
 
-void SkillTreeCanvas::draw_connections() {
+void SkillTreeCanvas::draw_connections(engine::CanvasItem& item, const engine::Transform2D& to_item, Vector2 origin) {
     const Color shade = faded(CURVE_SHADE, 0.78F);
-    draw_set_transform(view_.pan);
+    item.draw_set_transform_matrix(to_item * engine::Transform2D::from_translation(origin));
     for (const Stroke& stroke : strokes_) {
         // Lines this thin are drawn one pixel wide: the shade and the line would cover the same pixels, so one line
         // of their blend draws both.
         if (stroke.under <= engine::kThinLineWidth) {
-            draw_polyline(stroke.points, VIEW::over(shade, stroke.colour), stroke.over);
+            item.draw_polyline(stroke.points, VIEW::over(shade, stroke.colour), stroke.over);
             continue;
         }
-        draw_polyline(stroke.points, shade, stroke.under);
-        draw_polyline(stroke.points, stroke.colour, stroke.over);
+        item.draw_polyline(stroke.points, shade, stroke.under);
+        item.draw_polyline(stroke.points, stroke.colour, stroke.over);
     }
-    draw_set_transform({});
 }
 
-void SkillTreeCanvas::draw_talents() {
+void SkillTreeCanvas::draw_talents(engine::CanvasItem& item, const engine::Transform2D& to_item, Vector2 origin) {
     // Layer by layer across the whole tree rather than talent by talent, so that the draws of one texture stay
     // together and the renderer batches them; each talent keeps its own layers in their order.
     const auto zoom = static_cast<float>(view_.zoom);
     const std::vector<skill_catalog::SkillNode>& nodes = skill_catalog::nodes();
     const auto lit = [&](size_t i) { return standings_[i] != Standing::Locked; };
-    const auto centre = [&](size_t i) { return view_.pan + nodes[i].position * zoom; };
+    const auto centre = [&](size_t i) { return origin + nodes[i].position * zoom; };
+    item.draw_set_transform_matrix(to_item);
     const auto side = [&](size_t i, float final_size, float other) {
         return (nodes[i].final ? final_size : other) * zoom;
     };
     for (size_t i = 0; i < nodes.size(); ++i) {
         const skill_catalog::SkillNode& node = nodes[i];
-        if (node.final) draw_rect(centred(centre(i), side(i, FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
+        if (node.final) item.draw_rect(centred(centre(i), side(i, FINAL_FRAME_SIZE, 0)), FINAL_FRAME, false, 5 * zoom);
         if (standings_[i] == Standing::Available) {
-            draw_rect(centred(centre(i), side(i, 102, 80)), faded(node.color, 0.3F));
-            draw_rect(centred(centre(i), side(i, 98, 76)), GLOW_EDGE, false, 4 * zoom);
+            item.draw_rect(centred(centre(i), side(i, 102, 80)), faded(node.color, 0.3F));
+            item.draw_rect(centred(centre(i), side(i, 98, 76)), GLOW_EDGE, false, 4 * zoom);
         }
-        if (lit(i)) draw_rect(centred(centre(i), side(i, 94, 70)), node.color, false, 2 * zoom);
+        if (lit(i)) item.draw_rect(centred(centre(i), side(i, 94, 70)), node.color, false, 2 * zoom);
     }
     if (slot_lit_) {
         for (size_t i = 0; i < nodes.size(); ++i) {
-            (lit(i) ? slot_lit_ : slot_grey_)->draw(*this, centred(centre(i), side(i, 96, 64)));
+            (lit(i) ? slot_lit_ : slot_grey_)->draw(item, centred(centre(i), side(i, 96, 64)));
         }
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (!icons_[i]) continue;
-            draw_texture_rect(icons_[i], centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
+            item.draw_texture_rect(icons_[i], centred(centre(i), side(i, FINAL_ICON_SIZE, 42)), false,
                               lit(i) ? Color{1, 1, 1, 1} : LOCKED_ICON);
         }
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (standings_[i] != Standing::Learned) continue;
         const Vector2 at = centre(i);
-        draw_rect({at + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
+        item.draw_rect({at + Vector2{11, 11} * zoom, Vector2{23, 23} * zoom}, TICK_BADGE);
         const std::array<Vector2, 3> tick = {at + Vector2{15, 22} * zoom, at + Vector2{21, 28} * zoom,
                                              at + Vector2{31, 16} * zoom};
-        draw_polyline(tick, TICK, 4 * zoom);
+        item.draw_polyline(tick, TICK, 4 * zoom);
     }
 }
 
-void SkillTreeCanvas::draw_labels() {
+void SkillTreeCanvas::draw_labels(engine::CanvasItem& item, Vector2 origin) {
     const std::shared_ptr<engine::BitmapFont> font = inventory_pixel_font::get_reading_font();
     if (!font) return;
-    const std::vector<engine::Rect2> boxes = label_boxes();
+    const std::vector<engine::Rect2> boxes = label_boxes_at(origin);
     const float ascent = font->get_ascent(BRANCH_LABEL_FONT_SIZE);
     for (size_t i = 0; i < boxes.size(); ++i) {
         const std::string text = ui_theme::capitalised(skill_catalog::BRANCHES[i]);
         const Vector2 at = boxes[i].position + Vector2{0, ascent};
         for (const Vector2 offset : {Vector2{-1, 0}, Vector2{1, 0}, Vector2{0, -1}, Vector2{0, 1}}) {
-            draw_string(*font, at + offset, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
-                        LABEL_SHADE);
+            item.draw_string(*font, at + offset, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
+                             LABEL_SHADE);
         }
-        draw_string(*font, at, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
-                    branch_color(skill_catalog::BRANCHES[i]));
+        item.draw_string(*font, at, text, engine::HorizontalAlignment::Left, -1, BRANCH_LABEL_FONT_SIZE,
+                         branch_color(skill_catalog::BRANCHES[i]));
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The whole skill tree as one pannable, zoomable picture: each talent learned, available or locked, and a tapped
 // talent reported. It knows nothing of the save; the skill page hands it the learned ids and the free points.
-// Redraws only when something changed.
+// Redraws only when something changed; a frame that only pans draws the tree as one picture kept offscreen.
 
 #include <cstdint>
 #include <map>
@@ -16,8 +16,11 @@
 #include "engine/ui/control.h"
 
 namespace engine {
+class CanvasItem;
+class RenderTargetTexture;
 class StyleBoxTexture;
 class Texture;
+struct Transform2D;
 }  // namespace engine
 
 // The view maths and what the drawing is made of, on their own, so that they can be checked without a canvas.
@@ -100,6 +103,8 @@ protected:
     void _draw() override;
 
 private:
+    class Layer;
+
     void set_view(const skill_tree_view::View& view);
     void pan_by(engine::Vector2 motion);
     void tap(engine::Vector2 at);
@@ -117,11 +122,19 @@ private:
 
     Standing standing(std::string_view id) const;
     // The talents' standings and the connections' strokes are built again only when the learned set, the points or
-    // the zoom changed since they were last built.
-    void build_if_changed();
-    void draw_connections();
-    void draw_talents();
-    void draw_labels();
+    // the zoom changed since they were last built; true when they were.
+    bool build_if_changed();
+    // Draws the tree as the layer's picture at the pan, the layer redrawn first when what it shows changed; false
+    // where the tree at this zoom is too large for one.
+    bool draw_layer(bool changed);
+    void draw_background_around(const engine::Rect2& picture, engine::Color background);
+    // The tree, drawn by `item`: `to_item` takes canvas pixels into the item's coordinates, `origin`
+    // is the tree origin in canvas pixels.
+    void draw_tree(engine::CanvasItem& item, const engine::Transform2D& to_item, engine::Vector2 origin);
+    void draw_connections(engine::CanvasItem& item, const engine::Transform2D& to_item, engine::Vector2 origin);
+    void draw_talents(engine::CanvasItem& item, const engine::Transform2D& to_item, engine::Vector2 origin);
+    void draw_labels(engine::CanvasItem& item, engine::Vector2 origin);
+    std::vector<engine::Rect2> label_boxes_at(engine::Vector2 origin) const;
 
     skill_tree_view::View view_;
     bool initialised_ = false;
@@ -139,4 +152,11 @@ private:
     std::vector<Stroke> strokes_;
     std::shared_ptr<engine::StyleBoxTexture> slot_lit_;
     std::shared_ptr<engine::StyleBoxTexture> slot_grey_;
+    // A hidden child that draws the tree into layer_target_, in window pixels with the tree's top-left at the
+    // target's origin.
+    Layer* layer_ = nullptr;
+    std::shared_ptr<engine::RenderTargetTexture> layer_target_;
+    float layer_scale_ = 0.0F;
+    engine::Color layer_background_;
+    engine::Vector2 layer_origin_;  // the tree origin in the layer, in canvas pixels before its scale
 };

@@ -205,19 +205,21 @@ void CanvasItem::queue_redraw() {
     }
 }
 
-void CanvasItem::redraw() {
+void CanvasItem::redraw(const Transform2D* to_target) {
     const Weak<CanvasItem> self(this);
     redraw_pending_ = false;
     drawn_box_valid_ = false;
     drop_drawn_box_above();
     commands_.clear();
     drawing_ = true;
+    offscreen_to_target_ = to_target;
     notification(NotificationDraw);
     if (self) {
         _draw();
     }
     if (self) {
         drawing_ = false;
+        offscreen_to_target_ = nullptr;
     }
 }
 
@@ -358,6 +360,7 @@ void CanvasItem::draw_texture_rect_region(const std::shared_ptr<Texture>& textur
 }
 
 Transform2D CanvasItem::get_text_screen_transform() const {
+    if (offscreen_to_target_) return *offscreen_to_target_ * commands_.get_transform();
     const Transform2D screen = viewport_ ? viewport_->get_screen_transform() : Transform2D();
     return screen * get_canvas_transform() * get_global_transform() * commands_.get_transform();
 }

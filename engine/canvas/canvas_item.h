@@ -177,7 +177,8 @@ public:
                                   Color modulate = {1, 1, 1, 1});
     // Text on the baseline at `position`. With a width above 0, Center and Right align the text within
     // [position.x, position.x + width]; the text is not cut. Outline fonts are rasterised for the screen pixels the
-    // text lands on when drawn (an item that moves or scales later draws them as they are until it redraws).
+    // text lands on when drawn, or the target's in an offscreen draw (an item that moves or scales later draws them
+    // as they are until it redraws).
     void draw_string(const Font& font, Vector2 position, std::string_view text,
                      HorizontalAlignment alignment = HorizontalAlignment::Left, float width = -1.0F,
                      float font_size = 16.0F, Color color = {1, 1, 1, 1});
@@ -216,8 +217,9 @@ private:
     friend class Renderer;
     friend class Viewport;
 
-    // The draw step, run by the viewport.
-    void redraw();
+    // The draw step, run by the viewport; by the renderer for an offscreen draw, with this item's coordinates to
+    // the target's pixels.
+    void redraw(const Transform2D* to_target = nullptr);
     bool drawing(const char* operation) const;
     void draw_text(const Font& font, Vector2 position, std::string_view text, HorizontalAlignment alignment,
                    float width, float font_size, Color color);
@@ -243,6 +245,7 @@ private:
     // fields of the derived kinds (a 2D node's transform).
     std::map<std::string, Variant, std::less<>> item_parameters_;
     bool drawing_ = false;
+    const Transform2D* offscreen_to_target_ = nullptr;  // during an offscreen draw step only
     CanvasCommands commands_;
     bool visible_ = true;
     bool z_relative_ = true;

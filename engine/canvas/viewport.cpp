@@ -95,6 +95,18 @@ void Viewport::run_redraws() {
     }
 }
 
+void Viewport::queue_offscreen_draw(CanvasItem& root, std::shared_ptr<RenderTargetTexture> target, Color clear) {
+    if (!target) return;
+    std::erase_if(offscreen_draws_, [&](const OffscreenDraw& queued) { return queued.target == target; });
+    offscreen_draws_.push_back({Weak<CanvasItem>(&root), std::move(target), clear});
+}
+
+std::vector<Viewport::OffscreenDraw> Viewport::take_offscreen_draws() {
+    std::vector<OffscreenDraw> taken;
+    taken.swap(offscreen_draws_);
+    return taken;
+}
+
 void Viewport::queue_redraw(CanvasItem& item) {
     redraw_queue_.emplace_back(&item);
     if (redraw_queue_.size() >= compact_at_) {

@@ -9,6 +9,7 @@
 // pixels. Input positions are in viewport canvas pixels.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -22,6 +23,7 @@ namespace engine {
 class Camera2D;
 class CanvasItem;
 class Node;
+class RenderTargetTexture;
 class SceneTree;
 
 struct SafeAreaInsets {
@@ -85,6 +87,19 @@ public:
     // queue_redraw calls. Redraws asked for during this run wait for the next one. The renderer calls it each frame.
     void run_redraws();
 
+    // A subtree to draw into a target (Renderer::render_to_target) in the coming frame, after its due draw steps
+    // and before the frame is collected, so the frame that asks already shows it. A later request for the same
+    // target replaces the earlier one; a root freed by then is left out.
+    struct OffscreenDraw {
+        Weak<CanvasItem> root;
+        std::shared_ptr<RenderTargetTexture> target;
+        Color clear;
+    };
+    void queue_offscreen_draw(CanvasItem& root, std::shared_ptr<RenderTargetTexture> target,
+                              Color clear = {0, 0, 0, 0});
+    // The requests in the order asked, the queue emptied; the renderer takes them each frame.
+    std::vector<OffscreenDraw> take_offscreen_draws();
+
 private:
     friend class Camera2D;
     friend class CanvasItem;
@@ -110,6 +125,7 @@ private:
     Weak<Camera2D> current_camera_;
     std::vector<Weak<CanvasItem>> redraw_queue_;
     size_t compact_at_ = 64;
+    std::vector<OffscreenDraw> offscreen_draws_;
     uint64_t physics_tick_ = 0;
     bool in_physics_step_ = false;
     ConnectionId physics_connection_ = 0;

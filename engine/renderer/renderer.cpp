@@ -35,6 +35,9 @@ Vector2i Renderer::get_window_size() const { return Viewport::of(tree_).get_wind
 void Renderer::draw_frame() {
     Viewport& viewport = Viewport::of(tree_);
     viewport.run_redraws();
+    for (const Viewport::OffscreenDraw& draw : viewport.take_offscreen_draws()) {
+        if (CanvasItem* root = draw.root.get()) render_to_target(*root, *draw.target, draw.clear);
+    }
     frame_.clear();
     collect_canvas_frame(*tree_.get_root(), viewport, viewport.get_screen_transform(), viewport.get_window_size(),
                          frame_);
@@ -47,7 +50,7 @@ void Renderer::draw_frame() {
 }
 
 void Renderer::render_to_target(CanvasItem& root, RenderTargetTexture& target, Color clear) {
-    run_subtree_redraws(root);
+    run_subtree_redraws(root, root.get_transform());
     const TextureId id = prepare_texture(target);
     frame_.clear();
     collect_canvas_subtree(root, target.get_size(), frame_);
@@ -69,14 +72,14 @@ void Renderer::submit(const FrameTarget& target, Color clear) {
     free_dead_objects();
 }
 
-void Renderer::run_subtree_redraws(CanvasItem& item) {
+void Renderer::run_subtree_redraws(CanvasItem& item, const Transform2D& to_target) {
     const Weak<CanvasItem> self(&item);
     if (item.redraw_pending_) {
-        item.redraw();
+        item.redraw(&to_target);
     }
     for (int i = 0; self && i < item.get_child_count(); ++i) {
         if (CanvasItem* child = as_canvas_item(item.get_child(i)); child && child->is_visible()) {
-            run_subtree_redraws(*child);
+            run_subtree_redraws(*child, to_target * child->get_transform());
         }
     }
 }

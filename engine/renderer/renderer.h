@@ -1,5 +1,6 @@
 #pragma once
-// Renderer: ties a scene tree's draw stage to a backend. Each frame it runs the due draw steps, walks the tree into
+// Renderer: ties a scene tree's draw stage to a backend. Each frame it runs the due draw steps, draws the subtrees
+// queued for offscreen targets (Viewport::queue_offscreen_draw), walks the tree into
 // ordered items (canvas_frame.h), batches them (batcher.h), brings textures and shader programs up to date on the
 // backend and hands the frame over (the call pattern is in rendering_backend.h).
 //
@@ -47,7 +48,7 @@ public:
 
     // Draws `root` and the items below it into `target` now, as a canvas of their own at the target's origin (the
     // root's own transform applies; its visibility and its ancestors' do not). Due draw steps in that subtree run
-    // first.
+    // first, their text placed for the target's pixels.
     void render_to_target(CanvasItem& root, RenderTargetTexture& target, Color clear = {0, 0, 0, 0});
     // The last frame drawn to the window, or to `target`; null when there is none yet.
     std::shared_ptr<Image> capture(const RenderTargetTexture* target = nullptr);
@@ -66,7 +67,8 @@ private:
     TextureId prepare_texture(const Texture& base) override;
     int32_t prepare_material(const ShaderMaterial& material, DrawList& list) override;
     bool prepare_shader(const Shader& shader);
-    void run_subtree_redraws(CanvasItem& item);
+    // `to_target`: the item's coordinates to the target's pixels, which its text is placed for.
+    void run_subtree_redraws(CanvasItem& item, const Transform2D& to_target);
     void submit(const FrameTarget& target, Color clear);
     void free_dead_objects();
 

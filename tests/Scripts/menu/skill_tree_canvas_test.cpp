@@ -16,7 +16,9 @@
 #include "engine/input/input_events.h"
 #include "engine/render/canvas_commands.h"
 #include "engine/render/image.h"
+#include "engine/render/null_backend.h"
 #include "engine/render/texture.h"
+#include "engine/renderer/renderer.h"
 #include "tests/Scripts/hub/hub_fixture.h"
 #include "tests/Scripts/progress/resource_fixture.h"
 
@@ -284,6 +286,8 @@ TEST(SkillTreeView, EveryIconShowsItsOwnPictureFromOneSheet) {
 // ---------------------------------------------------------------- the canvas under the engine's input
 
 struct CanvasFixture : hub_testing::HubFixture {
+    engine::NullBackend backend;
+    engine::Renderer renderer{tree, backend};
     SkillTreeCanvas* canvas = nullptr;
     std::vector<std::string> taps;
     const Vector2 origin{0, 100};
@@ -446,40 +450,91 @@ TEST(SkillTreeCanvas, TalentsAreLearnedAvailableOrLockedByTheirPointsAndParents)
 }
 
 // Each learned talent's tick is one three-point line in its own colour.
-size_t ticks_drawn(const SkillTreeCanvas& canvas) {
+size_t ticks_drawn(const engine::CanvasItem& item) {
     const engine::Color tick = engine::Color::from_rgba8(0x78, 0xff, 0x9b);
     size_t vertices = 0;
-    for (const engine::CanvasVertex& v : canvas.get_draw_commands().vertices()) vertices += v.color == tick ? 1 : 0;
+    for (const engine::CanvasVertex& v : item.get_draw_commands().vertices()) vertices += v.color == tick ? 1 : 0;
     return vertices / 6;
 }
 
 TEST(SkillTreeCanvas, WhatChangesBetweenTwoDrawsIsDrawnAtTheNextOne) {
-    CanvasFixture ui;
-    ui.canvas->unlocked = engine::Array{"vitality"};
-    ui.canvas->queue_redraw();
-    ui.frame();
-    EXPECT_EQ(ticks_drawn(*ui.canvas), 1U);
+    struct Case {
+        const char* what;
+        double zoom;
+        double next_zoom;
+        bool layered;
+    };
+    const Case cases[] = {
+        {"zoomed out: through the layer", 0.0, 0.2, true},
+        {"zoomed in beyond the layer's bound: directly", SkillTreeCanvas::MAX_ZOOM, 1.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CanvasFixture ui;
+        ui.canvas->set_zoom(c.zoom, kCanvas / 2);
+        ui.frame();
+        const auto* layer = ui.canvas->get_node<engine::CanvasItem>("Layer");
+        ASSERT_TRUE(layer);
+        const engine::CanvasItem& tree = c.layered ? *layer : *ui.canvas;
+        int redraws = ui.backend.offscreen_frames_drawn();
+        EXPECT_EQ(redraws, c.layered ? 1 : 0);
+        // Each change below draws the layer again, once, in the frame after it.
+        const auto expect_redrawn = [&](const char* change) {
+            const int now = ui.backend.offscreen_frames_drawn();
+            EXPECT_EQ(now, c.layered ? redraws + 1 : 0) << change;
+            redraws = now;
+        };
 
-    ui.canvas->unlocked.push_back("resolve");
-    ui.canvas->queue_redraw();
-    ui.frame();
-    EXPECT_EQ(ticks_drawn(*ui.canvas), 2U) << "a talent learned since the last draw";
+        ui.canvas->unlocked = engine::Array{"vitality"};
+        ui.canvas->queue_redraw();
+        ui.frame();
+        EXPECT_EQ(ticks_drawn(tree), 1U);
+        expect_redrawn("learned");
 
-    // Points make the next talents available: their glow is drawn.
-    const size_t before = ui.canvas->get_draw_commands().vertices().size();
-    ui.canvas->points = 2;
-    ui.canvas->queue_redraw();
-    ui.frame();
-    EXPECT_GT(ui.canvas->get_draw_commands().vertices().size(), before);
+        ui.canvas->unlocked.push_back("resolve");
+        ui.canvas->queue_redraw();
+        ui.frame();
+        EXPECT_EQ(ticks_drawn(tree), 2U) << "a talent learned since the last draw";
+        EXPECT_EQ(ticks_drawn(c.layered ? *ui.canvas : *layer), 0U) << "the tree is drawn once";
+        expect_redrawn("learned again");
 
-    // Zooming far out redraws the connections for the new zoom: every drawn point lies inside the canvas' tree.
-    ui.canvas->set_zoom(0.0, kCanvas / 2);
-    ui.frame();
-    const Rect2 tree_on_screen(ui.canvas->pan() + content().position * static_cast<float>(ui.canvas->zoom()),
-                               content().size * static_cast<float>(ui.canvas->zoom()));
-    for (const engine::CanvasVertex& v : ui.canvas->get_draw_commands().vertices()) {
-        if (v.color.a < 1.0F) {
-            EXPECT_TRUE(tree_on_screen.grow(2).has_point(v.position)) << v.position.x << ", " << v.position.y;
+        // Points make the next talents available: their glow is drawn.
+        const size_t before = tree.get_draw_commands().vertices().size();
+        ui.canvas->points = 2;
+        ui.canvas->queue_redraw();
+        ui.frame();
+        EXPECT_GT(tree.get_draw_commands().vertices().size(), before);
+        expect_redrawn("points");
+
+        // A pan moves the picture and draws nothing else again.
+        engine::Dictionary view = ui.canvas->view_state();
+        view.set("pan", ui.canvas->pan() + Vector2{3, 2});
+        ui.canvas->restore_view(view);
+        ui.frame();
+        EXPECT_EQ(ui.backend.offscreen_frames_drawn(), redraws) << "a pan";
+        if (c.layered) {
+            // The picture holds the tree and its labels with their one-pixel shade.
+            const float zoom = static_cast<float>(ui.canvas->zoom());
+            Rect2 picture(ui.canvas->pan() + content().position * zoom, content().size * zoom);
+            for (const Rect2& box : ui.canvas->label_boxes()) picture = picture.merge(box.grow(2));
+            const Vector2 corner = picture.position;
+            const auto& shown = ui.canvas->get_draw_commands().vertices();
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const engine::CanvasVertex& v) {
+                return v.position == corner.round();
+            })) << "the picture's corner on the whole pixel nearest the tree's";
+        }
+
+        // Another zoom draws the connections for it: every drawn point lies inside the tree.
+        ui.canvas->set_zoom(c.next_zoom, kCanvas / 2);
+        ui.frame();
+        expect_redrawn("zoom");
+        const auto zoom = static_cast<float>(ui.canvas->zoom());
+        const Vector2 origin = c.layered ? Vector2{} : ui.canvas->pan() + content().position * zoom;
+        const Rect2 tree_drawn(origin, content().size * zoom);
+        for (const engine::CanvasVertex& v : tree.get_draw_commands().vertices()) {
+            if (v.color.a < 1.0F) {
+                EXPECT_TRUE(tree_drawn.grow(2).has_point(v.position)) << v.position.x << ", " << v.position.y;
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/canvas/camera_2d.h"
 #include "engine/canvas/canvas_layer.h"
 #include "engine/canvas/sprite_2d.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/render/shader_material.h"
@@ -651,6 +652,57 @@ TEST(Renderer, RenderToTargetDrawsASubtreeOffscreen) {
     f.frame();
     ASSERT_EQ(f.list().batches.size(), 1U);
     EXPECT_EQ(f.list().batches[0].texture, target->get_id());
+}
+
+TEST(Renderer, QueuedOffscreenDrawsRunInTheFrameThatAsksBeforeItIsCollected) {
+    struct Case {
+        const char* what;
+        bool second_request;  // the same target asked for again, in another colour
+        bool free_root;       // the root freed before the frame
+        int offscreen_frames;
+        Color target_pixel;
+    };
+    const Case cases[] = {
+        {"one request", false, false, 1, Color(0, 0, 1, 1)},
+        {"the later request replaces the earlier", true, false, 1, Color(0, 1, 0, 1)},
+        {"a freed root is left out", false, true, 0, Color(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderFixture f;
+        auto target = RenderTargetTexture::create({16, 16});
+        auto* picture = f.root()->add_child<Box>("Picture");
+        picture->hide();
+        const Weak<Box> kept(picture);
+        auto* user = f.root()->add_child<Canvas>("User");
+        user->paint = [&](Canvas& self) {
+            Viewport& viewport = *Viewport::of(self);
+            if (Box* root = kept.get(); root && !c.free_root) {
+                viewport.queue_offscreen_draw(*root, target, Color(0, 0, 1, 1));
+                if (c.second_request) viewport.queue_offscreen_draw(*root, target, Color(0, 1, 0, 1));
+            }
+            self.draw_texture_rect(target, Rect2(0, 0, 16, 16), false);
+        };
+        if (c.free_root) {
+            // Asked for, then freed before the frame draws.
+            Viewport::of(f.tree).queue_offscreen_draw(*picture, target, Color(1, 0, 0, 1));
+            f.root()->remove_child(picture);
+        }
+        f.frame();
+        EXPECT_EQ(f.backend.offscreen_frames_drawn(), c.offscreen_frames);
+        if (const Box* root = kept.get()) {
+            EXPECT_EQ(root->draws, 1) << "the hidden root's draw step runs for it";
+        }
+        // The window's frame, drawn after the target, samples it.
+        EXPECT_EQ(f.list().target_size, f.renderer.get_window_size());
+        ASSERT_EQ(f.list().batches.size(), 1U);
+        EXPECT_EQ(f.list().batches[0].texture, target->get_id());
+        const auto pixels = f.renderer.capture(target.get());
+        if (c.offscreen_frames > 0) {
+            ASSERT_TRUE(pixels);
+            EXPECT_EQ(pixels->get_pixel(0, 0), c.target_pixel);
+        }
+    }
 }
 
 }  // namespace

@@ -226,6 +226,38 @@ TEST_F(SceneRender, RenderTargetIsDrawnThenSampledBySprites) {
     EXPECT_TRUE(near(pixel(*offscreen_pixels, 2, 30), {0, 0, 0, 0}));
 }
 
+TEST_F(SceneRender, AQueuedOffscreenDrawShowsInItsOwnFrameAsTheSubtreeDrawnDirectly) {
+    const auto target = RenderTargetTexture::create({40, 40});
+    ASSERT_TRUE(target);
+    auto* layer = root()->add_child<Node2D>("Layer");
+    layer->hide();
+    box(layer, "Red", Rect2(0, 0, 16, 16), Color(1, 0, 0, 1));
+    box(layer, "Blue", Rect2(0, 0, 24, 12), Color(0, 0, 1, 1), {10, 20});
+    box(layer, "Glaze", Rect2(0, 0, 30, 30), Color(0, 1, 0, 0.5F), {6, 6});
+    bool use_layer = true;
+    auto* user = root()->add_child<Canvas>("User");
+    user->paint = [&](Canvas& self) {
+        if (!use_layer) return;
+        Viewport::of(self)->queue_offscreen_draw(*layer, target, Color(0, 0, 0, 1));
+        self.draw_texture_rect(target, Rect2(100, 100, 40, 40), false);
+    };
+    const auto through_layer = frame();
+    ASSERT_TRUE(through_layer);
+
+    use_layer = false;
+    user->queue_redraw();
+    layer->set_position({100, 100});
+    layer->show();
+    const auto direct = frame();
+    ASSERT_TRUE(direct);
+    int differing = 0;
+    for (int y = 96; y < 144; ++y) {
+        for (int x = 96; x < 144; ++x) differing += near(pixel(*through_layer, x, y), pixel(*direct, x, y), 0) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(pixel(*through_layer, 102, 102), kRedPixel));
+}
+
 Canvas* painter(Node* parent, std::function<void(Canvas&)> paint, Vector2 position = {}, Vector2 scale = {1, 1}) {
     auto* p = parent->add_child<Canvas>("Painter");
     p->paint = std::move(paint);

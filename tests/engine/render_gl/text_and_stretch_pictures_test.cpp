@@ -15,6 +15,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/render/resource_loaders.h"
+#include "engine/render/texture.h"
 #include "engine/renderer/renderer.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/bitmap_font.h"
@@ -111,6 +112,52 @@ TEST_F(Pictures, BodyTextIsSharpOnATallPhone) {
     }
     // A stem of a 16 px capital is over 2 screen pixels wide and 30 high at this scale: solid ink, not blur.
     EXPECT_GT(inked, 2 * 30 * 2);
+}
+
+TEST_F(Pictures, TextDrawnOffscreenIsPlacedForTheTargetsPixels) {
+    open(kReferenceCanvasSize, {}, Color(0, 0, 0));
+    const auto body = TrueTypeFont::load_file(kInterPath);
+    ASSERT_TRUE(body);
+    const auto text = [&](Drawer& item) {
+        item.draw_rect(Rect2(0, 0, 80, 40), Color(0, 0, 0));
+        item.draw_string(*body, {3.3F, 20.6F}, "Hg fox", {}, -1, 16);
+    };
+    // The layer sits far from the window's pixel grid and at another scale than it is drawn offscreen with.
+    auto* away = tree_.get_root()->add_child<Node2D>("Away");
+    away->set_position({33.4F, 71.7F});
+    away->set_scale({3, 3});
+    auto* layer = away->add_child(std::make_unique<Drawer>());
+    layer->on_draw = text;
+    layer->set_scale({1.5F, 1.5F});
+    layer->hide();
+    const auto target = RenderTargetTexture::create({120, 60});
+    ASSERT_TRUE(target);
+    bool through_layer = true;
+    Drawer* user = drawer([&](Drawer& item) {
+        if (!through_layer) return;
+        Viewport::of(item)->queue_offscreen_draw(*layer, target, Color(0, 0, 0, 1));
+        item.draw_texture_rect(target, Rect2(100, 100, 120, 60), false);
+    });
+    const auto layered = frame("offscreen_text_layer.png");
+    ASSERT_TRUE(layered);
+
+    through_layer = false;
+    user->queue_redraw();
+    Drawer* direct = drawer(text);
+    direct->set_position({100, 100});
+    direct->set_scale({1.5F, 1.5F});
+    const auto drawn = frame("offscreen_text_direct.png");
+    ASSERT_TRUE(drawn);
+    int differing = 0;
+    int inked = 0;
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 100; x < 220; ++x) {
+            differing += near(pixel(*layered, x, y), pixel(*drawn, x, y), 0) ? 0 : 1;
+            inked += pixel(*drawn, x, y).r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 40);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Pictures, APortraitCanvasStaysCentredWithBarsInALandscapeWindow) {
