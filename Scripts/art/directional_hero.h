@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ std::string gear_key(const engine::Dictionary& gear);
 std::string body_path(std::string_view id, std::string_view direction, int pose);
 // The used rectangle of a body image, alpha below 128 not counted, in pixels of the unmirrored view.
 engine::Rect2i body_bounds(std::string_view id, std::string_view direction, int pose);
+// Measures those poses of the view on a worker, one decode at a time, so that body_bounds only waits for them;
+// nothing when a worker is still measuring.
+void measure_ahead(std::span<const std::string_view> ids, std::string_view direction, std::span<const int> poses);
 // (0, 480 − the lowest body row of the view's three poses): puts the view's feet on the ground line.
 engine::Vector2 ground_offset(std::string_view id, std::string_view direction);
 // The body-only frame texture with its `directional_hero` and `ground_anchor_x` metadata; null on invalid input.
