@@ -175,15 +175,10 @@ Framing framing(std::string_view id, bool presentation) {
     return {{{0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y)}, RUN_SIZE};
 }
 
-std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
-                                     const Framing& framed, bool presentation) {
+std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
+                                    const Framing& framed, bool presentation) {
     const std::string view = view_of(facing_entry);
     const std::string direction = text(&facing_entry, "name");
-    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(), direction.c_str(),
-                                           pose, presentation ? "true" : "false");
-    auto& canvases = body_canvases();
-    if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
-
     std::shared_ptr<const Image> art = body_image(id, view, pose);
     if (!art) return nullptr;
     std::shared_ptr<Image> changed;  // the art's own copy, made only where the art changes
@@ -213,9 +208,29 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
         const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
         canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }
+    return canvas;
+}
+
+std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
+                                     const Framing& framed, bool presentation) {
+    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(),
+                                           text(&facing_entry, "name").c_str(), pose, presentation ? "true" : "false");
+    auto& canvases = body_canvases();
+    if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
+    std::shared_ptr<Image> canvas = body_picture(id, facing_entry, pose, framed, presentation);
+    if (!canvas) return nullptr;
     std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_shared(std::move(canvas));
     canvases.emplace(key, texture);
     return texture;
+}
+
+// The facing's entry of a valid frame request; empty (logged) otherwise.
+Dictionary frame_facing(std::string_view id, std::string_view direction, int pose, const std::string& key) {
+    if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
+        engine::log_error("Invalid directional hero frame: " + key);
+        return {};
+    }
+    return facing(direction);
 }
 
 // Art space → canvas for one frame drawn into a rectangle.
@@ -506,11 +521,7 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
         direction.data(), pose, static_cast<int>(cape_set.size()), cape_set.data(), cape_tier, gear_key(gear).c_str(),
         presentation ? "true" : "false");
     if (const auto found = frames().find(key); found != frames().end()) return found->second;
-    if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
-        engine::log_error("Invalid directional hero frame: " + key);
-        return nullptr;
-    }
-    const Dictionary entry = facing(direction);
+    const Dictionary entry = frame_facing(id, direction, pose, key);
     if (entry.empty()) return nullptr;
     const Framing framed = framing(id, presentation);
     const std::shared_ptr<Texture> canvas = body_canvas(id, entry, pose, framed, presentation);
@@ -527,6 +538,13 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
                                                     {"reference", framed.reference}});
     frames().emplace(key, region);
     return region;
+}
+
+std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direction, int pose) {
+    const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
+                                           static_cast<int>(direction.size()), direction.data(), pose);
+    const Dictionary entry = frame_facing(id, direction, pose, key);
+    return entry.empty() ? nullptr : body_picture(id, entry, pose, framing(id, false), false);
 }
 
 std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {

@@ -62,6 +62,10 @@ std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view dir
                                        std::string_view cape_set = "", int cape_tier = 0,
                                        const engine::Dictionary& gear = {}, bool presentation = false);
 
+// The pixels of the bare frame(id, direction, pose), made afresh and cached nowhere: for a picture made from it once.
+// Null (logged) on invalid input.
+std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose);
+
 // One weapon set's art seen in one facing.
 struct ProjectedWeapon {
     std::shared_ptr<engine::Texture> texture;

@@ -288,8 +288,8 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_por
     std::vector<std::pair<std::string_view, std::shared_ptr<Image>>> sources;
     double widest = 1.0;
     for (const std::string_view id : champion_catalog::IDS) {
-        const std::shared_ptr<Texture> frame = directional_hero::frame(id, "S", 1);
-        std::shared_ptr<Image> image = frame ? rgba(*frame) : nullptr;
+        // Made once into the portrait, so not kept as a frame.
+        std::shared_ptr<Image> image = directional_hero::frame_picture(id, "S", 1);
         if (!image) continue;
         auto rows = image->pixel_rows();
         for (int y = 0; y < rows.height(); ++y) {

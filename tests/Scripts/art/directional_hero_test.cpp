@@ -158,6 +158,25 @@ TEST_F(DirectionalHero, BoundsMeasuredAheadAreThoseOfThePicturesThemselves) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown hero facing: UP"));
 }
 
+TEST_F(DirectionalHero, AFramePictureIsTheFramesPixelsKeptByNobody) {
+    for (const std::string_view id : champion_catalog::IDS) {
+        SCOPED_TRACE(id);
+        const auto picture = HERO::frame_picture(id, "SE", 1);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture.use_count(), 1);
+        const auto frame = HERO::frame(id, "SE", 1);
+        ASSERT_NE(frame, nullptr);
+        const auto shown = frame->get_image();
+        ASSERT_EQ(picture->size(), shown->size());
+        EXPECT_TRUE(picture->get_data() == shown->get_data());
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(HERO::frame_picture("rat", "S", 3), nullptr);
+    EXPECT_EQ(HERO::frame_picture("dragon", "S", 1), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid directional hero frame: rat:S:3"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid directional hero frame: dragon:S:1"));
+}
+
 TEST_F(DirectionalHero, FrameGeometry) {
     const struct {
         const char* id;
