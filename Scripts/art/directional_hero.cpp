@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <optional>
+#include <set>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
+#include "engine/core/thread.h"
 
 namespace directional_hero {
 
@@ -63,11 +68,28 @@ Cache<Vector2>& ground_offsets() {
 // Measured from images, which any thread may read, so this one is locked.
 struct MeasuredBounds {
     std::mutex mutex;
+    std::condition_variable measured;
     Cache<Rect2i> bounds;
+    // Keys the worker has still to measure: a reader of one waits instead of decoding the picture a second time.
+    std::set<std::string, std::less<>> ahead;
+    engine::Thread worker;  // last: joined before the rest goes
 };
 MeasuredBounds& measured_bounds() {
     static MeasuredBounds measured;
     return measured;
+}
+
+std::string bounds_key(std::string_view id, const std::string& view, int pose) {
+    return engine::format("%.*s:%s:%d", static_cast<int>(id.size()), id.data(), view.c_str(), pose);
+}
+
+// Alpha / 255 above (BOUNDS_ALPHA − 0.5) / 255 is alpha ≥ BOUNDS_ALPHA; empty when the picture is unreadable. A
+// kept decode is shared with the texture drawn from it in the same frame.
+std::optional<Rect2i> measure_body(const std::string& path, bool keep) {
+    const std::shared_ptr<const Image> image = keep ? engine::ResourceCache::load<Image>(path)
+                                                    : engine::ResourceCache::load_unkept<Image>(path);
+    if (!image) return std::nullopt;
+    return image->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F);
 }
 
 const Dictionary* dict(const Variant* value) {
@@ -153,15 +175,10 @@ Framing framing(std::string_view id, bool presentation) {
     return {{{0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y)}, RUN_SIZE};
 }
 
-std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
-                                     const Framing& framed, bool presentation) {
+std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
+                                    const Framing& framed, bool presentation) {
     const std::string view = view_of(facing_entry);
     const std::string direction = text(&facing_entry, "name");
-    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(), direction.c_str(),
-                                           pose, presentation ? "true" : "false");
-    auto& canvases = body_canvases();
-    if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
-
     std::shared_ptr<const Image> art = body_image(id, view, pose);
     if (!art) return nullptr;
     std::shared_ptr<Image> changed;  // the art's own copy, made only where the art changes
@@ -191,9 +208,29 @@ std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& faci
         const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
         canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }
+    return canvas;
+}
+
+std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
+                                     const Framing& framed, bool presentation) {
+    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(),
+                                           text(&facing_entry, "name").c_str(), pose, presentation ? "true" : "false");
+    auto& canvases = body_canvases();
+    if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
+    std::shared_ptr<Image> canvas = body_picture(id, facing_entry, pose, framed, presentation);
+    if (!canvas) return nullptr;
     std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_shared(std::move(canvas));
     canvases.emplace(key, texture);
     return texture;
+}
+
+// The facing's entry of a valid frame request; empty (logged) otherwise.
+Dictionary frame_facing(std::string_view id, std::string_view direction, int pose, const std::string& key) {
+    if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
+        engine::log_error("Invalid directional hero frame: " + key);
+        return {};
+    }
+    return facing(direction);
 }
 
 // Art space → canvas for one frame drawn into a rectangle.
@@ -413,22 +450,51 @@ std::string body_path(std::string_view id, std::string_view direction, int pose)
 Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     const Dictionary entry = facing(direction);
     const std::string view = view_of(entry);
-    const std::string key =
-        engine::format("%.*s:%s:%d", static_cast<int>(id.size()), id.data(), view.c_str(), pose);
+    const std::string key = bounds_key(id, view, pose);
     MeasuredBounds& measured = measured_bounds();
     {
-        const std::lock_guard lock(measured.mutex);
+        std::unique_lock lock(measured.mutex);
+        measured.measured.wait(lock, [&] { return !measured.ahead.contains(key); });
         if (const auto found = measured.bounds.find(key); found != measured.bounds.end()) return found->second;
     }
     if (entry.empty()) return {};
     const std::string name = body_name(id, view, pose);
-    // Read in place from the shared decode: alpha / 255 above (BOUNDS_ALPHA − 0.5) / 255 is alpha ≥ BOUNDS_ALPHA.
-    const std::shared_ptr<const Image> image =
-        name.empty() ? nullptr : engine::ResourceCache::load<Image>(std::string(ROOT) + name);
-    if (!image) return {};
-    const Rect2i used = image->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F);
+    const std::optional<Rect2i> used = name.empty() ? std::nullopt : measure_body(std::string(ROOT) + name, true);
+    if (!used) return {};
     const std::lock_guard lock(measured.mutex);
-    return measured.bounds.emplace(key, used).first->second;
+    return measured.bounds.emplace(key, *used).first->second;
+}
+
+void measure_ahead(std::span<const std::string_view> ids, std::string_view direction, std::span<const int> poses) {
+    const Dictionary entry = facing(direction);
+    if (entry.empty()) return;
+    const std::string view = view_of(entry);
+    std::vector<std::pair<std::string, std::string>> pending;  // key, path
+    MeasuredBounds& measured = measured_bounds();
+    const std::lock_guard lock(measured.mutex);
+    if (measured.worker.is_alive()) return;
+    for (const std::string_view id : ids) {
+        for (const int pose : poses) {
+            std::string key = bounds_key(id, view, pose);
+            const std::string name = body_name(id, view, pose);
+            if (name.empty() || measured.bounds.contains(key)) continue;
+            pending.emplace_back(std::move(key), std::string(ROOT) + name);
+        }
+    }
+    if (pending.empty()) return;
+    const auto work = [&measured, pending] {
+        // One decode at a time, each let go once measured.
+        for (const auto& [key, path] : pending) {
+            const std::optional<Rect2i> used = measure_body(path, false);
+            const std::lock_guard held(measured.mutex);
+            if (used) measured.bounds.emplace(key, *used);
+            measured.ahead.erase(key);
+            measured.measured.notify_all();
+        }
+        return Variant();
+    };
+    if (measured.worker.start(work) != engine::Error::Ok) return;
+    for (const auto& [key, path] : pending) measured.ahead.insert(key);
 }
 
 Vector2 ground_offset(std::string_view id, std::string_view direction) {
@@ -455,11 +521,7 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
         direction.data(), pose, static_cast<int>(cape_set.size()), cape_set.data(), cape_tier, gear_key(gear).c_str(),
         presentation ? "true" : "false");
     if (const auto found = frames().find(key); found != frames().end()) return found->second;
-    if (hero_entry(id) == nullptr || pose < 0 || pose > 2) {
-        engine::log_error("Invalid directional hero frame: " + key);
-        return nullptr;
-    }
-    const Dictionary entry = facing(direction);
+    const Dictionary entry = frame_facing(id, direction, pose, key);
     if (entry.empty()) return nullptr;
     const Framing framed = framing(id, presentation);
     const std::shared_ptr<Texture> canvas = body_canvas(id, entry, pose, framed, presentation);
@@ -476,6 +538,13 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
                                                     {"reference", framed.reference}});
     frames().emplace(key, region);
     return region;
+}
+
+std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direction, int pose) {
+    const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
+                                           static_cast<int>(direction.size()), direction.data(), pose);
+    const Dictionary entry = frame_facing(id, direction, pose, key);
+    return entry.empty() ? nullptr : body_picture(id, entry, pose, framing(id, false), false);
 }
 
 std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {

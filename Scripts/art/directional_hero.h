@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,12 +52,19 @@ std::string gear_key(const engine::Dictionary& gear);
 std::string body_path(std::string_view id, std::string_view direction, int pose);
 // The used rectangle of a body image, alpha below 128 not counted, in pixels of the unmirrored view.
 engine::Rect2i body_bounds(std::string_view id, std::string_view direction, int pose);
+// Measures those poses of the view on a worker, one decode at a time, so that body_bounds only waits for them;
+// nothing when a worker is still measuring.
+void measure_ahead(std::span<const std::string_view> ids, std::string_view direction, std::span<const int> poses);
 // (0, 480 − the lowest body row of the view's three poses): puts the view's feet on the ground line.
 engine::Vector2 ground_offset(std::string_view id, std::string_view direction);
 // The body-only frame texture with its `directional_hero` and `ground_anchor_x` metadata; null on invalid input.
 std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view direction, int pose,
                                        std::string_view cape_set = "", int cape_tier = 0,
                                        const engine::Dictionary& gear = {}, bool presentation = false);
+
+// The pixels of the bare frame(id, direction, pose), made afresh and cached nowhere: for a picture made from it once.
+// Null (logged) on invalid input.
+std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose);
 
 // One weapon set's art seen in one facing.
 struct ProjectedWeapon {

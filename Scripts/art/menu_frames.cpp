@@ -1,6 +1,7 @@
 #include "Scripts/art/menu_frames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -287,8 +288,8 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_por
     std::vector<std::pair<std::string_view, std::shared_ptr<Image>>> sources;
     double widest = 1.0;
     for (const std::string_view id : champion_catalog::IDS) {
-        const std::shared_ptr<Texture> frame = directional_hero::frame(id, "S", 1);
-        std::shared_ptr<Image> image = frame ? rgba(*frame) : nullptr;
+        // Made once into the portrait, so not kept as a frame.
+        std::shared_ptr<Image> image = directional_hero::frame_picture(id, "S", 1);
         if (!image) continue;
         auto rows = image->pixel_rows();
         for (int y = 0; y < rows.height(); ++y) {
@@ -571,13 +572,13 @@ std::shared_ptr<Texture> selection_portrait(std::string_view id) {
 }
 
 void request_selection_portrait_art() {
-    // Every pose of the S facing: the frame's ground line is measured over all three.
+    // The frame's ground line is measured over all three poses of the S facing, but only pose 1 is drawn.
     for (const std::string_view id : champion_catalog::IDS) {
-        for (int pose = 0; pose < 3; ++pose) {
-            const std::string path = directional_hero::body_path(id, "S", pose);
-            if (!path.empty()) engine::ResourceCache::request_threaded<Image>(path);
-        }
+        const std::string path = directional_hero::body_path(id, "S", 1);
+        if (!path.empty()) engine::ResourceCache::request_threaded<Image>(path);
     }
+    constexpr std::array MEASURED_ONLY = {0, 2};
+    directional_hero::measure_ahead(champion_catalog::IDS, "S", MEASURED_ONLY);
 }
 
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }

@@ -124,8 +124,16 @@ void MenuPlayBackground::start_video() {
     std::shared_ptr<engine::VideoStream> stream = engine::load_video(VIDEO_PATHS[zone_slot(zone_)]);
     if (!stream) return;
     video->set_stream(std::move(stream));
-    video->play();
-    if (!is_visible_in_tree()) video->pause();
+    play_video_when_sized();
+}
+
+void MenuPlayBackground::play_video_when_sized() {
+    engine::VideoStreamPlayer* player = video_.get();
+    const engine::Vector2 area = art_area();
+    if (video_started_ || !player || !player->get_stream() || !(area.x > 0.0F && area.y > 0.0F)) return;
+    video_started_ = true;
+    player->play();
+    if (!is_visible_in_tree()) player->pause();
 }
 
 engine::VideoStreamPlayer* MenuPlayBackground::video() const { return video_.get(); }
@@ -133,7 +141,10 @@ engine::VideoStreamPlayer* MenuPlayBackground::video() const { return video_.get
 void MenuPlayBackground::_notification(int what) {
     engine::VideoStreamPlayer* player = video_.get();
     if (!player) return;
-    if (what == NotificationResized) player->set_size(art_area());
+    if (what == NotificationResized) {
+        player->set_size(art_area());
+        play_video_when_sized();
+    }
     if (what == NotificationVisibilityChanged && player->is_playing()) {
         if (is_visible_in_tree()) {
             player->resume();

@@ -81,6 +81,8 @@ protected:
 private:
     void load_hero();
     void start_video();
+    // Plays the loaded video once the art area has a size: the player converts its frames at the size shown.
+    void play_video_when_sized();
     engine::Task<> refresh_hero(int revision);
     bool refresh_abandoned(int revision) const;
     void draw_equipped_hero(const engine::Texture& frame, engine::Rect2 hero);
@@ -93,6 +95,7 @@ private:
     double elapsed_ = 0.0;
     std::shared_ptr<engine::Texture> poster_;
     engine::Weak<engine::VideoStreamPlayer> video_;
+    bool video_started_ = false;
     menu_frames::Frames hero_frames_;
     engine::Rect2 hero_source_;
     float hero_anchor_x_ = 0.0F;

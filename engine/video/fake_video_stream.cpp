@@ -56,7 +56,7 @@ Color FakeVideoStream::frame_color(int64_t frame) {
     return {channel(67, 40), channel(151, 90), channel(29, 200), 1.0F};
 }
 
-std::unique_ptr<VideoPlayback> FakeVideoStream::instantiate_playback() const {
+std::unique_ptr<VideoPlayback> FakeVideoStream::instantiate_playback(Vector2i /*picture_size*/) const {
     return std::make_unique<FakePlayback>(video_);
 }
 

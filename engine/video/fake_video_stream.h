@@ -31,7 +31,9 @@ public:
     // The colour of frame k (from 0), distinct for neighbouring frames.
     static Color frame_color(int64_t frame);
 
-    std::unique_ptr<VideoPlayback> instantiate_playback() const override;
+    using VideoStream::instantiate_playback;
+    // Its pictures are always of the stream's size.
+    std::unique_ptr<VideoPlayback> instantiate_playback(Vector2i picture_size) const override;
     Vector2i get_size() const override { return video_.size; }
     double get_length() const override { return video_.length; }
 

@@ -195,14 +195,14 @@ TheoraDecoder::Step TheoraDecoder::decode_next() {
     return Step::SamePicture;
 }
 
-std::shared_ptr<Image> TheoraDecoder::picture() const {
+std::shared_ptr<Image> TheoraDecoder::picture(Vector2i size) const {
     th_ycbcr_buffer buffer;
     if (!has_picture_ || th_decode_ycbcr_out(state_->decoder, buffer) != 0) return nullptr;
     const YCbCrFrame frame{{buffer[0].data, buffer[0].stride},
                            {buffer[1].data, buffer[1].stride},
                            {buffer[2].data, buffer[2].stride},
                            info_.chroma};
-    return ycbcr_to_rgba(frame, info_.picture);
+    return ycbcr_to_rgba(frame, info_.picture, size);
 }
 
 int64_t TheoraDecoder::count_remaining_frames() {

@@ -45,8 +45,9 @@ public:
     Step decode_next();
     // Frames stepped over by decode_next.
     int64_t frames_read() const { return frames_read_; }
-    // The latest picture as an opaque RGBA8 image of the picture's size; null until one has been decoded.
-    std::shared_ptr<Image> picture() const;
+    // The latest picture as an opaque RGBA8 image of `size` (as ycbcr_to_rgba: the picture's own when zero); null
+    // until one has been decoded.
+    std::shared_ptr<Image> picture(Vector2i size = {}) const;
 
     // Reads (without decoding) the rest of the stream: the number of frames left. The decoder is at the end after.
     int64_t count_remaining_frames();

@@ -27,18 +27,24 @@ public:
     // due by then. Answers the time reached: `seconds` within the stream's length, or less where the footage
     // cannot go on.
     virtual double advance(double seconds) = 0;
-    // The picture due at the time reached, of the stream's size; null until the first frame is decoded.
+    // The picture due at the time reached, of the picture size asked for; null until the first frame is decoded.
     virtual std::shared_ptr<const Image> get_frame() const = 0;
     // Grows each time get_frame() changes.
     virtual uint64_t get_frame_serial() const = 0;
     // Frames decoded ahead and waiting to fall due; 0 for a playback that decodes when asked.
     virtual size_t frames_ready() const { return 0; }
+    // The size of the pictures converted from now on (frames already decoded ahead keep theirs); each side is at
+    // least 1 and at most the stream's. A playback that does not convert keeps the stream's size.
+    virtual void set_picture_size(Vector2i /*size*/) {}
 };
 
 class VideoStream : public Resource {
 public:
-    // The decoding state of a new play, at the start. Null, with an error logged, when the data cannot be read.
-    virtual std::unique_ptr<VideoPlayback> instantiate_playback() const = 0;
+    // The decoding state of a new play, at the start, its pictures of picture_size (as set_picture_size). Null,
+    // with an error logged, when the data cannot be read.
+    virtual std::unique_ptr<VideoPlayback> instantiate_playback(Vector2i picture_size) const = 0;
+    // Pictures of the stream's size.
+    std::unique_ptr<VideoPlayback> instantiate_playback() const { return instantiate_playback(get_size()); }
 
     // The picture's size in pixels.
     virtual Vector2i get_size() const = 0;

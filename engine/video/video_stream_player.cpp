@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/audio/audio_server.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/scene/scene_tree.h"
@@ -92,7 +93,8 @@ void VideoStreamPlayer::set_stretch(VideoStretch stretch) {
 
 bool VideoStreamPlayer::start_playback(double from_seconds) {
     stop_sound();
-    playback_ = stream_->instantiate_playback();
+    picture_size_ = shown_picture_size();
+    playback_ = stream_->instantiate_playback(picture_size_);
     shown_serial_ = 0;
     if (!playback_) {
         stop();
@@ -104,8 +106,31 @@ bool VideoStreamPlayer::start_playback(double from_seconds) {
     return true;
 }
 
+Vector2i VideoStreamPlayer::shown_picture_size() const {
+    const Vector2i full = stream_->get_size();
+    const Viewport* viewport = Viewport::of(*this);
+    const VideoPlacement placement =
+        place_video_frame(full, Rect2({}, size_ == Vector2{} ? full.to_vector2() : size_), stretch_);
+    if (!viewport || !(placement.source.size.x > 0.0F) || !(placement.source.size.y > 0.0F)) return full;
+    const Vector2 on_screen =
+        placement.dest.size * get_global_transform_with_canvas().get_scale().abs() * viewport->get_screen_scale();
+    Vector2 per_pixel = on_screen / placement.source.size;
+    // Fit and Cover place the frame by its proportions, so both sides keep one scale.
+    if (stretch_ != VideoStretch::Stretch) per_pixel = Vector2(1, 1) * std::max(per_pixel.x, per_pixel.y);
+    // A hair over a whole pixel is float error, not a pixel more.
+    constexpr float SLACK = 1e-3F;
+    const auto side = [&](int whole, float scale) {
+        return std::clamp(static_cast<int>(std::ceil(static_cast<float>(whole) * scale - SLACK)), 1, whole);
+    };
+    return {side(full.x, per_pixel.x), side(full.y, per_pixel.y)};
+}
+
 void VideoStreamPlayer::step(double delta) {
     if (!playback_ || held()) return;
+    if (const Vector2i size = shown_picture_size(); size != picture_size_) {
+        picture_size_ = size;
+        playback_->set_picture_size(size);
+    }
     advance_to(position_ + delta);
 }
 

@@ -19,7 +19,9 @@
 // - Leaving the tree stops it.
 // - Drawing: the frame placed by the stretch mode in (0, 0, size); a size of (0, 0) is the video's own size.
 //   The tint is the modulate, the filter the item's texture filter. Nothing is drawn before the first frame of a
-//   play or after stop().
+//   play or after stop(). Frames are converted at the window pixels they cover (the item's transform and the
+//   screen scale) where that is less than the stream's size, so the texture holds no more than is shown; after a
+//   change, the frames already decoded ahead show at their size.
 
 #include <memory>
 #include <string>
@@ -84,6 +86,8 @@ private:
     // Moves to `seconds`; at the end loops or finishes.
     void advance_to(double seconds);
     bool start_playback(double from_seconds);
+    // The picture size that fills the window pixels the frame covers, at most the stream's.
+    Vector2i shown_picture_size() const;
     void show_new_frame();
     void start_sound(double from_seconds);
     void stop_sound();
@@ -93,6 +97,7 @@ private:
     std::shared_ptr<VideoStream> stream_;
     std::unique_ptr<VideoPlayback> playback_;
     uint64_t shown_serial_ = 0;  // of playback_'s frames
+    Vector2i picture_size_;      // asked of playback_
     double position_ = 0.0;
     bool showing_ = false;  // a frame of this play is in the texture
     bool paused_ = false;

@@ -23,8 +23,8 @@ constexpr double kFrameTolerance = 1e-6;
 // that every due picture is shown in order even on a machine too slow to keep up.
 class TheoraPlayback final : public VideoPlayback {
 public:
-    TheoraPlayback(std::unique_ptr<TheoraDecoder> decoder, int64_t frame_count, double length)
-        : fps_(decoder->info().fps()), frame_count_(frame_count), length_(length) {
+    TheoraPlayback(std::unique_ptr<TheoraDecoder> decoder, int64_t frame_count, double length, Vector2i picture_size)
+        : fps_(decoder->info().fps()), frame_count_(frame_count), length_(length), picture_size_(picture_size) {
         worker_ = std::thread([this, owned = std::move(decoder)] { decode_ahead(*owned); });
     }
 
@@ -65,19 +65,25 @@ public:
         const std::lock_guard lock(mutex_);
         return queue_.size();
     }
+    void set_picture_size(Vector2i size) override {
+        const std::lock_guard lock(mutex_);
+        picture_size_ = size;
+    }
 
 private:
     // Worker thread. A slot holds the frame's new picture, or null when the frame repeats the one before.
     void decode_ahead(TheoraDecoder& decoder) {
         for (;;) {
+            Vector2i size;
             {
                 std::unique_lock lock(mutex_);
                 room_.wait(lock, [&] { return stopping_ || queue_.size() < VideoStreamTheora::FRAMES_AHEAD; });
                 if (stopping_) return;
+                size = picture_size_;
             }
             const TheoraDecoder::Step step = decoder.decode_next();
             std::shared_ptr<const Image> picture =
-                step == TheoraDecoder::Step::NewPicture ? decoder.picture() : nullptr;
+                step == TheoraDecoder::Step::NewPicture ? decoder.picture(size) : nullptr;
             {
                 const std::lock_guard lock(mutex_);
                 if (step == TheoraDecoder::Step::End) {
@@ -100,6 +106,7 @@ private:
     std::condition_variable room_;   // a frame was taken or the playback is closing
     std::deque<std::shared_ptr<const Image>> queue_;  // frames taken_, taken_ + 1, ...
     int64_t taken_ = 0;
+    Vector2i picture_size_;
     bool ended_ = false;
     bool stopping_ = false;
     std::thread worker_;
@@ -150,14 +157,14 @@ std::shared_ptr<VideoStreamTheora> VideoStreamTheora::load_from_memory(std::span
         new VideoStreamTheora(std::move(file), std::string(name), probe->info(), frame_count, std::move(audio)));
 }
 
-std::unique_ptr<VideoPlayback> VideoStreamTheora::instantiate_playback() const {
+std::unique_ptr<VideoPlayback> VideoStreamTheora::instantiate_playback(Vector2i picture_size) const {
     std::string error;
     std::unique_ptr<TheoraDecoder> decoder = TheoraDecoder::open(file_, name_, error);
     if (!decoder) {
         log_error(format("Cannot play the video \"%s\": %s.", name_.c_str(), error.c_str()));
         return nullptr;
     }
-    return std::make_unique<TheoraPlayback>(std::move(decoder), frame_count_, get_length());
+    return std::make_unique<TheoraPlayback>(std::move(decoder), frame_count_, get_length(), picture_size);
 }
 
 }  // namespace engine

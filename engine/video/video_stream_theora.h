@@ -29,10 +29,11 @@ public:
     static std::shared_ptr<VideoStreamTheora> load_from_memory(std::span<const uint8_t> bytes,
                                                                 std::string_view name = "<memory>");
 
-    // Frames a playback decodes ahead of the one shown (each a picture of the stream's size).
+    // Frames a playback decodes ahead of the one shown (each a picture of the size asked for).
     static constexpr size_t FRAMES_AHEAD = 4;
 
-    std::unique_ptr<VideoPlayback> instantiate_playback() const override;
+    using VideoStream::instantiate_playback;
+    std::unique_ptr<VideoPlayback> instantiate_playback(Vector2i picture_size) const override;
     Vector2i get_size() const override { return info_.picture.size; }
     double get_length() const override { return static_cast<double>(frame_count_) / info_.fps(); }
     std::shared_ptr<AudioStream> get_audio() const override { return audio_; }

@@ -1,6 +1,7 @@
 #include "engine/video/ycbcr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -25,14 +26,24 @@ const uint8_t* row(const YCbCrPlane& plane, int y) {
     return plane.data + static_cast<std::ptrdiff_t>(y) * plane.stride;
 }
 
+// The picture coordinate under the centre of each of `count` output pixels spread over `length` from `start`.
+std::vector<int> centres(int start, int length, int count) {
+    std::vector<int> at(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        at[static_cast<size_t>(i)] =
+            start + static_cast<int>((int64_t{2} * i + 1) * length / (int64_t{2} * count));
+    }
+    return at;
+}
+
 // One template per layout keeps the inner loop free of branches; the shifts halve chroma coordinates.
 template <int ShiftX, int ShiftY>
-void convert(const YCbCrFrame& frame, const Rect2i& picture, uint8_t* out) {
-    for (int y = picture.position.y; y < picture.end().y; ++y) {
+void convert(const YCbCrFrame& frame, const std::vector<int>& columns, const std::vector<int>& rows, uint8_t* out) {
+    for (const int y : rows) {
         const uint8_t* luma = row(frame.luma, y);
         const uint8_t* cb = row(frame.cb, y >> ShiftY);
         const uint8_t* cr = row(frame.cr, y >> ShiftY);
-        for (int x = picture.position.x; x < picture.end().x; ++x) {
+        for (const int x : columns) {
             const int l = (luma[x] - 16) * kLumaGain + kRound;
             const int u = cb[x >> ShiftX] - 128;
             const int v = cr[x >> ShiftX] - 128;
@@ -47,18 +58,23 @@ void convert(const YCbCrFrame& frame, const Rect2i& picture, uint8_t* out) {
 
 }  // namespace
 
-std::shared_ptr<Image> ycbcr_to_rgba(const YCbCrFrame& frame, const Rect2i& picture) {
+std::shared_ptr<Image> ycbcr_to_rgba(const YCbCrFrame& frame, const Rect2i& picture, Vector2i out) {
     if (!picture.has_area()) {
         log_error("ycbcr_to_rgba: the picture rect has no area.");
         return nullptr;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(picture.get_area()) * 4);
+    const Vector2i size = out == Vector2i{} ? picture.size
+                                            : Vector2i{std::clamp(out.x, 1, picture.size.x),
+                                                       std::clamp(out.y, 1, picture.size.y)};
+    const std::vector<int> columns = centres(picture.position.x, picture.size.x, size.x);
+    const std::vector<int> rows = centres(picture.position.y, picture.size.y, size.y);
+    std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     switch (frame.layout) {
-        case ChromaLayout::Yuv420: convert<1, 1>(frame, picture, pixels.data()); break;
-        case ChromaLayout::Yuv422: convert<1, 0>(frame, picture, pixels.data()); break;
-        case ChromaLayout::Yuv444: convert<0, 0>(frame, picture, pixels.data()); break;
+        case ChromaLayout::Yuv420: convert<1, 1>(frame, columns, rows, pixels.data()); break;
+        case ChromaLayout::Yuv422: convert<1, 0>(frame, columns, rows, pixels.data()); break;
+        case ChromaLayout::Yuv444: convert<0, 0>(frame, columns, rows, pixels.data()); break;
     }
-    return Image::create_from_data(picture.size.x, picture.size.y, Image::Format::RGBA8, std::move(pixels));
+    return Image::create_from_data(size.x, size.y, Image::Format::RGBA8, std::move(pixels));
 }
 
 }  // namespace engine

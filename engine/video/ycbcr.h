@@ -29,8 +29,10 @@ struct YCbCrFrame {
     ChromaLayout layout = ChromaLayout::Yuv420;
 };
 
-// The `picture` part of `frame` as an opaque RGBA8 image of the picture's size. The rect must lie inside the
+// The `picture` part of `frame` as an opaque RGBA8 image of size `out` (each side clamped to 1 .. the picture's; the
+// picture's own size when `out` is zero). A smaller image takes, for each of its pixels, the picture pixel under
+// its centre: what nearest sampling of the whole picture drawn at that size shows. The rect must lie inside the
 // planes (the decoder checks that against the stream's header); null, with an error, for a rect without area.
-std::shared_ptr<Image> ycbcr_to_rgba(const YCbCrFrame& frame, const Rect2i& picture);
+std::shared_ptr<Image> ycbcr_to_rgba(const YCbCrFrame& frame, const Rect2i& picture, Vector2i out = {});
 
 }  // namespace engine

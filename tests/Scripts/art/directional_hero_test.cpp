@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../../engine/core/output_folder.h"
 #include "Scripts/progress/champion_catalog.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_cache.h"
+#include "engine/render/image.h"
 #include "tests/Scripts/art/art_support.h"
 
 namespace {
@@ -134,6 +138,43 @@ TEST_F(DirectionalHero, BodyBoundsIgnoreFaintPixelsAndGroundTheView) {
     for (const std::string_view id : champion_catalog::IDS) {
         for (const std::string_view facing : HERO::FACINGS) EXPECT_EQ(HERO::ground_offset(id, facing), Vector2(0, 0)) << id << facing;
     }
+}
+
+TEST_F(DirectionalHero, BoundsMeasuredAheadAreThoseOfThePicturesThemselves) {
+    constexpr std::array<std::string_view, 3> IDS = {"fixture", "brog", "dragon"};
+    constexpr std::array POSES = {0, 2};
+    HERO::measure_ahead(IDS, "NW", POSES);
+    // Asked for at once, so some are still being measured: those wait for the worker.
+    EXPECT_EQ(HERO::body_bounds("fixture", "NW", 0), art_testing::FIXTURE_BODY);
+    EXPECT_EQ(HERO::body_bounds("fixture", "NW", 2), art_testing::FIXTURE_BODY);
+    for (const int pose : POSES) {
+        const auto image = engine::ResourceCache::load<engine::Image>(HERO::body_path("brog", "NW", pose));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(HERO::body_bounds("brog", "NW", pose), image->get_used_rect(127.5F / 255.0F)) << pose;
+    }
+    EXPECT_EQ(HERO::body_bounds("dragon", "NW", 0), engine::Rect2i()) << "no art, nothing measured";
+    engine::LogCapture log;
+    HERO::measure_ahead(IDS, "UP", POSES);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown hero facing: UP"));
+}
+
+TEST_F(DirectionalHero, AFramePictureIsTheFramesPixelsKeptByNobody) {
+    for (const std::string_view id : champion_catalog::IDS) {
+        SCOPED_TRACE(id);
+        const auto picture = HERO::frame_picture(id, "SE", 1);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture.use_count(), 1);
+        const auto frame = HERO::frame(id, "SE", 1);
+        ASSERT_NE(frame, nullptr);
+        const auto shown = frame->get_image();
+        ASSERT_EQ(picture->size(), shown->size());
+        EXPECT_TRUE(picture->get_data() == shown->get_data());
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(HERO::frame_picture("rat", "S", 3), nullptr);
+    EXPECT_EQ(HERO::frame_picture("dragon", "S", 1), nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid directional hero frame: rat:S:3"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Invalid directional hero frame: dragon:S:1"));
 }
 
 TEST_F(DirectionalHero, FrameGeometry) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_server.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/video/video_stream_theora.h"
 #include "tests/engine/render/render_fixture.h"
@@ -38,7 +39,7 @@ const std::shared_ptr<VideoStreamTheora>& video_with_sound() {
 // Footage whose first picture comes only at 0.3 s, like a decoder that is still catching up.
 class LateFirstFrame final : public VideoStream {
 public:
-    std::unique_ptr<VideoPlayback> instantiate_playback() const override { return std::make_unique<Playback>(); }
+    std::unique_ptr<VideoPlayback> instantiate_playback(Vector2i /*picture_size*/) const override { return std::make_unique<Playback>(); }
     Vector2i get_size() const override { return {8, 8}; }
     double get_length() const override { return 1.0; }
 
@@ -60,7 +61,7 @@ private:
 
 class Unreadable final : public VideoStream {
 public:
-    std::unique_ptr<VideoPlayback> instantiate_playback() const override {
+    std::unique_ptr<VideoPlayback> instantiate_playback(Vector2i /*picture_size*/) const override {
         log_error("Cannot play the video \"unreadable\": test.");
         return nullptr;
     }
@@ -304,6 +305,50 @@ bool settled_mix_is_silent(AudioMixer& mixer) {
     std::vector<float> ramp(2048 * AudioMixer::kChannels);
     mixer.mix(ramp);
     return next_mix_is_silent(mixer);
+}
+
+// The 64 x 48 frames are converted at the window pixels they cover, never above their own size; a change while
+// playing reaches the frames decoded after those already ahead.
+TEST_F(VideoStreamPlayerTest, FramesAreConvertedAtTheWindowPixelsTheyCover) {
+    const struct {
+        const char* what;
+        Vector2 size;
+        VideoStretch stretch;
+        float node_scale;
+        Vector2i window;
+        Vector2i converted;
+    } cases[] = {
+        {"stretched smaller", {32, 24}, VideoStretch::Stretch, 1, {390, 844}, {32, 24}},
+        {"stretched unevenly", {20.5F, 40}, VideoStretch::Stretch, 1, {390, 844}, {21, 40}},
+        {"its own size", {}, VideoStretch::Stretch, 1, {390, 844}, {64, 48}},
+        {"larger", {128, 96}, VideoStretch::Stretch, 1, {390, 844}, {64, 48}},
+        {"a scaled node", {32, 24}, VideoStretch::Stretch, 0.5F, {390, 844}, {16, 12}},
+        {"a screen at twice the canvas", {32, 24}, VideoStretch::Stretch, 1, {780, 1688}, {64, 48}},
+        {"fitted, one scale for both sides", {32, 48}, VideoStretch::Fit, 1, {390, 844}, {32, 24}},
+        {"covering, one scale for both sides", {16, 24}, VideoStretch::Cover, 1, {390, 844}, {32, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewport::of(render.tree).set_window_size(c.window);
+        player->set_size(c.size);
+        player->set_stretch(c.stretch);
+        player->set_scale({c.node_scale, c.node_scale});
+        player->play();
+        ASSERT_NE(player->get_video_texture(), nullptr);
+        EXPECT_EQ(player->get_video_texture()->get_size(), c.converted);
+        player->stop();
+    }
+    Viewport::of(render.tree).set_window_size({390, 844});
+    player->set_scale({1, 1});
+    player->set_stretch(VideoStretch::Stretch);
+    player->set_size({32, 24});
+    player->play();
+    frames(1);
+    player->set_size({64, 48});
+    frames(1);
+    EXPECT_EQ(player->get_video_texture()->get_size(), Vector2i(32, 24)) << "frames already decoded ahead";
+    frames(static_cast<int>(VideoStreamTheora::FRAMES_AHEAD) + 1);
+    EXPECT_EQ(player->get_video_texture()->get_size(), Vector2i(64, 48));
 }
 
 TEST_F(VideoStreamPlayerTest, TheSoundTrackPlaysOnItsBusAtItsVolumeAndStopsWithTheVideo) {

@@ -97,6 +97,42 @@ TEST(YCbCrTest, PicturePixelsTakeTheChromaOfTheirFrameCell) {
     }
 }
 
+// A smaller picture shows what nearest sampling of the whole one drawn at that size shows: the pixel under each
+// centre, with its own chroma; a size beyond the picture's is the picture's.
+TEST(YCbCrTest, ASmallerPictureTakesThePixelUnderEachCentre) {
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 6;
+    const Rect2i picture{1, 1, 6, 4};
+    std::vector<uint8_t> luma(kWidth * kHeight), cb(kWidth * kHeight / 4), cr(cb.size());
+    for (size_t i = 0; i < luma.size(); ++i) luma[i] = static_cast<uint8_t>(30 + 4 * i);
+    for (size_t i = 0; i < cb.size(); ++i) {
+        cb[i] = static_cast<uint8_t>(60 + 15 * i);
+        cr[i] = static_cast<uint8_t>(200 - 12 * i);
+    }
+    const YCbCrFrame frame{{luma.data(), kWidth}, {cb.data(), kWidth / 2}, {cr.data(), kWidth / 2},
+                           ChromaLayout::Yuv420};
+    const auto whole = ycbcr_to_rgba(frame, picture);
+    ASSERT_TRUE(whole);
+    const struct {
+        Vector2i asked;
+        Vector2i made;
+    } cases[] = {{{3, 2}, {3, 2}}, {{5, 3}, {5, 3}}, {{1, 1}, {1, 1}}, {{6, 4}, {6, 4}},
+                 {{}, {6, 4}},     {{12, 9}, {6, 4}}, {{-2, 3}, {1, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.asked.x << " x " << c.asked.y);
+        const auto image = ycbcr_to_rgba(frame, picture, c.asked);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->size(), c.made);
+        for (int y = 0; y < c.made.y; ++y) {
+            for (int x = 0; x < c.made.x; ++x) {
+                const int from_x = static_cast<int>(std::floor((x + 0.5) * picture.size.x / c.made.x));
+                const int from_y = static_cast<int>(std::floor((y + 0.5) * picture.size.y / c.made.y));
+                EXPECT_EQ(image->get_pixel(x, y), whole->get_pixel(from_x, from_y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(YCbCrTest, APictureWithoutAreaIsRefused) {
     const uint8_t byte = 0;
     const YCbCrFrame frame{{&byte, 1}, {&byte, 1}, {&byte, 1}, ChromaLayout::Yuv444};
