@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "engine/core/log.h"
@@ -826,8 +827,10 @@ std::vector<MapBlocker> shore_blockers(const CellSet& land, const CellSet& water
     return blockers;
 }
 
+bool ForestMapBase::_start_loaded() { return assets_loaded_ || start_from_kept(*this); }
+
 std::optional<StageMapRecord> ForestMapBase::build(int64_t seed) {
-    if (!load_assets()) return std::nullopt;
+    if (!_start_loaded()) return std::nullopt;
     std::optional<IslandLayout> planned = layout_for(seed);
     if (!planned) return std::nullopt;
     const IslandLayout& layout = *planned;

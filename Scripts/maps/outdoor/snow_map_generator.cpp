@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "engine/core/log.h"
@@ -104,6 +105,8 @@ int SnowMapGenerator::_cliff_chip(int t, int s, int64_t seed) {
 }
 
 // ---- assets -----------------------------------------------------------------------------------------------------
+
+bool SnowMapGenerator::_start_loaded() { return snow_loaded_ || start_from_kept(*this); }
 
 bool SnowMapGenerator::load_assets() {
     if (snow_loaded_) return true;
@@ -206,7 +209,7 @@ Vector2 SnowMapGenerator::detail_display_size(const std::string& kind) const {
 }
 
 std::optional<IslandLayout> SnowMapGenerator::layout_for(int64_t seed) {
-    if (!load_assets()) return std::nullopt;
+    if (!_start_loaded()) return std::nullopt;
     return ForestMapBase::layout_for(seed);
 }
 

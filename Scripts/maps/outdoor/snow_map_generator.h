@@ -65,6 +65,7 @@ public:
     static int _contact_surf(engine::Image& mask, const engine::Image& footprint, engine::Vector2i origin);
 
 protected:
+    bool _start_loaded() override;
     bool _plan_gate(IslandLayout& layout, const CellRect& grove) override;
     std::optional<Cell> _spawn_cell(const IslandLayout& layout) override;
     void _dress_layout(IslandLayout& layout, engine::Rng& stream) override;
