@@ -147,6 +147,9 @@ protected:
     static std::vector<ImagePtr> slice_tiles(const std::string& path);
     static ImagePtr paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles);
     virtual RenderedIsland _render_island(const IslandLayout& layout);
+    // The canvas around the island: the tile of open water and the water mask's colour there.
+    virtual const engine::Image& _open_sea() const;
+    virtual engine::Rgba8 _open_water_mask() const;
     // The last step of a build, on the assembled record; false ends the build (the reason is logged).
     virtual bool _finish_build(const IslandLayout& /*layout*/, StageMapRecord& /*record*/) { return true; }
 
