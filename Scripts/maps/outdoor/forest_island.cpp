@@ -1,6 +1,7 @@
 #include "Scripts/maps/outdoor/forest_island.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -44,20 +45,40 @@ struct Words {
     uint8_t* at(size_t i) const { return data + i * 4; }
 };
 
+// The bytes of the eight pixel types from `at` on that are LAND, each as its top bit.
+uint64_t land_bytes(const uint8_t* at) {
+    static_assert(std::endian::native == std::endian::little, "the first pixel is the lowest byte");
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    const uint64_t other = word ^ (0x0101010101010101ULL * LAND);  // a zero byte where the pixel is LAND
+    return ~(((other & LOW7) + LOW7) | other | LOW7);
+}
+
 // Each pixel's step distance to the nearest change between land and not land, searched up to SEARCH_LIMIT.
 std::vector<int> shore_distances(const std::vector<uint8_t>& types, int width, int height) {
     std::vector<int> distance(types.size(), FAR);
     std::vector<int> queue;
     queue.reserve(types.size() / 4);
+    // The pixels whose left or upper neighbour is on the other side of the shore, found eight at a time.
+    const auto seed = [&](size_t i) {
+        distance[i] = 0;
+        queue.push_back(static_cast<int>(i));
+    };
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            const bool land = types[i] == LAND;
-            if ((x > 0 && (types[i - 1] == LAND) != land) ||
-                (y > 0 && (types[i - static_cast<size_t>(width)] == LAND) != land)) {
-                distance[i] = 0;
-                queue.push_back(static_cast<int>(i));
-            }
+        const size_t start = static_cast<size_t>(y) * width;
+        const uint8_t* row = &types[start];
+        const uint8_t* above = y > 0 ? row - width : row;
+        if ((row[0] == LAND) != (above[0] == LAND)) seed(start);
+        int x = 1;
+        for (; x + 8 <= width; x += 8) {
+            const uint64_t here = land_bytes(row + x);
+            uint64_t changed = (here ^ land_bytes(row + x - 1)) | (here ^ land_bytes(above + x));
+            for (; changed != 0; changed &= changed - 1) seed(start + static_cast<size_t>(x + std::countr_zero(changed) / 8));
+        }
+        for (; x < width; ++x) {
+            const bool land = row[x] == LAND;
+            if ((row[x - 1] == LAND) != land || (above[x] == LAND) != land) seed(start + static_cast<size_t>(x));
         }
     }
     for (size_t head = 0; head < queue.size(); ++head) {
