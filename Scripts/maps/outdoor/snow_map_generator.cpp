@@ -487,6 +487,9 @@ void SnowMapGenerator::_paint_shore_and_ice(const IslandLayout& layout, Rendered
             if (b == 0) continue;
             const std::vector<uint8_t>& shape = ice_masks_[static_cast<size_t>(b)];
             const auto tile = std::as_const(*ice_tiles_[static_cast<size_t>(b)]).pixel_rows();
+            // A pixel's nearest vertex is the tile's corner of the quarter it lies in.
+            std::array<bool, 4> on_land{};
+            for (int q = 0; q < 4; ++q) on_land[static_cast<size_t>(q)] = layout.land.contains({cx + (q & 1), cy + (q >> 1)});
             for (int ty = 0; ty < DISPLAY_TILE; ++ty) {
                 for (int tx = 0; tx < DISPLAY_TILE; ++tx) {
                     const int x = cx * DISPLAY_TILE + tx;
@@ -503,8 +506,8 @@ void SnowMapGenerator::_paint_shore_and_ice(const IslandLayout& layout, Rendered
                         continue;
                     }
                     pixel = tile[ty][static_cast<size_t>(tx)];
-                    const Cell vertex{static_cast<int>(std::lround(x / 32.0)), static_cast<int>(std::lround(y / 32.0))};
-                    if (layout.land.contains(vertex)) island_ice_mask_[at(x, y)] = 255;
+                    const int quarter = (tx >= DISPLAY_TILE / 2 ? 1 : 0) + (ty >= DISPLAY_TILE / 2 ? 2 : 0);
+                    if (on_land[static_cast<size_t>(quarter)]) island_ice_mask_[at(x, y)] = 255;
                 }
             }
         }
