@@ -268,9 +268,10 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
     const Texels pond_water(*materials_[POND_WATER]);
     const Texels pond_surface(pond_style ? *style.pond_tiles[15] : *materials_[POND_WATER]);
 
+    // Every pixel of the mask is written below, land too.
     island.water_mask = engine::Image::create(width, height, engine::Image::Format::RGBA8);
-    island.water_mask->fill({0, 0, 0, 1});
     const Words mask(*island.water_mask);
+    const uint32_t mask_land = packed_color({0, 0, 0, 1});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t i = static_cast<size_t>(y) * width + x;
@@ -279,6 +280,7 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
             const int my = y % 128;
             switch (types[i]) {
                 case LAND:
+                    mask.set(i, mask_land);
                     if (d <= 7 && near_type(types, width, height, x, y, 8, SEA)) {
                         pixels.set(i, style.beach ? (d >= 2 ? beach : outline) : sand.at(mx, my));
                     } else if (pond_style && d <= 4 && near_type(types, width, height, x, y, 5, POND)) {
@@ -289,6 +291,7 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
                     if (pond_style) {
                         if (d <= 1) {
                             pixels.set(i, outline);
+                            mask.set(i, mask_land);
                         } else {
                             pixels.set(i, pond_surface.at(x % CELL, y % CELL));
                             mask.set(i, mask_pond);

@@ -66,19 +66,19 @@ engine::Rgba8 bytes_of(const Color& c) { return {c.r8(), c.g8(), c.b8(), c.a8()}
 class ColdSea {
 public:
     engine::Rgba8 operator()(const engine::Rgba8& p, uint8_t surf) {
-        static const Color DEEP = Color::hex("#123c53");
-        static const Color LIGHT = Color::hex("#37758a");
         const int sum = p.r + p.g + p.b;
         engine::Rgba8& entry = cooled_[static_cast<size_t>(surf) * SUMS + static_cast<size_t>(sum)];
         if (entry.a == 0) {
             const float v = std::clamp(sum / (3.0F * 255.0F), 0.0F, 1.0F);
-            entry = bytes_of(DEEP.lerp(LIGHT, v).darkened(surf / 255.0F * 0.22F));
+            entry = bytes_of(deep_.lerp(light_, v).darkened(surf / 255.0F * 0.22F));
         }
         return entry;
     }
 
 private:
     static constexpr size_t SUMS = 3 * 255 + 1;
+    const Color deep_ = Color::hex("#123c53");
+    const Color light_ = Color::hex("#37758a");
     std::vector<engine::Rgba8> cooled_ = std::vector<engine::Rgba8>(SUMS * 256);
 };
 
