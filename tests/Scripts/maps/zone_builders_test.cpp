@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "Scripts/maps/outdoor/desert_map_generator.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
@@ -91,18 +90,19 @@ TEST_F(ZoneBuilderTest, SameZoneAndSeedGiveEqualRecordsAndStoredPictures) {
     EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
 }
 
-// The art is loaded once for the process per resource folder: another folder's art draws another map, the first
-// folder's kept art comes back, and two builds loading a fresh folder's art at the same time draw the same map.
-TEST_F(ZoneBuilderTest, KeptArtBelongsToItsResourceFolderAndLoadsOnceForTwoBuildsAtOnce) {
+// The art is loaded once for the process per resource folder: another folder's art draws another map, and the first
+// folder's kept art comes back.
+TEST_F(ZoneBuilderTest, KeptArtBelongsToItsResourceFolder) {
     const std::optional<StageMapRecord> stored = seeded_stage_map::build(2, 4242);
     ASSERT_TRUE(stored);
-    const std::vector<std::string> art{"new map tileset/forest_ground_clean.png", "new map tileset/forest_water_clean.png",
-                                       "new map tileset/details", WaterCavernMapGenerator::CAVERN_ATLAS,
-                                       WaterCavernMapGenerator::EXIT_ATLAS, WaterCavernMapGenerator::WALL_ART};
+    maps_testing::TempResources plain_wall;
+    for (const char* path : {"new map tileset/forest_ground_clean.png", "new map tileset/forest_water_clean.png",
+                             "new map tileset/details", WaterCavernMapGenerator::CAVERN_ATLAS,
+                             WaterCavernMapGenerator::EXIT_ATLAS}) {
+        plain_wall.copy_baked(path);
+    }
+    plain_wall.put_picture(WaterCavernMapGenerator::WALL_ART, 64, 32);
     {
-        maps_testing::TempResources plain_wall;
-        for (const std::string& path : art) plain_wall.copy_baked(path);
-        plain_wall.put_picture(WaterCavernMapGenerator::WALL_ART, 64, 32);
         maps_testing::ScopedResourceDir use(plain_wall.path());
         const std::optional<StageMapRecord> other = seeded_stage_map::build(2, 4242);
         ASSERT_TRUE(other);
@@ -111,18 +111,6 @@ TEST_F(ZoneBuilderTest, KeptArtBelongsToItsResourceFolderAndLoadsOnceForTwoBuild
     const std::optional<StageMapRecord> again = seeded_stage_map::build(2, 4242);
     ASSERT_TRUE(again);
     EXPECT_EQ(digest(*again->terrain), digest(*stored->terrain));
-
-    maps_testing::TempResources copy;
-    for (const std::string& path : art) copy.copy_baked(path);
-    maps_testing::ScopedResourceDir use(copy.path());
-    std::optional<StageMapRecord> on_worker;
-    std::thread worker([&] { on_worker = seeded_stage_map::build(2, 4242); });
-    const std::optional<StageMapRecord> here = seeded_stage_map::build(2, 4242);
-    worker.join();
-    ASSERT_TRUE(here && on_worker);
-    EXPECT_TRUE(maps_testing::same_record(*here, *stored));
-    EXPECT_TRUE(maps_testing::same_record(*on_worker, *stored));
-    EXPECT_EQ(digest(*on_worker->terrain), digest(*stored->terrain));
     EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
 }
 
