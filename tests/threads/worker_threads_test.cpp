@@ -98,4 +98,25 @@ TEST_F(WorkerThreads, TwoSewerBuildsAtOnceAreTheBuildsMadeOneAfterTheOther) {
     }
 }
 
+// Each zone builder loads its art once for the process, whichever build comes first; two builds that both come first
+// must load it once and agree with builds made one after the other.
+TEST_F(WorkerThreads, TwoBuildsOfAZoneAtOnceAreTheBuildsMadeOneAfterTheOther) {
+    for (const int zone : {kThroneHalls, 2, 3, 4}) {
+        std::optional<maps::StageMapRecord> on_worker;
+        engine::Thread worker;
+        ASSERT_EQ(worker.start([&on_worker, zone] {
+            on_worker = seeded_stage_map::build(zone, 31);
+            return engine::Variant();
+        }),
+                  engine::Error::Ok);
+        const std::optional<maps::StageMapRecord> on_main = seeded_stage_map::build(zone, 32);
+        worker.join();
+        const std::optional<maps::StageMapRecord> first_alone = seeded_stage_map::build(zone, 31);
+        const std::optional<maps::StageMapRecord> second_alone = seeded_stage_map::build(zone, 32);
+        ASSERT_TRUE(on_worker && on_main && first_alone && second_alone) << zone;
+        EXPECT_TRUE(maps_testing::same_record(*on_worker, *first_alone)) << zone;
+        EXPECT_TRUE(maps_testing::same_record(*on_main, *second_alone)) << zone;
+    }
+}
+
 }  // namespace

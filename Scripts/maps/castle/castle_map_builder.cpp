@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -106,12 +107,17 @@ void CastleMapBuilder::_add_prop(std::vector<MapPiece>& props, const CellSet& ca
     props.push_back(std::move(piece));
 }
 
-std::optional<StageMapRecord> CastleMapBuilder::build(int64_t seed_value) {
+bool CastleMapBuilder::load_assets() {
     const std::shared_ptr<engine::Image> coast = square_atlas(COAST_ATLAS);
     const std::shared_ptr<engine::Image> carpet_atlas = square_atlas(CARPET_ATLAS);
-    if (!coast || !carpet_atlas) return std::nullopt;
+    if (!coast || !carpet_atlas) return false;
     _coast_tile = _floor_tile(*coast);
     _carpet_fill = _carpet_fill_from_atlas(*carpet_atlas);
+    return true;
+}
+
+std::optional<StageMapRecord> CastleMapBuilder::build(int64_t seed_value) {
+    if (!_coast_tile && !start_from_kept(*this)) return std::nullopt;
 
     CastleSeasideLayout planner;
     const CastleHallLayout layout = planner.build(seed_value);

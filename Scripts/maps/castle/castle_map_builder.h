@@ -47,6 +47,9 @@ public:
     static constexpr const char* RUINED_CLUTTER_DIR = "new map tileset/ruined_clutter/";
 
     std::optional<StageMapRecord> build(int64_t seed_value) override;
+    // Cuts the floor tile and the carpet fill from their atlases; false (logged) when an atlas is unusable. A build
+    // takes them from the builder kept for the process (`../outdoor/kept_builder.h`).
+    bool load_assets();
     // Offset from the stage origin (world pixels) → whether it and the four points `margin` away lie on floor.
     static bool walkable(const StageMapRecord& record, engine::Vector2 offset, float margin = 0.0F);
 

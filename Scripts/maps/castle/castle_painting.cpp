@@ -154,6 +154,23 @@ private:
     std::vector<uint8_t> speckles_;
 };
 
+// The pattern's colour index of every pixel of the castle picture, the same for every stage: worked out once for
+// the process (a function-local static, so two builds at once wait for the one that works it out).
+const std::vector<uint8_t>& castle_top_indices() {
+    static const std::vector<uint8_t> indices = [] {
+        const int width = CastleMapBuilder::PICTURE_CELLS.x * CELL;
+        const int height = CastleMapBuilder::PICTURE_CELLS.y * CELL;
+        const WallTopPattern pattern(width, height);
+        std::vector<uint8_t> all(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const WallTopPattern::Row row = pattern.row(y);
+            for (int x = 0; x < width; ++x) all[static_cast<size_t>(y * width + x)] = static_cast<uint8_t>(row.index(x));
+        }
+        return all;
+    }();
+    return indices;
+}
+
 }  // namespace
 
 int CastleMapBuilder::_wall_top_index(int x, int y) {
@@ -265,7 +282,7 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
             tops[static_cast<size_t>(d - 1)][static_cast<size_t>(k)] = stored(darken(_wall_top_colour(k), depth));
         }
     }
-    const WallTopPattern pattern(picture->width(), picture->height());
+    const std::vector<uint8_t>& top_indices = castle_top_indices();
     const Rgba8 outline = stored(WALL_OUTLINE);
     const Rgba8 cap = stored(WALL_CAP_LIGHT);
     for (int cy = 0; cy < rows_count; ++cy) {
@@ -291,7 +308,7 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
             const auto& top = tops[static_cast<size_t>(std::clamp(distance[i], 1, DARKEST) - 1)];
             for (int py = 0; py < CELL; ++py) {
                 const int y = cy * CELL + py;
-                const WallTopPattern::Row pattern_row = pattern.row(y);
+                const uint8_t* pattern_row = &top_indices[static_cast<size_t>(y * picture->width())];
                 for (int px = 0; px < CELL; ++px) {
                     const int x = cx * CELL + px;
                     int edge = -1;
@@ -305,7 +322,7 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
                         }
                     }
                     rows[y][static_cast<size_t>(x)] =
-                        edge >= 0 ? (edge < 2 ? outline : cap) : top[static_cast<size_t>(pattern_row.index(x))];
+                        edge >= 0 ? (edge < 2 ? outline : cap) : top[pattern_row[x]];
                 }
             }
         }
@@ -335,20 +352,25 @@ std::shared_ptr<engine::Image> CastleMapBuilder::paint_castle(const CellSet& flo
 }
 
 std::shared_ptr<engine::Image> CastleMapBuilder::compose_canvas(const engine::Image& castle) {
-    constexpr int OUTER_WIDTH = 256;
     constexpr int OUTER_HEIGHT = 240;
-    std::array<Rgba8, WALL_TOP_COLOURS> outer_top{};
-    for (int k = 0; k < WALL_TOP_COLOURS; ++k) outer_top[static_cast<size_t>(k)] = stored(darken(_wall_top_colour(k), 0.45F));
-    // One period of the outer pattern, a whole canvas row wide.
-    std::vector<Rgba8> outer(static_cast<size_t>(CANVAS * OUTER_HEIGHT));
-    for (int y = 0; y < OUTER_HEIGHT; ++y) {
-        for (int x = 0; x < CANVAS; ++x) {
-            const int tile_x = x % OUTER_WIDTH;
-            outer[static_cast<size_t>(y * CANVAS + x)] =
-                x < OUTER_WIDTH ? outer_top[static_cast<size_t>(_wall_top_index(tile_x, y))]
-                                : outer[static_cast<size_t>(y * CANVAS + tile_x)];
+    // One period of the outer pattern, a whole canvas row wide; the same for every stage, so worked out once.
+    static const std::vector<Rgba8> outer = [] {
+        constexpr int OUTER_WIDTH = 256;
+        std::array<Rgba8, WALL_TOP_COLOURS> outer_top{};
+        for (int k = 0; k < WALL_TOP_COLOURS; ++k) {
+            outer_top[static_cast<size_t>(k)] = stored(darken(_wall_top_colour(k), 0.45F));
         }
-    }
+        std::vector<Rgba8> period(static_cast<size_t>(CANVAS * OUTER_HEIGHT));
+        for (int y = 0; y < OUTER_HEIGHT; ++y) {
+            for (int x = 0; x < CANVAS; ++x) {
+                const int tile_x = x % OUTER_WIDTH;
+                period[static_cast<size_t>(y * CANVAS + x)] =
+                    x < OUTER_WIDTH ? outer_top[static_cast<size_t>(_wall_top_index(tile_x, y))]
+                                    : period[static_cast<size_t>(y * CANVAS + tile_x)];
+            }
+        }
+        return period;
+    }();
     // The canvas is written row by row, never cleared first: every pixel is the pattern's or the castle's.
     const engine::Rect2i hall({CASTLE_ORIGIN, castle.size()});
     const engine::PixelRows<const Rgba8> hall_rows = castle.pixel_rows();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "Scripts/maps/outdoor/water_cavern_map_generator.h"
@@ -128,6 +129,8 @@ bool DesertMapGenerator::_touches(const CellSet& set, Cell center, int radius) {
 
 // ---- assets -----------------------------------------------------------------------------------------------------
 
+bool DesertMapGenerator::_start_loaded() { return desert_loaded_ || start_from_kept(*this); }
+
 bool DesertMapGenerator::load_assets() {
     if (desert_loaded_) return true;
     trail_tiles_ = slice_tiles(TRAIL_ATLAS);
@@ -202,7 +205,7 @@ Vector2 DesertMapGenerator::detail_display_size(const std::string& kind) const {
 }
 
 std::optional<IslandLayout> DesertMapGenerator::layout_for(int64_t seed) {
-    if (!load_assets()) return std::nullopt;
+    if (!_start_loaded()) return std::nullopt;
     layout_failed_ = false;
     std::optional<IslandLayout> layout = ForestMapBase::layout_for(seed);
     if (layout_failed_) return std::nullopt;

@@ -62,6 +62,7 @@ public:
     static bool _touches(const CellSet& set, Cell center, int radius);
 
 protected:
+    bool _start_loaded() override;
     bool _plan_gate(IslandLayout& layout, const CellRect& grove) override;
     std::optional<Cell> _spawn_cell(const IslandLayout& layout) override;
     void _dress_layout(IslandLayout& layout, engine::Rng& stream) override;

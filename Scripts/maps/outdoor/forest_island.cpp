@@ -1,6 +1,7 @@
 #include "Scripts/maps/outdoor/forest_island.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -30,20 +31,54 @@ struct Texels {
     }
 };
 
+// The RGBA8 words of a picture being drawn, written and read without per-pixel checks.
+struct Words {
+    uint8_t* data = nullptr;
+
+    explicit Words(engine::Image& image) : data(reinterpret_cast<uint8_t*>(image.pixel_rows()[0].data())) {}
+    uint32_t operator[](size_t i) const {
+        uint32_t word = 0;
+        std::memcpy(&word, data + i * 4, 4);
+        return word;
+    }
+    void set(size_t i, uint32_t word) const { std::memcpy(data + i * 4, &word, 4); }
+    uint8_t* at(size_t i) const { return data + i * 4; }
+};
+
+// The bytes of the eight pixel types from `at` on that are LAND, each as its top bit.
+uint64_t land_bytes(const uint8_t* at) {
+    static_assert(std::endian::native == std::endian::little, "the first pixel is the lowest byte");
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    const uint64_t other = word ^ (0x0101010101010101ULL * LAND);  // a zero byte where the pixel is LAND
+    return ~(((other & LOW7) + LOW7) | other | LOW7);
+}
+
 // Each pixel's step distance to the nearest change between land and not land, searched up to SEARCH_LIMIT.
 std::vector<int> shore_distances(const std::vector<uint8_t>& types, int width, int height) {
     std::vector<int> distance(types.size(), FAR);
     std::vector<int> queue;
     queue.reserve(types.size() / 4);
+    // The pixels whose left or upper neighbour is on the other side of the shore, found eight at a time.
+    const auto seed = [&](size_t i) {
+        distance[i] = 0;
+        queue.push_back(static_cast<int>(i));
+    };
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
-            const bool land = types[i] == LAND;
-            if ((x > 0 && (types[i - 1] == LAND) != land) ||
-                (y > 0 && (types[i - static_cast<size_t>(width)] == LAND) != land)) {
-                distance[i] = 0;
-                queue.push_back(static_cast<int>(i));
-            }
+        const size_t start = static_cast<size_t>(y) * width;
+        const uint8_t* row = &types[start];
+        const uint8_t* above = y > 0 ? row - width : row;
+        if ((row[0] == LAND) != (above[0] == LAND)) seed(start);
+        int x = 1;
+        for (; x + 8 <= width; x += 8) {
+            const uint64_t here = land_bytes(row + x);
+            uint64_t changed = (here ^ land_bytes(row + x - 1)) | (here ^ land_bytes(above + x));
+            for (; changed != 0; changed &= changed - 1) seed(start + static_cast<size_t>(x + std::countr_zero(changed) / 8));
+        }
+        for (; x < width; ++x) {
+            const bool land = row[x] == LAND;
+            if ((row[x - 1] == LAND) != land || (above[x] == LAND) != land) seed(start + static_cast<size_t>(x));
         }
     }
     for (size_t head = 0; head < queue.size(); ++head) {
@@ -182,7 +217,9 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
         }
     }
 
-    std::vector<uint32_t> pixels(count, 0);
+    RenderedIsland island;
+    island.image = engine::Image::create(width, height, engine::Image::Format::RGBA8);
+    const Words pixels(*island.image);
     std::vector<uint8_t> types(count, SEA);
     const ImagePtr& fill = style.fill ? style.fill : silhouettes.front();
     const bool pond_style = style.pond_tiles.size() == 16;
@@ -206,7 +243,7 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
             const auto rows = source->pixel_rows();
             for (int y = 0; y < CELL; ++y) {
                 const size_t row_start = static_cast<size_t>(ty * CELL + y) * width + static_cast<size_t>(tx) * CELL;
-                std::memcpy(&pixels[row_start], &rows[origin.y + y][static_cast<size_t>(origin.x)], CELL * 4);
+                std::memcpy(pixels.at(row_start), &rows[origin.y + y][static_cast<size_t>(origin.x)], CELL * 4);
                 for (int x = 0; x < CELL; ++x) {
                     const size_t s = static_cast<size_t>(y * CELL + x);
                     types[row_start + static_cast<size_t>(x)] =
@@ -218,7 +255,6 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
 
     std::vector<int> distance = shore_distances(types, width, height);
 
-    const uint32_t mask_land = packed_color({0, 0, 0, 1});
     const uint32_t mask_sea = packed_color({1, 0, 0, 1});
     const uint32_t mask_foam = packed_color({1, 0, 1, 1});
     const uint32_t mask_pond = packed_color({1, 1, 0, 1});
@@ -232,7 +268,10 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
     const Texels pond_water(*materials_[POND_WATER]);
     const Texels pond_surface(pond_style ? *style.pond_tiles[15] : *materials_[POND_WATER]);
 
-    std::vector<uint32_t> mask(count, mask_land);
+    // Every pixel of the mask is written below, land too.
+    island.water_mask = engine::Image::create(width, height, engine::Image::Format::RGBA8);
+    const Words mask(*island.water_mask);
+    const uint32_t mask_land = packed_color({0, 0, 0, 1});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t i = static_cast<size_t>(y) * width + x;
@@ -241,48 +280,42 @@ RenderedIsland ForestIsland::render(const engine::Image& ground, const std::vect
             const int my = y % 128;
             switch (types[i]) {
                 case LAND:
+                    mask.set(i, mask_land);
                     if (d <= 7 && near_type(types, width, height, x, y, 8, SEA)) {
-                        pixels[i] = style.beach ? (d >= 2 ? beach : outline) : sand.at(mx, my);
+                        pixels.set(i, style.beach ? (d >= 2 ? beach : outline) : sand.at(mx, my));
                     } else if (pond_style && d <= 4 && near_type(types, width, height, x, y, 5, POND)) {
-                        pixels[i] = beach;
+                        pixels.set(i, beach);
                     }
                     break;
                 case POND:
                     if (pond_style) {
                         if (d <= 1) {
-                            pixels[i] = outline;
+                            pixels.set(i, outline);
+                            mask.set(i, mask_land);
                         } else {
-                            pixels[i] = pond_surface.at(x % CELL, y % CELL);
-                            mask[i] = mask_pond;
+                            pixels.set(i, pond_surface.at(x % CELL, y % CELL));
+                            mask.set(i, mask_pond);
                         }
                         break;
                     }
-                    pixels[i] = pond_water.at(mx, my);
-                    if (d <= 2) pixels[i] = lighten(pixels[i], 0.1F);
-                    mask[i] = mask_pond;
+                    pixels.set(i, pond_water.at(mx, my));
+                    if (d <= 2) pixels.set(i, lighten(pixels[i], 0.1F));
+                    mask.set(i, mask_pond);
                     break;
                 default:
                     if (d <= 9) {
                         const bool is_foam = d <= 2 && (x + 3 * y) % 13 < 10;
-                        pixels[i] = is_foam ? foam : shallow.at(mx, my);
-                        mask[i] = is_foam ? mask_foam : mask_sea;
+                        pixels.set(i, is_foam ? foam : shallow.at(mx, my));
+                        mask.set(i, is_foam ? mask_foam : mask_sea);
                     } else {
-                        pixels[i] = open_sea.at(mx, my);
-                        mask[i] = mask_sea;
+                        pixels.set(i, open_sea.at(mx, my));
+                        mask.set(i, mask_sea);
                     }
                     break;
             }
         }
     }
 
-    auto to_bytes = [](const std::vector<uint32_t>& words) {
-        std::vector<uint8_t> bytes(words.size() * 4);
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-        return bytes;
-    };
-    RenderedIsland island;
-    island.image = engine::Image::create_from_data(width, height, engine::Image::Format::RGBA8, to_bytes(pixels));
-    island.water_mask = engine::Image::create_from_data(width, height, engine::Image::Format::RGBA8, to_bytes(mask));
     island.shore_distances = std::move(distance);
     return island;
 }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "Scripts/maps/castle/stage_map_catalog.h"
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "engine/core/log.h"
@@ -826,23 +827,63 @@ std::vector<MapBlocker> shore_blockers(const CellSet& land, const CellSet& water
     return blockers;
 }
 
+bool ForestMapBase::_start_loaded() { return assets_loaded_ || start_from_kept(*this); }
+
+namespace {
+
+// A canvas written row by row, never cleared first: each row the open water's (`water_row(y)`, a canvas row wide)
+// with the picture's row over it from the origin on.
+template <typename WaterRow>
+ImagePtr over_water(const engine::Image& picture, engine::Vector2i origin, const WaterRow& water_row) {
+    constexpr int CANVAS = ForestMapBase::CANVAS;
+    const auto rows = picture.pixel_rows();
+    const int left = std::clamp(origin.x, 0, CANVAS);
+    const int right = std::clamp(origin.x + picture.width(), left, CANVAS);
+    std::vector<uint8_t> data;
+    data.reserve(static_cast<size_t>(CANVAS) * CANVAS * sizeof(engine::Rgba8));
+    const auto append = [&data](const engine::Rgba8* first, int count) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(first);
+        data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(engine::Rgba8));
+    };
+    for (int y = 0; y < CANVAS; ++y) {
+        const engine::Rgba8* water = water_row(y);
+        if (y < origin.y || y >= origin.y + picture.height() || left == right) {
+            append(water, CANVAS);
+            continue;
+        }
+        append(water, left);
+        append(&rows[y - origin.y][static_cast<size_t>(left - origin.x)], right - left);
+        append(water + right, CANVAS - right);
+    }
+    return engine::Image::create_from_data(CANVAS, CANVAS, engine::Image::Format::RGBA8, std::move(data));
+}
+
+}  // namespace
+
+const engine::Image& ForestMapBase::_open_sea() const { return *island_.material(ForestIsland::OPEN_SEA); }
+
+engine::Rgba8 ForestMapBase::_open_water_mask() const { return {255, 0, 0, 255}; }
+
 std::optional<StageMapRecord> ForestMapBase::build(int64_t seed) {
-    if (!load_assets()) return std::nullopt;
+    if (!_start_loaded()) return std::nullopt;
     std::optional<IslandLayout> planned = layout_for(seed);
     if (!planned) return std::nullopt;
     const IslandLayout& layout = *planned;
     const RenderedIsland rendered = _render_island(layout);
 
-    ImagePtr terrain = engine::Image::create(CANVAS, CANVAS, engine::Image::Format::RGBA8);
-    const engine::Image& sea = *island_.material(ForestIsland::OPEN_SEA);
-    for (int y = 0; y < CANVAS; y += 128) {
-        for (int x = 0; x < CANVAS; x += 128) terrain->blit_rect(sea, {0, 0, 128, 128}, {x, y});
-    }
-    ImagePtr mask = engine::Image::create(CANVAS, CANVAS, engine::Image::Format::RGBA8);
-    mask->fill({1, 0, 0, 1});
     const engine::Vector2i origin{static_cast<int>(ISLAND_ORIGIN_PX.x), static_cast<int>(ISLAND_ORIGIN_PX.y)};
-    terrain->blit_rect(*rendered.image, {0, 0, rendered.image->width(), rendered.image->height()}, origin);
-    mask->blit_rect(*rendered.water_mask, {0, 0, rendered.water_mask->width(), rendered.water_mask->height()}, origin);
+    const engine::Image& sea = _open_sea();
+    const auto sea_rows = sea.pixel_rows();
+    // One tiled period of the open water, a whole canvas row wide.
+    std::vector<engine::Rgba8> tiled(static_cast<size_t>(sea.height()) * CANVAS);
+    for (int y = 0; y < sea.height(); ++y) {
+        for (int x = 0; x < CANVAS; ++x) tiled[static_cast<size_t>(y) * CANVAS + x] = sea_rows[y][static_cast<size_t>(x % sea.width())];
+    }
+    const ImagePtr terrain = over_water(*rendered.image, origin, [&](int y) {
+        return &tiled[static_cast<size_t>(y % sea.height()) * CANVAS];
+    });
+    const std::vector<engine::Rgba8> water(CANVAS, _open_water_mask());
+    const ImagePtr mask = over_water(*rendered.water_mask, origin, [&](int /*y*/) { return water.data(); });
 
     StageMapRecord record;
     const float display = SCENERY_SCALE * WORLD_SCALE;

@@ -89,6 +89,7 @@ public:
     static constexpr float SCENERY_SCALE = 0.42F;
 
     std::optional<StageMapRecord> build(int64_t seed) override;
+    // Decodes and derives the builder's art; a build takes it from the builder of its kind kept for the process.
     virtual bool load_assets();
     // The plan of a seed, or none when a layout check fails (the reason is logged).
     virtual std::optional<IslandLayout> layout_for(int64_t seed);
@@ -131,6 +132,9 @@ public:
     static bool is_tree(const std::string& kind);
 
 protected:
+    // Starts this builder as a copy of the loaded one of its kind (kept_builder.h); a kind that loads more art than
+    // the base overrides it, so that the copy is of the whole builder.
+    virtual bool _start_loaded();
     // false ends the build (the reason is logged).
     virtual bool _plan_gate(IslandLayout& layout, const CellRect& grove);
     virtual std::optional<Cell> _spawn_cell(const IslandLayout& layout);
@@ -143,6 +147,9 @@ protected:
     static std::vector<ImagePtr> slice_tiles(const std::string& path);
     static ImagePtr paint_ground(const IslandLayout& layout, const std::vector<ImagePtr>& tiles);
     virtual RenderedIsland _render_island(const IslandLayout& layout);
+    // The canvas around the island: the tile of open water and the water mask's colour there.
+    virtual const engine::Image& _open_sea() const;
+    virtual engine::Rgba8 _open_water_mask() const;
     // The last step of a build, on the assembled record; false ends the build (the reason is logged).
     virtual bool _finish_build(const IslandLayout& /*layout*/, StageMapRecord& /*record*/) { return true; }
 

@@ -1,10 +1,10 @@
-// Frostmarch's last build step: the cold sea, the portal in it with its shadow on the water, the causeway of planks
+// Frostmarch's last build step: the portal in the cold sea with its shadow on the water, the causeway of planks
 // with surf where it meets the sea, the exit lights and the floating landmarks.
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "Scripts/maps/outdoor/snow_map_generator.h"
 
@@ -142,42 +142,8 @@ int SnowMapGenerator::_contact_surf(engine::Image& mask, const engine::Image& fo
     return count;
 }
 
-void SnowMapGenerator::_cold_sea(StageMapRecord& record) {
-    static const Color DEEP = Color::hex("#123c53");
-    static const Color LIGHT = Color::hex("#37758a");
-    const Vector2i origin = rounded(ISLAND_ORIGIN_PX);
-    const engine::Rect2i area{origin.x, origin.y, 1280, 960};
-    const ImagePtr island = record.terrain->get_region(area);
-    const ImagePtr island_mask = record.water_mask->get_region(area);
-    {
-        const auto rows = island->pixel_rows();
-        const auto mask = std::as_const(*island_mask).pixel_rows();
-        std::map<std::pair<uint32_t, uint8_t>, engine::Rgba8> cache;
-        for (int y = 0; y < rows.height(); ++y) {
-            for (int x = 0; x < rows.width(); ++x) {
-                const engine::Rgba8 m = mask[y][static_cast<size_t>(x)];
-                if (m.r < 128) continue;
-                engine::Rgba8& p = rows[y][static_cast<size_t>(x)];
-                const uint32_t key = (static_cast<uint32_t>(p.r) << 24) | (p.g << 16) | (p.b << 8) | p.a;
-                const auto [entry, fresh] = cache.try_emplace({key, m.a});
-                if (fresh) {
-                    const float v = std::clamp((p.r + p.g + p.b) / (3.0F * 255.0F), 0.0F, 1.0F);
-                    entry->second = bytes_of(DEEP.lerp(LIGHT, v).darkened(m.a / 255.0F * 0.22F));
-                }
-                p = entry->second;
-            }
-        }
-    }
-    for (int y = 0; y < CANVAS; y += 128) {
-        for (int x = 0; x < CANVAS; x += 128) record.terrain->blit_rect(*cold_sea_tile_, {0, 0, 128, 128}, {x, y});
-    }
-    record.terrain->blit_rect(*island, {0, 0, area.size.x, area.size.y}, area.position);
-    record.water_mask->fill({1, 0, 0, 0});
-    record.water_mask->blit_rect(*island_mask, {0, 0, area.size.x, area.size.y}, area.position);
-}
-
-void SnowMapGenerator::_portal_shadow(StageMapRecord& record, Vector2 foot) const {
-    ImagePtr portal = portal_image_->duplicate();
+ImagePtr SnowMapGenerator::_portal_shadow_image(const engine::Image& portal_art) {
+    ImagePtr portal = portal_art.duplicate();
     portal->convert(engine::Image::Format::RGBA8);
     const int h = static_cast<int>(std::lround(200.0 * portal->height() / portal->width()));
     portal->resize(200, h, engine::Image::Interpolation::Nearest);
@@ -199,8 +165,12 @@ void SnowMapGenerator::_portal_shadow(StageMapRecord& record, Vector2 foot) cons
     }
     shadow->resize(100, 40, engine::Image::Interpolation::Lanczos);
     shadow->resize(400, 160, engine::Image::Interpolation::Bilinear);
+    return shadow;
+}
+
+void SnowMapGenerator::_portal_shadow(StageMapRecord& record, Vector2 foot) const {
     const Vector2i at = rounded(foot) - Vector2i{108, 8};
-    const auto blur = std::as_const(*shadow).pixel_rows();
+    const auto blur = std::as_const(*portal_shadow_).pixel_rows();
     const auto terrain = record.terrain->pixel_rows();
     const auto mask = std::as_const(*record.water_mask).pixel_rows();
     for (int y = 0; y < 160; ++y) {
@@ -217,7 +187,6 @@ void SnowMapGenerator::_portal_shadow(StageMapRecord& record, Vector2 foot) cons
 }
 
 bool SnowMapGenerator::_finish_build(const IslandLayout& layout, StageMapRecord& record) {
-    _cold_sea(record);
     const Vector2 shore = canvas_pixel(layout.gate->center);
     const Vector2 foot = shore - Vector2(0.0F, CAUSEWAY_LENGTH);
     _portal_shadow(record, foot);

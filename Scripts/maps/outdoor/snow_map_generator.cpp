@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
 #include "engine/core/log.h"
@@ -59,6 +61,27 @@ Color blend(const Color& a, const Color& b, float t) { return a.lerp(b, t); }
 Color color_of(const engine::Rgba8& p) { return Color::from_rgba8(p.r, p.g, p.b, p.a); }
 engine::Rgba8 bytes_of(const Color& c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
 
+// The cold sea's colour of a sea pixel, which depends on its channel sum and the surf over it alone; each is worked
+// out once, on first use (alpha 0 marks one not yet worked out: every worked-out colour is opaque).
+class ColdSea {
+public:
+    engine::Rgba8 operator()(const engine::Rgba8& p, uint8_t surf) {
+        const int sum = p.r + p.g + p.b;
+        engine::Rgba8& entry = cooled_[static_cast<size_t>(surf) * SUMS + static_cast<size_t>(sum)];
+        if (entry.a == 0) {
+            const float v = std::clamp(sum / (3.0F * 255.0F), 0.0F, 1.0F);
+            entry = bytes_of(deep_.lerp(light_, v).darkened(surf / 255.0F * 0.22F));
+        }
+        return entry;
+    }
+
+private:
+    static constexpr size_t SUMS = 3 * 255 + 1;
+    const Color deep_ = Color::hex("#123c53");
+    const Color light_ = Color::hex("#37758a");
+    std::vector<engine::Rgba8> cooled_ = std::vector<engine::Rgba8>(SUMS * 256);
+};
+
 float smoothstep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0F, 1.0F);
     return t * t * (3.0F - 2.0F * t);
@@ -104,6 +127,8 @@ int SnowMapGenerator::_cliff_chip(int t, int s, int64_t seed) {
 }
 
 // ---- assets -----------------------------------------------------------------------------------------------------
+
+bool SnowMapGenerator::_start_loaded() { return snow_loaded_ || start_from_kept(*this); }
 
 bool SnowMapGenerator::load_assets() {
     if (snow_loaded_) return true;
@@ -181,7 +206,7 @@ bool SnowMapGenerator::load_assets() {
             return false;
         }
         prop_sizes_[name] = image->size();
-        if (name == "portal_closed") portal_image_ = image;
+        if (name == "portal_closed") portal_shadow_ = _portal_shadow_image(*image);
         if (name.starts_with("bridge_")) bridge_images_[name] = image;
         if (const auto ocean = OCEAN.find(name); ocean != OCEAN.end()) {
             ocean_images_[name] = _waterline_image(*image, ocean->second.first, ocean->second.second);
@@ -206,7 +231,7 @@ Vector2 SnowMapGenerator::detail_display_size(const std::string& kind) const {
 }
 
 std::optional<IslandLayout> SnowMapGenerator::layout_for(int64_t seed) {
-    if (!load_assets()) return std::nullopt;
+    if (!_start_loaded()) return std::nullopt;
     return ForestMapBase::layout_for(seed);
 }
 
@@ -357,11 +382,15 @@ RenderedIsland SnowMapGenerator::_render_island(const IslandLayout& layout) {
     style.outline = Color::hex("#79b6d2");
     style.foam_color = Color::hex("#d5f1fc");
     RenderedIsland island = this->island().render(*ground_image(layout), tiles(), layout.land, CellSet{}, style);
-    _paint_cliffs_and_ice(layout, island);
+    _paint_shore_and_ice(layout, island);
     return island;
 }
 
-void SnowMapGenerator::_paint_cliffs_and_ice(const IslandLayout& layout, RenderedIsland& island) {
+const engine::Image& SnowMapGenerator::_open_sea() const { return *cold_sea_tile_; }
+
+engine::Rgba8 SnowMapGenerator::_open_water_mask() const { return {255, 0, 0, 0}; }
+
+void SnowMapGenerator::_paint_shore_and_ice(const IslandLayout& layout, RenderedIsland& island) {
     engine::Image& image = *island.image;
     const int width = image.width();
     const int height = image.height();
@@ -369,37 +398,71 @@ void SnowMapGenerator::_paint_cliffs_and_ice(const IslandLayout& layout, Rendere
     const auto mask = island.water_mask->pixel_rows();
     const std::vector<int>& d = island.shore_distances;
     const auto at = [&](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + x; };
-    std::vector<uint8_t> sea(static_cast<size_t>(width) * height);
+    // The sea with a margin as wide as the furthest probe for a facing, which finds no sea there.
+    constexpr int MARGIN = 12;
+    const int padded_width = width + 2 * MARGIN;
+    std::vector<uint8_t> sea(static_cast<size_t>(padded_width) * (height + 2 * MARGIN));
+    const auto sea_at = [&](int x, int y) {
+        return static_cast<size_t>(y + MARGIN) * static_cast<size_t>(padded_width) + static_cast<size_t>(x + MARGIN);
+    };
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) sea[at(x, y)] = mask[y][static_cast<size_t>(x)].r >= 128 ? 1 : 0;
+        for (int x = 0; x < width; ++x) sea[sea_at(x, y)] = mask[y][static_cast<size_t>(x)].r >= 128 ? 1 : 0;
     }
-    const auto is_sea = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && sea[at(x, y)]; };
 
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!sea[at(x, y)]) continue;
-            engine::Rgba8& m = mask[y][static_cast<size_t>(x)];
-            const float surf = std::max(0.0F, 1.0F - static_cast<float>(d[at(x, y)]) / 10.0F);
-            m.a = Color::to_8bit(surf);
-            m.b = surf > 0.0F ? Color::to_8bit(0.55F + 0.45F * std::sin(0.043F * x + 2.0F * std::sin(0.067F * y))) : 0;
+    // The cliff colours under ice are kept for the ice to blend over, a tile's block of them per iced tile.
+    const int tiles_x = width / DISPLAY_TILE;
+    const int tiles_y = height / DISPLAY_TILE;
+    std::vector<int> ice_masks(static_cast<size_t>(tiles_x) * tiles_y);
+    std::vector<int> ice_block(ice_masks.size(), -1);
+    int iced = 0;
+    for (int cy = 0; cy < tiles_y; ++cy) {
+        for (int cx = 0; cx < tiles_x; ++cx) {
+            const size_t tile = static_cast<size_t>(cy) * tiles_x + cx;
+            ice_masks[tile] = corner_mask(ice_cells_, Cell{cx, cy} - ForestIsland::PADDING);
+            if (ice_masks[tile] != 0) ice_block[tile] = iced++;
         }
     }
+    constexpr int TILE_PIXELS = DISPLAY_TILE * DISPLAY_TILE;
+    const auto in_block = [&](int x, int y) {
+        const int block = ice_block[static_cast<size_t>(y / DISPLAY_TILE) * tiles_x + x / DISPLAY_TILE];
+        return block < 0 ? -1 : block * TILE_PIXELS + (y % DISPLAY_TILE) * DISPLAY_TILE + x % DISPLAY_TILE;
+    };
+    std::vector<Color> cliff(static_cast<size_t>(iced) * TILE_PIXELS);
 
-    island_cliff_mask_.assign(static_cast<size_t>(width) * height, 0);
+    // Sea pixels turn cold and take the surf within ten pixels of the shore (alpha by the distance, a shimmer by a
+    // wave whose row part is the same along a row); land within ten pixels of it takes the cliff band facing the
+    // nearest sea.
+    std::array<uint8_t, 10> surf_alpha{};
+    for (int k = 0; k < 10; ++k) surf_alpha[static_cast<size_t>(k)] = Color::to_8bit(1.0F - static_cast<float>(k) / 10.0F);
     island_ice_mask_.assign(static_cast<size_t>(width) * height, 0);
     const auto strip = std::as_const(*cliffs_).pixel_rows();
     static const Color NOTCH = Color::hex("#315974");
-    std::vector<Color> cliff(static_cast<size_t>(width) * height);
+    const std::array<std::ptrdiff_t, 4> facings{padded_width, -1, -padded_width, 1};
+    ColdSea cold;
     for (int y = 0; y < height; ++y) {
+        const float wave = 2.0F * std::sin(0.067F * static_cast<float>(y));
         for (int x = 0; x < width; ++x) {
             const int dist = d[at(x, y)];
-            if (sea[at(x, y)] || dist > 10) continue;
+            const size_t here = sea_at(x, y);
+            if (sea[here]) {
+                engine::Rgba8& m = mask[y][static_cast<size_t>(x)];
+                if (dist >= 10) {
+                    m.a = 0;
+                    m.b = 0;
+                } else {
+                    m.a = surf_alpha[static_cast<size_t>(dist)];
+                    m.b = Color::to_8bit(0.55F + 0.45F * std::sin(0.043F * static_cast<float>(x) + wave));
+                }
+                engine::Rgba8& pixel = pixels[y][static_cast<size_t>(x)];
+                pixel = cold(pixel, m.a);
+                continue;
+            }
+            if (dist > 10) continue;
             int facing = 0;
             bool found = false;
-            for (int k = 1; k <= 12 && !found; ++k) {
-                const std::array<std::pair<int, int>, 4> probes{{{x, y + k}, {x - k, y}, {x, y - k}, {x + k, y}}};
+            for (std::ptrdiff_t k = 1; k <= MARGIN && !found; ++k) {
                 for (int s = 0; s < 4 && !found; ++s) {
-                    if (is_sea(probes[static_cast<size_t>(s)].first, probes[static_cast<size_t>(s)].second)) {
+                    if (sea[static_cast<size_t>(static_cast<std::ptrdiff_t>(here) + k * facings[static_cast<size_t>(s)])]) {
                         facing = s;
                         found = true;
                     }
@@ -413,35 +476,38 @@ void SnowMapGenerator::_paint_cliffs_and_ice(const IslandLayout& layout, Rendere
             engine::Rgba8& pixel = pixels[y][static_cast<size_t>(x)];
             if (dist >= 8) colour = blend(colour, color_of(pixel), static_cast<float>(dist - 7) / 4.0F);
             pixel = bytes_of(colour);
-            cliff[at(x, y)] = colour;
-            island_cliff_mask_[at(x, y)] = 255;
+            if (const int kept = in_block(x, y); kept >= 0) cliff[static_cast<size_t>(kept)] = colour;
         }
     }
 
     const auto ice_rows = std::as_const(*ice_[15]).pixel_rows();
-    for (int cy = 0; cy < height / DISPLAY_TILE; ++cy) {
-        for (int cx = 0; cx < width / DISPLAY_TILE; ++cx) {
-            const int b = corner_mask(ice_cells_, Cell{cx, cy} - ForestIsland::PADDING);
+    for (int cy = 0; cy < tiles_y; ++cy) {
+        for (int cx = 0; cx < tiles_x; ++cx) {
+            const int b = ice_masks[static_cast<size_t>(cy) * tiles_x + cx];
             if (b == 0) continue;
             const std::vector<uint8_t>& shape = ice_masks_[static_cast<size_t>(b)];
             const auto tile = std::as_const(*ice_tiles_[static_cast<size_t>(b)]).pixel_rows();
+            // A pixel's nearest vertex is the tile's corner of the quarter it lies in.
+            std::array<bool, 4> on_land{};
+            for (int q = 0; q < 4; ++q) on_land[static_cast<size_t>(q)] = layout.land.contains({cx + (q & 1), cy + (q >> 1)});
             for (int ty = 0; ty < DISPLAY_TILE; ++ty) {
                 for (int tx = 0; tx < DISPLAY_TILE; ++tx) {
                     const int x = cx * DISPLAY_TILE + tx;
                     const int y = cy * DISPLAY_TILE + ty;
-                    if (!shape[static_cast<size_t>(ty * DISPLAY_TILE + tx)] || sea[at(x, y)]) continue;
+                    if (!shape[static_cast<size_t>(ty * DISPLAY_TILE + tx)] || sea[sea_at(x, y)]) continue;
                     const int dist = d[at(x, y)];
                     engine::Rgba8& pixel = pixels[y][static_cast<size_t>(x)];
                     if (dist <= 10) {
                         const Color frozen = color_of(ice_rows[ty][static_cast<size_t>(tx)]);
-                        Color colour = blend(cliff[at(x, y)], frozen, smoothstep(0.45F, 0.85F, cliff[at(x, y)].r));
+                        const Color& under = cliff[static_cast<size_t>(in_block(x, y))];
+                        Color colour = blend(under, frozen, smoothstep(0.45F, 0.85F, under.r));
                         if (dist >= 8) colour = blend(colour, frozen, static_cast<float>(dist - 7) / 4.0F);
                         pixel = bytes_of(colour);
                         continue;
                     }
                     pixel = tile[ty][static_cast<size_t>(tx)];
-                    const Cell vertex{static_cast<int>(std::lround(x / 32.0)), static_cast<int>(std::lround(y / 32.0))};
-                    if (layout.land.contains(vertex)) island_ice_mask_[at(x, y)] = 255;
+                    const int quarter = (tx >= DISPLAY_TILE / 2 ? 1 : 0) + (ty >= DISPLAY_TILE / 2 ? 2 : 0);
+                    if (on_land[static_cast<size_t>(quarter)]) island_ice_mask_[at(x, y)] = 255;
                 }
             }
         }

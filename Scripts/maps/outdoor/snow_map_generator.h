@@ -65,19 +65,25 @@ public:
     static int _contact_surf(engine::Image& mask, const engine::Image& footprint, engine::Vector2i origin);
 
 protected:
+    bool _start_loaded() override;
     bool _plan_gate(IslandLayout& layout, const CellRect& grove) override;
     std::optional<Cell> _spawn_cell(const IslandLayout& layout) override;
     void _dress_layout(IslandLayout& layout, engine::Rng& stream) override;
     ImagePtr ground_image(const IslandLayout& layout) override;
     RenderedIsland _render_island(const IslandLayout& layout) override;
+    const engine::Image& _open_sea() const override;
+    engine::Rgba8 _open_water_mask() const override;
     bool _finish_build(const IslandLayout& layout, StageMapRecord& record) override;
 
 private:
     bool _free_for_ice(const IslandLayout& layout, Cell cell) const;
     void _ice_patches(IslandLayout& layout, engine::Rng& stream);
     std::vector<LayoutDetail> _clutter(IslandLayout& layout, engine::Rng& stream) const;
-    void _paint_cliffs_and_ice(const IslandLayout& layout, RenderedIsland& island);
-    void _cold_sea(StageMapRecord& record);
+    // The island picture's sea recoloured cold (darker under the surf) with the surf in the mask, the cliff band
+    // round the shore and the ice patches.
+    void _paint_shore_and_ice(const IslandLayout& layout, RenderedIsland& island);
+    // The portal's blurred shadow, 400 × 160, cast from its closed picture; every stage lays the same one.
+    static ImagePtr _portal_shadow_image(const engine::Image& portal_art);
     void _portal_shadow(StageMapRecord& record, engine::Vector2 foot) const;
     MapPiece _piece(const std::string& kind, engine::Vector2 pixel, float width) const;
 
@@ -86,14 +92,13 @@ private:
     std::array<ImagePtr, 16> ice_tiles_;
     std::array<std::vector<uint8_t>, 16> ice_masks_;
     std::map<std::string, engine::Vector2i> prop_sizes_;
-    ImagePtr portal_image_;
+    ImagePtr portal_shadow_;
     std::map<std::string, ImagePtr> bridge_images_;
     std::map<std::string, ImagePtr> ocean_images_;
     ImagePtr cliffs_;
     ImagePtr cold_sea_tile_;
     CellSet ice_cells_;
     std::vector<uint8_t> island_ice_mask_;    // one byte a pixel of the island picture
-    std::vector<uint8_t> island_cliff_mask_;
     bool snow_loaded_ = false;
 };
 

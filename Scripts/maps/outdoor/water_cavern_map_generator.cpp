@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 
+#include "Scripts/maps/outdoor/kept_builder.h"
 #include "Scripts/maps/outdoor/map_image_loader.h"
 #include "engine/core/log.h"
 
@@ -102,6 +103,8 @@ ImagePtr WaterCavernMapGenerator::load_exit_image(int index) {
     const ImagePtr atlas = load_exit_atlas();
     return atlas ? exit_cell(*atlas, index) : nullptr;
 }
+
+bool WaterCavernMapGenerator::_start_loaded() { return cavern_loaded_ || start_from_kept(*this); }
 
 bool WaterCavernMapGenerator::load_assets() {
     if (cavern_loaded_) return true;

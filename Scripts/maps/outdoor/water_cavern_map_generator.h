@@ -37,6 +37,7 @@ public:
                                                    const std::array<ImagePtr, 3>& art);
 
 protected:
+    bool _start_loaded() override;
     bool _plan_gate(IslandLayout& layout, const CellRect& grove) override;
     void _dress_layout(IslandLayout& layout, engine::Rng& stream) override;
     void _grove_ring(IslandLayout& layout, std::vector<LayoutProp>& props, CellSet& occupied) override;

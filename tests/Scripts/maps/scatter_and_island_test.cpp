@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "Scripts/maps/outdoor/forest_island.h"
 #include "Scripts/maps/outdoor/forest_map_base.h"
 #include "Scripts/maps/outdoor/scenery_wfc.h"
@@ -127,6 +132,37 @@ TEST(ForestIslandTest, ShallowsFoamAndOpenSeaFollowTheShoreDistance) {
                 ASSERT_EQ(texel(*out.image, x, y), material(maps::ForestIsland::OPEN_SEA, x, y));
             } else {
                 ASSERT_EQ(texel(*out.image, x, y), material(maps::ForestIsland::SHALLOW_SEA, x, y));
+            }
+        }
+    }
+}
+
+// Against a search of every pair: the distance to the nearest pixel whose left or upper neighbour lies across the
+// shore, up to ten, on pictures narrower, as wide as and wider than the eight pixels taken at once.
+TEST(ForestIslandTest, ShoreDistancesAreTheStepsToTheNearestShoreUpToTen) {
+    for (const auto& [width, height] : {std::pair{1, 5}, std::pair{7, 9}, std::pair{8, 8}, std::pair{9, 3}, std::pair{37, 29}}) {
+        std::vector<uint8_t> solid(static_cast<size_t>(width * height));
+        uint32_t state = static_cast<uint32_t>(width * 131 + height);
+        for (uint8_t& pixel : solid) {
+            state = state * 1664525U + 1013904223U;
+            pixel = (state >> 28) < 9 ? 1 : 0;
+        }
+        const auto solid_at = [&](int x, int y) { return solid[static_cast<size_t>(y * width + x)]; };
+        std::vector<std::pair<int, int>> shore;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if ((x > 0 && solid_at(x - 1, y) != solid_at(x, y)) || (y > 0 && solid_at(x, y - 1) != solid_at(x, y))) {
+                    shore.emplace_back(x, y);
+                }
+            }
+        }
+        const std::vector<int> distances = maps::ForestIsland::_shore_distances(solid, width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int nearest = 1000;
+                for (const auto& [sx, sy] : shore) nearest = std::min(nearest, std::abs(sx - x) + std::abs(sy - y));
+                ASSERT_EQ(distances[static_cast<size_t>(y * width + x)], nearest <= 10 ? nearest : 1000)
+                    << width << "x" << height << " at " << x << "," << y;
             }
         }
     }

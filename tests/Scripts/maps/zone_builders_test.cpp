@@ -90,6 +90,30 @@ TEST_F(ZoneBuilderTest, SameZoneAndSeedGiveEqualRecordsAndStoredPictures) {
     EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
 }
 
+// The art is loaded once for the process per resource folder: another folder's art draws another map, and the first
+// folder's kept art comes back.
+TEST_F(ZoneBuilderTest, KeptArtBelongsToItsResourceFolder) {
+    const std::optional<StageMapRecord> stored = seeded_stage_map::build(2, 4242);
+    ASSERT_TRUE(stored);
+    maps_testing::TempResources plain_wall;
+    for (const char* path : {"new map tileset/forest_ground_clean.png", "new map tileset/forest_water_clean.png",
+                             "new map tileset/details", WaterCavernMapGenerator::CAVERN_ATLAS,
+                             WaterCavernMapGenerator::EXIT_ATLAS}) {
+        plain_wall.copy_baked(path);
+    }
+    plain_wall.put_picture(WaterCavernMapGenerator::WALL_ART, 64, 32);
+    {
+        maps_testing::ScopedResourceDir use(plain_wall.path());
+        const std::optional<StageMapRecord> other = seeded_stage_map::build(2, 4242);
+        ASSERT_TRUE(other);
+        EXPECT_NE(digest(*other->terrain), digest(*stored->terrain));
+    }
+    const std::optional<StageMapRecord> again = seeded_stage_map::build(2, 4242);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(digest(*again->terrain), digest(*stored->terrain));
+    EXPECT_FALSE(log_.contains(engine::LogLevel::Error, ""));
+}
+
 TEST_F(ZoneBuilderTest, CavernInvariantsHoldOverManySeeds) {
     int built = 0;
     for (int64_t seed = 1; seed <= 24; ++seed) {
