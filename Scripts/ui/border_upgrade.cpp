@@ -7,6 +7,7 @@
 #include "Scripts/ui/pixel_status_label.h"
 #include "Scripts/ui/ui_theme.h"
 #include "engine/canvas/canvas_layer.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/render/shader.h"
 #include "engine/render/shader_material.h"
@@ -33,6 +34,15 @@ bool is_accent(const engine::Node& node) {
 
 UITheme::UITheme() : Node("UITheme") {}
 UITheme::~UITheme() { restore_accents(); }
+
+void UITheme::_enter_tree() {
+    engine::Viewport& viewport = engine::Viewport::of(*get_tree());
+    ui_theme::set_screen_scale(viewport.get_screen_scale());
+    scale_connection_ = viewport.screen_scale_changed.connection_ref(viewport.screen_scale_changed.connect(
+        this, [&viewport] { ui_theme::set_screen_scale(viewport.get_screen_scale()); }));
+}
+
+void UITheme::_exit_tree() { scale_connection_.disconnect(); }
 
 void UITheme::collect_accents(const engine::Weak<engine::Node>& surface) {
     std::vector<engine::Node*> roots;

@@ -128,8 +128,10 @@ std::shared_ptr<engine::Image> paint(std::string_view kind) {
     if (kind == "cubes") {
         const engine::Rect2i slot{42, 30, 140, 51};
         image->fill_rect(slot, engine::Color{0, 0, 0, 0});
-        const auto frame = ui_theme::sliced_button({140, 51});
-        if (std::shared_ptr<engine::Image> picture = frame ? rgba_copy(frame->get_image()) : nullptr) {
+        // Sliced at three times and sampled down, whatever the screen: the plaque is one picture for every window.
+        const engine::Vector2 frame_size{140, 51};
+        if (std::shared_ptr<engine::Image> picture =
+                ui_theme::slice_picture("button", frame_size, ui_theme::button_corner(frame_size), 3.0F)) {
             picture->resize(slot.size.x, slot.size.y, engine::Image::Interpolation::Nearest);
             image->blit_rect(*picture, {0, 0, slot.size.x, slot.size.y}, slot.position);
         }

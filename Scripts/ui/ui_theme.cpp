@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "Scripts/progress/commerce_progress.h"
 #include "Scripts/progress/meta_progress.h"
@@ -23,12 +25,25 @@ namespace {
 
 int64_t g_override = -1;
 
+// Tier, kind, whole size and corner, pressed, smooth edges.
 using SliceKey = std::tuple<std::string, std::string, int, int, int, bool, bool>;
 
-std::map<SliceKey, std::shared_ptr<engine::Texture>>& slice_cache() {
-    static std::map<SliceKey, std::shared_ptr<engine::Texture>> cache;
+// The first asker's exact size and corner, so a slice remade at another scale is the one first made.
+struct Slice {
+    std::shared_ptr<engine::ImageTexture> texture;
+    engine::Vector2 size;
+    float corner_px = 0.0F;
+};
+
+std::map<SliceKey, Slice>& slice_cache() {
+    static std::map<SliceKey, Slice> cache;
     return cache;
 }
+
+// Until a screen is told, sharp on the dense phones most players hold.
+constexpr float DEFAULT_SLICE_SCALE = 3.0F;
+constexpr std::array<float, 5> SLICE_SCALE_STEPS = {1.0F, 1.5F, 2.0F, 3.0F, 4.0F};
+float g_slice_scale = DEFAULT_SLICE_SCALE;
 
 // The whole part of a size, held inside what any image may be (0 for a value that is not finite).
 int whole_px(float value) {
@@ -85,6 +100,62 @@ std::shared_ptr<engine::Image> slice_image(const engine::Image& source_image, st
     return out;
 }
 
+std::string frame_path(std::string_view tier_id, std::string_view kind) {
+    return engine::format("UI/overlays/%s/%s.png", std::string(tier_id).c_str(), std::string(kind).c_str());
+}
+
+// The unpressed picture; null (logged) when the tier's frame is missing or the size is beyond any image.
+std::shared_ptr<engine::Image> slice_frame(const std::string& tier_id, std::string_view kind, engine::Vector2 size,
+                                           float corner_px, bool smooth_edges, float scale) {
+    const auto frame = engine::ResourceCache::load<engine::Texture>(frame_path(tier_id, kind));
+    // The frame pictures are large: they are read where they are kept, and copied only to be changed.
+    const std::shared_ptr<const engine::Image> pixels = frame ? frame->get_pixels() : nullptr;
+    const engine::Image* source = pixels.get();
+    std::shared_ptr<engine::Image> changed;
+    if (source && smooth_edges) {
+        changed = source->duplicate();
+        changed->premultiply_alpha();
+        source = changed.get();
+    }
+    if (!source || source->is_empty()) {
+        engine::log_error("The " + tier_id + " border has no " + std::string(kind) + " frame picture to slice.");
+        return nullptr;
+    }
+    const int out_w = std::max(8, whole_px(size.x * scale));
+    const int out_h = std::max(8, whole_px(size.y * scale));
+    const int corner_out = whole_px(corner_px * scale);
+    std::shared_ptr<engine::Image> out =
+        slice_image(*source, kind, out_w, out_h, corner_out, kind == "tab" && tier_id == "diamond");
+    if (out && smooth_edges) out->unpremultiply_alpha();
+    return out;
+}
+
+std::shared_ptr<engine::ImageTexture> cached_slice(const SliceKey& key, engine::Vector2 size, float corner_px);
+
+// At the current slice scale. Pressed is the normal slice shaded, so the slicing is done once for both.
+std::shared_ptr<engine::Image> slice_picture_for(const SliceKey& key, engine::Vector2 size, float corner_px) {
+    const bool pressed = std::get<5>(key);
+    if (!pressed) {
+        return slice_frame(std::get<0>(key), std::get<1>(key), size, corner_px, std::get<6>(key), g_slice_scale);
+    }
+    SliceKey normal_key = key;
+    std::get<5>(normal_key) = false;
+    const std::shared_ptr<engine::ImageTexture> normal = cached_slice(normal_key, size, corner_px);
+    std::shared_ptr<engine::Image> shaded = normal ? normal->get_image() : nullptr;
+    if (shaded) scale_channels(*shaded, kPressedShade);
+    return shaded;
+}
+
+std::shared_ptr<engine::ImageTexture> cached_slice(const SliceKey& key, engine::Vector2 size, float corner_px) {
+    auto& cache = slice_cache();
+    if (const auto hit = cache.find(key); hit != cache.end()) return hit->second.texture;
+    std::shared_ptr<engine::Image> picture = slice_picture_for(key, size, corner_px);
+    if (!picture) return nullptr;
+    std::shared_ptr<engine::ImageTexture> made = engine::ImageTexture::create_from_shared(std::move(picture));
+    cache.emplace(key, Slice{made, size, corner_px});
+    return made;
+}
+
 std::shared_ptr<engine::StyleBoxTexture> texture_box(std::shared_ptr<engine::Texture> texture) {
     auto box = std::make_shared<engine::StyleBoxTexture>();
     box->set_texture(std::move(texture));
@@ -136,9 +207,7 @@ void set_override(int64_t value) {
 
 int64_t get_override() { return g_override; }
 
-std::string texture_path(std::string_view kind) {
-    return engine::format("UI/overlays/%s/%s.png", std::string(tier_name()).c_str(), std::string(kind).c_str());
-}
+std::string texture_path(std::string_view kind) { return frame_path(tier_name(), kind); }
 
 std::shared_ptr<engine::Texture> texture(std::string_view kind) {
     return engine::ResourceCache::load<engine::Texture>(texture_path(kind));
@@ -147,48 +216,45 @@ std::shared_ptr<engine::Texture> texture(std::string_view kind) {
 std::shared_ptr<engine::Texture> hud_texture() { return texture("hud"); }
 std::shared_ptr<engine::Texture> tab_texture() { return texture("tab"); }
 
+float slice_scale_for(float screen_scale) {
+    for (const float step : SLICE_SCALE_STEPS) {
+        if (!(screen_scale > step)) return step;  // not a number: the first step
+    }
+    return SLICE_SCALE_STEPS.back();
+}
+
+float slice_scale() { return g_slice_scale; }
+
+void set_screen_scale(float screen_scale) {
+    const float step = slice_scale_for(screen_scale);
+    if (step == g_slice_scale) return;
+    g_slice_scale = step;
+    auto& cache = slice_cache();
+    // Those only the cache holds are made again when next asked for; the held ones are remade in place, so every
+    // control showing one shows the new pixels. Normal keys sort before their pressed ones, which shade them.
+    std::vector<std::pair<SliceKey, Slice>> held;
+    for (auto& [key, slice] : cache) {
+        if (slice.texture.use_count() > 1) held.emplace_back(key, std::move(slice));
+    }
+    cache.clear();
+    for (auto& [key, slice] : held) {
+        if (std::shared_ptr<engine::Image> picture = slice_picture_for(key, slice.size, slice.corner_px)) {
+            slice.texture->set_shared(std::move(picture));
+        }
+        cache.emplace(key, std::move(slice));
+    }
+}
+
 std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 size, float corner_px, bool pressed,
                                         bool smooth_edges) {
-    const std::string tier_id(tier_name());
-    SliceKey key{tier_id, std::string(kind), whole_px(size.x), whole_px(size.y), whole_px(corner_px), pressed,
-                 smooth_edges};
-    auto& cache = slice_cache();
-    if (const auto hit = cache.find(key); hit != cache.end()) return hit->second;
-    if (pressed) {
-        // Pressed is the normal texture shaded, so the slicing is done once for both.
-        const std::shared_ptr<engine::Texture> normal = sliced(kind, size, corner_px, false, smooth_edges);
-        std::shared_ptr<engine::Image> shaded = normal ? normal->get_image() : nullptr;
-        if (!shaded) return nullptr;
-        scale_channels(*shaded, kPressedShade);
-        std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_shared(std::move(shaded));
-        cache.emplace(std::move(key), made);
-        return made;
-    }
+    const SliceKey key{std::string(tier_name()), std::string(kind), whole_px(size.x), whole_px(size.y),
+                       whole_px(corner_px), pressed, smooth_edges};
+    return cached_slice(key, size, corner_px);
+}
 
-    const std::shared_ptr<engine::Texture> frame = texture(kind);
-    // The frame pictures are large: they are read where they are kept, and copied only to be changed.
-    const std::shared_ptr<const engine::Image> pixels = frame ? frame->get_pixels() : nullptr;
-    const engine::Image* source = pixels.get();
-    std::shared_ptr<engine::Image> changed;
-    if (source && smooth_edges) {
-        changed = source->duplicate();
-        changed->premultiply_alpha();
-        source = changed.get();
-    }
-    if (!source || source->is_empty()) {
-        engine::log_error("The " + tier_id + " border has no " + std::string(kind) + " frame picture to slice.");
-        return nullptr;
-    }
-    const int out_w = std::max(8, whole_px(size.x * 3.0F));
-    const int out_h = std::max(8, whole_px(size.y * 3.0F));
-    const int corner_out = whole_px(corner_px * 3.0F);
-    std::shared_ptr<engine::Image> out =
-        slice_image(*source, kind, out_w, out_h, corner_out, kind == "tab" && tier_id == "diamond");
-    if (!out) return nullptr;
-    if (smooth_edges) out->unpremultiply_alpha();
-    std::shared_ptr<engine::Texture> made = engine::ImageTexture::create_from_shared(std::move(out));
-    cache.emplace(std::move(key), made);
-    return made;
+std::shared_ptr<engine::Image> slice_picture(std::string_view kind, engine::Vector2 size, float corner_px,
+                                             float scale) {
+    return slice_frame(std::string(tier_name()), kind, size, corner_px, false, scale);
 }
 
 float button_corner(engine::Vector2 size) {

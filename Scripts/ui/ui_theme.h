@@ -1,7 +1,8 @@
 #pragma once
 // The border-tier theme: which of the five tiers the interface is drawn in, the tier's frame pictures, and frames
-// nine-sliced to any size (built at three times the size, so they stay sharp on dense screens), cached for the
-// process. The state is process-wide; `UITheme` is the global service other code finds by name.
+// nine-sliced to any size (built at the screen's density in steps, so they stay sharp without costing a dense
+// screen's pixels on a plain one), cached for the process. The state is process-wide; `UITheme` is the global
+// service other code finds by name.
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,12 @@
 #include "engine/core/geometry.h"
 #include "engine/scene/node.h"
 #include "engine/scene/object.h"
+#include "engine/scene/signal.h"
 #include "engine/scene/task.h"
 
 namespace engine {
 class BaseButton;
+class Image;
 class CanvasItem;
 class ShaderMaterial;
 class StyleBoxTexture;
@@ -54,10 +57,22 @@ std::string texture_path(std::string_view kind);
 std::shared_ptr<engine::Texture> hud_texture();
 std::shared_ptr<engine::Texture> tab_texture();
 
-// Three times `size`, corners `corner_px` (before the tripling) keep their proportions; cached per tier, kind,
+// The scale slices are made at for `screen_scale` screen pixels per canvas pixel: the first of 1, 1.5, 2, 3, 4 at
+// or above it (4 beyond), so a small change of the window remakes nothing.
+float slice_scale_for(float screen_scale);
+// 3 until a screen scale is told.
+float slice_scale();
+// A change of step remakes in place every slice someone still holds, so the controls built with them show the new
+// pixels; the slices nobody holds are let go.
+void set_screen_scale(float screen_scale);
+
+// `size` times the slice scale, corners `corner_px` (before scaling) keep their proportions; cached per tier, kind,
 // whole size and corner, and the flags. Null when the tier's picture is missing.
 std::shared_ptr<engine::Texture> sliced(std::string_view kind, engine::Vector2 size, float corner_px,
                                         bool pressed = false, bool smooth_edges = false);
+// The same picture at `scale`, uncached: for a painter that draws it into a picture of its own fixed size.
+std::shared_ptr<engine::Image> slice_picture(std::string_view kind, engine::Vector2 size, float corner_px,
+                                             float scale);
 // Corners of height × 0.3, smaller for buttons narrower than twice their height.
 float button_corner(engine::Vector2 size);
 std::shared_ptr<engine::Texture> sliced_button(engine::Vector2 size, bool pressed = false, bool smooth_edges = false);
@@ -80,6 +95,10 @@ public:
     UITheme();
     ~UITheme() override;
 
+    // The slices follow the screen scale of the tree the theme serves.
+    void _enter_tree() override;
+    void _exit_tree() override;
+
     // Flashes the accents of `surface` (else of every node of `border_upgrade_surface`) up, runs `refresh` at the
     // peak so the caller rebuilds in the new tier, and lets the flash settle on the rebuilt controls. Without
     // motion `refresh` runs at once; during another presentation it is refused and never runs.
@@ -96,6 +115,7 @@ private:
     void restore_accents();
     engine::Task<> tween_strength(double from, double to, double seconds);
 
+    engine::ConnectionRef scale_connection_;
     bool border_transition_busy_ = false;
     std::shared_ptr<engine::ShaderMaterial> flash_;
     std::vector<Flashed> flashed_;

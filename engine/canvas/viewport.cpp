@@ -54,6 +54,7 @@ void Viewport::restretch() {
         }
         for (int i = 0; i < node->get_child_count(); ++i) pending.push_back(node->get_child(i));
     }
+    if (stretch_.scale != old.scale) screen_scale_changed.emit();
 }
 
 SafeAreaInsets Viewport::get_safe_area_insets() const {

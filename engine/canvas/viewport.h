@@ -60,6 +60,9 @@ public:
     const Transform2D& get_screen_transform() const { return stretch_.canvas_to_screen; }
     // Screen pixels per canvas pixel.
     float get_screen_scale() const { return stretch_.scale; }
+    // After the screen scale changed, once every item is queued to redraw: pictures made for the screen's pixels
+    // are remade here.
+    Signal<> screen_scale_changed;
 
     // What the system covers at each window edge (a notch, rounded corners, a gesture bar), in window pixels, as the
     // platform reports it; none by default.

@@ -53,6 +53,19 @@ TEST(CurrencyArt, TheStepsOfTheOuterFrameAndEachKindsColours) {
     }
 }
 
+TEST(CurrencyArt, TheCubePlaqueIsOnePictureWhateverTheScreen) {
+    HubFixture ui;
+    const float before = ui_theme::slice_scale();
+    ui_theme::set_screen_scale(3.0F);
+    const std::shared_ptr<engine::Image> dense = menu_currency_art::paint("cubes");
+    ui_theme::set_screen_scale(1.0F);
+    const std::shared_ptr<engine::Image> plain = menu_currency_art::paint("cubes");
+    ui_theme::set_screen_scale(before);
+    ASSERT_NE(dense, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->get_data(), dense->get_data());
+}
+
 TEST(CurrencyArt, ATicketTwiceAsWideAsHighIsDrawnSixtyByThirtyAtItsRow) {
     HubFixture ui;
     const std::shared_ptr<engine::Image> ticket = play_tickets::texture("darts");

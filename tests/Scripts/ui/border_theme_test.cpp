@@ -4,6 +4,7 @@
 
 #include "Scripts/ui/menu_page_ui.h"
 #include "Scripts/ui/ui_theme.h"
+#include "engine/canvas/viewport.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
@@ -156,6 +157,64 @@ TEST(BorderTheme, StyledButtonsAreDarkerWhenDisabledButSlotsGetNoDisabledBox) {
     EXPECT_NE(texture_of(*slot, "pressed"), nullptr);
     EXPECT_FALSE(slot->has_theme_stylebox_override("disabled"));
     EXPECT_EQ(slot->get_size(), engine::Vector2(56, 56));
+}
+
+// The slice scale is process-wide: each test leaves it as it found it.
+struct SliceScaleGuard {
+    float before = ui_theme::slice_scale();
+    ~SliceScaleGuard() { ui_theme::set_screen_scale(before); }
+};
+
+TEST(BorderTheme, TheSliceScaleIsTheNextStepAtOrAboveTheScreens) {
+    struct Case {
+        float screen;
+        float step;
+    };
+    const Case cases[] = {{0.85F, 1.0F}, {1.0F, 1.0F}, {1.01F, 1.5F}, {1.5F, 1.5F}, {1.9F, 2.0F}, {2.0F, 2.0F},
+                          {2.5F, 3.0F},  {3.0F, 3.0F}, {3.2F, 4.0F},  {9.0F, 4.0F}, {0.0F, 1.0F}, {NAN, 1.0F}};
+    for (const Case& c : cases) EXPECT_EQ(ui_theme::slice_scale_for(c.screen), c.step) << c.screen;
+}
+
+TEST(BorderTheme, AScreenScaleCrossingAStepRemakesTheSlicesOfBuiltControls) {
+    KitFixture ui;
+    const SliceScaleGuard guard;
+    ui.tree.get_root()->add_child<UITheme>();
+    EXPECT_EQ(ui_theme::slice_scale(), 1.0F) << "the reference window";
+    auto* button = ui.screen->add_child<engine::Button>();
+    ui_theme::apply_button(*button, {}, {120, 40});
+    const auto texture_of = [&](const char* state) {
+        return std::dynamic_pointer_cast<engine::StyleBoxTexture>(button->get_theme_stylebox(state))->get_texture();
+    };
+    const std::shared_ptr<engine::Texture> normal = texture_of("normal");
+    const std::shared_ptr<engine::Texture> pressed = texture_of("pressed");
+    std::weak_ptr<engine::Texture> unheld = ui_theme::sliced_button({60, 30});
+    struct Step {
+        engine::Vector2i window;
+        int scale;  // texture pixels per control pixel, × 2
+    };
+    // 780 × 1688 is 2; 741 × 1604 is 1.9, the same step; 1365 × 2954 is 3.5, drawn at 4.
+    const Step steps[] = {{{390, 844}, 2}, {{780, 1688}, 4}, {{741, 1604}, 4}, {{1365, 2954}, 8}, {{390, 844}, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.window.x);
+        const std::shared_ptr<const engine::Image> before = normal->get_pixels();
+        engine::Viewport::of(ui.tree).set_window_size(step.window);
+        ASSERT_EQ(texture_of("normal"), normal);
+        ASSERT_EQ(texture_of("pressed"), pressed);
+        const auto image = normal->get_image();
+        ASSERT_EQ(image->size(), engine::Vector2i(120 * step.scale / 2, 40 * step.scale / 2));
+        EXPECT_EQ(pressed->get_size(), image->size());
+        if (step.window.x == 741) {
+            EXPECT_EQ(normal->get_pixels(), before) << "a change inside a step remakes nothing";
+        }
+        // The corner, 40 × 0.3 = 12, scales with the picture.
+        const int d = 12 * step.scale / 2;
+        EXPECT_TRUE(near(image->get_pixel(d - 1, d - 1), kCorner));
+        EXPECT_TRUE(near(image->get_pixel(d, 0), kEdge));
+        const engine::Color n = image->get_pixel(d, d);
+        EXPECT_TRUE(near(pressed->get_image()->get_pixel(d, d), {n.r * 0.7F, n.g * 0.7F, n.b * 0.7F, n.a}));
+    }
+    EXPECT_TRUE(unheld.expired()) << "a slice nobody holds is let go, not remade";
+    EXPECT_EQ(ui_theme::sliced_button({60, 30})->get_size(), engine::Vector2i(60, 30));
 }
 
 }  // namespace

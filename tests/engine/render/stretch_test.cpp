@@ -117,6 +117,27 @@ TEST(Viewport, AStretchThatMovesTheCanvasRedrawsEveryItem) {
     EXPECT_EQ(box->draws, before + 2);
 }
 
+TEST(Viewport, OnlyAChangeOfScaleIsNoticed) {
+    RenderFixture f;
+    Viewport& viewport = Viewport::of(f.tree);
+    int notices = 0;
+    viewport.screen_scale_changed.connect(nullptr, [&] { ++notices; });
+    struct Step {
+        Vector2i window;
+        StretchPolicy policy;
+        int notices;
+    };
+    // 390 × 844 → 1; 1170 × 2532 → 3; a wider window of the same height only moves the canvas, as Expand
+    // shows more of it; whole-number scaling of 1.5 is 1 again.
+    const Step steps[] = {{{390, 844}, kKeep, 0},       {{1170, 2532}, kKeep, 1},   {{1500, 2532}, kKeep, 1},
+                          {{1500, 2532}, kExpand, 1},   {{585, 1266}, kExpand, 2},  {{585, 1266}, kKeepWhole, 3}};
+    for (const Step& step : steps) {
+        viewport.set_window_size(step.window);
+        viewport.set_stretch_policy(step.policy);
+        EXPECT_EQ(notices, step.notices) << step.window.x << "x" << step.window.y;
+    }
+}
+
 TEST(Viewport, BarsClipEverythingToTheCanvas) {
     RenderFixture f;
     f.renderer.set_window_size({1280, 720});
