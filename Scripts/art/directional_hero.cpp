@@ -203,8 +203,9 @@ std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facin
         canvas->blit_rect(*strip, {0, 0, strip->width(), strip->height()}, at);
     } else {
         const double s = framed.size.x / static_cast<double>(framed.reference.size.x);
-        const std::shared_ptr<Image> scaled = changed ? changed : art->duplicate();
-        scaled->resize(whole(ART_SIZE.x * s), whole(ART_SIZE.y * s), Image::Interpolation::Nearest);
+        const std::shared_ptr<const Image> scaled =
+            art->resized(whole(ART_SIZE.x * s), whole(ART_SIZE.y * s), Image::Interpolation::Nearest);
+        if (!scaled) return nullptr;
         const engine::Vector2i at(whole(-framed.reference.position.x * s), whole(-framed.reference.position.y * s));
         canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }

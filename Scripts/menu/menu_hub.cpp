@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Scripts/art/cape_wear.h"
 #include "Scripts/art/held_gear.h"
@@ -168,6 +169,7 @@ void MenuHub::build_backdrop() {
 }
 
 void MenuHub::build_pages() {
+    unbuilt_pages_.clear();
     for (int index = 0; index < TAB_COUNT; ++index) {
         auto* page = add_child<engine::Control>(tab_title(index) + "Page");
         fill(*page);
@@ -183,14 +185,26 @@ void MenuHub::build_pages() {
             continue;
         }
         page->set_offset(engine::Side::Top, TOP_BAR_HEIGHT);
-        const HubPageId id = TAB_PAGES[index];
-        std::unique_ptr<HubPage> made = make_page_ ? make_page_(id, *this) : nullptr;
-        if (!made) continue;
+        // The hidden pages cost more than the rest of the build: the frame that shows the hub waits for none of them.
+        unbuilt_pages_.push_back(index);
+    }
+    first_frame_pending_ = true;
+}
+
+void MenuHub::build_page(int index) {
+    const auto unbuilt = std::find(unbuilt_pages_.begin(), unbuilt_pages_.end(), index);
+    if (unbuilt == unbuilt_pages_.end()) return;
+    unbuilt_pages_.erase(unbuilt);
+    // Still part of the build: a rebuild the page asks for while it is made is dropped, as during the build itself.
+    const bool was_rebuilding = std::exchange(rebuilding_, true);
+    const equipment_progress::ReadOnce reads;
+    if (std::unique_ptr<HubPage> made = make_page_ ? make_page_(TAB_PAGES[index], *this) : nullptr) {
         const auto message = commerce_messages_.find(index);
         made->set_message(message == commerce_messages_.end() ? std::string() : message->second);
         if (const auto view = kept_views_.find(index); view != kept_views_.end()) made->restore_view(view->second);
-        fill(*page->add_child(std::move(made)));
+        fill(*pages_[static_cast<size_t>(index)]->add_child(std::move(made)));
     }
+    rebuilding_ = was_rebuilding;
 }
 
 void MenuHub::build_tab_bar() {
@@ -282,6 +296,7 @@ void MenuHub::_select_tab(int index) {
         }
     }
     selected_tab_ = index;
+    build_page(index);
     for (size_t i = 0; i < pages_.size(); ++i) {
         const bool chosen = static_cast<int>(i) == index;
         pages_[i]->set_visible(chosen);
@@ -401,6 +416,11 @@ void MenuHub::_on_goals_changed(const std::string& message) {
 // ---------------------------------------------------------------- poll and cover
 
 void MenuHub::_process(double delta) {
+    if (first_frame_pending_) {
+        first_frame_pending_ = false;
+    } else if (!unbuilt_pages_.empty()) {
+        build_page(unbuilt_pages_.front());
+    }
     // A locked mode's padlock would show through whatever covers the Play page.
     if (mode_buttons_.size() > 1) {
         if (auto* lock = dynamic_cast<engine::CanvasItem*>(mode_buttons_.back()->find_child("LockIcon", false))) {

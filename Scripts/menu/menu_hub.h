@@ -1,7 +1,8 @@
 #pragma once
 // The hub, the scene the game opens on and every run returns to: the zone backdrop, five pages behind a bottom tab
 // bar, the top bar with the balances, and the reward screens run over it. Every control under the hub is built in
-// code at start-up and built again by a rebuild, which frees every child first; the hub's own state (the tab
+// code at start-up and built again by a rebuild, which frees every child first (the pages of the tabs not shown come
+// one a frame after the build's first frame, or at once when their tab is chosen); the hub's own state (the tab
 // messages, the pages' kept views) outlives rebuilds. Main thread only.
 
 #include <array>
@@ -159,6 +160,8 @@ private:
     void _build_all();
     void build_backdrop();
     void build_pages();
+    // Builds the tab's page when the build left it for later; at once when the tab is shown first.
+    void build_page(int index);
     void build_tab_bar();
     HubPage* page_at(int index) const;
     bool blocks_chain() const;
@@ -200,6 +203,9 @@ private:
 
     hub_pages::Factory make_page_;
     std::vector<engine::Control*> pages_;
+    // The tabs whose pages a build left for the frames after the first, built one a frame in that order.
+    std::vector<int> unbuilt_pages_;
+    bool first_frame_pending_ = false;
     std::vector<engine::BaseButton*> tab_buttons_;
     std::vector<engine::Control*> tab_highlights_;
     engine::Control* play_page_ = nullptr;

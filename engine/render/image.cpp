@@ -605,24 +605,32 @@ void Image::rotate_90_counterclockwise() {
     replace_pixels(height_, width_, std::move(out));
 }
 
-void Image::resize(int width, int height, Interpolation interpolation, AlphaFiltering alpha) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (!check_size(width, height, "Image::resize")) return;
+std::optional<std::vector<uint8_t>> Image::resized_pixels(Vector2i& to, Interpolation interpolation,
+                                                          AlphaFiltering alpha) const {
+    to = {std::max(to.x, 1), std::max(to.y, 1)};
+    if (!check_size(to.x, to.y, "Image::resize")) return std::nullopt;
     if (is_empty()) {
-        log_error(engine::format("Image::resize: an empty image cannot be resized to %d x %d.", width, height));
-        return;
+        log_error(engine::format("Image::resize: an empty image cannot be resized to %d x %d.", to.x, to.y));
+        return std::nullopt;
     }
-    const Vector2i to{width, height};
-    std::vector<uint8_t> out;
     if (interpolation == Interpolation::Nearest) {
-        out = format_ == Format::L8 ? resize_nearest<1>(data_, size(), to) : resize_nearest<4>(data_, size(), to);
-    } else if (format_ == Format::L8) {
-        out = Resampler<1>(data_, size(), to, interpolation, false).run();
-    } else {
-        out = Resampler<4>(data_, size(), to, interpolation, alpha == AlphaFiltering::Premultiplied).run();
+        return format_ == Format::L8 ? resize_nearest<1>(data_, size(), to) : resize_nearest<4>(data_, size(), to);
     }
-    replace_pixels(width, height, std::move(out));
+    if (format_ == Format::L8) return Resampler<1>(data_, size(), to, interpolation, false).run();
+    return Resampler<4>(data_, size(), to, interpolation, alpha == AlphaFiltering::Premultiplied).run();
+}
+
+void Image::resize(int width, int height, Interpolation interpolation, AlphaFiltering alpha) {
+    Vector2i to{width, height};
+    if (std::optional<std::vector<uint8_t>> out = resized_pixels(to, interpolation, alpha)) {
+        replace_pixels(to.x, to.y, std::move(*out));
+    }
+}
+
+std::shared_ptr<Image> Image::resized(int width, int height, Interpolation interpolation, AlphaFiltering alpha) const {
+    Vector2i to{width, height};
+    std::optional<std::vector<uint8_t>> out = resized_pixels(to, interpolation, alpha);
+    return out ? std::shared_ptr<Image>(new Image(to.x, to.y, format_, std::move(*out))) : nullptr;
 }
 
 // Red and blue are scaled together in the two 16-bit halves of one word, green alone; for every product x of two

@@ -136,6 +136,9 @@ public:
     // cannot be resized.
     void resize(int width, int height, Interpolation interpolation,
                 AlphaFiltering alpha = AlphaFiltering::Premultiplied);
+    // The same resize into a new image, leaving this one as it is (no copy of it first); none where resize fails.
+    std::shared_ptr<Image> resized(int width, int height, Interpolation interpolation,
+                                   AlphaFiltering alpha = AlphaFiltering::Premultiplied) const;
     // Each colour channel times its alpha: round(c · a / 255). L8 images have nothing to do.
     void premultiply_alpha();
     // The inverse: round(c · 255 / a), at most 255. A pixel of alpha 0 keeps its bytes (nothing to divide by).
@@ -155,6 +158,9 @@ private:
                static_cast<size_t>(bytes_per_pixel(format_));
     }
     void replace_pixels(int width, int height, std::vector<uint8_t> data);
+    // The pixels of the resize to `to`; none when it cannot be made (logged).
+    std::optional<std::vector<uint8_t>> resized_pixels(Vector2i& to, Interpolation interpolation,
+                                                       AlphaFiltering alpha) const;
     bool has_rows(const char* operation) const;
 
     int width_ = 0;

@@ -81,7 +81,8 @@ TEST(Hub, ABuildNamesEveryNodeInItsDrawingOrder) {
     EXPECT_NE(ui.node("RankCaption"), nullptr);
     EXPECT_NE(ui.node("CubeHelp"), nullptr);
     EXPECT_NE(ui.node("FloorWipeHelp"), nullptr);
-    // Each tab holds its page.
+    // Each tab holds its page once the pages left for after the first frame are built, one a frame.
+    ui.frames(MenuHub::TAB_COUNT);
     EXPECT_NE(ui.node("ShopOffers"), nullptr);
     EXPECT_NE(ui.node("StatsEquipment"), nullptr);
 }
@@ -143,6 +144,8 @@ TEST(Hub, ARebuildAskedForDuringARebuildDoesNothingAndTheKeptChildEndsOnTop) {
     ASSERT_EQ(shop_builds, 1);
     auto* kept = hub.add_child<engine::Control>("Kept");
     hub._rebuild(kept);
+    // The shop's tab is not shown: its page comes in the frames after the rebuild.
+    ui.frames(2);
     EXPECT_EQ(shop_builds, 2) << "the rebuild asked for by the page was dropped";
     EXPECT_FALSE(hub.rebuilding());
     EXPECT_EQ(hub.get_child(hub.get_child_count() - 1), kept);
@@ -152,6 +155,33 @@ TEST(Hub, ARebuildAskedForDuringARebuildDoesNothingAndTheKeptChildEndsOnTop) {
     EXPECT_EQ(std::count_if(children.begin(), children.end(),
                             [](const engine::Node* n) { return n->get_name() == "BottomTabs"; }),
               1);
+}
+
+TEST(Hub, TheFirstFrameBuildsOnlyTheShownPageAndAChosenTabIsBuiltAtOnce) {
+    HubFixture ui;
+    ui.put_save(SaveBuilder().welcomed());
+    std::vector<HubPageId> built;
+    ui.pages = [&](HubPageId id, HubHost&) -> std::unique_ptr<HubPage> {
+        built.push_back(id);
+        return std::make_unique<FakePage>("Fake" + std::string(hub_pages::title(id)));
+    };
+    ui.hub = ui.screen->add_child(std::make_unique<MenuHub>(ui.pages));
+    const MenuHub& hub = *ui.hub;
+    ui.frame();
+    EXPECT_TRUE(built.empty()) << "a page the first frame does not show was built for it";
+    ui.frame();
+    EXPECT_EQ(built, std::vector<HubPageId>{HubPageId::Shop});
+    // A tap on a tab whose page is not built yet shows the page in that same frame.
+    auto* expedition = dynamic_cast<engine::BaseButton*>(ui.node("ExpeditionTab"));
+    ASSERT_NE(expedition, nullptr);
+    expedition->pressed.emit();
+    EXPECT_EQ(built, (std::vector<HubPageId>{HubPageId::Shop, HubPageId::Expedition}));
+    EXPECT_EQ(hub.pages().at(4)->get_child_count(), 1);
+    EXPECT_EQ(visible_pages(hub), std::vector<std::string>{"ExpeditionPage"});
+    ui.frames(MenuHub::TAB_COUNT);
+    EXPECT_EQ(built, (std::vector<HubPageId>{HubPageId::Shop, HubPageId::Expedition, HubPageId::Stats,
+                                             HubPageId::Skill}))
+        << "each page once, the rest one a frame";
 }
 
 TEST(Hub, APageSuccessKeepsItsViewAndMessageAcrossRebuilds) {

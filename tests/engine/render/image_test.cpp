@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -523,6 +524,27 @@ TEST(Image, ResizeOfAnEmptyImageIsAnError) {
     image->resize(4, 4, Interpolation::Bilinear);
     EXPECT_TRUE(image->is_empty());
     EXPECT_TRUE(log.contains(LogLevel::Error, "empty image cannot be resized"));
+    EXPECT_EQ(std::as_const(*image).resized(4, 4, Interpolation::Bilinear), nullptr);
+}
+
+TEST(Image, ResizedIsTheResizeAndLeavesTheSourceAsItWas) {
+    for (const Format format : {Format::RGBA8, Format::L8}) {
+        for (const Interpolation interpolation : {Interpolation::Nearest, Interpolation::Bilinear, Interpolation::Lanczos}) {
+            for (const Vector2i size : {Vector2i{7, 5}, Vector2i{2, 1}, Vector2i{0, -3}}) {
+                SCOPED_TRACE(static_cast<int>(interpolation));
+                const std::shared_ptr<const Image> source = labelled(3, 2, format);
+                const std::vector<uint8_t> before = source->get_data();
+                const std::shared_ptr<Image> made = source->resized(size.x, size.y, interpolation);
+                const std::shared_ptr<Image> in_place = source->duplicate();
+                in_place->resize(size.x, size.y, interpolation);
+                ASSERT_NE(made, nullptr);
+                EXPECT_EQ(made->format(), format);
+                EXPECT_EQ(made->size(), in_place->size());
+                EXPECT_EQ(made->get_data(), in_place->get_data());
+                EXPECT_EQ(source->get_data(), before);
+            }
+        }
+    }
 }
 
 TEST(Image, UsedRectBoundsThePixelsAboveTheThreshold) {
