@@ -140,7 +140,10 @@ TEST(ForestIslandTest, ShallowsFoamAndOpenSeaFollowTheShoreDistance) {
 // Against a search of every pair: the distance to the nearest pixel whose left or upper neighbour lies across the
 // shore, up to ten, on pictures narrower, as wide as and wider than the eight pixels taken at once.
 TEST(ForestIslandTest, ShoreDistancesAreTheStepsToTheNearestShoreUpToTen) {
-    for (const auto& [width, height] : {std::pair{1, 5}, std::pair{7, 9}, std::pair{8, 8}, std::pair{9, 3}, std::pair{37, 29}}) {
+    for (const engine::Vector2i size : {engine::Vector2i{1, 5}, engine::Vector2i{7, 9}, engine::Vector2i{8, 8},
+                                        engine::Vector2i{9, 3}, engine::Vector2i{37, 29}}) {
+        const int width = size.x;
+        const int height = size.y;
         std::vector<uint8_t> solid(static_cast<size_t>(width * height));
         uint32_t state = static_cast<uint32_t>(width * 131 + height);
         for (uint8_t& pixel : solid) {
