@@ -256,6 +256,7 @@ void MinigameScreen::build_controls() {
         if (MinigameScreen* screen = weak.get()) screen->begin_play(1);
     });
     free_play_->set_tooltip_text("Free plays first; tickets bypass cooldown without resetting it.");
+    free_play_->add_theme_constant_override("icon_max_width", static_cast<int>(TICKET_ICON_WIDTH));
     auto* row = add_child<engine::HBoxContainer>("BatchPlays");
     row->add_theme_constant_override("separation", 10);
     batch_row_ = row;
@@ -494,7 +495,6 @@ void MinigameScreen::update_play_buttons(const minigame_progress::MinigameState&
         free_play_->set_text("Use ticket");
         if (std::shared_ptr<engine::Texture> art = reward_icons::texture(kind + "_tickets")) {
             free_play_->set_icon(art);
-            free_play_->set_expand_icon(true);
         }
     } else {
         free_play_->set_text(engine::format("Free in %02dh %02dm", static_cast<int>(seconds / 3600),
