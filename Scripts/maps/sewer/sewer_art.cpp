@@ -373,9 +373,8 @@ const ImagePtr* SewerLayout::art(const std::string& name) const {
 const Image& SewerLayout::glow(const std::string& name) const { return *glows_->at(name); }
 
 ImagePtr SewerLayout::resized(const Image& image, Vector2i size) {
-    ImagePtr out = image.duplicate();
-    out->resize(4 * size.x, 4 * size.y, Image::Interpolation::Nearest);
-    out->resize(size.x, size.y, Image::Interpolation::Bilinear);
+    const ImagePtr out = image.resized(4 * size.x, 4 * size.y, Image::Interpolation::Nearest);
+    if (out) out->resize(size.x, size.y, Image::Interpolation::Bilinear);
     return out;
 }
 
