@@ -79,8 +79,13 @@ std::shared_ptr<Resource> ResourceCache::load_any(std::type_index type, const st
     {
         const std::lock_guard lock(mutex_);
         const Key key{type, path};
-        if (const auto cached = cache_.find(key); cached != cache_.end()) return cached->second;
-        if (const auto request = requests_.find(key); request != requests_.end()) pending = request->second;
+        // A request caches its object as it finishes, so the request is looked for first: left in place, it would
+        // hold that object for the rest of the process.
+        if (const auto request = requests_.find(key); request != requests_.end()) {
+            pending = request->second;
+        } else if (const auto cached = cache_.find(key); cached != cache_.end()) {
+            return cached->second;
+        }
     }
     // A worker already loading the path finishes the one load.
     if (pending.valid()) return take_request({type, path}, pending);

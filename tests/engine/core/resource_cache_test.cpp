@@ -135,6 +135,21 @@ TEST_F(ResourceCacheTest, WhileHeldObjectsLeaveTheCacheOnceOnlyItHoldsThem) {
     EXPECT_EQ(loads.load(), 3);
 }
 
+TEST_F(ResourceCacheTest, ARequestedWhileHeldObjectLeavesTheCacheOnceItsLoadsLetGo) {
+    ResourceCache::register_loader<HeldText>([](const std::string& /*path*/) { return std::make_shared<HeldText>(); },
+                                             CacheKeep::WhileHeld);
+    ASSERT_EQ(ResourceCache::request_threaded<HeldText>("a.txt"), Error::Ok);
+    while (ResourceCache::threaded_status<HeldText>("a.txt") == LoadStatus::InProgress) std::this_thread::yield();
+    std::shared_ptr<HeldText> held = ResourceCache::load<HeldText>("a.txt");
+    ASSERT_TRUE(held);
+    ResourceCache::drop_unheld();
+    EXPECT_EQ(ResourceCache::load<HeldText>("a.txt"), held);
+    const std::weak_ptr<HeldText> dropped = held;
+    held.reset();
+    ResourceCache::drop_unheld();
+    EXPECT_TRUE(dropped.expired());
+}
+
 TEST_F(ResourceCacheTest, UnkeptLoadsShareWhatIsCachedOrRequestedAndCacheNothingNew) {
     testing::put_file(folder.path() + "/b.txt", "beta");
     const auto fresh = ResourceCache::load_unkept<TextResource>("a.txt");
