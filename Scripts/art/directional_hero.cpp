@@ -61,8 +61,13 @@ Cache<ProjectedWeapon>& projected_weapons() {
     static Cache<ProjectedWeapon> cache;
     return cache;
 }
-Cache<Vector2>& ground_offsets() {
-    static Cache<Vector2> cache;
+// Frame pictures are made on workers too, so this one is locked.
+struct GroundOffsets {
+    std::mutex mutex;
+    Cache<Vector2> offsets;
+};
+GroundOffsets& ground_offsets() {
+    static GroundOffsets cache;
     return cache;
 }
 // Measured from images, which any thread may read, so this one is locked.
@@ -175,14 +180,10 @@ Framing framing(std::string_view id, bool presentation) {
     return {{{0, 0}, Vector2(ART_SIZE.x, ART_SIZE.y)}, RUN_SIZE};
 }
 
-std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
+// The frame of `art` (the body's RGBA8 pixels) put on the ground line `shift` rows down.
+std::shared_ptr<Image> framed_body(std::shared_ptr<const Image> art, const Dictionary& facing_entry, int shift,
                                     const Framing& framed, bool presentation) {
-    const std::string view = view_of(facing_entry);
-    const std::string direction = text(&facing_entry, "name");
-    std::shared_ptr<const Image> art = body_image(id, view, pose);
-    if (!art) return nullptr;
     std::shared_ptr<Image> changed;  // the art's own copy, made only where the art changes
-    const int shift = static_cast<int>(ground_offset(id, direction).y);
     if (shift != 0) {
         changed = Image::create(ART_SIZE.x, ART_SIZE.y, Image::Format::RGBA8);
         changed->blit_rect(*art, {0, 0, art->width(), art->height()}, {0, shift});
@@ -210,6 +211,52 @@ std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facin
         canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }
     return canvas;
+}
+
+// As body_bounds; a decode made here is kept to the end of the frame when `keep`.
+Rect2i measured_bounds_of(std::string_view id, const Dictionary& facing_entry, int pose, bool keep) {
+    const std::string view = view_of(facing_entry);
+    const std::string key = bounds_key(id, view, pose);
+    MeasuredBounds& measured = measured_bounds();
+    {
+        std::unique_lock lock(measured.mutex);
+        measured.measured.wait(lock, [&] { return !measured.ahead.contains(key); });
+        if (const auto found = measured.bounds.find(key); found != measured.bounds.end()) return found->second;
+    }
+    if (facing_entry.empty()) return {};
+    const std::string name = body_name(id, view, pose);
+    const std::optional<Rect2i> used = name.empty() ? std::nullopt : measure_body(std::string(ROOT) + name, keep);
+    if (!used) return {};
+    const std::lock_guard lock(measured.mutex);
+    return measured.bounds.emplace(key, *used).first->second;
+}
+
+// As ground_offset; decodes made to measure are kept to the end of the frame when `keep`.
+Vector2 ground_offset_of(std::string_view id, const Dictionary& facing_entry, bool keep) {
+    if (facing_entry.empty()) return {};
+    const std::string key = engine::format("%.*s:%s", static_cast<int>(id.size()), id.data(),
+                                           view_of(facing_entry).c_str());
+    GroundOffsets& known = ground_offsets();
+    {
+        const std::lock_guard lock(known.mutex);
+        if (const auto found = known.offsets.find(key); found != known.offsets.end()) return found->second;
+    }
+    int bottom = 0;
+    for (int pose = 0; pose < 3; ++pose) {
+        const Rect2i bounds = measured_bounds_of(id, facing_entry, pose, keep);
+        bottom = std::max(bottom, bounds.position.y + bounds.size.y);
+    }
+    const Vector2 offset(0, FEET.y - static_cast<float>(bottom));
+    const std::lock_guard lock(known.mutex);
+    return known.offsets.emplace(key, offset).first->second;
+}
+
+std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
+                                    const Framing& framed, bool presentation) {
+    std::shared_ptr<const Image> art = body_image(id, view_of(facing_entry), pose);
+    if (!art) return nullptr;
+    const int shift = static_cast<int>(ground_offset_of(id, facing_entry, true).y);
+    return framed_body(std::move(art), facing_entry, shift, framed, presentation);
 }
 
 std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
@@ -449,21 +496,7 @@ std::string body_path(std::string_view id, std::string_view direction, int pose)
 }
 
 Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
-    const Dictionary entry = facing(direction);
-    const std::string view = view_of(entry);
-    const std::string key = bounds_key(id, view, pose);
-    MeasuredBounds& measured = measured_bounds();
-    {
-        std::unique_lock lock(measured.mutex);
-        measured.measured.wait(lock, [&] { return !measured.ahead.contains(key); });
-        if (const auto found = measured.bounds.find(key); found != measured.bounds.end()) return found->second;
-    }
-    if (entry.empty()) return {};
-    const std::string name = body_name(id, view, pose);
-    const std::optional<Rect2i> used = name.empty() ? std::nullopt : measure_body(std::string(ROOT) + name, true);
-    if (!used) return {};
-    const std::lock_guard lock(measured.mutex);
-    return measured.bounds.emplace(key, *used).first->second;
+    return measured_bounds_of(id, facing(direction), pose, true);
 }
 
 void measure_ahead(std::span<const std::string_view> ids, std::string_view direction, std::span<const int> poses) {
@@ -499,20 +532,7 @@ void measure_ahead(std::span<const std::string_view> ids, std::string_view direc
 }
 
 Vector2 ground_offset(std::string_view id, std::string_view direction) {
-    const Dictionary entry = facing(direction);
-    if (entry.empty()) return {};
-    const std::string view = view_of(entry);
-    const std::string key = engine::format("%.*s:%s", static_cast<int>(id.size()), id.data(), view.c_str());
-    auto& offsets = ground_offsets();
-    if (const auto found = offsets.find(key); found != offsets.end()) return found->second;
-    int bottom = 0;
-    for (int pose = 0; pose < 3; ++pose) {
-        const Rect2i bounds = body_bounds(id, direction, pose);
-        bottom = std::max(bottom, bounds.position.y + bounds.size.y);
-    }
-    const Vector2 offset(0, FEET.y - static_cast<float>(bottom));
-    offsets.emplace(key, offset);
-    return offset;
+    return ground_offset_of(id, facing(direction), true);
 }
 
 std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, int pose, std::string_view cape_set,
@@ -545,7 +565,25 @@ std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direc
     const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
                                            static_cast<int>(direction.size()), direction.data(), pose);
     const Dictionary entry = frame_facing(id, direction, pose, key);
-    return entry.empty() ? nullptr : body_picture(id, entry, pose, framing(id, false), false);
+    const std::string name = entry.empty() ? std::string() : body_name(id, view_of(entry), pose);
+    if (name.empty()) return nullptr;
+    // Straight from the decode, not through the texture: this may run on a worker.
+    std::shared_ptr<const Image> art = engine::ResourceCache::load_unkept<Image>(std::string(ROOT) + name);
+    if (!art) return nullptr;
+    if (art->format() != Image::Format::RGBA8) {
+        std::shared_ptr<Image> converted = art->duplicate();
+        converted->convert(Image::Format::RGBA8);
+        art = std::move(converted);
+    }
+    {
+        // Measured from the decode at hand, so the ground line does not decode it again.
+        MeasuredBounds& measured = measured_bounds();
+        const std::lock_guard lock(measured.mutex);
+        measured.bounds.try_emplace(bounds_key(id, view_of(entry), pose),
+                                    art->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F));
+    }
+    const int shift = static_cast<int>(ground_offset_of(id, entry, false).y);
+    return framed_body(std::move(art), entry, shift, framing(id, false), false);
 }
 
 std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {

@@ -63,7 +63,7 @@ std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view dir
                                        const engine::Dictionary& gear = {}, bool presentation = false);
 
 // The pixels of the bare frame(id, direction, pose), made afresh and cached nowhere: for a picture made from it once.
-// Null (logged) on invalid input.
+// Null (logged) on invalid input. Safe on any thread: it decodes what it needs itself and keeps no decode.
 std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose);
 
 // One weapon set's art seen in one facing.

@@ -24,6 +24,7 @@
 #include "engine/core/resource_cache.h"
 #include "engine/core/resources.h"
 #include "engine/core/strings.h"
+#include "engine/core/thread.h"
 
 namespace menu_frames {
 
@@ -284,23 +285,52 @@ std::shared_ptr<Image> cropped(const Image& image) {
     return used.has_area() ? image.get_region(used) : nullptr;
 }
 
+// A hero's selection picture before the heroes are brought to one height: pose 1 of the S facing, its faint edge
+// cleared, cut to the body.
+std::shared_ptr<Image> portrait_cut(std::string_view id) {
+    std::shared_ptr<Image> image = directional_hero::frame_picture(id, "S", 1);
+    if (!image) return nullptr;
+    auto rows = image->pixel_rows();
+    for (int y = 0; y < rows.height(); ++y) {
+        for (engine::Rgba8& pixel : rows[y]) {
+            if (pixel.a < 128) pixel = {};
+        }
+    }
+    return cropped(*image);
+}
+
+// The cuts, each made on a worker of its own from the start, so that a hero's decodes go as soon as its cut is
+// made and the first frame does not wait for them one after another.
+struct PortraitCuts {
+    struct Cut {
+        std::shared_ptr<Image> picture;
+        engine::Thread worker;
+    };
+    std::array<Cut, champion_catalog::IDS.size()> cuts;
+    bool requested = false;
+};
+
+PortraitCuts& portrait_cuts() {
+    static PortraitCuts made;
+    return made;
+}
+
 std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_portraits() {
+    PortraitCuts& made = portrait_cuts();
     std::vector<std::pair<std::string_view, std::shared_ptr<Image>>> sources;
     double widest = 1.0;
-    for (const std::string_view id : champion_catalog::IDS) {
-        // Made once into the portrait, so not kept as a frame.
-        std::shared_ptr<Image> image = directional_hero::frame_picture(id, "S", 1);
-        if (!image) continue;
-        auto rows = image->pixel_rows();
-        for (int y = 0; y < rows.height(); ++y) {
-            for (engine::Rgba8& pixel : rows[y]) {
-                if (pixel.a < 128) pixel = {};
-            }
+    for (size_t index = 0; index < champion_catalog::IDS.size(); ++index) {
+        const std::string_view id = champion_catalog::IDS[index];
+        PortraitCuts::Cut& cut = made.cuts[index];
+        if (made.requested) {
+            cut.worker.join();
+        } else {
+            cut.picture = portrait_cut(id);
         }
-        image = cropped(*image);
+        std::shared_ptr<Image> image = std::move(cut.picture);
         if (!image) continue;
         widest = std::max(widest, static_cast<double>(image->width()) / image->height());
-        sources.emplace_back(id, image);
+        sources.emplace_back(id, std::move(image));
     }
     const int height = static_cast<int>(std::floor(112.0 / widest));
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> portraits;
@@ -311,7 +341,7 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>> build_selection_por
         if (!body) continue;
         std::shared_ptr<Image> canvas = Image::create(SELECTION_SIDE, SELECTION_SIDE, Image::Format::RGBA8);
         canvas->blit_rect(*body, {{0, 0}, body->size()}, {(SELECTION_SIDE - body->width()) / 2, 120 - body->height()});
-        portraits.emplace(std::string(id), engine::ImageTexture::create_from_image(*canvas));
+        portraits.emplace(std::string(id), engine::ImageTexture::create_from_shared(std::move(canvas)));
     }
     return portraits;
 }
@@ -572,13 +602,20 @@ std::shared_ptr<Texture> selection_portrait(std::string_view id) {
 }
 
 void request_selection_portrait_art() {
-    // The frame's ground line is measured over all three poses of the S facing, but only pose 1 is drawn.
-    for (const std::string_view id : champion_catalog::IDS) {
-        const std::string path = directional_hero::body_path(id, "S", 1);
-        if (!path.empty()) engine::ResourceCache::request_threaded<Image>(path);
+    PortraitCuts& made = portrait_cuts();
+    if (made.requested) return;
+    made.requested = true;
+    for (size_t index = 0; index < champion_catalog::IDS.size(); ++index) {
+        PortraitCuts::Cut& cut = made.cuts[index];
+        const std::string_view id = champion_catalog::IDS[index];
+        // Where the system refuses a worker, the cut is made here and now.
+        if (cut.worker.start([&cut, id] {
+                cut.picture = portrait_cut(id);
+                return engine::Variant();
+            }) != engine::Error::Ok) {
+            cut.picture = portrait_cut(id);
+        }
     }
-    constexpr std::array MEASURED_ONLY = {0, 2};
-    directional_hero::measure_ahead(champion_catalog::IDS, "S", MEASURED_ONLY);
 }
 
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }
