@@ -153,11 +153,6 @@ std::shared_ptr<Texture> body_texture(std::string_view id, const std::string& vi
     return name.empty() ? nullptr : asset(name);
 }
 
-// Shared with the texture, read only.
-std::shared_ptr<const Image> body_image(std::string_view id, const std::string& view, int pose) {
-    const std::shared_ptr<Texture> texture = body_texture(id, view, pose);
-    return texture ? texture->get_pixels() : nullptr;
-}
 
 int whole(double value) { return static_cast<int>(std::round(value)); }
 
@@ -182,13 +177,16 @@ Framing framing(std::string_view id, bool presentation) {
 
 // The frame of `art` (the body's RGBA8 pixels) put on the ground line `shift` rows down.
 std::shared_ptr<Image> framed_body(std::shared_ptr<const Image> art, const Dictionary& facing_entry, int shift,
-                                    const Framing& framed, bool presentation) {
+                                   const Framing& framed, bool presentation) {
+    const bool mirror = facing_entry.get("mirror", false).as_bool();
     std::shared_ptr<Image> changed;  // the art's own copy, made only where the art changes
     if (shift != 0) {
         changed = Image::create(ART_SIZE.x, ART_SIZE.y, Image::Format::RGBA8);
         changed->blit_rect(*art, {0, 0, art->width(), art->height()}, {0, shift});
     }
-    if (facing_entry.get("mirror", false).as_bool()) {
+    // A strip spanning the art's whole width is flipped alone: the same pixels for less.
+    const bool flip_strip = mirror && presentation && art->width() == ART_SIZE.x;
+    if (mirror && !flip_strip) {
         if (!changed) changed = art->duplicate();
         changed->flip_x();
     }
@@ -197,6 +195,7 @@ std::shared_ptr<Image> framed_body(std::shared_ptr<const Image> art, const Dicti
     if (presentation) {
         std::shared_ptr<Image> strip =
             art->get_region({0, PRESENTATION_STRIP_TOP, ART_SIZE.x, PRESENTATION_STRIP_HEIGHT});
+        if (flip_strip) strip->flip_x();
         strip->resize(whole(ART_SIZE.x * PRESENTATION_RATIO), whole(PRESENTATION_STRIP_HEIGHT * PRESENTATION_RATIO),
                       Image::Interpolation::Nearest);
         const engine::Vector2i at(whole(256 - 320 * PRESENTATION_RATIO),
@@ -211,6 +210,24 @@ std::shared_ptr<Image> framed_body(std::shared_ptr<const Image> art, const Dicti
         canvas->blit_rect(*scaled, {0, 0, scaled->width(), scaled->height()}, at);
     }
     return canvas;
+}
+
+// The body's RGBA8 pixels straight from their decode (shared while someone holds it, kept by nobody after), with its
+// bounds noted so that the ground line does not decode it again; null when the tables or the file give none.
+std::shared_ptr<const Image> body_art(std::string_view id, const std::string& view, int pose) {
+    const std::string name = body_name(id, view, pose);
+    if (name.empty()) return nullptr;
+    std::shared_ptr<const Image> art = engine::ResourceCache::load_unkept<Image>(std::string(ROOT) + name);
+    if (!art) return nullptr;
+    if (art->format() != Image::Format::RGBA8) {
+        std::shared_ptr<Image> converted = art->duplicate();
+        converted->convert(Image::Format::RGBA8);
+        art = std::move(converted);
+    }
+    MeasuredBounds& measured = measured_bounds();
+    const std::lock_guard lock(measured.mutex);
+    measured.bounds.try_emplace(bounds_key(id, view, pose), art->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F));
+    return art;
 }
 
 // As body_bounds; a decode made here is kept to the end of the frame when `keep`.
@@ -253,7 +270,7 @@ Vector2 ground_offset_of(std::string_view id, const Dictionary& facing_entry, bo
 
 std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
                                     const Framing& framed, bool presentation) {
-    std::shared_ptr<const Image> art = body_image(id, view_of(facing_entry), pose);
+    std::shared_ptr<const Image> art = body_art(id, view_of(facing_entry), pose);
     if (!art) return nullptr;
     const int shift = static_cast<int>(ground_offset_of(id, facing_entry, true).y);
     return framed_body(std::move(art), facing_entry, shift, framed, presentation);
@@ -565,23 +582,8 @@ std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direc
     const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
                                            static_cast<int>(direction.size()), direction.data(), pose);
     const Dictionary entry = frame_facing(id, direction, pose, key);
-    const std::string name = entry.empty() ? std::string() : body_name(id, view_of(entry), pose);
-    if (name.empty()) return nullptr;
-    // Straight from the decode, not through the texture: this may run on a worker.
-    std::shared_ptr<const Image> art = engine::ResourceCache::load_unkept<Image>(std::string(ROOT) + name);
+    std::shared_ptr<const Image> art = entry.empty() ? nullptr : body_art(id, view_of(entry), pose);
     if (!art) return nullptr;
-    if (art->format() != Image::Format::RGBA8) {
-        std::shared_ptr<Image> converted = art->duplicate();
-        converted->convert(Image::Format::RGBA8);
-        art = std::move(converted);
-    }
-    {
-        // Measured from the decode at hand, so the ground line does not decode it again.
-        MeasuredBounds& measured = measured_bounds();
-        const std::lock_guard lock(measured.mutex);
-        measured.bounds.try_emplace(bounds_key(id, view_of(entry), pose),
-                                    art->get_used_rect((BOUNDS_ALPHA - 0.5F) / 255.0F));
-    }
     const int shift = static_cast<int>(ground_offset_of(id, entry, false).y);
     return framed_body(std::move(art), entry, shift, framing(id, false), false);
 }

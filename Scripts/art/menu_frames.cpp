@@ -618,6 +618,13 @@ void request_selection_portrait_art() {
     }
 }
 
+void request_presentation_measures(std::string_view id) {
+    // The running presentation faces SW; the idle one faces S, which the portrait cuts measure.
+    const std::array ids = {id};
+    constexpr std::array POSES = {0, 1, 2};
+    directional_hero::measure_ahead(ids, "SW", POSES);
+}
+
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }
 
 Vector2i status_size(std::string_view /*id*/) { return STATUS_SIZE; }

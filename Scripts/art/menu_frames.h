@@ -67,8 +67,11 @@ engine::Rect2 grounded_rect(const engine::Texture& texture, engine::Vector2 feet
 std::shared_ptr<engine::Texture> portrait(std::string_view id);
 // All heroes at one height, feet on row 120 of a 128 × 128 canvas; null (logged) for an unknown id.
 std::shared_ptr<engine::Texture> selection_portrait(std::string_view id);
-// Starts decoding, on workers, the body images that the selection portraits are made from.
+// Starts cutting, on workers, the bodies that the selection portraits are made from.
 void request_selection_portrait_art();
+// Starts measuring, on a worker, the poses that frame hero `id`'s running presentation, so that its first build
+// decodes each picture once and holds one at a time.
+void request_presentation_measures(std::string_view id);
 std::shared_ptr<engine::Texture> status_portrait(std::string_view id);
 engine::Vector2i status_size(std::string_view id);
 // Re-framed so that, fitted into 56 × 56, the body is as tall as Scamp's whole picture; Scamp's own as it is.
