@@ -61,20 +61,12 @@ Cache<ProjectedWeapon>& projected_weapons() {
     static Cache<ProjectedWeapon> cache;
     return cache;
 }
-// Frame pictures are made on workers too, so this one is locked.
-struct GroundOffsets {
-    std::mutex mutex;
-    Cache<Vector2> offsets;
-};
-GroundOffsets& ground_offsets() {
-    static GroundOffsets cache;
-    return cache;
-}
 // Measured from images, which any thread may read, so this one is locked.
 struct MeasuredBounds {
     std::mutex mutex;
     std::condition_variable measured;
     Cache<Rect2i> bounds;
+    Cache<Vector2> ground_offsets;  // of a hero's view, from its three poses' bounds
     // Keys the worker has still to measure: a reader of one waits instead of decoding the picture a second time.
     std::set<std::string, std::less<>> ahead;
     engine::Thread worker;  // last: joined before the rest goes
@@ -253,10 +245,12 @@ Vector2 ground_offset_of(std::string_view id, const Dictionary& facing_entry, bo
     if (facing_entry.empty()) return {};
     const std::string key = engine::format("%.*s:%s", static_cast<int>(id.size()), id.data(),
                                            view_of(facing_entry).c_str());
-    GroundOffsets& known = ground_offsets();
+    MeasuredBounds& measured = measured_bounds();
     {
-        const std::lock_guard lock(known.mutex);
-        if (const auto found = known.offsets.find(key); found != known.offsets.end()) return found->second;
+        const std::lock_guard lock(measured.mutex);
+        if (const auto found = measured.ground_offsets.find(key); found != measured.ground_offsets.end()) {
+            return found->second;
+        }
     }
     int bottom = 0;
     for (int pose = 0; pose < 3; ++pose) {
@@ -264,8 +258,8 @@ Vector2 ground_offset_of(std::string_view id, const Dictionary& facing_entry, bo
         bottom = std::max(bottom, bounds.position.y + bounds.size.y);
     }
     const Vector2 offset(0, FEET.y - static_cast<float>(bottom));
-    const std::lock_guard lock(known.mutex);
-    return known.offsets.emplace(key, offset).first->second;
+    const std::lock_guard lock(measured.mutex);
+    return measured.ground_offsets.emplace(key, offset).first->second;
 }
 
 std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facing_entry, int pose,
@@ -510,6 +504,11 @@ std::string body_path(std::string_view id, std::string_view direction, int pose)
     const Dictionary entry = facing(direction);
     const std::string name = entry.empty() ? std::string() : body_name(id, view_of(entry), pose);
     return name.empty() ? name : std::string(ROOT) + name;
+}
+
+void prepare_for_workers() {
+    static_cast<void>(data());
+    static_cast<void>(measured_bounds());
 }
 
 Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {

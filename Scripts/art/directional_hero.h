@@ -65,6 +65,9 @@ std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view dir
 // The pixels of the bare frame(id, direction, pose), made afresh and cached nowhere: for a picture made from it once.
 // Null (logged) on invalid input. Safe on any thread: it decodes what it needs itself and keeps no decode.
 std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose);
+// Makes, on the calling thread, the tables and caches that frame_picture uses, so that they outlive the workers of
+// anything made after this call (what a process makes goes in the reverse order at its exit).
+void prepare_for_workers();
 
 // One weapon set's art seen in one facing.
 struct ProjectedWeapon {

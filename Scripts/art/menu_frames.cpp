@@ -602,6 +602,7 @@ std::shared_ptr<Texture> selection_portrait(std::string_view id) {
 }
 
 void request_selection_portrait_art() {
+    directional_hero::prepare_for_workers();
     PortraitCuts& made = portrait_cuts();
     if (made.requested) return;
     made.requested = true;
