@@ -67,7 +67,10 @@ struct MeasuredBounds {
     std::condition_variable measured;
     Cache<Rect2i> bounds;
     Cache<Vector2> ground_offsets;  // of a hero's view, from its three poses' bounds
-    // Keys the worker has still to measure: a reader of one waits instead of decoding the picture a second time.
+    // Pictures of body canvases the worker made, each until its canvas takes it.
+    Cache<std::shared_ptr<Image>> pictures;
+    // Keys of bounds and pictures the worker has still to make: a reader of one waits for it instead of decoding
+    // the picture a second time.
     std::set<std::string, std::less<>> ahead;
     engine::Thread worker;  // last: joined before the rest goes
 };
@@ -270,13 +273,30 @@ std::shared_ptr<Image> body_picture(std::string_view id, const Dictionary& facin
     return framed_body(std::move(art), facing_entry, shift, framed, presentation);
 }
 
+std::string canvas_key(std::string_view id, std::string_view direction, int pose, bool presentation) {
+    return engine::format("%.*s:%.*s:%d:%s", static_cast<int>(id.size()), id.data(),
+                          static_cast<int>(direction.size()), direction.data(), pose, presentation ? "true" : "false");
+}
+
+// The picture the worker made for a canvas, once made; null when none was asked of it.
+std::shared_ptr<Image> take_picture_made_ahead(const std::string& key) {
+    MeasuredBounds& measured = measured_bounds();
+    std::unique_lock lock(measured.mutex);
+    measured.measured.wait(lock, [&] { return !measured.ahead.contains(key); });
+    const auto found = measured.pictures.find(key);
+    if (found == measured.pictures.end()) return nullptr;
+    std::shared_ptr<Image> picture = std::move(found->second);
+    measured.pictures.erase(found);
+    return picture;
+}
+
 std::shared_ptr<Texture> body_canvas(std::string_view id, const Dictionary& facing_entry, int pose,
                                      const Framing& framed, bool presentation) {
-    const std::string key = engine::format("%.*s:%s:%d:%s", static_cast<int>(id.size()), id.data(),
-                                           text(&facing_entry, "name").c_str(), pose, presentation ? "true" : "false");
+    const std::string key = canvas_key(id, text(&facing_entry, "name"), pose, presentation);
     auto& canvases = body_canvases();
     if (const auto found = canvases.find(key); found != canvases.end()) return found->second;
-    std::shared_ptr<Image> canvas = body_picture(id, facing_entry, pose, framed, presentation);
+    std::shared_ptr<Image> canvas = take_picture_made_ahead(key);
+    if (!canvas) canvas = body_picture(id, facing_entry, pose, framed, presentation);
     if (!canvas) return nullptr;
     std::shared_ptr<Texture> texture = engine::ImageTexture::create_from_shared(std::move(canvas));
     canvases.emplace(key, texture);
@@ -515,36 +535,44 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     return measured_bounds_of(id, facing(direction), pose, true);
 }
 
-void measure_ahead(std::span<const std::string_view> ids, std::string_view direction, std::span<const int> poses) {
-    const Dictionary entry = facing(direction);
-    if (entry.empty()) return;
-    const std::string view = view_of(entry);
-    std::vector<std::pair<std::string, std::string>> pending;  // key, path
+void presentation_ahead(std::string_view id, std::span<const std::string_view> directions) {
+    std::vector<std::string> pending;  // directions
+    std::vector<std::string> keys;     // the pictures they make
     MeasuredBounds& measured = measured_bounds();
     const std::lock_guard lock(measured.mutex);
     if (measured.worker.is_alive()) return;
-    for (const std::string_view id : ids) {
-        for (const int pose : poses) {
-            std::string key = bounds_key(id, view, pose);
-            const std::string name = body_name(id, view, pose);
-            if (name.empty() || measured.bounds.contains(key)) continue;
-            pending.emplace_back(std::move(key), std::string(ROOT) + name);
+    for (const std::string_view direction : directions) {
+        const Dictionary entry = facing(direction);
+        if (entry.empty()) continue;
+        const std::string view = view_of(entry);
+        bool wanted = false;
+        for (int pose = 0; pose < 3; ++pose) {
+            if (body_name(id, view, pose).empty()) continue;
+            std::string canvas = canvas_key(id, direction, pose, true);
+            if (body_canvases().contains(canvas) || measured.pictures.contains(canvas)) continue;
+            wanted = true;
+            keys.push_back(std::move(canvas));
         }
+        if (wanted) pending.emplace_back(direction);
     }
     if (pending.empty()) return;
-    const auto work = [&measured, pending] {
-        // One decode at a time, each let go once measured.
-        for (const auto& [key, path] : pending) {
-            const std::optional<Rect2i> used = measure_body(path, false);
-            const std::lock_guard held(measured.mutex);
-            if (used) measured.bounds.emplace(key, *used);
-            measured.ahead.erase(key);
-            measured.measured.notify_all();
+    const auto work = [&measured, hero = std::string(id), pending] {
+        // The first picture of a view decodes its other poses to measure the ground line, one at a time; each
+        // decode is let go once used.
+        for (const std::string& direction : pending) {
+            for (int pose = 0; pose < 3; ++pose) {
+                std::shared_ptr<Image> picture = frame_picture(hero, direction, pose, true);
+                const std::string key = canvas_key(hero, direction, pose, true);
+                const std::lock_guard held(measured.mutex);
+                if (picture && measured.ahead.contains(key)) measured.pictures.try_emplace(key, std::move(picture));
+                measured.ahead.erase(key);
+                measured.measured.notify_all();
+            }
         }
         return Variant();
     };
     if (measured.worker.start(work) != engine::Error::Ok) return;
-    for (const auto& [key, path] : pending) measured.ahead.insert(key);
+    measured.ahead.insert(keys.begin(), keys.end());
 }
 
 Vector2 ground_offset(std::string_view id, std::string_view direction) {
@@ -577,14 +605,14 @@ std::shared_ptr<Texture> frame(std::string_view id, std::string_view direction, 
     return region;
 }
 
-std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direction, int pose) {
+std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direction, int pose, bool presentation) {
     const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
                                            static_cast<int>(direction.size()), direction.data(), pose);
     const Dictionary entry = frame_facing(id, direction, pose, key);
     std::shared_ptr<const Image> art = entry.empty() ? nullptr : body_art(id, view_of(entry), pose);
     if (!art) return nullptr;
     const int shift = static_cast<int>(ground_offset_of(id, entry, false).y);
-    return framed_body(std::move(art), entry, shift, framing(id, false), false);
+    return framed_body(std::move(art), entry, shift, framing(id, presentation), presentation);
 }
 
 std::optional<ProjectedWeapon> weapon(std::string_view set, std::string_view facing_name) {

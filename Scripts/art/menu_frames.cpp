@@ -619,11 +619,10 @@ void request_selection_portrait_art() {
     }
 }
 
-void request_presentation_measures(std::string_view id) {
-    // The running presentation faces SW; the idle one faces S, which the portrait cuts measure.
-    const std::array ids = {id};
-    constexpr std::array POSES = {0, 1, 2};
-    directional_hero::measure_ahead(ids, "SW", POSES);
+void request_presentation_art(std::string_view id) {
+    // Idle presentations face S, running ones SW.
+    constexpr std::array<std::string_view, 2> DIRECTIONS = {"S", "SW"};
+    directional_hero::presentation_ahead(id, DIRECTIONS);
 }
 
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }

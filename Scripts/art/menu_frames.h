@@ -69,9 +69,9 @@ std::shared_ptr<engine::Texture> portrait(std::string_view id);
 std::shared_ptr<engine::Texture> selection_portrait(std::string_view id);
 // Starts cutting, on workers, the bodies that the selection portraits are made from.
 void request_selection_portrait_art();
-// Starts measuring, on a worker, the poses that frame hero `id`'s running presentation, so that its first build
-// decodes each picture once and holds one at a time.
-void request_presentation_measures(std::string_view id);
+// Starts making, on a worker, the bodies of hero `id`'s idle and running presentation frames, so that the pages
+// showing them only make their textures.
+void request_presentation_art(std::string_view id);
 std::shared_ptr<engine::Texture> status_portrait(std::string_view id);
 engine::Vector2i status_size(std::string_view id);
 // Re-framed so that, fitted into 56 × 56, the body is as tall as Scamp's whole picture; Scamp's own as it is.

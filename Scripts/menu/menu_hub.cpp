@@ -110,7 +110,7 @@ void MenuHub::request_first_build_art() {
     for (const char* kind : {"button", "slot", "tab"}) paths.push_back(ui_theme::texture_path(kind));
     for (const std::string& path : paths) engine::ResourceCache::request_threaded<engine::Image>(path);
     presentation_frames::request_selection_portrait_art();
-    presentation_frames::request_presentation_measures(hero);
+    presentation_frames::request_presentation_art(hero);
 }
 
 void MenuHub::_ready() {

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <latch>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <thread>
 
 #include "Scripts/art/directional_hero.h"
@@ -66,16 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
         FirstUseCase{"HeroBodyBounds",
                      [] {
                          const engine::Rect2i bounds = directional_hero::body_bounds("brog", "S", 0);
-                         return bounds.has_area() ? engine::format("%d,%d,%d,%d", bounds.position.x, bounds.position.y,
-                                                                   bounds.size.x, bounds.size.y)
-                                                  : std::string();
-                     }},
-        FirstUseCase{"HeroBoundsMeasuredAhead",
-                     [] {
-                         constexpr std::array<std::string_view, 2> IDS = {"otto", "tuck"};
-                         constexpr std::array POSES = {0, 1, 2};
-                         directional_hero::measure_ahead(IDS, "E", POSES);
-                         const engine::Rect2i bounds = directional_hero::body_bounds("tuck", "E", 2);
                          return bounds.has_area() ? engine::format("%d,%d,%d,%d", bounds.position.x, bounds.position.y,
                                                                    bounds.size.x, bounds.size.y)
                                                   : std::string();

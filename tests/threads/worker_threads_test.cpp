@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 #include "../Scripts/maps/map_fixtures.h"
@@ -52,6 +53,18 @@ TEST_F(WorkerThreads, TheHubsArtDecodesAndTheFirstSaveIsWrittenWhileTheMainThrea
     meta_progress::wait_for_commits();
     EXPECT_TRUE(engine::testing::exists(user_ / equipment_progress::SAVE_PATH));
     EXPECT_TRUE(equipment_progress::read().has_value());
+}
+
+TEST_F(WorkerThreads, HeroFramesAskedForWhileTheWorkerMakesThemAreItsPictures) {
+    constexpr std::array<std::string_view, 1> DIRECTIONS = {"E"};
+    directional_hero::presentation_ahead("tuck", DIRECTIONS);
+    for (int pose = 0; pose < 3; ++pose) {
+        const std::shared_ptr<engine::Texture> frame = directional_hero::frame("tuck", "E", pose, "", 0, {}, true);
+        ASSERT_NE(frame, nullptr) << pose;
+        const std::shared_ptr<engine::Image> expected = directional_hero::frame_picture("tuck", "E", pose, true);
+        ASSERT_NE(expected, nullptr) << pose;
+        EXPECT_TRUE(frame->get_image()->get_data() == expected->get_data()) << pose;
+    }
 }
 
 TEST_F(WorkerThreads, AStageMapBuiltOnTheWorkerBesideAnotherOnTheMainThreadIsTheOneEitherBuildsAlone) {

@@ -140,22 +140,27 @@ TEST_F(DirectionalHero, BodyBoundsIgnoreFaintPixelsAndGroundTheView) {
     }
 }
 
-TEST_F(DirectionalHero, BoundsMeasuredAheadAreThoseOfThePicturesThemselves) {
-    constexpr std::array<std::string_view, 3> IDS = {"fixture", "brog", "dragon"};
-    constexpr std::array POSES = {0, 2};
-    HERO::measure_ahead(IDS, "NW", POSES);
-    // Asked for at once, so some are still being measured: those wait for the worker.
-    EXPECT_EQ(HERO::body_bounds("fixture", "NW", 0), art_testing::FIXTURE_BODY);
-    EXPECT_EQ(HERO::body_bounds("fixture", "NW", 2), art_testing::FIXTURE_BODY);
-    for (const int pose : POSES) {
-        const auto image = engine::ResourceCache::load<engine::Image>(HERO::body_path("brog", "NW", pose));
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(HERO::body_bounds("brog", "NW", pose), image->get_used_rect(127.5F / 255.0F)) << pose;
-    }
-    EXPECT_EQ(HERO::body_bounds("dragon", "NW", 0), engine::Rect2i()) << "no art, nothing measured";
+TEST_F(DirectionalHero, PresentationFramesMadeAheadAreThePicturesOfThoseFrames) {
+    constexpr std::array<std::string_view, 3> DIRECTIONS = {"NW", "SW", "UP"};
     engine::LogCapture log;
-    HERO::measure_ahead(IDS, "UP", POSES);
+    HERO::presentation_ahead("brog", DIRECTIONS);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown hero facing: UP"));
+    // Asked for at once, so some are still being made: those wait for the worker.
+    for (const std::string_view direction : {"NW", "SW"}) {
+        for (int pose = 0; pose < 3; ++pose) {
+            SCOPED_TRACE(std::string(direction) + std::to_string(pose));
+            const auto frame = HERO::frame("brog", direction, pose, "", 0, {}, true);
+            ASSERT_NE(frame, nullptr);
+            const auto expected = HERO::frame_picture("brog", direction, pose, true);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_TRUE(frame->get_image()->get_data() == expected->get_data());
+            const auto image = engine::ResourceCache::load<engine::Image>(HERO::body_path("brog", direction, pose));
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(HERO::body_bounds("brog", direction, pose), image->get_used_rect(127.5F / 255.0F));
+        }
+    }
+    HERO::presentation_ahead("dragon", DIRECTIONS);
+    EXPECT_EQ(HERO::frame("dragon", "NW", 0, "", 0, {}, true), nullptr) << "no art, nothing made";
 }
 
 TEST_F(DirectionalHero, AFramePictureIsTheFramesPixelsKeptByNobody) {
