@@ -31,9 +31,10 @@ bool is_face(const engine::Rgba8& pixel) {
     return pixel.a > 0 && pixel.r > level && pixel.g > level && pixel.b > level;
 }
 
-std::shared_ptr<engine::Image> load_atlas() {
+// The cached decode itself when it is RGBA8 already, as nothing writes into it.
+std::shared_ptr<const engine::Image> load_atlas() {
     std::shared_ptr<engine::Image> atlas = engine::ResourceCache::load<engine::Image>(ATLAS_IMAGE);
-    if (!atlas) return nullptr;
+    if (!atlas || atlas->format() == engine::Image::Format::RGBA8) return atlas;
     std::shared_ptr<engine::Image> copy = atlas->duplicate();
     copy->convert(engine::Image::Format::RGBA8);
     return copy;
@@ -73,12 +74,12 @@ Fonts& fonts() {
     return built;
 }
 
-std::shared_ptr<engine::BitmapFont> build_from(const std::shared_ptr<engine::Image>& atlas, int stroke) {
+std::shared_ptr<engine::BitmapFont> build_from(std::shared_ptr<const engine::Image> atlas, int stroke) {
     if (!atlas) return nullptr;
     std::optional<GlyphTable> table = load_table();
     if (!table) return nullptr;
-    const std::shared_ptr<engine::Image> face = stroke == 0 ? atlas : face_image(*atlas, *table, stroke);
-    std::shared_ptr<engine::BitmapFont> font = build_font(*face, std::move(*table));
+    if (stroke != 0) atlas = face_image(*atlas, *table, stroke);
+    std::shared_ptr<engine::BitmapFont> font = build_font(std::move(atlas), std::move(*table));
     if (font) font->set_fallback(fonts().fallback);
     return font;
 }
@@ -131,15 +132,12 @@ std::optional<GlyphTable> load_table() {
     return parse_table(read.data);
 }
 
-std::shared_ptr<engine::BitmapFont> build_font(const engine::Image& atlas, GlyphTable table) {
-    std::shared_ptr<engine::Image> image;
+std::shared_ptr<engine::BitmapFont> build_font(std::shared_ptr<const engine::Image> atlas, GlyphTable table) {
     if (!table.contains(U';') && table.contains(U':') && table.contains(U',')) {
-        image = with_semicolon(atlas, table);
-    } else {
-        image = atlas.duplicate();
+        atlas = with_semicolon(*atlas, table);
     }
     std::shared_ptr<engine::BitmapFont> font = engine::BitmapFont::create(GLYPH_HEIGHT, GLYPH_HEIGHT, kDescent);
-    font->add_texture(engine::ImageTexture::create_from_shared(std::move(image)));
+    font->add_texture(engine::ImageTexture::create_from_shared(std::move(atlas)));
     for (const auto& [codepoint, rect] : table) {
         const engine::Vector2 size = rect.size.to_vector2();
         font->set_glyph(codepoint, {0, engine::Rect2(rect.position.to_vector2(), size), size, {0.0F, -GLYPH_HEIGHT},

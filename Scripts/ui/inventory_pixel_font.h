@@ -34,8 +34,9 @@ using GlyphTable = std::map<char32_t, engine::Rect2i>;
 std::optional<GlyphTable> parse_table(std::string_view json_text);
 std::optional<GlyphTable> load_table();
 
-// A font from an atlas image and its table, with the composed ";" when the table lacks one.
-std::shared_ptr<engine::BitmapFont> build_font(const engine::Image& atlas, GlyphTable table);
+// A font from an atlas image and its table, with the composed ";" when the table lacks one. The font draws from
+// `atlas` itself unless it composes, so nobody may change it afterwards.
+std::shared_ptr<engine::BitmapFont> build_font(std::shared_ptr<const engine::Image> atlas, GlyphTable table);
 // The atlas's near-white face pixels alone, white; a stroke of 2 thickens each one to the right inside its glyph.
 std::shared_ptr<engine::Image> face_image(const engine::Image& atlas, const GlyphTable& table, int stroke);
 // Lower case letters become the capitals at SMALL_CAPS_RATIO.

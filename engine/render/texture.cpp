@@ -24,6 +24,10 @@ bool on_main_thread(const char* operation) {
     return false;
 }
 
+bool usable_size(Vector2i size) {
+    return size.x >= 1 && size.y >= 1 && size.x <= Image::MAX_SIDE && size.y <= Image::MAX_SIDE;
+}
+
 std::shared_ptr<Image> rgba8_copy(const Image& image) {
     std::shared_ptr<Image> copy = image.duplicate();
     copy->convert(Image::Format::RGBA8);
@@ -77,7 +81,7 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_file(const std::string& 
     if (!on_main_thread("ImageTexture::create_from_file")) {
         return nullptr;
     }
-    if (size.x < 1 || size.y < 1 || size.x > Image::MAX_SIDE || size.y > Image::MAX_SIDE) {
+    if (!usable_size(size)) {
         log_error(format("ImageTexture::create_from_file: \"%s\" cannot be a %d x %d texture.", path.c_str(), size.x,
                          size.y));
         return nullptr;
@@ -86,6 +90,36 @@ std::shared_ptr<ImageTexture> ImageTexture::create_from_file(const std::string& 
     texture->from_file_ = true;
     texture->set_resource_path(path);
     return texture;
+}
+
+std::shared_ptr<ImageTexture> ImageTexture::create_made(Vector2i size, Maker make) {
+    if (!on_main_thread("ImageTexture::create_made")) {
+        return nullptr;
+    }
+    if (!usable_size(size) || !make) {
+        log_error(format("ImageTexture::create_made: no %d x %d texture can be made%s.", size.x, size.y,
+                         make ? "" : " without a maker"));
+        return nullptr;
+    }
+    std::shared_ptr<ImageTexture> texture(new ImageTexture(nullptr, size, false));
+    texture->make_ = std::move(make);
+    return texture;
+}
+
+void ImageTexture::remake() {
+    if (!make_ || !on_main_thread("ImageTexture::remake")) return;
+    image_.reset();
+    bump_version();
+}
+
+std::shared_ptr<const Image> ImageTexture::made() const {
+    std::shared_ptr<const Image> image = make_();
+    if (image && (image->format() != Image::Format::RGBA8 || image->size() != size_)) {
+        log_error(format("ImageTexture: made pixels of %d x %d are not the texture's RGBA8 %d x %d; not drawn.",
+                         image->width(), image->height(), size_.x, size_.y));
+        return nullptr;
+    }
+    return image;
 }
 
 std::shared_ptr<const Image> ImageTexture::decode_file(bool kept) const {
@@ -108,23 +142,26 @@ std::shared_ptr<Image> ImageTexture::get_image() const {
 std::shared_ptr<const Image> ImageTexture::get_pixels() const {
     // Kept in the cache to the end of the frame: readers often read one picture several times as they build.
     if (!image_ && from_file_) return decode_file(true);
+    if (!image_ && make_) return made();
     return image_;
 }
 
 const Image* ImageTexture::get_upload_image() const {
     // A picture a reader decoded this frame is shared; else the decode lives only until the upload.
     if (!image_ && from_file_) image_ = decode_file(false);
+    if (!image_ && make_) image_ = made();
     return image_.get();
 }
 
 void ImageTexture::uploaded() const {
-    if (upload_only_ || from_file_) image_.reset();
+    if (upload_only_ || from_file_ || make_) image_.reset();
 }
 
 void ImageTexture::replace_pixels(std::shared_ptr<const Image> image) {
     image_ = std::move(image);
     size_ = image_->size();
     from_file_ = false;
+    make_ = nullptr;
     bump_version();
 }
 
@@ -254,7 +291,7 @@ bool AtlasTexture::map_to_base(Rect2& dest, Rect2& src) const {
 }
 
 std::shared_ptr<RenderTargetTexture> RenderTargetTexture::create(Vector2i size) {
-    if (size.x < 1 || size.y < 1 || size.x > Image::MAX_SIDE || size.y > Image::MAX_SIDE) {
+    if (!usable_size(size)) {
         log_error(format("RenderTargetTexture::create: a render target cannot be %d x %d pixels.", size.x, size.y));
         return nullptr;
     }

@@ -11,6 +11,7 @@
 // fourth hold pixels of their own on the backend ("base" textures); an atlas region draws from its atlas.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,15 @@ public:
     // shown is held by the backend alone. get_image decodes it again; update and set_image make it an ordinary
     // texture of the new pixels.
     static std::shared_ptr<ImageTexture> create_from_file(const std::string& path, Vector2i size);
+    // The texture of the pixels `make` answers (RGBA8 of `size`, or null when it has none): a picture the caller
+    // can make again from what it keeps. Asked for when a frame first draws the texture or someone reads its pixels
+    // and let go of once uploaded, so they cost nothing beside the backend's copy; a second renderer or a later
+    // reader asks again. Null, with an error, for a size no texture can have. update and set_image make it an
+    // ordinary texture of the new pixels.
+    using Maker = std::function<std::shared_ptr<const Image>()>;
+    static std::shared_ptr<ImageTexture> create_made(Vector2i size, Maker make);
+    // On a made texture, after what `make` answers has changed: drawn anew from the next frame.
+    void remake();
 
     // Replaces the pixels with those of a same-size image; false (and an error, nothing changed) otherwise.
     bool update(const Image& image);
@@ -117,6 +127,8 @@ private:
     // The file's pixels as RGBA8 of the texture's size; null, with an error, when the file no longer gives them.
     // Unless `kept`, a fresh decode is not left in the resource cache.
     std::shared_ptr<const Image> decode_file(bool kept) const;
+    // The maker's pixels; null, with an error, when they are not RGBA8 of the texture's size.
+    std::shared_ptr<const Image> made() const;
 
     // Released once uploaded for an upload-only texture and one from a file: what the texture draws does not
     // change with it.
@@ -124,6 +136,7 @@ private:
     Vector2i size_;
     bool upload_only_ = false;
     bool from_file_ = false;  // the pixels are those of the file at resource_path()
+    Maker make_;              // else, when set, they are what it answers
     Texels texels_ = Texels::Colour;
     std::optional<Vector2i> white_texel_;
 };

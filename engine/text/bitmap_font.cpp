@@ -13,9 +13,20 @@ namespace {
 
 uint8_t to_byte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
-// Each of `pixels` the average of the part of `region` under it, colours weighted by their alpha so that clear
-// texels lend none; texels outside the image count as clear.
-std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Vector2i pixels) {
+Rgba8 changed(Rgba8 texel, GlyphLayer layer, float face_brightness) {
+    if (layer == GlyphLayer::Silhouette) {
+        texel.r = texel.g = texel.b = 255;
+    } else if (layer == GlyphLayer::Face &&
+               static_cast<float>(std::min({texel.r, texel.g, texel.b})) / 255.0F < face_brightness) {
+        texel.a = 0;
+    }
+    return texel;
+}
+
+// Each of `pixels` the average of the part of `region` under it, of the texels as the layer keeps them, colours
+// weighted by their alpha so that clear texels lend none; texels outside the image count as clear.
+std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Vector2i pixels, GlyphLayer layer,
+                                    float face_brightness) {
     std::shared_ptr<Image> out = Image::create(pixels.x, pixels.y, Image::Format::RGBA8);
     if (!out) return nullptr;
     const PixelRows<const Rgba8> in = source.pixel_rows();
@@ -38,7 +49,7 @@ std::shared_ptr<Image> average_down(const Image& source, const Rect2& region, Ve
                 for (int sx = std::max(0, static_cast<int>(std::floor(left)));
                      sx < std::min(source.width(), static_cast<int>(std::ceil(right))); ++sx) {
                     const double wx = std::min(right, sx + 1.0) - std::max(left, static_cast<double>(sx));
-                    const Rgba8 texel = in[sy][static_cast<size_t>(sx)];
+                    const Rgba8 texel = changed(in[sy][static_cast<size_t>(sx)], layer, face_brightness);
                     const double weight = wx * wy * texel.a;
                     alpha += weight;
                     red += weight * texel.r;
@@ -155,26 +166,27 @@ void BitmapFont::update_layer(BitmapFont& layer, GlyphLayer kind) const {
     layer.advance_overrides_ = advance_overrides_;
     layer.textures_.clear();
     layer.forget_screen_pictures();
-    const float face_brightness = face_brightness_.value_or(0.0F);
+    layer.base_ = this;
+    layer.change_ = {kind, face_brightness_.value_or(0.0F)};
     for (const std::shared_ptr<Texture>& texture : textures_) {
-        const std::shared_ptr<Image> image = texture->get_image();
-        if (!image) {
+        const std::shared_ptr<const Image> pixels = texture->get_pixels();
+        if (!pixels) {
             layer.textures_.push_back(texture);  // nothing to read back (a render target): drawn whole
             continue;
         }
-        // In place on the stored bytes: a pixel at a time through colours made a hub's first frame wait on it.
-        image->convert(Image::Format::RGBA8);
-        const PixelRows<Rgba8> rows = image->pixel_rows();
-        for (int y = 0; y < rows.height(); ++y) {
-            for (Rgba8& pixel : rows[y]) {
-                if (kind == GlyphLayer::Silhouette) {
-                    pixel.r = pixel.g = pixel.b = 255;
-                } else if (static_cast<float>(std::min({pixel.r, pixel.g, pixel.b})) / 255.0F < face_brightness) {
-                    pixel.a = 0;
+        // Made again for each upload from the font's own pictures, so the layer keeps no copy of them.
+        layer.textures_.push_back(ImageTexture::create_made(
+            pixels->size(), [texture, change = layer.change_]() -> std::shared_ptr<const Image> {
+                const std::shared_ptr<const Image> source = texture->get_pixels();
+                if (!source) return nullptr;
+                std::shared_ptr<Image> image = source->duplicate();
+                // In place on the stored bytes: a pixel at a time through colours made a hub's first frame wait.
+                const PixelRows<Rgba8> rows = image->pixel_rows();
+                for (int y = 0; y < rows.height(); ++y) {
+                    for (Rgba8& pixel : rows[y]) pixel = changed(pixel, change.layer, change.face_brightness);
                 }
-            }
-        }
-        layer.textures_.push_back(ImageTexture::create_from_shared(image));
+                return image;
+            }));
     }
 }
 
@@ -210,10 +222,9 @@ void BitmapFont::use_screen_picture(char32_t codepoint, const BitmapGlyph& own, 
     const ScreenKey key{codepoint, pixels};
     auto found = screen_pictures_.find(key);
     if (found == screen_pictures_.end()) {
-        texture_images_.resize(textures_.size());
-        std::shared_ptr<const Image>& image = texture_images_[static_cast<size_t>(own.texture)];
-        if (!image) image = textures_[static_cast<size_t>(own.texture)]->get_pixels();
-        const std::shared_ptr<Image> picture = image ? average_down(*image, own.source, pixels) : nullptr;
+        const std::shared_ptr<const Image> image = (base_ ? *base_ : *this).texture_pixels(own.texture);
+        const std::shared_ptr<Image> picture =
+            image ? average_down(*image, own.source, pixels, change_.layer, change_.face_brightness) : nullptr;
         found = screen_pictures_.emplace(key, picture ? screen_atlas_.add(*picture) : std::nullopt).first;
     }
     if (!found->second) return;
@@ -223,6 +234,13 @@ void BitmapFont::use_screen_picture(char32_t codepoint, const BitmapGlyph& own, 
     glyph.source = found->second->source;
     glyph.size = pixels.to_vector2() / screen_scale;
     glyph.pixel_aligned = true;
+}
+
+std::shared_ptr<const Image> BitmapFont::texture_pixels(int index) const {
+    texture_images_.resize(textures_.size());
+    std::shared_ptr<const Image>& image = texture_images_[static_cast<size_t>(index)];
+    if (!image) image = textures_[static_cast<size_t>(index)]->get_pixels();
+    return image;
 }
 
 bool BitmapFont::get_own_glyph(char32_t codepoint, float size, Glyph& glyph) const {

@@ -13,7 +13,8 @@
 //
 // Pictures with an outline of their own (a light face with a dark rim, drawn into the atlas) name the brightness
 // of their face, so the face can be told from the rim: styled text then draws its outline, rim included, in one
-// colour. The layers are made from the textures' pictures when first asked for, again after any change.
+// colour. The layers are made from the textures' pictures when first asked for, again after any change; their
+// textures hold no pixels of their own once uploaded, and their glyphs' screen pictures are made from this font's.
 
 #include <map>
 #include <memory>
@@ -90,6 +91,8 @@ private:
     // Swaps the glyph's picture for one made at `pixels` screen pixels, when one can be made.
     void use_screen_picture(char32_t codepoint, const BitmapGlyph& own, Vector2i pixels, float screen_scale,
                             Glyph& glyph) const;
+    // The pixels of the font's texture, read once per texture; in a layer, those of the font it is made from.
+    std::shared_ptr<const Image> texture_pixels(int index) const;
     void layers_changed();
     void forget_screen_pictures() const;
     void update_layer(BitmapFont& layer, GlyphLayer kind) const;
@@ -103,6 +106,13 @@ private:
     std::optional<float> face_brightness_;
     std::shared_ptr<const Font> fallback_;  // null in a layer, which uses its font's fallback's layer
     const Font* fallback_glyphs_ = nullptr;
+    // What a layer keeps of its texels (all of them in a font that is no layer).
+    struct LayerChange {
+        GlyphLayer layer = GlyphLayer::Whole;
+        float face_brightness = 0.0F;
+    };
+    LayerChange change_;
+    const BitmapFont* base_ = nullptr;  // in a layer, the font that owns it
     // Made once and refreshed in place, so references to them (in a font chain's layers) stay good.
     mutable std::unique_ptr<BitmapFont> face_layer_;
     mutable std::unique_ptr<BitmapFont> silhouette_layer_;

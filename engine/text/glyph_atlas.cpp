@@ -20,12 +20,13 @@ constexpr int kGlyphGap = 1;  // empty pixels right of and below every picture, 
 bool GlyphAtlas::on_texture_thread() { return std::this_thread::get_id() == main_thread_id; }
 
 bool GlyphAtlas::Page::place(Vector2i size, Vector2i& at) {
-    if (cursor_x + size.x > image->width()) {
+    const Vector2i side = picture->image->size();
+    if (cursor_x + size.x > side.x) {
         cursor_x = 0;
         cursor_y += row_height;
         row_height = 0;
     }
-    if (cursor_x + size.x > image->width() || cursor_y + size.y > image->height()) {
+    if (cursor_x + size.x > side.x || cursor_y + size.y > side.y) {
         return false;
     }
     at = {cursor_x, cursor_y};
@@ -44,16 +45,20 @@ std::optional<GlyphAtlas::Placed> GlyphAtlas::add(const Image& picture) {
         int side = kPageSide;
         while (side < std::max(size.x, size.y) + kGlyphGap) side *= 2;
         Page page;
-        page.image = Image::create(side, side, Image::Format::RGBA8);
+        page.picture = std::make_shared<Picture>();
+        page.picture->image = Image::create(side, side, Image::Format::RGBA8);
         Vector2i white;
-        if (!page.image || !page.place({3, 3}, white) || !page.place(size, at)) {
+        if (!page.picture->image || !page.place({3, 3}, white) || !page.place(size, at)) {
             return std::nullopt;
         }
-        page.image->fill_rect({white, {3, 3}}, Color(1, 1, 1, 1));
+        page.picture->image->fill_rect({white, {3, 3}}, Color(1, 1, 1, 1));
         pages_.push_back(std::move(page));
     }
     Page& page = pages_.back();
-    page.image->blit_rect(picture, Rect2i(0, 0, size.x, size.y), at);
+    {
+        const std::lock_guard lock(page.picture->mutex);
+        page.picture->image->blit_rect(picture, Rect2i(0, 0, size.x, size.y), at);
+    }
     page.texture_stale = true;
     return Placed{static_cast<int>(pages_.size()) - 1, Rect2(at.to_vector2(), size.to_vector2())};
 }
@@ -62,10 +67,14 @@ std::shared_ptr<Texture> GlyphAtlas::page_texture(int index) {
     Page& page = pages_[static_cast<size_t>(index)];
     if (page.texture_stale && on_texture_thread()) {
         if (!page.texture) {
-            page.texture = ImageTexture::create_from_image(*page.image);
+            page.texture = ImageTexture::create_made(page.picture->image->size(),
+                                                     [picture = page.picture]() -> std::shared_ptr<const Image> {
+                                                         const std::lock_guard lock(picture->mutex);
+                                                         return picture->image->duplicate();
+                                                     });
             if (page.texture) page.texture->set_white_texel({1, 1});
         } else {
-            page.texture->update(*page.image);
+            page.texture->remake();
         }
         page.texture_stale = !page.texture;
     }

@@ -2,9 +2,11 @@
 // GlyphAtlas: pages of glyph pictures made for the screen, packed in shelves. Pages never change size once made,
 // so draws recorded earlier stay valid while new pictures arrive; each page starts with a white block whose middle
 // texel boxes are drawn from, so they share the text's batches. Pictures may be added on any thread under the
-// owner's lock; page textures are made and updated on the main thread only.
+// owner's lock; page textures are made and updated on the main thread only. A page's texture copies the page for
+// each upload and keeps no pixels after it, so the page is held once on the CPU.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -32,8 +34,13 @@ public:
     std::shared_ptr<Texture> page_texture(int page);
 
 private:
-    struct Page {
+    // Shared with the page's texture, which reads it on the main thread while pictures may arrive on another.
+    struct Picture {
+        std::mutex mutex;
         std::shared_ptr<Image> image;
+    };
+    struct Page {
+        std::shared_ptr<Picture> picture;
         std::shared_ptr<ImageTexture> texture;
         bool texture_stale = true;
         // Shelf packing: pictures fill rows left to right; a row is as high as its tallest picture.

@@ -86,7 +86,7 @@ struct TinyAtlas {
 
 TEST(PixelFonts, ASemicolonIsComposedOfTheColonsTopOverTheCommasTail) {
     TinyAtlas atlas;
-    const auto composed = font::build_font(*atlas.image, atlas.table);
+    const auto composed = font::build_font(atlas.image, atlas.table);
     const engine::BitmapGlyph* semicolon = composed->find_glyph(U';');
     ASSERT_NE(semicolon, nullptr);
     EXPECT_EQ(semicolon->source, engine::Rect2(0, 62, 12, 60));
@@ -101,9 +101,9 @@ TEST(PixelFonts, ASemicolonIsComposedOfTheColonsTopOverTheCommasTail) {
 
     font::GlyphTable with_own = atlas.table;
     with_own[U';'] = {0, 0, 10, 60};
-    const auto unchanged = font::build_font(*atlas.image, with_own);
+    const auto unchanged = font::build_font(atlas.image, with_own);
     EXPECT_EQ(unchanged->find_glyph(U';')->source, engine::Rect2(0, 0, 10, 60));
-    EXPECT_EQ(unchanged->get_texture(0)->get_image()->height(), 60);
+    EXPECT_EQ(unchanged->get_texture(0)->get_pixels(), atlas.image);  // drawn from the picture given, not a copy
 }
 
 TEST(PixelFonts, TheFaceKeepsLightPixelsOnlyAndThickensWithinTheGlyph) {

@@ -568,6 +568,81 @@ TEST(Renderer, AnUploadOnlyTextureLetsGoOfItsPixelsOnceUploaded) {
     EXPECT_TRUE(kept->get_image());
 }
 
+// Pixels their maker can give again: asked for by each renderer that draws them and by readers, held by nobody
+// after the upload, drawn afresh after a remake, and kept like any texture's once updated.
+TEST(Renderer, AMadeTextureIsMadeForEachUploadAndKeepsNothing) {
+    const std::shared_ptr<Image> source = Image::create(4, 2, Image::Format::RGBA8);
+    int made = 0;
+    std::weak_ptr<const Image> last;
+    const auto texture = ImageTexture::create_made({4, 2}, [&]() -> std::shared_ptr<const Image> {
+        ++made;
+        std::shared_ptr<const Image> copy = source->duplicate();
+        last = copy;
+        return copy;
+    });
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(made, 0);
+    const std::string id = std::to_string(texture->get_id());
+
+    RenderFixture first;
+    RenderFixture second;
+    for (RenderFixture* f : {&first, &second}) {
+        f->root()->add_child<Box>("B")->texture = texture;
+        f->frame();
+        EXPECT_EQ(f->backend.resource_log(), std::vector<std::string>{"create " + id + " 4x2"});
+        EXPECT_TRUE(last.expired());
+    }
+    EXPECT_EQ(made, 2);
+    source->set_pixel(1, 1, Color(1, 0, 0, 1));
+    EXPECT_EQ(texture->get_image()->get_pixel(1, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(made, 3);
+
+    texture->remake();
+    first.backend.clear_resource_log();
+    first.root()->get_node<Box>("B")->queue_redraw();
+    first.frame();
+    EXPECT_EQ(first.backend.resource_log(), std::vector<std::string>{"update " + id});
+    EXPECT_TRUE(last.expired());
+
+    ASSERT_TRUE(texture->update(*source));
+    first.root()->get_node<Box>("B")->queue_redraw();
+    first.frame();
+    EXPECT_TRUE(texture->get_pixels());
+    EXPECT_EQ(made, 4);
+}
+
+TEST(Renderer, AMadeTextureRefusesWhatCannotBeItsPixels) {
+    const LogCapture log;
+    const auto maker = [] { return std::shared_ptr<const Image>(Image::create(4, 2, Image::Format::RGBA8)); };
+    EXPECT_FALSE(ImageTexture::create_made({0, 2}, maker));
+    EXPECT_FALSE(ImageTexture::create_made({4, Image::MAX_SIDE + 1}, maker));
+    EXPECT_FALSE(ImageTexture::create_made({4, 2}, nullptr));
+    EXPECT_EQ(log.texts(LogLevel::Error).size(), 3U);
+
+    struct Case {
+        const char* name;
+        ImageTexture::Maker make;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"another size", [] { return std::shared_ptr<const Image>(Image::create(2, 4, Image::Format::RGBA8)); }, true},
+        {"grey", [] { return std::shared_ptr<const Image>(Image::create(4, 2, Image::Format::L8)); }, true},
+        {"none", [] { return std::shared_ptr<const Image>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LogCapture made_log;
+        RenderFixture f;
+        const auto texture = ImageTexture::create_made({4, 2}, c.make);
+        ASSERT_TRUE(texture);
+        f.root()->add_child<Box>("B")->texture = texture;
+        f.frame();
+        EXPECT_TRUE(f.backend.resource_log().empty());
+        EXPECT_EQ(texture->get_image(), nullptr);
+        EXPECT_EQ(made_log.contains(LogLevel::Error, "are not the texture's RGBA8 4 x 2"), c.logged);
+    }
+}
+
 TEST(Renderer, ABrokenProgramDrawsWithTheDefaultOneAndIsReportedOnce) {
     RenderFixture f;
     f.backend.refuse_shader("Shaders/broken");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
@@ -139,6 +141,106 @@ TEST(BitmapFont, RefusesBadMetricsTexturesAndGlyphs) {
     EXPECT_FALSE(font->set_glyph(U'A', {0, Rect2(0, 0, 10, 10), Vector2(-10, 10), Vector2(), 4}));
     EXPECT_FALSE(font->has_glyph(U'A'));
     EXPECT_TRUE(log.contains(LogLevel::Error, "names texture 1; the font has 1"));
+}
+
+// A rimmed picture with every kind of texel: faces of several brightnesses, dark rims, partial and clear alpha.
+std::shared_ptr<BitmapFont> patterned_font() {
+    auto font = BitmapFont::create(60, 60, 6);
+    auto image = Image::create(64, 48, Image::Format::RGBA8);
+    for (int y = 0; y < image->height(); ++y) {
+        for (int x = 0; x < image->width(); ++x) {
+            image->set_pixel(x, y,
+                             Color::from_rgba8((x * 37 + y) % 256, (y * 53 + x * 3) % 256, ((x + y) * 29) % 256,
+                                               (x * y * 7) % 256));
+        }
+    }
+    font->add_texture(ImageTexture::create_from_image(*image));
+    font->set_glyph(U'A', {0, Rect2(2, 1, 30, 40), Vector2(30, 40), Vector2(0, -60), 24});
+    font->set_glyph(U'B', {0, Rect2(33.5F, 6.25F, 28, 41), Vector2(28, 41), Vector2(0, -60), 22});
+    font->set_face_brightness(0.45F);
+    return font;
+}
+
+std::vector<uint8_t> picture_bytes(const Glyph& glyph) {
+    const auto page = glyph.texture->get_image();
+    const Rect2i region(static_cast<int>(glyph.source.position.x), static_cast<int>(glyph.source.position.y),
+                        static_cast<int>(glyph.source.size.x), static_cast<int>(glyph.source.size.y));
+    return page->get_region(region)->get_data();
+}
+
+// A layer's glyph drawn smaller than its picture gets the picture a font of the whole layer's pixels would make.
+TEST(BitmapFontLayers, ScreenPicturesMatchThoseOfTheWholeLayer) {
+    struct Case {
+        GlyphLayer layer;
+        char32_t codepoint;
+        float size;
+        float screen_scale;
+    };
+    const Case cases[] = {
+        {GlyphLayer::Silhouette, U'A', 17.3F, 1.37F},
+        {GlyphLayer::Face, U'A', 17.3F, 1.37F},
+        {GlyphLayer::Silhouette, U'B', 60, 0.41F},
+        {GlyphLayer::Face, U'B', 60, 0.41F},
+        {GlyphLayer::Face, U'A', 24, 2.2F},
+    };
+    const auto font = patterned_font();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.layer == GlyphLayer::Face ? "face " : "silhouette ")
+                                          << static_cast<char>(c.codepoint) << " at " << c.size << " x "
+                                          << c.screen_scale);
+        const Font& layer = font->get_layer(c.layer);
+        Glyph whole;
+        ASSERT_TRUE(layer.get_glyph(c.codepoint, c.size, whole));
+        const auto reference = BitmapFont::create(60, 60, 6);
+        reference->add_texture(ImageTexture::create_from_image(*whole.texture->get_image()));
+        reference->set_glyph(c.codepoint, *font->find_glyph(c.codepoint));
+
+        Glyph expected;
+        Glyph made;
+        ASSERT_TRUE(reference->get_glyph_for_screen(c.codepoint, c.size, c.screen_scale, expected));
+        ASSERT_TRUE(layer.get_glyph_for_screen(c.codepoint, c.size, c.screen_scale, made));
+        ASSERT_TRUE(expected.pixel_aligned && made.pixel_aligned);
+        EXPECT_EQ(made.size, expected.size);
+        EXPECT_EQ(made.source.size, expected.source.size);
+        EXPECT_EQ(picture_bytes(made), picture_bytes(expected));
+    }
+}
+
+// The renderer's side of an upload: the pixels it is handed are let go of as soon as it has them.
+void expect_let_go_after_upload(const Texture& texture) {
+    const Image* upload = texture.get_upload_image();
+    ASSERT_TRUE(upload);
+    const std::weak_ptr<const Image> held = texture.get_pixels();
+    EXPECT_EQ(held.lock().get(), upload);
+    texture.uploaded();
+    EXPECT_TRUE(held.expired());
+}
+
+TEST(BitmapFontLayers, LayerAndScreenTexturesKeepNoPixelsOnceUploaded) {
+    const auto font = patterned_font();
+    for (const GlyphLayer kind : {GlyphLayer::Silhouette, GlyphLayer::Face}) {
+        SCOPED_TRACE(kind == GlyphLayer::Face ? "face" : "silhouette");
+        const Font& layer = font->get_layer(kind);
+        Glyph glyph;
+        ASSERT_TRUE(layer.get_glyph(U'A', 60, glyph));
+        const std::vector<uint8_t> before = glyph.texture->get_image()->get_data();
+        expect_let_go_after_upload(*glyph.texture);
+        // Read back (or drawn by a second renderer) after the upload, it still has its pixels.
+        EXPECT_EQ(glyph.texture->get_image()->get_data(), before);
+
+        ASSERT_TRUE(layer.get_glyph_for_screen(U'A', 20, 1, glyph));
+        ASSERT_TRUE(glyph.pixel_aligned);
+        expect_let_go_after_upload(*glyph.texture);
+        // A later picture on the same page goes up with it.
+        const uint64_t version = glyph.texture->get_version();
+        Glyph later;
+        ASSERT_TRUE(layer.get_glyph_for_screen(U'B', 20, 1, later));
+        EXPECT_EQ(later.texture, glyph.texture);
+        EXPECT_GT(later.texture->get_version(), version);
+        const std::vector<uint8_t> shown = picture_bytes(later);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](uint8_t byte) { return byte != 0; }));
+        expect_let_go_after_upload(*later.texture);
+    }
 }
 
 }  // namespace
