@@ -122,32 +122,28 @@ TEST_F(ResourceCacheTest, WhileHeldObjectsLeaveTheCacheOnceOnlyItHoldsThem) {
             return std::make_shared<HeldText>();
         },
         CacheKeep::WhileHeld);
-    std::shared_ptr<HeldText> held = ResourceCache::load<HeldText>("a.txt");
     const std::weak_ptr<TextResource> always = ResourceCache::load<TextResource>("a.txt");
-    ResourceCache::drop_unheld();
-    EXPECT_EQ(ResourceCache::load<HeldText>("a.txt"), held);
-    const std::weak_ptr<HeldText> dropped = held;
-    held.reset();
-    ResourceCache::drop_unheld();
-    EXPECT_TRUE(dropped.expired());
+    // However it was first loaded: a request that is not let go of would hold it for good.
+    for (const bool requested : {false, true}) {
+        SCOPED_TRACE(requested ? "requested" : "loaded");
+        if (requested) {
+            ASSERT_EQ(ResourceCache::request_threaded<HeldText>("a.txt"), Error::Ok);
+            while (ResourceCache::threaded_status<HeldText>("a.txt") == LoadStatus::InProgress) {
+                std::this_thread::yield();
+            }
+        }
+        std::shared_ptr<HeldText> held = ResourceCache::load<HeldText>("a.txt");
+        ASSERT_TRUE(held);
+        ResourceCache::drop_unheld();
+        EXPECT_EQ(ResourceCache::load<HeldText>("a.txt"), held);
+        const std::weak_ptr<HeldText> dropped = held;
+        held.reset();
+        ResourceCache::drop_unheld();
+        EXPECT_TRUE(dropped.expired());
+    }
     EXPECT_FALSE(always.expired());
     EXPECT_TRUE(ResourceCache::load<HeldText>("a.txt"));
-    EXPECT_EQ(loads.load(), 3);
-}
-
-TEST_F(ResourceCacheTest, ARequestedWhileHeldObjectLeavesTheCacheOnceItsLoadsLetGo) {
-    ResourceCache::register_loader<HeldText>([](const std::string& /*path*/) { return std::make_shared<HeldText>(); },
-                                             CacheKeep::WhileHeld);
-    ASSERT_EQ(ResourceCache::request_threaded<HeldText>("a.txt"), Error::Ok);
-    while (ResourceCache::threaded_status<HeldText>("a.txt") == LoadStatus::InProgress) std::this_thread::yield();
-    std::shared_ptr<HeldText> held = ResourceCache::load<HeldText>("a.txt");
-    ASSERT_TRUE(held);
-    ResourceCache::drop_unheld();
-    EXPECT_EQ(ResourceCache::load<HeldText>("a.txt"), held);
-    const std::weak_ptr<HeldText> dropped = held;
-    held.reset();
-    ResourceCache::drop_unheld();
-    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(loads.load(), 4);
 }
 
 TEST_F(ResourceCacheTest, UnkeptLoadsShareWhatIsCachedOrRequestedAndCacheNothingNew) {
