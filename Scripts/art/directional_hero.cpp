@@ -535,38 +535,56 @@ Rect2i body_bounds(std::string_view id, std::string_view direction, int pose) {
     return measured_bounds_of(id, facing(direction), pose, true);
 }
 
-void presentation_ahead(std::string_view id, std::span<const std::string_view> directions) {
-    std::vector<std::string> pending;  // directions
-    std::vector<std::string> keys;     // the pictures they make
+void pictures_ahead(std::string_view id, std::span<const AheadView> views) {
+    struct Job {
+        std::string direction;
+        Dictionary entry;
+    };
+    std::vector<Job> jobs;
+    std::vector<std::string> keys;  // of the pictures they make
     MeasuredBounds& measured = measured_bounds();
     const std::lock_guard lock(measured.mutex);
     if (measured.worker.is_alive()) return;
-    for (const std::string_view direction : directions) {
-        const Dictionary entry = facing(direction);
+    const auto wanted = [&](std::string key) {
+        if (body_canvases().contains(key) || measured.pictures.contains(key)) return false;
+        keys.push_back(std::move(key));
+        return true;
+    };
+    for (const AheadView& asked : views) {
+        Dictionary entry = facing(asked.direction);
         if (entry.empty()) continue;
-        const std::string view = view_of(entry);
-        bool wanted = false;
+        bool any = false;
         for (int pose = 0; pose < 3; ++pose) {
-            if (body_name(id, view, pose).empty()) continue;
-            std::string canvas = canvas_key(id, direction, pose, true);
-            if (body_canvases().contains(canvas) || measured.pictures.contains(canvas)) continue;
-            wanted = true;
-            keys.push_back(std::move(canvas));
+            if (body_name(id, view_of(entry), pose).empty()) continue;
+            if (std::ranges::find(asked.plain, pose) != asked.plain.end()) {
+                any = wanted(canvas_key(id, asked.direction, pose, false)) || any;
+            }
+            if (asked.presentation) any = wanted(canvas_key(id, asked.direction, pose, true)) || any;
         }
-        if (wanted) pending.emplace_back(direction);
+        if (any) jobs.push_back({std::string(asked.direction), std::move(entry)});
     }
-    if (pending.empty()) return;
-    const auto work = [&measured, hero = std::string(id), pending] {
-        // The first picture of a view decodes its other poses to measure the ground line, one at a time; each
-        // decode is let go once used.
-        for (const std::string& direction : pending) {
+    if (jobs.empty()) return;
+    const auto work = [&measured, hero = std::string(id), jobs] {
+        for (const Job& job : jobs) {
+            // A view's three decodes are held together, as its ground line needs all three, then let go.
+            std::array<std::shared_ptr<const Image>, 3> arts;
+            for (int pose = 0; pose < 3; ++pose) arts[static_cast<size_t>(pose)] = body_art(hero, view_of(job.entry), pose);
+            const int shift = static_cast<int>(ground_offset_of(hero, job.entry, false).y);
             for (int pose = 0; pose < 3; ++pose) {
-                std::shared_ptr<Image> picture = frame_picture(hero, direction, pose, true);
-                const std::string key = canvas_key(hero, direction, pose, true);
-                const std::lock_guard held(measured.mutex);
-                if (picture && measured.ahead.contains(key)) measured.pictures.try_emplace(key, std::move(picture));
-                measured.ahead.erase(key);
-                measured.measured.notify_all();
+                for (const bool presentation : {false, true}) {
+                    const std::string key = canvas_key(hero, job.direction, pose, presentation);
+                    {
+                        const std::lock_guard held(measured.mutex);
+                        if (!measured.ahead.contains(key)) continue;
+                    }
+                    const std::shared_ptr<const Image>& art = arts[static_cast<size_t>(pose)];
+                    std::shared_ptr<Image> picture =
+                        art ? framed_body(art, job.entry, shift, framing(hero, presentation), presentation) : nullptr;
+                    const std::lock_guard held(measured.mutex);
+                    if (picture) measured.pictures.try_emplace(key, std::move(picture));
+                    measured.ahead.erase(key);
+                    measured.measured.notify_all();
+                }
             }
         }
         return Variant();
@@ -609,7 +627,11 @@ std::shared_ptr<Image> frame_picture(std::string_view id, std::string_view direc
     const std::string key = engine::format("%.*s:%.*s:%d", static_cast<int>(id.size()), id.data(),
                                            static_cast<int>(direction.size()), direction.data(), pose);
     const Dictionary entry = frame_facing(id, direction, pose, key);
-    std::shared_ptr<const Image> art = entry.empty() ? nullptr : body_art(id, view_of(entry), pose);
+    if (entry.empty()) return nullptr;
+    if (std::shared_ptr<Image> made = take_picture_made_ahead(canvas_key(id, direction, pose, presentation))) {
+        return made;
+    }
+    std::shared_ptr<const Image> art = body_art(id, view_of(entry), pose);
     if (!art) return nullptr;
     const int shift = static_cast<int>(ground_offset_of(id, entry, false).y);
     return framed_body(std::move(art), entry, shift, framing(id, presentation), presentation);

@@ -52,10 +52,17 @@ std::string gear_key(const engine::Dictionary& gear);
 std::string body_path(std::string_view id, std::string_view direction, int pose);
 // The used rectangle of a body image, alpha below 128 not counted, in pixels of the unmirrored view.
 engine::Rect2i body_bounds(std::string_view id, std::string_view direction, int pose);
-// Makes on a worker the pictures of hero `id`'s presentation frames in each of `directions`, all three poses, so
-// that frame(..., presentation) then only makes their textures (waiting for any still being made); nothing when a
-// worker is still at it.
-void presentation_ahead(std::string_view id, std::span<const std::string_view> directions);
+// A view of a hero whose pictures a worker makes ahead: the frame_picture of each of the `plain` poses and, when
+// `presentation`, the presentation pictures of all three poses.
+struct AheadView {
+    std::string_view direction;
+    std::span<const int> plain;
+    bool presentation = false;
+};
+// Makes those pictures of hero `id` on a worker, from one decode of each pose, so that frame() then only makes
+// their textures and frame_picture takes them (either waits for one still being made); nothing when a worker is
+// still at it.
+void pictures_ahead(std::string_view id, std::span<const AheadView> views);
 // (0, 480 − the lowest body row of the view's three poses): puts the view's feet on the ground line.
 engine::Vector2 ground_offset(std::string_view id, std::string_view direction);
 // The body-only frame texture with its `directional_hero` and `ground_anchor_x` metadata; null on invalid input.
@@ -63,8 +70,8 @@ std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view dir
                                        std::string_view cape_set = "", int cape_tier = 0,
                                        const engine::Dictionary& gear = {}, bool presentation = false);
 
-// The pixels of the bare frame(id, direction, pose, presentation), made afresh and cached nowhere: for a picture
-// made from it once.
+// The pixels of the bare frame(id, direction, pose, presentation), made afresh (or taken from pictures_ahead) and
+// cached nowhere: for a picture made from it once.
 // Null (logged) on invalid input. Safe on any thread: it decodes what it needs itself and keeps no decode.
 std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose,
                                              bool presentation = false);

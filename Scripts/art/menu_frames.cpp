@@ -620,9 +620,10 @@ void request_selection_portrait_art() {
 }
 
 void request_presentation_art(std::string_view id) {
-    // Idle presentations face S, running ones SW.
-    constexpr std::array<std::string_view, 2> DIRECTIONS = {"S", "SW"};
-    directional_hero::presentation_ahead(id, DIRECTIONS);
+    // Idle presentations face S, running ones SW; the S view's decodes serve the hero's selection portrait too.
+    constexpr std::array PORTRAIT_POSE = {1};
+    const std::array<directional_hero::AheadView, 2> views = {{{"S", PORTRAIT_POSE, true}, {"SW", {}, true}}};
+    directional_hero::pictures_ahead(id, views);
 }
 
 std::shared_ptr<Texture> status_portrait(std::string_view id) { return selection_portrait(id); }

@@ -67,11 +67,12 @@ engine::Rect2 grounded_rect(const engine::Texture& texture, engine::Vector2 feet
 std::shared_ptr<engine::Texture> portrait(std::string_view id);
 // All heroes at one height, feet on row 120 of a 128 × 128 canvas; null (logged) for an unknown id.
 std::shared_ptr<engine::Texture> selection_portrait(std::string_view id);
-// Starts cutting, on workers, the bodies that the selection portraits are made from.
-void request_selection_portrait_art();
 // Starts making, on a worker, the bodies of hero `id`'s idle and running presentation frames, so that the pages
-// showing them only make their textures.
+// showing them only make their textures, and the body its selection portrait is cut from.
 void request_presentation_art(std::string_view id);
+// Starts cutting, on workers, the bodies that the selection portraits are made from; after the above, the one of
+// its hero waits for its worker instead of decoding the pictures again.
+void request_selection_portrait_art();
 std::shared_ptr<engine::Texture> status_portrait(std::string_view id);
 engine::Vector2i status_size(std::string_view id);
 // Re-framed so that, fitted into 56 × 56, the body is as tall as Scamp's whole picture; Scamp's own as it is.

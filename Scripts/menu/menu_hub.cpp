@@ -109,8 +109,8 @@ void MenuHub::request_first_build_art() {
     if (!cape_wear::worn(hero)) paths.push_back(menu_frames::atlas_path(hero));
     for (const char* kind : {"button", "slot", "tab"}) paths.push_back(ui_theme::texture_path(kind));
     for (const std::string& path : paths) engine::ResourceCache::request_threaded<engine::Image>(path);
-    presentation_frames::request_selection_portrait_art();
     presentation_frames::request_presentation_art(hero);
+    presentation_frames::request_selection_portrait_art();
 }
 
 void MenuHub::_ready() {

@@ -13,6 +13,7 @@
 #include "Scripts/ui/pixel_status_label.h"
 #include "engine/core/log.h"
 #include "engine/core/resource_cache.h"
+#include "engine/core/resources.h"
 #include "engine/core/strings.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
@@ -104,12 +105,23 @@ std::string frame_path(std::string_view tier_id, std::string_view kind) {
     return engine::format("UI/overlays/%s/%s.png", std::string(tier_id).c_str(), std::string(kind).c_str());
 }
 
+// A frame picture, decoded once per resource folder: each is a few kilobytes, and is sliced again for every new
+// size and whenever the screen's scale crosses a step. Null when the picture is missing.
+std::shared_ptr<const engine::Image> frame_pixels(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const engine::Image>, std::less<>> kept;
+    const std::string key = engine::resource_dir() + "/" + path;
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    const auto frame = engine::ResourceCache::load<engine::Texture>(path);
+    std::shared_ptr<const engine::Image> pixels = frame ? frame->get_pixels() : nullptr;
+    if (pixels) kept.emplace(key, pixels);
+    return pixels;
+}
+
 // The unpressed picture; null (logged) when the tier's frame is missing or the size is beyond any image.
 std::shared_ptr<engine::Image> slice_frame(const std::string& tier_id, std::string_view kind, engine::Vector2 size,
                                            float corner_px, bool smooth_edges, float scale) {
-    const auto frame = engine::ResourceCache::load<engine::Texture>(frame_path(tier_id, kind));
-    // The frame pictures are large: they are read where they are kept, and copied only to be changed.
-    const std::shared_ptr<const engine::Image> pixels = frame ? frame->get_pixels() : nullptr;
+    // Read where they are kept, and copied only to be changed.
+    const std::shared_ptr<const engine::Image> pixels = frame_pixels(frame_path(tier_id, kind));
     const engine::Image* source = pixels.get();
     std::shared_ptr<engine::Image> changed;
     if (source && smooth_edges) {

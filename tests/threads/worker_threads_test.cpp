@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <thread>
 
 #include "../Scripts/maps/map_fixtures.h"
 #include "../engine/core/temp_folder.h"
@@ -55,9 +56,17 @@ TEST_F(WorkerThreads, TheHubsArtDecodesAndTheFirstSaveIsWrittenWhileTheMainThrea
     EXPECT_TRUE(equipment_progress::read().has_value());
 }
 
-TEST_F(WorkerThreads, HeroFramesAskedForWhileTheWorkerMakesThemAreItsPictures) {
-    constexpr std::array<std::string_view, 1> DIRECTIONS = {"E"};
-    directional_hero::presentation_ahead("tuck", DIRECTIONS);
+TEST_F(WorkerThreads, HeroPicturesAskedForWhileTheWorkerMakesThemAreItsPictures) {
+    constexpr std::array PLAIN = {1};
+    const std::array<directional_hero::AheadView, 1> views = {{{"E", PLAIN, true}}};
+    directional_hero::pictures_ahead("tuck", views);
+    // Taken on another thread, as a selection portrait's cut is.
+    std::shared_ptr<engine::Image> plain;
+    {
+        const std::jthread taker([&plain] { plain = directional_hero::frame_picture("tuck", "E", 1); });
+    }
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->get_data() == directional_hero::frame("tuck", "E", 1)->get_image()->get_data());
     for (int pose = 0; pose < 3; ++pose) {
         const std::shared_ptr<engine::Texture> frame = directional_hero::frame("tuck", "E", pose, "", 0, {}, true);
         ASSERT_NE(frame, nullptr) << pose;

@@ -140,26 +140,33 @@ TEST_F(DirectionalHero, BodyBoundsIgnoreFaintPixelsAndGroundTheView) {
     }
 }
 
-TEST_F(DirectionalHero, PresentationFramesMadeAheadAreThePicturesOfThoseFrames) {
-    constexpr std::array<std::string_view, 3> DIRECTIONS = {"NW", "SW", "UP"};
+TEST_F(DirectionalHero, PicturesMadeAheadAreThePicturesOfThoseFrames) {
+    constexpr std::array PLAIN = {0, 2};
+    const std::array<HERO::AheadView, 3> views = {{{"NW", PLAIN, true}, {"SW", {}, true}, {"UP", PLAIN, true}}};
     engine::LogCapture log;
-    HERO::presentation_ahead("brog", DIRECTIONS);
+    HERO::pictures_ahead("brog", views);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unknown hero facing: UP"));
     // Asked for at once, so some are still being made: those wait for the worker.
     for (const std::string_view direction : {"NW", "SW"}) {
         for (int pose = 0; pose < 3; ++pose) {
             SCOPED_TRACE(std::string(direction) + std::to_string(pose));
-            const auto frame = HERO::frame("brog", direction, pose, "", 0, {}, true);
-            ASSERT_NE(frame, nullptr);
-            const auto expected = HERO::frame_picture("brog", direction, pose, true);
-            ASSERT_NE(expected, nullptr);
-            EXPECT_TRUE(frame->get_image()->get_data() == expected->get_data());
+            const auto presentation = HERO::frame("brog", direction, pose, "", 0, {}, true);
+            ASSERT_NE(presentation, nullptr);
+            const auto presentation_made = HERO::frame_picture("brog", direction, pose, true);
+            ASSERT_NE(presentation_made, nullptr);
+            EXPECT_TRUE(presentation->get_image()->get_data() == presentation_made->get_data());
+            // A plain picture made ahead is taken by frame_picture; the frame is then made afresh.
+            const auto plain_made = HERO::frame_picture("brog", direction, pose);
+            ASSERT_NE(plain_made, nullptr);
+            const auto plain = HERO::frame("brog", direction, pose);
+            ASSERT_NE(plain, nullptr);
+            EXPECT_TRUE(plain->get_image()->get_data() == plain_made->get_data());
             const auto image = engine::ResourceCache::load<engine::Image>(HERO::body_path("brog", direction, pose));
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(HERO::body_bounds("brog", direction, pose), image->get_used_rect(127.5F / 255.0F));
         }
     }
-    HERO::presentation_ahead("dragon", DIRECTIONS);
+    HERO::pictures_ahead("dragon", views);
     EXPECT_EQ(HERO::frame("dragon", "NW", 0, "", 0, {}, true), nullptr) << "no art, nothing made";
 }
 
