@@ -542,6 +542,7 @@ void pictures_ahead(std::string_view id, std::span<const AheadView> views) {
     };
     std::vector<Job> jobs;
     std::vector<std::string> keys;  // of the pictures they make
+    prepare_for_workers();
     MeasuredBounds& measured = measured_bounds();
     const std::lock_guard lock(measured.mutex);
     if (measured.worker.is_alive()) return;
