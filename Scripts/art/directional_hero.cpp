@@ -568,8 +568,9 @@ void pictures_ahead(std::string_view id, std::span<const AheadView> views) {
     const auto work = [&measured, hero = std::string(id), jobs] {
         for (const Job& job : jobs) {
             // A view's three decodes are held together, as its ground line needs all three, then let go.
+            const std::string view = view_of(job.entry);
             std::array<std::shared_ptr<const Image>, 3> arts;
-            for (int pose = 0; pose < 3; ++pose) arts[static_cast<size_t>(pose)] = body_art(hero, view_of(job.entry), pose);
+            for (int pose = 0; pose < 3; ++pose) arts[static_cast<size_t>(pose)] = body_art(hero, view, pose);
             const int shift = static_cast<int>(ground_offset_of(hero, job.entry, false).y);
             for (int pose = 0; pose < 3; ++pose) {
                 for (const bool presentation : {false, true}) {
