@@ -71,8 +71,8 @@ std::shared_ptr<engine::Texture> frame(std::string_view id, std::string_view dir
                                        const engine::Dictionary& gear = {}, bool presentation = false);
 
 // The pixels of the bare frame(id, direction, pose, presentation), made afresh (or taken from pictures_ahead) and
-// cached nowhere: for a picture made from it once.
-// Null (logged) on invalid input. Safe on any thread: it decodes what it needs itself and keeps no decode.
+// cached nowhere: for a picture made from it once. Null (logged) on invalid input. Safe on any thread: it decodes
+// what it needs itself and keeps no decode.
 std::shared_ptr<engine::Image> frame_picture(std::string_view id, std::string_view direction, int pose,
                                              bool presentation = false);
 // Makes, on the calling thread, the tables and caches that frame_picture uses, so that they outlive the workers of
